@@ -1,0 +1,98 @@
+# Build rules shared by every folder of the tree.
+
+# Options of the system's own code: ANSI Win32 (no UNICODE), no exceptions
+# (errors are results), warnings on, and the C run-time's own printf so that
+# number texts ("%I64d", "%f") are the Windows run-time's.
+function(mivoka_code_options target)
+  target_compile_options(${target} PRIVATE
+      -Wall -Wextra -Wno-unused-parameter -Wno-cast-function-type
+      $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions>)
+  target_compile_definitions(${target} PUBLIC
+      _WIN32_WINNT=0x0601 WINVER=0x0601 NOMINMAX __USE_MINGW_ANSI_STDIO=0)
+endfunction()
+
+# One static library per folder, from every source file of the folder. The
+# folder is on the include path of the library and of its consumers, so a
+# consumer includes "SString.h".
+#   mivoka_library(sdk_core LIBS ZLIB::ZLIB)
+function(mivoka_library target)
+  cmake_parse_arguments(ARG "" "" "LIBS;DEFINES" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  mivoka_code_options(${target})
+  if(ARG_DEFINES)
+    target_compile_definitions(${target} PUBLIC ${ARG_DEFINES})
+  endif()
+  target_link_libraries(${target} PUBLIC ${ARG_LIBS})
+endfunction()
+
+# The script folders are built twice from the same sources: the diagnostic
+# build of the IDE (name_diag: argument checks, error texts and records,
+# thread checks; MIVOKA_DIAGNOSTIC=1) and the release build of the runtimes
+# (name). SCRIPT_LIBS names other script libraries by their release name; the
+# diagnostic build links their diagnostic twins.
+#   mivoka_script_library(script_values LIBS sdk_core SCRIPT_LIBS script_engine)
+function(mivoka_script_library target)
+  cmake_parse_arguments(ARG "" "" "LIBS;SCRIPT_LIBS" ${ARGN})
+  set(diag_script_libs)
+  foreach(lib IN LISTS ARG_SCRIPT_LIBS)
+    list(APPEND diag_script_libs ${lib}_diag)
+  endforeach()
+  mivoka_library(${target} LIBS ${ARG_LIBS} ${ARG_SCRIPT_LIBS} DEFINES MIVOKA_DIAGNOSTIC=0)
+  mivoka_library(${target}_diag LIBS ${ARG_LIBS} ${diag_script_libs} DEFINES MIVOKA_DIAGNOSTIC=1)
+endfunction()
+
+# Tests run under Wine in a private prefix (made by test.sh); a crash must end
+# the program with a failure at once instead of opening the debugger.
+set(WINE_PREFIX "${CMAKE_BINARY_DIR}/wineprefix" CACHE PATH "Wine prefix used by ctest")
+set(MIVOKA_WINE_ENV
+    "WINEPREFIX=${WINE_PREFIX}"
+    "WINEDEBUG=-all,err+module"
+    "WINEDLLOVERRIDES=winedbg.exe=d;mscoree=d;mshtml=d"
+    "LC_ALL=C.UTF-8")
+
+# A Unix path as the Windows program sees it through Wine's Z: drive.
+function(mivoka_wine_path out path)
+  string(REPLACE "/" "\\" winpath "${path}")
+  set(${out} "Z:${winpath}" PARENT_SCOPE)
+endfunction()
+
+# One GoogleTest program per library folder, from every source file of its
+# test folder, registered as one ctest test (never one per case: Wine would
+# start at build time). Tests may use exceptions. MIVOKA_TEST_DATA names the
+# test folder (fixtures), MIVOKA_TEST_TEMP a scratch folder in the build tree.
+#   mivoka_test(sdk_core_tests LIBS sdk_core)
+function(mivoka_test target)
+  cmake_parse_arguments(ARG "NO_MAIN" "TIMEOUT" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${target} ${sources})
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  target_compile_definitions(${target} PRIVATE _WIN32_WINNT=0x0601 WINVER=0x0601 NOMINMAX)
+  if(ARG_NO_MAIN)
+    target_link_libraries(${target} PRIVATE test_common GTest::gtest ${ARG_LIBS})
+  else()
+    target_link_libraries(${target} PRIVATE test_common GTest::gtest_main ${ARG_LIBS})
+  endif()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  set(temp ${CMAKE_CURRENT_BINARY_DIR}/${target}.tmp)
+  file(MAKE_DIRECTORY ${temp})
+  mivoka_wine_path(data_win ${CMAKE_CURRENT_SOURCE_DIR})
+  mivoka_wine_path(temp_win ${temp})
+  add_test(NAME ${target} COMMAND ${target} WORKING_DIRECTORY ${temp})
+  set_tests_properties(${target} PROPERTIES
+      TIMEOUT ${ARG_TIMEOUT}
+      ENVIRONMENT "${MIVOKA_WINE_ENV};MIVOKA_TEST_DATA=${data_win};MIVOKA_TEST_TEMP=${temp_win}"
+      FAIL_REGULAR_EXPRESSION "wine: Unhandled")
+endfunction()
+
+# A benchmark program: built with the system's options, never run by ctest.
+function(mivoka_bench target)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  add_executable(${target} ${ARG_UNPARSED_ARGUMENTS})
+  mivoka_code_options(${target})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+endfunction()

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Sets up a Debian 12 machine (installs what is missing), builds the whole tree
+# for 64-bit Windows with mingw-w64 and runs every test program with ctest under
+# Wine's 64-bit loader and a private Xvfb display. Exits non-zero on any failure.
+#
+#   ./test.sh [ctest arguments]     e.g. ./test.sh -R sdk_core
+#   ./test.sh --i686                only compile the tree for 32-bit Windows
+#
+# Environment: BUILD_DIR (default build-win64), JOBS, CMAKE_EXTRA_ARGS.
+set -euo pipefail
+
+SRC_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+BUILD_DIR=${BUILD_DIR:-$SRC_DIR/build-win64}
+JOBS=${JOBS:-$(nproc)}
+export BUILD_DIR JOBS
+export WINEPREFIX="$BUILD_DIR/wineprefix"
+export WINEDEBUG=-all,err+module
+# winedbg off: a crash ends the program with a failure instead of a dialog;
+# mscoree/mshtml off: no Mono or Gecko installer when the prefix is made.
+export WINEDLLOVERRIDES="winedbg.exe=d;mscoree=d;mshtml=d"
+export LC_ALL=C.UTF-8              # Wine takes the ANSI code page (1252) from it
+WINE=/usr/lib/wine/wine64          # never /usr/bin/wine: it may pick the 32-bit loader
+WINESERVER=/usr/lib/wine/wineserver
+
+install_packages() {
+  local pkgs=(cmake make g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
+              mingw-w64-x86-64-dev mingw-w64-i686-dev libz-mingw-w64-dev
+              googletest wine64 xvfb xauth unzip)
+  local missing=() p
+  for p in "${pkgs[@]}"; do
+    dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null | grep -qx installed || missing+=("$p")
+  done
+  ((${#missing[@]})) || return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=
+  [[ $(id -u) == 0 ]] || sudo=sudo
+  $sudo apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+build() {  # build <dir> <toolchain> [cmake args]
+  local dir=$1 toolchain=$2
+  shift 2
+  cmake -S "$SRC_DIR" -B "$dir" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$SRC_DIR/cmake/$toolchain" "$@" ${CMAKE_EXTRA_ARGS:-}
+  cmake --build "$dir" -j "$JOBS"
+}
+
+if [[ "${1:-}" == --i686 ]]; then
+  install_packages
+  build "${BUILD_DIR_I686:-$SRC_DIR/build-win32}" mingw-w64-i686.cmake
+  exit 0
+fi
+
+if [[ "${1:-}" != --under-xvfb ]]; then
+  install_packages
+  build "$BUILD_DIR" mingw-w64-x86_64.cmake -DWINE_PREFIX="$WINEPREFIX"
+  # The tests run under a private X server (free display number picked by -a).
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+       bash "$SRC_DIR/test.sh" --under-xvfb "$@"
+fi
+shift   # --under-xvfb
+
+stop_wine() {
+  local rc=$?
+  "$WINESERVER" -k 2>/dev/null || true   # only this prefix's server and its programs
+  "$WINESERVER" -w 2>/dev/null || true
+  exit "$rc"
+}
+
+mkdir -p "$WINEPREFIX"
+"$WINESERVER" -k 2>/dev/null || true     # a server left by an interrupted run
+"$WINESERVER" -w 2>/dev/null || true
+"$WINESERVER" -p                         # persistent for the whole run
+trap stop_wine EXIT
+
+# Make or update the prefix and start Wine's services here, their output in a
+# log: started inside ctest they would hold the test's output pipe open.
+"$WINE" wineboot --init </dev/null >"$BUILD_DIR/wine-setup.log" 2>&1
+# Xvfb has no window manager: unmanaged windows, else every DestroyWindow of a
+# visible top-level window waits for one.
+"$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
+        </dev/null >>"$BUILD_DIR/wine-setup.log" 2>&1
+
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" "$@"

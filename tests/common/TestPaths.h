@@ -1,0 +1,26 @@
+// Where a test program finds its fixtures and may write scratch files.
+// ctest sets both variables (see cmake/Mivoka.cmake); the paths are Windows
+// paths with a final backslash.
+#pragma once
+
+#include <cstdlib>
+#include <string>
+
+namespace testpaths {
+
+inline std::string FromEnv(const char* name)
+{
+    const char* value = std::getenv(name);
+    std::string path = value ? value : ".";
+    if (!path.empty() && path.back() != '\\' && path.back() != '/')
+        path += '\\';
+    return path;
+}
+
+// The test's source folder: fixtures live beside the tests.
+inline std::string DataDir() { return FromEnv("MIVOKA_TEST_DATA"); }
+
+// A scratch folder of the build tree, the test program's working folder.
+inline std::string TempDir() { return FromEnv("MIVOKA_TEST_TEMP"); }
+
+}  // namespace testpaths
