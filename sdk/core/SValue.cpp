@@ -1,6 +1,7 @@
 #include "SValue.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
