@@ -1,8 +1,7 @@
 // CalculateExpression: tokenizes, turns the tokens into reverse-Polish items
 // with an operator stack, and evaluates them on a stack of SValues. Numbers
 // take no heap memory on the way: the token, item and value lists live on the
-// stack up to a size that covers every declared constant, and grow on the
-// heap only beyond it.
+// stack for ordinary expressions and move to the heap only for long ones.
 #include <cstdlib>
 #include <cstring>
 
