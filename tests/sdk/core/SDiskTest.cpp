@@ -383,6 +383,13 @@ TEST(SDisk, SpecialFoldersAndDrives)
     EXPECT_GT(disk.GetDriveSpace("C:\\"), 0);
     EXPECT_EQ(disk.GetDriveSpace("Q:\\no\\such\\"), 0);
     EXPECT_FALSE(disk.IsCDRomDrive('c'));
+    EXPECT_GT(disk.GetFreeDriveSpace("C:\\"), 0);
+    EXPECT_EQ(Str(disk.GetDriveName('!')), "");
+    EXPECT_EQ(disk.GetDriveSerial('!'), 0u);
+
+    std::string windows = Str(disk.GetWindowsFolder());
+    EXPECT_FALSE(Str(disk.GetShortPath(windows.c_str())).empty()) << windows;
+    EXPECT_EQ(Str(disk.GetShortPath((windows + "no such file.txt").c_str())), "");
 }
 
 TEST(SDisk, ZipArchiveOfStoredEntries)
