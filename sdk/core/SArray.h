@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "RandomNumbers.h"
 #include "SString.h"
@@ -161,14 +162,15 @@ protected:
         }
     }
     // Copies n slots; the ranges may overlap.
-    static void MoveSlots(T* dst, const T* src, int n)
+    static void MoveSlots(T* dst, T* src, int n)
     {
         if (n <= 0 || dst == src) return;
         if constexpr (kClassElements) {
+            // The sources are left behind: their contents may move.
             if (dst < src) {
-                for (int i = 0; i < n; ++i) dst[i] = src[i];
+                for (int i = 0; i < n; ++i) dst[i] = std::move(src[i]);
             } else {
-                for (int i = n - 1; i >= 0; --i) dst[i] = src[i];
+                for (int i = n - 1; i >= 0; --i) dst[i] = std::move(src[i]);
             }
         } else {
             memmove(static_cast<void*>(dst), static_cast<const void*>(src), sizeof(T) * size_t(n));
@@ -191,9 +193,9 @@ protected:
     }
     void SwapSlots(int i, int j)
     {
-        T t = m_buffer[i];
-        m_buffer[i] = m_buffer[j];
-        m_buffer[j] = t;
+        T t = std::move(m_buffer[i]);
+        m_buffer[i] = std::move(m_buffer[j]);
+        m_buffer[j] = std::move(t);
     }
     int Partition(int start, int end, intptr_t context);
 
@@ -328,15 +330,14 @@ bool SArray<T>::Move(int from, int to, int count)
     if (to == -1 || to >= m_count) to = m_count - 1;
     if (from == to || count > m_count - from) return false;
     if (from < to && to + count > m_count) to = m_count - count;
-    if (from == to) return false;
     if (count == 1) {
-        T carried = m_buffer[from];
+        T carried = std::move(m_buffer[from]);
         if (from < to) {
             MoveSlots(m_buffer + from, m_buffer + from + 1, to - from);
         } else {
             MoveSlots(m_buffer + to + 1, m_buffer + to, from - to);
         }
-        m_buffer[to] = carried;
+        m_buffer[to] = std::move(carried);
         return true;
     }
     T* block = AllocateSlots(count);
