@@ -1,0 +1,19 @@
+// The regional text settings that number texts read: the user's own (record
+// 0, read from the registry at first use or by InitRegionalSettings) and two
+// fixed records, English (1) and French (2). One record is current.
+#pragma once
+
+struct RegionalSettings {
+    int decimalCount;
+    char decimalSeparator;
+    char thousandsSeparator;  // NUL: no grouping
+};
+
+// Reads the user's settings (HKEY_CURRENT_USER "Control Panel\International")
+// into record 0; SDK start-up calls it, GetRegionalSettings does on first use.
+void InitRegionalSettings();
+
+// Makes record region current (0 <= region < 3); any other value selects 0.
+void SetRegion(int region);
+
+const RegionalSettings& GetRegionalSettings();

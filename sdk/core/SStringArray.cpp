@@ -1,0 +1,208 @@
+#include "SStringArray.h"
+
+#include "CharClass.h"
+#include "SStringParser.h"
+
+namespace {
+
+const char* TextOf(const SString* s)
+{
+    return (s && s->GetBuffer()) ? s->GetBuffer() : "";
+}
+
+}  // namespace
+
+SStringArray::SStringArray(const SStringArray& other) : SArray<SString*>()
+{
+    Assign(other);
+}
+
+SStringArray& SStringArray::operator=(const SStringArray& other)
+{
+    if (&other != this) Assign(other);
+    return *this;
+}
+
+SStringArray::~SStringArray()
+{
+    DeleteAll();
+    ReleaseBuffer();
+}
+
+void SStringArray::Assign(const SArray<SString*>& other)
+{
+    if (&other == this) return;
+    AssignDeep(other);
+    m_compareMode = other.GetCompareMode();
+}
+
+void SStringArray::Free()
+{
+    DeleteItems();
+    ReleaseBuffer();
+}
+
+void SStringArray::CreateElement(SString** slot, SString* const& source, int index, intptr_t context)
+{
+    SString* copy = new SString;
+    if (source) {
+        copy->Copy(*source, false);
+    } else {
+        copy->Resize(0, false);
+    }
+    *slot = copy;
+}
+
+int SStringArray::CompareElements(SString* const& a, SString* const& b, int mode, intptr_t context) const
+{
+    const char* x = TextOf(a);
+    const char* y = TextOf(b);
+    if (mode & CMP_DESCENDING) {
+        const char* t = x;
+        x = y;
+        y = t;
+    }
+    return charclass::CompareText(x, y, (mode & CMP_INSENSITIVE) == 0);
+}
+
+void SStringArray::ElementFromText(SString** slot, const SString& text, int index, intptr_t context)
+{
+    SString* element = new SString(text);
+    element->FromBase64();
+    *slot = element;
+}
+
+SString SStringArray::ElementToText(SString* const& element, int index, intptr_t context) const
+{
+    SString text;
+    if (element) {
+        text.Set(element->GetBuffer(), element->GetLength());
+    } else {
+        text.Resize(0, false);
+    }
+    text.ToBase64();
+    return text;
+}
+
+void SStringArray::AssignDeep(const SArray<SString*>& other)
+{
+    if (&other == this) return;
+    DeleteAll();
+    int count = other.GetCount();
+    Resize(count, false);
+    for (int i = 0; i < count; ++i) {
+        const SString* source = other.Get(i);
+        SString* copy = new SString;
+        if (source) {
+            copy->Set(source->GetBuffer(), source->GetLength());
+        } else {
+            copy->Resize(0, false);
+        }
+        m_buffer[i] = copy;
+    }
+}
+
+SString SStringArray::Get(int index) const
+{
+    const SString* element = m_buffer[index];
+    SString copy;
+    copy.Set(element->GetBuffer(), element->GetLength());
+    return copy;
+}
+
+SString SStringArray::GetFirst() const
+{
+    return Get(0);
+}
+
+int SStringArray::Insert(const char* text, int index, int count)
+{
+    SString value(text);
+    return SArray<SString*>::Insert(&value, index, count);
+}
+
+int SStringArray::Split(const char* text, const char* separators, int index)
+{
+    SStringArray tokens;
+    SStringParser parser(text);
+    parser.Parse(separators, 0, '"', &tokens);
+    int count = tokens.GetCount();
+    if (count <= 0) return 0;
+    if (index < 0 || index > m_count) index = m_count;
+    int old = m_count;
+    SetCount(m_count + count);
+    MoveSlots(m_buffer + index + count, m_buffer + index, old - index);
+    // The tokens change owner: the temporary list lets them go without deleting.
+    MoveSlots(m_buffer + index, tokens.GetBuffer(), count);
+    tokens.Remove(0, -1);
+    return count;
+}
+
+SString SStringArray::Join(const char* separator, int start, int count) const
+{
+    SString joined;
+    joined.Resize(0, false);
+    if (start < 0 || start >= m_count || count == 0) return joined;
+    int end = (count < 0 || count > m_count - start) ? m_count : start + count;
+    for (int i = start; i < end; ++i) {
+        if (i > start) joined += separator;
+        joined += *m_buffer[i];
+    }
+    return joined;
+}
+
+int SStringArray::Find(const char* text, int start, int end) const
+{
+    SString value(text);
+    return SArray<SString*>::Find(&value, start, end);
+}
+
+int SStringArray::FastFind(const char* text, int start, int end) const
+{
+    if (start < 0) return -1;
+    SString value(text);
+    return FindSorted(&value, start, end);
+}
+
+int SStringArray::FastIndex(const char* text, int start, int end) const
+{
+    SString value(text);
+    return FindSortedIndex(&value, start, end);
+}
+
+int SStringArray::FastInsert(const char* text, int start, int end)
+{
+    return Insert(text, FastIndex(text, start, end), 1);
+}
+
+int SStringArray::RemoveFound(const char* text, int start, int end)
+{
+    SString value(text);
+    return SArray<SString*>::RemoveFound(&value, start, end);
+}
+
+int SStringArray::GetSimilar(SStringArray* out, const char* value, int start, int end) const
+{
+    if (!ClampRange(start, end)) return 0;
+    int found = 0;
+    for (int i = start; i < end; ++i) {
+        if (!m_buffer[i]->IsSimilar(value)) continue;
+        if (out) out->Insert(TextOf(m_buffer[i]), -1, 1);
+        ++found;
+    }
+    return found;
+}
+
+int SStringArray::FindSimilar(const char* pattern, SArray<int>* outIndexes) const
+{
+    int patternLength = charclass::TextLength(pattern);
+    int found = 0;
+    for (int i = 0; i < m_count; ++i) {
+        const SString* element = m_buffer[i];
+        if (!MatchWildcard(pattern, patternLength, TextOf(element), element->GetLength(), '\1', '\2'))
+            continue;
+        if (outIndexes) outIndexes->Add(i);
+        ++found;
+    }
+    return found;
+}

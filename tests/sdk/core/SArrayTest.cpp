@@ -1,0 +1,237 @@
+// SArray: capacity rule, index conventions, moves, sort and sorted searches.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "SArray.h"
+
+namespace {
+
+SArray<int> Make(const std::vector<int>& values)
+{
+    SArray<int> a;
+    for (int v : values) a.Add(v);
+    return a;
+}
+
+std::string Dump(const SArray<int>& a)
+{
+    std::string out;
+    for (int i = 0; i < a.GetCount(); ++i) {
+        if (i) out += ',';
+        out += std::to_string(a.Get(i));
+    }
+    return out;
+}
+
+// An element with a virtual destructor that counts deletions.
+struct Counted {
+    explicit Counted(int* counter) : deleted(counter) {}
+    virtual ~Counted() { ++*deleted; }
+    int* deleted;
+};
+
+}  // namespace
+
+TEST(SArray, CapacityRule)
+{
+    SArray<int> a;
+    EXPECT_EQ(a.GetCapacity(), 0);
+    EXPECT_EQ(a.GetBuffer(), nullptr);
+    a.Add(1);
+    EXPECT_EQ(a.GetCapacity(), 8);
+    for (int i = 2; i <= 8; ++i) a.Add(i);
+    EXPECT_EQ(a.GetCapacity(), 8) << "8 elements fit 8 slots: no terminator";
+    a.Add(9);
+    EXPECT_EQ(a.GetCapacity(), 16);
+    for (int i = 10; i <= 20; ++i) a.Add(i);
+    EXPECT_EQ(a.GetCapacity(), 32);
+    a.Remove(0, 10);  // 10 left: 16
+    EXPECT_EQ(a.GetCapacity(), 16);
+    EXPECT_EQ(a.Get(0), 11);
+    a.RemoveAll();
+    EXPECT_EQ(a.GetCount(), 0);
+    EXPECT_EQ(a.GetCapacity(), 8);
+
+    SArray<int> empty;
+    empty.RemoveAll();
+    EXPECT_EQ(empty.GetCapacity(), 0) << "RemoveAll on an empty array changes nothing";
+}
+
+TEST(SArray, InsertSetRemoveIndexRules)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> start;
+        void (*op)(SArray<int>&);
+        std::string want;
+    };
+    const Case cases[] = {
+        {"Insert(-1) appends", {1, 2}, [](SArray<int>& a) { a.Insert(9, -1, 1); }, "1,2,9"},
+        {"Insert beyond appends", {1, 2, 3}, [](SArray<int>& a) { a.Insert(9, 100, 2); }, "1,2,3,9,9"},
+        {"Insert at 0", {1, 2}, [](SArray<int>& a) { a.Insert(9, 0, 2); }, "9,9,1,2"},
+        {"Insert count 0", {1}, [](SArray<int>& a) { EXPECT_EQ(a.Insert(9, 0, 0), -1); }, "1"},
+        {"Set(-1) fills", {1, 2, 3}, [](SArray<int>& a) { a.Set(-1, 7); }, "7,7,7"},
+        {"Set(count) ignored", {1, 2, 3}, [](SArray<int>& a) { a.Set(3, 7); }, "1,2,3"},
+        {"Remove(1,-1)", {1, 2, 3, 4, 5}, [](SArray<int>& a) { a.Remove(1, -1); }, "1"},
+        {"Remove(5,1) outside", {1, 2, 3, 4, 5}, [](SArray<int>& a) { a.Remove(5, 1); }, "1,2,3,4,5"},
+        {"Remove count 0", {1, 2}, [](SArray<int>& a) { a.Remove(0, 0); }, "1,2"},
+        {"Remove too many", {1, 2, 3}, [](SArray<int>& a) { a.Remove(1, 99); }, "1"},
+        {"RemoveLast", {1, 2}, [](SArray<int>& a) { a.RemoveLast(); }, "1"},
+        {"Move(0,-1,1)", {1, 2, 3}, [](SArray<int>& a) { EXPECT_TRUE(a.Move(0, -1, 1)); }, "2,3,1"},
+        {"Move(2,0,1)", {1, 2, 3}, [](SArray<int>& a) { EXPECT_TRUE(a.Move(2, 0, 1)); }, "3,1,2"},
+        {"Move(1,1,1)", {1, 2, 3}, [](SArray<int>& a) { EXPECT_FALSE(a.Move(1, 1, 1)); }, "1,2,3"},
+        {"Move(1,2,2)", {1, 2, 3, 4}, [](SArray<int>& a) { EXPECT_TRUE(a.Move(1, 2, 2)); }, "1,4,2,3"},
+        {"Move block left", {1, 2, 3, 4, 5}, [](SArray<int>& a) { EXPECT_TRUE(a.Move(3, 0, 2)); }, "4,5,1,2,3"},
+        {"Move past end", {1, 2, 3}, [](SArray<int>& a) { EXPECT_FALSE(a.Move(2, 0, 2)); }, "1,2,3"},
+        {"Move bad to", {1, 2, 3}, [](SArray<int>& a) { EXPECT_FALSE(a.Move(0, -2, 1)); }, "1,2,3"},
+        {"Swap", {1, 2, 3}, [](SArray<int>& a) { EXPECT_TRUE(a.Swap(0, 2)); }, "3,2,1"},
+        {"Swap same", {1, 2, 3}, [](SArray<int>& a) { EXPECT_FALSE(a.Swap(1, 1)); }, "1,2,3"},
+        {"Swap outside", {1, 2, 3}, [](SArray<int>& a) { EXPECT_FALSE(a.Swap(0, 3)); }, "1,2,3"},
+    };
+    for (const Case& c : cases) {
+        SArray<int> a = Make(c.start);
+        c.op(a);
+        EXPECT_EQ(Dump(a), c.want) << c.name;
+    }
+}
+
+TEST(SArray, SortedSearches)
+{
+    SArray<int> a = Make({1, 3, 7});
+    struct Case {
+        int value;
+        int index;
+    };
+    const Case cases[] = {{5, 2}, {0, 0}, {9, 3}, {3, 1}, {1, 0}, {7, 2}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(a.FindSortedIndex(c.value), c.index) << "value " << c.value;
+        bool present = c.value == 1 || c.value == 3 || c.value == 7;
+        EXPECT_EQ(a.FindSorted(c.value), present ? c.index : -1) << "value " << c.value;
+    }
+    EXPECT_EQ(a.FindSorted(3, 5), -1) << "start outside";
+    SArray<int> empty;
+    EXPECT_EQ(empty.FindSortedIndex(5), -1);
+    EXPECT_EQ(empty.InsertSorted(5), 0);
+    EXPECT_EQ(Dump(empty), "5");
+    a.InsertSorted(5);
+    a.InsertSorted(0);
+    a.InsertSorted(9);
+    EXPECT_EQ(Dump(a), "0,1,3,5,7,9");
+}
+
+TEST(SArray, SortAndFind)
+{
+    SArray<int> a = Make({5, 3, 9, 1, 3, 7, 0, 2});
+    a.Sort();
+    EXPECT_EQ(Dump(a), "0,1,2,3,3,5,7,9");
+    a.SetCompareMode(CMP_DESCENDING);
+    a.Sort();
+    EXPECT_EQ(Dump(a), "9,7,5,3,3,2,1,0");
+    EXPECT_EQ(a.Find(3), 3);
+    EXPECT_EQ(a.Find(3, 4), 4);
+    EXPECT_EQ(a.Find(3, 5), -1);
+    EXPECT_EQ(a.Find(3, 8), -1);
+
+    SArray<int> part = Make({4, 3, 2, 1});
+    part.Sort(1, 3);
+    EXPECT_EQ(Dump(part), "4,2,3,1");
+}
+
+TEST(SArray, SortingManyEqualElementsStaysShallow)
+{
+    // Every element equals the pivot: each partition peels off one element,
+    // which would recurse once per element without the smaller-side rule
+    // (the time is quadratic either way: the partition is kept as it is).
+    SArray<int> a;
+    a.Resize(40000, false);
+    a.Set(-1, 4);
+    a.Sort();
+    EXPECT_EQ(a.GetCount(), 40000);
+    EXPECT_EQ(a.Get(0), 4);
+}
+
+TEST(SArray, PointerElementsOrderByAddress)
+{
+    int block[3] = {0, 0, 0};
+    SArray<int*> a;
+    a.Add(&block[2]);
+    a.Add(&block[0]);
+    a.Add(&block[1]);
+    a.Sort();
+    EXPECT_EQ(a.Get(0), &block[0]);
+    EXPECT_EQ(a.Get(2), &block[2]);
+    a.SetCompareMode(CMP_DESCENDING);
+    a.Sort();
+    EXPECT_EQ(a.Get(0), &block[2]);
+}
+
+TEST(SArray, DeletingPointerElements)
+{
+    int deleted = 0;
+    SArray<Counted*> a;
+    for (int i = 0; i < 4; ++i) a.Add(new Counted(&deleted));
+    a.DeleteRange(1, 2);
+    EXPECT_EQ(deleted, 2);
+    EXPECT_EQ(a.GetCount(), 4);
+    EXPECT_EQ(a.Get(1), nullptr);
+    a.DeleteItems();
+    EXPECT_EQ(deleted, 4);
+    EXPECT_EQ(a.GetCount(), 4) << "DeleteItems keeps the count";
+    a.DeleteItems();
+    EXPECT_EQ(deleted, 4) << "null slots delete nothing";
+    a.RemoveAll();
+
+    Counted* kept = new Counted(&deleted);
+    a.Add(kept);
+    a.Add(new Counted(&deleted));
+    a.DeleteAt(1, 1);
+    EXPECT_EQ(deleted, 5);
+    EXPECT_EQ(a.GetCount(), 1);
+    a.Remove(0, 1);
+    EXPECT_EQ(deleted, 5) << "Remove leaves the element alive";
+    delete kept;
+}
+
+TEST(SArrayEx, OwnsItsElements)
+{
+    int deleted = 0;
+    {
+        SArrayEx<Counted*> a;
+        a.Add(new Counted(&deleted));
+        a.Add(new Counted(&deleted));
+        a.Free();
+        EXPECT_EQ(deleted, 2);
+        EXPECT_EQ(a.GetCount(), 0);
+        a.Add(new Counted(&deleted));
+    }
+    EXPECT_EQ(deleted, 3);
+}
+
+TEST(SArray, FixedArrayKeepsItsBuffer)
+{
+    SArray<int> a;
+    a.SetFixed(4);
+    int* buffer = a.GetBuffer();
+    a.Add(1);
+    a.Add(2);
+    a.Add(3);
+    EXPECT_EQ(a.GetBuffer(), buffer);
+    EXPECT_EQ(a.GetCapacity(), 4);
+    a.RemoveAll();
+    EXPECT_EQ(a.GetBuffer(), buffer);
+}
+
+TEST(SArray, AssignCopiesValuesAndMode)
+{
+    SArray<int> a = Make({1, 2, 3});
+    a.SetCompareMode(CMP_DESCENDING);
+    SArray<int> b;
+    b.Assign(a);
+    EXPECT_EQ(Dump(b), "1,2,3");
+    EXPECT_EQ(b.GetCompareMode(), CMP_DESCENDING);
+    a.Free();
+    EXPECT_EQ(a.GetCompareMode(), 0);
+    EXPECT_EQ(a.GetBuffer(), nullptr);
+}

@@ -1,0 +1,166 @@
+// SStringArray: owned strings, text comparison, sorted lists, split and join,
+// wildcard lookups and the Base64 line form.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "SStringArray.h"
+
+namespace {
+
+std::string Dump(const SStringArray& list)
+{
+    std::string out;
+    for (int i = 0; i < list.GetCount(); ++i) {
+        if (i) out += '|';
+        out += list.Get(i).GetBuffer();
+    }
+    return out;
+}
+
+SStringArray Make(const std::vector<const char*>& texts)
+{
+    SStringArray list;
+    for (const char* t : texts) list.Add(t);
+    return list;
+}
+
+}  // namespace
+
+TEST(SStringArray, SplitAndJoin)
+{
+    struct Case {
+        const char* text;
+        int count;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"a,b,,c", 4, "a|b||c"},
+        {"a,b,", 3, "a|b|"},
+        {",", 2, "|"},
+        {"abc", 1, "abc"},
+        {"", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SStringArray list;
+        EXPECT_EQ(list.Split(c.text, ",", -1), c.count) << "input: " << c.text;
+        EXPECT_EQ(Dump(list), c.want) << "input: " << c.text;
+    }
+    SStringArray list = Make({"x", "y"});
+    EXPECT_EQ(list.Split("1,2", ",", 1), 2);
+    EXPECT_EQ(Dump(list), "x|1|2|y");
+
+    SStringArray abc = Make({"a", "b", "c"});
+    EXPECT_STREQ(abc.Join("-", 0, -1).GetBuffer(), "a-b-c");
+    EXPECT_STREQ(abc.Join("-", 1, 1).GetBuffer(), "b");
+    EXPECT_STREQ(abc.Join("-", 1, 10).GetBuffer(), "b-c");
+    EXPECT_STREQ(abc.Join("-", 3, 1).GetBuffer(), "");
+    EXPECT_STREQ(abc.Join("-", 0, 0).GetBuffer(), "");
+}
+
+TEST(SStringArray, FindHonoursTheCompareMode)
+{
+    SStringArray list = Make({"x", "abc"});
+    EXPECT_EQ(list.Find("ABC"), -1);
+    list.SetCompareMode(CMP_INSENSITIVE);
+    EXPECT_EQ(list.Find("ABC"), 1);
+    EXPECT_EQ(list.Find("ABC", 2), -1) << "start outside";
+    EXPECT_EQ(list.Find(nullptr), -1);
+    list.Add("");
+    EXPECT_EQ(list.Find(nullptr), 2) << "null counts as the empty text";
+}
+
+TEST(SStringArray, SortedInsertAndSearch)
+{
+    SStringArray list;
+    EXPECT_EQ(list.FastInsert("b"), 0);
+    list.FastInsert("a");
+    list.FastInsert("c");
+    list.FastInsert("bb");
+    EXPECT_EQ(Dump(list), "a|b|bb|c");
+    EXPECT_EQ(list.FastFind("bb"), 2);
+    EXPECT_EQ(list.FastFind("x"), -1);
+    EXPECT_EQ(list.FastFind("a", -1), -1);
+    EXPECT_EQ(list.FastIndex("ba"), 2);
+
+    SStringArray two = Make({"a", "c"});
+    EXPECT_EQ(two.FastInsert("b"), 1);
+
+    SStringArray mixed = Make({"b", "C", "a", "D"});
+    mixed.Sort();
+    EXPECT_EQ(Dump(mixed), "C|D|a|b") << "byte order by default";
+    mixed.SetCompareMode(CMP_INSENSITIVE);
+    mixed.Sort();
+    EXPECT_EQ(Dump(mixed), "a|b|C|D");
+    mixed.SetCompareMode(CMP_INSENSITIVE | CMP_DESCENDING);
+    mixed.Sort();
+    EXPECT_EQ(Dump(mixed), "D|C|b|a");
+    EXPECT_EQ(mixed.FastFind("c"), 1);
+}
+
+TEST(SStringArray, ElementsCarryTheirUserWords)
+{
+    SString s("x");
+    s.SetData(5);
+    SStringArray list;
+    list.Add(s);
+    EXPECT_EQ(list.SArray<SString*>::Get(0)->GetData(), 5);
+    EXPECT_EQ(list.Get(0).GetData(), 0) << "Get copies the text only";
+}
+
+TEST(SStringArray, AssignmentCopiesTheStrings)
+{
+    SStringArray a = Make({"one", "two"});
+    a.SetCompareMode(CMP_INSENSITIVE);
+    SStringArray b;
+    b.Add("old");
+    b.Assign(a);
+    EXPECT_EQ(Dump(b), "one|two");
+    EXPECT_NE(b.SArray<SString*>::Get(0), a.SArray<SString*>::Get(0));
+    EXPECT_EQ(b.GetCompareMode(), CMP_INSENSITIVE);
+    SStringArray c(a);
+    a.DeleteAll();
+    EXPECT_EQ(Dump(c), "one|two");
+}
+
+TEST(SStringArray, RemovingAndDeleting)
+{
+    SStringArray list = Make({"a", "b", "a", "c"});
+    EXPECT_EQ(list.RemoveFound("a"), 2);
+    EXPECT_EQ(Dump(list), "b|c");
+    SString* taken = list.SArray<SString*>::Get(0);
+    list.Remove(0, 1);
+    EXPECT_STREQ(taken->GetBuffer(), "b") << "Remove leaves the element alive";
+    delete taken;
+}
+
+TEST(SStringArray, WildcardLookups)
+{
+    SStringArray patterns = Make({"*.txt", "*.doc", "f?le.*"});
+    SStringArray out;
+    EXPECT_EQ(patterns.GetSimilar(&out, "file.txt"), 2);
+    EXPECT_EQ(Dump(out), "*.txt|f?le.*");
+    EXPECT_EQ(patterns.GetSimilar(&out, "file.txt", 3), 0);
+
+    SStringArray words = Make({"print", "printf", "pr*", "sprint"});
+    SArray<int> indexes;
+    EXPECT_EQ(words.FindSimilar("pr\x01", &indexes), 3);
+    ASSERT_EQ(indexes.GetCount(), 3);
+    EXPECT_EQ(indexes.Get(2), 2);
+    EXPECT_EQ(words.FindSimilar("pr*\x01", nullptr), 1) << "'*' in the pattern is an ordinary byte";
+    EXPECT_EQ(words.FindSimilar("\x02rint", nullptr), 1);
+}
+
+TEST(SStringArray, LineFormIsSdkBase64)
+{
+    SStringArray list;
+    list.Add("x");
+    SString line = list.ElementToText(list.SArray<SString*>::Get(0), 0, 0);
+    EXPECT_STREQ(line.GetBuffer(), "eA=");
+    SString* back = nullptr;
+    list.ElementFromText(&back, line, 0, 0);
+    ASSERT_NE(back, nullptr);
+    EXPECT_STREQ(back->GetBuffer(), "x");
+    delete back;
+}

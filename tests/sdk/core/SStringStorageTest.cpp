@@ -1,0 +1,228 @@
+// The storage rule of SString and SUniString: capacity is the smallest power
+// of two, at least 8, holding length + 1, reallocated whenever that changes.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "SString.h"
+#include "SUniString.h"
+
+namespace {
+
+struct CapacityCase {
+    int length;
+    int capacity;
+};
+
+const CapacityCase kCapacityCases[] = {
+    {0, 8}, {1, 8}, {7, 8}, {8, 16}, {15, 16}, {16, 32}, {31, 32}, {32, 64}, {100, 128}, {1000, 1024},
+};
+
+}  // namespace
+
+TEST(SStringStorage, DefaultHasNoBufferAndReadsAsEmpty)
+{
+    SString s;
+    EXPECT_EQ(s.GetBuffer(), nullptr);
+    EXPECT_EQ(s.GetLength(), 0);
+    EXPECT_EQ(s.GetCapacity(), 0);
+    EXPECT_EQ(s.GetData(), 0);
+    EXPECT_TRUE(s == "");
+    EXPECT_TRUE(s == nullptr);
+    EXPECT_EQ(s.Compare("a"), -1);
+    EXPECT_EQ(s.GetAt(0), 0);
+    EXPECT_EQ(s.Find("a"), -1);
+    EXPECT_EQ(s.Mid(0).GetLength(), 0);
+    EXPECT_EQ(s.Duplicate(), nullptr);
+    EXPECT_EQ(s.ToWide(), nullptr);
+    SString joined = s + "x";
+    EXPECT_STREQ(joined.GetBuffer(), "x");
+    // Editing operations work on a string without a buffer too.
+    SString t;
+    EXPECT_EQ(t.Delete(0, 1), 0);
+    EXPECT_EQ(t.TrimLeft(-1, false), 0);
+    t.Reverse();
+    t.SetUpper();
+    EXPECT_EQ(t.GetBuffer(), nullptr);
+    t.Insert("ab", 0);
+    EXPECT_STREQ(t.GetBuffer(), "ab");
+}
+
+TEST(SStringStorage, CapacityFollowsLengthBothWays)
+{
+    for (const CapacityCase& c : kCapacityCases) {
+        std::string text(size_t(c.length), 'x');
+        SString s(text.c_str());
+        EXPECT_EQ(s.GetCapacity(), c.capacity) << "length " << c.length;
+        EXPECT_EQ(s.GetLength(), c.length);
+        EXPECT_EQ(s.GetBuffer()[c.length], 0) << "terminator at length " << c.length;
+
+        SString r;
+        r.Resize(c.length, false);
+        EXPECT_EQ(r.GetCapacity(), c.capacity) << "Resize " << c.length;
+    }
+    // Shrinking reallocates too: 100 bytes, then "abc", gives capacity 8.
+    SString big(std::string(100, 'y').c_str());
+    EXPECT_EQ(big.GetCapacity(), 128);
+    big = "abc";
+    EXPECT_EQ(big.GetCapacity(), 8);
+    EXPECT_STREQ(big.GetBuffer(), "abc");
+    SString empty("");
+    EXPECT_EQ(empty.GetCapacity(), 8);
+    SString fromNull(static_cast<const char*>(nullptr));
+    EXPECT_EQ(fromNull.GetCapacity(), 8);
+    EXPECT_EQ(fromNull.GetLength(), 0);
+}
+
+TEST(SStringStorage, EveryEditKeepsTheRule)
+{
+    SString s("abcdefg");  // 7: capacity 8
+    s += "h";              // 8: 16
+    EXPECT_EQ(s.GetCapacity(), 16);
+    s += 'i';
+    EXPECT_EQ(s.GetCapacity(), 16);
+    s.Delete(0, 2);  // 7: back to 8
+    EXPECT_EQ(s.GetCapacity(), 8);
+    EXPECT_STREQ(s.GetBuffer(), "cdefghi");
+    s.Insert("0123456789", 0);  // 17: 32
+    EXPECT_EQ(s.GetCapacity(), 32);
+    s.Replace("0123456789", "");
+    EXPECT_EQ(s.GetCapacity(), 8);
+    s.TrimRight(3, false);
+    EXPECT_STREQ(s.GetBuffer(), "cdef");
+    s.SetLength('-', 9);
+    EXPECT_STREQ(s.GetBuffer(), "cdef-----");
+    EXPECT_EQ(s.GetCapacity(), 16);
+    s.Resize(2, true);
+    EXPECT_STREQ(s.GetBuffer(), "cd");
+    EXPECT_EQ(s.GetCapacity(), 8);
+}
+
+TEST(SStringStorage, AssignFromOwnBuffer)
+{
+    SString s("hello world");
+    s = s;
+    EXPECT_STREQ(s.GetBuffer(), "hello world");
+    s = s.GetBuffer() + 2;  // shrinks from 16 to 16: moved in place
+    EXPECT_STREQ(s.GetBuffer(), "llo world");
+    s = s.GetBuffer() + 2;  // 7 bytes: a new buffer of 8
+    EXPECT_STREQ(s.GetBuffer(), "o world");
+    EXPECT_EQ(s.GetCapacity(), 8);
+    s += s.GetBuffer();
+    EXPECT_STREQ(s.GetBuffer(), "o worldo world");
+    s.Insert(s.GetBuffer() + 9, 1);
+    EXPECT_STREQ(s.GetBuffer(), "oworld worldo world");
+    s.Format("[%s]", s.GetBuffer());
+    EXPECT_STREQ(s.GetBuffer(), "[oworld worldo world]");
+    s.Replace("o", s.GetBuffer());
+    EXPECT_EQ(s.Find("[oworld"), 1);
+}
+
+TEST(SStringStorage, UserWordsTravelOnlyWithFullCopy)
+{
+    int marker = 0;
+    SString a("a");
+    a.SetData(42);
+    a.SetUserPointer(&marker);
+
+    SString copied(a);
+    EXPECT_EQ(copied.GetData(), 0);
+    EXPECT_EQ(copied.GetUserPointer(), nullptr);
+
+    SString assigned("x");
+    assigned.SetData(7);
+    assigned = a;
+    EXPECT_EQ(assigned.GetData(), 7) << "operator= keeps the old user words";
+
+    SString full;
+    full.Copy(a, false);
+    EXPECT_EQ(full.GetData(), 42);
+    EXPECT_EQ(full.GetUserPointer(), &marker);
+    SString textOnly;
+    textOnly.Copy(a, true);
+    EXPECT_EQ(textOnly.GetData(), 0);
+}
+
+TEST(SStringStorage, AttachAdoptsUntilTheNextAssignment)
+{
+    char* buffer = new char[6];
+    strcpy(buffer, "hello");
+    SString s;
+    s.Attach(buffer, -1);
+    EXPECT_EQ(s.GetBuffer(), buffer);
+    EXPECT_EQ(s.GetLength(), 5);
+    EXPECT_EQ(s.GetCapacity(), 6);
+    s += "!";
+    EXPECT_EQ(s.GetCapacity(), 8);
+    EXPECT_STREQ(s.GetBuffer(), "hello!");
+    s.Attach(nullptr, -1);
+    EXPECT_EQ(s.GetBuffer(), nullptr);
+    EXPECT_EQ(s.GetCapacity(), 0);
+}
+
+TEST(SStringStorage, MovedStringFollowsTheRule)
+{
+    char* buffer = new char[4];
+    strcpy(buffer, "abc");
+    SString attached;
+    attached.Attach(buffer, 3);
+    SString moved(static_cast<SString&&>(attached));
+    EXPECT_STREQ(moved.GetBuffer(), "abc");
+    EXPECT_EQ(moved.GetCapacity(), 8) << "an attached buffer is copied, not taken over";
+
+    SString source("0123456789");
+    const char* original = source.GetBuffer();
+    SString target(static_cast<SString&&>(source));
+    EXPECT_EQ(target.GetBuffer(), original);
+    EXPECT_EQ(target.GetCapacity(), 16);
+}
+
+TEST(SStringStorage, SpacesConstructorAndSetAtZero)
+{
+    SString spaces(3);
+    EXPECT_STREQ(spaces.GetBuffer(), "   ");
+    SString none(-2);
+    EXPECT_EQ(none.GetLength(), 0);
+
+    SString s("abcdefghij");
+    s.SetAt(3, 0);
+    EXPECT_EQ(s.GetLength(), 3);
+    EXPECT_EQ(s.GetCapacity(), 16) << "writing a NUL moves only the terminator";
+    s.SetAt(5, 'x');
+    EXPECT_STREQ(s.GetBuffer(), "abc");
+}
+
+TEST(SStringStorage, WideConversions)
+{
+    SString s(L"caf\u00e9 \u20ac");
+    ASSERT_EQ(s.GetLength(), 6);
+    EXPECT_EQ(s.GetValueAt(3), 0xE9);
+    EXPECT_EQ(s.GetValueAt(5), 0x80);
+    wchar_t* wide = s.ToWide();
+    EXPECT_STREQ(wide, L"caf\u00e9 \u20ac");
+    delete[] wide;
+    s = static_cast<const wchar_t*>(nullptr);
+    EXPECT_EQ(s.GetCapacity(), 8);
+}
+
+TEST(SUniStringStorage, CapacityCountsCharacters)
+{
+    SUniString def;
+    EXPECT_EQ(def.GetBuffer(), nullptr);
+    EXPECT_EQ(def.Compare(L""), 0);
+    for (const CapacityCase& c : kCapacityCases) {
+        std::wstring text(size_t(c.length), L'x');
+        SUniString s(text.c_str());
+        EXPECT_EQ(s.GetCapacity(), c.capacity) << "length " << c.length;
+        EXPECT_EQ(s.GetBuffer()[c.length], 0);
+    }
+    SUniString s(std::wstring(100, L'y').c_str());
+    s = L"abc";
+    EXPECT_EQ(s.GetCapacity(), 8);
+    s = s.GetBuffer() + 1;
+    EXPECT_STREQ(s.GetBuffer(), L"bc");
+    SUniString widened("\x80" "a");
+    EXPECT_EQ(widened.GetLength(), 2);
+    EXPECT_EQ(widened.GetValueAt(0), 0x20AC);
+}
