@@ -14,8 +14,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "RandomNumbers.h"
 #include "SString.h"
@@ -140,8 +142,12 @@ public:
 protected:
     static constexpr bool kClassElements = !std::is_trivially_copyable<T>::value;
 
+    // Counts stay below 2^30 so that the power-of-two capacity cannot wrap.
+    static constexpr int kMaxCount = (1 << 30) - 1;
+
     static int CapacityFor(int count)
     {
+        if (count > kMaxCount) abort();  // cannot be allocated: ends the program
         int capacity = 8;
         while (capacity < count) capacity <<= 1;
         return capacity;
@@ -161,14 +167,15 @@ protected:
         }
     }
     // Copies n slots; the ranges may overlap.
-    static void MoveSlots(T* dst, const T* src, int n)
+    static void MoveSlots(T* dst, T* src, int n)
     {
         if (n <= 0 || dst == src) return;
         if constexpr (kClassElements) {
+            // The sources are left behind: their contents may move.
             if (dst < src) {
-                for (int i = 0; i < n; ++i) dst[i] = src[i];
+                for (int i = 0; i < n; ++i) dst[i] = std::move(src[i]);
             } else {
-                for (int i = n - 1; i >= 0; --i) dst[i] = src[i];
+                for (int i = n - 1; i >= 0; --i) dst[i] = std::move(src[i]);
             }
         } else {
             memmove(static_cast<void*>(dst), static_cast<const void*>(src), sizeof(T) * size_t(n));
@@ -191,9 +198,9 @@ protected:
     }
     void SwapSlots(int i, int j)
     {
-        T t = m_buffer[i];
-        m_buffer[i] = m_buffer[j];
-        m_buffer[j] = t;
+        T t = std::move(m_buffer[i]);
+        m_buffer[i] = std::move(m_buffer[j]);
+        m_buffer[j] = std::move(t);
     }
     int Partition(int start, int end, intptr_t context);
 
@@ -286,7 +293,7 @@ void SArray<T>::Set(int index, const T& value)
 template <typename T>
 int SArray<T>::Insert(const T& value, int index, int count)
 {
-    if (count < 1) return -1;
+    if (count < 1 || count > kMaxCount - m_count) return -1;
     // The value may be an element of this array: keep a copy across the growth.
     T copy = value;
     if (index < 0 || index > m_count) index = m_count;
@@ -328,15 +335,14 @@ bool SArray<T>::Move(int from, int to, int count)
     if (to == -1 || to >= m_count) to = m_count - 1;
     if (from == to || count > m_count - from) return false;
     if (from < to && to + count > m_count) to = m_count - count;
-    if (from == to) return false;
     if (count == 1) {
-        T carried = m_buffer[from];
+        T carried = std::move(m_buffer[from]);
         if (from < to) {
             MoveSlots(m_buffer + from, m_buffer + from + 1, to - from);
         } else {
             MoveSlots(m_buffer + to + 1, m_buffer + to, from - to);
         }
-        m_buffer[to] = carried;
+        m_buffer[to] = std::move(carried);
         return true;
     }
     T* block = AllocateSlots(count);
