@@ -44,7 +44,7 @@ PSource::_PObject* PSource::FindObject(const char* name) const
     for (int i = 0; i < m_objects.GetCount(); ++i)
     {
         _PObject* object = m_objects.Get(i);
-        if (object->GetName() == (name ? name : ""))
+        if (object->HasName(name))
             return object;
     }
     return nullptr;

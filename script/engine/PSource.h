@@ -41,6 +41,7 @@ public:
 
         int GetKind() const { return m_kind; }
         SString GetName() const { return m_name; }
+        bool HasName(const char* name) const { return m_name == (name ? name : ""); }
         bool IsHidden() const { return m_hidden; }
         SString GetReturnType() const { return m_returnType; }
 
@@ -96,6 +97,7 @@ public:
         _PObject& operator=(const _PObject&) = delete;
 
         SString GetName() const { return m_name; }
+        bool HasName(const char* name) const { return m_name == (name ? name : ""); }
         SString GetBaseName() const { return m_baseName; }
 
         // The release build keeps only the text of a line.
