@@ -12,7 +12,6 @@
 // answer -1 when nothing is found. Case rules are the "C" locale's.
 #pragma once
 
-#include <cstdint>
 
 // Value kinds answered by SString::GetValueType (script constants VAL_*).
 enum SValueType {
