@@ -193,17 +193,27 @@ public:
 
     int GetItemCount() const { return m_items.GetCount(); }
     const _PItem* GetItem(int i) const { return m_items.Get(i); }
-    const PLanguage& GetLanguage() const { return m_language; }
+#endif
+
+#if MIVOKA_DIAGNOSTIC
+    // Helpers of the source reader, defined where they are used.
+    struct OpenDirective;
+    struct FileBreakpoints;
+    struct RetainedLines;
 #endif
 
 private:
 #if MIVOKA_DIAGNOSTIC
-    struct RetainedLines;
-
     bool ReadAndPreprocess(SFile* stream, const char* fileName, RetainedLines& retained,
                            SArray<PBug*>* errors);
+    bool ApplyDirective(int directive, const SString& line, int lineNumber,
+                        SArray<OpenDirective>& open, const char* fileName,
+                        SArray<PBug*>* errors) const;
+    void CollectBreakpoints(const char* fileName, FileBreakpoints& breakpoints) const;
     bool CutBlocks(const RetainedLines& retained, const char* fileName, SArray<PBug*>* errors);
-    bool IsBreakpoint(const char* fileName, int line, int position) const;
+    int ReadBlockBody(const RetainedLines& retained, int first, _PItem& item,
+                      const SString& word, const FileBreakpoints& breakpoints,
+                      const char* fileName, SArray<PBug*>* errors) const;
     bool IsFreeName(const SString& name) const;
     void BuildObject(const _PItem& item, const DeclarationHeader& header, SArray<PBug*>* errors);
     int CheckMember(const DeclarationHeader& header, SString& word) const;
