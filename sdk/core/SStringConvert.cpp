@@ -9,6 +9,7 @@
 #include "CharClass.h"
 #include "NameRules.h"
 #include "RegionalSettings.h"
+#include "TextAlgorithms.h"
 #include "TextRules.h"
 
 using namespace charclass;
@@ -655,17 +656,12 @@ bool SString::HasQuotes(char ch) const
 
 bool SString::AddQuotes(char ch)
 {
-    if (HasQuotes(ch)) return false;
-    InsertChar(ch, 0, 1);
-    InsertChar(ch, -1, 1);
-    return true;
+    return textalgo::TextStore<char>{m_text, m_length, m_capacity}.AddQuotes(ch);
 }
 
 bool SString::RemoveQuotes(char ch)
 {
-    if (!HasQuotes(ch)) return false;
-    Set(m_text + 1, m_length - 2);
-    return true;
+    return textalgo::TextStore<char>{m_text, m_length, m_capacity}.RemoveQuotes(ch);
 }
 
 SString SString::GetWithoutQuotes(char ch) const

@@ -12,6 +12,10 @@ namespace textrules {
 template <typename C>
 inline bool IsBlank(C c) { return c == ' ' || c == '\t'; }
 
+// The blank of trimming and space removal: tabs count unless spacesOnly.
+template <typename C>
+inline bool IsBlank(C c, bool spacesOnly) { return c == ' ' || (!spacesOnly && c == '\t'); }
+
 template <typename C>
 bool IsNumber(const C* s, int n)
 {
@@ -145,5 +149,15 @@ inline int CheckedTextLength(long long length)
 // True when a text of this length may be built; edits that would pass the
 // limit (huge repeat counts) change nothing.
 inline bool FitsTextLength(long long length) { return length >= 0 && length <= kMaxTextLength; }
+
+// The storage rule of both string types, counted in characters: the smallest
+// power of two, at least 8, that holds the text and its terminator.
+inline int CapacityFor(int length)
+{
+    CheckedTextLength(length);
+    int capacity = 8;
+    while (capacity < length + 1) capacity <<= 1;
+    return capacity;
+}
 
 }  // namespace textrules
