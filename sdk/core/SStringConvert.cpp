@@ -115,17 +115,8 @@ bool SString::IsFloatNumber() const
 
 SString& SString::SetHexValue(int digits, unsigned long long value, const char* prefix)
 {
-    if (digits < 1) digits = 1;
-    if (digits > 16) digits = 16;
-    char text[17];
-    int length = 0;
-    do {
-        text[length++] = kHexDigits[value & 15];
-        value >>= 4;
-    } while (value != 0);
-    while (length < digits) text[length++] = '0';
-    Resize(length, false);
-    for (int i = 0; i < length; ++i) m_text[i] = text[length - 1 - i];
+    char text[16];
+    Set(text, textrules::WriteHexDigits(value, digits, text));
     if (prefix && *prefix) Insert(prefix, 0, 1);
     return *this;
 }
@@ -143,13 +134,7 @@ bool SString::IsHexNumber(const char* prefix, bool caseSensitive) const
 SString& SString::SetBinValue(unsigned int value)
 {
     char digits[32];
-    int length = 0;
-    do {
-        digits[length++] = char('0' + (value & 1));
-        value >>= 1;
-    } while (value != 0);
-    Resize(length, false);
-    for (int i = 0; i < length; ++i) m_text[i] = digits[length - 1 - i];
+    Set(digits, textrules::WriteBinDigits(value, digits));
     return *this;
 }
 

@@ -421,9 +421,8 @@ bool SUniString::IsFloatNumber() const
 
 SUniString& SUniString::SetHexValue(int digits, unsigned long long value, const wchar_t* prefix)
 {
-    SString text;
-    text.SetHexValue(digits, value, nullptr);
-    SetAscii(text.GetBuffer());
+    wchar_t text[16];
+    Set(text, textrules::WriteHexDigits(value, digits, text));
     if (prefix && *prefix) Insert(prefix, 0, 1);
     return *this;
 }
@@ -440,9 +439,8 @@ bool SUniString::IsHexNumber(const wchar_t* prefix, bool caseSensitive) const
 
 SUniString& SUniString::SetBinValue(unsigned int value)
 {
-    SString text;
-    text.SetBinValue(value);
-    SetAscii(text.GetBuffer());
+    wchar_t digits[32];
+    Set(digits, textrules::WriteBinDigits(value, digits));
     return *this;
 }
 

@@ -110,6 +110,31 @@ unsigned int GetBinValue(const C* s, int n)
     return value;
 }
 
+// The upper-case hexadecimal digits of value, most significant first, padded
+// with zeros to digits (taken as 1 to 16); answers how many were written.
+template <typename C>
+int WriteHexDigits(unsigned long long value, int digits, C (&out)[16])
+{
+    if (digits < 1) digits = 1;
+    if (digits > 16) digits = 16;
+    int length = 0;
+    for (unsigned long long rest = value; rest != 0 || length == 0; rest >>= 4) ++length;
+    if (length < digits) length = digits;
+    for (int i = length - 1; i >= 0; --i, value >>= 4) out[i] = C("0123456789ABCDEF"[value & 15]);
+    return length;
+}
+
+// The binary digits of value, most significant first, without leading zeros
+// ("0" for zero); answers how many were written.
+template <typename C>
+int WriteBinDigits(unsigned int value, C (&out)[32])
+{
+    int length = 0;
+    for (unsigned int rest = value; rest != 0 || length == 0; rest >>= 1) ++length;
+    for (int i = length - 1; i >= 0; --i, value >>= 1) out[i] = C('0' + (value & 1));
+    return length;
+}
+
 template <typename C>
 bool HasQuotes(const C* s, int n, C ch)
 {
