@@ -16,13 +16,20 @@ inline bool IsBlank(C c) { return c == ' ' || c == '\t'; }
 template <typename C>
 inline bool IsBlank(C c, bool spacesOnly) { return c == ' ' || (!spacesOnly && c == '\t'); }
 
+// Narrows [first, last) to the part between leading and trailing blanks.
+template <typename C>
+inline void SkipBlanks(const C* s, int& first, int& last)
+{
+    while (first < last && IsBlank(s[first])) ++first;
+    while (last > first && IsBlank(s[last - 1])) --last;
+}
+
 template <typename C>
 bool IsNumber(const C* s, int n)
 {
     int first = 0;
     int last = n;
-    while (first < last && IsBlank(s[first])) ++first;
-    while (last > first && IsBlank(s[last - 1])) --last;
+    SkipBlanks(s, first, last);
     if (first >= last) return false;
     bool point = false;
     for (int i = first; i < last; ++i) {
@@ -82,8 +89,7 @@ bool IsHexNumber(const C* s, int n, const C* prefix, bool caseSensitive)
 {
     int first = 0;
     int last = n;
-    while (first < last && IsBlank(s[first])) ++first;
-    while (last > first && IsBlank(s[last - 1])) --last;
+    SkipBlanks(s, first, last);
     s += first;
     n = last - first;
     if (n <= 0) return false;
