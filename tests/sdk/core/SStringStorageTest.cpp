@@ -301,3 +301,32 @@ TEST(SStringStorage, EditsFromOwnBufferKeepTheRule)
     EXPECT_STREQ(s.GetBuffer(), "ghabcd+");
     EXPECT_EQ(s.GetCapacity(), 8);
 }
+
+TEST(SStringStorage, AppendingNullGivesABufferAndNothingElse)
+{
+    SString s;
+    s += static_cast<const char*>(nullptr);
+    ASSERT_NE(s.GetBuffer(), nullptr);
+    EXPECT_STREQ(s.GetBuffer(), "");
+    EXPECT_EQ(s.GetCapacity(), 8);
+    s = "abcdefgh";
+    char* before = s.GetBuffer();
+    s.Append(nullptr);
+    EXPECT_EQ(s.GetBuffer(), before);
+    EXPECT_STREQ(s.GetBuffer(), "abcdefgh");
+    EXPECT_EQ(s.GetCapacity(), 16);
+
+    SUniString w;
+    w += static_cast<const wchar_t*>(nullptr);
+    ASSERT_NE(w.GetBuffer(), nullptr);
+    EXPECT_STREQ(w.GetBuffer(), L"");
+    EXPECT_EQ(w.GetCapacity(), 8);
+    w = L"abcdefgh";
+    wchar_t* wideBefore = w.GetBuffer();
+    w += static_cast<const wchar_t*>(nullptr);
+    EXPECT_EQ(w.GetBuffer(), wideBefore);
+    EXPECT_STREQ(w.GetBuffer(), L"abcdefgh");
+    EXPECT_EQ(w.GetCapacity(), 16);
+    w = w + static_cast<const wchar_t*>(nullptr);
+    EXPECT_STREQ(w.GetBuffer(), L"abcdefgh");
+}
