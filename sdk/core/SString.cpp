@@ -202,11 +202,7 @@ SString SString::operator+(const SString& other) const
 
 SString& SString::operator+=(const char* text)
 {
-    if (!text) {
-        if (!m_text) Resize(0, false);
-        return *this;
-    }
-    ReplaceRangeRaw(m_length, 0, text, int(strlen(text)));
+    Store{m_text, m_length, m_capacity}.Append(text);
     return *this;
 }
 
@@ -249,9 +245,7 @@ int SString::GetValueAt(int index) const
 
 SString& SString::SetAt(int index, char ch)
 {
-    if (index < 0 || index >= m_length) return *this;
-    m_text[index] = ch;
-    if (ch == 0) m_length = index;  // capacity stays: only the terminator moves
+    Store{m_text, m_length, m_capacity}.SetAt(index, ch);
     return *this;
 }
 

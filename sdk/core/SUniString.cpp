@@ -145,9 +145,7 @@ int SUniString::GetValueAt(int index) const
 
 SUniString& SUniString::SetAt(int index, wchar_t ch)
 {
-    if (index < 0 || index >= m_length) return *this;
-    m_text[index] = ch;
-    if (ch == 0) m_length = index;
+    Store{m_text, m_length, m_capacity}.SetAt(index, ch);
     return *this;
 }
 
@@ -172,11 +170,7 @@ SUniString SUniString::operator+(const SUniString& other) const
 
 SUniString& SUniString::operator+=(const wchar_t* text)
 {
-    if (!text) {
-        if (!m_text) Resize(0, false);
-        return *this;
-    }
-    ReplaceRangeRaw(m_length, 0, text, TextLength(text));
+    Store{m_text, m_length, m_capacity}.Append(text);
     return *this;
 }
 

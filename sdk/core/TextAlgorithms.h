@@ -227,6 +227,14 @@ struct TextStore {
             for (int i = old; i < length; ++i) text[i] = ch;
     }
 
+    // A NUL cuts the text there; the capacity stays, only the terminator moves.
+    void SetAt(int index, C ch)
+    {
+        if (index < 0 || index >= length) return;
+        text[index] = ch;
+        if (ch == 0) length = index;
+    }
+
     // Replaces [index, index + count) by gap characters left for the caller to
     // write, and answers where they start. The caller has clamped the range.
     C* OpenGap(int index, int count, int gap)
@@ -256,6 +264,16 @@ struct TextStore {
         if (!source) sourceLength = 0;
         StableText<C> stable(source, sourceLength, Owns(source));
         CopyChars(OpenGap(index, count, sourceLength), stable.Get(), sourceLength);
+    }
+
+    // A null text changes nothing but gives a string without a buffer one.
+    void Append(const C* source)
+    {
+        if (!source) {
+            if (!text) Resize(0, false);
+            return;
+        }
+        Replace(length, 0, source, Length(source));
     }
 
     void ReplaceRange(int index, int count, const C* source)
