@@ -210,6 +210,7 @@ protected:
         m_buffer[j] = std::move(t);
     }
     int Partition(int start, int end, intptr_t context);
+    int SearchSorted(const T& value, int& lo, int hi, intptr_t context) const;
 
     bool m_fixed;
     int m_capacity;
@@ -431,11 +432,11 @@ int SArray<T>::Find(const T& value, int start, int end, intptr_t context) const
     return -1;
 }
 
+// The index of value in the sorted [lo, hi), or -1 with lo left where the
+// search ended (the insertion point within the range).
 template <typename T>
-int SArray<T>::FindSorted(const T& value, int start, int end, intptr_t context) const
+int SArray<T>::SearchSorted(const T& value, int& lo, int hi, intptr_t context) const
 {
-    if (!ClampRange(start, end)) return -1;
-    int lo = start, hi = end;
     while (lo < hi) {
         int mid = (lo + hi) / 2;
         int order = CompareItems(value, m_buffer[mid], m_compareMode, context);
@@ -450,20 +451,19 @@ int SArray<T>::FindSorted(const T& value, int start, int end, intptr_t context) 
 }
 
 template <typename T>
+int SArray<T>::FindSorted(const T& value, int start, int end, intptr_t context) const
+{
+    if (!ClampRange(start, end)) return -1;
+    return SearchSorted(value, start, end, context);
+}
+
+template <typename T>
 int SArray<T>::FindSortedIndex(const T& value, int start, int end, intptr_t context) const
 {
     if (!ClampRange(start, end)) return -1;
-    int lo = start, hi = end;
-    while (lo < hi) {
-        int mid = (lo + hi) / 2;
-        int order = CompareItems(value, m_buffer[mid], m_compareMode, context);
-        if (order == 0) return mid;
-        if (order < 0) {
-            hi = mid;
-        } else {
-            lo = mid + 1;
-        }
-    }
+    int lo = start;
+    int found = SearchSorted(value, lo, end, context);
+    if (found >= 0) return found;
     if (lo >= m_count) return m_count;
     return CompareItems(value, m_buffer[lo], m_compareMode, context) >= 0 ? lo + 1 : lo;
 }

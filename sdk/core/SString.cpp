@@ -10,40 +10,19 @@
 #include <cstring>
 
 #include "CharClass.h"
+#include "TextAlgorithms.h"
 #include "TextRules.h"
 
 using namespace charclass;
-
-namespace {
-
-void CopyBytes(char* dst, const char* src, int n)
-{
-    if (n > 0) memcpy(dst, src, size_t(n));
-}
-
-bool IsBlank(char c, bool spacesOnly) { return c == ' ' || (!spacesOnly && c == '\t'); }
-
-// Clamps a (start, count) range of a text of the given length to [start, end).
-// False when the range holds nothing to look at.
-bool ClampRange(int length, int& start, int count, int& end)
-{
-    if (start < 0) start = 0;
-    if (start >= length) return false;
-    end = (count < 0 || count > length - start) ? length : start + count;
-    return true;
-}
-
-}  // namespace
+using textalgo::ClampRange;
+using Store = textalgo::TextStore<char>;
 
 // ---------------------------------------------------------------------------
 // Storage
 
 int SString::CapacityFor(int length)
 {
-    textrules::CheckedTextLength(length);
-    int capacity = 8;
-    while (capacity < length + 1) capacity <<= 1;
-    return capacity;
+    return textrules::CapacityFor(length);
 }
 
 SString::SString() : m_text(nullptr), m_length(0), m_capacity(0), m_data(0), m_userPointer(nullptr)
@@ -87,39 +66,12 @@ SString::~SString()
 
 void SString::Resize(int length, bool keep)
 {
-    if (length < 0) length = 0;
-    int capacity = CapacityFor(length);
-    if (capacity != m_capacity || !m_text) {
-        char* buffer = new char[capacity];
-        if (keep && m_text) CopyBytes(buffer, m_text, m_length < length ? m_length : length);
-        delete[] m_text;
-        m_text = buffer;
-        m_capacity = capacity;
-    }
-    m_length = length;
-    m_text[length] = 0;
+    Store{m_text, m_length, m_capacity}.Resize(length, keep);
 }
 
 void SString::Set(const char* text, int length)
 {
-    if (!text) {
-        Resize(0, false);
-        return;
-    }
-    if (length < 0) length = int(strlen(text));
-    int capacity = CapacityFor(length);
-    if (capacity != m_capacity || !m_text) {
-        // The source may lie in the old buffer: copy before releasing it.
-        char* buffer = new char[capacity];
-        CopyBytes(buffer, text, length);
-        delete[] m_text;
-        m_text = buffer;
-        m_capacity = capacity;
-    } else if (length > 0) {
-        memmove(m_text, text, size_t(length));
-    }
-    m_length = length;
-    m_text[length] = 0;
+    Store{m_text, m_length, m_capacity}.Set(text, length);
 }
 
 SString& SString::Assign(const char* text, int length)
@@ -142,15 +94,8 @@ SString& SString::operator=(const SString& other)
 SString& SString::operator=(SString&& other) noexcept
 {
     if (&other == this) return *this;
-    // Only a buffer that obeys the storage rule may be taken over; an attached
-    // one is copied so that this string follows the rule again.
-    if (!other.m_text || other.m_capacity != CapacityFor(other.m_length)) return Copy(other, true);
-    delete[] m_text;
-    m_text = other.m_text;
-    m_length = other.m_length;
-    m_capacity = other.m_capacity;
-    other.m_text = nullptr;
-    other.m_length = other.m_capacity = 0;
+    if (!Store{m_text, m_length, m_capacity}.TakeOver(Store{other.m_text, other.m_length, other.m_capacity}))
+        return Copy(other, true);
     return *this;
 }
 
@@ -184,23 +129,12 @@ SString& SString::Copy(const SString& src, bool textOnly)
 
 void SString::Attach(char* buffer, int length)
 {
-    delete[] m_text;
-    m_text = buffer;
-    if (!buffer) {
-        m_length = m_capacity = 0;
-        return;
-    }
-    m_length = length < 0 ? int(strlen(buffer)) : length;
-    m_capacity = m_length + 1;
-    m_text[m_length] = 0;
+    Store{m_text, m_length, m_capacity}.Attach(buffer, length);
 }
 
 SString& SString::SetLength(char ch, int length)
 {
-    int old = m_length;
-    Resize(length, true);
-    if (ch != 0)
-        for (int i = old; i < m_length; ++i) m_text[i] = ch;
+    Store{m_text, m_length, m_capacity}.SetLength(ch, length);
     return *this;
 }
 
@@ -234,7 +168,7 @@ char* SString::Duplicate() const
 {
     if (!m_text) return nullptr;
     char* copy = new char[m_length + 1];
-    CopyBytes(copy, m_text, m_length);
+    textalgo::CopyChars(copy, m_text, m_length);
     copy[m_length] = 0;
     return copy;
 }
@@ -268,11 +202,7 @@ SString SString::operator+(const SString& other) const
 
 SString& SString::operator+=(const char* text)
 {
-    if (!text) {
-        if (!m_text) Resize(0, false);
-        return *this;
-    }
-    ReplaceRangeRaw(m_length, 0, text, int(strlen(text)));
+    Store{m_text, m_length, m_capacity}.Append(text);
     return *this;
 }
 
@@ -297,31 +227,7 @@ SString& SString::Append(const char* text)
 // clamped the range. The text may lie inside this string's own buffer.
 void SString::ReplaceRangeRaw(int index, int count, const char* text, int textLength)
 {
-    if (text && m_text && text >= m_text && text < m_text + m_capacity) {
-        SString copy;
-        copy.Set(text, textLength);
-        ReplaceRangeRaw(index, count, copy.m_text, textLength);
-        return;
-    }
-    if (!text) textLength = 0;
-    int tail = m_length - index - count;
-    int length = m_length - count + textLength;
-    int capacity = CapacityFor(length);
-    if (capacity == m_capacity && m_text) {
-        if (tail > 0 && textLength != count)
-            memmove(m_text + index + textLength, m_text + index + count, size_t(tail));
-        CopyBytes(m_text + index, text, textLength);
-    } else {
-        char* buffer = new char[capacity];
-        CopyBytes(buffer, m_text, index);
-        CopyBytes(buffer + index, text, textLength);
-        CopyBytes(buffer + index + textLength, m_text + index + count, tail);
-        delete[] m_text;
-        m_text = buffer;
-        m_capacity = capacity;
-    }
-    m_length = length;
-    m_text[length] = 0;
+    Store{m_text, m_length, m_capacity}.Replace(index, count, text, textLength);
 }
 
 // ---------------------------------------------------------------------------
@@ -339,9 +245,7 @@ int SString::GetValueAt(int index) const
 
 SString& SString::SetAt(int index, char ch)
 {
-    if (index < 0 || index >= m_length) return *this;
-    m_text[index] = ch;
-    if (ch == 0) m_length = index;  // capacity stays: only the terminator moves
+    Store{m_text, m_length, m_capacity}.SetAt(index, ch);
     return *this;
 }
 
@@ -419,10 +323,7 @@ int SString::CompareNoCase(const char* text) const
 
 int SString::FindChar(char ch, int start, int count) const
 {
-    int end;
-    if (!ClampRange(m_length, start, count, end)) return -1;
-    const void* hit = memchr(m_text + start, ch, size_t(end - start));
-    return hit ? int(static_cast<const char*>(hit) - m_text) : -1;
+    return textalgo::FindChar(m_text, m_length, ch, start, count);
 }
 
 int SString::FindCharNoCase(char ch, int start, int count) const
@@ -437,24 +338,12 @@ int SString::FindCharNoCase(char ch, int start, int count) const
 
 int SString::Find(const char* text, int start, int count, bool after) const
 {
-    int end;
-    int length = TextLength(text);
-    if (length == 0 || !ClampRange(m_length, start, count, end)) return -1;
-    for (int i = start; i + length <= end; ++i) {
-        if (m_text[i] == text[0] && memcmp(m_text + i, text, size_t(length)) == 0)
-            return after ? i + length : i;
-    }
-    return -1;
+    return textalgo::Find(m_text, m_length, text, TextLength(text), start, count, after);
 }
 
 int SString::FindNoCase(const char* text, int start, int count) const
 {
-    int end;
-    int length = TextLength(text);
-    if (length == 0 || !ClampRange(m_length, start, count, end)) return -1;
-    for (int i = start; i + length <= end; ++i)
-        if (CompareTextN(m_text + i, text, length, false) == 0) return i;
-    return -1;
+    return textalgo::FindNoCase(m_text, m_length, text, TextLength(text), start, count);
 }
 
 int SString::FindOut(const char* text, int index, char quote) const
@@ -521,7 +410,7 @@ int SString::FindFirstNotOf(const char* set, int start, int count) const
 int SString::FindNonBlank(bool spacesOnly) const
 {
     for (int i = 0; i < m_length; ++i)
-        if (!IsBlank(m_text[i], spacesOnly)) return i;
+        if (!textrules::IsBlank(m_text[i], spacesOnly)) return i;
     return m_length;
 }
 
@@ -559,53 +448,37 @@ int SString::ReverseFindAny(int index, int n, ...) const
 
 SString SString::Mid(int index, int count) const
 {
-    SString part;
-    int end;
-    if (count == 0 || !ClampRange(m_length, index, count, end)) {
-        part.Resize(0, false);
-        return part;
-    }
-    part.Set(m_text + index, end - index);
-    return part;
+    return textalgo::Mid<SString>(m_text, m_length, index, count);
 }
 
 SString SString::Left(int n) const
 {
-    if (n <= 0) return Mid(0, 0);
-    return Mid(0, n);
+    return textalgo::Left(*this, n);
 }
 
 SString SString::Right(int n) const
 {
-    if (n <= 0) return Mid(0, 0);
-    if (n >= m_length) return Mid(0, -1);
-    return Mid(m_length - n, n);
+    return textalgo::Right(*this, n);
 }
 
 SString SString::GetSub(int start, int end) const
 {
-    if (start < 0) start = 0;
-    if (start >= m_length || end <= start) return Mid(0, 0);
-    if (end > m_length) end = m_length;
-    return Mid(start, end - start);
+    return textalgo::GetSub(*this, start, end);
 }
 
 SString SString::LeftTo(char ch) const
 {
-    int at = FindChar(ch);
-    return at < 0 ? Mid(0, -1) : Mid(0, at);
+    return textalgo::LeftTo(*this, ch);
 }
 
 SString SString::LeftPart(char ch) const
 {
-    int at = FindChar(ch);
-    return at < 0 ? Mid(0, 0) : Mid(0, at);
+    return textalgo::LeftPart(*this, ch);
 }
 
 SString SString::RightPart(char ch) const
 {
-    int at = FindChar(ch);
-    return at < 0 ? Mid(0, 0) : Mid(at + 1, -1);
+    return textalgo::RightPart(*this, ch);
 }
 
 SString SString::RightOfLast(char ch) const
@@ -616,20 +489,17 @@ SString SString::RightOfLast(char ch) const
 
 SString SString::GetLower() const
 {
-    SString copy(*this);
-    return static_cast<SString&&>(copy.SetLower());
+    return textalgo::GetLower(*this);
 }
 
 SString SString::GetUpper() const
 {
-    SString copy(*this);
-    return static_cast<SString&&>(copy.SetUpper());
+    return textalgo::GetUpper(*this);
 }
 
 SString SString::GetNoSpaces(bool tabsToo) const
 {
-    SString copy(*this);
-    return static_cast<SString&&>(copy.RemoveSpaces(tabsToo));
+    return textalgo::GetNoSpaces(*this, tabsToo);
 }
 
 // ---------------------------------------------------------------------------
@@ -637,82 +507,36 @@ SString SString::GetNoSpaces(bool tabsToo) const
 
 SString& SString::Insert(const char* text, int index, int count)
 {
-    int length = TextLength(text);
-    if (index < 0) index = m_length;
-    if (index > m_length || count < 1 || length == 0) return *this;
-    if (!textrules::FitsTextLength(m_length + 1LL * length * count)) return *this;
-    if (count == 1) {
-        ReplaceRangeRaw(index, 0, text, length);
-        return *this;
-    }
-    SString block;
-    block.Resize(length * count, false);
-    for (int k = 0; k < count; ++k) memcpy(block.m_text + k * length, text, size_t(length));
-    ReplaceRangeRaw(index, 0, block.m_text, block.m_length);
+    Store{m_text, m_length, m_capacity}.Insert(text, index, count);
     return *this;
 }
 
 SString& SString::InsertChar(char ch, int index, int count)
 {
-    if (index < 0) index = m_length;
-    if (index > m_length || count < 1) return *this;
-    if (!textrules::FitsTextLength(m_length + 1LL * count)) return *this;
-    if (count == 1) {
-        ReplaceRangeRaw(index, 0, &ch, 1);
-        return *this;
-    }
-    SString block(count);
-    memset(block.m_text, ch, size_t(count));
-    ReplaceRangeRaw(index, 0, block.m_text, count);
+    Store{m_text, m_length, m_capacity}.InsertChar(ch, index, count);
     return *this;
 }
 
 int SString::Delete(int index, int count)
 {
-    int end;
-    if (!ClampRange(m_length, index, count, end) || end == index) return 0;
-    ReplaceRangeRaw(index, end - index, nullptr, 0);
-    return end - index;
+    return Store{m_text, m_length, m_capacity}.Delete(index, count);
 }
 
 SString& SString::ReplaceRange(int index, int count, const char* text)
 {
-    if (index < 0) index = 0;
-    if (index > m_length) return *this;
-    if (count < 0 || count > m_length - index) count = m_length - index;
-    ReplaceRangeRaw(index, count, text, TextLength(text));
+    Store{m_text, m_length, m_capacity}.ReplaceRange(index, count, text);
     return *this;
 }
 
 SString& SString::SetSub(int start, int end, const char* text)
 {
-    if (start < 0) start = 0;
-    if (start >= m_length || end <= start) return *this;
-    if (end > m_length) end = m_length;
-    ReplaceRangeRaw(start, end - start, text, TextLength(text));
+    Store{m_text, m_length, m_capacity}.SetSub(start, end, text);
     return *this;
 }
 
 int SString::Replace(const char* oldText, const char* newText, int start, int count, bool caseSensitive)
 {
-    int oldLength = TextLength(oldText);
-    int newLength = TextLength(newText);
-    int end;
-    if (oldLength == 0 || !ClampRange(m_length, start, count, end)) return 0;
-    // The replacement may be a part of this string: keep a copy of both texts.
-    SString from(oldText), to(newText);
-    int replaced = 0;
-    int position = start;
-    for (;;) {
-        int found = caseSensitive ? Find(from.m_text, position, end - position)
-                                  : FindNoCase(from.m_text, position, end - position);
-        if (found < 0) break;
-        ReplaceRangeRaw(found, oldLength, to.m_text, newLength);
-        position = found + newLength;
-        end += newLength - oldLength;
-        ++replaced;
-    }
-    return replaced;
+    return Store{m_text, m_length, m_capacity}.ReplaceAll(oldText, newText, start, count, caseSensitive);
 }
 
 int SString::ReplaceChar(char oldChar, char newChar, int start, int count)
@@ -736,64 +560,40 @@ int SString::ReplaceChar(char oldChar, char newChar, int start, int count)
 
 int SString::TrimLeft(int count, bool spacesOnly)
 {
-    if (count == 0) return 0;
-    if (count > 0) {
-        Delete(0, count);
-        return 0;
-    }
-    int blanks = 0;
-    while (blanks < m_length && IsBlank(m_text[blanks], spacesOnly)) ++blanks;
-    Delete(0, blanks);
-    return blanks;
+    return Store{m_text, m_length, m_capacity}.TrimLeft(count, spacesOnly);
 }
 
 int SString::TrimRight(int count, bool spacesOnly)
 {
-    if (count == 0) return 0;
-    if (count > 0) {
-        Delete(count >= m_length ? 0 : m_length - count, -1);
-        return 0;
-    }
-    int blanks = 0;
-    while (blanks < m_length && IsBlank(m_text[m_length - 1 - blanks], spacesOnly)) ++blanks;
-    if (blanks > 0) Delete(m_length - blanks, -1);
-    return blanks;
+    return Store{m_text, m_length, m_capacity}.TrimRight(count, spacesOnly);
 }
 
 int SString::Trim(int leftCount, int rightCount, bool spacesOnly)
 {
-    TrimRight(rightCount, spacesOnly);
-    return TrimLeft(leftCount, spacesOnly);
+    return Store{m_text, m_length, m_capacity}.Trim(leftCount, rightCount, spacesOnly);
 }
 
 SString& SString::SetLower()
 {
-    for (int i = 0; i < m_length; ++i) m_text[i] = ToLower(m_text[i]);
+    textalgo::SetLower(m_text, m_length);
     return *this;
 }
 
 SString& SString::SetUpper()
 {
-    for (int i = 0; i < m_length; ++i) m_text[i] = ToUpper(m_text[i]);
+    textalgo::SetUpper(m_text, m_length);
     return *this;
 }
 
 SString& SString::RemoveSpaces(bool tabsToo)
 {
-    int kept = 0;
-    for (int i = 0; i < m_length; ++i)
-        if (!IsBlank(m_text[i], !tabsToo)) m_text[kept++] = m_text[i];
-    if (kept != m_length) Resize(kept, true);
+    Store{m_text, m_length, m_capacity}.RemoveSpaces(tabsToo);
     return *this;
 }
 
 SString& SString::Reverse()
 {
-    for (int i = 0, j = m_length - 1; i < j; ++i, --j) {
-        char c = m_text[i];
-        m_text[i] = m_text[j];
-        m_text[j] = c;
-    }
+    textalgo::Reverse(m_text, m_length);
     return *this;
 }
 

@@ -9,6 +9,7 @@
 #include "CharClass.h"
 #include "NameRules.h"
 #include "RegionalSettings.h"
+#include "TextAlgorithms.h"
 #include "TextRules.h"
 
 using namespace charclass;
@@ -114,17 +115,8 @@ bool SString::IsFloatNumber() const
 
 SString& SString::SetHexValue(int digits, unsigned long long value, const char* prefix)
 {
-    if (digits < 1) digits = 1;
-    if (digits > 16) digits = 16;
-    char text[17];
-    int length = 0;
-    do {
-        text[length++] = kHexDigits[value & 15];
-        value >>= 4;
-    } while (value != 0);
-    while (length < digits) text[length++] = '0';
-    Resize(length, false);
-    for (int i = 0; i < length; ++i) m_text[i] = text[length - 1 - i];
+    char text[16];
+    Set(text, textrules::WriteHexDigits(value, digits, text));
     if (prefix && *prefix) Insert(prefix, 0, 1);
     return *this;
 }
@@ -142,13 +134,7 @@ bool SString::IsHexNumber(const char* prefix, bool caseSensitive) const
 SString& SString::SetBinValue(unsigned int value)
 {
     char digits[32];
-    int length = 0;
-    do {
-        digits[length++] = char('0' + (value & 1));
-        value >>= 1;
-    } while (value != 0);
-    Resize(length, false);
-    for (int i = 0; i < length; ++i) m_text[i] = digits[length - 1 - i];
+    Set(digits, textrules::WriteBinDigits(value, digits));
     return *this;
 }
 
@@ -358,6 +344,26 @@ SString& SString::FromBase128()
 // ---------------------------------------------------------------------------
 // URL, HTML and hex escapes
 
+namespace {
+
+// Writes c as its escape: the prefix and two upper-case hexadecimal digits.
+void WriteEscape(char* out, char prefix, char c)
+{
+    out[0] = prefix;
+    out[1] = kHexDigits[Code(c) >> 4];
+    out[2] = kHexDigits[Code(c) & 15];
+}
+
+// The byte of the two hexadecimal digits at p, -1 when either is not one.
+int EscapedByte(const char* p)
+{
+    int hi = HexDigitValue(p[0]);
+    int lo = HexDigitValue(p[1]);
+    return hi >= 0 && lo >= 0 ? hi * 16 + lo : -1;
+}
+
+}  // namespace
+
 SString& SString::ToUrl(bool spaceAsPlus)
 {
     if (m_length == 0) return *this;
@@ -371,9 +377,8 @@ SString& SString::ToUrl(bool spaceAsPlus)
         } else if (c == ' ' && spaceAsPlus) {
             out.m_text[o++] = '+';
         } else {
-            out.m_text[o++] = '%';
-            out.m_text[o++] = kHexDigits[Code(c) >> 4];
-            out.m_text[o++] = kHexDigits[Code(c) & 15];
+            WriteEscape(out.m_text + o, '%', c);
+            o += 3;
         }
     }
     out.Resize(o, true);
@@ -388,10 +393,9 @@ SString& SString::FromUrl(bool plusAsSpace)
         char c = m_text[i];
         if (c == '%') {
             if (i >= m_length - 2) break;  // a cut escape ends the text
-            int hi = HexDigitValue(m_text[i + 1]);
-            int lo = HexDigitValue(m_text[i + 2]);
-            if (hi >= 0 && lo >= 0) {
-                m_text[o++] = char(hi * 16 + lo);
+            int byte = EscapedByte(m_text + i + 1);
+            if (byte >= 0) {
+                m_text[o++] = char(byte);
                 i += 2;
                 continue;
             }
@@ -470,11 +474,7 @@ SString& SString::ToHexString(char prefix)
     if (m_length == 0) return *this;
     SString out;
     out.Resize(textrules::CheckedTextLength(m_length * 3LL), false);
-    for (int i = 0; i < m_length; ++i) {
-        out.m_text[i * 3] = prefix;
-        out.m_text[i * 3 + 1] = kHexDigits[Code(m_text[i]) >> 4];
-        out.m_text[i * 3 + 2] = kHexDigits[Code(m_text[i]) & 15];
-    }
+    for (int i = 0; i < m_length; ++i) WriteEscape(out.m_text + i * 3, prefix, m_text[i]);
     *this = static_cast<SString&&>(out);
     return *this;
 }
@@ -484,10 +484,9 @@ SString& SString::FromHexString(char prefix)
     int o = 0;
     for (int i = 0; i < m_length; ++i) {
         if (m_text[i] == prefix && i + 2 < m_length) {
-            int hi = HexDigitValue(m_text[i + 1]);
-            int lo = HexDigitValue(m_text[i + 2]);
-            if (hi >= 0 && lo >= 0) {
-                m_text[o++] = char(hi * 16 + lo);
+            int byte = EscapedByte(m_text + i + 1);
+            if (byte >= 0) {
+                m_text[o++] = char(byte);
                 i += 2;
                 continue;
             }
@@ -655,17 +654,12 @@ bool SString::HasQuotes(char ch) const
 
 bool SString::AddQuotes(char ch)
 {
-    if (HasQuotes(ch)) return false;
-    InsertChar(ch, 0, 1);
-    InsertChar(ch, -1, 1);
-    return true;
+    return textalgo::TextStore<char>{m_text, m_length, m_capacity}.AddQuotes(ch);
 }
 
 bool SString::RemoveQuotes(char ch)
 {
-    if (!HasQuotes(ch)) return false;
-    Set(m_text + 1, m_length - 2);
-    return true;
+    return textalgo::TextStore<char>{m_text, m_length, m_capacity}.RemoveQuotes(ch);
 }
 
 SString SString::GetWithoutQuotes(char ch) const

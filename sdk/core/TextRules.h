@@ -12,13 +12,24 @@ namespace textrules {
 template <typename C>
 inline bool IsBlank(C c) { return c == ' ' || c == '\t'; }
 
+// The blank of trimming and space removal: tabs count unless spacesOnly.
+template <typename C>
+inline bool IsBlank(C c, bool spacesOnly) { return c == ' ' || (!spacesOnly && c == '\t'); }
+
+// Narrows [first, last) to the part between leading and trailing blanks.
+template <typename C>
+inline void SkipBlanks(const C* s, int& first, int& last)
+{
+    while (first < last && IsBlank(s[first])) ++first;
+    while (last > first && IsBlank(s[last - 1])) --last;
+}
+
 template <typename C>
 bool IsNumber(const C* s, int n)
 {
     int first = 0;
     int last = n;
-    while (first < last && IsBlank(s[first])) ++first;
-    while (last > first && IsBlank(s[last - 1])) --last;
+    SkipBlanks(s, first, last);
     if (first >= last) return false;
     bool point = false;
     for (int i = first; i < last; ++i) {
@@ -78,8 +89,7 @@ bool IsHexNumber(const C* s, int n, const C* prefix, bool caseSensitive)
 {
     int first = 0;
     int last = n;
-    while (first < last && IsBlank(s[first])) ++first;
-    while (last > first && IsBlank(s[last - 1])) --last;
+    SkipBlanks(s, first, last);
     s += first;
     n = last - first;
     if (n <= 0) return false;
@@ -104,6 +114,31 @@ unsigned int GetBinValue(const C* s, int n)
         if (s[i] == '1' && bit < 32) value |= 1u << bit;
     }
     return value;
+}
+
+// The upper-case hexadecimal digits of value, most significant first, padded
+// with zeros to digits (taken as 1 to 16); answers how many were written.
+template <typename C>
+int WriteHexDigits(unsigned long long value, int digits, C (&out)[16])
+{
+    if (digits < 1) digits = 1;
+    if (digits > 16) digits = 16;
+    int length = 0;
+    for (unsigned long long rest = value; rest != 0 || length == 0; rest >>= 4) ++length;
+    if (length < digits) length = digits;
+    for (int i = length - 1; i >= 0; --i, value >>= 4) out[i] = C("0123456789ABCDEF"[value & 15]);
+    return length;
+}
+
+// The binary digits of value, most significant first, without leading zeros
+// ("0" for zero); answers how many were written.
+template <typename C>
+int WriteBinDigits(unsigned int value, C (&out)[32])
+{
+    int length = 0;
+    for (unsigned int rest = value; rest != 0 || length == 0; rest >>= 1) ++length;
+    for (int i = length - 1; i >= 0; --i, value >>= 1) out[i] = C('0' + (value & 1));
+    return length;
 }
 
 template <typename C>
@@ -145,5 +180,15 @@ inline int CheckedTextLength(long long length)
 // True when a text of this length may be built; edits that would pass the
 // limit (huge repeat counts) change nothing.
 inline bool FitsTextLength(long long length) { return length >= 0 && length <= kMaxTextLength; }
+
+// The storage rule of both string types, counted in characters: the smallest
+// power of two, at least 8, that holds the text and its terminator.
+inline int CapacityFor(int length)
+{
+    CheckedTextLength(length);
+    int capacity = 8;
+    while (capacity < length + 1) capacity <<= 1;
+    return capacity;
+}
 
 }  // namespace textrules

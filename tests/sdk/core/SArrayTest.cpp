@@ -123,6 +123,31 @@ TEST(SArray, SortedSearches)
     EXPECT_EQ(Dump(a), "0,1,3,5,7,9");
 }
 
+TEST(SArray, SortedSearchesInARange)
+{
+    const SArray<int> a = Make({1, 3, 5, 7, 9});
+    struct Case {
+        int value;
+        int start;
+        int end;
+        int index;  // FindSortedIndex
+        int found;  // FindSorted
+    };
+    const Case cases[] = {
+        {5, 1, 3, 2, 2},   {3, 1, 3, 1, 1},   {7, 0, 3, 4, -1},  {4, 0, 2, 2, -1},
+        // Behind a range that ends before the last element, the element at
+        // its end still decides between end and end + 1.
+        {6, 0, 2, 3, -1},  {8, 1, 3, 4, -1},  {10, 2, -1, 5, -1}, {0, 2, 4, 2, -1},
+        {9, 4, 5, 4, 4},   {1, 0, 1, 0, 0},   {2, 0, 1, 1, -1},   {5, 5, -1, -1, -1},
+        {5, -1, 3, -1, -1}, {9, 3, 99, 4, 4},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(a.FindSortedIndex(c.value, c.start, c.end), c.index)
+            << c.value << " in " << c.start << ".." << c.end;
+        EXPECT_EQ(a.FindSorted(c.value, c.start, c.end), c.found) << c.value << " in " << c.start << ".." << c.end;
+    }
+}
+
 TEST(SArray, SortAndFind)
 {
     SArray<int> a = Make({5, 3, 9, 1, 3, 7, 0, 2});

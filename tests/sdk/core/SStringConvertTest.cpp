@@ -466,3 +466,28 @@ TEST(SStringConvert, Wildcards)
     for (const Case& c : cases)
         EXPECT_EQ(SString(c.pattern).IsSimilar(c.text), c.want) << "pattern '" << c.pattern << "' text '" << c.text << "'";
 }
+
+TEST(SStringConvert, EscapesNeedTwoHexDigits)
+{
+    struct Case {
+        const char* text;
+        const char* wantUrl;
+        const char* wantHex;
+    };
+    const Case cases[] = {
+        {"%4G", "%4G", "%4G"},   {"%G4", "%G4", "%G4"},   {"%4g!", "%4g!", "%4g!"}, {"%a0%0A", "\xA0\n", "\xA0\n"},
+        {"%fF", "\xFF", "\xFF"}, {"x%-1", "x%-1", "x%-1"}, {"%41", "A", "A"},
+    };
+    for (const Case& c : cases) {
+        SString u(c.text);
+        EXPECT_EQ(Str(u.FromUrl(false)), c.wantUrl) << "input: " << c.text;
+        SString h(c.text);
+        EXPECT_EQ(Str(h.FromHexString('%')), c.wantHex) << "input: " << c.text;
+    }
+    SString zero("%00z");
+    EXPECT_EQ(Str(zero.FromUrl(false)), std::string("\0z", 2)) << "a decoded NUL stays inside the text";
+    SString s("\xFF\x80 \x01");
+    EXPECT_EQ(Str(s.ToHexString('$')), "$FF$80$20$01");
+    s = "\xFF\x80 \x01";
+    EXPECT_EQ(Str(s.ToUrl(false)), "%FF%80%20%01");
+}

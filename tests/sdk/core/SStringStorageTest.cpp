@@ -253,3 +253,80 @@ TEST(SStringStorage, RepeatCountsThatCannotFitChangeNothing)
     w.Insert(L"xy", 1, 2000000000);
     EXPECT_STREQ(w.GetBuffer(), L"ab");
 }
+
+TEST(SUniStringStorage, EditsFromOwnBuffer)
+{
+    SUniString s(L"hello world");
+    s = s;
+    EXPECT_STREQ(s.GetBuffer(), L"hello world");
+    s = s.GetBuffer() + 2;  // 9 characters stay in 16: moved in place
+    EXPECT_STREQ(s.GetBuffer(), L"llo world");
+    EXPECT_EQ(s.GetCapacity(), 16);
+    s = s.GetBuffer() + 2;  // 7 characters: a new buffer of 8
+    EXPECT_STREQ(s.GetBuffer(), L"o world");
+    EXPECT_EQ(s.GetCapacity(), 8);
+    s += s.GetBuffer();  // grows while reading its own text
+    EXPECT_STREQ(s.GetBuffer(), L"o worldo world");
+    s.Insert(s.GetBuffer() + 9, 1, 2);  // a repeated insert of its own tail
+    EXPECT_STREQ(s.GetBuffer(), L"oworldworld worldo world");
+    s.ReplaceRange(0, 1, s.GetBuffer() + 19);  // stays in 32: its text lies in the part that moves
+    EXPECT_STREQ(s.GetBuffer(), L"worldworldworld worldo world");
+    EXPECT_EQ(s.GetCapacity(), 32);
+    s.SetSub(1, 30, s.GetBuffer() + 23);  // shrinks to 8 while reading its own tail
+    EXPECT_STREQ(s.GetBuffer(), L"wworld");
+    EXPECT_EQ(s.GetCapacity(), 8);
+    EXPECT_EQ(s.Replace(L"o", s.GetBuffer()), 1);
+    EXPECT_STREQ(s.GetBuffer(), L"wwwworldrld");
+    // The searched text is read before the first replacement changes it.
+    EXPECT_EQ(s.Replace(s.GetBuffer() + 8, L"-"), 2);
+    EXPECT_STREQ(s.GetBuffer(), L"wwwwo--");
+}
+
+TEST(SStringStorage, EditsFromOwnBufferKeepTheRule)
+{
+    SString s("abcdefgh");  // 8: capacity 16
+    s.Insert(s.GetBuffer() + 6, 0, 3);  // "ghghgh" in front: 14, stays in 16
+    EXPECT_STREQ(s.GetBuffer(), "ghghghabcdefgh");
+    EXPECT_EQ(s.GetCapacity(), 16);
+    s.ReplaceRange(2, 2, s.GetBuffer());  // 26: grows to 32 while reading itself
+    EXPECT_STREQ(s.GetBuffer(), "ghghghghabcdefghghabcdefgh");
+    EXPECT_EQ(s.GetCapacity(), 32);
+    EXPECT_EQ(s.Replace(s.GetBuffer() + 12, "+", 0, -1, false), 1);
+    EXPECT_STREQ(s.GetBuffer(), "ghghghghabcd+");
+    EXPECT_EQ(s.GetCapacity(), 16);
+    s.InsertChar('.', 1, 3);
+    EXPECT_STREQ(s.GetBuffer(), "g...hghghghabcd+");
+    EXPECT_EQ(s.GetCapacity(), 32);
+    EXPECT_EQ(s.Delete(0, 9), 9);
+    EXPECT_STREQ(s.GetBuffer(), "ghabcd+");
+    EXPECT_EQ(s.GetCapacity(), 8);
+}
+
+TEST(SStringStorage, AppendingNullGivesABufferAndNothingElse)
+{
+    SString s;
+    s += static_cast<const char*>(nullptr);
+    ASSERT_NE(s.GetBuffer(), nullptr);
+    EXPECT_STREQ(s.GetBuffer(), "");
+    EXPECT_EQ(s.GetCapacity(), 8);
+    s = "abcdefgh";
+    char* before = s.GetBuffer();
+    s.Append(nullptr);
+    EXPECT_EQ(s.GetBuffer(), before);
+    EXPECT_STREQ(s.GetBuffer(), "abcdefgh");
+    EXPECT_EQ(s.GetCapacity(), 16);
+
+    SUniString w;
+    w += static_cast<const wchar_t*>(nullptr);
+    ASSERT_NE(w.GetBuffer(), nullptr);
+    EXPECT_STREQ(w.GetBuffer(), L"");
+    EXPECT_EQ(w.GetCapacity(), 8);
+    w = L"abcdefgh";
+    wchar_t* wideBefore = w.GetBuffer();
+    w += static_cast<const wchar_t*>(nullptr);
+    EXPECT_EQ(w.GetBuffer(), wideBefore);
+    EXPECT_STREQ(w.GetBuffer(), L"abcdefgh");
+    EXPECT_EQ(w.GetCapacity(), 16);
+    w = w + static_cast<const wchar_t*>(nullptr);
+    EXPECT_STREQ(w.GetBuffer(), L"abcdefgh");
+}

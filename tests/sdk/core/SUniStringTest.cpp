@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "SString.h"
 #include "SUniString.h"
 
 namespace {
@@ -198,4 +199,36 @@ TEST(SUniString, AttachAndResize)
     EXPECT_EQ(s.GetCapacity(), 8);
     s.Attach(nullptr, -1);
     EXPECT_EQ(s.GetBuffer(), nullptr);
+}
+
+TEST(SUniString, DigitTextsMatchTheNarrowOnes)
+{
+    struct HexCase {
+        int digits;
+        unsigned long long value;
+    };
+    const HexCase hexes[] = {{4, 255}, {0, 255}, {-3, 0}, {1, 0}, {99, 1}, {16, 0}, {1, 0xFEDCBA9876543210ULL},
+                             {3, 0x1000}, {17, 0xABCULL}};
+    for (const HexCase& c : hexes) {
+        SString narrow;
+        narrow.SetHexValue(c.digits, c.value, "#");
+        SUniString wide;
+        wide.SetHexValue(c.digits, c.value, L"#");
+        EXPECT_EQ(Narrow(W(wide)), narrow.GetBuffer()) << c.digits << " digits of " << c.value;
+        EXPECT_EQ(wide.GetCapacity(), narrow.GetCapacity()) << c.digits << " digits of " << c.value;
+    }
+    const unsigned bins[] = {0, 1, 2, 5, 0x80000000u, 0xFFFFFFFFu, 0x7FFFFFFFu};
+    for (unsigned value : bins) {
+        SString narrow;
+        narrow.SetBinValue(value);
+        SUniString wide(L"a text that is longer than any number");
+        wide.SetBinValue(value);
+        EXPECT_EQ(Narrow(W(wide)), narrow.GetBuffer()) << value;
+        EXPECT_EQ(wide.GetCapacity(), narrow.GetCapacity()) << value;
+    }
+    SUniString s;
+    EXPECT_EQ(W(s.SetHexValue(99, 1, nullptr)), L"0000000000000001");
+    EXPECT_EQ(W(s.SetHexValue(1, 0xFEDCBA9876543210ULL, L"")), L"FEDCBA9876543210");
+    EXPECT_EQ(W(s.SetBinValue(0)), L"0");
+    EXPECT_EQ(W(s.SetBinValue(0x80000000u)), L"1" + std::wstring(31, L'0'));
 }

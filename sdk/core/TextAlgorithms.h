@@ -1,0 +1,488 @@
+// The storage, search and editing code of SString and SUniString, written once
+// over the character type so that the two cannot drift apart. Both classes keep
+// their own public members and forward to these templates; everything here is
+// inline so that the hot paths cost what the hand-written copies did.
+//
+// Three layers:
+// - functions over a read-only text given by pointer and length;
+// - TextStore, the three storage fields of a string (by reference), for the
+//   operations that may replace the buffer;
+// - functions over either string class that use only its public members.
+#pragma once
+
+#include <cstring>
+#include <cwchar>
+
+#include "CharClass.h"
+#include "TextRules.h"
+
+namespace textalgo {
+
+template <typename C>
+inline void CopyChars(C* dst, const C* src, int n)
+{
+    if (n > 0) memcpy(dst, src, sizeof(C) * size_t(n));
+}
+
+template <typename C>
+inline void MoveChars(C* dst, const C* src, int n)
+{
+    if (n > 0) memmove(dst, src, sizeof(C) * size_t(n));
+}
+
+// Length of a non-null text; the C run-time's scans are the fastest there are.
+inline int Length(const char* s) { return int(strlen(s)); }
+inline int Length(const wchar_t* s) { return int(wcslen(s)); }
+
+// Clamps a (start, count) range of a text of the given length to [start, end).
+// False when the range holds nothing to look at.
+inline bool ClampRange(int length, int& start, int count, int& end)
+{
+    if (start < 0) start = 0;
+    if (start >= length) return false;
+    end = (count < 0 || count > length - start) ? length : start + count;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Read-only texts
+
+inline const char* ScanChar(const char* s, char ch, int n)
+{
+    return static_cast<const char*>(memchr(s, ch, size_t(n)));
+}
+
+inline const wchar_t* ScanChar(const wchar_t* s, wchar_t ch, int n)
+{
+    for (const wchar_t* end = s + n; s < end; ++s)
+        if (*s == ch) return s;
+    return nullptr;
+}
+
+template <typename C>
+inline int FindChar(const C* text, int length, C ch, int start, int count)
+{
+    int end;
+    if (!ClampRange(length, start, count, end)) return -1;
+    const C* hit = ScanChar(text + start, ch, end - start);
+    return hit ? int(hit - text) : -1;
+}
+
+// The pattern is taken by length so that a search loop measures it once.
+template <typename C>
+inline int Find(const C* text, int length, const C* pattern, int patternLength, int start, int count,
+                bool after)
+{
+    int end;
+    if (patternLength == 0 || !ClampRange(length, start, count, end)) return -1;
+    for (int i = start; i + patternLength <= end; ++i) {
+        if (text[i] == pattern[0] && memcmp(text + i, pattern, sizeof(C) * size_t(patternLength)) == 0)
+            return after ? i + patternLength : i;
+    }
+    return -1;
+}
+
+template <typename C>
+inline int FindNoCase(const C* text, int length, const C* pattern, int patternLength, int start, int count)
+{
+    int end;
+    if (patternLength == 0 || !ClampRange(length, start, count, end)) return -1;
+    for (int i = start; i + patternLength <= end; ++i)
+        if (charclass::CompareTextN(text + i, pattern, patternLength, false) == 0) return i;
+    return -1;
+}
+
+template <typename C>
+inline void SetLower(C* text, int length)
+{
+    for (int i = 0; i < length; ++i) text[i] = charclass::ToLower(text[i]);
+}
+
+template <typename C>
+inline void SetUpper(C* text, int length)
+{
+    for (int i = 0; i < length; ++i) text[i] = charclass::ToUpper(text[i]);
+}
+
+template <typename C>
+inline void Reverse(C* text, int length)
+{
+    for (int i = 0, j = length - 1; i < j; ++i, --j) {
+        C c = text[i];
+        text[i] = text[j];
+        text[j] = c;
+    }
+}
+
+// A text an edit reads: the source itself, or a copy of it when it lies in the
+// buffer being edited (the edit would move or free it). Short copies stay on
+// the stack.
+template <typename C>
+class StableText {
+public:
+    StableText(const C* source, int length, bool copy) : m_heap(nullptr), m_text(source)
+    {
+        if (!copy) return;
+        C* buffer = length <= kSmall ? m_small : (m_heap = new C[length]);
+        CopyChars(buffer, source, length);
+        m_text = buffer;
+    }
+    ~StableText() { delete[] m_heap; }
+    StableText(const StableText&) = delete;
+    StableText& operator=(const StableText&) = delete;
+    const C* Get() const { return m_text; }
+
+private:
+    static const int kSmall = 64;
+    C m_small[kSmall];
+    C* m_heap;
+    const C* m_text;
+};
+
+// ---------------------------------------------------------------------------
+// Storage: a NUL-terminated buffer whose capacity follows
+// textrules::CapacityFor, or one adopted by Attach (capacity = length + 1)
+// until the next edit that changes the length.
+
+template <typename C>
+struct TextStore {
+    C*& text;
+    int& length;
+    int& capacity;
+
+    bool Owns(const C* p) const { return p && text && p >= text && p < text + capacity; }
+
+    void Resize(int newLength, bool keep)
+    {
+        if (newLength < 0) newLength = 0;
+        int newCapacity = textrules::CapacityFor(newLength);
+        if (newCapacity != capacity || !text) {
+            C* buffer = new C[newCapacity];
+            if (keep && text) CopyChars(buffer, text, length < newLength ? length : newLength);
+            delete[] text;
+            text = buffer;
+            capacity = newCapacity;
+        }
+        length = newLength;
+        text[newLength] = 0;
+    }
+
+    // A null source empties the text; a negative length reads up to the
+    // terminator.
+    void Set(const C* source, int sourceLength)
+    {
+        if (!source) {
+            Resize(0, false);
+            return;
+        }
+        if (sourceLength < 0) sourceLength = Length(source);
+        int newCapacity = textrules::CapacityFor(sourceLength);
+        if (newCapacity != capacity || !text) {
+            // The source may lie in the old buffer: copy before releasing it.
+            C* buffer = new C[newCapacity];
+            CopyChars(buffer, source, sourceLength);
+            delete[] text;
+            text = buffer;
+            capacity = newCapacity;
+        } else {
+            MoveChars(text, source, sourceLength);
+        }
+        length = sourceLength;
+        text[sourceLength] = 0;
+    }
+
+    // Takes over the other string's buffer and leaves it without one. False,
+    // with nothing done, when that buffer does not follow the storage rule (an
+    // adopted one): it is to be copied so that this string follows it again.
+    bool TakeOver(TextStore other)
+    {
+        if (!other.text || other.capacity != textrules::CapacityFor(other.length)) return false;
+        delete[] text;
+        text = other.text;
+        length = other.length;
+        capacity = other.capacity;
+        other.text = nullptr;
+        other.length = other.capacity = 0;
+        return true;
+    }
+
+    void Attach(C* buffer, int bufferLength)
+    {
+        delete[] text;
+        text = buffer;
+        if (!buffer) {
+            length = capacity = 0;
+            return;
+        }
+        length = bufferLength < 0 ? Length(buffer) : bufferLength;
+        capacity = length + 1;
+        text[length] = 0;
+    }
+
+    void SetLength(C ch, int newLength)
+    {
+        int old = length;
+        Resize(newLength, true);
+        if (ch != 0)
+            for (int i = old; i < length; ++i) text[i] = ch;
+    }
+
+    // A NUL cuts the text there; the capacity stays, only the terminator moves.
+    void SetAt(int index, C ch)
+    {
+        if (index < 0 || index >= length) return;
+        text[index] = ch;
+        if (ch == 0) length = index;
+    }
+
+    // Replaces [index, index + count) by gap characters left for the caller to
+    // write, and answers where they start. The caller has clamped the range.
+    C* OpenGap(int index, int count, int gap)
+    {
+        int tail = length - index - count;
+        int newLength = length - count + gap;
+        int newCapacity = textrules::CapacityFor(newLength);
+        if (newCapacity == capacity && text) {
+            if (gap != count) MoveChars(text + index + gap, text + index + count, tail);
+        } else {
+            C* buffer = new C[newCapacity];
+            CopyChars(buffer, text, index);
+            CopyChars(buffer + index + gap, text + index + count, tail);
+            delete[] text;
+            text = buffer;
+            capacity = newCapacity;
+        }
+        length = newLength;
+        text[newLength] = 0;
+        return text + index;
+    }
+
+    // Replaces a clamped range by sourceLength characters of source, which
+    // may lie in this string's own buffer.
+    void Replace(int index, int count, const C* source, int sourceLength)
+    {
+        if (!source) sourceLength = 0;
+        StableText<C> stable(source, sourceLength, Owns(source));
+        CopyChars(OpenGap(index, count, sourceLength), stable.Get(), sourceLength);
+    }
+
+    // A null text changes nothing but gives a string without a buffer one.
+    void Append(const C* source)
+    {
+        if (!source) {
+            if (!text) Resize(0, false);
+            return;
+        }
+        Replace(length, 0, source, Length(source));
+    }
+
+    void ReplaceRange(int index, int count, const C* source)
+    {
+        if (index < 0) index = 0;
+        if (index > length) return;
+        if (count < 0 || count > length - index) count = length - index;
+        Replace(index, count, source, charclass::TextLength(source));
+    }
+
+    void SetSub(int start, int end, const C* source)
+    {
+        if (start < 0) start = 0;
+        if (start >= length || end <= start) return;
+        if (end > length) end = length;
+        Replace(start, end - start, source, charclass::TextLength(source));
+    }
+
+    void Insert(const C* source, int index, int count)
+    {
+        int sourceLength = charclass::TextLength(source);
+        if (index < 0) index = length;
+        if (index > length || count < 1 || sourceLength == 0) return;
+        if (!textrules::FitsTextLength(length + 1LL * sourceLength * count)) return;
+        StableText<C> stable(source, sourceLength, Owns(source));
+        C* gap = OpenGap(index, 0, sourceLength * count);
+        for (int k = 0; k < count; ++k) CopyChars(gap + k * sourceLength, stable.Get(), sourceLength);
+    }
+
+    void InsertChar(C ch, int index, int count)
+    {
+        if (index < 0) index = length;
+        if (index > length || count < 1) return;
+        if (!textrules::FitsTextLength(length + 1LL * count)) return;
+        C* gap = OpenGap(index, 0, count);
+        for (int k = 0; k < count; ++k) gap[k] = ch;
+    }
+
+    int Delete(int index, int count)
+    {
+        int end;
+        if (!ClampRange(length, index, count, end) || end == index) return 0;
+        OpenGap(index, end - index, 0);
+        return end - index;
+    }
+
+    int ReplaceAll(const C* from, const C* to, int start, int count, bool caseSensitive)
+    {
+        int fromLength = charclass::TextLength(from);
+        int toLength = charclass::TextLength(to);
+        int end;
+        if (fromLength == 0 || !ClampRange(length, start, count, end)) return 0;
+        StableText<C> oldText(from, fromLength, Owns(from));
+        StableText<C> newText(to, toLength, Owns(to));
+        int replaced = 0;
+        int position = start;
+        for (;;) {
+            int found = caseSensitive
+                            ? Find(text, length, oldText.Get(), fromLength, position, end - position, false)
+                            : FindNoCase(text, length, oldText.Get(), fromLength, position, end - position);
+            if (found < 0) break;
+            CopyChars(OpenGap(found, fromLength, toLength), newText.Get(), toLength);
+            position = found + toLength;
+            end += toLength - fromLength;
+            ++replaced;
+        }
+        return replaced;
+    }
+
+    // A positive count cuts that many characters; a negative one the blanks.
+    // Answers the blanks cut.
+    int TrimLeft(int count, bool spacesOnly)
+    {
+        if (count == 0) return 0;
+        if (count > 0) {
+            Delete(0, count);
+            return 0;
+        }
+        int blanks = 0;
+        while (blanks < length && textrules::IsBlank(text[blanks], spacesOnly)) ++blanks;
+        Delete(0, blanks);
+        return blanks;
+    }
+
+    int TrimRight(int count, bool spacesOnly)
+    {
+        if (count == 0) return 0;
+        if (count > 0) {
+            Delete(count >= length ? 0 : length - count, -1);
+            return 0;
+        }
+        int blanks = 0;
+        while (blanks < length && textrules::IsBlank(text[length - 1 - blanks], spacesOnly)) ++blanks;
+        if (blanks > 0) Delete(length - blanks, -1);
+        return blanks;
+    }
+
+    int Trim(int leftCount, int rightCount, bool spacesOnly)
+    {
+        TrimRight(rightCount, spacesOnly);
+        return TrimLeft(leftCount, spacesOnly);
+    }
+
+    void RemoveSpaces(bool tabsToo)
+    {
+        int kept = 0;
+        for (int i = 0; i < length; ++i)
+            if (!textrules::IsBlank(text[i], !tabsToo)) text[kept++] = text[i];
+        if (kept != length) Resize(kept, true);
+    }
+
+    bool AddQuotes(C ch)
+    {
+        if (textrules::HasQuotes(text, length, ch)) return false;
+        InsertChar(ch, 0, 1);
+        InsertChar(ch, -1, 1);
+        return true;
+    }
+
+    bool RemoveQuotes(C ch)
+    {
+        if (!textrules::HasQuotes(text, length, ch)) return false;
+        Set(text + 1, length - 2);
+        return true;
+    }
+};
+
+// ---------------------------------------------------------------------------
+// Either string class, through its public members
+
+template <class S, typename C>
+inline S Mid(const C* text, int length, int index, int count)
+{
+    S part;
+    int end;
+    if (count == 0 || !ClampRange(length, index, count, end)) {
+        part.Resize(0, false);
+        return part;
+    }
+    part.Set(text + index, end - index);
+    return part;
+}
+
+template <class S>
+inline S Left(const S& s, int n)
+{
+    return n <= 0 ? s.Mid(0, 0) : s.Mid(0, n);
+}
+
+template <class S>
+inline S Right(const S& s, int n)
+{
+    if (n <= 0) return s.Mid(0, 0);
+    if (n >= s.GetLength()) return s.Mid(0, -1);
+    return s.Mid(s.GetLength() - n, n);
+}
+
+template <class S>
+inline S GetSub(const S& s, int start, int end)
+{
+    if (start < 0) start = 0;
+    if (start >= s.GetLength() || end <= start) return s.Mid(0, 0);
+    if (end > s.GetLength()) end = s.GetLength();
+    return s.Mid(start, end - start);
+}
+
+template <class S, typename C>
+inline S LeftTo(const S& s, C ch)
+{
+    int at = s.FindChar(ch);
+    return at < 0 ? s.Mid(0, -1) : s.Mid(0, at);
+}
+
+template <class S, typename C>
+inline S LeftPart(const S& s, C ch)
+{
+    int at = s.FindChar(ch);
+    return at < 0 ? s.Mid(0, 0) : s.Mid(0, at);
+}
+
+template <class S, typename C>
+inline S RightPart(const S& s, C ch)
+{
+    int at = s.FindChar(ch);
+    return at < 0 ? s.Mid(0, 0) : s.Mid(at + 1, -1);
+}
+
+template <class S>
+inline S GetLower(const S& s)
+{
+    S copy(s);
+    copy.SetLower();
+    return copy;
+}
+
+template <class S>
+inline S GetUpper(const S& s)
+{
+    S copy(s);
+    copy.SetUpper();
+    return copy;
+}
+
+template <class S>
+inline S GetNoSpaces(const S& s, bool tabsToo)
+{
+    S copy(s);
+    copy.RemoveSpaces(tabsToo);
+    return copy;
+}
+
+}  // namespace textalgo
