@@ -134,12 +134,34 @@ int main(int argc, char** argv)
         }
     }
 
+    // Once more into memory that is new on both sides: a fresh buffer for the
+    // raw loop, a new stream for Unzip (which sizes it once from the headers).
+    Timing fresh;
+    {
+        double start = Now();
+        unsigned char* buffer = new unsigned char[size];
+        for (int b = 0; b < blocks; ++b) {
+            uLongf length = kBlock;
+            uncompress(buffer + size_t(b) * kBlock, &length, packed + size_t(b) * kPacked,
+                       packedLengths[b]);
+        }
+        fresh.raw = Now() - start;
+        delete[] buffer;
+        SFileMem into;
+        target.Begin();
+        start = Now();
+        target.Unzip(&into, 0);
+        fresh.ours = Now() - start;
+    }
+
     double mb = size / 1e6;
     printf("%d MB of mixed data (text, binary, random), %d blocks; best of %d runs\n", megabytes,
            blocks, kRounds);
     printf("compressed: raw zlib %zu bytes, BlockStream %d bytes\n", rawTotal, zipped);
     Report("Zip", mb, zip);
     Report("Unzip", mb, unzip);
+    Report("Unzip*", mb, fresh);
+    printf("(Unzip*: into new memory on both sides, one run)\n");
 
     double best[3] = {1e9, 1e9, 1e9};
     for (int round = 0; round < kRounds; ++round) {

@@ -14,8 +14,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "RandomNumbers.h"
 #include "SString.h"
@@ -52,6 +54,8 @@ int NaturalOrder(const T& a, const T& b)
 }
 
 }  // namespace sarray_detail
+
+class SFile;
 
 template <typename T>
 class SArray {
@@ -137,11 +141,20 @@ public:
     int InsertSorted(const T& value, int start = 0, int end = -1, intptr_t context = 0);
     int RemoveFound(const T& value, int start = 0, int end = -1);
 
+    // One element per text line of a stream, through ElementFromText and
+    // ElementToText (bodies with the streams, at the end of this file).
+    bool Load(SFile* stream, intptr_t context = 0);
+    bool Save(SFile* stream, intptr_t context = 0);
+
 protected:
     static constexpr bool kClassElements = !std::is_trivially_copyable<T>::value;
 
+    // Counts stay below 2^30 so that the power-of-two capacity cannot wrap.
+    static constexpr int kMaxCount = (1 << 30) - 1;
+
     static int CapacityFor(int count)
     {
+        if (count > kMaxCount) abort();  // cannot be allocated: ends the program
         int capacity = 8;
         while (capacity < count) capacity <<= 1;
         return capacity;
@@ -161,14 +174,15 @@ protected:
         }
     }
     // Copies n slots; the ranges may overlap.
-    static void MoveSlots(T* dst, const T* src, int n)
+    static void MoveSlots(T* dst, T* src, int n)
     {
         if (n <= 0 || dst == src) return;
         if constexpr (kClassElements) {
+            // The sources are left behind: their contents may move.
             if (dst < src) {
-                for (int i = 0; i < n; ++i) dst[i] = src[i];
+                for (int i = 0; i < n; ++i) dst[i] = std::move(src[i]);
             } else {
-                for (int i = n - 1; i >= 0; --i) dst[i] = src[i];
+                for (int i = n - 1; i >= 0; --i) dst[i] = std::move(src[i]);
             }
         } else {
             memmove(static_cast<void*>(dst), static_cast<const void*>(src), sizeof(T) * size_t(n));
@@ -191,9 +205,9 @@ protected:
     }
     void SwapSlots(int i, int j)
     {
-        T t = m_buffer[i];
-        m_buffer[i] = m_buffer[j];
-        m_buffer[j] = t;
+        T t = std::move(m_buffer[i]);
+        m_buffer[i] = std::move(m_buffer[j]);
+        m_buffer[j] = std::move(t);
     }
     int Partition(int start, int end, intptr_t context);
 
@@ -286,7 +300,7 @@ void SArray<T>::Set(int index, const T& value)
 template <typename T>
 int SArray<T>::Insert(const T& value, int index, int count)
 {
-    if (count < 1) return -1;
+    if (count < 1 || count > kMaxCount - m_count) return -1;
     // The value may be an element of this array: keep a copy across the growth.
     T copy = value;
     if (index < 0 || index > m_count) index = m_count;
@@ -328,15 +342,14 @@ bool SArray<T>::Move(int from, int to, int count)
     if (to == -1 || to >= m_count) to = m_count - 1;
     if (from == to || count > m_count - from) return false;
     if (from < to && to + count > m_count) to = m_count - count;
-    if (from == to) return false;
     if (count == 1) {
-        T carried = m_buffer[from];
+        T carried = std::move(m_buffer[from]);
         if (from < to) {
             MoveSlots(m_buffer + from, m_buffer + from + 1, to - from);
         } else {
             MoveSlots(m_buffer + to + 1, m_buffer + to, from - to);
         }
-        m_buffer[to] = carried;
+        m_buffer[to] = std::move(carried);
         return true;
     }
     T* block = AllocateSlots(count);
@@ -479,4 +492,37 @@ int SArray<T>::RemoveFound(const T& value, int start, int end)
         ++removed;
     }
     return removed;
+}
+
+// Loading and saving as text lines: these need the stream class, which only
+// knows SString and SUniString, so it can come last.
+#include "SFile.h"
+
+// Replaces the contents by one element per line; an empty last line without
+// a line break ends the loading.
+template <typename T>
+bool SArray<T>::Load(SFile* stream, intptr_t context)
+{
+    if (!stream) return false;
+    Free();
+    while (!stream->IsEnd()) {
+        bool hasBreak = false;
+        SString line = stream->ReadLine(true, -1, &hasBreak);
+        if (line.GetLength() == 0 && !hasBreak) break;
+        int index = m_count;
+        SetCount(index + 1);
+        ElementFromText(ElementAt(index), line, index, context);
+    }
+    return true;
+}
+
+template <typename T>
+bool SArray<T>::Save(SFile* stream, intptr_t context)
+{
+    if (!stream) return false;
+    for (int i = 0; i < m_count; ++i) {
+        SString line = ElementToText(m_buffer[i], i, context);
+        stream->WriteLine(line.GetBuffer() ? line.GetBuffer() : "");
+    }
+    return true;
 }

@@ -106,7 +106,7 @@ SString SStringArray::Get(int index) const
 {
     const SString* element = m_buffer[index];
     SString copy;
-    copy.Set(element->GetBuffer(), element->GetLength());
+    copy.Set(TextOf(element), element ? element->GetLength() : 0);
     return copy;
 }
 
@@ -146,7 +146,7 @@ SString SStringArray::Join(const char* separator, int start, int count) const
     int end = (count < 0 || count > m_count - start) ? m_count : start + count;
     for (int i = start; i < end; ++i) {
         if (i > start) joined += separator;
-        joined += *m_buffer[i];
+        if (m_buffer[i]) joined += *m_buffer[i];
     }
     return joined;
 }
@@ -186,7 +186,7 @@ int SStringArray::GetSimilar(SStringArray* out, const char* value, int start, in
     if (!ClampRange(start, end)) return 0;
     int found = 0;
     for (int i = start; i < end; ++i) {
-        if (!m_buffer[i]->IsSimilar(value)) continue;
+        if (!m_buffer[i] || !m_buffer[i]->IsSimilar(value)) continue;
         if (out) out->Insert(TextOf(m_buffer[i]), -1, 1);
         ++found;
     }
@@ -199,7 +199,8 @@ int SStringArray::FindSimilar(const char* pattern, SArray<int>* outIndexes) cons
     int found = 0;
     for (int i = 0; i < m_count; ++i) {
         const SString* element = m_buffer[i];
-        if (!MatchWildcard(pattern, patternLength, TextOf(element), element->GetLength(), '\1', '\2'))
+        int length = element ? element->GetLength() : 0;
+        if (!MatchWildcard(pattern, patternLength, TextOf(element), length, '\1', '\2'))
             continue;
         if (outIndexes) outIndexes->Add(i);
         ++found;

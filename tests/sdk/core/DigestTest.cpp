@@ -144,3 +144,29 @@ TEST(Digest, ClosedStreamsGiveFailure)
     EXPECT_EQ(crc, 0u);
     EXPECT_EQ(Str(mem.CalculateMD5()), "D41D8CD98F00B204E9800998ECF8427E");
 }
+
+TEST(Digest, StringForms)
+{
+    SString text("abc");
+    uint32_t crc = 0;
+    EXPECT_TRUE(text.CalculateCRC32(crc));
+    EXPECT_EQ(crc, 0x352441C2u);
+    EXPECT_EQ(Str(text.CalculateMD5()), "900150983CD24FB0D6963F7D28E17F72");
+    EXPECT_EQ(Str(text.CalculateSHA1()), "A9993E364706816ABA3E25717850C26C9CD0D89D");
+
+    SString none;  // no buffer
+    crc = 9;
+    EXPECT_FALSE(none.CalculateCRC32(crc));
+    EXPECT_EQ(crc, 9u);
+    EXPECT_EQ(Str(none.CalculateMD5()), "");
+    EXPECT_EQ(Str(none.CalculateSHA1()), "");
+
+    SString empty("");
+    EXPECT_TRUE(empty.CalculateCRC32(crc));
+    EXPECT_EQ(crc, 0u);
+    EXPECT_EQ(Str(empty.CalculateSHA1()), "DA39A3EE5E6B4B0D3255BFEF95601890AFD80709");
+
+    SString withNul;
+    withNul.Assign("abc\0def", 7);
+    EXPECT_EQ(Str(withNul.CalculateMD5()), "900150983CD24FB0D6963F7D28E17F72");
+}

@@ -72,6 +72,7 @@ TEST(SArray, InsertSetRemoveIndexRules)
         {"Insert beyond appends", {1, 2, 3}, [](SArray<int>& a) { a.Insert(9, 100, 2); }, "1,2,3,9,9"},
         {"Insert at 0", {1, 2}, [](SArray<int>& a) { a.Insert(9, 0, 2); }, "9,9,1,2"},
         {"Insert count 0", {1}, [](SArray<int>& a) { EXPECT_EQ(a.Insert(9, 0, 0), -1); }, "1"},
+        {"Insert count too large", {1}, [](SArray<int>& a) { EXPECT_EQ(a.Insert(9, 0, 0x7FFFFFFF), -1); }, "1"},
         {"Set(-1) fills", {1, 2, 3}, [](SArray<int>& a) { a.Set(-1, 7); }, "7,7,7"},
         {"Set(count) ignored", {1, 2, 3}, [](SArray<int>& a) { a.Set(3, 7); }, "1,2,3"},
         {"Remove(1,-1)", {1, 2, 3, 4, 5}, [](SArray<int>& a) { a.Remove(1, -1); }, "1"},
@@ -85,6 +86,7 @@ TEST(SArray, InsertSetRemoveIndexRules)
         {"Move(1,2,2)", {1, 2, 3, 4}, [](SArray<int>& a) { EXPECT_TRUE(a.Move(1, 2, 2)); }, "1,4,2,3"},
         {"Move block left", {1, 2, 3, 4, 5}, [](SArray<int>& a) { EXPECT_TRUE(a.Move(3, 0, 2)); }, "4,5,1,2,3"},
         {"Move past end", {1, 2, 3}, [](SArray<int>& a) { EXPECT_FALSE(a.Move(2, 0, 2)); }, "1,2,3"},
+        {"Move clamped onto itself", {1, 2, 3, 4}, [](SArray<int>& a) { EXPECT_TRUE(a.Move(1, 3, 3)); }, "1,2,3,4"},
         {"Move bad to", {1, 2, 3}, [](SArray<int>& a) { EXPECT_FALSE(a.Move(0, -2, 1)); }, "1,2,3"},
         {"Swap", {1, 2, 3}, [](SArray<int>& a) { EXPECT_TRUE(a.Swap(0, 2)); }, "3,2,1"},
         {"Swap same", {1, 2, 3}, [](SArray<int>& a) { EXPECT_FALSE(a.Swap(1, 1)); }, "1,2,3"},
@@ -234,4 +236,25 @@ TEST(SArray, AssignCopiesValuesAndMode)
     a.Free();
     EXPECT_EQ(a.GetCompareMode(), 0);
     EXPECT_EQ(a.GetBuffer(), nullptr);
+}
+
+TEST(SArray, ClassElementsAreConstructedAndCopied)
+{
+    SArray<SString> a;
+    a.Add(SString("b"));
+    a.Add(SString("c"));
+    a.Insert(SString("a"), 0, 1);
+    for (int i = 0; i < 20; ++i) a.Add(SString("z"));
+    a.Remove(3, -1);
+    ASSERT_EQ(a.GetCount(), 3);
+    EXPECT_STREQ(a.Get(0).GetBuffer(), "a");
+    EXPECT_STREQ(a.Get(2).GetBuffer(), "c");
+    a.Move(0, -1, 1);
+    EXPECT_STREQ(a.Get(2).GetBuffer(), "a");
+    a.Sort();
+    EXPECT_STREQ(a.Get(0).GetBuffer(), "a");
+    EXPECT_EQ(a.Find(SString("c")), 2);
+    a.Insert(a.Get(0), 0, 2);  // the value is an element of the array itself
+    EXPECT_STREQ(a.Get(1).GetBuffer(), "a");
+    EXPECT_EQ(a.GetCount(), 5);
 }

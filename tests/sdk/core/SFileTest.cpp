@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "SFile.h"
 #include "SStringArray.h"
@@ -260,4 +261,44 @@ TEST(SFile, SplitWritesPieces)
     f->splitProgress = CancelAtOnce;
     EXPECT_EQ(f->Split(&one, 100, 0), 0);
     EXPECT_FALSE(FileExists(cancelled));
+}
+
+TEST(SFile, ArraysAsTextLines)
+{
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> elements;
+    };
+    const Case cases[] = {
+        {"YQ=\r\nYg=", {"a", "b"}},
+        {"YQ=\r\n\r\nYg=", {"a", "", "b"}},
+        {"YQ=\r\n", {"a"}},
+        {"", {}},
+    };
+    for (bool memory : kKinds) {
+        for (const Case& c : cases) {
+            std::unique_ptr<SFile> f = MakeStream(memory, c.bytes, "lines.txt");
+            SStringArray list;
+            list.Add("stale");
+            EXPECT_TRUE(list.Load(f.get()));
+            ASSERT_EQ(list.GetCount(), static_cast<int>(c.elements.size()))
+                << KindName(memory) << ": " << c.bytes;
+            for (size_t i = 0; i < c.elements.size(); ++i)
+                EXPECT_EQ(Str(list.Get(static_cast<int>(i))), c.elements[i]) << KindName(memory) << ": " << c.bytes;
+        }
+    }
+
+    SStringArray list;
+    list.Add("x");
+    list.Add("line\r\nbreak");
+    SFileMem mem;
+    EXPECT_TRUE(list.Save(&mem));
+    EXPECT_EQ(Content(mem).substr(0, 5), "eA=\r\n");
+    mem.Begin();
+    SStringArray back;
+    EXPECT_TRUE(back.Load(&mem));
+    ASSERT_EQ(back.GetCount(), 2);
+    EXPECT_EQ(Str(back.Get(1)), "line\r\nbreak");
+    EXPECT_FALSE(back.Load(nullptr));
+    EXPECT_FALSE(back.Save(nullptr));
 }

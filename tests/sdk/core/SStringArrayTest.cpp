@@ -164,3 +164,13 @@ TEST(SStringArray, LineFormIsSdkBase64)
     EXPECT_STREQ(back->GetBuffer(), "x");
     delete back;
 }
+
+TEST(SStringArray, NullSlotsLeftByDeleteRangeReadAsEmpty)
+{
+    SStringArray list = Make({"a", "b", "c"});
+    list.DeleteRange(1, 1);
+    EXPECT_STREQ(list.Get(1).GetBuffer(), "");
+    EXPECT_STREQ(list.Join(",").GetBuffer(), "a,,c");
+    EXPECT_EQ(list.Find(""), 1);
+    EXPECT_EQ(list.FindSimilar("\x01", nullptr), 3);
+}

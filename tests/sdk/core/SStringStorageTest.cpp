@@ -226,3 +226,15 @@ TEST(SUniStringStorage, CapacityCountsCharacters)
     EXPECT_EQ(widened.GetLength(), 2);
     EXPECT_EQ(widened.GetValueAt(0), 0x20AC);
 }
+
+TEST(SStringStorage, RepeatCountsThatCannotFitChangeNothing)
+{
+    SString s("ab");
+    s.Insert("xy", 1, 2000000000);
+    EXPECT_STREQ(s.GetBuffer(), "ab");
+    s.InsertChar('x', 0, 0x7FFFFFFF);
+    EXPECT_STREQ(s.GetBuffer(), "ab");
+    SUniString w(L"ab");
+    w.Insert(L"xy", 1, 2000000000);
+    EXPECT_STREQ(w.GetBuffer(), L"ab");
+}
