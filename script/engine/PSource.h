@@ -57,6 +57,9 @@ public:
         void AddLine(const char* text, int line, int instruction, bool breakpoint);
         int GetLineCount() const { return m_lines.GetCount(); }
         SString GetLine(int i) const { return m_lines.Get(i); }
+        // The body lines themselves, for the compiler, which marks the lines
+        // it consumed as declarations (user integer 1).
+        SStringArray& GetLines() { return m_lines; }
 
 #if MIVOKA_DIAGNOSTIC
         void SetPlace(const char* file, int startLine);
@@ -65,6 +68,8 @@ public:
         // Packed: instruction number in the high 16 bits, line in the low 16.
         uint32_t GetLinePosition(int i) const { return m_linePositions.Get(i); }
         bool HasBreakpoint(int i) const { return m_breakpoints.Get(i); }
+        const SArray<uint32_t>& GetLinePositions() const { return m_linePositions; }
+        const SArray<bool>& GetBreakpoints() const { return m_breakpoints; }
 #endif
 
     private:
@@ -102,6 +107,7 @@ public:
         void AddMemberLine(const char* text, int line, int instruction);
         int GetMemberLineCount() const { return m_memberLines.GetCount(); }
         SString GetMemberLine(int i) const { return m_memberLines.Get(i); }
+        SStringArray& GetMemberLines() { return m_memberLines; }
 
         void AddFunction(_PFunction* function);
         int GetFunctionCount() const { return m_functions.GetCount(); }
@@ -113,6 +119,7 @@ public:
         SString GetFileName() const { return m_file; }
         int GetStartLine() const { return m_startLine; }
         uint32_t GetLinePosition(int i) const { return m_linePositions.Get(i); }
+        const SArray<uint32_t>& GetLinePositions() const { return m_linePositions; }
 #endif
 
     private:
