@@ -235,6 +235,7 @@ bool CompilerTest::CompileBody(std::initializer_list<const char*> lines)
 
 std::string CompilerTest::Compile(const char* line)
 {
+    ClearErrors();
     if (!CompileBody({line}))
         return "fail" + std::string(MIVOKA_DIAGNOSTIC ? " " : "") + Codes();
     std::string text = LinesText(code);

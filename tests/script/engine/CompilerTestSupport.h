@@ -46,8 +46,9 @@ protected:
                std::initializer_list<Param> params = {});
     // Compiles the lines as the body of Main.Test (lines numbered from 10).
     bool CompileBody(std::initializer_list<const char*> lines);
-    // Compiles one line as the body of Main.Test and prints its items, or
-    // "fail" followed by the codes of the records of the diagnostic build.
+    // Compiles one line as the body of Main.Test (after emptying the error
+    // list) and prints its items, or "fail" followed by the codes of the
+    // records of the diagnostic build.
     std::string Compile(const char* line);
     // The codes of the records, separated by spaces ("" in the release build).
     std::string Codes() const;
