@@ -211,6 +211,8 @@ TEST_F(ExpressionCompilerTest, ErrorsStopTheLineOrAreRecorded)
         {"x=caller.count", "fail 2160"},
         {"caller.Run()", "fail 2160"},
         {"x=p++ +y", "fail 2000"},
+        {"obj=new Item()", "fail 2000"},
+        {"x=WIDTH.size", "fail 2000"},
 #if MIVOKA_DIAGNOSTIC
         {"Constructor()", "fail 2084"},
         {"WIDTH=5", "1:640 1:5 58 !2024"},
