@@ -44,7 +44,7 @@ PSource::_PObject* PSource::FindObject(const char* name) const
     for (int i = 0; i < m_objects.GetCount(); ++i)
     {
         _PObject* object = m_objects.Get(i);
-        if (object->GetName() == (name ? name : ""))
+        if (object->HasName(name))
             return object;
     }
     return nullptr;
@@ -63,13 +63,17 @@ enum
     DIRECTIVE_END = 3
 };
 
-struct OpenDirective
+}  // namespace
+
+struct PSource::OpenDirective
 {
     int Line;
     bool Active;     // whether the region around the directive is active
     bool Condition;
     bool ElseSeen;
 };
+
+namespace {
 
 bool StartsWith(const SString& text, const char* prefix)
 {
@@ -88,6 +92,16 @@ SString FirstWord(const SString& text)
     return blank < 0 ? text : text.Left(blank);
 }
 
+void AppendBodyLine(PSource::_PItem& item, const SString& text, int number, int instruction,
+                    bool breakpoint)
+{
+    item.Lines.Insert(text.GetBuffer(), -1, 1);
+    item.LineNumbers.Add(number);
+    item.RelativeLines.Add(number - item.StartLine);
+    item.Instructions.Add(instruction);
+    item.Breakpoints.Add(breakpoint);
+}
+
 // A "//" comment is cut unless it starts the line; the text before it stays
 // as it is, blanks included.
 void CutComment(SString& line)
@@ -97,11 +111,11 @@ void CutComment(SString& line)
         line = line.Left(comment);
 }
 
-bool IsRegionActive(const SArray<OpenDirective>& open)
+bool IsRegionActive(const SArray<PSource::OpenDirective>& open)
 {
     if (open.GetCount() == 0)
         return true;
-    const OpenDirective& inner = open.Get(open.GetCount() - 1);
+    const PSource::OpenDirective& inner = open.Get(open.GetCount() - 1);
     return inner.Active && inner.Condition;
 }
 
@@ -110,9 +124,11 @@ bool RaiseAt(SArray<PBug*>* errors, int code, const char* file, int line, const 
     return PBug::RaiseCompileError(errors, code, file, MakeSourcePosition(line, 0), name);
 }
 
+}  // namespace
+
 // The breakpoints that name one file: kind 0 a line number, kind 1 the byte
 // offset of a line's start.
-struct FileBreakpoints
+struct PSource::FileBreakpoints
 {
     SArray<int> Kinds;
     SArray<int> Values;
@@ -129,8 +145,6 @@ struct FileBreakpoints
         return false;
     }
 };
-
-}  // namespace
 
 struct PSource::RetainedLines
 {
@@ -270,33 +284,10 @@ bool PSource::ReadAndPreprocess(SFile* stream, const char* fileName, RetainedLin
         const SString word = FirstWord(line);
         const int directive =
             word.GetAt(0) == '_' ? m_language.FindPreprocessorWord(word.GetBuffer()) : -1;
-        if (directive == DIRECTIVE_IFDEF || directive == DIRECTIVE_IFNDEF)
+        if (directive >= 0)
         {
-            const int blank = FindBlank(line);
-            const SString symbol = blank < 0 ? SString("") : line.Mid(blank + 1, -1);
-            if (!symbol.IsVariableName())
-                return RaiseAt(errors, 2010, fileName, lineNumber, symbol.GetBuffer());
-            bool condition = IsSymbolDefined(symbol.GetBuffer());
-            if (directive == DIRECTIVE_IFNDEF)
-                condition = !condition;
-            open.Add(OpenDirective{lineNumber, IsRegionActive(open), condition, false});
-            continue;
-        }
-        if (directive == DIRECTIVE_ELSE)
-        {
-            const int count = open.GetCount();
-            if (count == 0 || open.Get(count - 1).ElseSeen)
-                return RaiseAt(errors, 2008, fileName, lineNumber, "_else");
-            OpenDirective* inner = open.ElementAt(count - 1);
-            inner->Condition = !inner->Condition;
-            inner->ElseSeen = true;
-            continue;
-        }
-        if (directive == DIRECTIVE_END)
-        {
-            if (open.GetCount() == 0)
-                return RaiseAt(errors, 2008, fileName, lineNumber, "_end");
-            open.RemoveLast();
+            if (!ApplyDirective(directive, line, lineNumber, open, fileName, errors))
+                return false;
             continue;
         }
         if (!IsRegionActive(open))
@@ -310,11 +301,40 @@ bool PSource::ReadAndPreprocess(SFile* stream, const char* fileName, RetainedLin
     return true;
 }
 
-// Phase 2: cuts the retained lines into blocks.
-bool PSource::CutBlocks(const RetainedLines& retained, const char* fileName,
-                        SArray<PBug*>* errors)
+// One directive line; false after raising its error.
+bool PSource::ApplyDirective(int directive, const SString& line, int lineNumber,
+                             SArray<OpenDirective>& open, const char* fileName,
+                             SArray<PBug*>* errors) const
 {
-    FileBreakpoints breakpoints;
+    const int count = open.GetCount();
+    if (directive == DIRECTIVE_IFDEF || directive == DIRECTIVE_IFNDEF)
+    {
+        const int blank = FindBlank(line);
+        const SString symbol = blank < 0 ? SString("") : line.Mid(blank + 1, -1);
+        if (!symbol.IsVariableName())
+            return RaiseAt(errors, 2010, fileName, lineNumber, symbol.GetBuffer());
+        const bool defined = IsSymbolDefined(symbol.GetBuffer());
+        const bool condition = directive == DIRECTIVE_IFDEF ? defined : !defined;
+        open.Add(OpenDirective{lineNumber, IsRegionActive(open), condition, false});
+        return true;
+    }
+    if (directive == DIRECTIVE_ELSE)
+    {
+        if (count == 0 || open.Get(count - 1).ElseSeen)
+            return RaiseAt(errors, 2008, fileName, lineNumber, "_else");
+        OpenDirective* inner = open.ElementAt(count - 1);
+        inner->Condition = !inner->Condition;
+        inner->ElseSeen = true;
+        return true;
+    }
+    if (count == 0)
+        return RaiseAt(errors, 2008, fileName, lineNumber, "_end");
+    open.RemoveLast();
+    return true;
+}
+
+void PSource::CollectBreakpoints(const char* fileName, FileBreakpoints& breakpoints) const
+{
     for (int i = 0; i < m_breakpoints.GetCount(); ++i)
     {
         SStringParser parser(m_breakpoints.Get(i).GetBuffer());
@@ -324,7 +344,14 @@ bool PSource::CutBlocks(const RetainedLines& retained, const char* fileName,
         breakpoints.Kinds.Add(parser.GetInt(0));
         breakpoints.Values.Add(parser.GetInt(1));
     }
+}
 
+// Phase 2: cuts the retained lines into blocks.
+bool PSource::CutBlocks(const RetainedLines& retained, const char* fileName,
+                        SArray<PBug*>* errors)
+{
+    FileBreakpoints breakpoints;
+    CollectBreakpoints(fileName, breakpoints);
     const int count = retained.Texts.GetCount();
     int i = 0;
     while (i < count)
@@ -346,62 +373,67 @@ bool PSource::CutBlocks(const RetainedLines& retained, const char* fileName,
         item->Header = header;
         item->StartLine = retained.Numbers.Get(i);
         m_items.Add(item);
-
-        int counter = -1;  // instruction numbers of visual code, -1 when none
-        bool opened = false;
-        bool closed = false;
-        for (++i; i < count && !closed; ++i)
-        {
-            const SString line = retained.Texts.Get(i);
-            const int number = retained.Numbers.Get(i);
-            int instruction = 0;
-            bool breakpoint = false;
-            SString text;
-            if (StartsWith(line, "//"))
-            {
-                if (!opened)
-                    continue;
-                if (item->Kind != 1 && line == "// User")
-                    counter = 0;
-                if (counter != -1 &&
-                    (StartsWith(line, "//-") || StartsWith(line, "//+") || StartsWith(line, "//=")))
-                    ++counter;
-                text = "@";
-                text += line.Mid(2, -1).GetBuffer();
-            }
-            else if (line == "{")
-            {
-                if (opened)
-                    return RaiseAt(errors, 2006, fileName, number, word.GetBuffer());
-                opened = true;
-                continue;
-            }
-            else if (line == "}")
-            {
-                if (!opened)
-                    return RaiseAt(errors, 2007, fileName, number, word.GetBuffer());
-                closed = true;
-                continue;
-            }
-            else
-            {
-                text = line;
-                if (FirstWord(line) != "constant")
-                    text.RemoveUselessSpaces(true, nullptr);
-                if (counter != -1 && line != "end")
-                    instruction = ++counter;
-                breakpoint = breakpoints.Has(number, retained.Positions.Get(i));
-            }
-            item->Lines.Insert(text.GetBuffer(), -1, 1);
-            item->LineNumbers.Add(number);
-            item->RelativeLines.Add(number - item->StartLine);
-            item->Instructions.Add(instruction);
-            item->Breakpoints.Add(breakpoint);
-        }
-        if (!closed)
-            return RaiseAt(errors, 2000, fileName, item->StartLine, nullptr);
+        i = ReadBlockBody(retained, i + 1, *item, word, breakpoints, fileName, errors);
+        if (i < 0)
+            return false;
     }
     return true;
+}
+
+// Walks a block's lines from first up to its closing "}"; answers the index
+// after it, or -1 after raising an error.
+int PSource::ReadBlockBody(const RetainedLines& retained, int first, _PItem& item,
+                           const SString& word, const FileBreakpoints& breakpoints,
+                           const char* fileName, SArray<PBug*>* errors) const
+{
+    int counter = -1;  // instruction numbers of visual code, -1 when none
+    bool opened = false;
+    for (int i = first; i < retained.Texts.GetCount(); ++i)
+    {
+        const SString line = retained.Texts.Get(i);
+        const int number = retained.Numbers.Get(i);
+        if (StartsWith(line, "//"))
+        {
+            if (!opened)
+                continue;
+            if (item.Kind != 1 && line == "// User")
+                counter = 0;
+            if (counter != -1 &&
+                (StartsWith(line, "//-") || StartsWith(line, "//+") || StartsWith(line, "//=")))
+                ++counter;
+            SString text = "@";
+            text += line.Mid(2, -1).GetBuffer();
+            AppendBodyLine(item, text, number, 0, false);
+            continue;
+        }
+        if (line == "{")
+        {
+            if (opened)
+            {
+                RaiseAt(errors, 2006, fileName, number, word.GetBuffer());
+                return -1;
+            }
+            opened = true;
+            continue;
+        }
+        if (line == "}")
+        {
+            if (!opened)
+            {
+                RaiseAt(errors, 2007, fileName, number, word.GetBuffer());
+                return -1;
+            }
+            return i + 1;
+        }
+        SString text = line;
+        if (FirstWord(line) != "constant")
+            text.RemoveUselessSpaces(true, nullptr);
+        const int instruction = counter != -1 && line != "end" ? ++counter : 0;
+        AppendBodyLine(item, text, number, instruction,
+                       breakpoints.Has(number, retained.Positions.Get(i)));
+    }
+    RaiseAt(errors, 2000, fileName, item.StartLine, nullptr);
+    return -1;
 }
 
 #endif

@@ -41,6 +41,7 @@ public:
 
         int GetKind() const { return m_kind; }
         SString GetName() const { return m_name; }
+        bool HasName(const char* name) const { return m_name == (name ? name : ""); }
         bool IsHidden() const { return m_hidden; }
         SString GetReturnType() const { return m_returnType; }
 
@@ -57,8 +58,7 @@ public:
         void AddLine(const char* text, int line, int instruction, bool breakpoint);
         int GetLineCount() const { return m_lines.GetCount(); }
         SString GetLine(int i) const { return m_lines.Get(i); }
-        // The body lines themselves, for the compiler, which marks the lines
-        // it consumed as declarations (user integer 1).
+        // The compiler marks the lines it has consumed in their user words.
         SStringArray& GetLines() { return m_lines; }
 
 #if MIVOKA_DIAGNOSTIC
@@ -101,12 +101,14 @@ public:
         _PObject& operator=(const _PObject&) = delete;
 
         SString GetName() const { return m_name; }
+        bool HasName(const char* name) const { return m_name == (name ? name : ""); }
         SString GetBaseName() const { return m_baseName; }
 
         // The release build keeps only the text of a line.
         void AddMemberLine(const char* text, int line, int instruction);
         int GetMemberLineCount() const { return m_memberLines.GetCount(); }
         SString GetMemberLine(int i) const { return m_memberLines.Get(i); }
+        // The compiler marks the lines it has consumed in their user words.
         SStringArray& GetMemberLines() { return m_memberLines; }
 
         void AddFunction(_PFunction* function);
@@ -191,17 +193,27 @@ public:
 
     int GetItemCount() const { return m_items.GetCount(); }
     const _PItem* GetItem(int i) const { return m_items.Get(i); }
-    const PLanguage& GetLanguage() const { return m_language; }
+#endif
+
+#if MIVOKA_DIAGNOSTIC
+    // Helpers of the source reader, defined where they are used.
+    struct OpenDirective;
+    struct FileBreakpoints;
+    struct RetainedLines;
 #endif
 
 private:
 #if MIVOKA_DIAGNOSTIC
-    struct RetainedLines;
-
     bool ReadAndPreprocess(SFile* stream, const char* fileName, RetainedLines& retained,
                            SArray<PBug*>* errors);
+    bool ApplyDirective(int directive, const SString& line, int lineNumber,
+                        SArray<OpenDirective>& open, const char* fileName,
+                        SArray<PBug*>* errors) const;
+    void CollectBreakpoints(const char* fileName, FileBreakpoints& breakpoints) const;
     bool CutBlocks(const RetainedLines& retained, const char* fileName, SArray<PBug*>* errors);
-    bool IsBreakpoint(const char* fileName, int line, int position) const;
+    int ReadBlockBody(const RetainedLines& retained, int first, _PItem& item,
+                      const SString& word, const FileBreakpoints& breakpoints,
+                      const char* fileName, SArray<PBug*>* errors) const;
     bool IsFreeName(const SString& name) const;
     void BuildObject(const _PItem& item, const DeclarationHeader& header, SArray<PBug*>* errors);
     int CheckMember(const DeclarationHeader& header, SString& word) const;

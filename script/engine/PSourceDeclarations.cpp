@@ -62,7 +62,7 @@ PSource::_PFunction* PSource::_PObject::FindFunction(const char* name) const
     for (int i = 0; i < m_functions.GetCount(); ++i)
     {
         _PFunction* function = m_functions.Get(i);
-        if (function->GetName() == (name ? name : ""))
+        if (function->HasName(name))
             return function;
     }
     return nullptr;

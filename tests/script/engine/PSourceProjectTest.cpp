@@ -244,3 +244,41 @@ TEST(PSourceProject, EmptySourceFileIsNoError)
 }
 
 #endif
+
+#if MIVOKA_DIAGNOSTIC
+
+#include <windows.h>
+
+TEST(PSourceProject, IdentifierFilesOfAnyBytesGiveOnlyAcceptableNames)
+{
+    const std::string folder = testpaths::TempDir() + "hostile_ids\\";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string text = std::string("ID_GOOD 1\r\n") +
+        std::string("ID_QUOTE \"never closed\r\n") +
+        std::string("\0\0ID_NUL 2\r\n", 12) +
+        "ID_LONG " + std::string(100000, '9') + "\r\n" +
+        "\xFF\xFE ID_X\r\n" +
+        "ID_LF 3\nID_AFTER_LF 4\r\n" +
+        "ID_TAB\t\"a b\"\t// c\r\n" +
+        "ID_LAST 5";
+    SFileMem file;
+    file.SetData(text.data(), static_cast<int>(text.size()));
+    ASSERT_TRUE(file.SavePath((folder + "hostile.id").c_str()));
+
+    PSource source;
+    source.LoadIdentifiers(folder.c_str());
+    EXPECT_EQ(ValueOf(source, "ID_GOOD"), "1");
+    EXPECT_EQ(ValueOf(source, "ID_QUOTE"), "<absent>");
+    EXPECT_EQ(ValueOf(source, "ID_LONG"), std::string(100000, '9'));
+    // The disk reader drops a lone LF: the two names run into one line.
+    EXPECT_EQ(ValueOf(source, "ID_LF"), "<absent>");
+    EXPECT_EQ(ValueOf(source, "ID_TAB"), "\"a b\"");
+    EXPECT_EQ(ValueOf(source, "ID_LAST"), "5");
+    for (int i = 0; i < source.GetIdentifierCount(); ++i)
+    {
+        const SString name = source.GetIdentifierName(i);
+        EXPECT_STREQ(name.Left(3).GetBuffer(), "ID_") << "name " << name.GetBuffer();
+    }
+}
+
+#endif

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "SFileMem.h"
+#include "SdkInstance.h"
 #include "StreamFixtures.h"
 
 using namespace streamtest;
@@ -196,4 +197,17 @@ TEST(SFileMem, LoadsAResourceOfAModule)
     const unsigned char* data = reinterpret_cast<const unsigned char*>(mem.GetData());
     EXPECT_LE(data[0] | data[1] << 8, mem.GetSize());
     EXPECT_EQ(memcmp(data + 6, L"VS_VERSION_INFO", 30), 0);
+}
+
+TEST(SFileMem, InstanceOfTheSdk)
+{
+    // Until SDK start-up records an instance, resources come from the program.
+    EXPECT_EQ(GetInstanceHandle(), GetModuleHandleA(nullptr));
+    HMODULE kernel = GetModuleHandleA("kernel32.dll");
+    SetInstanceHandle(kernel);
+    SFileMem version(MAKEINTRESOURCEA(16), 1);
+    SetInstanceHandle(nullptr);
+    EXPECT_GT(version.GetSize(), 0) << "loaded from the recorded instance";
+    EXPECT_FALSE(LoadResourceToFile(MAKEINTRESOURCEA(16), kernel, 1, nullptr));
+    EXPECT_FALSE(LoadResourceToFile(nullptr, kernel, 1, &version));
 }
