@@ -220,9 +220,12 @@ SString PApp::GetResourcePath(const char* name, int kind) const
 
 #if MIVOKA_DIAGNOSTIC
 
-bool PApp::RaiseRunError(int code)
+bool PApp::RaiseRunError(int code, const char* name)
 {
-    m_bugs.Add(new PBug(PBug::KIND_RUN, code));
+    PBug* bug = new PBug(PBug::KIND_RUN, code);
+    if (name)
+        bug->Name = name;
+    m_bugs.Add(bug);
     return false;
 }
 

@@ -158,8 +158,9 @@ public:
     int GetOptions() const { return m_options; }
     void SetOptions(int options) { m_options = options; }
     SArray<PBug*>& GetBugList() { return m_bugs; }
-    // Appends a run-time record of the code to the error list; false.
-    bool RaiseRunError(int code);
+    // Appends a run-time record of the code to the error list, naming the
+    // word the message shows for "%p" when one is given; false.
+    bool RaiseRunError(int code, const char* name = nullptr);
 
     void RegisterThread(int32_t threadId);
     void UnregisterThread(int32_t threadId);

@@ -225,7 +225,7 @@ bool PObjStruct::Call(uint16_t memberIndex, ArgCell* args, void** result, PObjec
         return true;
     if (root->m_activeCalls >= app->GetRecursionLimit()) {
 #if MIVOKA_DIAGNOSTIC
-        app->RaiseRunError(3023);
+        app->RaiseRunError(3023, GetDefinition()->GetName().GetBuffer());
 #endif
         return false;
     }

@@ -586,7 +586,7 @@ bool PObject::FireEvent(PObject* object, int eventRow, SValue* result, int count
             app->Quit();
 #if MIVOKA_DIAGNOSTIC
         if (app)
-            app->RaiseRunError(3018);
+            app->RaiseRunError(3018, handlers->GetName().GetBuffer());
         return false;
 #endif
     }

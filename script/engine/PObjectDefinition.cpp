@@ -751,13 +751,11 @@ bool PObjectDefinition::CheckOverrides(SArray<PBug*>* errors)
         }
         if (code != 0) {
 #if MIVOKA_DIAGNOSTIC
-            if (errors) {
-                PBug* bug = new PBug(0, 0);
-                errors->Add(bug);
-                bug->SetCompileError(code, "", 0xFFFFFFFFu,
-                                     code == 2095 ? m_base->GetName().GetBuffer() : "",
-                                     m_name.GetBuffer(), "", "");
-            }
+            // Kind 2 without a file or a position: the mismatch is the
+            // class's, not a line's.
+            PBug::RaiseCompileError(errors, code, "", 0xFFFFFFFFu,
+                                    code == 2095 ? m_base->GetName().GetBuffer() : "",
+                                    m_name.GetBuffer());
 #endif
             return true;
         }

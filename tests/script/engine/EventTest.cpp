@@ -36,7 +36,8 @@ bool ListenerCall(Probe* self, uint16_t member, ArgCell* args, void** result, PO
 {
     seen.caller = caller;
     switch (member) {
-    case 0: {  // Clicker.OnClick(Integer x, String s) -> Integer
+    case 0:    // Clicker.OnClick(Integer x, String s) -> Integer
+    case 4: {  // Thread.OnTask, the same parameters
         int64_t x = PObject::GetArgInt(args, 0);
         seen.x = x;
         seen.text = PObject::GetArgString(args, 1);
@@ -214,4 +215,28 @@ TEST_F(EventTest, MismatchedHandlerStopsTheBinding)
     EXPECT_TRUE(BindEvents(listener, root) == false) << "the walk reaches the bad part again";
     EXPECT_EQ(4, root->GetBinding(0)) << "the part before it was bound";
     PObject::DeleteObject(top, true);
+}
+
+TEST_F(EventTest, ThreadObjectsFireWithFreshTemporaries)
+{
+    // A Thread object fires from its worker while its owner's thread may
+    // fire others: its arguments never come from the shared pool.
+    PObjectDefinition* threadClass = app->FindDefinitionByName("Thread");
+    PMemberParam task[] = {Param(TYPE_INTEGER, "x"), Param(TYPE_STRING, "s")};
+    ASSERT_TRUE(threadClass->AddFunction(ROW_EVENT, 0, "OnTask", TYPE_INTEGER, nullptr, 2, task));
+    ASSERT_TRUE(AddUserRow(listenerClass, ROW_MESSAGE, HandlerName(threadClass, 0).c_str(),
+                           TYPE_INTEGER, {TYPE_INTEGER, TYPE_STRING}));
+    Probe thread(threadClass);
+    ASSERT_TRUE(BindEvents(listener, &thread));
+    ASSERT_TRUE(BindEvents(listener, clicker));
+
+    SValue result;
+    ASSERT_TRUE(PObject::FireEvent(&thread, 0, &result, 2, (int64_t)4, "task"));
+    EXPECT_EQ(4, seen.x);
+    EXPECT_EQ(40, result.GetInteger());
+#if MIVOKA_DIAGNOSTIC
+    EXPECT_FALSE(app->IsObjectAlive(seen.intHolder)) << "deleted after the handler returned";
+    ASSERT_TRUE(PObject::FireEvent(clicker, ON_CLICK, &result, 2, (int64_t)5, "click"));
+    EXPECT_TRUE(app->IsObjectAlive(seen.intHolder)) << "a pooled one stays with its object";
+#endif
 }

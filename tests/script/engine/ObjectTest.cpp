@@ -14,6 +14,14 @@ namespace {
 
 using ObjectTest = EngineTest;
 
+// The part of a "Thread" object that knows its worker.
+class WorkerProbe : public PObject {
+public:
+    explicit WorkerProbe(PObjectDefinition* definition) : PObject(definition) {}
+    uint32_t GetWorkerThreadId() const override { return worker; }
+    uint32_t worker = 0;
+};
+
 }  // namespace
 
 TEST_F(ObjectTest, TemporariesHoldTheirValues)
@@ -126,5 +134,19 @@ TEST_F(ObjectTest, ObjectsBelongToTheirThread)
     delete foreign;
     PObject::DeleteObject(mine, true);
     PObject::DeleteObject(number, true);
+}
+
+TEST_F(ObjectTest, ThreadObjectsMayBeUsedFromTheirWorker)
+{
+    WorkerProbe thread(app->FindDefinitionByName("Thread"));
+    bool beforeStart = true, whileRunning = false;
+    std::thread worker([&] {
+        beforeStart = thread.CheckThread();
+        thread.worker = GetCurrentThreadId();
+        whileRunning = thread.CheckThread();
+    });
+    worker.join();
+    EXPECT_FALSE(beforeStart) << "no worker runs yet";
+    EXPECT_TRUE(whileRunning) << "the worker's own thread";
 }
 #endif

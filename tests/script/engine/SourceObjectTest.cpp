@@ -192,6 +192,7 @@ TEST_F(SourceObjectTest, HandlerDeletingItsOwnObjectStopsTheProgram)
     EXPECT_FALSE(fired);
     ASSERT_EQ(1, app->GetBugList().GetCount());
     EXPECT_EQ(3018, app->GetBugList().Get(0)->Code);
+    EXPECT_EQ("Form", app->GetBugList().Get(0)->Name);
 #else
     EXPECT_TRUE(fired) << "the release build answers the handler's success";
 #endif
