@@ -9,6 +9,7 @@
 
 #include "ClassTypeCode.h"
 #include "PLanguage.h"
+#include "PSource.h"
 #include "SArray.h"
 #include "SPath.h"
 #include "SString.h"
@@ -142,6 +143,16 @@ public:
     PObjectDefinition* GetUniStringDefinition() const { return m_uniString; }
     PObjectDefinition* GetValueDefinition() const { return m_value; }
     PObjectDefinition* GetPointerDefinition() const { return m_pointer; }
+
+    // Compiling the declarations of source classes (PAppCompile.cpp): member
+    // lines and locals, function rows, and function bodies.
+    bool CompileDeclarations(SStringArray& lines, const SArray<uint32_t>* positions,
+                             PObjectDefinition* cls, int member, const char* file,
+                             SArray<PBug*>* errors);
+    bool DefineFunctionHeader(int memberIndex, PSource::_PFunction* function,
+                              PObjectDefinition* cls, SArray<PBug*>* errors);
+    bool CompileMember(PSource::_PFunction* function, PObjectDefinition* cls, int row,
+                       SArray<PBug*>* errors);
 
 #if MIVOKA_DIAGNOSTIC
     int GetOptions() const { return m_options; }
