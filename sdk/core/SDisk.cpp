@@ -393,6 +393,10 @@ bool SDisk::DeleteFolder(const char* folder, bool filesToo)
     if (!folder)
         return false;
     SString base = slash ? WithoutTrailingSeparator(folder) : SString(folder);
+    // An empty text would make the search below "\*.*": every file of the
+    // current drive.
+    if (base.GetLength() == 0)
+        return false;
     if (!filesToo)
         return _rmdir(Text(base)) == 0;
 

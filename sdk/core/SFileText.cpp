@@ -172,6 +172,9 @@ bool SFile::FromBase64(SFile* target, int user)
         return false;
     const signed char* table = Values().value;
     int size = GetSize();
+    // The encoder writes nothing at all for nothing: an empty text is sound.
+    if (GetPosition() >= size)
+        return true;
     unsigned char block[kBase64Block];
     unsigned char values[kBase64Block];
     unsigned char bytes[kBase64Block / 4 * 3];
@@ -203,8 +206,9 @@ bool SFile::FromBase64(SFile* target, int user)
             }
         }
     }
-    // Without the final '=' the values since the last full group are dropped.
-    return true;
+    // A text without its final '=' was cut short: the values since the last
+    // full group are dropped and the decoding fails.
+    return false;
 }
 
 bool SFile::ToBase128(SFile* target, int user)
@@ -243,6 +247,7 @@ bool SFile::FromBase128(SFile* target, int user)
         return false;
     int size = GetSize();
     int former = BeginGrowth(target, (long long)(size - GetPosition()) * 7 / 8);
+    bool terminated = false;
     unsigned char in[kBase128OutBlock];
     unsigned char out[kBase128OutBlock / 8 * 7];
     bool ok = true;
@@ -256,6 +261,16 @@ bool SFile::FromBase128(SFile* target, int user)
             ok = false;
             break;
         }
+        // Characters lie in 32-159 up to the 0xFF that ends the text; any
+        // other byte means damaged data.
+        for (int i = 0; i < got && in[i] != 0xFF; ++i) {
+            if (in[i] < 32 || in[i] > 159) {
+                ok = false;
+                break;
+            }
+        }
+        if (!ok)
+            break;
         int length = 0;
         bool ended = false;
         for (int g = 0; g < got && !ended; g += 8) {
@@ -273,7 +288,9 @@ bool SFile::FromBase128(SFile* target, int user)
             }
         }
         ok = target->WriteData(out, length) == length;
+        terminated = terminated || memchr(in, 0xFF, got) != nullptr;
     }
     FinishGrowth(target, former);
-    return ok;
+    // Without its closing 0xFF the text was cut short.
+    return ok && terminated;
 }

@@ -28,11 +28,11 @@ std::string ToBase64(const std::string& raw, int lineLength)
     return Content(text);
 }
 
-std::string FromBase64(const std::string& text)
+std::string FromBase64(const std::string& text, bool expected = true)
 {
     SFileMem source, raw;
     source.SetData(text.data(), static_cast<int>(text.size()));
-    EXPECT_TRUE(source.FromBase64(&raw, 0));
+    EXPECT_EQ(source.FromBase64(&raw, 0), expected) << "text: " << text;
     return Content(raw);
 }
 
@@ -45,11 +45,11 @@ std::string ToBase128(const std::string& raw)
     return Content(text);
 }
 
-std::string FromBase128(const std::string& text)
+std::string FromBase128(const std::string& text, bool expected = true)
 {
     SFileMem source, raw;
     source.SetData(text.data(), static_cast<int>(text.size()));
-    EXPECT_TRUE(source.FromBase128(&raw, 0));
+    EXPECT_EQ(source.FromBase128(&raw, 0), expected);
     EXPECT_EQ(raw.GetSize(), raw.GetPosition());
     return Content(raw);
 }
@@ -76,7 +76,8 @@ TEST(Base64Stream, KnownTexts)
             EXPECT_EQ(FromBase64(c.text), c.raw) << "text: " << c.text;
         }
     }
-    EXPECT_EQ(FromBase64("YWJj\r\n"), "") << "without the final '=' nothing is written";
+    EXPECT_EQ(FromBase64("YWJj\r\n", false), "") << "without the final '=': cut short";
+    EXPECT_EQ(FromBase64("", true), "") << "nothing encodes as nothing";
     EXPECT_EQ(FromBase64("YW Jj=rest"), "abc") << "decoding stops at '='";
 }
 
@@ -138,6 +139,18 @@ TEST(Base128Stream, KnownBytes)
     std::string text = ToBase128(Bytes(7, 4));
     for (unsigned char c : text.substr(0, 8))
         EXPECT_TRUE(c >= 32 && c <= 159) << int(c);
+}
+
+TEST(Base128Stream, DamagedTextFails)
+{
+    std::string text = ToBase128(Bytes(20, 5));
+    FromBase128(text.substr(0, text.size() - 1), false);  // no closing 0xFF
+    std::string bad = text;
+    bad[3] = 10;
+    FromBase128(bad, false);
+    bad[3] = static_cast<char>(200);
+    FromBase128(bad, false);
+    FromBase128("", false);
 }
 
 TEST(Base128Stream, RoundTrips)
