@@ -1,0 +1,6 @@
+#include "PObjFloat.h"
+
+PObject* PObjFloat::NewInstance(PObjectDefinition* definition)
+{
+    return new PObjFloat(definition);
+}

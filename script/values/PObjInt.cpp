@@ -1,0 +1,6 @@
+#include "PObjInt.h"
+
+PObject* PObjInt::NewInstance(PObjectDefinition* definition)
+{
+    return new PObjInt(definition);
+}

@@ -1,0 +1,23 @@
+// The script class "Integer": one signed 64-bit number, changed in place.
+// The engine also passes every Integer argument and result in one of these,
+// so the holder side (GetValue/SetValue) stays inline and field-only.
+#pragma once
+
+#include <stdint.h>
+
+#include "PObject.h"
+#include "PObjectDefinition.h"
+
+class PObjInt : public PObject {
+public:
+    explicit PObjInt(PObjectDefinition* definition) : PObject(definition), m_value(0) {}
+    ~PObjInt() override { m_value = 0; }
+
+    int64_t GetValue() const { return m_value; }
+    void SetValue(int64_t value) { m_value = value; }
+
+    static PObject* NewInstance(PObjectDefinition* definition);
+
+private:
+    int64_t m_value;
+};

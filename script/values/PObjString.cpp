@@ -1,0 +1,6 @@
+#include "PObjString.h"
+
+PObject* PObjString::NewInstance(PObjectDefinition* definition)
+{
+    return new PObjString(definition);
+}

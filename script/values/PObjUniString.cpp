@@ -1,0 +1,6 @@
+#include "PObjUniString.h"
+
+PObject* PObjUniString::NewInstance(PObjectDefinition* definition)
+{
+    return new PObjUniString(definition);
+}

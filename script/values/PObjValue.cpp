@@ -1,0 +1,6 @@
+#include "PObjValue.h"
+
+PObject* PObjValue::NewInstance(PObjectDefinition* definition)
+{
+    return new PObjValue(definition);
+}
