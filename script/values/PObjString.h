@@ -20,6 +20,14 @@ public:
     void SetValue(const char* text) { m_value = text ? text : ""; }
 
     static PObject* NewInstance(PObjectDefinition* definition);
+    static void DefineClass(PObjectDefinition* definition);
+    // VAL_* and SPL_*, in this order, before the ID constant.
+    static void DefineConstants(PObjectDefinition* definition);
+    static void DefineFunctions(PObjectDefinition* definition);
+    static const PMemberRow* GetMembers();
+    static int GetMemberCount();
+
+    bool Call(uint16_t memberIndex, ArgCell* args, void** result, PObject* caller) override;
 
 private:
     SString m_value;

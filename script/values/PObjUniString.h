@@ -20,6 +20,14 @@ public:
     void SetValue(const wchar_t* text) { m_value = text ? text : L""; }
 
     static PObject* NewInstance(PObjectDefinition* definition);
+    static void DefineClass(PObjectDefinition* definition);
+    // VAL_*, before the ID constant.
+    static void DefineConstants(PObjectDefinition* definition);
+    static void DefineFunctions(PObjectDefinition* definition);
+    static const PMemberRow* GetMembers();
+    static int GetMemberCount();
+
+    bool Call(uint16_t memberIndex, ArgCell* args, void** result, PObject* caller) override;
 
 private:
     SUniString m_value;
