@@ -4,6 +4,7 @@
 #include "SStringArray.h"
 #include "SStringParser.h"
 #include "ValueClassSupport.h"
+#include "ValueTextRules.h"
 
 namespace {
 
@@ -511,7 +512,10 @@ bool RemoveAccents(S& self, ArgCell* args, void** result)
 
 bool RemoveTitleNumber(S& self, ArgCell* args, void** result)
 {
-    self.Value().RemoveTitleNumber();
+    SString& text = self.Value();
+    int count = valuetext::TitleNumberLength(text.GetBuffer(), text.GetLength());
+    if (count > 0)
+        text.Delete(0, count);
     return true;
 }
 
@@ -846,7 +850,9 @@ bool IsFloatNumber(S& self, ArgCell* args, void** result)
 
 bool IsHexNumber(S& self, ArgCell* args, void** result)
 {
-    bool hex = self.GetValue().IsHexNumber(PObject::GetArgString(args, 0), PObject::GetArgBool(args, 1));
+    const SString& text = self.GetValue();
+    bool hex = valuetext::IsHexNumber(text.GetBuffer(), text.GetLength(),
+                                      PObject::GetArgString(args, 0), PObject::GetArgBool(args, 1));
     return PObject::ReturnBool(result, hex);
 }
 

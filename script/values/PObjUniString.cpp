@@ -2,6 +2,7 @@
 
 #include "CharClass.h"
 #include "ValueClassSupport.h"
+#include "ValueTextRules.h"
 
 namespace {
 
@@ -450,8 +451,9 @@ bool IsFloatNumber(U& self, ArgCell* args, void** result)
 
 bool IsHexNumber(U& self, ArgCell* args, void** result)
 {
-    bool hex = self.GetValue().IsHexNumber(PObject::GetArgUniString(args, 0),
-                                           PObject::GetArgBool(args, 1));
+    const SUniString& text = self.GetValue();
+    bool hex = valuetext::IsHexNumber(text.GetBuffer(), text.GetLength(),
+                                      PObject::GetArgUniString(args, 0), PObject::GetArgBool(args, 1));
     return PObject::ReturnBool(result, hex);
 }
 

@@ -60,6 +60,20 @@ PObject* MakeHolder(PApp* app, const Arg& arg, ClassTypeCode type)
     return holder;
 }
 
+Arg DefaultArg(const PMemberParam& param)
+{
+    switch (param.type) {
+    case TYPE_INTEGER: return Arg(param.defaultInt);
+    case TYPE_FLOAT: return Arg(param.defaultFloat);
+    case TYPE_STRING: return Arg(param.defaultText ? param.defaultText : "");
+    case TYPE_UNISTRING: {
+        std::string text = param.defaultText ? param.defaultText : "";
+        return Arg(std::wstring(text.begin(), text.end()).c_str());
+    }
+    default: return Arg((PObject*)nullptr);
+    }
+}
+
 }  // namespace
 
 std::string Narrow(const std::wstring& text)
@@ -116,6 +130,11 @@ int ValueClassTest::MemberIndex(PObject* self, const char* name) const
 
 Result ValueClassTest::Call(PObject* self, const char* name, std::initializer_list<Arg> args)
 {
+    return Call(self, name, std::vector<Arg>(args));
+}
+
+Result ValueClassTest::Call(PObject* self, const char* name, const std::vector<Arg>& args)
+{
     Result out;
     MemberTable table = TableOf(self);
     int index = FindMemberIndex(table.rows, table.count, name);
@@ -125,11 +144,18 @@ Result ValueClassTest::Call(PObject* self, const char* name, std::initializer_li
     const PMemberRow& row = table.rows[index];
     EXPECT_LE((int)args.size(), row.paramCount) << "member " << name;
 
-    std::vector<ArgCell> cells(1 + args.size());
+    // Left-out arguments take their defaults, as the compiler fills them in.
+    std::vector<Arg> all(args);
+    for (int k = (int)args.size(); k < row.paramCount; k++) {
+        const PMemberParam& param = row.params[k];
+        EXPECT_TRUE(param.hasDefault) << "member " << name << " argument " << k;
+        all.push_back(DefaultArg(param));
+    }
+    std::vector<ArgCell> cells(1 + all.size());
     std::vector<PObject*> holders;
-    cells[0] = (ArgCell)args.size();
+    cells[0] = (ArgCell)all.size();
     int i = 0;
-    for (const Arg& arg : args) {
+    for (const Arg& arg : all) {
         PObject* cell = arg.o;
         if (arg.kind != Arg::OBJECT) {
             cell = MakeHolder(app, arg, row.params[i].type);

@@ -56,6 +56,7 @@ protected:
     // Runs the member of that name (found in the class's member table) with
     // the arguments; a member that is not in the table fails the test.
     Result Call(PObject* self, const char* name, std::initializer_list<Arg> args = {});
+    Result Call(PObject* self, const char* name, const std::vector<Arg>& args);
     // The member index of a name in the object's member table, -1 if none.
     int MemberIndex(PObject* self, const char* name) const;
 
