@@ -2,6 +2,7 @@
 
 #include "CharClass.h"
 #include "SStringArray.h"
+#include "TextRules.h"
 #include "SStringParser.h"
 #include "ValueClassSupport.h"
 #include "ValueTextRules.h"
@@ -266,9 +267,14 @@ bool GetValueAt(S& self, ArgCell* args, void** result)
     return PObject::ReturnInt(result, self.GetValue().GetValueAt(index));
 }
 
+// A length the SDK cannot hold would end the program as a failed allocation
+// does; from a script it changes nothing, as an edit past the limit does.
 bool SetLength(S& self, ArgCell* args, void** result)
 {
-    self.Value().SetLength(0, ArgInt32(args, 0));
+    int length = ArgInt32(args, 0);
+    if (length > 0 && !textrules::FitsTextLength(length))
+        return true;
+    self.Value().SetLength(0, length);
     return true;
 }
 

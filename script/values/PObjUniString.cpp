@@ -1,6 +1,7 @@
 #include "PObjUniString.h"
 
 #include "CharClass.h"
+#include "TextRules.h"
 #include "ValueClassSupport.h"
 #include "ValueTextRules.h"
 
@@ -183,9 +184,13 @@ bool GetValueAt(U& self, ArgCell* args, void** result)
     return PObject::ReturnInt(result, self.GetValue().GetValueAt(index));
 }
 
+// As String: a length beyond what the SDK can hold changes nothing.
 bool SetLength(U& self, ArgCell* args, void** result)
 {
-    self.Value().SetLength(0, ArgInt32(args, 0));
+    int length = ArgInt32(args, 0);
+    if (length > 0 && !textrules::FitsTextLength(length))
+        return true;
+    self.Value().SetLength(0, length);
     return true;
 }
 

@@ -95,6 +95,8 @@ TEST_F(StringTest, EditsAndReadings)
         {"ab", "SetAndGet", {"xy"}, "xy", "xy"},
         {"ab", "AddAndGet", {"cd"}, "abcd", "abcd"},
         {"ab", "SetLength", {4}, std::string("ab\0\0", 4).c_str(), nullptr},
+        {"ab", "SetLength", {-3}, "", nullptr},
+        {"ab", "SetLength", {2147483647}, "ab", nullptr},
         {"abc", "SetValueAt", {1, 0}, "a", nullptr},
         {"abc", "SetValueAt", {1, 0x141}, "aAc", nullptr},
         {"abc", "SetAt", {2, "Zq"}, "abZ", nullptr},
