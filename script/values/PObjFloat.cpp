@@ -4,6 +4,7 @@
 
 #include "IntegerMath.h"
 #include "SMath.h"
+#include "PObjectDefinition.h"
 #include "ValueClassSupport.h"
 
 namespace {

@@ -5,7 +5,8 @@
 #include <stdint.h>
 
 #include "PObject.h"
-#include "PObjectDefinition.h"
+
+struct PMemberRow;
 
 class PObjFloat : public PObject {
 public:

@@ -2,6 +2,7 @@
 
 #include "IntegerMath.h"
 #include "SMath.h"
+#include "PObjectDefinition.h"
 #include "ValueClassSupport.h"
 
 namespace {

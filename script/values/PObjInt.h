@@ -6,7 +6,8 @@
 #include <stdint.h>
 
 #include "PObject.h"
-#include "PObjectDefinition.h"
+
+struct PMemberRow;
 
 class PObjInt : public PObject {
 public:

@@ -1,5 +1,6 @@
 #include "PObjMoney.h"
 
+#include "PObjectDefinition.h"
 #include "ValueClassSupport.h"
 
 namespace {

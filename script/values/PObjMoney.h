@@ -5,8 +5,9 @@
 #include <stdint.h>
 
 #include "PObject.h"
-#include "PObjectDefinition.h"
 #include "SMoneyFormat.h"
+
+struct PMemberRow;
 
 class PObjMoney : public PObject {
 public:

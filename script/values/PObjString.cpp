@@ -4,6 +4,7 @@
 #include "SStringArray.h"
 #include "TextRules.h"
 #include "SStringParser.h"
+#include "PObjectDefinition.h"
 #include "ValueClassSupport.h"
 #include "ValueTextRules.h"
 

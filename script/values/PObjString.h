@@ -7,8 +7,9 @@
 #include <stdint.h>
 
 #include "PObject.h"
-#include "PObjectDefinition.h"
 #include "SString.h"
+
+struct PMemberRow;
 
 class PObjString : public PObject {
 public:

@@ -2,6 +2,7 @@
 
 #include "CharClass.h"
 #include "TextRules.h"
+#include "PObjectDefinition.h"
 #include "ValueClassSupport.h"
 #include "ValueTextRules.h"
 

@@ -7,8 +7,9 @@
 #include <stdint.h>
 
 #include "PObject.h"
-#include "PObjectDefinition.h"
 #include "SUniString.h"
+
+struct PMemberRow;
 
 class PObjUniString : public PObject {
 public:

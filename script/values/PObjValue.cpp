@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include "PObjectDefinition.h"
 #include "ValueClassSupport.h"
 
 namespace {

@@ -5,8 +5,9 @@
 #include <stdint.h>
 
 #include "PObject.h"
-#include "PObjectDefinition.h"
 #include "SValue.h"
+
+struct PMemberRow;
 
 class PObjValue : public PObject {
 public:

@@ -11,6 +11,7 @@
 #include "PObjString.h"
 #include "PObjUniString.h"
 #include "PObjValue.h"
+#include "PObjectDefinition.h"
 #include "ValueTestSupport.h"
 
 namespace valuetest {

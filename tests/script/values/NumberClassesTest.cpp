@@ -5,6 +5,7 @@
 #include "PObjFloat.h"
 #include "PObjInt.h"
 #include "PObjMoney.h"
+#include "PObjectDefinition.h"
 #include "ValueTestSupport.h"
 
 namespace valuetest {

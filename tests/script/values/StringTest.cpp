@@ -6,6 +6,7 @@
 #include "PObjInt.h"
 #include "PObjString.h"
 #include "SStringParser.h"
+#include "PObjectDefinition.h"
 #include "ValueTestSupport.h"
 
 namespace valuetest {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "PObjUniString.h"
+#include "PObjectDefinition.h"
 #include "ValueTestSupport.h"
 
 namespace valuetest {

@@ -1,5 +1,6 @@
 // The script class Value through its dispatcher: the kind rules of SValue.
 #include "PObjValue.h"
+#include "PObjectDefinition.h"
 #include "ValueTestSupport.h"
 
 namespace valuetest {
