@@ -136,9 +136,7 @@ bool PObjFloat::Pow(ArgCell* args, void** result)
 // Answers the rounded value; the object keeps its own.
 bool PObjFloat::Round(ArgCell* args, void** result)
 {
-    int mode = (int)GetArgInt(args, 0);
-    int decimals = (int)GetArgInt(args, 1);
-    return ReturnFloat(result, RoundValue(mode, decimals, m_value));
+    return ReturnFloat(result, RoundValue(ArgInt32(args, 0), ArgInt32(args, 1), m_value));
 }
 
 bool PObjFloat::Set(ArgCell* args, void** result)

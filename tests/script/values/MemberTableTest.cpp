@@ -125,5 +125,39 @@ TEST_F(MemberTableTest, DefaultsAndHints)
     EXPECT_TRUE(cls->GetParam(enable, 0)->IsBoolHint());
 }
 
+// Each class can also describe itself into a fresh descriptor, as the
+// registry row does.
+TEST_F(MemberTableTest, ClassesDefineThemselves)
+{
+    struct Case {
+        void (*defineClass)(PObjectDefinition*);
+        void (*defineFunctions)(PObjectDefinition*);
+        PObjectFactory factory;
+        const char* name;
+        int constants;
+    } cases[] = {
+        {PObjInt::DefineClass, PObjInt::DefineFunctions, PObjInt::NewInstance, "Integer", 1},
+        {PObjFloat::DefineClass, PObjFloat::DefineFunctions, PObjFloat::NewInstance, "Float", 1},
+        {PObjMoney::DefineClass, PObjMoney::DefineFunctions, PObjMoney::NewInstance, "Money", 1},
+        {PObjValue::DefineClass, PObjValue::DefineFunctions, PObjValue::NewInstance, "Value", 1},
+        {PObjString::DefineClass, PObjString::DefineFunctions, PObjString::NewInstance, "String", 10},
+        {PObjUniString::DefineClass, PObjUniString::DefineFunctions, PObjUniString::NewInstance,
+         "UniString", 6},
+    };
+    for (const Case& c : cases) {
+        PObjectDefinition* registered = app->FindDefinitionByName(c.name);
+        PObjectDefinition own(app, 0, "", "");
+        c.defineClass(&own);
+        c.defineFunctions(&own);
+        EXPECT_EQ(own.GetName(), c.name);
+        EXPECT_EQ(own.GetTypeCode(), registered->GetTypeCode()) << c.name;
+        EXPECT_EQ(own.GetCategory(), registered->GetCategory()) << c.name;
+        EXPECT_EQ(own.GetFactory(), c.factory) << c.name;
+        EXPECT_EQ(own.GetConstantCount(), c.constants) << c.name;
+        EXPECT_EQ(own.GetConstantName(0), "ID") << c.name;
+        EXPECT_EQ(own.GetFunctionCount(), registered->GetFunctionCount()) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace valuetest
