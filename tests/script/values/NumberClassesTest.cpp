@@ -2,6 +2,7 @@
 #include <math.h>
 #include <stdint.h>
 
+#include "PBug.h"
 #include "PObjFloat.h"
 #include "PObjInt.h"
 #include "PObjMoney.h"
@@ -65,6 +66,10 @@ TEST_F(NumberClassesTest, IntegerDivAndModByZeroFailAndKeepTheValue)
         EXPECT_EQ(LastErrorArgument(), MIVOKA_DIAGNOSTIC ? 0 : -1) << member;
         EXPECT_EQ(static_cast<PObjInt*>(n)->GetValue(), 9) << member;
     }
+#if MIVOKA_DIAGNOSTIC
+    EXPECT_EQ(LastErrorText(), "Division by zero not allowed");
+    EXPECT_EQ(app->GetBugList().GetLast()->Kind, 3);
+#endif
 }
 
 TEST_F(NumberClassesTest, IntegerIsPrimeNumberReadsTheLow32Bits)

@@ -341,6 +341,7 @@ TEST_F(StringTest, IndexCheckOfTheDiagnosticBuild)
 #if MIVOKA_DIAGNOSTIC
             EXPECT_CALL_ERROR(r, 3011);
             EXPECT_EQ(LastErrorArgument(), 0) << member;
+            EXPECT_EQ(LastErrorText(), "Parameter not valid") << member;
 #else
             EXPECT_TRUE(r.ok) << member << " at " << index;
 #endif
@@ -442,6 +443,7 @@ TEST_F(StringTest, SplitWithoutAnArray)
         r = Call(s, member, {(PObject*)nullptr});
 #if MIVOKA_DIAGNOSTIC
         EXPECT_CALL_ERROR(r, 3002);
+        EXPECT_EQ(LastErrorText(), "Missing object") << member;
 #else
         EXPECT_TRUE(r.ok) << member;
 #endif

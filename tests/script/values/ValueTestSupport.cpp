@@ -218,3 +218,20 @@ int ValueClassTest::LastErrorArgument() const
 }
 
 }  // namespace valuetest
+
+namespace valuetest {
+
+std::string ValueClassTest::LastErrorText() const
+{
+#if MIVOKA_DIAGNOSTIC
+    SArray<PBug*>& bugs = app->GetBugList();
+    if (!bugs.GetCount())
+        return "";
+    SString text = bugs.GetLast()->GetMessageText();
+    return text.GetBuffer() ? text.GetBuffer() : "";
+#else
+    return "";
+#endif
+}
+
+}  // namespace valuetest

@@ -67,6 +67,7 @@ protected:
     // (always 0 in the release build), and its argument position.
     int LastErrorCode() const;
     int LastErrorArgument() const;
+    std::string LastErrorText() const;
 
     PApp* app = nullptr;
 
