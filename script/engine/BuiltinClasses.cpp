@@ -1,6 +1,7 @@
 #include "BuiltinClasses.h"
 
 #include "PObjBasicValues.h"
+#include "PObjMoney.h"
 
 namespace {
 
@@ -25,14 +26,14 @@ const PBuiltinClass kBuiltinClasses[] = {
     {"TrayIcon",     0x02545241,  2, -1, true , false, nullptr, nullptr, nullptr, 0},  // 14 TRA
     {"UndoRedo",     0x02554E44,  2, -1, true , false, nullptr, nullptr, nullptr, 0},  // 15 UND
     {"Color",        0x02434C52,  3, -1, true , false, nullptr, nullptr, nullptr, 0},  // 16 CLR
-    {"Float",        0x02464C54,  3, -1, true , false, PObjFloat::NewInstance, nullptr, nullptr, 0},  // 17 FLT
-    {"Integer",      0x02494E54,  3, -1, true , false, PObjInt::NewInstance, nullptr, nullptr, 0},  // 18 INT
-    {"Money",        0x024D4F4E,  3, -1, true , false, nullptr, nullptr, nullptr, 0},  // 19 MON
+    {"Float",        0x02464C54,  3, -1, true , false, PObjFloat::NewInstance, nullptr, PObjFloat::GetMembers(), PObjFloat::GetMemberCount()},  // 17 FLT
+    {"Integer",      0x02494E54,  3, -1, true , false, PObjInt::NewInstance, nullptr, PObjInt::GetMembers(), PObjInt::GetMemberCount()},  // 18 INT
+    {"Money",        0x024D4F4E,  3, -1, true , false, PObjMoney::NewInstance, nullptr, PObjMoney::GetMembers(), PObjMoney::GetMemberCount()},  // 19 MON
     {"Path",         0x02505448,  3, -1, true , false, nullptr, nullptr, nullptr, 0},  // 20 PTH
-    {"String",       0x02535452,  3, -1, true , false, PObjString::NewInstance, nullptr, nullptr, 0},  // 21 STR
-    {"UniString",    0x02554E49,  3, -1, true , false, PObjUniString::NewInstance, nullptr, nullptr, 0},  // 22 UNI
+    {"String",       0x02535452,  3, -1, true , false, PObjString::NewInstance, PObjString::DefineConstants, PObjString::GetMembers(), PObjString::GetMemberCount()},  // 21 STR
+    {"UniString",    0x02554E49,  3, -1, true , false, PObjUniString::NewInstance, PObjUniString::DefineConstants, PObjUniString::GetMembers(), PObjUniString::GetMemberCount()},  // 22 UNI
     {"Table",        0x0254424C,  3, -1, true , false, nullptr, nullptr, nullptr, 0},  // 23 TBL
-    {"Value",        0x0256414C,  3, -1, true , false, PObjValue::NewInstance, nullptr, nullptr, 0},  // 24 VAL
+    {"Value",        0x0256414C,  3, -1, true , false, PObjValue::NewInstance, nullptr, PObjValue::GetMembers(), PObjValue::GetMemberCount()},  // 24 VAL
     {"Array",        0x02415220,  4, -1, true , false, nullptr, nullptr, nullptr, 0},  // 25 AR 
     {"FloatArray",   0x02415246,  4, -1, true , false, nullptr, nullptr, nullptr, 0},  // 26 ARF
     {"IntegerArray", 0x02415249,  4, -1, true , false, nullptr, nullptr, nullptr, 0},  // 27 ARI

@@ -1,0 +1,65 @@
+#include "IntegerMath.h"
+
+#include <math.h>
+
+int64_t WrapAdd(int64_t a, int64_t b)
+{
+    return (int64_t)((uint64_t)a + (uint64_t)b);
+}
+
+int64_t WrapSub(int64_t a, int64_t b)
+{
+    return (int64_t)((uint64_t)a - (uint64_t)b);
+}
+
+int64_t WrapMult(int64_t a, int64_t b)
+{
+    return (int64_t)((uint64_t)a * (uint64_t)b);
+}
+
+bool WrapDiv(int64_t a, int64_t b, int64_t& quotient)
+{
+    if (b == 0)
+        return false;
+    if (b == -1) {
+        quotient = WrapSub(0, a);
+        return true;
+    }
+    quotient = a / b;
+    return true;
+}
+
+bool WrapMod(int64_t a, int64_t b, int64_t& remainder)
+{
+    if (b == 0)
+        return false;
+    remainder = b == -1 ? 0 : a % b;
+    return true;
+}
+
+int64_t DoubleToInt64(double value)
+{
+    if (isnan(value))
+        return 0;
+    // 2^63 is exact as a double; anything at or beyond it does not fit.
+    if (value >= 9223372036854775808.0)
+        return INT64_MAX;
+    if (value <= -9223372036854775808.0)
+        return INT64_MIN;
+    return (int64_t)value;
+}
+
+int64_t IntegerPow(int64_t value, int32_t exponent)
+{
+    double base = (double)value;
+    uint32_t bits = exponent < 0 ? 0u - (uint32_t)exponent : (uint32_t)exponent;
+    double power = 1.0;
+    for (; bits; bits >>= 1) {
+        if (bits & 1)
+            power *= base;
+        base *= base;
+    }
+    if (exponent < 0)
+        power = 1.0 / power;
+    return DoubleToInt64(power);
+}

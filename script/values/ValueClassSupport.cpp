@@ -1,0 +1,49 @@
+#include "ValueClassSupport.h"
+
+#include <string.h>
+
+#include "PApp.h"
+#include "PBug.h"
+
+int FindMemberIndex(const PMemberRow* rows, int count, const char* name)
+{
+    if (!rows || !name)
+        return -1;
+    for (int i = 0; i < count; i++) {
+        if (strcmp(rows[i].name, name) == 0)
+            return i;
+    }
+    return -1;
+}
+
+bool IsCheckOn(const PObject* object, int bit)
+{
+#if MIVOKA_DIAGNOSTIC
+    PApp* app = object ? object->GetApp() : nullptr;
+    return app && (app->GetOptions() & bit) != 0;
+#else
+    return false;
+#endif
+}
+
+bool RaiseCallError(const PObject* object, int code, int argPosition)
+{
+#if MIVOKA_DIAGNOSTIC
+    PApp* app = object ? object->GetApp() : nullptr;
+    if (!app)
+        return false;
+    app->RaiseRunError(code);
+    app->GetBugList().GetLast()->Argument = argPosition;
+#endif
+    return false;
+}
+
+bool IndexRejected(const PObject* object, int index, int length)
+{
+    if (!IsCheckOn(object, CHECK_INDEX_RANGE))
+        return false;
+    if (index >= 0 && index < length)
+        return false;
+    RaiseCallError(object, ERROR_PARAMETER_NOT_VALID, 0);
+    return true;
+}
