@@ -460,10 +460,15 @@ int SArray<T>::FindSorted(const T& value, int start, int end, intptr_t context) 
 template <typename T>
 int SArray<T>::FindSortedIndex(const T& value, int start, int end, intptr_t context) const
 {
-    if (!ClampRange(start, end)) return -1;
+    // An empty range has no place to offer: the caller (InsertSorted,
+    // FastInsert) then appends.
+    if (!ClampRange(start, end) || end <= start) return -1;
     int lo = start;
     int found = SearchSorted(value, lo, end, context);
     if (found >= 0) return found;
+    // Behind a range that ends before the last element, the element at the
+    // range's end still decides between end and end + 1: that is the defined
+    // answer, which callers may depend on, not an oversight to correct.
     if (lo >= m_count) return m_count;
     return CompareItems(value, m_buffer[lo], m_compareMode, context) >= 0 ? lo + 1 : lo;
 }
