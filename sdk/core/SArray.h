@@ -87,7 +87,8 @@ public:
     int GetCapacity() const { return m_capacity; }
     bool IsFixed() const { return m_fixed; }
     // Makes the array fixed with the given number of slots: Resize then only
-    // changes the count, which the caller keeps within the capacity.
+    // changes the count while it stays within them (beyond them the array
+    // grows and is no longer fixed).
     void SetFixed(int capacity);
     T& Get(int index) const { return m_buffer[index]; }
     T* ElementAt(int index) const { return m_buffer + index; }
@@ -278,7 +279,13 @@ void SArray<T>::Resize(int count, bool keep)
     if (count < 0) count = 0;
     int old = m_count;
     m_count = count;
-    if (m_fixed && m_buffer) return;
+    if (m_fixed && m_buffer) {
+        if (count <= m_capacity) return;
+        // More elements than slots: every caller of Resize writes the new
+        // slots, so the array grows and stops being fixed rather than let
+        // them write past its buffer.
+        m_fixed = false;
+    }
     int capacity = CapacityFor(count);
     if (capacity == m_capacity && m_buffer) return;
     T* buffer = AllocateSlots(capacity);

@@ -252,6 +252,19 @@ TEST(SArray, FixedArrayKeepsItsBuffer)
     EXPECT_EQ(a.GetCapacity(), 4);
     a.RemoveAll();
     EXPECT_EQ(a.GetBuffer(), buffer);
+
+    // Asked for more than its slots, it grows instead of writing past them.
+    for (int i = 1; i <= 6; ++i) a.Add(i);
+    EXPECT_EQ(Dump(a), "1,2,3,4,5,6");
+    EXPECT_FALSE(a.IsFixed());
+    EXPECT_EQ(a.GetCapacity(), 8);
+    SArray<int> fixed;
+    fixed.SetFixed(2);
+    fixed.Assign(Make({1, 2, 3}));
+    EXPECT_EQ(Dump(fixed), "1,2,3");
+    fixed.SetFixed(3);
+    fixed.Insert(0, 0, 2);
+    EXPECT_EQ(Dump(fixed), "0,0,1,2,3");
 }
 
 TEST(SArray, AssignCopiesValuesAndMode)
