@@ -85,7 +85,6 @@ void ImageOpaqueRects(SArray<RECT*>* list, const void* pixels, int width, int he
             list->Add(new RECT{start, row, x, row + 1});
         }
     }
-    // The whole list is compacted, rectangles the caller put there included.
     for (int i = 0; i < list->GetCount(); ++i) {
         RECT* r = list->Get(i);
         for (int j = i + 1; j < list->GetCount();) {
