@@ -17,6 +17,7 @@ RECT FitRectToAspect(const SIZE& image, RECT& rect, RECT& out, bool allowEnlarge
 int LinearIndex(int k, ...);
 
 // Appends to list one heap rectangle per run of fully opaque pixels (alpha
-// 255) of a bottom-up 32-bit image, runs of equal columns on consecutive rows
-// merged into one. The caller owns the rectangles.
+// 255) of a bottom-up 32-bit image, then merges every later rectangle of the
+// list with the same columns that starts where an earlier one ends (deleting
+// it), those already in the list included. The caller owns the rectangles.
 void ImageOpaqueRects(SArray<RECT*>* list, const void* pixels, int width, int height);

@@ -87,7 +87,8 @@ public:
     int GetCapacity() const { return m_capacity; }
     bool IsFixed() const { return m_fixed; }
     // Makes the array fixed with the given number of slots: Resize then only
-    // changes the count, which the caller keeps within the capacity.
+    // changes the count while it stays within them (beyond them the array
+    // grows and is no longer fixed).
     void SetFixed(int capacity);
     T& Get(int index) const { return m_buffer[index]; }
     T* ElementAt(int index) const { return m_buffer + index; }
@@ -278,7 +279,13 @@ void SArray<T>::Resize(int count, bool keep)
     if (count < 0) count = 0;
     int old = m_count;
     m_count = count;
-    if (m_fixed && m_buffer) return;
+    if (m_fixed && m_buffer) {
+        if (count <= m_capacity) return;
+        // More elements than slots: every caller of Resize writes the new
+        // slots, so the array grows and stops being fixed rather than let
+        // them write past its buffer.
+        m_fixed = false;
+    }
     int capacity = CapacityFor(count);
     if (capacity == m_capacity && m_buffer) return;
     T* buffer = AllocateSlots(capacity);
@@ -460,10 +467,15 @@ int SArray<T>::FindSorted(const T& value, int start, int end, intptr_t context) 
 template <typename T>
 int SArray<T>::FindSortedIndex(const T& value, int start, int end, intptr_t context) const
 {
-    if (!ClampRange(start, end)) return -1;
+    // An empty range has no place to offer: the caller (InsertSorted,
+    // FastInsert) then appends.
+    if (!ClampRange(start, end) || end <= start) return -1;
     int lo = start;
     int found = SearchSorted(value, lo, end, context);
     if (found >= 0) return found;
+    // Behind a range that ends before the last element, the element at the
+    // range's end still decides between end and end + 1: that is the defined
+    // answer, which callers may depend on, not an oversight to correct.
     if (lo >= m_count) return m_count;
     return CompareItems(value, m_buffer[lo], m_compareMode, context) >= 0 ? lo + 1 : lo;
 }

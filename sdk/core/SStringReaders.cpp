@@ -70,12 +70,15 @@ int SString::GetLineCount() const
 
 int SString::GetMaxLineLength() const
 {
+    // Lines end where ReadLine cuts them (at every CR or LF, a CR LF pair
+    // being one break), measured without copying them out.
     int longest = 0;
-    int position = 0;
-    while (position < m_length) {
-        int start = position;
-        SString line = ReadLine(start, &position);
-        if (line.GetLength() > longest) longest = line.GetLength();
+    int start = 0;
+    for (int i = 0; i <= m_length; ++i) {
+        if (i < m_length && m_text[i] != '\r' && m_text[i] != '\n') continue;
+        if (i - start > longest) longest = i - start;
+        if (i + 1 < m_length && m_text[i] == '\r' && m_text[i + 1] == '\n') ++i;
+        start = i + 1;
     }
     return longest;
 }

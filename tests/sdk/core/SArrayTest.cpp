@@ -121,6 +121,8 @@ TEST(SArray, SortedSearches)
     a.InsertSorted(0);
     a.InsertSorted(9);
     EXPECT_EQ(Dump(a), "0,1,3,5,7,9");
+    EXPECT_EQ(a.InsertSorted(4, 2, 2), 6) << "an empty range appends";
+    EXPECT_EQ(Dump(a), "0,1,3,5,7,9,4");
 }
 
 TEST(SArray, SortedSearchesInARange)
@@ -140,6 +142,8 @@ TEST(SArray, SortedSearchesInARange)
         {6, 0, 2, 3, -1},  {8, 1, 3, 4, -1},  {10, 2, -1, 5, -1}, {0, 2, 4, 2, -1},
         {9, 4, 5, 4, 4},   {1, 0, 1, 0, 0},   {2, 0, 1, 1, -1},   {5, 5, -1, -1, -1},
         {5, -1, 3, -1, -1}, {9, 3, 99, 4, 4},
+        // An empty range finds nothing and offers no place.
+        {5, 0, 0, -1, -1},  {5, 2, 1, -1, -1}, {5, 2, 2, -1, -1}, {9, 4, 4, -1, -1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(a.FindSortedIndex(c.value, c.start, c.end), c.index)
@@ -248,6 +252,19 @@ TEST(SArray, FixedArrayKeepsItsBuffer)
     EXPECT_EQ(a.GetCapacity(), 4);
     a.RemoveAll();
     EXPECT_EQ(a.GetBuffer(), buffer);
+
+    // Asked for more than its slots, it grows instead of writing past them.
+    for (int i = 1; i <= 6; ++i) a.Add(i);
+    EXPECT_EQ(Dump(a), "1,2,3,4,5,6");
+    EXPECT_FALSE(a.IsFixed());
+    EXPECT_EQ(a.GetCapacity(), 8);
+    SArray<int> fixed;
+    fixed.SetFixed(2);
+    fixed.Assign(Make({1, 2, 3}));
+    EXPECT_EQ(Dump(fixed), "1,2,3");
+    fixed.SetFixed(3);
+    fixed.Insert(0, 0, 2);
+    EXPECT_EQ(Dump(fixed), "0,0,1,2,3");
 }
 
 TEST(SArray, AssignCopiesValuesAndMode)

@@ -86,6 +86,9 @@ TEST(SStringArray, SortedInsertAndSearch)
 
     SStringArray two = Make({"a", "c"});
     EXPECT_EQ(two.FastInsert("b"), 1);
+    EXPECT_EQ(two.FastIndex("b", 1, 1), -1) << "an empty range";
+    EXPECT_EQ(two.FastInsert("a", 0, 0), 3) << "an empty range appends";
+    EXPECT_EQ(Dump(two), "a|b|c|a");
 
     SStringArray mixed = Make({"b", "C", "a", "D"});
     mixed.Sort();

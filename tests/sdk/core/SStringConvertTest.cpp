@@ -81,8 +81,14 @@ TEST(SStringConvert, RegionalNumberTexts)
     SetRegion(2);
     f.SetFloatValueLocale(1234.5);
     EXPECT_EQ(Str(f), "1 234,50");
+    // Read each record before selecting the next: within one expression the
+    // order of the two reads is unspecified and could compare record 0 twice.
+    const RegionalSettings* french = &GetRegionalSettings();
     SetRegion(7);
-    EXPECT_EQ(&GetRegionalSettings(), &(SetRegion(0), GetRegionalSettings())) << "other values select 0";
+    const RegionalSettings* seven = &GetRegionalSettings();
+    SetRegion(0);
+    EXPECT_EQ(seven, &GetRegionalSettings()) << "other values select 0";
+    EXPECT_NE(seven, french);
 }
 
 TEST(SStringConvert, NumberTests)

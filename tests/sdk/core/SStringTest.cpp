@@ -311,8 +311,17 @@ TEST(SString, LinesAndWords)
     SString("ab").ReadLine(-1, &untouched);
     EXPECT_EQ(untouched, -99);
 
-    EXPECT_EQ(SString("ab\r\nabcd\rx").GetMaxLineLength(), 4);
-    EXPECT_EQ(SString("").GetMaxLineLength(), 0);
+    struct LongestCase {
+        const char* text;
+        int want;
+    };
+    const LongestCase longest[] = {
+        {"ab\r\nabcd\rx", 4}, {"", 0},        {"abc", 3},      {"\r\n\r\n", 0}, {"a\n\rabc", 3},
+        {"ab\r\n", 2},        {"\tx \r\nab", 3}, {"a\n\nabcde", 5},
+    };
+    for (const LongestCase& c : longest)
+        EXPECT_EQ(SString(c.text).GetMaxLineLength(), c.want) << "input: '" << c.text << "'";
+    EXPECT_EQ(SString().GetMaxLineLength(), 0);
 
     struct WordCase {
         const char* text;
@@ -402,7 +411,7 @@ TEST(SString, ReadTag)
         EXPECT_EQ(Str(tag), c.want) << "input: " << c.text << " from " << c.start;
         EXPECT_EQ(next, c.next) << "input: " << c.text;
         EXPECT_EQ(isTag, c.isTag) << "input: " << c.text;
-        if (c.want[0] == '<') {
+        if (c.isTag) {
             EXPECT_EQ(isStart, c.isStart) << "input: " << c.text;
             EXPECT_EQ(isEnd, c.isEnd) << "input: " << c.text;
         }

@@ -130,8 +130,11 @@ TEST(RandomNumbers, Ranges)
         EXPECT_LE(f, 2.0f);
     }
     EXPECT_EQ(RandomFloat(3.0f, 3.0f), 3.0f);
-    int big = RandomInt(0xFFFFFFFFu);
-    (void)big;
+    // Ranges beyond what an int holds still answer within 0..n-1.
+    const unsigned hugeRanges[] = {0x80000000u, 0x80000001u, 0xFFFFFFFFu};
+    for (unsigned n : hugeRanges) {
+        for (int i = 0; i < 200; ++i) EXPECT_GE(RandomInt(n), 0) << "n " << n;
+    }
 }
 
 TEST(RectUtilities, FitToAspect)
@@ -163,6 +166,28 @@ TEST(RectUtilities, FitToAspect)
     EXPECT_EQ(out.right, 175);
     EXPECT_EQ(out.top, 0);
     EXPECT_EQ(out.bottom, 100);
+
+    // Images too narrow for the ratio's quotient to fit an int: a rectangle of
+    // width 0 (or nearly) in the middle, never a wrapped-around one.
+    struct Case {
+        SIZE image;
+        bool enlarge;
+        RECT want;
+    };
+    const Case cases[] = {
+        {{0, 50}, true, {100, 0, 100, 200}},
+        {{0, 50}, false, {100, 75, 100, 125}},
+        {{1, 2000000000}, true, {100, 0, 100, 200}},
+        {{0, 0}, true, {0, 0, 200, 200}},  // no height: ratio 1
+    };
+    for (const Case& c : cases) {
+        RECT r = {0, 0, 200, 200};
+        FitRectToAspect(c.image, r, out, c.enlarge);
+        EXPECT_EQ(out.left, c.want.left) << c.image.cx << "x" << c.image.cy;
+        EXPECT_EQ(out.top, c.want.top) << c.image.cx << "x" << c.image.cy;
+        EXPECT_EQ(out.right, c.want.right) << c.image.cx << "x" << c.image.cy;
+        EXPECT_EQ(out.bottom, c.want.bottom) << c.image.cx << "x" << c.image.cy;
+    }
 }
 
 TEST(RectUtilities, LinearIndex)
@@ -171,6 +196,9 @@ TEST(RectUtilities, LinearIndex)
     EXPECT_EQ(LinearIndex(1, 7), 7);
     EXPECT_EQ(LinearIndex(2, 4, 3, 2), 3 + 4 * 2);
     EXPECT_EQ(LinearIndex(3, 10, 100, 5, 2, 3), 5 + 10 * 2 + 100 * 3);
+    EXPECT_EQ(LinearIndex(4, 1, 10, 100, 7, 3, 2, 1), 7 + 3 + 10 * 2 + 100 * 1);
+    EXPECT_EQ(LinearIndex(2, 0x10000, 5, 0x10000), 5) << "32-bit arithmetic wraps";
+    EXPECT_EQ(LinearIndex(2, -3, 1, 4), -11);
 }
 
 TEST(RectUtilities, OpaqueRects)
@@ -207,6 +235,25 @@ TEST(RectUtilities, OpaqueRects)
     EXPECT_EQ(list.Get(0)->bottom, 3);
     list.DeleteAll();
     ImageOpaqueRects(nullptr, full.data(), w, h);
+}
+
+TEST(RectUtilities, OpaqueRectsCompactTheWholeList)
+{
+    // A rectangle already in the list that ends where a new run starts, with
+    // the same columns, takes it over.
+    const int w = 3, h = 2;
+    std::vector<DWORD> pixels(size_t(w * h), 0);
+    pixels[size_t((h - 1) * w + 1)] = 0xFF000000;  // (1, 0)
+    pixels[size_t(1)] = 0xFF000000;                // (1, 1)
+    SArray<RECT*> list;
+    list.Add(new RECT{1, -3, 2, 0});
+    list.Add(new RECT{0, 5, 3, 6});
+    ImageOpaqueRects(&list, pixels.data(), w, h);
+    ASSERT_EQ(list.GetCount(), 2);
+    EXPECT_EQ(list.Get(0)->top, -3);
+    EXPECT_EQ(list.Get(0)->bottom, 2);
+    EXPECT_EQ(list.Get(1)->top, 5);
+    list.DeleteAll();
 }
 
 TEST(RegionalSettings, FixedRecordsAndSelection)
