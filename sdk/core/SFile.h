@@ -105,7 +105,7 @@ private:
     bool Scramble(SFile* key, int n, SFile* target, int user, bool add);
     const unsigned char* ReadPackedBlock(uint32_t packedLength, unsigned char* buffer);
     bool WriteInflated(uint32_t rawLength, const unsigned char* packed, uint32_t packedLength,
-                       unsigned char* buffer);
+                       unsigned char* buffer, int freeFrom);
     int PeekUnzippedSize(uint32_t blocks);
 };
 
