@@ -302,3 +302,17 @@ TEST(SFile, ArraysAsTextLines)
     EXPECT_FALSE(back.Load(nullptr));
     EXPECT_FALSE(back.Save(nullptr));
 }
+
+TEST(SFile, SavingLinesReportsRefusedWrites)
+{
+    std::string path = ScratchPath("read-only-lines.txt");
+    WriteRawFile(path, "old\r\n");
+    SFilePath readOnly(path.c_str(), false, false, true);
+    ASSERT_TRUE(readOnly.IsOpen());
+    SStringArray list;
+    EXPECT_TRUE(list.Save(&readOnly)) << "nothing to write, nothing refused";
+    list.Add("x");
+    EXPECT_FALSE(list.Save(&readOnly)) << "a stream that takes no bytes";
+    readOnly.Close();
+    EXPECT_EQ(ReadRawFile(path), "old\r\n");
+}
