@@ -222,3 +222,17 @@ TEST(MathHelpers, GeometryAndInterpolation)
     SPoint3D onAxis = {0, 1, 1};
     EXPECT_FALSE(CartesianToSpherical(onAxis, radius, azimuth, polar));
 }
+
+TEST(MathHelpers, RoundingLeavesWhatIsNoNumberAlone)
+{
+    // The run-time writes these as "1.#INF00" and "1.#QNAN0": moving a point
+    // in such a text must not turn them into a number.
+    const double inf = HUGE_VAL;
+    for (int mode : {-1, 0, 1}) {
+        for (int decimals : {0, 2, 6}) {
+            EXPECT_EQ(RoundValue(mode, decimals, inf), inf) << mode << " " << decimals;
+            EXPECT_EQ(RoundValue(mode, decimals, -inf), -inf) << mode << " " << decimals;
+            EXPECT_TRUE(std::isnan(RoundValue(mode, decimals, std::nan("")))) << mode << " " << decimals;
+        }
+    }
+}
