@@ -105,6 +105,16 @@ int EncodeBase64(const unsigned char* in, int n, char* out)
     return written;
 }
 
+// The bytes encoded per line: a line holds whole groups of four characters
+// (a length is rounded up to one), and a line longer than the rest needs
+// holds the whole rest, which also bounds the work buffers.
+int LineInputLength(int lineLength, int remaining)
+{
+    long long groups = (lineLength + 3LL) / 4;
+    long long restGroups = (remaining + 2LL) / 3;
+    return static_cast<int>((groups < restGroups ? groups : restGroups) * 3);
+}
+
 // One group of up to 7 bytes as r + 1 characters (8 for a full group).
 int EncodeBase128Group(const unsigned char* in, int r, unsigned char* out)
 {
@@ -123,15 +133,13 @@ bool SFile::ToBase64(int lineLength, SFile* target)
 {
     if (!target || lineLength < 4)
         return false;
-    // Only whole groups of four characters fit a line.
-    lineLength += (4 - lineLength % 4) % 4;
     int size = GetSize();
     if (GetPosition() >= size)
         return true;
 
-    int inLength = lineLength / 4 * 3;
+    int inLength = LineInputLength(lineLength, size - GetPosition());
     unsigned char* in = new unsigned char[inLength];
-    char* out = new char[lineLength + 3];
+    char* out = new char[inLength / 3 * 4 + 3];
     bool ok = true;
     while (ok && GetPosition() < size) {
         if (!AskProgress(toBase64Progress, GetPosition(), size, 0)) {
