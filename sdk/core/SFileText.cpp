@@ -34,30 +34,6 @@ const Base64Values& Values()
     return values;
 }
 
-// A memory target is grown once to the estimated size, so that it is not
-// reallocated on the way; FinishGrowth cuts it back to what was written.
-int BeginGrowth(SFile* target, long long extra)
-{
-    if (!target->IsMemory())
-        return -1;
-    int former = target->GetSize();
-    long long wanted = target->GetPosition() + extra;
-    if (wanted > former && wanted <= INT_MAX) {
-        int position = target->GetPosition();
-        static_cast<SFileMem*>(target)->Resize(static_cast<int>(wanted), true);
-        target->Seek(position);
-    }
-    return former;
-}
-
-void FinishGrowth(SFile* target, int former)
-{
-    if (former < 0)
-        return;
-    int end = target->GetPosition();
-    target->SetSize(end > former ? end : former);
-}
-
 // Decodes count values (4 give 3 bytes; a final 2 give 1, 3 give 2) into out;
 // answers the byte count.
 int DecodeValues(const unsigned char* values, int count, unsigned char* out)
@@ -245,7 +221,7 @@ bool SFile::ToBase128(SFile* target, int user)
     }
     if (ok)
         ok = target->WriteData("\xFF", 1) == 1;
-    FinishGrowth(target, former);
+    EndGrowth(target, former);
     return ok;
 }
 
@@ -298,7 +274,7 @@ bool SFile::FromBase128(SFile* target, int user)
         ok = target->WriteData(out, length) == length;
         terminated = terminated || memchr(in, 0xFF, got) != nullptr;
     }
-    FinishGrowth(target, former);
+    EndGrowth(target, former);
     // Without its closing 0xFF the text was cut short.
     return ok && terminated;
 }

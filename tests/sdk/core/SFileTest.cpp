@@ -440,3 +440,50 @@ TEST(SFile, EachLongOperationAsksItsOwnHook)
         EXPECT_EQ(permilles, c.permilles) << c.what;
     }
 }
+
+namespace {
+
+// A disk stream whose reads stop for good after a number of bytes.
+class FailingDisk : public SFilePath {
+public:
+    FailingDisk(const char* path, int limit) : SFilePath(path, false, false, true), left(limit) {}
+    int ReadBytes(char* out, int n) override
+    {
+        int got = SFilePath::ReadBytes(out, n < left ? n : left);
+        left -= got;
+        return got;
+    }
+
+private:
+    int left;
+};
+
+}  // namespace
+
+TEST(SFile, CopyThatStopsEarlyLeavesNoEstimateBehind)
+{
+    // A memory target is sized for the whole copy at once; when the source
+    // gives out, it keeps only what was written (or its former size).
+    std::string path = ScratchPath("failing-source.bin");
+    WriteRawFile(path, Numbered(1000));
+    struct Case {
+        std::string old;
+        int at;
+        int size;
+    };
+    const Case cases[] = {{"", 0, 300}, {std::string(500, 'k'), 10, 500}, {"abc", 3, 303}};
+    for (const Case& c : cases) {
+        FailingDisk source(path.c_str(), 300);
+        ASSERT_TRUE(source.IsOpen());
+        SFileMem target;
+        target.SetData(c.old.data(), static_cast<int>(c.old.size()));
+        target.Seek(c.at);
+        EXPECT_EQ(target.WriteFile(&source, -1), 300) << c.old.size();
+        EXPECT_EQ(target.GetSize(), c.size) << c.old.size();
+        EXPECT_EQ(target.GetPosition(), c.at + 300) << c.old.size();
+        std::string want = c.old.substr(0, c.at) + Numbered(1000).substr(0, 300);
+        if (want.size() < c.old.size())
+            want += c.old.substr(want.size());
+        EXPECT_EQ(Content(target), want) << c.old.size();
+    }
+}
