@@ -111,7 +111,7 @@ private:
     bool Scramble(SFile* key, int n, SFile* target, int user, bool add);
     const unsigned char* ReadPackedBlock(uint32_t packedLength, unsigned char* buffer);
     bool WriteInflated(uint32_t rawLength, const unsigned char* packed, uint32_t packedLength,
-                       unsigned char* buffer, int freeFrom);
+                       unsigned char* buffer);
     int PeekUnzippedSize(uint32_t blocks);
 };
 

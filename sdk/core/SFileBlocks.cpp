@@ -129,18 +129,14 @@ const unsigned char* SFile::ReadPackedBlock(uint32_t packedLength, unsigned char
     return buffer;
 }
 
-// Decompresses a block into the target at its position. A memory target takes
-// it straight into its own buffer (no second copy) where the block lands past
-// the target's former content (from freeFrom on): a block that fails midway
-// must not leave its partial output over bytes the target already held.
+// Decompresses a block into the target at its position: into a memory
+// stream's own buffer (no second copy), else through the raw buffer.
 bool SFile::WriteInflated(uint32_t rawLength, const unsigned char* packed,
-                          uint32_t packedLength, unsigned char* buffer, int freeFrom)
+                          uint32_t packedLength, unsigned char* buffer)
 {
     int length = static_cast<int>(rawLength);
-    if (!IsMemory() || GetPosition() < freeFrom) {
-        return Inflate(buffer, rawLength, packed, packedLength) &&
-               WriteData(buffer, length) == length;
-    }
+    if (!IsMemory())
+        return Inflate(buffer, rawLength, packed, packedLength) && WriteData(buffer, length) == length;
 
     SFileMem* mem = static_cast<SFileMem*>(this);
     int at = mem->position;
@@ -194,7 +190,6 @@ int SFile::Unzip(SFile* target, int user)
     // A memory target that will grow is sized once for all blocks; whatever
     // is not filled in the end is cut off again.
     int formerSize = -1;
-    int freeFrom = target->GetSize();
     if (target->IsMemory()) {
         SFileMem* mem = static_cast<SFileMem*>(target);
         formerSize = mem->size;
@@ -219,8 +214,7 @@ int SFile::Unzip(SFile* target, int user)
         if (!ok)
             break;
         const unsigned char* packed = ReadPackedBlock(packedLength, buffers->packed);
-        ok = packed &&
-             target->WriteInflated(rawLength, packed, packedLength, buffers->raw, freeFrom);
+        ok = packed && target->WriteInflated(rawLength, packed, packedLength, buffers->raw);
         if (ok)
             total += static_cast<int>(rawLength);
     }

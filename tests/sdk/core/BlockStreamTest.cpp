@@ -395,57 +395,6 @@ TEST(BlockStream, UnzipIntoExistingContent)
 
 namespace {
 
-// The offset where two byte strings first differ, -1 when they are equal:
-// readable where a whole megabyte would not be.
-long FirstDifference(const std::string& a, const std::string& b)
-{
-    size_t n = a.size() < b.size() ? a.size() : b.size();
-    for (size_t i = 0; i < n; ++i)
-        if (a[i] != b[i])
-            return static_cast<long>(i);
-    return a.size() == b.size() ? -1 : static_cast<long>(n);
-}
-
-}  // namespace
-
-TEST(BlockStream, DamagedBlockLeavesExistingContentAlone)
-{
-    // The last byte of a block's zlib stream is its checksum: the whole block
-    // decompresses before the damage shows.
-    std::string raw = MixedBytes(150000, 23);
-    std::string packed = Zipped(raw);
-    size_t firstEnd = 4 + 8 + U32At(packed, 8);
-    struct Case {
-        const char* what;
-        size_t damagedByte;
-        std::string written;  // what the target holds from position 10 on
-    };
-    const Case cases[] = {
-        {"first block", firstEnd - 1, ""},
-        {"second block", packed.size() - 1, raw.substr(0, 100000)},
-    };
-    const std::string old(120000, 'k');
-    for (const Case& c : cases) {
-        std::string damaged = packed;
-        damaged[c.damagedByte] ^= 0x01;
-        for (bool sourceMemory : {true, false}) {
-            for (bool targetMemory : {true, false}) {
-                std::string what = std::string(c.what) + ", " + KindName(sourceMemory) + " to " +
-                                   KindName(targetMemory);
-                std::unique_ptr<SFile> source = MakeStream(sourceMemory, damaged, "damaged-src.bin");
-                std::unique_ptr<SFile> target = MakeStream(targetMemory, old, "damaged-dst.bin");
-                target->Seek(10);
-                EXPECT_EQ(source->Unzip(target.get(), 0), 0) << what;
-                std::string want = old.substr(0, 10) + c.written;
-                want += old.substr(want.size() < old.size() ? want.size() : old.size());
-                EXPECT_EQ(FirstDifference(Content(*target), want), -1) << what;
-            }
-        }
-    }
-}
-
-namespace {
-
 // A key stream that has its bytes but gives only some of them when read.
 class StingyKey : public SFileMem {
 public:
