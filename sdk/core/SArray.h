@@ -528,13 +528,16 @@ bool SArray<T>::Load(SFile* stream, intptr_t context)
     return true;
 }
 
+// False as soon as the stream refuses part of a line: a list cut short must
+// not pass for a saved one.
 template <typename T>
 bool SArray<T>::Save(SFile* stream, intptr_t context)
 {
     if (!stream) return false;
     for (int i = 0; i < m_count; ++i) {
         SString line = ElementToText(m_buffer[i], i, context);
-        stream->WriteLine(line.GetBuffer() ? line.GetBuffer() : "");
+        const char* text = line.GetBuffer() ? line.GetBuffer() : "";
+        if (stream->WriteLine(text) != int(strlen(text)) + 2) return false;
     }
     return true;
 }

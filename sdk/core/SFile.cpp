@@ -1,5 +1,6 @@
 #include "SFile.h"
 
+#include <climits>
 #include <cstring>
 
 #include "SCrc32.h"
@@ -189,6 +190,7 @@ int SFile::WriteFile(SFile* source, int n)
     }
 
     char chunk[kCopyChunk];
+    int former = BeginGrowth(this, n);
     int total = 0;
     while (total < n) {
         int want = n - total < kCopyChunk ? n - total : kCopyChunk;
@@ -201,7 +203,28 @@ int SFile::WriteFile(SFile* source, int n)
         if (written != got)
             break;
     }
+    EndGrowth(this, former);
     return total;
+}
+
+int SFile::BeginGrowth(SFile* target, long long extra)
+{
+    if (!target->IsMemory())
+        return -1;
+    int former = target->GetSize();
+    int position = target->GetPosition();
+    long long wanted = position + extra;
+    if (wanted > former && wanted <= INT_MAX)
+        static_cast<SFileMem*>(target)->Resize(static_cast<int>(wanted), true);
+    return former;
+}
+
+void SFile::EndGrowth(SFile* target, int formerSize)
+{
+    if (formerSize < 0)
+        return;
+    int end = target->GetPosition();
+    target->SetSize(end > formerSize ? end : formerSize);
 }
 
 int SFile::Fill(unsigned char value, int n)

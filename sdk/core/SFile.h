@@ -102,6 +102,12 @@ private:
     SFile(const SFile&) = delete;
     SFile& operator=(const SFile&) = delete;
 
+    // A memory target about to take about extra bytes at its position is
+    // sized for them in one step, so that it is not reallocated on the way;
+    // EndGrowth cuts it back to the larger of its former size and the end of
+    // what was written. -1 (and nothing done) for a disk target.
+    static int BeginGrowth(SFile* target, long long extra);
+    static void EndGrowth(SFile* target, int formerSize);
     bool Scramble(SFile* key, int n, SFile* target, int user, bool add);
     const unsigned char* ReadPackedBlock(uint32_t packedLength, unsigned char* buffer);
     bool WriteInflated(uint32_t rawLength, const unsigned char* packed, uint32_t packedLength,

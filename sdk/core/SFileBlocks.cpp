@@ -239,25 +239,38 @@ bool SFile::Decrypt(SFile* key, int n, SFile* target, int user)
     return Scramble(key, n, target, user, false);
 }
 
+namespace {
+
+// The whole key from its start into a new buffer; an empty key stands for
+// 100 zero bytes (the data stays as it is). Null when a key that has bytes
+// cannot be read whole: scrambling with part of it, or with the zero key,
+// would pass unprotected data off as scrambled.
+unsigned char* ReadKey(SFile* key, int& length)
+{
+    length = key->GetSize();
+    if (length <= 0) {
+        length = kEmptyKeySize;
+        return new unsigned char[kEmptyKeySize]();
+    }
+    unsigned char* bytes = new unsigned char[length];
+    key->Begin();
+    if (key->ReadData(bytes, length) != length) {
+        delete[] bytes;
+        return nullptr;
+    }
+    return bytes;
+}
+
+}  // namespace
+
 bool SFile::Scramble(SFile* key, int n, SFile* target, int user, bool add)
 {
     if (!IsOpen() || !key)
         return false;
-
-    // An empty key stands for 100 zero bytes: the data stays as it is.
-    int keyLength = key->GetSize();
-    unsigned char* keyBytes = nullptr;
-    if (keyLength > 0) {
-        keyBytes = new unsigned char[keyLength];
-        key->Begin();
-        keyLength = key->ReadData(keyBytes, keyLength);
-    }
-    if (keyLength <= 0) {
-        delete[] keyBytes;
-        keyLength = kEmptyKeySize;
-        keyBytes = new unsigned char[keyLength];
-        memset(keyBytes, 0, keyLength);
-    }
+    int keyLength = 0;
+    unsigned char* keyBytes = ReadKey(key, keyLength);
+    if (!keyBytes)
+        return false;
 
     SFileProgress hook = add ? encryptProgress : decryptProgress;
     int start = GetPosition();

@@ -34,30 +34,6 @@ const Base64Values& Values()
     return values;
 }
 
-// A memory target is grown once to the estimated size, so that it is not
-// reallocated on the way; FinishGrowth cuts it back to what was written.
-int BeginGrowth(SFile* target, long long extra)
-{
-    if (!target->IsMemory())
-        return -1;
-    int former = target->GetSize();
-    long long wanted = target->GetPosition() + extra;
-    if (wanted > former && wanted <= INT_MAX) {
-        int position = target->GetPosition();
-        static_cast<SFileMem*>(target)->Resize(static_cast<int>(wanted), true);
-        target->Seek(position);
-    }
-    return former;
-}
-
-void FinishGrowth(SFile* target, int former)
-{
-    if (former < 0)
-        return;
-    int end = target->GetPosition();
-    target->SetSize(end > former ? end : former);
-}
-
 // Decodes count values (4 give 3 bytes; a final 2 give 1, 3 give 2) into out;
 // answers the byte count.
 int DecodeValues(const unsigned char* values, int count, unsigned char* out)
@@ -105,6 +81,16 @@ int EncodeBase64(const unsigned char* in, int n, char* out)
     return written;
 }
 
+// The bytes encoded per line: a line holds whole groups of four characters
+// (a length is rounded up to one), and a line longer than the rest needs
+// holds the whole rest, which also bounds the work buffers.
+int LineInputLength(int lineLength, int remaining)
+{
+    long long groups = (lineLength + 3LL) / 4;
+    long long restGroups = (remaining + 2LL) / 3;
+    return static_cast<int>((groups < restGroups ? groups : restGroups) * 3);
+}
+
 // One group of up to 7 bytes as r + 1 characters (8 for a full group).
 int EncodeBase128Group(const unsigned char* in, int r, unsigned char* out)
 {
@@ -123,15 +109,13 @@ bool SFile::ToBase64(int lineLength, SFile* target)
 {
     if (!target || lineLength < 4)
         return false;
-    // Only whole groups of four characters fit a line.
-    lineLength += (4 - lineLength % 4) % 4;
     int size = GetSize();
     if (GetPosition() >= size)
         return true;
 
-    int inLength = lineLength / 4 * 3;
+    int inLength = LineInputLength(lineLength, size - GetPosition());
     unsigned char* in = new unsigned char[inLength];
-    char* out = new char[lineLength + 3];
+    char* out = new char[inLength / 3 * 4 + 3];
     bool ok = true;
     while (ok && GetPosition() < size) {
         if (!AskProgress(toBase64Progress, GetPosition(), size, 0)) {
@@ -237,7 +221,7 @@ bool SFile::ToBase128(SFile* target, int user)
     }
     if (ok)
         ok = target->WriteData("\xFF", 1) == 1;
-    FinishGrowth(target, former);
+    EndGrowth(target, former);
     return ok;
 }
 
@@ -290,7 +274,7 @@ bool SFile::FromBase128(SFile* target, int user)
         ok = target->WriteData(out, length) == length;
         terminated = terminated || memchr(in, 0xFF, got) != nullptr;
     }
-    FinishGrowth(target, former);
+    EndGrowth(target, former);
     // Without its closing 0xFF the text was cut short.
     return ok && terminated;
 }

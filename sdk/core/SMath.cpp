@@ -28,6 +28,10 @@ double SignedArea(const SPoint2D& u, const SPoint2D& v, const SPoint2D& w)
 
 double RoundValue(int mode, int decimals, double x)
 {
+    // An infinity or NaN has no digits to round; its text ("1.#INF00") would
+    // read back as a small number.
+    if (!std::isfinite(x))
+        return x;
     if (decimals <= 0)
         return RoundWhole(mode, x);
     if (decimals > 6)

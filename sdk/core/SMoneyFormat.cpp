@@ -1,5 +1,6 @@
 #include "SMoneyFormat.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -10,31 +11,39 @@ SMoneyFormat::SMoneyFormat()
 
 SMoneyFormat::~SMoneyFormat() {}
 
+namespace {
+
+// A double's exact decimal expansion ends within 1074 places: the run-time
+// writes the digits up to here and every further decimal is a zero.
+const int kPrintedDecimals = 1100;
+// The most decimals written, so that any setting gives a text that can be
+// allocated.
+const int kMaxDecimals = 65536;
+
+// "%4.<decimals>f" of x, however long.
+SString PrintNumber(double x, int decimals)
+{
+    if (decimals > kMaxDecimals)
+        decimals = kMaxDecimals;
+    int printed = decimals < kPrintedDecimals ? decimals : kPrintedDecimals;
+    SString text("");
+    int length = _scprintf("%4.*f", printed, x);
+    if (length <= 0)
+        return text;
+    text.Resize(length, false);
+    _snprintf(text.GetBuffer(), length + 1, "%4.*f", printed, x);
+    if (decimals > printed && std::isfinite(x))
+        text.InsertChar('0', text.GetLength(), decimals - printed);
+    return text;
+}
+
+}  // namespace
+
 SString SMoneyFormat::Format(double x) const
 {
-    // A count beyond what a double can show only pads with zeros; capping it
-    // keeps the text within the buffer.
-    int decimals = decimalCount > 40 ? 40 : decimalCount;
-    char number[400];
-    int length = _snprintf(number, sizeof number - 1, "%4.*f", decimals, x);
-    if (length < 0)
-        length = 0;
-    number[length] = 0;
-
-    SString text(number);
-    const char* point = strchr(number, '.');
-    int p = point ? static_cast<int>(point - number) : length;
-    // Walk left from the last digit of the integer part to position 1; the
-    // width's padding spaces count like digits.
-    int counted = 0;
-    for (int i = p - 1; i >= 1; --i) {
-        if (number[i] == '-' || number[i - 1] == '-')
-            break;
-        if (++counted % 3 == 0 && separator != 0) {
-            char sep[2] = {separator, 0};
-            text.Insert(sep, i);
-        }
-    }
+    SString text = PrintNumber(x, decimalCount);
+    if (separator != 0)
+        InsertSeparators(text);
     if (symbol.GetLength() > 0) {
         if (endSymbol)
             text += symbol;
@@ -42,4 +51,22 @@ SString SMoneyFormat::Format(double x) const
             text.Insert(symbol.GetBuffer(), 0);
     }
     return text;
+}
+
+// Walks left from the last digit of the integer part down to position 1,
+// counting the width's padding spaces like digits; an insertion only moves
+// what lies right of the walk.
+void SMoneyFormat::InsertSeparators(SString& text) const
+{
+    int p = text.FindChar('.');
+    if (p < 0)
+        p = text.GetLength();
+    char sep[2] = {separator, 0};
+    int counted = 0;
+    for (int i = p - 1; i >= 1; --i) {
+        if (text.GetAt(i) == '-' || text.GetAt(i - 1) == '-')
+            break;
+        if (++counted % 3 == 0)
+            text.Insert(sep, i);
+    }
 }

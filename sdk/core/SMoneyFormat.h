@@ -10,6 +10,7 @@ public:
 
     // The money text of x: "%4.<decimals>f", the thousands separator every
     // three digits of the integer part, and the symbol at the end or the front.
+    // At most 65536 decimals are written, so that any count gives a text.
     SString Format(double x) const;
 
     void SetDecimalCount(int count) { decimalCount = count < 0 ? 0 : count; }
@@ -21,5 +22,7 @@ public:
     bool endSymbol;      // the symbol follows the number
 
 private:
+    void InsertSeparators(SString& text) const;
+
     int decimalCount;    // never negative
 };

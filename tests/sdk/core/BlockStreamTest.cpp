@@ -392,3 +392,50 @@ TEST(BlockStream, UnzipIntoExistingContent)
     self.SetData(packed.data(), static_cast<int>(packed.size()));
     EXPECT_EQ(self.Unzip(&self, 0), 0) << "a stream is not its own target";
 }
+
+namespace {
+
+// A key stream that has its bytes but gives only some of them when read.
+class StingyKey : public SFileMem {
+public:
+    explicit StingyKey(int limit) : limit(limit) {}
+    int ReadBytes(char* out, int n) override
+    {
+        return SFileMem::ReadBytes(out, n < limit ? n : limit);
+    }
+
+private:
+    int limit;
+};
+
+}  // namespace
+
+TEST(Scrambler, UnreadableKeyFails)
+{
+    // A key that cannot be read whole is no key: scrambling with what little
+    // was read (or with the zero key of an empty one) would report success for
+    // data that is not protected.
+    std::string path = ScratchPath("write-only-key.bin");
+    WriteRawFile(path, std::string(32, '\x11'));
+    SFilePath writeOnly(path.c_str(), true, false, false);  // "ab": no reading
+    ASSERT_TRUE(writeOnly.IsOpen());
+    StingyKey half(16), none(0);
+    struct Case {
+        const char* what;
+        SFile* key;
+    };
+    const Case cases[] = {
+        {"write-only key file", &writeOnly}, {"half read", &half}, {"nothing read", &none}};
+    half.SetData(std::string(32, '\x11').data(), 32);
+    none.SetData(std::string(32, '\x11').data(), 32);
+    for (const Case& c : cases) {
+        for (bool encrypt : {true, false}) {
+            SFileMem data;
+            data.SetData("abcdef", 6);
+            bool ok = encrypt ? data.Encrypt(c.key, -1, nullptr, 0)
+                              : data.Decrypt(c.key, -1, nullptr, 0);
+            EXPECT_FALSE(ok) << c.what;
+            EXPECT_EQ(Content(data), "abcdef") << c.what;
+        }
+    }
+}

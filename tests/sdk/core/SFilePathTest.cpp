@@ -1,6 +1,8 @@
 // Disk streams: opening modes, closed-stream answers, sizes.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <string>
 
 #include "SFilePath.h"
@@ -100,4 +102,40 @@ TEST(SFilePath, WriteToAFullDeviceIsReported)
     std::string bytes(1 << 20, 'x');
     EXPECT_LT(full.WriteBytes(bytes.data(), static_cast<int>(bytes.size())),
               static_cast<int>(bytes.size()));
+}
+
+namespace {
+
+// Whether a file is there, also while a stream holds it unshared (opening it
+// to look would be refused).
+bool IsOnDisk(const std::string& path)
+{
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+}  // namespace
+
+TEST(SFilePath, TemporaryFileGoesWithItsStream)
+{
+    // Opening another file closes the temporary one first, and so does the
+    // destructor: either way the temporary file is deleted.
+    std::string other = ScratchPath("after-temp.bin");
+    SFilePath reopened;
+    ASSERT_TRUE(reopened.OpenTemp());
+    std::string temp = Str(reopened.GetPath());
+    ASSERT_TRUE(IsOnDisk(temp));
+    ASSERT_TRUE(reopened.Open(other.c_str(), true, true, true, false));
+    EXPECT_FALSE(IsOnDisk(temp)) << temp;
+    EXPECT_FALSE(reopened.IsTemp());
+    EXPECT_EQ(Str(reopened.GetPath()), other);
+    reopened.Close();
+
+    std::string destroyedTemp;
+    {
+        SFilePath destroyed;
+        ASSERT_TRUE(destroyed.OpenTemp());
+        destroyedTemp = Str(destroyed.GetPath());
+        EXPECT_TRUE(IsOnDisk(destroyedTemp));
+    }
+    EXPECT_FALSE(IsOnDisk(destroyedTemp)) << destroyedTemp;
 }

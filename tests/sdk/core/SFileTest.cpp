@@ -3,6 +3,7 @@
 // to differ (line reading).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -301,4 +302,188 @@ TEST(SFile, ArraysAsTextLines)
     EXPECT_EQ(Str(back.Get(1)), "line\r\nbreak");
     EXPECT_FALSE(back.Load(nullptr));
     EXPECT_FALSE(back.Save(nullptr));
+}
+
+TEST(SFile, SavingLinesReportsRefusedWrites)
+{
+    std::string path = ScratchPath("read-only-lines.txt");
+    WriteRawFile(path, "old\r\n");
+    SFilePath readOnly(path.c_str(), false, false, true);
+    ASSERT_TRUE(readOnly.IsOpen());
+    SStringArray list;
+    EXPECT_TRUE(list.Save(&readOnly)) << "nothing to write, nothing refused";
+    list.Add("x");
+    EXPECT_FALSE(list.Save(&readOnly)) << "a stream that takes no bytes";
+    readOnly.Close();
+    EXPECT_EQ(ReadRawFile(path), "old\r\n");
+}
+
+namespace {
+
+enum Hook { SPLIT, ENCRYPT, DECRYPT, ZIP, UNZIP, TO_BASE64, FROM_BASE64, TO_BASE128, FROM_BASE128 };
+
+struct HookCall {
+    int stream;  // 0 the data stream, 1 the other one
+    int hook;
+    int permille;
+    int user;
+};
+
+std::vector<HookCall> g_hookLog;
+
+template <int Stream, int Which>
+bool LogHook(int permille, int user)
+{
+    g_hookLog.push_back({Stream, Which, permille, user});
+    return true;
+}
+
+template <int Stream>
+void SetEveryHook(SFile& f)
+{
+    f.splitProgress = LogHook<Stream, SPLIT>;
+    f.encryptProgress = LogHook<Stream, ENCRYPT>;
+    f.decryptProgress = LogHook<Stream, DECRYPT>;
+    f.zipProgress = LogHook<Stream, ZIP>;
+    f.unzipProgress = LogHook<Stream, UNZIP>;
+    f.toBase64Progress = LogHook<Stream, TO_BASE64>;
+    f.fromBase64Progress = LogHook<Stream, FROM_BASE64>;
+    f.toBase128Progress = LogHook<Stream, TO_BASE128>;
+    f.fromBase128Progress = LogHook<Stream, FROM_BASE128>;
+}
+
+std::string Numbered(int n)
+{
+    std::string bytes(n, '\0');
+    for (int i = 0; i < n; ++i)
+        bytes[i] = static_cast<char>(i * 7 + i / 251);
+    return bytes;
+}
+
+// The stream form of a text written by one of the encoders.
+std::string Encoded(bool base64, const std::string& raw)
+{
+    SFileMem from, to;
+    from.SetData(raw.data(), static_cast<int>(raw.size()));
+    if (base64)
+        from.ToBase64(1024, &to);
+    else
+        from.ToBase128(&to, 0);
+    return Content(to);
+}
+
+}  // namespace
+
+TEST(SFile, EachLongOperationAsksItsOwnHook)
+{
+    // Every hook of both streams is set; only the operation's own hook of the
+    // stream it reads may answer, with the user value it was given and the
+    // part done before each step.
+    SStringArray paths;
+    for (int i = 0; i < 3; ++i)
+        paths.Add(ScratchPath("hook-piece" + std::to_string(i) + ".bin").c_str());
+    std::string packed;
+    {
+        SFileMem raw, zipped;
+        std::string bytes = Numbered(250000);
+        raw.SetData(bytes.data(), static_cast<int>(bytes.size()));
+        zipped.Zip(&raw, -1, 0);
+        packed = Content(zipped);
+    }
+    typedef std::function<bool(SFile& data, SFile& other)> Run;
+    struct Case {
+        const char* what;
+        std::string data;
+        Run run;
+        int hook;
+        int user;
+        std::vector<int> permilles;
+    };
+    const Case cases[] = {
+        {"Split", Numbered(250), [&](SFile& d, SFile&) { return d.Split(&paths, 100, 5) == 3; },
+         SPLIT, 5, {0, 333, 666}},
+        {"Encrypt", Numbered(2500),
+         [](SFile& d, SFile& o) { return d.Encrypt(&o, -1, nullptr, 6); }, ENCRYPT, 6,
+         {0, 400, 800}},
+        {"Decrypt", Numbered(2500),
+         [](SFile& d, SFile& o) { return d.Decrypt(&o, -1, nullptr, 7); }, DECRYPT, 7,
+         {0, 400, 800}},
+        {"Zip", Numbered(250000), [](SFile& d, SFile& o) { return o.Zip(&d, -1, 8) > 0; },
+         ZIP, 8, {0, 400, 800}},
+        {"Unzip", packed, [](SFile& d, SFile& o) { return d.Unzip(&o, 9) == 250000; },
+         UNZIP, 9, {0, 333, 666}},
+        {"ToBase64", Numbered(1000), [](SFile& d, SFile& o) { return d.ToBase64(1024, &o); },
+         TO_BASE64, 0, {0, 768}},
+        {"FromBase64", Encoded(true, Numbered(1000)),
+         [](SFile& d, SFile& o) { return d.FromBase64(&o, 10); }, FROM_BASE64, 10, {0, 382, 764}},
+        {"ToBase128", Numbered(1000), [](SFile& d, SFile& o) { return d.ToBase128(&o, 11); },
+         TO_BASE128, 11, {0, 448, 896}},
+        {"FromBase128", Encoded(false, Numbered(1000)),
+         [](SFile& d, SFile& o) { return d.FromBase128(&o, 12); }, FROM_BASE128, 12, {0, 447, 895}},
+    };
+    for (const Case& c : cases) {
+        SFileMem data, other;
+        data.SetData(c.data.data(), static_cast<int>(c.data.size()));
+        other.SetData("key", 3);
+        other.SeekEnd();
+        SetEveryHook<0>(data);
+        SetEveryHook<1>(other);
+        g_hookLog.clear();
+        EXPECT_TRUE(c.run(data, other)) << c.what;
+        std::vector<int> permilles;
+        for (const HookCall& call : g_hookLog) {
+            EXPECT_EQ(call.stream, 0) << c.what << ": the hook of the stream read";
+            EXPECT_EQ(call.hook, c.hook) << c.what;
+            EXPECT_EQ(call.user, c.user) << c.what;
+            permilles.push_back(call.permille);
+        }
+        EXPECT_EQ(permilles, c.permilles) << c.what;
+    }
+}
+
+namespace {
+
+// A disk stream whose reads stop for good after a number of bytes.
+class FailingDisk : public SFilePath {
+public:
+    FailingDisk(const char* path, int limit) : SFilePath(path, false, false, true), left(limit) {}
+    int ReadBytes(char* out, int n) override
+    {
+        int got = SFilePath::ReadBytes(out, n < left ? n : left);
+        left -= got;
+        return got;
+    }
+
+private:
+    int left;
+};
+
+}  // namespace
+
+TEST(SFile, CopyThatStopsEarlyLeavesNoEstimateBehind)
+{
+    // A memory target is sized for the whole copy at once; when the source
+    // gives out, it keeps only what was written (or its former size).
+    std::string path = ScratchPath("failing-source.bin");
+    WriteRawFile(path, Numbered(1000));
+    struct Case {
+        std::string old;
+        int at;
+        int size;
+    };
+    const Case cases[] = {{"", 0, 300}, {std::string(500, 'k'), 10, 500}, {"abc", 3, 303}};
+    for (const Case& c : cases) {
+        FailingDisk source(path.c_str(), 300);
+        ASSERT_TRUE(source.IsOpen());
+        SFileMem target;
+        target.SetData(c.old.data(), static_cast<int>(c.old.size()));
+        target.Seek(c.at);
+        EXPECT_EQ(target.WriteFile(&source, -1), 300) << c.old.size();
+        EXPECT_EQ(target.GetSize(), c.size) << c.old.size();
+        EXPECT_EQ(target.GetPosition(), c.at + 300) << c.old.size();
+        std::string want = c.old.substr(0, c.at) + Numbered(1000).substr(0, 300);
+        if (want.size() < c.old.size())
+            want += c.old.substr(want.size());
+        EXPECT_EQ(Content(target), want) << c.old.size();
+    }
 }

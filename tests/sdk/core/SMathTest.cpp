@@ -222,3 +222,35 @@ TEST(MathHelpers, GeometryAndInterpolation)
     SPoint3D onAxis = {0, 1, 1};
     EXPECT_FALSE(CartesianToSpherical(onAxis, radius, azimuth, polar));
 }
+
+TEST(MathHelpers, RoundingLeavesWhatIsNoNumberAlone)
+{
+    // The run-time writes these as "1.#INF00" and "1.#QNAN0": moving a point
+    // in such a text must not turn them into a number.
+    const double inf = HUGE_VAL;
+    for (int mode : {-1, 0, 1}) {
+        for (int decimals : {0, 2, 6}) {
+            EXPECT_EQ(RoundValue(mode, decimals, inf), inf) << mode << " " << decimals;
+            EXPECT_EQ(RoundValue(mode, decimals, -inf), -inf) << mode << " " << decimals;
+            EXPECT_TRUE(std::isnan(RoundValue(mode, decimals, std::nan("")))) << mode << " " << decimals;
+        }
+    }
+}
+
+TEST(MoneyFormat, EveryDecimalAsked)
+{
+    SMoneyFormat money;
+    money.symbol = "";
+    money.SetDecimalCount(60);
+    std::string text = Str(money.Format(0.1));
+    ASSERT_EQ(text.size(), 62u);
+    // The run-time writes the double's exact digits, then zeros.
+    EXPECT_EQ(text, "0.100000000000000005551115123125782702118158340454101562500000");
+    money.SetDecimalCount(3000);
+    text = Str(money.Format(-1234.5));
+    EXPECT_EQ(text.size(), 3000u + 7);
+    EXPECT_EQ(text.substr(0, 9), "-1 234.50");
+    EXPECT_EQ(text.find_first_not_of('0', 9), std::string::npos);
+    money.SetDecimalCount(2147483647);
+    EXPECT_EQ(Str(money.Format(1)).size(), 2u + 65536) << "at most 65536 decimals";
+}

@@ -188,3 +188,14 @@ TEST(Base128Stream, CancelAndNullTarget)
     source.toBase64Progress = Refuse;
     EXPECT_FALSE(source.ToBase64(1024, &target));
 }
+
+TEST(Base64Stream, LongLinesHoldTheWholeRest)
+{
+    // A line longer than the data needs is one line; its length must neither
+    // overflow when rounded to whole groups nor size the work buffers.
+    std::string raw = Bytes(1000, 7);
+    std::string oneLine = ToBase64(raw, 4000);
+    for (int lineLength : {1336, 1 << 30, 2147483645, 2147483647})
+        EXPECT_EQ(ToBase64(raw, lineLength), oneLine) << lineLength;
+    EXPECT_EQ(oneLine.size(), 1334u + 3);
+}
