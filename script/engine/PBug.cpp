@@ -3,6 +3,7 @@
 #if MIVOKA_DIAGNOSTIC
 
 #include "ErrorMessageTable.h"
+#include "PObjectDefinition.h"
 #include "SFile.h"
 #include "SFileMem.h"
 #include "SourcePosition.h"
@@ -66,6 +67,30 @@ bool PBug::SetCompileError(int code, const char* path, uint32_t position, const 
     ClassName = OrEmpty(className);
     ObjectName = OrEmpty(objectName);
     FunctionName = OrEmpty(functionName);
+    return false;
+}
+
+bool PBug::SetRunError(int code, const PCodeInfo::_PData* statement,
+                       const PObjectDefinition* target, const void* /*unused*/, int memberIndex,
+                       int argument)
+{
+    Kind = KIND_RUN;
+    Code = code;
+    if (statement)
+    {
+        File.Set(statement->File.GetBuffer() ? statement->File.GetBuffer() : "");
+        Line = statement->Line;
+        Instruction = statement->Instruction;
+        ClassName = statement->ClassName;
+        ObjectName = statement->ObjectName;
+        FunctionName = statement->FunctionName;
+    }
+    TargetClass = target ? target->GetName() : SString("");
+    TargetMember = "";
+    if (target && memberIndex != -1)
+        TargetMember = target->GetFunctionName(target->FindRowByMemberIndex(memberIndex));
+    Argument = argument;
+    CallerClass = "";
     return false;
 }
 

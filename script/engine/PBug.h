@@ -7,10 +7,12 @@
 
 #include <cstdint>
 
+#include "PCodeInfo.h"
 #include "SArray.h"
 #include "SPath.h"
 #include "SString.h"
 
+class PObjectDefinition;
 class SFile;
 
 class PBug
@@ -32,6 +34,13 @@ public:
     bool SetFileError(int code, const char* path);
     bool SetCompileError(int code, const char* path, uint32_t position, const char* name,
                          const char* className, const char* objectName, const char* functionName);
+    // statement is the compiled item being executed (the interpreter's record
+    // of it points there): the place is taken from it when given. target is
+    // the class whose member failed, memberIndex that member (-1: none);
+    // unused stands where callers pass a fourth value that no record keeps.
+    bool SetRunError(int code, const PCodeInfo::_PData* statement,
+                     const PObjectDefinition* target, const void* unused, int memberIndex,
+                     int argument);
 
     void CopyFrom(const PBug& other);
 

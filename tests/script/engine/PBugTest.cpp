@@ -8,6 +8,9 @@
 
 #if MIVOKA_DIAGNOSTIC
 
+#include "EngineTestSupport.h"
+#include "PCodeInfo.h"
+#include "PObjectDefinition.h"
 #include "SFileMem.h"
 #include "SourcePosition.h"
 
@@ -191,6 +194,65 @@ TEST(PBug, ShortOrLyingBlocksAreReadOnlyAsFarAsTheyGo)
     EXPECT_TRUE(bug.ReadFromBlock(lying.data(), static_cast<int>(lying.size())));
     EXPECT_STREQ(bug.CallerClass.GetBuffer(), "Application");
     EXPECT_FALSE(bug.ReadFromBlock(nullptr, 100));
+}
+
+class PBugRunError : public enginetest::EngineTest
+{
+};
+
+TEST_F(PBugRunError, TakesThePlaceFromTheItemAndTheMemberFromTheClass)
+{
+    PObjectDefinition* cls = AddSourceClass("Worker");
+    ASSERT_TRUE(AddVoidFunction(cls, "Start"));
+    ASSERT_TRUE(AddVoidFunction(cls, "Stop"));
+    PCodeInfo::_PData item(20);
+    item.File = "C:\\proj\\res\\source\\main.src";
+    item.Line = 12;
+    item.Instruction = 3;
+    item.ClassName = "Main";
+    item.ObjectName = "Button1";
+    item.FunctionName = "OnClick";
+
+    struct Case
+    {
+        const PCodeInfo::_PData* Statement;
+        PObjectDefinition* Target;
+        int MemberIndex;
+        int Argument;
+        const char* File;
+        int Line;
+        int Instruction;
+        const char* FunctionName;
+        const char* TargetClass;
+        const char* TargetMember;
+    };
+    const Case cases[] = {
+        {&item, cls, 1, 2, "C:\\proj\\res\\source\\main.src", 12, 3, "OnClick", "Worker", "Stop"},
+        {&item, cls, -1, 0, "C:\\proj\\res\\source\\main.src", 12, 3, "OnClick", "Worker", ""},
+        {nullptr, cls, 0, 1, "", -1, -1, "", "Worker", "Start"},
+        {nullptr, nullptr, 5, 0, "", -1, -1, "", "", ""},
+        {nullptr, cls, 9, 0, "", -1, -1, "", "Worker", ""},
+    };
+    for (const Case& c : cases)
+    {
+        PBug bug;
+        bug.CallerClass = "Stale";
+        EXPECT_FALSE(bug.SetRunError(3011, c.Statement, c.Target, nullptr, c.MemberIndex,
+                                     c.Argument));
+        const std::string context = std::string("member ") + std::to_string(c.MemberIndex);
+        EXPECT_EQ(bug.Kind, PBug::KIND_RUN) << context;
+        EXPECT_EQ(bug.Code, 3011) << context;
+        EXPECT_STREQ(bug.File.Get().GetBuffer(), c.File) << context;
+        EXPECT_EQ(bug.Line, c.Line) << context;
+        EXPECT_EQ(bug.Instruction, c.Instruction) << context;
+        EXPECT_STREQ(bug.FunctionName.GetBuffer(), c.FunctionName) << context;
+        EXPECT_STREQ(bug.ClassName.GetBuffer(), c.Statement ? "Main" : "") << context;
+        EXPECT_STREQ(bug.ObjectName.GetBuffer(), c.Statement ? "Button1" : "") << context;
+        EXPECT_STREQ(bug.TargetClass.GetBuffer(), c.TargetClass) << context;
+        EXPECT_STREQ(bug.TargetMember.GetBuffer(), c.TargetMember) << context;
+        EXPECT_EQ(bug.Argument, c.Argument) << context;
+        EXPECT_STREQ(bug.CallerClass.GetBuffer(), "") << context;
+    }
 }
 
 TEST(PBug, RaisingAppendsToTheListOrOnlyFails)
