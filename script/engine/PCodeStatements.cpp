@@ -143,6 +143,7 @@ bool PCodeInfo::CompileFunction(const SStringArray& lines, const SArray<uint32_t
             pieces.Add(line->GetBuffer());
         const bool threeParts = isFor && pieces.GetCount() == 3;
         const int firstRecord = m_lineRecords.GetCount();
+        bool lineFailed = false;
 
         for (int k = 0; k < pieces.GetCount(); ++k)
         {
@@ -150,7 +151,7 @@ bool PCodeInfo::CompileFunction(const SStringArray& lines, const SArray<uint32_t
             if (!CompileLine(*pieces.SArray<SString*>::Get(k), place, breakpoint) ||
                 m_lines.GetCount() == before)
             {
-                failed = true;
+                lineFailed = true;
                 break;
             }
             m_linePositions.Add(place.Position);
@@ -167,8 +168,11 @@ bool PCodeInfo::CompileFunction(const SStringArray& lines, const SArray<uint32_t
             }
             StampLine(*items, place);
         }
-        if (threeParts && !failed)
+        // A "for" line after a failed line still gets its one record: the
+        // IDE reads the records of a function whose other lines failed.
+        if (threeParts && !lineFailed)
             MergeForRecords(firstRecord);
+        failed = failed || lineFailed;
         if (failed && !MIVOKA_DIAGNOSTIC)
             break;
     }

@@ -94,6 +94,12 @@ TEST_F(StatementCompilerTest, ForLineBecomesThreeLinesAndOneRecord)
     EXPECT_EQ("for x = 0 ; x < 3 ; x ++", tokens);
     ASSERT_EQ(11, record->Variables.GetCount());
     EXPECT_EQ(main->FindVariable("x", testRow), record->Variables.Get(5));
+
+    // Behind a line that failed, a "for" line still reads as one record.
+    EXPECT_FALSE(CompileBody({"x=unknown", "for x=0;x<3;x++", "end"}));
+    EXPECT_EQ("2041", Codes());
+    ASSERT_EQ(3, code->GetLineRecordCount());
+    EXPECT_EQ(11, code->GetLineRecord(1)->GetCount());
 #endif
 }
 
