@@ -20,6 +20,15 @@ void ReadText(SFile& stream, SString& text)
     text = stream.ReadString(true);
 }
 
+// The name of the target's member row with that member index; empty for
+// index -1 or an index no row has.
+SString MemberName(const PObjectDefinition* target, int memberIndex)
+{
+    if (!target || memberIndex == -1)
+        return SString("");
+    return target->GetFunctionName(target->FindRowByMemberIndex(memberIndex));
+}
+
 }  // namespace
 
 PBug::PBug(int kind, int code)
@@ -86,12 +95,34 @@ bool PBug::SetRunError(int code, const PCodeInfo::_PData* statement,
         FunctionName = statement->FunctionName;
     }
     TargetClass = target ? target->GetName() : SString("");
-    TargetMember = "";
-    if (target && memberIndex != -1)
-        TargetMember = target->GetFunctionName(target->FindRowByMemberIndex(memberIndex));
+    TargetMember = MemberName(target, memberIndex);
     Argument = argument;
     CallerClass = "";
     return false;
+}
+
+void PBug::CompleteRunError(const PCodeInfo::_PData* statement, const PObjectDefinition* target,
+                            int memberIndex, const PObjectDefinition* caller)
+{
+    if (statement)
+    {
+        if (!File.IsValid())
+            File.Set(OrEmpty(statement->File.GetBuffer()));
+        if (Line == -1)
+            Line = statement->Line;
+        if (FunctionName.IsEmpty())
+        {
+            ClassName = statement->ClassName;
+            ObjectName = statement->ObjectName;
+            FunctionName = statement->FunctionName;
+            Instruction = statement->Instruction;
+        }
+    }
+    if (!TargetClass.IsEmpty())
+        return;
+    TargetClass = target ? target->GetName() : SString("");
+    TargetMember = MemberName(target, memberIndex);
+    CallerClass = caller ? caller->GetName() : SString("");
 }
 
 void PBug::CopyFrom(const PBug& other)

@@ -41,6 +41,12 @@ public:
     bool SetRunError(int code, const PCodeInfo::_PData* statement,
                      const PObjectDefinition* target, const void* unused, int memberIndex,
                      int argument);
+    // After a member call failed, the interpreter fills in what the raiser
+    // could not know: the place from the executing item where none is set,
+    // and the failed call (target class and member, calling class) when no
+    // target is named yet. caller is null when there is no calling object.
+    void CompleteRunError(const PCodeInfo::_PData* statement, const PObjectDefinition* target,
+                          int memberIndex, const PObjectDefinition* caller);
 
     void CopyFrom(const PBug& other);
 

@@ -255,6 +255,58 @@ TEST_F(PBugRunError, TakesThePlaceFromTheItemAndTheMemberFromTheClass)
     }
 }
 
+TEST_F(PBugRunError, CompletingFillsOnlyWhatTheRaiserLeftOpen)
+{
+    PObjectDefinition* cls = AddSourceClass("Worker");
+    PObjectDefinition* caller = AddSourceClass("Boss");
+    ASSERT_TRUE(AddVoidFunction(cls, "Start"));
+    PCodeInfo::_PData item(20);
+    item.File = "C:\\proj\\main.src";
+    item.Line = 12;
+    item.Instruction = 3;
+    item.ClassName = "Main";
+    item.FunctionName = "OnClick";
+
+    // A dispatcher's record names only its code and argument.
+    PBug bare(PBug::KIND_RUN, 3011);
+    bare.Argument = 1;
+    bare.CompleteRunError(&item, cls, 0, caller);
+    EXPECT_STREQ(bare.File.Get().GetBuffer(), "C:\\proj\\main.src");
+    EXPECT_EQ(bare.Line, 12);
+    EXPECT_EQ(bare.Instruction, 3);
+    EXPECT_STREQ(bare.ClassName.GetBuffer(), "Main");
+    EXPECT_STREQ(bare.FunctionName.GetBuffer(), "OnClick");
+    EXPECT_STREQ(bare.TargetClass.GetBuffer(), "Worker");
+    EXPECT_STREQ(bare.TargetMember.GetBuffer(), "Start");
+    EXPECT_STREQ(bare.CallerClass.GetBuffer(), "Boss");
+    EXPECT_EQ(bare.Argument, 1);
+
+    // A record that already tells its place and target keeps them.
+    PBug placed(PBug::KIND_RUN, 3012);
+    placed.File.Set("C:\\lib\\util.src");
+    placed.Line = 4;
+    placed.FunctionName = "Inner";
+    placed.Instruction = 0;
+    placed.TargetClass = "String";
+    placed.CompleteRunError(&item, cls, 0, caller);
+    EXPECT_STREQ(placed.File.Get().GetBuffer(), "C:\\lib\\util.src");
+    EXPECT_EQ(placed.Line, 4);
+    EXPECT_EQ(placed.Instruction, 0);
+    EXPECT_STREQ(placed.ClassName.GetBuffer(), "");
+    EXPECT_STREQ(placed.FunctionName.GetBuffer(), "Inner");
+    EXPECT_STREQ(placed.TargetClass.GetBuffer(), "String");
+    EXPECT_STREQ(placed.TargetMember.GetBuffer(), "");
+    EXPECT_STREQ(placed.CallerClass.GetBuffer(), "");
+
+    // Without a calling object the caller's class stays empty.
+    PBug orphan(PBug::KIND_RUN, 3002);
+    orphan.CompleteRunError(nullptr, cls, -1, nullptr);
+    EXPECT_EQ(orphan.Line, -1);
+    EXPECT_STREQ(orphan.TargetClass.GetBuffer(), "Worker");
+    EXPECT_STREQ(orphan.TargetMember.GetBuffer(), "");
+    EXPECT_STREQ(orphan.CallerClass.GetBuffer(), "");
+}
+
 TEST(PBug, RaisingAppendsToTheListOrOnlyFails)
 {
     SArray<PBug*> errors;
