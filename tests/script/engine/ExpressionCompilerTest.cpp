@@ -2,8 +2,9 @@
 // function Main.Test(Integer p) with the Integer locals x, y, z, the String
 // local s and the Item local obj (see CompilerTestSupport).
 // Calls print as 20:#row/params; Main's rows: 0 Sum(a, b = 2), 1 Run(),
-// 2 Mix(s, f = 1.5, u = "w"), 3 Constructor, 4 OnDone (event); Base row 0
-// Reset(); Item row 0 Grow(by); Global rows as the registry gives them.
+// 2 Mix(s, f = 1.5, u = "w"), 3 Constructor, 4 OnDone (event); Base rows
+// 0 Reset(), 1 Destructor(); Item row 0 Grow(by); Global rows as the
+// registry gives them.
 #include <gtest/gtest.h>
 
 #include "CompilerTestSupport.h"
@@ -213,6 +214,7 @@ TEST_F(ExpressionCompilerTest, ErrorsStopTheLineOrAreRecorded)
         {"x=p++ +y", "fail 2000"},
         {"obj=new Item()", "fail 2000"},
         {"x=WIDTH.size", "fail 2000"},
+        {"Destructor()", "fail 2085"},
 #if MIVOKA_DIAGNOSTIC
         {"Constructor()", "fail 2084"},
         {"WIDTH=5", "1:640 1:5 58 !2024"},
