@@ -95,6 +95,20 @@ TEST_F(ExpressionCompilerTest, LiteralsAndConstants)
     Check(cases, sizeof cases / sizeof cases[0]);
 }
 
+TEST_F(ExpressionCompilerTest, ConstantNamesResolveInTheClassThenGlobalThenApplication)
+{
+    // Application has LIMIT 7 and Global GLOBALMAX 99: shadow each once.
+    ASSERT_TRUE(app->GetGlobalDefinition()->AddConstant("LIMIT", 5, false, nullptr, false));
+    ASSERT_TRUE(main->AddConstant("GLOBALMAX", 1, false, nullptr, false));
+    const Case cases[] = {
+        {"x=LIMIT", "2:x 1:5 59"},
+        {"x=GLOBALMAX", "2:x 1:1 59"},
+        {"x=Application.LIMIT", "2:x 1:7 59"},
+        {"s=\"$LIMIT$GLOBALMAX\"", "2:s 1:\"\" 1:5 22 1:\"\" 22 1:1 22 59"},
+    };
+    Check(cases, sizeof cases / sizeof cases[0]);
+}
+
 TEST_F(ExpressionCompilerTest, StringsInterpolateConstantsAndVariables)
 {
     const Case cases[] = {
