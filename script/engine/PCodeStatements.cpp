@@ -147,9 +147,18 @@ bool PCodeInfo::CompileFunction(const SStringArray& lines, const SArray<uint32_t
 
         for (int k = 0; k < pieces.GetCount(); ++k)
         {
+            const SString& piece = *pieces.SArray<SString*>::Get(k);
+            // A piece of a "for" line is code, never a label: a label has no
+            // token record, so the stored program would lose the piece, and
+            // the runtimes, which know no labels, refuse it.
+            if (isFor && piece.GetAt(0) == '@')
+            {
+                RaiseCompileError(place, 2000);
+                lineFailed = true;
+                break;
+            }
             const int before = m_lines.GetCount();
-            if (!CompileLine(*pieces.SArray<SString*>::Get(k), place, breakpoint) ||
-                m_lines.GetCount() == before)
+            if (!CompileLine(piece, place, breakpoint) || m_lines.GetCount() == before)
             {
                 lineFailed = true;
                 break;

@@ -103,6 +103,19 @@ TEST_F(StatementCompilerTest, ForLineBecomesThreeLinesAndOneRecord)
 #endif
 }
 
+TEST_F(StatementCompilerTest, ForLinePieceIsNeverALabel)
+{
+    const char* const lines[] = {"for @x;x<3;x++", "for x=0;@x;x++", "for x=0;x<3;@x"};
+    for (const char* line : lines)
+    {
+        ClearErrors();
+        EXPECT_FALSE(CompileBody({line, "end"})) << line;
+#if MIVOKA_DIAGNOSTIC
+        EXPECT_EQ("2000", Codes()) << line;
+#endif
+    }
+}
+
 TEST_F(StatementCompilerTest, ForLineWithTwoPartsCompilesAnEmptySecondPiece)
 {
     EXPECT_FALSE(CompileBody({"for x=0;x<3", "end"}));
