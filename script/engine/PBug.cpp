@@ -87,7 +87,7 @@ bool PBug::SetRunError(int code, const PCodeInfo::_PData* statement,
     Code = code;
     if (statement)
     {
-        File.Set(statement->File.GetBuffer() ? statement->File.GetBuffer() : "");
+        File.Set(OrEmpty(statement->File.GetBuffer()));
         Line = statement->Line;
         Instruction = statement->Instruction;
         ClassName = statement->ClassName;
