@@ -3,6 +3,7 @@
 // rows with their defaults, and the function bodies.
 #include <cstring>
 
+#include "NameRules.h"
 #include "PApp.h"
 #include "PCodeInfo.h"
 #include "PObjectDefinition.h"
@@ -21,11 +22,6 @@ namespace {
 // The generated visual code's file; its functions carry display names.
 const char* const kVisualFile = "VisualCodeGenerator";
 #endif
-
-bool IsNameChar(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
 
 // Records a compile error (diagnostic build, when there is a list); false.
 bool Raise(SArray<PBug*>* errors, int code, const char* file, uint32_t position, const char* name)
@@ -64,7 +60,7 @@ void ReplaceWord(SString& value, const char* name, const SString& text)
         int found = value.FindVariable(name, start);
         if (found < 0)
             return;
-        if (found > 0 && IsNameChar(value.GetAt(found - 1)))
+        if (found > 0 && IsIdentifierChar(value.GetAt(found - 1)))
         {
             start = found + 1;
             continue;
@@ -301,15 +297,7 @@ SValue* DefaultConstant(PApp* app, PObjectDefinition* cls, const SString& refere
         PObjectDefinition* named = app->FindDefinitionByName(name.Left(dot).GetBuffer());
         return named ? named->FindConstant(name.Mid(dot + 1).GetBuffer()) : nullptr;
     }
-    const PObjectDefinition* places[] = {cls, app->GetGlobalDefinition(),
-                                         app->GetApplicationDefinition()};
-    for (const PObjectDefinition* place : places)
-    {
-        SValue* constant = place ? place->FindConstant(name.GetBuffer()) : nullptr;
-        if (constant)
-            return constant;
-    }
-    return nullptr;
+    return PCodeInfo::FindScopeConstant(app, cls, name.GetBuffer());
 }
 
 SValue* MakeDefault(const PObjectDefinition* type, const SString& text, const SString& source)

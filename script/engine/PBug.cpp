@@ -3,6 +3,7 @@
 #if MIVOKA_DIAGNOSTIC
 
 #include "ErrorMessageTable.h"
+#include "PObjectDefinition.h"
 #include "SFile.h"
 #include "SFileMem.h"
 #include "SourcePosition.h"
@@ -17,6 +18,15 @@ const char* OrEmpty(const char* text)
 void ReadText(SFile& stream, SString& text)
 {
     text = stream.ReadString(true);
+}
+
+// The name of the target's member row with that member index; empty for
+// index -1 or an index no row has.
+SString MemberName(const PObjectDefinition* target, int memberIndex)
+{
+    if (!target || memberIndex == -1)
+        return SString("");
+    return target->GetFunctionName(target->FindRowByMemberIndex(memberIndex));
 }
 
 }  // namespace
@@ -67,6 +77,52 @@ bool PBug::SetCompileError(int code, const char* path, uint32_t position, const 
     ObjectName = OrEmpty(objectName);
     FunctionName = OrEmpty(functionName);
     return false;
+}
+
+bool PBug::SetRunError(int code, const PCodeInfo::_PData* statement,
+                       const PObjectDefinition* target, const void* /*unused*/, int memberIndex,
+                       int argument)
+{
+    Kind = KIND_RUN;
+    Code = code;
+    if (statement)
+    {
+        File.Set(OrEmpty(statement->File.GetBuffer()));
+        Line = statement->Line;
+        Instruction = statement->Instruction;
+        ClassName = statement->ClassName;
+        ObjectName = statement->ObjectName;
+        FunctionName = statement->FunctionName;
+    }
+    TargetClass = target ? target->GetName() : SString("");
+    TargetMember = MemberName(target, memberIndex);
+    Argument = argument;
+    CallerClass = "";
+    return false;
+}
+
+void PBug::CompleteRunError(const PCodeInfo::_PData* statement, const PObjectDefinition* target,
+                            int memberIndex, const PObjectDefinition* caller)
+{
+    if (statement)
+    {
+        if (!File.IsValid())
+            File.Set(OrEmpty(statement->File.GetBuffer()));
+        if (Line == -1)
+            Line = statement->Line;
+        if (FunctionName.IsEmpty())
+        {
+            ClassName = statement->ClassName;
+            ObjectName = statement->ObjectName;
+            FunctionName = statement->FunctionName;
+            Instruction = statement->Instruction;
+        }
+    }
+    if (!TargetClass.IsEmpty())
+        return;
+    TargetClass = target ? target->GetName() : SString("");
+    TargetMember = MemberName(target, memberIndex);
+    CallerClass = caller ? caller->GetName() : SString("");
 }
 
 void PBug::CopyFrom(const PBug& other)

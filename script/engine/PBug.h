@@ -7,10 +7,12 @@
 
 #include <cstdint>
 
+#include "PCodeInfo.h"
 #include "SArray.h"
 #include "SPath.h"
 #include "SString.h"
 
+class PObjectDefinition;
 class SFile;
 
 class PBug
@@ -32,6 +34,19 @@ public:
     bool SetFileError(int code, const char* path);
     bool SetCompileError(int code, const char* path, uint32_t position, const char* name,
                          const char* className, const char* objectName, const char* functionName);
+    // statement is the compiled item being executed (the interpreter's record
+    // of it points there): the place is taken from it when given. target is
+    // the class whose member failed, memberIndex that member (-1: none);
+    // unused stands where callers pass a fourth value that no record keeps.
+    bool SetRunError(int code, const PCodeInfo::_PData* statement,
+                     const PObjectDefinition* target, const void* unused, int memberIndex,
+                     int argument);
+    // After a member call failed, the interpreter fills in what the raiser
+    // could not know: the place from the executing item where none is set,
+    // and the failed call (target class and member, calling class) when no
+    // target is named yet. caller is null when there is no calling object.
+    void CompleteRunError(const PCodeInfo::_PData* statement, const PObjectDefinition* target,
+                          int memberIndex, const PObjectDefinition* caller);
 
     void CopyFrom(const PBug& other);
 

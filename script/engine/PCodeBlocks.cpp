@@ -34,6 +34,19 @@ bool IsCaseLine(int code)
     return code == OP_CASE || code == OP_DEFAULT;
 }
 
+// The innermost open loop (while or for), or also switch when asked: its
+// index among the open blocks, -1 when none (the top level never counts).
+int FindEnclosing(const SArray<OpenBlock>& open, bool orSwitch)
+{
+    for (int k = open.GetCount() - 1; k > 0; --k)
+    {
+        const int code = open.Get(k).Code;
+        if (code == OP_WHILE || code == OP_FOR_CONDITION || (orSwitch && code == OP_SWITCH))
+            return k;
+    }
+    return -1;
+}
+
 }  // namespace
 
 bool PCodeInfo::PairBlocks(const SArray<uint32_t>* positions, const PCompilePlace& place)
@@ -95,13 +108,7 @@ bool PCodeInfo::PairBlocks(const SArray<uint32_t>* positions, const PCompilePlac
             break;
 
         case OP_BREAK: {
-            int target = -1;
-            for (int k = open.GetCount() - 1; k > 0 && target < 0; --k)
-            {
-                int c = open.Get(k).Code;
-                if (c == OP_WHILE || c == OP_FOR_CONDITION || c == OP_SWITCH)
-                    target = k;
-            }
+            const int target = FindEnclosing(open, true);
             if (target < 0)
                 return fail(2200, line);
             pending.Add(PendingLine{line, target});
@@ -113,18 +120,12 @@ bool PCodeInfo::PairBlocks(const SArray<uint32_t>* positions, const PCompilePlac
         }
 
         case OP_CONTINUE: {
-            int target = -1;
-            for (int k = open.GetCount() - 1; k > 0 && target < 0; --k)
-            {
-                int c = open.Get(k).Code;
-                if (c == OP_WHILE)
-                    target = open.Get(k).Line;
-                else if (c == OP_FOR_CONDITION)
-                    target = open.Get(k).Line - 1;
-            }
-            if (target < 0)
+            const int loop = FindEnclosing(open, false);
+            if (loop < 0)
                 return fail(2240, line);
-            jump2(line) = target;
+            // A "for" goes on at its increment, the line before its condition.
+            const OpenBlock& target = open.Get(loop);
+            jump2(line) = target.Code == OP_FOR_CONDITION ? target.Line - 1 : target.Line;
             break;
         }
 

@@ -4,6 +4,7 @@
 // class registry.
 #include <cstring>
 
+#include "NameRules.h"
 #include "PApp.h"
 #include "PCodeInfo.h"
 #include "PCodeOps.h"
@@ -22,11 +23,6 @@ const SString& TokenAt(const SStringArray& tokens, int index)
 bool TokenIs(const SStringArray& tokens, int index, const char* text)
 {
     return index >= 0 && index < tokens.GetCount() && TokenAt(tokens, index) == text;
-}
-
-bool IsNameChar(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
 // Integer 11, Float 13, String 15, UniString 17; 0 for other classes.
@@ -278,18 +274,26 @@ bool PCodeInfo::CompileGroup(SStringArray& tokens, const SArray<int>& kinds, int
 {
     int groupCount = 0;
     ++position;
+    if (!CompileNested(tokens, kinds, position, items, groupCount, place))
+        return false;
+    if (groupCount != 1)
+        return RaiseCompileError(place, 2000);
+    return true;
+}
+
+bool PCodeInfo::CompileNested(SStringArray& tokens, const SArray<int>& kinds, int& position,
+                              _PDataList& items, int& count, const PCompilePlace& place)
+{
     // Groups and argument lists compile recursively: a line nested deeper
     // than any real program is refused before it can exhaust the stack.
-    if (++m_depth > kMaxNesting)
-    {
-        --m_depth;
+    if (m_depth >= kMaxNesting)
         return RaiseCompileError(place, 2000);
-    }
-    const bool ok = CompileExpression(tokens, kinds, position, items, groupCount, place);
+    ++m_depth;
+    const bool ok = CompileExpression(tokens, kinds, position, items, count, place);
     --m_depth;
     if (!ok)
         return false;
-    if (!TokenIs(tokens, position, ")") || groupCount != 1)
+    if (!TokenIs(tokens, position, ")"))
         return RaiseCompileError(place, 2000);
     return true;
 }
@@ -318,21 +322,26 @@ bool PCodeInfo::CompileNew(const SStringArray& tokens, int& position, _PDataList
     return true;
 }
 
+SValue* PCodeInfo::FindScopeConstant(PApp* app, const PObjectDefinition* cls, const char* name)
+{
+    const PObjectDefinition* places[] = {cls, app ? app->GetGlobalDefinition() : nullptr,
+                                         app ? app->GetApplicationDefinition() : nullptr};
+    for (const PObjectDefinition* place : places)
+    {
+        SValue* constant = place ? place->FindConstant(name) : nullptr;
+        if (constant)
+            return constant;
+    }
+    return nullptr;
+}
+
 bool PCodeInfo::ValueOfConstant(const char* name, SValue& value) const
 {
-    PApp* app = GetApp();
-    const PObjectDefinition* places[] = {m_class, app->GetGlobalDefinition(),
-                                         app->GetApplicationDefinition()};
-    for (const PObjectDefinition* cls : places)
-    {
-        SValue* constant = cls ? cls->FindConstant(name) : nullptr;
-        if (constant)
-        {
-            value = *constant;
-            return true;
-        }
-    }
-    return false;
+    const SValue* constant = FindScopeConstant(GetApp(), m_class, name);
+    if (!constant)
+        return false;
+    value = *constant;
+    return true;
 }
 
 // A string literal with "$name" pieces becomes a chain of texts and values
@@ -371,7 +380,7 @@ bool PCodeInfo::CompileString(const SString& token, int tokenIndex, _PDataList& 
         emitPiece(i);
         v = i;
         int end = i + 1;
-        while (end < length && IsNameChar(p[end]))
+        while (end < length && IsIdentifierChar(p[end]))
             ++end;
         const SString name = text.Mid(i + 1, end - i - 1);
         i = end;
@@ -515,17 +524,8 @@ bool PCodeInfo::CompileCall(SStringArray& tokens, const SArray<int>& kinds, int&
 
     int given = 0;
     position = nameIndex + 2;
-    if (++m_depth > kMaxNesting)
-    {
-        --m_depth;
-        return RaiseCompileError(place, 2000);
-    }
-    const bool ok = CompileExpression(tokens, kinds, position, items, given, place);
-    --m_depth;
-    if (!ok)
+    if (!CompileNested(tokens, kinds, position, items, given, place))
         return false;
-    if (!TokenIs(tokens, position, ")"))
-        return RaiseCompileError(place, 2000);
 
     const int paramCount = holder->GetParamCount(row);
     if (given > paramCount)

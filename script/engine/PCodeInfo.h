@@ -146,6 +146,10 @@ public:
     // True when the function's class, or anything an item names, has the code.
     bool UsesClass(int typeCode) const;
 
+    // A constant named without its class: the class's own, else Global's,
+    // else Application's. Null when none has it.
+    static SValue* FindScopeConstant(PApp* app, const PObjectDefinition* cls, const char* name);
+
 private:
     struct _PStackEntry
     {
@@ -160,6 +164,10 @@ private:
                          const PCompilePlace& place, const SString& token);
     bool CompileGroup(SStringArray& tokens, const SArray<int>& kinds, int& position,
                       _PDataList& items, const PCompilePlace& place);
+    // Compiles a group or an argument list up to its ")"; count receives
+    // the number of values.
+    bool CompileNested(SStringArray& tokens, const SArray<int>& kinds, int& position,
+                       _PDataList& items, int& count, const PCompilePlace& place);
     bool CompileNew(const SStringArray& tokens, int& position, _PDataList& items,
                     const PCompilePlace& place);
     bool CompileString(const SString& token, int tokenIndex, _PDataList& items);

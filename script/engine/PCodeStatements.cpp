@@ -143,14 +143,24 @@ bool PCodeInfo::CompileFunction(const SStringArray& lines, const SArray<uint32_t
             pieces.Add(line->GetBuffer());
         const bool threeParts = isFor && pieces.GetCount() == 3;
         const int firstRecord = m_lineRecords.GetCount();
+        bool lineFailed = false;
 
         for (int k = 0; k < pieces.GetCount(); ++k)
         {
-            const int before = m_lines.GetCount();
-            if (!CompileLine(*pieces.SArray<SString*>::Get(k), place, breakpoint) ||
-                m_lines.GetCount() == before)
+            const SString& piece = *pieces.SArray<SString*>::Get(k);
+            // A piece of a "for" line is code, never a label: a label has no
+            // token record, so the stored program would lose the piece, and
+            // the runtimes, which know no labels, refuse it.
+            if (isFor && piece.GetAt(0) == '@')
             {
-                failed = true;
+                RaiseCompileError(place, 2000);
+                lineFailed = true;
+                break;
+            }
+            const int before = m_lines.GetCount();
+            if (!CompileLine(piece, place, breakpoint) || m_lines.GetCount() == before)
+            {
+                lineFailed = true;
                 break;
             }
             m_linePositions.Add(place.Position);
@@ -167,8 +177,11 @@ bool PCodeInfo::CompileFunction(const SStringArray& lines, const SArray<uint32_t
             }
             StampLine(*items, place);
         }
-        if (threeParts && !failed)
+        // A "for" line after a failed line still gets its one record: the
+        // IDE reads the records of a function whose other lines failed.
+        if (threeParts && !lineFailed)
             MergeForRecords(firstRecord);
+        failed = failed || lineFailed;
         if (failed && !MIVOKA_DIAGNOSTIC)
             break;
     }

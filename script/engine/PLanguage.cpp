@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "NameRules.h"
+
 namespace {
 
 enum KeywordList
@@ -175,11 +177,6 @@ int OperatorKind(int previousKind, const char* text)
     return TK_OTHER;
 }
 
-bool IsWordChar(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
 bool IsHexDigit(char c)
 {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
@@ -238,7 +235,7 @@ public:
                 if (!EndHex())
                     return false;
             }
-            if (IsWordChar(c))
+            if (IsIdentifierChar(c))
             {
                 if ((c == 'x' || c == 'X') && m_length == 1 && m_line[m_start] == '0')
                     m_inHex = true;
@@ -269,7 +266,7 @@ private:
             return true;
         m_inString = false;
         // A word glued to the closing quote may only be "or" or "and".
-        if (!IsWordChar(m_line[i + 1]))
+        if (!IsIdentifierChar(m_line[i + 1]))
             return true;
         if (!StartsWithLogicWord(m_line + i + 1))
             return false;

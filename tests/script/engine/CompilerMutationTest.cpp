@@ -85,7 +85,8 @@ protected:
         }
     }
 
-    void CompileLines(const std::vector<std::string>& body)
+    // Answers whether the body compiled.
+    bool CompileLines(const std::vector<std::string>& body)
     {
         delete code;
         code = new PCodeInfo(main, testRow);
@@ -93,8 +94,10 @@ protected:
         for (const std::string& line : body)
             list.Add(line.c_str());
         ClearErrors();
-        if (code->CompileFunction(list, nullptr, nullptr, "main.src", "Main", "", "", &errors))
-            CheckShape(body);
+        if (!code->CompileFunction(list, nullptr, nullptr, "main.src", "Main", "", "", &errors))
+            return false;
+        CheckShape(body);
+        return true;
     }
 };
 
@@ -104,16 +107,20 @@ TEST_F(CompilerMutationTest, MutatedLinesCompileOrFailCleanly)
 {
     app->SetBuild(true);
     const size_t seeds = sizeof kSeeds / sizeof kSeeds[0];
+    int compiled = 0;
     for (int round = 0; round < 3000; ++round)
     {
         std::vector<std::string> body;
         const int count = 1 + (int)Next(4);
         for (int k = 0; k < count; ++k)
             body.push_back(Mutate(kSeeds[Next((uint32_t)seeds)]));
-        CompileLines(body);
+        compiled += CompileLines(body) ? 1 : 0;
         if (HasFatalFailure())
             return;
     }
+    // The shape checks only run on what compiles: enough bodies must do so
+    // (the mutations are seeded, so the count is the same on every run).
+    EXPECT_GE(compiled, 40);
 }
 
 TEST_F(CompilerMutationTest, DeepNestingIsRefused)

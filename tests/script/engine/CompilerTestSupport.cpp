@@ -127,6 +127,7 @@ void CompilerTest::SetUp()
 
     ASSERT_TRUE(Declare(base, -1, {"Integer baseCount"}));
     ASSERT_EQ(0, Define(base, 1, "Void", "Reset"));
+    ASSERT_EQ(1, Define(base, 1, "Void", "Destructor"));
 
     ASSERT_TRUE(Declare(item, -1, {"Integer size", "constant KIND 3"}));
     ASSERT_EQ(0, Define(item, 1, "Integer", "Grow", {{"Integer", "by", nullptr, nullptr}}));

@@ -217,6 +217,20 @@ TEST_F(DeclarationCompilerTest, DefaultsNameConstantsOfTheClassGlobalOrApplicati
     EXPECT_EQ(8, main->GetDefaultCount(row));
 }
 
+TEST_F(DeclarationCompilerTest, DefaultsTakeTheNearestConstantOfThatName)
+{
+    ASSERT_TRUE(app->GetGlobalDefinition()->AddConstant("LIMIT", 5, false, nullptr, false));
+    ASSERT_TRUE(main->AddConstant("GLOBALMAX", 1, false, nullptr, false));
+    int row = Define(main, 1, "Void", "Near",
+                     {{"Integer", "a", "LIMIT", "&LIMIT"},
+                      {"Integer", "b", "GLOBALMAX", "&GLOBALMAX"},
+                      {"Integer", "c", "Application.LIMIT", "&Application.LIMIT"}});
+    ASSERT_GE(row, 0) << Codes();
+    const char* values[] = {"5", "1", "7"};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(values[i], main->GetParam(row, i)->GetDefault()->GetString()) << "parameter " << i;
+}
+
 TEST_F(DeclarationCompilerTest, HeaderErrorsGiveNoRow)
 {
     struct Case

@@ -2,8 +2,9 @@
 // function Main.Test(Integer p) with the Integer locals x, y, z, the String
 // local s and the Item local obj (see CompilerTestSupport).
 // Calls print as 20:#row/params; Main's rows: 0 Sum(a, b = 2), 1 Run(),
-// 2 Mix(s, f = 1.5, u = "w"), 3 Constructor, 4 OnDone (event); Base row 0
-// Reset(); Item row 0 Grow(by); Global rows as the registry gives them.
+// 2 Mix(s, f = 1.5, u = "w"), 3 Constructor, 4 OnDone (event); Base rows
+// 0 Reset(), 1 Destructor(); Item row 0 Grow(by); Global rows as the
+// registry gives them.
 #include <gtest/gtest.h>
 
 #include "CompilerTestSupport.h"
@@ -90,6 +91,20 @@ TEST_F(ExpressionCompilerTest, LiteralsAndConstants)
         {"x=Item.KIND", "2:x 1:3 59"},
         {"x=obj.KIND", "2:x 1:3 59"},
         {"x=Application.LIMIT", "2:x 1:7 59"},
+    };
+    Check(cases, sizeof cases / sizeof cases[0]);
+}
+
+TEST_F(ExpressionCompilerTest, ConstantNamesResolveInTheClassThenGlobalThenApplication)
+{
+    // Application has LIMIT 7 and Global GLOBALMAX 99: shadow each once.
+    ASSERT_TRUE(app->GetGlobalDefinition()->AddConstant("LIMIT", 5, false, nullptr, false));
+    ASSERT_TRUE(main->AddConstant("GLOBALMAX", 1, false, nullptr, false));
+    const Case cases[] = {
+        {"x=LIMIT", "2:x 1:5 59"},
+        {"x=GLOBALMAX", "2:x 1:1 59"},
+        {"x=Application.LIMIT", "2:x 1:7 59"},
+        {"s=\"$LIMIT$GLOBALMAX\"", "2:s 1:\"\" 1:5 22 1:\"\" 22 1:1 22 59"},
     };
     Check(cases, sizeof cases / sizeof cases[0]);
 }
@@ -213,6 +228,7 @@ TEST_F(ExpressionCompilerTest, ErrorsStopTheLineOrAreRecorded)
         {"x=p++ +y", "fail 2000"},
         {"obj=new Item()", "fail 2000"},
         {"x=WIDTH.size", "fail 2000"},
+        {"Destructor()", "fail 2085"},
 #if MIVOKA_DIAGNOSTIC
         {"Constructor()", "fail 2084"},
         {"WIDTH=5", "1:640 1:5 58 !2024"},

@@ -8,6 +8,9 @@
 
 #if MIVOKA_DIAGNOSTIC
 
+#include "EngineTestSupport.h"
+#include "PCodeInfo.h"
+#include "PObjectDefinition.h"
 #include "SFileMem.h"
 #include "SourcePosition.h"
 
@@ -191,6 +194,117 @@ TEST(PBug, ShortOrLyingBlocksAreReadOnlyAsFarAsTheyGo)
     EXPECT_TRUE(bug.ReadFromBlock(lying.data(), static_cast<int>(lying.size())));
     EXPECT_STREQ(bug.CallerClass.GetBuffer(), "Application");
     EXPECT_FALSE(bug.ReadFromBlock(nullptr, 100));
+}
+
+class PBugRunError : public enginetest::EngineTest
+{
+};
+
+TEST_F(PBugRunError, TakesThePlaceFromTheItemAndTheMemberFromTheClass)
+{
+    PObjectDefinition* cls = AddSourceClass("Worker");
+    ASSERT_TRUE(AddVoidFunction(cls, "Start"));
+    ASSERT_TRUE(AddVoidFunction(cls, "Stop"));
+    PCodeInfo::_PData item(20);
+    item.File = "C:\\proj\\res\\source\\main.src";
+    item.Line = 12;
+    item.Instruction = 3;
+    item.ClassName = "Main";
+    item.ObjectName = "Button1";
+    item.FunctionName = "OnClick";
+
+    struct Case
+    {
+        const PCodeInfo::_PData* Statement;
+        PObjectDefinition* Target;
+        int MemberIndex;
+        int Argument;
+        const char* File;
+        int Line;
+        int Instruction;
+        const char* FunctionName;
+        const char* TargetClass;
+        const char* TargetMember;
+    };
+    const Case cases[] = {
+        {&item, cls, 1, 2, "C:\\proj\\res\\source\\main.src", 12, 3, "OnClick", "Worker", "Stop"},
+        {&item, cls, -1, 0, "C:\\proj\\res\\source\\main.src", 12, 3, "OnClick", "Worker", ""},
+        {nullptr, cls, 0, 1, "", -1, -1, "", "Worker", "Start"},
+        {nullptr, nullptr, 5, 0, "", -1, -1, "", "", ""},
+        {nullptr, cls, 9, 0, "", -1, -1, "", "Worker", ""},
+    };
+    for (const Case& c : cases)
+    {
+        PBug bug;
+        bug.CallerClass = "Stale";
+        EXPECT_FALSE(bug.SetRunError(3011, c.Statement, c.Target, nullptr, c.MemberIndex,
+                                     c.Argument));
+        const std::string context = std::string("member ") + std::to_string(c.MemberIndex);
+        EXPECT_EQ(bug.Kind, PBug::KIND_RUN) << context;
+        EXPECT_EQ(bug.Code, 3011) << context;
+        EXPECT_STREQ(bug.File.Get().GetBuffer(), c.File) << context;
+        EXPECT_EQ(bug.Line, c.Line) << context;
+        EXPECT_EQ(bug.Instruction, c.Instruction) << context;
+        EXPECT_STREQ(bug.FunctionName.GetBuffer(), c.FunctionName) << context;
+        EXPECT_STREQ(bug.ClassName.GetBuffer(), c.Statement ? "Main" : "") << context;
+        EXPECT_STREQ(bug.ObjectName.GetBuffer(), c.Statement ? "Button1" : "") << context;
+        EXPECT_STREQ(bug.TargetClass.GetBuffer(), c.TargetClass) << context;
+        EXPECT_STREQ(bug.TargetMember.GetBuffer(), c.TargetMember) << context;
+        EXPECT_EQ(bug.Argument, c.Argument) << context;
+        EXPECT_STREQ(bug.CallerClass.GetBuffer(), "") << context;
+    }
+}
+
+TEST_F(PBugRunError, CompletingFillsOnlyWhatTheRaiserLeftOpen)
+{
+    PObjectDefinition* cls = AddSourceClass("Worker");
+    PObjectDefinition* caller = AddSourceClass("Boss");
+    ASSERT_TRUE(AddVoidFunction(cls, "Start"));
+    PCodeInfo::_PData item(20);
+    item.File = "C:\\proj\\main.src";
+    item.Line = 12;
+    item.Instruction = 3;
+    item.ClassName = "Main";
+    item.FunctionName = "OnClick";
+
+    // A dispatcher's record names only its code and argument.
+    PBug bare(PBug::KIND_RUN, 3011);
+    bare.Argument = 1;
+    bare.CompleteRunError(&item, cls, 0, caller);
+    EXPECT_STREQ(bare.File.Get().GetBuffer(), "C:\\proj\\main.src");
+    EXPECT_EQ(bare.Line, 12);
+    EXPECT_EQ(bare.Instruction, 3);
+    EXPECT_STREQ(bare.ClassName.GetBuffer(), "Main");
+    EXPECT_STREQ(bare.FunctionName.GetBuffer(), "OnClick");
+    EXPECT_STREQ(bare.TargetClass.GetBuffer(), "Worker");
+    EXPECT_STREQ(bare.TargetMember.GetBuffer(), "Start");
+    EXPECT_STREQ(bare.CallerClass.GetBuffer(), "Boss");
+    EXPECT_EQ(bare.Argument, 1);
+
+    // A record that already tells its place and target keeps them.
+    PBug placed(PBug::KIND_RUN, 3012);
+    placed.File.Set("C:\\lib\\util.src");
+    placed.Line = 4;
+    placed.FunctionName = "Inner";
+    placed.Instruction = 0;
+    placed.TargetClass = "String";
+    placed.CompleteRunError(&item, cls, 0, caller);
+    EXPECT_STREQ(placed.File.Get().GetBuffer(), "C:\\lib\\util.src");
+    EXPECT_EQ(placed.Line, 4);
+    EXPECT_EQ(placed.Instruction, 0);
+    EXPECT_STREQ(placed.ClassName.GetBuffer(), "");
+    EXPECT_STREQ(placed.FunctionName.GetBuffer(), "Inner");
+    EXPECT_STREQ(placed.TargetClass.GetBuffer(), "String");
+    EXPECT_STREQ(placed.TargetMember.GetBuffer(), "");
+    EXPECT_STREQ(placed.CallerClass.GetBuffer(), "");
+
+    // Without a calling object the caller's class stays empty.
+    PBug orphan(PBug::KIND_RUN, 3002);
+    orphan.CompleteRunError(nullptr, cls, -1, nullptr);
+    EXPECT_EQ(orphan.Line, -1);
+    EXPECT_STREQ(orphan.TargetClass.GetBuffer(), "Worker");
+    EXPECT_STREQ(orphan.TargetMember.GetBuffer(), "");
+    EXPECT_STREQ(orphan.CallerClass.GetBuffer(), "");
 }
 
 TEST(PBug, RaisingAppendsToTheListOrOnlyFails)

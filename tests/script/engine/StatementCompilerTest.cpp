@@ -94,7 +94,26 @@ TEST_F(StatementCompilerTest, ForLineBecomesThreeLinesAndOneRecord)
     EXPECT_EQ("for x = 0 ; x < 3 ; x ++", tokens);
     ASSERT_EQ(11, record->Variables.GetCount());
     EXPECT_EQ(main->FindVariable("x", testRow), record->Variables.Get(5));
+
+    // Behind a line that failed, a "for" line still reads as one record.
+    EXPECT_FALSE(CompileBody({"x=unknown", "for x=0;x<3;x++", "end"}));
+    EXPECT_EQ("2041", Codes());
+    ASSERT_EQ(3, code->GetLineRecordCount());
+    EXPECT_EQ(11, code->GetLineRecord(1)->GetCount());
 #endif
+}
+
+TEST_F(StatementCompilerTest, ForLinePieceIsNeverALabel)
+{
+    const char* const lines[] = {"for @x;x<3;x++", "for x=0;@x;x++", "for x=0;x<3;@x"};
+    for (const char* line : lines)
+    {
+        ClearErrors();
+        EXPECT_FALSE(CompileBody({line, "end"})) << line;
+#if MIVOKA_DIAGNOSTIC
+        EXPECT_EQ("2000", Codes()) << line;
+#endif
+    }
 }
 
 TEST_F(StatementCompilerTest, ForLineWithTwoPartsCompilesAnEmptySecondPiece)
