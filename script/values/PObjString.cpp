@@ -2,6 +2,7 @@
 
 #include "SStringArray.h"
 #include "SStringParser.h"
+#include "TextRules.h"
 #include "PObjectDefinition.h"
 #include "TextMembers.h"
 #include "ValueClassSupport.h"
@@ -429,29 +430,54 @@ bool GetMaxLineLength(S& self, ArgCell* args, void** result)
 // Alignment kinds of SString::Align.
 enum { ALIGN_LEFT, ALIGN_CENTER, ALIGN_RIGHT, ALIGN_JUSTIFY };
 
-bool AlignLeft(S& self, ArgCell* args, void** result)
+// An upper bound of what one line becomes: padded to the width when it
+// fits, else cut into pieces of which every two take more than width of its
+// characters (tabs counted as the four spaces they become), each padded.
+long long AlignedLineBound(long long expanded, long long width)
 {
-    self.Value().Align(ALIGN_LEFT, ArgInt32(args, 0), true);
+    if (expanded <= width)
+        return width + 2;
+    return 6 * expanded + 2 * (width + 2);
+}
+
+// Whether the re-flowed text stays within what a string can hold: every
+// output line is padded to the width, so a huge width, or a long line among
+// many short ones, would ask for more and end the program.
+bool AlignmentFits(const SString& text, int width)
+{
+    if (width <= 0)
+        width = text.GetMaxLineLength();
+    const char* chars = text.GetBuffer();
+    int length = text.GetLength();
+    long long total = 0;
+    long long line = 0;
+    for (int i = 0; i < length; i++) {
+        if (chars[i] != '\r' && chars[i] != '\n') {
+            line += chars[i] == '\t' ? 4 : 1;
+            continue;
+        }
+        total += AlignedLineBound(line, width);
+        line = 0;
+        if (chars[i] == '\r' && i + 1 < length && chars[i + 1] == '\n')
+            i++;
+    }
+    total += AlignedLineBound(line, width);
+    return textrules::FitsTextLength(total);
+}
+
+// Beyond the limit the text stays as it is, as other edits past it do.
+bool Align(S& self, ArgCell* args, int kind)
+{
+    int width = ArgInt32(args, 0);
+    if (AlignmentFits(self.GetValue(), width))
+        self.Value().Align(kind, width, true);
     return true;
 }
 
-bool AlignCenter(S& self, ArgCell* args, void** result)
-{
-    self.Value().Align(ALIGN_CENTER, ArgInt32(args, 0), true);
-    return true;
-}
-
-bool AlignRight(S& self, ArgCell* args, void** result)
-{
-    self.Value().Align(ALIGN_RIGHT, ArgInt32(args, 0), true);
-    return true;
-}
-
-bool AlignJustify(S& self, ArgCell* args, void** result)
-{
-    self.Value().Align(ALIGN_JUSTIFY, ArgInt32(args, 0), true);
-    return true;
-}
+bool AlignLeft(S& self, ArgCell* args, void** result) { return Align(self, args, ALIGN_LEFT); }
+bool AlignCenter(S& self, ArgCell* args, void** result) { return Align(self, args, ALIGN_CENTER); }
+bool AlignRight(S& self, ArgCell* args, void** result) { return Align(self, args, ALIGN_RIGHT); }
+bool AlignJustify(S& self, ArgCell* args, void** result) { return Align(self, args, ALIGN_JUSTIFY); }
 
 bool IsVariableName(S& self, ArgCell* args, void** result)
 {

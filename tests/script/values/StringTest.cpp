@@ -430,6 +430,34 @@ TEST_F(StringTest, AlignmentsReflowTheText)
     }
 }
 
+// Output a string cannot hold would end the program; the text stays as it is
+// instead, as other edits past the limit leave it.
+TEST_F(StringTest, AlignmentsBeyondTheLimitLeaveTheText)
+{
+    std::string manyShortLinesAndOneLong;
+    for (int i = 0; i < 40000; i++)
+        manyShortLinesAndOneLong += "\r\n";
+    manyShortLinesAndOneLong += std::string(40000, 'x');
+    struct Case {
+        const char* member;
+        std::string text;
+        int64_t width;
+    } cases[] = {
+        {"AlignLeft", "a\r\n\r\nb", 2000000000},
+        {"AlignCenter", "a\tb", 2147483647},
+        {"AlignRight", "ab", 0x17FFFFFFFLL},  // the low 32 bits: 2^31 - 1
+        {"AlignJustify", manyShortLinesAndOneLong, 0},
+    };
+    for (const Case& c : cases) {
+        PObject* s = Text(c.text.c_str());
+        EXPECT_TRUE(Call(s, c.member, {(long long)c.width}).ok) << c.member << " width " << c.width;
+        EXPECT_EQ(TextOf(s), c.text) << c.member << " width " << c.width;
+    }
+    PObject* s = Text("a\r\n\r\nb");
+    Call(s, "AlignLeft", {1000});
+    EXPECT_EQ(TextOf(s).size(), 3 * 1000u + 4) << "a wide alignment within the limit is made";
+}
+
 TEST_F(StringTest, SplitWithoutAnArray)
 {
     PObject* s = Text("a b");
