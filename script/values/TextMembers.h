@@ -268,11 +268,18 @@ public:
         return true;
     }
 
+    // Past the longest text a string may hold the text stays as it is and
+    // nothing is replaced, as other edits past the limit leave it.
     static bool Replace(Holder& self, ArgCell* args, void** result)
     {
-        int count = self.Value().Replace(Kind::Arg(args, 0), Kind::Arg(args, 1), ArgInt32(args, 2),
-                                         ArgInt32(args, 3), PObject::GetArgBool(args, 4));
-        return PObject::ReturnInt(result, count);
+        const Char* from = Kind::Arg(args, 0);
+        const Char* to = Kind::Arg(args, 1);
+        int start = ArgInt32(args, 2);
+        int count = ArgInt32(args, 3);
+        bool sensitive = PObject::GetArgBool(args, 4);
+        if (!ReplacementFits(self.GetValue(), from, to, start, count, sensitive))
+            return PObject::ReturnInt(result, 0);
+        return PObject::ReturnInt(result, self.Value().Replace(from, to, start, count, sensitive));
     }
 
     static bool SetLower(Holder& self, ArgCell* args, void** result)
@@ -413,6 +420,36 @@ public:
     }
 
 private:
+    // Whether replacing every occurrence in the range keeps the text within
+    // the limit. Only a text long enough that its worst case (every
+    // position an occurrence) could pass it is searched: the occurrences
+    // are the ones Replace meets, left to right without overlap, since it
+    // goes on after each replacement.
+    static bool ReplacementFits(const Text& text, const Char* from, const Char* to, int start,
+                                int count, bool sensitive)
+    {
+        int fromLength = charclass::TextLength(from);
+        long long growth = (long long)charclass::TextLength(to) - fromLength;
+        int length = text.GetLength();
+        if (fromLength == 0 || growth <= 0)
+            return true;
+        if (textrules::FitsTextLength(length + (long long)(length / fromLength) * growth))
+            return true;
+        if (start < 0)
+            start = 0;
+        int end = count < 0 || count > length - start ? length : start + count;
+        long long found = 0;
+        int at = start;
+        while (at < end) {
+            at = sensitive ? text.Find(from, at, end - at) : text.FindNoCase(from, at, end - at);
+            if (at < 0)
+                break;
+            found++;
+            at += fromLength;
+        }
+        return textrules::FitsTextLength(length + found * growth);
+    }
+
     static bool CharClassAt(Holder& self, ArgCell* args, void** result, bool (*test)(Char))
     {
         int index;

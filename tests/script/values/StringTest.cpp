@@ -458,6 +458,29 @@ TEST_F(StringTest, AlignmentsBeyondTheLimitLeaveTheText)
     EXPECT_EQ(TextOf(s).size(), 3 * 1000u + 4) << "a wide alignment within the limit is made";
 }
 
+TEST_F(StringTest, ReplacementsBeyondTheLimitLeaveTheText)
+{
+    const std::string many(40000, 'a');
+    const std::string longer(40000, 'b');
+    struct Case {
+        std::vector<Arg> args;
+        int64_t wantCount;
+        size_t wantLength;
+    } cases[] = {
+        {{"a", longer.c_str()}, 0, 40000},                  // 1.6e9 characters: refused
+        {{"A", longer.c_str(), 0, -1, 0}, 0, 40000},        // the same without case
+        {{"a", longer.c_str(), 39990}, 10, 40000 - 10 + 400000},
+        {{"aa", longer.c_str(), 0, 40}, 20, 40000 - 40 + 800000},
+    };
+    for (const Case& c : cases) {
+        PObject* s = Text(many.c_str());
+        Result r = Call(s, "Replace", c.args);
+        EXPECT_TRUE(r.ok);
+        EXPECT_EQ(r.i, c.wantCount);
+        EXPECT_EQ(TextOf(s).size(), c.wantLength);
+    }
+}
+
 TEST_F(StringTest, SplitWithoutAnArray)
 {
     PObject* s = Text("a b");
