@@ -16,7 +16,7 @@ public:
     SString& Value() { return m_value; }
     void SetValue(const char* text) { m_value = text ? text : ""; }
 
-    // VAL_* and SPL_*, in this order, before the ID constant.
+    // VAL_* and SPL_*, in this order; the ID constant goes in front of them.
     static void DefineConstants(PObjectDefinition* definition);
 
 private:

@@ -16,7 +16,7 @@ public:
     SUniString& Value() { return m_value; }
     void SetValue(const wchar_t* text) { m_value = text ? text : L""; }
 
-    // VAL_*, before the ID constant.
+    // VAL_*; the ID constant goes in front of them.
     static void DefineConstants(PObjectDefinition* definition);
 
 private:

@@ -168,6 +168,8 @@ TEST_F(StringTest, EncodingsAndEscapes)
         {"a b", "ToUrl", {1}, "a%20b", nullptr},
         {"a+b%41", "FromUrl", {}, "a+bA", nullptr},
         {"a+b%41", "FromUrl", {1}, "a+bA", nullptr},
+        {"ab%4", "FromUrl", {}, "ab", nullptr},  // a cut escape ends the text
+        {"ab%", "FromUrl", {}, "ab", nullptr},
         {"\xE9<", "ToHtmlEntities", {}, "&#233;&lt;", nullptr},
         {"<'\">&", "ToHtml", {}, "&lt;'&quot;&gt;&amp;", nullptr},
         {"'\"", "ToHtml", {1, 0}, "&#039;\"", nullptr},
