@@ -3,11 +3,15 @@
 #include <math.h>
 
 #include "IntegerMath.h"
+#include "NumberMembers.h"
 #include "SMath.h"
 #include "PObjectDefinition.h"
 #include "ValueClassSupport.h"
 
 namespace {
+
+typedef PObjFloat F;
+typedef NumberMembers<F> N;
 
 const PMemberParam kValue[] = {Param(TYPE_FLOAT, "value")};
 const PMemberParam kRound[] = {IntParam("mode", "0", 0), IntParam("decimal", "0", 0)};
@@ -31,128 +35,42 @@ const PMemberRow kMembers[] = {
 
 const int kMemberCount = sizeof kMembers / sizeof kMembers[0];
 
-}  // namespace
-
-struct PObjFloat::Table {
-    static const PMemberHandler<PObjFloat> handlers[];
-};
-
-// In the order of kMembers.
-const PMemberHandler<PObjFloat> PObjFloat::Table::handlers[] = {
-    &PObjFloat::Add, &PObjFloat::AddOne, &PObjFloat::Div, &PObjFloat::Get,
-    &PObjFloat::GetInt, &PObjFloat::GetObjectRef, &PObjFloat::Mod, &PObjFloat::Mult,
-    &PObjFloat::Pow, &PObjFloat::Round, &PObjFloat::Set, &PObjFloat::Sub,
-    &PObjFloat::SubOne,
-};
-
-PObject* PObjFloat::NewInstance(PObjectDefinition* definition)
+bool GetInt(F& self, ArgCell* args, void** result)
 {
-    return new PObjFloat(definition);
+    return PObject::ReturnInt(result, DoubleToInt64(self.GetValue()));
 }
 
-void PObjFloat::DefineClass(PObjectDefinition* definition)
+bool Mod(F& self, ArgCell* args, void** result)
 {
-    definition->SetFactory(NewInstance);
-    definition->SetCategory(CATEGORY_VALUES);
-    definition->SetTypeCode(TYPE_FLOAT);
-    definition->SetName("Float");
-    definition->AddIdConstant();
+    self.SetValue(fmod(self.GetValue(), PObject::GetArgFloat(args, 0)));
+    return PObject::ReturnFloat(result, self.GetValue());
 }
 
-void PObjFloat::DefineFunctions(PObjectDefinition* definition)
+bool Pow(F& self, ArgCell* args, void** result)
 {
-    PObject::DefineFunctions(definition);
-    definition->AddMembers(kMembers, kMemberCount);
-}
-
-const PMemberRow* PObjFloat::GetMembers() { return kMembers; }
-int PObjFloat::GetMemberCount() { return kMemberCount; }
-
-bool PObjFloat::Call(uint16_t memberIndex, ArgCell* args, void** result, PObject* caller)
-{
-    static_assert(sizeof Table::handlers / sizeof Table::handlers[0] == kMemberCount,
-                  "one handler per member row");
-    return DispatchMember(this, Table::handlers, kMemberCount, memberIndex, args, result, caller);
-}
-
-bool PObjFloat::Add(ArgCell* args, void** result)
-{
-    m_value += GetArgFloat(args, 0);
-    return ReturnFloat(result, m_value);
-}
-
-bool PObjFloat::AddOne(ArgCell* args, void** result)
-{
-    m_value += 1.0;
-    return ReturnFloat(result, m_value);
-}
-
-// The runtimes divide by zero as the processor does (an infinity or NaN);
-// the IDE stops the program instead so that the script can be mended.
-bool PObjFloat::Div(ArgCell* args, void** result)
-{
-    double divisor = GetArgFloat(args, 0);
-#if MIVOKA_DIAGNOSTIC
-    if (divisor == 0.0)
-        return RaiseCallError(this, ERROR_DIVISION_BY_ZERO, 0);
-#endif
-    m_value /= divisor;
-    return ReturnFloat(result, m_value);
-}
-
-bool PObjFloat::Get(ArgCell* args, void** result)
-{
-    return ReturnFloat(result, m_value);
-}
-
-bool PObjFloat::GetInt(ArgCell* args, void** result)
-{
-    return ReturnInt(result, DoubleToInt64(m_value));
-}
-
-bool PObjFloat::GetObjectRef(ArgCell* args, void** result)
-{
-    return ReturnInt(result, (int64_t)(intptr_t)this);
-}
-
-bool PObjFloat::Mod(ArgCell* args, void** result)
-{
-    m_value = fmod(m_value, GetArgFloat(args, 0));
-    return ReturnFloat(result, m_value);
-}
-
-bool PObjFloat::Mult(ArgCell* args, void** result)
-{
-    m_value *= GetArgFloat(args, 0);
-    return ReturnFloat(result, m_value);
-}
-
-bool PObjFloat::Pow(ArgCell* args, void** result)
-{
-    m_value = pow(m_value, GetArgFloat(args, 0));
-    return ReturnFloat(result, m_value);
+    self.SetValue(pow(self.GetValue(), PObject::GetArgFloat(args, 0)));
+    return PObject::ReturnFloat(result, self.GetValue());
 }
 
 // Answers the rounded value; the object keeps its own.
-bool PObjFloat::Round(ArgCell* args, void** result)
+bool Round(F& self, ArgCell* args, void** result)
 {
-    return ReturnFloat(result, RoundValue(ArgInt32(args, 0), ArgInt32(args, 1), m_value));
+    return PObject::ReturnFloat(result, RoundValue(ArgInt32(args, 0), ArgInt32(args, 1), self.GetValue()));
 }
 
-bool PObjFloat::Set(ArgCell* args, void** result)
-{
-    m_value = GetArgFloat(args, 0);
-    return ReturnFloat(result, m_value);
-}
+// In the order of kMembers.
+const PMemberFunction<F> kHandlers[] = {
+    N::Add, N::AddOne, N::Div, N::Get, GetInt, GetObjectRef<F>, Mod,
+    N::Mult, Pow, Round, N::Set, N::Sub, N::SubOne,
+};
 
-bool PObjFloat::Sub(ArgCell* args, void** result)
-{
-    m_value -= GetArgFloat(args, 0);
-    return ReturnFloat(result, m_value);
-}
+static_assert(sizeof kHandlers / sizeof kHandlers[0] == kMemberCount, "one handler per member row");
 
-bool PObjFloat::SubOne(ArgCell* args, void** result)
-{
-    m_value -= 1.0;
-    return ReturnFloat(result, m_value);
-}
+}  // namespace
+
+template <>
+const PValueClass<F>::Table PValueClass<F>::kTable = {
+    "Float", TYPE_FLOAT, nullptr, kMembers, kMemberCount, kHandlers,
+};
+
+template class PValueClass<PObjFloat>;

@@ -1,11 +1,15 @@
 #include "PObjInt.h"
 
 #include "IntegerMath.h"
+#include "NumberMembers.h"
 #include "SMath.h"
 #include "PObjectDefinition.h"
 #include "ValueClassSupport.h"
 
 namespace {
+
+typedef PObjInt I;
+typedef NumberMembers<I> N;
 
 const PMemberParam kValue[] = {Param(TYPE_INTEGER, "value")};
 
@@ -27,119 +31,51 @@ const PMemberRow kMembers[] = {
 
 const int kMemberCount = sizeof kMembers / sizeof kMembers[0];
 
-}  // namespace
-
-struct PObjInt::Table {
-    static const PMemberHandler<PObjInt> handlers[];
-};
-
-// In the order of kMembers.
-const PMemberHandler<PObjInt> PObjInt::Table::handlers[] = {
-    &PObjInt::Add, &PObjInt::AddOne, &PObjInt::Div, &PObjInt::Get,
-    &PObjInt::GetObjectRef, &PObjInt::IsPrimeNumber, &PObjInt::Mod, &PObjInt::Mult,
-    &PObjInt::Pow, &PObjInt::Set, &PObjInt::Sub, &PObjInt::SubOne,
-};
-
-PObject* PObjInt::NewInstance(PObjectDefinition* definition)
-{
-    return new PObjInt(definition);
-}
-
-void PObjInt::DefineClass(PObjectDefinition* definition)
-{
-    definition->SetFactory(NewInstance);
-    definition->SetCategory(CATEGORY_VALUES);
-    definition->SetTypeCode(TYPE_INTEGER);
-    definition->SetName("Integer");
-    definition->AddIdConstant();
-}
-
-void PObjInt::DefineFunctions(PObjectDefinition* definition)
-{
-    PObject::DefineFunctions(definition);
-    definition->AddMembers(kMembers, kMemberCount);
-}
-
-const PMemberRow* PObjInt::GetMembers() { return kMembers; }
-int PObjInt::GetMemberCount() { return kMemberCount; }
-
-bool PObjInt::Call(uint16_t memberIndex, ArgCell* args, void** result, PObject* caller)
-{
-    static_assert(sizeof Table::handlers / sizeof Table::handlers[0] == kMemberCount,
-                  "one handler per member row");
-    return DispatchMember(this, Table::handlers, kMemberCount, memberIndex, args, result, caller);
-}
-
-bool PObjInt::Add(ArgCell* args, void** result)
-{
-    m_value = WrapAdd(m_value, GetArgInt(args, 0));
-    return ReturnInt(result, m_value);
-}
-
-bool PObjInt::AddOne(ArgCell* args, void** result)
-{
-    m_value = WrapAdd(m_value, 1);
-    return ReturnInt(result, m_value);
-}
-
 // A zero divisor fails the call in both builds and leaves the value; only
 // the diagnostic build says why.
-bool PObjInt::Div(ArgCell* args, void** result)
+bool Div(I& self, ArgCell* args, void** result)
 {
-    if (!WrapDiv(m_value, GetArgInt(args, 0), m_value))
-        return RaiseCallError(this, ERROR_DIVISION_BY_ZERO, 0);
-    return ReturnInt(result, m_value);
+    int64_t quotient;
+    if (!WrapDiv(self.GetValue(), PObject::GetArgInt(args, 0), quotient))
+        return RaiseCallError(&self, ERROR_DIVISION_BY_ZERO, 0);
+    self.SetValue(quotient);
+    return PObject::ReturnInt(result, quotient);
 }
 
-bool PObjInt::Get(ArgCell* args, void** result)
+bool IsPrimeNumber(I& self, ArgCell* args, void** result)
 {
-    return ReturnInt(result, m_value);
-}
-
-bool PObjInt::GetObjectRef(ArgCell* args, void** result)
-{
-    return ReturnInt(result, (int64_t)(intptr_t)this);
-}
-
-bool PObjInt::IsPrimeNumber(ArgCell* args, void** result)
-{
-    return ReturnBool(result, ::IsPrimeNumber((int32_t)(uint32_t)m_value));
+    return PObject::ReturnBool(result, ::IsPrimeNumber((int32_t)(uint32_t)self.GetValue()));
 }
 
 // Like Div: a remainder by zero has no value to give.
-bool PObjInt::Mod(ArgCell* args, void** result)
+bool Mod(I& self, ArgCell* args, void** result)
 {
-    if (!WrapMod(m_value, GetArgInt(args, 0), m_value))
-        return RaiseCallError(this, ERROR_DIVISION_BY_ZERO, 0);
-    return ReturnInt(result, m_value);
+    int64_t remainder;
+    if (!WrapMod(self.GetValue(), PObject::GetArgInt(args, 0), remainder))
+        return RaiseCallError(&self, ERROR_DIVISION_BY_ZERO, 0);
+    self.SetValue(remainder);
+    return PObject::ReturnInt(result, remainder);
 }
 
-bool PObjInt::Mult(ArgCell* args, void** result)
+bool Pow(I& self, ArgCell* args, void** result)
 {
-    m_value = WrapMult(m_value, GetArgInt(args, 0));
-    return ReturnInt(result, m_value);
+    self.SetValue(IntegerPow(self.GetValue(), (int32_t)(uint32_t)PObject::GetArgInt(args, 0)));
+    return PObject::ReturnInt(result, self.GetValue());
 }
 
-bool PObjInt::Pow(ArgCell* args, void** result)
-{
-    m_value = IntegerPow(m_value, (int32_t)(uint32_t)GetArgInt(args, 0));
-    return ReturnInt(result, m_value);
-}
+// In the order of kMembers.
+const PMemberFunction<I> kHandlers[] = {
+    N::Add, N::AddOne, Div, N::Get, GetObjectRef<I>, IsPrimeNumber,
+    Mod, N::Mult, Pow, N::Set, N::Sub, N::SubOne,
+};
 
-bool PObjInt::Set(ArgCell* args, void** result)
-{
-    m_value = GetArgInt(args, 0);
-    return ReturnInt(result, m_value);
-}
+static_assert(sizeof kHandlers / sizeof kHandlers[0] == kMemberCount, "one handler per member row");
 
-bool PObjInt::Sub(ArgCell* args, void** result)
-{
-    m_value = WrapSub(m_value, GetArgInt(args, 0));
-    return ReturnInt(result, m_value);
-}
+}  // namespace
 
-bool PObjInt::SubOne(ArgCell* args, void** result)
-{
-    m_value = WrapSub(m_value, 1);
-    return ReturnInt(result, m_value);
-}
+template <>
+const PValueClass<I>::Table PValueClass<I>::kTable = {
+    "Integer", TYPE_INTEGER, nullptr, kMembers, kMemberCount, kHandlers,
+};
+
+template class PValueClass<PObjInt>;

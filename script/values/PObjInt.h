@@ -5,41 +5,19 @@
 
 #include <stdint.h>
 
-#include "PObject.h"
+#include "PValueClass.h"
 
-struct PMemberRow;
-
-class PObjInt : public PObject {
+class PObjInt : public PValueClass<PObjInt> {
 public:
-    explicit PObjInt(PObjectDefinition* definition) : PObject(definition), m_value(0) {}
+    explicit PObjInt(PObjectDefinition* definition) : PValueClass(definition), m_value(0) {}
     ~PObjInt() override { m_value = 0; }
 
     int64_t GetValue() const { return m_value; }
     void SetValue(int64_t value) { m_value = value; }
 
-    static PObject* NewInstance(PObjectDefinition* definition);
-    static void DefineClass(PObjectDefinition* definition);
-    static void DefineFunctions(PObjectDefinition* definition);
-    static const PMemberRow* GetMembers();
-    static int GetMemberCount();
-
-    bool Call(uint16_t memberIndex, ArgCell* args, void** result, PObject* caller) override;
-
 private:
-    struct Table;
-
-    bool Add(ArgCell* args, void** result);
-    bool AddOne(ArgCell* args, void** result);
-    bool Div(ArgCell* args, void** result);
-    bool Get(ArgCell* args, void** result);
-    bool GetObjectRef(ArgCell* args, void** result);
-    bool IsPrimeNumber(ArgCell* args, void** result);
-    bool Mod(ArgCell* args, void** result);
-    bool Mult(ArgCell* args, void** result);
-    bool Pow(ArgCell* args, void** result);
-    bool Set(ArgCell* args, void** result);
-    bool Sub(ArgCell* args, void** result);
-    bool SubOne(ArgCell* args, void** result);
-
     int64_t m_value;
 };
+
+template <>
+const PValueClass<PObjInt>::Table PValueClass<PObjInt>::kTable;

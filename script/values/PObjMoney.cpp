@@ -1,9 +1,15 @@
 #include "PObjMoney.h"
 
+#include "NumberMembers.h"
 #include "PObjectDefinition.h"
 #include "ValueClassSupport.h"
 
 namespace {
+
+typedef PObjMoney M;
+typedef NumberMembers<M> N;
+
+const ClassTypeCode TYPE_MONEY = 0x024D4F4E;  // MON
 
 const PMemberParam kValue[] = {Param(TYPE_FLOAT, "value")};
 const PMemberParam kToEnd[] = {IntParam("toEnd", "true", 1, "bool")};
@@ -34,149 +40,81 @@ const PMemberRow kMembers[] = {
 
 const int kMemberCount = sizeof kMembers / sizeof kMembers[0];
 
-}  // namespace
+bool EnableEndSymbol(M& self, ArgCell* args, void** result)
+{
+    self.GetFormat().endSymbol = PObject::GetArgBool(args, 0);
+    return true;
+}
 
-struct PObjMoney::Table {
-    static const PMemberHandler<PObjMoney> handlers[];
-};
+bool GetDecimal(M& self, ArgCell* args, void** result)
+{
+    return PObject::ReturnChar(result, self.GetFormat().decimal);
+}
+
+bool GetDecimalCount(M& self, ArgCell* args, void** result)
+{
+    return PObject::ReturnInt(result, self.GetFormat().GetDecimalCount());
+}
+
+bool GetSeparator(M& self, ArgCell* args, void** result)
+{
+    return PObject::ReturnChar(result, self.GetFormat().separator);
+}
+
+bool GetString(M& self, ArgCell* args, void** result)
+{
+    SString text = self.GetFormat().Format(self.GetValue());
+    return PObject::ReturnString(result, text.GetBuffer());
+}
+
+bool GetSymbol(M& self, ArgCell* args, void** result)
+{
+    return PObject::ReturnString(result, self.GetFormat().symbol.GetBuffer());
+}
+
+bool IsEndSymbol(M& self, ArgCell* args, void** result)
+{
+    return PObject::ReturnBool(result, self.GetFormat().endSymbol);
+}
+
+bool SetDecimal(M& self, ArgCell* args, void** result)
+{
+    self.GetFormat().decimal = PObject::GetArgChar(args, 0);
+    return true;
+}
+
+bool SetDecimalCount(M& self, ArgCell* args, void** result)
+{
+    self.GetFormat().SetDecimalCount(ArgInt32(args, 0));
+    return true;
+}
+
+bool SetSeparator(M& self, ArgCell* args, void** result)
+{
+    self.GetFormat().separator = PObject::GetArgChar(args, 0);
+    return true;
+}
+
+bool SetSymbol(M& self, ArgCell* args, void** result)
+{
+    self.GetFormat().symbol = PObject::GetArgString(args, 0);
+    return true;
+}
 
 // In the order of kMembers.
-const PMemberHandler<PObjMoney> PObjMoney::Table::handlers[] = {
-    &PObjMoney::Add, &PObjMoney::Div, &PObjMoney::EnableEndSymbol, &PObjMoney::Get,
-    &PObjMoney::GetDecimal, &PObjMoney::GetDecimalCount, &PObjMoney::GetSeparator,
-    &PObjMoney::GetString, &PObjMoney::GetSymbol, &PObjMoney::IsEndSymbol, &PObjMoney::Mult,
-    &PObjMoney::Set, &PObjMoney::SetDecimal, &PObjMoney::SetDecimalCount,
-    &PObjMoney::SetSeparator, &PObjMoney::SetSymbol, &PObjMoney::Sub,
+const PMemberFunction<M> kHandlers[] = {
+    N::Add, N::Div, EnableEndSymbol, N::Get, GetDecimal, GetDecimalCount,
+    GetSeparator, GetString, GetSymbol, IsEndSymbol, N::Mult, N::Set,
+    SetDecimal, SetDecimalCount, SetSeparator, SetSymbol, N::Sub,
 };
 
-PObject* PObjMoney::NewInstance(PObjectDefinition* definition)
-{
-    return new PObjMoney(definition);
-}
+static_assert(sizeof kHandlers / sizeof kHandlers[0] == kMemberCount, "one handler per member row");
 
-void PObjMoney::DefineClass(PObjectDefinition* definition)
-{
-    definition->SetFactory(NewInstance);
-    definition->SetCategory(CATEGORY_VALUES);
-    definition->SetTypeCode(0x024D4F4E);  // MON
-    definition->SetName("Money");
-    definition->AddIdConstant();
-}
+}  // namespace
 
-void PObjMoney::DefineFunctions(PObjectDefinition* definition)
-{
-    PObject::DefineFunctions(definition);
-    definition->AddMembers(kMembers, kMemberCount);
-}
+template <>
+const PValueClass<M>::Table PValueClass<M>::kTable = {
+    "Money", TYPE_MONEY, nullptr, kMembers, kMemberCount, kHandlers,
+};
 
-const PMemberRow* PObjMoney::GetMembers() { return kMembers; }
-int PObjMoney::GetMemberCount() { return kMemberCount; }
-
-bool PObjMoney::Call(uint16_t memberIndex, ArgCell* args, void** result, PObject* caller)
-{
-    static_assert(sizeof Table::handlers / sizeof Table::handlers[0] == kMemberCount,
-                  "one handler per member row");
-    return DispatchMember(this, Table::handlers, kMemberCount, memberIndex, args, result, caller);
-}
-
-bool PObjMoney::Add(ArgCell* args, void** result)
-{
-    m_value += GetArgFloat(args, 0);
-    return ReturnFloat(result, m_value);
-}
-
-// As Float: the runtimes divide as the processor does.
-bool PObjMoney::Div(ArgCell* args, void** result)
-{
-    double divisor = GetArgFloat(args, 0);
-#if MIVOKA_DIAGNOSTIC
-    if (divisor == 0.0)
-        return RaiseCallError(this, ERROR_DIVISION_BY_ZERO, 0);
-#endif
-    m_value /= divisor;
-    return ReturnFloat(result, m_value);
-}
-
-bool PObjMoney::EnableEndSymbol(ArgCell* args, void** result)
-{
-    m_format.endSymbol = GetArgBool(args, 0);
-    return true;
-}
-
-bool PObjMoney::Get(ArgCell* args, void** result)
-{
-    return ReturnFloat(result, m_value);
-}
-
-bool PObjMoney::GetDecimal(ArgCell* args, void** result)
-{
-    return ReturnChar(result, m_format.decimal);
-}
-
-bool PObjMoney::GetDecimalCount(ArgCell* args, void** result)
-{
-    return ReturnInt(result, m_format.GetDecimalCount());
-}
-
-bool PObjMoney::GetSeparator(ArgCell* args, void** result)
-{
-    return ReturnChar(result, m_format.separator);
-}
-
-bool PObjMoney::GetString(ArgCell* args, void** result)
-{
-    SString text = m_format.Format(m_value);
-    return ReturnString(result, text.GetBuffer());
-}
-
-bool PObjMoney::GetSymbol(ArgCell* args, void** result)
-{
-    return ReturnString(result, m_format.symbol.GetBuffer());
-}
-
-bool PObjMoney::IsEndSymbol(ArgCell* args, void** result)
-{
-    return ReturnBool(result, m_format.endSymbol);
-}
-
-bool PObjMoney::Mult(ArgCell* args, void** result)
-{
-    m_value *= GetArgFloat(args, 0);
-    return ReturnFloat(result, m_value);
-}
-
-bool PObjMoney::Set(ArgCell* args, void** result)
-{
-    m_value = GetArgFloat(args, 0);
-    return ReturnFloat(result, m_value);
-}
-
-bool PObjMoney::SetDecimal(ArgCell* args, void** result)
-{
-    m_format.decimal = GetArgChar(args, 0);
-    return true;
-}
-
-bool PObjMoney::SetDecimalCount(ArgCell* args, void** result)
-{
-    m_format.SetDecimalCount((int32_t)(uint32_t)GetArgInt(args, 0));
-    return true;
-}
-
-bool PObjMoney::SetSeparator(ArgCell* args, void** result)
-{
-    m_format.separator = GetArgChar(args, 0);
-    return true;
-}
-
-bool PObjMoney::SetSymbol(ArgCell* args, void** result)
-{
-    m_format.symbol = GetArgString(args, 0);
-    return true;
-}
-
-bool PObjMoney::Sub(ArgCell* args, void** result)
-{
-    m_value -= GetArgFloat(args, 0);
-    return ReturnFloat(result, m_value);
-}
+template class PValueClass<PObjMoney>;

@@ -1,58 +1,53 @@
 #include "PObjString.h"
 
-#include "CharClass.h"
 #include "SStringArray.h"
-#include "TextRules.h"
 #include "SStringParser.h"
+#include "TextRules.h"
 #include "PObjectDefinition.h"
+#include "TextMembers.h"
 #include "ValueClassSupport.h"
 #include "ValueTextRules.h"
 
 namespace {
 
+typedef PObjString S;
+
+// How String's texts travel: 8-bit, one byte per character.
+struct Kind {
+    typedef PObjString Holder;
+    typedef SString Text;
+    typedef char Char;
+    static constexpr ClassTypeCode kTextType = TYPE_STRING;
+    static constexpr int kUnitMask = 0xFF;
+    // FloatToString: 3.0 gives "3".
+    static constexpr bool kKeepPointZero = false;
+
+    static const char* Arg(const ArgCell* args, int i) { return PObject::GetArgString(args, i); }
+    static char ArgChar(const ArgCell* args, int i) { return PObject::GetArgChar(args, i); }
+    static bool Return(void** result, const SString& text)
+    {
+        return PObject::ReturnString(result, text.GetBuffer());
+    }
+    static bool ReturnChar(void** result, char c) { return PObject::ReturnChar(result, c); }
+    static void SetIntValue(SString& text, int64_t value) { text = Int64ToString(value); }
+};
+
+typedef TextMembers<Kind> T;
+
 const ClassTypeCode TYPE_STRINGARRAY = 0x02415253;  // ARS
 
-const PMemberParam kText[] = {Param(TYPE_STRING, "text")};
-const PMemberParam kChar[] = {Param(TYPE_STRING, "char")};
-const PMemberParam kChars[] = {Param(TYPE_STRING, "chars")};
-const PMemberParam kIndex[] = {Param(TYPE_INTEGER, "index")};
-const PMemberParam kCount[] = {Param(TYPE_INTEGER, "count")};
-const PMemberParam kLength[] = {Param(TYPE_INTEGER, "length")};
-const PMemberParam kData[] = {Param(TYPE_INTEGER, "data")};
-const PMemberParam kValue[] = {Param(TYPE_INTEGER, "value")};
-const PMemberParam kFloatValue[] = {Param(TYPE_FLOAT, "value")};
-const PMemberParam kIndexChar[] = {Param(TYPE_INTEGER, "index"), Param(TYPE_STRING, "char")};
-const PMemberParam kIndexValue[] = {Param(TYPE_INTEGER, "index"), Param(TYPE_INTEGER, "value")};
-const PMemberParam kCompare[] = {Param(TYPE_STRING, "text"),
-                                 IntParam("sensitive", "true", 1, "bool")};
-const PMemberParam kInsert[] = {Param(TYPE_STRING, "text"), IntParam("index", "-1", -1),
-                                IntParam("count", "1", 1)};
-const PMemberParam kDelete[] = {Param(TYPE_INTEGER, "index"), IntParam("count", "-1", -1)};
-const PMemberParam kSetSub[] = {Param(TYPE_STRING, "text"), IntParam("index", "0", 0),
-                                IntParam("iEnd", "-1", -1)};
-const PMemberParam kGetSub[] = {Param(TYPE_INTEGER, "iStart"), IntParam("iEnd", "-1", -1)};
-const PMemberParam kMid[] = {Param(TYPE_INTEGER, "index"), IntParam("count", "-1", -1)};
 const PMemberParam kSplit[] = {
     Param(TYPE_STRINGARRAY, "array"), TextParam(TYPE_STRING, "seps", " "),
     IntParam("mode", "String.SPL_NOQUOTE|String.SPL_NOSPACE", SPL_NOQUOTE | SPL_NOSPACE,
              ":SPL_*"),
     TextParam(TYPE_STRING, "quote", "\"")};
 const PMemberParam kArray[] = {Param(TYPE_STRINGARRAY, "array")};
-const PMemberParam kTrim[] = {IntParam("leftCount", "-1", -1), IntParam("rightCount", "-1", -1)};
-const PMemberParam kTrimSide[] = {IntParam("count", "-1", -1)};
-const PMemberParam kReplace[] = {Param(TYPE_STRING, "curText"), Param(TYPE_STRING, "newText"),
-                                 IntParam("index", "0", 0), IntParam("count", "-1", -1),
-                                 IntParam("sensitive", "true", 1, "bool")};
-const PMemberParam kTabToo[] = {IntParam("tabToo", "true", 1, "bool")};
 const PMemberParam kAccents[] = {IntParam("lower", "true", 1, "bool"),
                                  IntParam("upper", "true", 1, "bool")};
 const PMemberParam kRaw[] = {IntParam("raw", "false", 0, "bool")};
 const PMemberParam kHtml[] = {IntParam("singleQuotes", "false", 0, "bool"),
                               IntParam("quotes", "true", 1, "bool")};
 const PMemberParam kEscape[] = {TextParam(TYPE_STRING, "char", "%")};
-const PMemberParam kFind[] = {Param(TYPE_STRING, "text"), IntParam("index", "0", 0),
-                              IntParam("count", "-1", -1),
-                              IntParam("sensitive", "true", 1, "bool")};
 const PMemberParam kFindOut[] = {Param(TYPE_STRING, "text"), IntParam("index", "0", 0),
                                  TextParam(TYPE_STRING, "char", "\"")};
 const PMemberParam kFindOneOf[] = {Param(TYPE_STRING, "chars"), IntParam("index", "0", 0),
@@ -72,60 +67,54 @@ const PMemberParam kReadWord[] = {Param(TYPE_INTEGER, "index"), NullParam(TYPE_P
 const PMemberParam kReadLine[] = {Param(TYPE_INTEGER, "index"),
                                   NullParam(TYPE_POINTER, "outIndex")};
 const PMemberParam kColCount[] = {IntParam("colCount", "0", 0)};
-const PMemberParam kQuote[] = {TextParam(TYPE_STRING, "char", "\"")};
 const PMemberParam kRemoveTabs[] = {IntParam("removeTabs", "true", 1, "bool")};
-const PMemberParam kHexValue[] = {Param(TYPE_INTEGER, "value"),
-                                  IntParam("minDigitCount", "2", 2)};
-const PMemberParam kIsHex[] = {TextParam(TYPE_STRING, "prefix", ""),
-                               IntParam("sensitive", "false", 0, "bool")};
-const PMemberParam kValueType[] = {TextParam(TYPE_STRING, "quoteChar", "\"")};
 
 // Indexes are member numbers of compiled programs: rows are never moved.
 const PMemberRow kMembers[] = {
     Method("GetObjectRef", TYPE_INTEGER),                             // 0
-    Method("Set", TYPE_VOID, nullptr, kText),                         // 1
-    Method("SetAndGet", TYPE_STRING, nullptr, kText),                 // 2
-    Method("SetAt", TYPE_VOID, nullptr, kIndexChar),                  // 3
-    Method("SetValueAt", TYPE_VOID, nullptr, kIndexValue),            // 4
+    Method("Set", TYPE_VOID, nullptr, T::kText),                      // 1
+    Method("SetAndGet", TYPE_STRING, nullptr, T::kText),              // 2
+    Method("SetAt", TYPE_VOID, nullptr, T::kIndexChar),               // 3
+    Method("SetValueAt", TYPE_VOID, nullptr, T::kIndexValue),         // 4
     Method("Get", TYPE_STRING),                                       // 5
-    Method("GetAt", TYPE_STRING, nullptr, kIndex),                    // 6
-    Method("GetValueAt", TYPE_INTEGER, nullptr, kIndex),              // 7
-    Method("SetLength", TYPE_VOID, nullptr, kLength),                 // 8
+    Method("GetAt", TYPE_STRING, nullptr, T::kIndex),                 // 6
+    Method("GetValueAt", TYPE_INTEGER, nullptr, T::kIndex),           // 7
+    Method("SetLength", TYPE_VOID, nullptr, T::kLength),              // 8
     Method("GetLength", TYPE_INTEGER),                                // 9
-    Method("SetData", TYPE_VOID, nullptr, kData),                     // 10
+    Method("SetData", TYPE_VOID, nullptr, T::kData),                  // 10
     Method("GetData", TYPE_INTEGER),                                  // 11
-    Method("IsUpperAt", TYPE_INTEGER, "bool", kIndex),                // 12
-    Method("IsLowerAt", TYPE_INTEGER, "bool", kIndex),                // 13
-    Method("IsAlphaAt", TYPE_INTEGER, "bool", kIndex),                // 14
-    Method("IsDigitAt", TYPE_INTEGER, "bool", kIndex),                // 15
-    Method("IsVowelAt", TYPE_INTEGER, "bool", kIndex),                // 16
-    Method("IsConsonantAt", TYPE_INTEGER, "bool", kIndex),            // 17
-    Method("Compare", TYPE_INTEGER, nullptr, kCompare),               // 18
-    Method("IsSimilar", TYPE_INTEGER, "bool", kText),                 // 19
-    Method("Add", TYPE_VOID, nullptr, kText),                         // 20
-    Method("AddAndGet", TYPE_STRING, nullptr, kText),                 // 21
-    Method("Insert", TYPE_VOID, nullptr, kInsert),                    // 22
-    Method("Delete", TYPE_VOID, nullptr, kDelete),                    // 23
-    Method("SetSub", TYPE_VOID, nullptr, kSetSub),                    // 24
-    Method("GetSub", TYPE_STRING, nullptr, kGetSub),                  // 25
-    Method("Left", TYPE_STRING, nullptr, kCount),                     // 26
-    Method("LeftTo", TYPE_STRING, nullptr, kChar),                    // 27
-    Method("Mid", TYPE_STRING, nullptr, kMid),                        // 28
-    Method("Right", TYPE_STRING, nullptr, kCount),                    // 29
-    Method("LeftPart", TYPE_STRING, nullptr, kChar),                  // 30
-    Method("RightPart", TYPE_STRING, nullptr, kChar),                 // 31
+    Method("IsUpperAt", TYPE_INTEGER, "bool", T::kIndex),             // 12
+    Method("IsLowerAt", TYPE_INTEGER, "bool", T::kIndex),             // 13
+    Method("IsAlphaAt", TYPE_INTEGER, "bool", T::kIndex),             // 14
+    Method("IsDigitAt", TYPE_INTEGER, "bool", T::kIndex),             // 15
+    Method("IsVowelAt", TYPE_INTEGER, "bool", T::kIndex),             // 16
+    Method("IsConsonantAt", TYPE_INTEGER, "bool", T::kIndex),         // 17
+    Method("Compare", TYPE_INTEGER, nullptr, T::kCompare),            // 18
+    Method("IsSimilar", TYPE_INTEGER, "bool", T::kText),              // 19
+    Method("Add", TYPE_VOID, nullptr, T::kText),                      // 20
+    Method("AddAndGet", TYPE_STRING, nullptr, T::kText),              // 21
+    Method("Insert", TYPE_VOID, nullptr, T::kInsert),                 // 22
+    Method("Delete", TYPE_VOID, nullptr, T::kDelete),                 // 23
+    Method("SetSub", TYPE_VOID, nullptr, T::kSetSub),                 // 24
+    Method("GetSub", TYPE_STRING, nullptr, T::kGetSub),               // 25
+    Method("Left", TYPE_STRING, nullptr, T::kCount),                  // 26
+    Method("LeftTo", TYPE_STRING, nullptr, T::kChar),                 // 27
+    Method("Mid", TYPE_STRING, nullptr, T::kMid),                     // 28
+    Method("Right", TYPE_STRING, nullptr, T::kCount),                 // 29
+    Method("LeftPart", TYPE_STRING, nullptr, T::kChar),               // 30
+    Method("RightPart", TYPE_STRING, nullptr, T::kChar),              // 31
     Method("Split", TYPE_INTEGER, nullptr, kSplit),                   // 32
     Method("SplitTags", TYPE_INTEGER, nullptr, kArray),               // 33
-    Method("Trim", TYPE_VOID, nullptr, kTrim),                        // 34
-    Method("TrimLeft", TYPE_VOID, nullptr, kTrimSide),                // 35
-    Method("TrimRight", TYPE_VOID, nullptr, kTrimSide),               // 36
-    Method("Replace", TYPE_INTEGER, nullptr, kReplace),               // 37
+    Method("Trim", TYPE_VOID, nullptr, T::kTrim),                     // 34
+    Method("TrimLeft", TYPE_VOID, nullptr, T::kTrimSide),             // 35
+    Method("TrimRight", TYPE_VOID, nullptr, T::kTrimSide),            // 36
+    Method("Replace", TYPE_INTEGER, nullptr, T::kReplace),            // 37
     Method("SetLower", TYPE_VOID),                                    // 38
     Method("SetUpper", TYPE_VOID),                                    // 39
     Method("GetLower", TYPE_STRING),                                  // 40
     Method("GetUpper", TYPE_STRING),                                  // 41
-    Method("GetNoSpaces", TYPE_STRING, nullptr, kTabToo),             // 42
-    Method("RemoveSpaces", TYPE_VOID, nullptr, kTabToo),              // 43
+    Method("GetNoSpaces", TYPE_STRING, nullptr, T::kTabToo),          // 42
+    Method("RemoveSpaces", TYPE_VOID, nullptr, T::kTabToo),           // 43
     Method("RemoveAccents", TYPE_VOID, nullptr, kAccents),            // 44
     Method("RemoveTitleNumber", TYPE_VOID),                           // 45
     Method("Reverse", TYPE_VOID),                                     // 46
@@ -142,11 +131,11 @@ const PMemberRow kMembers[] = {
     Method("FromBR", TYPE_VOID),                                      // 57
     Method("ToHexString", TYPE_VOID, nullptr, kEscape),               // 58
     Method("FromHexString", TYPE_VOID, nullptr, kEscape),             // 59
-    Method("Find", TYPE_INTEGER, nullptr, kFind),                     // 60
+    Method("Find", TYPE_INTEGER, nullptr, T::kFind),                  // 60
     Method("FindOut", TYPE_INTEGER, nullptr, kFindOut),               // 61
     Method("FindOneOf", TYPE_INTEGER, nullptr, kFindOneOf),           // 62
     Method("ReverseFind", TYPE_INTEGER, nullptr, kReverseFind),       // 63
-    Method("ReverseFindOneOf", TYPE_INTEGER, nullptr, kReverseFindOneOf),  // 64
+    Method("ReverseFindOneOf", TYPE_INTEGER, nullptr, kReverseFindOneOf), // 64
     Method("FindAllExcept", TYPE_INTEGER, nullptr, kFindAllExcept),   // 65
     Method("ReadTag", TYPE_STRING, nullptr, kReadTag),                // 66
     Method("ReadWord", TYPE_STRING, nullptr, kReadWord),              // 67
@@ -157,20 +146,20 @@ const PMemberRow kMembers[] = {
     Method("AlignCenter", TYPE_VOID, nullptr, kColCount),             // 72
     Method("AlignRight", TYPE_VOID, nullptr, kColCount),              // 73
     Method("AlignJustify", TYPE_VOID, nullptr, kColCount),            // 74
-    Method("HasQuotes", TYPE_INTEGER, "bool", kQuote),                // 75
-    Method("AddQuotes", TYPE_INTEGER, "bool", kQuote),                // 76
-    Method("RemoveQuotes", TYPE_INTEGER, "bool", kQuote),             // 77
+    Method("HasQuotes", TYPE_INTEGER, "bool", T::kQuote),             // 75
+    Method("AddQuotes", TYPE_INTEGER, "bool", T::kQuote),             // 76
+    Method("RemoveQuotes", TYPE_INTEGER, "bool", T::kQuote),          // 77
     Method("IsVariableName", TYPE_INTEGER, "bool"),                   // 78
     Method("IsUpperVariableName", TYPE_INTEGER, "bool"),              // 79
     Method("IsLowerVariableName", TYPE_INTEGER, "bool"),              // 80
     Method("IsFileName", TYPE_INTEGER, "bool"),                       // 81
     Method("RemoveUselessSpaces", TYPE_VOID, nullptr, kRemoveTabs),   // 82
     Method("FindVariable", TYPE_INTEGER, nullptr, kFindOut),          // 83
-    Method("SetIntValue", TYPE_VOID, nullptr, kValue),                // 84
-    Method("SetFloatValue", TYPE_VOID, nullptr, kFloatValue),         // 85
-    Method("SetHexValue", TYPE_VOID, nullptr, kHexValue),             // 86
-    Method("SetBinValue", TYPE_VOID, nullptr, kValue),                // 87
-    Method("SetRomanValue", TYPE_VOID, nullptr, kValue),              // 88
+    Method("SetIntValue", TYPE_VOID, nullptr, T::kValue),             // 84
+    Method("SetFloatValue", TYPE_VOID, nullptr, T::kFloatValue),      // 85
+    Method("SetHexValue", TYPE_VOID, nullptr, T::kHexValue),          // 86
+    Method("SetBinValue", TYPE_VOID, nullptr, T::kValue),             // 87
+    Method("SetRomanValue", TYPE_VOID, nullptr, T::kValue),           // 88
     Method("GetIntValue", TYPE_INTEGER),                              // 89
     Method("GetFloatValue", TYPE_FLOAT),                              // 90
     Method("GetHexValue", TYPE_INTEGER),                              // 91
@@ -179,8 +168,8 @@ const PMemberRow kMembers[] = {
     Method("IsNumber", TYPE_INTEGER, "bool"),                         // 94
     Method("IsIntNumber", TYPE_INTEGER, "bool"),                      // 95
     Method("IsFloatNumber", TYPE_INTEGER, "bool"),                    // 96
-    Method("IsHexNumber", TYPE_INTEGER, "bool", kIsHex),              // 97
-    Method("GetValueType", TYPE_INTEGER, ":VAL_*", kValueType),       // 98
+    Method("IsHexNumber", TYPE_INTEGER, "bool", T::kIsHex),           // 97
+    Method("GetValueType", TYPE_INTEGER, ":VAL_*", T::kValueType),    // 98
     Method("CalculateCRC32", TYPE_INTEGER),                           // 99
     Method("CalculateMD5", TYPE_STRING),                              // 100
     Method("CalculateSHA1", TYPE_STRING),                             // 101
@@ -189,222 +178,26 @@ const PMemberRow kMembers[] = {
 
 const int kMemberCount = sizeof kMembers / sizeof kMembers[0];
 
-typedef PObjString S;
-
-bool ReturnText(void** result, const SString& text)
-{
-    return PObject::ReturnString(result, text.GetBuffer());
-}
-
-// The character class tests of the members ...At: a character outside the
-// text is none of them.
-bool ReturnCharClass(S& self, ArgCell* args, void** result, bool (*test)(char))
-{
-    const SString& text = self.GetValue();
-    int index = ArgInt32(args, 0);
-    if (IndexRejected(&self, index, text.GetLength()))
-        return false;
-    return PObject::ReturnBool(result, test(text.GetAt(index)));
-}
-
-bool IsUpperChar(char c) { return charclass::IsUpper(c); }
-bool IsLowerChar(char c) { return charclass::IsLower(c); }
-bool IsAlphaChar(char c) { return charclass::IsAlpha(c); }
-bool IsDigitChar(char c) { return charclass::IsDigit(c); }
-
-bool GetObjectRef(S& self, ArgCell* args, void** result)
-{
-    return PObject::ReturnInt(result, (int64_t)(intptr_t)&self);
-}
-
-bool Set(S& self, ArgCell* args, void** result)
-{
-    self.SetValue(PObject::GetArgString(args, 0));
-    return true;
-}
-
-bool SetAndGet(S& self, ArgCell* args, void** result)
-{
-    self.SetValue(PObject::GetArgString(args, 0));
-    return ReturnText(result, self.GetValue());
-}
-
-bool SetAt(S& self, ArgCell* args, void** result)
-{
-    int index = ArgInt32(args, 0);
-    if (IndexRejected(&self, index, self.GetValue().GetLength()))
-        return false;
-    self.Value().SetAt(index, PObject::GetArgChar(args, 1));
-    return true;
-}
-
-bool SetValueAt(S& self, ArgCell* args, void** result)
-{
-    int index = ArgInt32(args, 0);
-    if (IndexRejected(&self, index, self.GetValue().GetLength()))
-        return false;
-    self.Value().SetValueAt(index, (int)(PObject::GetArgInt(args, 1) & 0xFF));
-    return true;
-}
-
-bool Get(S& self, ArgCell* args, void** result)
-{
-    return ReturnText(result, self.GetValue());
-}
-
-bool GetAt(S& self, ArgCell* args, void** result)
-{
-    int index = ArgInt32(args, 0);
-    if (IndexRejected(&self, index, self.GetValue().GetLength()))
-        return false;
-    return PObject::ReturnChar(result, self.GetValue().GetAt(index));
-}
-
-bool GetValueAt(S& self, ArgCell* args, void** result)
-{
-    int index = ArgInt32(args, 0);
-    if (IndexRejected(&self, index, self.GetValue().GetLength()))
-        return false;
-    return PObject::ReturnInt(result, self.GetValue().GetValueAt(index));
-}
-
-// A length the SDK cannot hold would end the program as a failed allocation
-// does; from a script it changes nothing, as an edit past the limit does.
-bool SetLength(S& self, ArgCell* args, void** result)
-{
-    int length = ArgInt32(args, 0);
-    if (length > 0 && !textrules::FitsTextLength(length))
-        return true;
-    self.Value().SetLength(0, length);
-    return true;
-}
-
-bool GetLength(S& self, ArgCell* args, void** result)
-{
-    return PObject::ReturnInt(result, self.GetValue().GetLength());
-}
-
-bool SetData(S& self, ArgCell* args, void** result)
-{
-    self.Value().SetData(ArgInt32(args, 0));
-    return true;
-}
-
-bool GetData(S& self, ArgCell* args, void** result)
-{
-    return PObject::ReturnInt(result, self.GetValue().GetData());
-}
-
-bool IsUpperAt(S& self, ArgCell* args, void** result)
-{
-    return ReturnCharClass(self, args, result, IsUpperChar);
-}
-
-bool IsLowerAt(S& self, ArgCell* args, void** result)
-{
-    return ReturnCharClass(self, args, result, IsLowerChar);
-}
-
-bool IsAlphaAt(S& self, ArgCell* args, void** result)
-{
-    return ReturnCharClass(self, args, result, IsAlphaChar);
-}
-
-bool IsDigitAt(S& self, ArgCell* args, void** result)
-{
-    return ReturnCharClass(self, args, result, IsDigitChar);
-}
 
 bool IsVowelAt(S& self, ArgCell* args, void** result)
 {
-    int index = ArgInt32(args, 0);
-    if (IndexRejected(&self, index, self.GetValue().GetLength()))
+    int index;
+    if (!T::GuardedIndex(self, args, index))
         return false;
     return PObject::ReturnBool(result, self.GetValue().IsVowelAt(index));
 }
 
 bool IsConsonantAt(S& self, ArgCell* args, void** result)
 {
-    int index = ArgInt32(args, 0);
-    if (IndexRejected(&self, index, self.GetValue().GetLength()))
+    int index;
+    if (!T::GuardedIndex(self, args, index))
         return false;
     return PObject::ReturnBool(result, self.GetValue().IsConsonantAt(index));
-}
-
-bool Compare(S& self, ArgCell* args, void** result)
-{
-    int order = self.GetValue().Compare(PObject::GetArgString(args, 0), PObject::GetArgBool(args, 1));
-    return PObject::ReturnInt(result, order);
 }
 
 bool IsSimilar(S& self, ArgCell* args, void** result)
 {
     return PObject::ReturnBool(result, self.GetValue().IsSimilar(PObject::GetArgString(args, 0)));
-}
-
-bool Add(S& self, ArgCell* args, void** result)
-{
-    self.Value() += PObject::GetArgString(args, 0);
-    return true;
-}
-
-bool AddAndGet(S& self, ArgCell* args, void** result)
-{
-    self.Value() += PObject::GetArgString(args, 0);
-    return ReturnText(result, self.GetValue());
-}
-
-bool Insert(S& self, ArgCell* args, void** result)
-{
-    self.Value().Insert(PObject::GetArgString(args, 0), ArgInt32(args, 1), ArgInt32(args, 2));
-    return true;
-}
-
-bool Delete(S& self, ArgCell* args, void** result)
-{
-    self.Value().Delete(ArgInt32(args, 0), ArgInt32(args, 1));
-    return true;
-}
-
-bool SetSub(S& self, ArgCell* args, void** result)
-{
-    self.Value().SetSub(ArgInt32(args, 1), ArgInt32(args, 2), PObject::GetArgString(args, 0));
-    return true;
-}
-
-bool GetSub(S& self, ArgCell* args, void** result)
-{
-    return ReturnText(result, self.GetValue().GetSub(ArgInt32(args, 0), ArgInt32(args, 1)));
-}
-
-bool Left(S& self, ArgCell* args, void** result)
-{
-    return ReturnText(result, self.GetValue().Left(ArgInt32(args, 0)));
-}
-
-bool LeftTo(S& self, ArgCell* args, void** result)
-{
-    return ReturnText(result, self.GetValue().LeftTo(PObject::GetArgChar(args, 0)));
-}
-
-bool Mid(S& self, ArgCell* args, void** result)
-{
-    return ReturnText(result, self.GetValue().Mid(ArgInt32(args, 0), ArgInt32(args, 1)));
-}
-
-bool Right(S& self, ArgCell* args, void** result)
-{
-    return ReturnText(result, self.GetValue().Right(ArgInt32(args, 0)));
-}
-
-bool LeftPart(S& self, ArgCell* args, void** result)
-{
-    return ReturnText(result, self.GetValue().LeftPart(PObject::GetArgChar(args, 0)));
-}
-
-bool RightPart(S& self, ArgCell* args, void** result)
-{
-    return ReturnText(result, self.GetValue().RightPart(PObject::GetArgChar(args, 0)));
 }
 
 // No StringArray class is built into this engine yet, so an array object
@@ -450,65 +243,6 @@ bool SplitTags(S& self, ArgCell* args, void** result)
     return PObject::ReturnInt(result, count);
 }
 
-bool Trim(S& self, ArgCell* args, void** result)
-{
-    self.Value().Trim(ArgInt32(args, 0), ArgInt32(args, 1));
-    return true;
-}
-
-bool TrimLeft(S& self, ArgCell* args, void** result)
-{
-    self.Value().TrimLeft(ArgInt32(args, 0));
-    return true;
-}
-
-bool TrimRight(S& self, ArgCell* args, void** result)
-{
-    self.Value().TrimRight(ArgInt32(args, 0));
-    return true;
-}
-
-bool Replace(S& self, ArgCell* args, void** result)
-{
-    int count = self.Value().Replace(PObject::GetArgString(args, 0), PObject::GetArgString(args, 1),
-                                     ArgInt32(args, 2), ArgInt32(args, 3),
-                                     PObject::GetArgBool(args, 4));
-    return PObject::ReturnInt(result, count);
-}
-
-bool SetLower(S& self, ArgCell* args, void** result)
-{
-    self.Value().SetLower();
-    return true;
-}
-
-bool SetUpper(S& self, ArgCell* args, void** result)
-{
-    self.Value().SetUpper();
-    return true;
-}
-
-bool GetLower(S& self, ArgCell* args, void** result)
-{
-    return ReturnText(result, self.GetValue().GetLower());
-}
-
-bool GetUpper(S& self, ArgCell* args, void** result)
-{
-    return ReturnText(result, self.GetValue().GetUpper());
-}
-
-bool GetNoSpaces(S& self, ArgCell* args, void** result)
-{
-    return ReturnText(result, self.GetValue().GetNoSpaces(PObject::GetArgBool(args, 0)));
-}
-
-bool RemoveSpaces(S& self, ArgCell* args, void** result)
-{
-    self.Value().RemoveSpaces(PObject::GetArgBool(args, 0));
-    return true;
-}
-
 bool RemoveAccents(S& self, ArgCell* args, void** result)
 {
     bool lower = PObject::GetArgBool(args, 0);
@@ -523,12 +257,6 @@ bool RemoveTitleNumber(S& self, ArgCell* args, void** result)
     int count = valuetext::TitleNumberLength(text.GetBuffer(), text.GetLength());
     if (count > 0)
         text.Delete(0, count);
-    return true;
-}
-
-bool Reverse(S& self, ArgCell* args, void** result)
-{
-    self.Value().Reverse();
     return true;
 }
 
@@ -619,17 +347,6 @@ bool FromHexString(S& self, ArgCell* args, void** result)
     return true;
 }
 
-bool Find(S& self, ArgCell* args, void** result)
-{
-    const SString& text = self.GetValue();
-    const char* what = PObject::GetArgString(args, 0);
-    int start = ArgInt32(args, 1);
-    int count = ArgInt32(args, 2);
-    int index = PObject::GetArgBool(args, 3) ? text.Find(what, start, count)
-                                             : text.FindNoCase(what, start, count);
-    return PObject::ReturnInt(result, index);
-}
-
 bool FindOut(S& self, ArgCell* args, void** result)
 {
     int index = self.GetValue().FindOut(PObject::GetArgString(args, 0), ArgInt32(args, 1),
@@ -667,7 +384,7 @@ bool ReadTag(S& self, ArgCell* args, void** result)
 {
     int start = ArgInt32(args, 0);
     if (start < 0)
-        return ReturnText(result, SString(""));
+        return Kind::Return(result, SString(""));
     int next = start;
     bool isTag = false;
     bool isStart = false;
@@ -677,18 +394,18 @@ bool ReadTag(S& self, ArgCell* args, void** result)
     PObject::SetArgFromInt(args, 2, isTag);
     PObject::SetArgFromInt(args, 3, isStart);
     PObject::SetArgFromInt(args, 4, isEnd);
-    return ReturnText(result, item);
+    return Kind::Return(result, item);
 }
 
 bool ReadWord(S& self, ArgCell* args, void** result)
 {
     int start = ArgInt32(args, 0);
     if (start < 0)
-        return ReturnText(result, SString(""));
+        return Kind::Return(result, SString(""));
     int next = start;
     SString word = self.GetValue().ReadWord(start, &next, PObject::GetArgBool(args, 2));
     PObject::SetArgFromInt(args, 1, next);
-    return ReturnText(result, word);
+    return Kind::Return(result, word);
 }
 
 bool ReadLine(S& self, ArgCell* args, void** result)
@@ -697,7 +414,7 @@ bool ReadLine(S& self, ArgCell* args, void** result)
     int next = start;
     SString line = self.GetValue().ReadLine(start, &next);
     PObject::SetArgFromInt(args, 1, next);
-    return ReturnText(result, line);
+    return Kind::Return(result, line);
 }
 
 bool GetLineCount(S& self, ArgCell* args, void** result)
@@ -713,44 +430,54 @@ bool GetMaxLineLength(S& self, ArgCell* args, void** result)
 // Alignment kinds of SString::Align.
 enum { ALIGN_LEFT, ALIGN_CENTER, ALIGN_RIGHT, ALIGN_JUSTIFY };
 
-bool AlignLeft(S& self, ArgCell* args, void** result)
+// An upper bound of what one line becomes: padded to the width when it
+// fits, else cut into pieces of which every two take more than width of its
+// characters (tabs counted as the four spaces they become), each padded.
+long long AlignedLineBound(long long expanded, long long width)
 {
-    self.Value().Align(ALIGN_LEFT, ArgInt32(args, 0), true);
+    if (expanded <= width)
+        return width + 2;
+    return 6 * expanded + 2 * (width + 2);
+}
+
+// Whether the re-flowed text stays within what a string can hold: every
+// output line is padded to the width, so a huge width, or a long line among
+// many short ones, would ask for more and end the program.
+bool AlignmentFits(const SString& text, int width)
+{
+    if (width <= 0)
+        width = text.GetMaxLineLength();
+    const char* chars = text.GetBuffer();
+    int length = text.GetLength();
+    long long total = 0;
+    long long line = 0;
+    for (int i = 0; i < length; i++) {
+        if (chars[i] != '\r' && chars[i] != '\n') {
+            line += chars[i] == '\t' ? 4 : 1;
+            continue;
+        }
+        total += AlignedLineBound(line, width);
+        line = 0;
+        if (chars[i] == '\r' && i + 1 < length && chars[i + 1] == '\n')
+            i++;
+    }
+    total += AlignedLineBound(line, width);
+    return textrules::FitsTextLength(total);
+}
+
+// Beyond the limit the text stays as it is, as other edits past it do.
+bool Align(S& self, ArgCell* args, int kind)
+{
+    int width = ArgInt32(args, 0);
+    if (AlignmentFits(self.GetValue(), width))
+        self.Value().Align(kind, width, true);
     return true;
 }
 
-bool AlignCenter(S& self, ArgCell* args, void** result)
-{
-    self.Value().Align(ALIGN_CENTER, ArgInt32(args, 0), true);
-    return true;
-}
-
-bool AlignRight(S& self, ArgCell* args, void** result)
-{
-    self.Value().Align(ALIGN_RIGHT, ArgInt32(args, 0), true);
-    return true;
-}
-
-bool AlignJustify(S& self, ArgCell* args, void** result)
-{
-    self.Value().Align(ALIGN_JUSTIFY, ArgInt32(args, 0), true);
-    return true;
-}
-
-bool HasQuotes(S& self, ArgCell* args, void** result)
-{
-    return PObject::ReturnBool(result, self.GetValue().HasQuotes(PObject::GetArgChar(args, 0)));
-}
-
-bool AddQuotes(S& self, ArgCell* args, void** result)
-{
-    return PObject::ReturnBool(result, self.Value().AddQuotes(PObject::GetArgChar(args, 0)));
-}
-
-bool RemoveQuotes(S& self, ArgCell* args, void** result)
-{
-    return PObject::ReturnBool(result, self.Value().RemoveQuotes(PObject::GetArgChar(args, 0)));
-}
+bool AlignLeft(S& self, ArgCell* args, void** result) { return Align(self, args, ALIGN_LEFT); }
+bool AlignCenter(S& self, ArgCell* args, void** result) { return Align(self, args, ALIGN_CENTER); }
+bool AlignRight(S& self, ArgCell* args, void** result) { return Align(self, args, ALIGN_RIGHT); }
+bool AlignJustify(S& self, ArgCell* args, void** result) { return Align(self, args, ALIGN_JUSTIFY); }
 
 bool IsVariableName(S& self, ArgCell* args, void** result)
 {
@@ -785,87 +512,15 @@ bool FindVariable(S& self, ArgCell* args, void** result)
     return PObject::ReturnInt(result, index);
 }
 
-bool SetIntValue(S& self, ArgCell* args, void** result)
-{
-    self.Value() = Int64ToString(PObject::GetArgInt(args, 0));
-    return true;
-}
-
-bool SetFloatValue(S& self, ArgCell* args, void** result)
-{
-    self.Value() = FloatToString(PObject::GetArgFloat(args, 0));
-    return true;
-}
-
-bool SetHexValue(S& self, ArgCell* args, void** result)
-{
-    self.Value().SetHexValue(ArgInt32(args, 1), (uint64_t)PObject::GetArgInt(args, 0));
-    return true;
-}
-
-bool SetBinValue(S& self, ArgCell* args, void** result)
-{
-    self.Value().SetBinValue((uint32_t)PObject::GetArgInt(args, 0));
-    return true;
-}
-
 bool SetRomanValue(S& self, ArgCell* args, void** result)
 {
     self.Value().SetRomanValue(ArgInt32(args, 0));
     return true;
 }
 
-bool GetIntValue(S& self, ArgCell* args, void** result)
-{
-    return PObject::ReturnInt(result, self.GetValue().ToInt64());
-}
-
-bool GetFloatValue(S& self, ArgCell* args, void** result)
-{
-    return PObject::ReturnFloat(result, self.GetValue().ToFloat());
-}
-
-bool GetHexValue(S& self, ArgCell* args, void** result)
-{
-    return PObject::ReturnInt(result, (int64_t)self.GetValue().GetHexValue());
-}
-
-bool GetBinValue(S& self, ArgCell* args, void** result)
-{
-    return PObject::ReturnInt(result, self.GetValue().GetBinValue());
-}
-
 bool GetRomanValue(S& self, ArgCell* args, void** result)
 {
     return PObject::ReturnInt(result, self.GetValue().GetRomanValue());
-}
-
-bool IsNumber(S& self, ArgCell* args, void** result)
-{
-    return PObject::ReturnBool(result, self.GetValue().IsNumber());
-}
-
-bool IsIntNumber(S& self, ArgCell* args, void** result)
-{
-    return PObject::ReturnBool(result, self.GetValue().IsIntNumber());
-}
-
-bool IsFloatNumber(S& self, ArgCell* args, void** result)
-{
-    return PObject::ReturnBool(result, self.GetValue().IsFloatNumber());
-}
-
-bool IsHexNumber(S& self, ArgCell* args, void** result)
-{
-    const SString& text = self.GetValue();
-    bool hex = valuetext::IsHexNumber(text.GetBuffer(), text.GetLength(),
-                                      PObject::GetArgString(args, 0), PObject::GetArgBool(args, 1));
-    return PObject::ReturnBool(result, hex);
-}
-
-bool GetValueType(S& self, ArgCell* args, void** result)
-{
-    return PObject::ReturnInt(result, self.GetValue().GetValueType(PObject::GetArgChar(args, 0)));
 }
 
 bool CalculateCRC32(S& self, ArgCell* args, void** result)
@@ -877,12 +532,12 @@ bool CalculateCRC32(S& self, ArgCell* args, void** result)
 
 bool CalculateMD5(S& self, ArgCell* args, void** result)
 {
-    return ReturnText(result, self.GetValue().CalculateMD5());
+    return Kind::Return(result, self.GetValue().CalculateMD5());
 }
 
 bool CalculateSHA1(S& self, ArgCell* args, void** result)
 {
-    return ReturnText(result, self.GetValue().CalculateSHA1());
+    return Kind::Return(result, self.GetValue().CalculateSHA1());
 }
 
 bool IsIP(S& self, ArgCell* args, void** result)
@@ -892,63 +547,41 @@ bool IsIP(S& self, ArgCell* args, void** result)
 
 // In the order of kMembers.
 const PMemberFunction<S> kHandlers[] = {
-    GetObjectRef, Set, SetAndGet, SetAt, SetValueAt, Get, GetAt, GetValueAt,
-    SetLength, GetLength, SetData, GetData, IsUpperAt, IsLowerAt, IsAlphaAt, IsDigitAt,
-    IsVowelAt, IsConsonantAt, Compare, IsSimilar, Add, AddAndGet, Insert, Delete,
-    SetSub, GetSub, Left, LeftTo, Mid, Right, LeftPart, RightPart,
-    Split, SplitTags, Trim, TrimLeft, TrimRight, Replace, SetLower, SetUpper,
-    GetLower, GetUpper, GetNoSpaces, RemoveSpaces, RemoveAccents, RemoveTitleNumber, Reverse, ToBase64,
+    GetObjectRef<S>, T::Set, T::SetAndGet, T::SetAt, T::SetValueAt, T::Get, T::GetAt,
+    T::GetValueAt, T::SetLength, T::GetLength, T::SetData, T::GetData, T::IsUpperAt,
+    T::IsLowerAt, T::IsAlphaAt, T::IsDigitAt, IsVowelAt, IsConsonantAt, T::Compare, IsSimilar,
+    T::Add, T::AddAndGet, T::Insert, T::Delete, T::SetSub, T::GetSub, T::Left, T::LeftTo,
+    T::Mid, T::Right, T::LeftPart, T::RightPart, Split, SplitTags, T::Trim, T::TrimLeft,
+    T::TrimRight, T::Replace, T::SetLower, T::SetUpper, T::GetLower, T::GetUpper,
+    T::GetNoSpaces, T::RemoveSpaces, RemoveAccents, RemoveTitleNumber, T::Reverse, ToBase64,
     FromBase64, ToBase128, FromBase128, ToUrl, FromUrl, ToHtml, FromHtml, ToHtmlEntities,
-    ToBR, FromBR, ToHexString, FromHexString, Find, FindOut, FindOneOf, ReverseFind,
-    ReverseFindOneOf, FindAllExcept, ReadTag, ReadWord, ReadLine, GetLineCount, GetMaxLineLength, AlignLeft,
-    AlignCenter, AlignRight, AlignJustify, HasQuotes, AddQuotes, RemoveQuotes, IsVariableName, IsUpperVariableName,
-    IsLowerVariableName, IsFileName, RemoveUselessSpaces, FindVariable, SetIntValue, SetFloatValue, SetHexValue, SetBinValue,
-    SetRomanValue, GetIntValue, GetFloatValue, GetHexValue, GetBinValue, GetRomanValue, IsNumber, IsIntNumber,
-    IsFloatNumber, IsHexNumber, GetValueType, CalculateCRC32, CalculateMD5, CalculateSHA1, IsIP,
+    ToBR, FromBR, ToHexString, FromHexString, T::Find, FindOut, FindOneOf, ReverseFind,
+    ReverseFindOneOf, FindAllExcept, ReadTag, ReadWord, ReadLine, GetLineCount,
+    GetMaxLineLength, AlignLeft, AlignCenter, AlignRight, AlignJustify, T::HasQuotes,
+    T::AddQuotes, T::RemoveQuotes, IsVariableName, IsUpperVariableName, IsLowerVariableName,
+    IsFileName, RemoveUselessSpaces, FindVariable, T::SetIntValue, T::SetFloatValue,
+    T::SetHexValue, T::SetBinValue, SetRomanValue, T::GetIntValue, T::GetFloatValue,
+    T::GetHexValue, T::GetBinValue, GetRomanValue, T::IsNumber, T::IsIntNumber,
+    T::IsFloatNumber, T::IsHexNumber, T::GetValueType, CalculateCRC32, CalculateMD5,
+    CalculateSHA1, IsIP,
 };
 
 static_assert(sizeof kHandlers / sizeof kHandlers[0] == kMemberCount, "one handler per member row");
 
 }  // namespace
 
-PObject* PObjString::NewInstance(PObjectDefinition* definition)
-{
-    return new PObjString(definition);
-}
-
 void PObjString::DefineConstants(PObjectDefinition* definition)
 {
-    definition->AddConstant("VAL_NONE", VAL_NONE, false, nullptr, false);
-    definition->AddConstant("VAL_INT", VAL_INT, false, nullptr, false);
-    definition->AddConstant("VAL_FLOAT", VAL_FLOAT, false, nullptr, false);
-    definition->AddConstant("VAL_HEX", VAL_HEX, false, nullptr, false);
-    definition->AddConstant("VAL_STR", VAL_STR, false, nullptr, false);
+    DefineValueTypeConstants(definition);
     definition->AddConstant("SPL_QUOTE", SPL_QUOTE, false, nullptr, false);
     definition->AddConstant("SPL_QUOTESEP", SPL_QUOTESEP, false, nullptr, false);
     definition->AddConstant("SPL_NOQUOTE", SPL_NOQUOTE, false, nullptr, false);
     definition->AddConstant("SPL_NOSPACE", SPL_NOSPACE, false, nullptr, false);
 }
 
-void PObjString::DefineClass(PObjectDefinition* definition)
-{
-    definition->SetFactory(NewInstance);
-    definition->SetCategory(CATEGORY_VALUES);
-    definition->SetTypeCode(TYPE_STRING);
-    definition->SetName("String");
-    DefineConstants(definition);
-    definition->AddIdConstant();
-}
+template <>
+const PValueClass<S>::Table PValueClass<S>::kTable = {
+    "String", TYPE_STRING, PObjString::DefineConstants, kMembers, kMemberCount, kHandlers,
+};
 
-void PObjString::DefineFunctions(PObjectDefinition* definition)
-{
-    PObject::DefineFunctions(definition);
-    definition->AddMembers(kMembers, kMemberCount);
-}
-
-const PMemberRow* PObjString::GetMembers() { return kMembers; }
-int PObjString::GetMemberCount() { return kMemberCount; }
-
-bool PObjString::Call(uint16_t memberIndex, ArgCell* args, void** result, PObject* caller)
-{
-    return DispatchMember(this, kHandlers, kMemberCount, memberIndex, args, result, caller);
-}
+template class PValueClass<PObjString>;

@@ -4,32 +4,24 @@
 // stays inline and field-only.
 #pragma once
 
-#include <stdint.h>
-
-#include "PObject.h"
+#include "PValueClass.h"
 #include "SString.h"
 
-struct PMemberRow;
-
-class PObjString : public PObject {
+class PObjString : public PValueClass<PObjString> {
 public:
-    explicit PObjString(PObjectDefinition* definition) : PObject(definition), m_value("") {}
+    explicit PObjString(PObjectDefinition* definition) : PValueClass(definition), m_value("") {}
     ~PObjString() override { m_value = ""; }
 
     const SString& GetValue() const { return m_value; }
     SString& Value() { return m_value; }
     void SetValue(const char* text) { m_value = text ? text : ""; }
 
-    static PObject* NewInstance(PObjectDefinition* definition);
-    static void DefineClass(PObjectDefinition* definition);
-    // VAL_* and SPL_*, in this order, before the ID constant.
+    // VAL_* and SPL_*, in this order; the ID constant goes in front of them.
     static void DefineConstants(PObjectDefinition* definition);
-    static void DefineFunctions(PObjectDefinition* definition);
-    static const PMemberRow* GetMembers();
-    static int GetMemberCount();
-
-    bool Call(uint16_t memberIndex, ArgCell* args, void** result, PObject* caller) override;
 
 private:
     SString m_value;
 };
+
+template <>
+const PValueClass<PObjString>::Table PValueClass<PObjString>::kTable;

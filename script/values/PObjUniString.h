@@ -4,32 +4,24 @@
 // field-only.
 #pragma once
 
-#include <stdint.h>
-
-#include "PObject.h"
+#include "PValueClass.h"
 #include "SUniString.h"
 
-struct PMemberRow;
-
-class PObjUniString : public PObject {
+class PObjUniString : public PValueClass<PObjUniString> {
 public:
-    explicit PObjUniString(PObjectDefinition* definition) : PObject(definition), m_value(L"") {}
+    explicit PObjUniString(PObjectDefinition* definition) : PValueClass(definition), m_value(L"") {}
     ~PObjUniString() override { m_value = L""; }
 
     const SUniString& GetValue() const { return m_value; }
     SUniString& Value() { return m_value; }
     void SetValue(const wchar_t* text) { m_value = text ? text : L""; }
 
-    static PObject* NewInstance(PObjectDefinition* definition);
-    static void DefineClass(PObjectDefinition* definition);
-    // VAL_*, before the ID constant.
+    // VAL_*; the ID constant goes in front of them.
     static void DefineConstants(PObjectDefinition* definition);
-    static void DefineFunctions(PObjectDefinition* definition);
-    static const PMemberRow* GetMembers();
-    static int GetMemberCount();
-
-    bool Call(uint16_t memberIndex, ArgCell* args, void** result, PObject* caller) override;
 
 private:
     SUniString m_value;
 };
+
+template <>
+const PValueClass<PObjUniString>::Table PValueClass<PObjUniString>::kTable;

@@ -7,6 +7,8 @@
 
 namespace {
 
+typedef PObjValue V;
+
 const PMemberParam kValue[] = {Param(TYPE_VALUE, "value")};
 const PMemberParam kText[] = {Param(TYPE_STRING, "value")};
 const PMemberParam kName[] = {Param(TYPE_STRING, "name")};
@@ -44,193 +46,165 @@ const PMemberRow kMembers[] = {
 
 const int kMemberCount = sizeof kMembers / sizeof kMembers[0];
 
-}  // namespace
-
-struct PObjValue::Table {
-    static const PMemberHandler<PObjValue> handlers[];
-};
-
-// In the order of kMembers; GetString answers the same text as Get.
-const PMemberHandler<PObjValue> PObjValue::Table::handlers[] = {
-    &PObjValue::Copy, &PObjValue::Add, &PObjValue::AddOne, &PObjValue::Div,
-    &PObjValue::Get, &PObjValue::GetFloat, &PObjValue::GetInteger, &PObjValue::GetName,
-    &PObjValue::Get, &PObjValue::GetUniString, &PObjValue::IsFloat, &PObjValue::IsInteger,
-    &PObjValue::IsString, &PObjValue::IsUniString, &PObjValue::Mult, &PObjValue::Set,
-    &PObjValue::SetFloat, &PObjValue::SetInteger, &PObjValue::SetName, &PObjValue::SetString,
-    &PObjValue::SetUniString, &PObjValue::Sub, &PObjValue::SubOne,
-};
-
-PObject* PObjValue::NewInstance(PObjectDefinition* definition)
+bool ReturnText(V& self, void** result)
 {
-    return new PObjValue(definition);
+    SString text = self.GetValue()->GetString();
+    return PObject::ReturnString(result, text.GetBuffer());
 }
 
-void PObjValue::DefineClass(PObjectDefinition* definition)
+bool Copy(V& self, ArgCell* args, void** result)
 {
-    definition->SetFactory(NewInstance);
-    definition->SetCategory(CATEGORY_VALUES);
-    definition->SetTypeCode(TYPE_VALUE);
-    definition->SetName("Value");
-    definition->AddIdConstant();
-}
-
-void PObjValue::DefineFunctions(PObjectDefinition* definition)
-{
-    PObject::DefineFunctions(definition);
-    definition->AddMembers(kMembers, kMemberCount);
-}
-
-const PMemberRow* PObjValue::GetMembers() { return kMembers; }
-int PObjValue::GetMemberCount() { return kMemberCount; }
-
-bool PObjValue::Call(uint16_t memberIndex, ArgCell* args, void** result, PObject* caller)
-{
-    static_assert(sizeof Table::handlers / sizeof Table::handlers[0] == kMemberCount,
-                  "one handler per member row");
-    return DispatchMember(this, Table::handlers, kMemberCount, memberIndex, args, result, caller);
-}
-
-bool PObjValue::ReturnText(void** result)
-{
-    SString text = m_value.GetString();
-    return ReturnString(result, text.GetBuffer());
-}
-
-bool PObjValue::Copy(ArgCell* args, void** result)
-{
-    PObject* source = GetArgObject(args, 0);
+    PObject* source = PObject::GetArgObject(args, 0);
     if (!source || source->GetTypeCode() != TYPE_VALUE) {
-        if (IsCheckOn(this, CHECK_MISSING_OBJECT))
-            return RaiseCallError(this, ERROR_MISSING_OBJECT, 0);
+        if (IsCheckOn(&self, CHECK_MISSING_OBJECT))
+            return RaiseCallError(&self, ERROR_MISSING_OBJECT, 0);
         return true;
     }
-    m_value.Copy(*static_cast<PObjValue*>(source)->GetValue());
+    self.GetValue()->Copy(*static_cast<V*>(source)->GetValue());
     return true;
 }
 
-bool PObjValue::Add(ArgCell* args, void** result)
+bool Add(V& self, ArgCell* args, void** result)
 {
-    m_value.AddText(GetArgString(args, 0));
-    return ReturnText(result);
+    self.GetValue()->AddText(PObject::GetArgString(args, 0));
+    return ReturnText(self, result);
 }
 
-bool PObjValue::AddOne(ArgCell* args, void** result)
+bool AddOne(V& self, ArgCell* args, void** result)
 {
-    m_value.AddInteger(1);
-    return ReturnText(result);
+    self.GetValue()->AddInteger(1);
+    return ReturnText(self, result);
 }
 
 // The runtimes divide as the processor does (an infinity or NaN); the IDE
 // stops the program with the value unchanged.
-bool PObjValue::Div(ArgCell* args, void** result)
+bool Div(V& self, ArgCell* args, void** result)
 {
-    double divisor = atof(GetArgString(args, 0));
+    double divisor = atof(PObject::GetArgString(args, 0));
 #if MIVOKA_DIAGNOSTIC
     if (divisor == 0.0)
-        return RaiseCallError(this, ERROR_DIVISION_BY_ZERO, 0);
+        return RaiseCallError(&self, ERROR_DIVISION_BY_ZERO, 0);
 #endif
-    m_value.Div(divisor);
-    return ReturnText(result);
+    self.GetValue()->Div(divisor);
+    return ReturnText(self, result);
 }
 
-bool PObjValue::Get(ArgCell* args, void** result)
+bool Get(V& self, ArgCell* args, void** result)
 {
-    return ReturnText(result);
+    return ReturnText(self, result);
 }
 
-bool PObjValue::GetFloat(ArgCell* args, void** result)
+bool GetFloat(V& self, ArgCell* args, void** result)
 {
-    return ReturnFloat(result, m_value.GetFloat());
+    return PObject::ReturnFloat(result, self.GetValue()->GetFloat());
 }
 
-bool PObjValue::GetInteger(ArgCell* args, void** result)
+bool GetInteger(V& self, ArgCell* args, void** result)
 {
-    return ReturnInt(result, m_value.GetInteger());
+    return PObject::ReturnInt(result, self.GetValue()->GetInteger());
 }
 
 // Registered for the scripts that call it; a Value has no name of its own
 // to give.
-bool PObjValue::GetName(ArgCell* args, void** result)
+bool GetName(V& self, ArgCell* args, void** result)
 {
     return true;
 }
 
-bool PObjValue::GetUniString(ArgCell* args, void** result)
+bool GetUniString(V& self, ArgCell* args, void** result)
 {
-    SUniString text = m_value.GetUniString();
-    return ReturnUniString(result, text.GetBuffer());
+    SUniString text = self.GetValue()->GetUniString();
+    return PObject::ReturnUniString(result, text.GetBuffer());
 }
 
-bool PObjValue::IsFloat(ArgCell* args, void** result)
+bool IsFloat(V& self, ArgCell* args, void** result)
 {
-    return ReturnBool(result, m_value.GetKind() == SValue::FLOAT);
+    return PObject::ReturnBool(result, self.GetValue()->GetKind() == SValue::FLOAT);
 }
 
-bool PObjValue::IsInteger(ArgCell* args, void** result)
+bool IsInteger(V& self, ArgCell* args, void** result)
 {
-    return ReturnBool(result, m_value.GetKind() == SValue::INT);
+    return PObject::ReturnBool(result, self.GetValue()->GetKind() == SValue::INT);
 }
 
-bool PObjValue::IsString(ArgCell* args, void** result)
+bool IsString(V& self, ArgCell* args, void** result)
 {
-    return ReturnBool(result, m_value.GetKind() == SValue::STRING);
+    return PObject::ReturnBool(result, self.GetValue()->GetKind() == SValue::STRING);
 }
 
-bool PObjValue::IsUniString(ArgCell* args, void** result)
+bool IsUniString(V& self, ArgCell* args, void** result)
 {
-    return ReturnBool(result, m_value.GetKind() == SValue::UNISTRING);
+    return PObject::ReturnBool(result, self.GetValue()->GetKind() == SValue::UNISTRING);
 }
 
-bool PObjValue::Mult(ArgCell* args, void** result)
+bool Mult(V& self, ArgCell* args, void** result)
 {
-    m_value.MultFloat(atof(GetArgString(args, 0)));
-    return ReturnText(result);
+    self.GetValue()->MultFloat(atof(PObject::GetArgString(args, 0)));
+    return ReturnText(self, result);
 }
 
-bool PObjValue::Set(ArgCell* args, void** result)
+bool Set(V& self, ArgCell* args, void** result)
 {
-    m_value.AssignText(GetArgString(args, 0));
+    self.GetValue()->AssignText(PObject::GetArgString(args, 0));
     return true;
 }
 
-bool PObjValue::SetFloat(ArgCell* args, void** result)
+bool SetFloat(V& self, ArgCell* args, void** result)
 {
-    m_value.SetFloat(GetArgFloat(args, 0));
+    self.GetValue()->SetFloat(PObject::GetArgFloat(args, 0));
     return true;
 }
 
-bool PObjValue::SetInteger(ArgCell* args, void** result)
+bool SetInteger(V& self, ArgCell* args, void** result)
 {
-    m_value.SetInt(GetArgInt(args, 0));
+    self.GetValue()->SetInt(PObject::GetArgInt(args, 0));
     return true;
 }
 
 // Registered beside GetName; does nothing.
-bool PObjValue::SetName(ArgCell* args, void** result)
+bool SetName(V& self, ArgCell* args, void** result)
 {
     return true;
 }
 
-bool PObjValue::SetString(ArgCell* args, void** result)
+bool SetString(V& self, ArgCell* args, void** result)
 {
-    m_value.SetString(GetArgString(args, 0));
+    self.GetValue()->SetString(PObject::GetArgString(args, 0));
     return true;
 }
 
-bool PObjValue::SetUniString(ArgCell* args, void** result)
+bool SetUniString(V& self, ArgCell* args, void** result)
 {
-    m_value.SetUniString(GetArgUniString(args, 0));
+    self.GetValue()->SetUniString(PObject::GetArgUniString(args, 0));
     return true;
 }
 
-bool PObjValue::Sub(ArgCell* args, void** result)
+bool Sub(V& self, ArgCell* args, void** result)
 {
-    m_value.SubtractFloat(atof(GetArgString(args, 0)));
-    return ReturnText(result);
+    self.GetValue()->SubtractFloat(atof(PObject::GetArgString(args, 0)));
+    return ReturnText(self, result);
 }
 
-bool PObjValue::SubOne(ArgCell* args, void** result)
+bool SubOne(V& self, ArgCell* args, void** result)
 {
-    m_value.SubtractInteger(1);
-    return ReturnText(result);
+    self.GetValue()->SubtractInteger(1);
+    return ReturnText(self, result);
 }
+
+// In the order of kMembers; GetString answers the same text as Get.
+const PMemberFunction<V> kHandlers[] = {
+    Copy, Add, AddOne, Div, Get, GetFloat, GetInteger, GetName,
+    Get, GetUniString, IsFloat, IsInteger, IsString, IsUniString, Mult, Set,
+    SetFloat, SetInteger, SetName, SetString, SetUniString, Sub, SubOne,
+};
+
+static_assert(sizeof kHandlers / sizeof kHandlers[0] == kMemberCount, "one handler per member row");
+
+}  // namespace
+
+template <>
+const PValueClass<V>::Table PValueClass<V>::kTable = {
+    "Value", TYPE_VALUE, nullptr, kMembers, kMemberCount, kHandlers,
+};
+
+template class PValueClass<PObjValue>;

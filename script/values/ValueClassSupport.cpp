@@ -4,6 +4,7 @@
 
 #include "PApp.h"
 #include "PBug.h"
+#include "SString.h"
 
 int FindMemberIndex(const PMemberRow* rows, int count, const char* name)
 {
@@ -46,4 +47,13 @@ bool IndexRejected(const PObject* object, int index, int length)
         return false;
     RaiseCallError(object, ERROR_PARAMETER_NOT_VALID, 0);
     return true;
+}
+
+void DefineValueTypeConstants(PObjectDefinition* definition)
+{
+    definition->AddConstant("VAL_NONE", VAL_NONE, false, nullptr, false);
+    definition->AddConstant("VAL_INT", VAL_INT, false, nullptr, false);
+    definition->AddConstant("VAL_FLOAT", VAL_FLOAT, false, nullptr, false);
+    definition->AddConstant("VAL_HEX", VAL_HEX, false, nullptr, false);
+    definition->AddConstant("VAL_STR", VAL_STR, false, nullptr, false);
 }

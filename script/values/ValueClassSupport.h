@@ -1,12 +1,14 @@
-// What the value classes share: their dispatchers, which run a member by
-// indexing a handler table kept in the order of the class's member table,
-// and the argument checks of the diagnostic build.
+// What the value classes' sources share: the bodies of their common scheme
+// (PValueClass), the argument checks of the diagnostic build and the
+// member-table rows written as data. Each source instantiates PValueClass
+// for its class after defining the class's table.
 #pragma once
 
 #include <stdint.h>
 
 #include "PObject.h"
 #include "PObjectDefinition.h"
+#include "PValueClass.h"
 
 // The verify bits of the program's options that the value classes test.
 enum ValueCheckBit {
@@ -21,33 +23,46 @@ enum ValueErrorCode {
     ERROR_DIVISION_BY_ZERO = 3012
 };
 
-// A member of class T: reads its arguments from the block, writes its result.
-template <class T>
-using PMemberHandler = bool (T::*)(ArgCell* args, void** result);
+template <class Derived>
+void PValueClass<Derived>::DefineClass(PObjectDefinition* definition)
+{
+    definition->SetFactory(NewInstance);
+    definition->SetCategory(CATEGORY_VALUES);
+    definition->SetTypeCode(kTable.typeCode);
+    definition->SetName(kTable.name);
+    if (kTable.defineConstants)
+        kTable.defineConstants(definition);
+    definition->AddIdConstant();
+}
+
+template <class Derived>
+void PValueClass<Derived>::DefineFunctions(PObjectDefinition* definition)
+{
+    PObject::DefineFunctions(definition);
+    definition->AddMembers(kTable.rows, kTable.count);
+}
 
 // Runs member index of the table; indexes beyond it go to PObject's own
 // dispatcher, which does nothing and succeeds.
-template <class T>
-inline bool DispatchMember(T* self, const PMemberHandler<T>* handlers, int count,
-                           uint16_t memberIndex, ArgCell* args, void** result, PObject* caller)
+template <class Derived>
+bool PValueClass<Derived>::Call(uint16_t memberIndex, ArgCell* args, void** result,
+                                PObject* caller)
 {
-    if (memberIndex < count)
-        return (self->*handlers[memberIndex])(args, result);
-    return self->PObject::Call(memberIndex, args, result, caller);
+    if (memberIndex < kTable.count)
+        return kTable.handlers[memberIndex](*static_cast<Derived*>(this), args, result);
+    return PObject::Call(memberIndex, args, result, caller);
 }
 
-// A member of class T written as a free function of the class's source.
+// The member GetObjectRef of the classes that have it: the object's own
+// address, an opaque reference for the script.
 template <class T>
-using PMemberFunction = bool (*)(T& self, ArgCell* args, void** result);
-
-template <class T>
-inline bool DispatchMember(T* self, const PMemberFunction<T>* handlers, int count,
-                           uint16_t memberIndex, ArgCell* args, void** result, PObject* caller)
+bool GetObjectRef(T& self, ArgCell* args, void** result)
 {
-    if (memberIndex < count)
-        return handlers[memberIndex](*self, args, result);
-    return self->PObject::Call(memberIndex, args, result, caller);
+    return PObject::ReturnInt(result, (int64_t)(intptr_t)&self);
 }
+
+// The VAL_* constants that String and UniString both define.
+void DefineValueTypeConstants(PObjectDefinition* definition);
 
 // An Integer argument used as an index, count or 32-bit field: its low
 // 32 bits, signed.

@@ -168,6 +168,8 @@ TEST_F(StringTest, EncodingsAndEscapes)
         {"a b", "ToUrl", {1}, "a%20b", nullptr},
         {"a+b%41", "FromUrl", {}, "a+bA", nullptr},
         {"a+b%41", "FromUrl", {1}, "a+bA", nullptr},
+        {"ab%4", "FromUrl", {}, "ab", nullptr},  // a cut escape ends the text
+        {"ab%", "FromUrl", {}, "ab", nullptr},
         {"\xE9<", "ToHtmlEntities", {}, "&#233;&lt;", nullptr},
         {"<'\">&", "ToHtml", {}, "&lt;'&quot;&gt;&amp;", nullptr},
         {"'\"", "ToHtml", {1, 0}, "&#039;\"", nullptr},
@@ -427,6 +429,57 @@ TEST_F(StringTest, AlignmentsReflowTheText)
         PObject* s = Text(c.text);
         EXPECT_TRUE(Call(s, c.member, {c.width}).ok);
         EXPECT_EQ(TextOf(s), c.want) << c.member << " '" << c.text << "' width " << c.width;
+    }
+}
+
+// Output a string cannot hold would end the program; the text stays as it is
+// instead, as other edits past the limit leave it.
+TEST_F(StringTest, AlignmentsBeyondTheLimitLeaveTheText)
+{
+    std::string manyShortLinesAndOneLong;
+    for (int i = 0; i < 40000; i++)
+        manyShortLinesAndOneLong += "\r\n";
+    manyShortLinesAndOneLong += std::string(40000, 'x');
+    struct Case {
+        const char* member;
+        std::string text;
+        int64_t width;
+    } cases[] = {
+        {"AlignLeft", "a\r\n\r\nb", 2000000000},
+        {"AlignCenter", "a\tb", 2147483647},
+        {"AlignRight", "ab", 0x17FFFFFFFLL},  // the low 32 bits: 2^31 - 1
+        {"AlignJustify", manyShortLinesAndOneLong, 0},
+    };
+    for (const Case& c : cases) {
+        PObject* s = Text(c.text.c_str());
+        EXPECT_TRUE(Call(s, c.member, {(long long)c.width}).ok) << c.member << " width " << c.width;
+        EXPECT_EQ(TextOf(s), c.text) << c.member << " width " << c.width;
+    }
+    PObject* s = Text("a\r\n\r\nb");
+    Call(s, "AlignLeft", {1000});
+    EXPECT_EQ(TextOf(s).size(), 3 * 1000u + 4) << "a wide alignment within the limit is made";
+}
+
+TEST_F(StringTest, ReplacementsBeyondTheLimitLeaveTheText)
+{
+    const std::string many(40000, 'a');
+    const std::string longer(40000, 'b');
+    struct Case {
+        std::vector<Arg> args;
+        int64_t wantCount;
+        size_t wantLength;
+    } cases[] = {
+        {{"a", longer.c_str()}, 0, 40000},                  // 1.6e9 characters: refused
+        {{"A", longer.c_str(), 0, -1, 0}, 0, 40000},        // the same without case
+        {{"a", longer.c_str(), 39990}, 10, 40000 - 10 + 400000},
+        {{"aa", longer.c_str(), 0, 40}, 20, 40000 - 40 + 800000},
+    };
+    for (const Case& c : cases) {
+        PObject* s = Text(many.c_str());
+        Result r = Call(s, "Replace", c.args);
+        EXPECT_TRUE(r.ok);
+        EXPECT_EQ(r.i, c.wantCount);
+        EXPECT_EQ(TextOf(s).size(), c.wantLength);
     }
 }
 
