@@ -81,6 +81,74 @@ uint32_t U16(const std::string& b, size_t at)
     return uint8_t(b[at]) | uint8_t(b[at + 1]) << 8;
 }
 
+bool IsLink(const std::string& path)
+{
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+// Wine's own name of a path on the host, empty when not under Wine.
+std::string HostPath(const std::string& path)
+{
+    typedef char*(CDECL * UnixName)(LPCWSTR);
+    auto unixName = reinterpret_cast<UnixName>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleA("kernel32"), "wine_get_unix_file_name")));
+    if (!unixName)
+        return "";
+    std::wstring wide(path.begin(), path.end());
+    char* name = unixName(wide.c_str());
+    if (!name)
+        return "";
+    std::string out = name;
+    HeapFree(GetProcessHeap(), 0, name);
+    return out;
+}
+
+// Starts a program of the host under Wine (its end cannot be waited for).
+void RunHost(std::string command)
+{
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process;
+    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process))
+        return;
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+}
+
+// A symbolic link; Wine's CreateSymbolicLink does nothing, so there the
+// host's own ln makes it.
+bool MakeLink(const std::string& link, const std::string& target, bool folder)
+{
+    const DWORD unprivileged = 2;
+    DWORD flags = (folder ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0) | unprivileged;
+    if (CreateSymbolicLinkA(link.c_str(), target.c_str(), flags) && IsLink(link))
+        return true;
+    std::string hostLink = HostPath(link), hostTarget = HostPath(target);
+    if (hostLink.empty() || hostTarget.empty())
+        return false;
+    RunHost("Z:\\bin\\ln -sfn " + hostTarget + " " + hostLink);
+    for (int i = 0; i < 100 && !Exists(link); ++i)
+        Sleep(50);
+    return IsLink(link);
+}
+
+// Removes a link and never what it points to (Wine's DeleteFile and
+// RemoveDirectory act on the target).
+void RemoveLink(const std::string& link)
+{
+    std::string hostLink = HostPath(link);
+    if (hostLink.empty()) {
+        if (!RemoveDirectoryA(link.c_str()))
+            DeleteFileA(link.c_str());
+        return;
+    }
+    RunHost("Z:\\bin\\rm -f " + hostLink);
+    for (int i = 0; i < 100 && Exists(link); ++i)
+        Sleep(50);
+}
+
 class ComScope {
 public:
     ComScope() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
@@ -117,6 +185,72 @@ TEST(SDisk, FoldersAreCreatedAndDeleted)
     SetFileAttributesA((base + "a\\b\\locked.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_TRUE(disk.DeleteFolder(a.c_str(), true));
     EXPECT_FALSE(Exists(a));
+}
+
+TEST(SDisk, DeleteFolderTakesHiddenAndNestedEntries)
+{
+    std::string base = Scratch("delete_all");
+    SDisk disk;
+    std::string victim = base + "victim\\";
+    disk.CreateFolder((victim + "a\\b\\").c_str(), true);
+    disk.CreateFolder((victim + "hidden\\").c_str(), true);
+    WriteFile(victim + "a\\b\\deep.txt", "d");
+    WriteFile(victim + "hidden\\h.txt", "h");
+    SetFileAttributesA((victim + "hidden\\h.txt").c_str(), FILE_ATTRIBUTE_HIDDEN);
+    SetFileAttributesA((victim + "hidden").c_str(), FILE_ATTRIBUTE_HIDDEN);
+    WriteFile(base + "neighbour.txt", "n");
+    EXPECT_TRUE(disk.DeleteFolder(victim.c_str(), true));
+    EXPECT_FALSE(Exists(victim));
+    EXPECT_TRUE(Exists(base + "neighbour.txt"));
+    EXPECT_FALSE(disk.DeleteFolder("", true));
+    EXPECT_FALSE(disk.DeleteFolder(nullptr, true));
+}
+
+TEST(SDisk, DeleteFolderLeavesWhatLinksPointTo)
+{
+    std::string before = testpaths::TempDir() + "links\\victim\\";
+    RemoveLink(before + "sub\\folder_link");
+    RemoveLink(before + "file_link");
+    std::string base = Scratch("links");
+    SDisk disk;
+    std::string outside = base + "outside\\";
+    disk.CreateFolder((outside + "inner\\").c_str(), true);
+    WriteFile(outside + "keep.txt", "k");
+    WriteFile(outside + "inner\\deep.txt", "d");
+    WriteFile(base + "outside.txt", "o");
+    std::string victim = base + "victim\\";
+    disk.CreateFolder((victim + "sub\\").c_str(), true);
+    WriteFile(victim + "own.txt", "1");
+    WriteFile(victim + "sub\\own.txt", "2");
+    std::string folderLink = victim + "sub\\folder_link";
+    if (!MakeLink(folderLink, base + "outside", true))
+        GTEST_SKIP() << "no symbolic links here";
+    // Wine shows a link to a file as a plain file (and deletes its target):
+    // such a link is only tried where the system marks it.
+    std::string fileLink = victim + "file_link";
+    bool withFileLink = MakeLink(fileLink, base + "outside.txt", false);
+    if (!withFileLink)
+        RemoveLink(fileLink);
+
+    EXPECT_FALSE(disk.DeleteFolder(victim.c_str(), true)) << "the links stay, so the folder does";
+    EXPECT_EQ(ReadFile(outside + "keep.txt"), "k");
+    EXPECT_EQ(ReadFile(outside + "inner\\deep.txt"), "d");
+    EXPECT_EQ(ReadFile(base + "outside.txt"), "o");
+    EXPECT_FALSE(Exists(victim + "own.txt")) << "the folder's own files go";
+    EXPECT_FALSE(Exists(victim + "sub\\own.txt"));
+    EXPECT_TRUE(IsLink(folderLink));
+    EXPECT_EQ(IsLink(fileLink), withFileLink);
+
+    SStringArray found;
+    disk.Find(&found, (victim + "*.txt").c_str(), SDisk::FILES | SDisk::SUBDIRS);
+    EXPECT_EQ(AsSet(found), (std::set<std::string>{folderLink + "\\keep.txt",
+                                                   folderLink + "\\inner\\deep.txt"}))
+        << "a search still goes through links";
+
+    RemoveLink(folderLink);
+    RemoveLink(fileLink);
+    EXPECT_TRUE(disk.DeleteFolder(victim.c_str(), true));
+    EXPECT_EQ(ReadFile(outside + "keep.txt"), "k");
 }
 
 TEST(SDisk, ExistenceTests)
