@@ -835,8 +835,10 @@ SString SDisk::GetTempFile(const char* folder, const char* base, const char* ext
         suffix = ".";
         suffix += extension;
     }
+    // The separator goes in whenever the folder text lacks one, whatever the
+    // slash flag: the folder text "C:\dir" must not give "C:\dirtmp.tmp".
     SString stem(folder);
-    if (!slash)
+    if (!EndsWithSeparator(folder))
         stem += '\\';
     stem += base ? base : "";
 

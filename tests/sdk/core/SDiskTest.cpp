@@ -446,6 +446,9 @@ TEST(SDisk, TemporaryNamesAreUniqueAndCreated)
         EXPECT_TRUE(Exists(name));
     }
     EXPECT_EQ(Str(disk.GetTempFile(base.c_str(), "x", "")), base + "x");
+    std::string noSlash = base.substr(0, base.size() - 1);
+    EXPECT_EQ(Str(disk.GetTempFile(noSlash.c_str(), "y", "")), base + "y")
+        << "inside the folder, not beside it";
     EXPECT_EQ(Str(disk.GetTempFile((base + "missing\\").c_str(), "tmp", "tmp")), "");
 
     SString sys = disk.GetSysTempFile();
