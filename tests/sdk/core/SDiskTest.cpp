@@ -321,6 +321,23 @@ TEST(SDisk, FindListsEntries)
         EXPECT_EQ(n, list.GetCount()) << c.pattern << " flags " << c.flags;
     }
 
+    // Depth first: what lies below a folder follows right after the folder.
+    SStringArray ordered;
+    int n = disk.Find(&ordered, (base + "*").c_str(), SDisk::FILES | SDisk::DIRS | SDisk::SUBDIRS);
+    ASSERT_EQ(n, 9);
+    for (int i = 0; i < n; ++i) {
+        std::string folder = Str(ordered.Get(i));
+        if (folder.back() != '\\')
+            continue;
+        int end = i + 1;
+        while (end < n && Str(ordered.Get(end)).compare(0, folder.size(), folder) == 0)
+            ++end;
+        for (int j = 0; j < n; ++j) {
+            bool below = Str(ordered.Get(j)).compare(0, folder.size(), folder) == 0;
+            EXPECT_EQ(below, j >= i && j < end) << Str(ordered.Get(j)) << " and " << folder;
+        }
+    }
+
     int files = 0, folders = 0;
     EXPECT_EQ(disk.Find(nullptr, (base + "*").c_str(), SDisk::FILES | SDisk::DIRS, &files,
                         &folders),
@@ -362,6 +379,9 @@ TEST(SDisk, FilesAreCopiedMovedAndRenamed)
     EXPECT_TRUE(disk.RenameFolder((base + "new").c_str(), (base + "old").c_str()));
     EXPECT_TRUE(disk.IsFolder((base + "old").c_str()));
     EXPECT_FALSE(disk.RenameFolder((base + "new").c_str(), (base + "x").c_str()));
+    EXPECT_TRUE(disk.RenameFolder((base + "old\\").c_str(), (base + "older\\").c_str()))
+        << "folder texts end with a separator";
+    EXPECT_TRUE(disk.IsFolder((base + "older\\").c_str()));
 
     std::string created = base + "made\\c.bin";
     EXPECT_FALSE(disk.CreateFile(created.c_str(), false, false, 0));
