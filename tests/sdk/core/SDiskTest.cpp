@@ -515,14 +515,15 @@ TEST(SDisk, TemporaryNamesDifferAcrossThreads)
 TEST(SDisk, SpecialFoldersAndDrives)
 {
     SDisk disk;
-    SString folders[] = {disk.GetDesktopFolder(), disk.GetDocumentFolder(),
-                         disk.GetFontFolder(),    disk.GetStartMenuFolder(),
-                         disk.GetSystemFolder(),  disk.GetWindowsFolder(),
-                         disk.GetTempFolder(),    disk.GetCurFolder(),
-                         disk.GetProgramFilesFolder()};
+    SString folders[] = {disk.GetDesktopFolder(),      disk.GetDocumentFolder(),
+                         disk.GetFontFolder(),         disk.GetStartMenuFolder(),
+                         disk.GetSystemFolder(),       disk.GetWindowsFolder(),
+                         disk.GetTempFolder(),         disk.GetCurFolder(),
+                         disk.GetProgramFilesFolder(), disk.GetCookiesFolder(),
+                         disk.GetFavoritesFolder(),    disk.GetRecentFolder()};
     for (const SString& folder : folders) {
         std::string text = Str(folder);
-        ASSERT_FALSE(text.empty());
+        ASSERT_FALSE(text.empty()) << "special folder number " << (&folder - folders);
         EXPECT_EQ(text.back(), '\\') << text;
     }
     std::string quick = Str(disk.GetQuickLaunchFolder());
@@ -568,6 +569,7 @@ TEST(SDisk, ZipArchiveOfStoredEntries)
     int iPart = SPath((base + "src\\").c_str()).GetPartCount() - 1;
     // Kept in the scratch folder: ctest hands it to the system's unzip.
     std::string zip = testpaths::TempDir() + "sdk_core_created.zip";
+    DeleteFileA(zip.c_str());  // a stale archive must not reach unzip
     ASSERT_TRUE(disk.CreateZip(zip.c_str(), &files, iPart));
 
     std::string bytes = ReadFile(zip);
