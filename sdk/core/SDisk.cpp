@@ -83,6 +83,30 @@ private:
     bool noLinks;
 };
 
+// One shell verb on a file. The shell's own error boxes are turned off: the
+// disk services report failure by their result only, and a box nobody
+// answers would hold the caller forever. With process, the started process's
+// handle (null when none was started) is handed over.
+bool ShellRun(const char* verb, const char* file, const char* args, const char* folder,
+              int showCommand, HANDLE* process)
+{
+    SHELLEXECUTEINFOA info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
+    if (process)
+        info.fMask |= SEE_MASK_NOCLOSEPROCESS;
+    info.lpVerb = verb;
+    info.lpFile = file;
+    info.lpParameters = args;
+    info.lpDirectory = folder;
+    info.nShow = showCommand;
+    if (!ShellExecuteExA(&info))
+        return false;
+    if (process)
+        *process = info.hProcess;
+    return true;
+}
+
 bool IsDirectory(const WIN32_FIND_DATAA& entry)
 {
     return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -476,15 +500,14 @@ bool SDisk::ShellOpenFolder(const char* folder, int showCommand)
 {
     if (!IsFolder(folder))
         return false;
-    return INT_PTR(ShellExecuteA(nullptr, "open", folder, nullptr, nullptr, showCommand)) > 32;
+    return ShellRun("open", folder, nullptr, nullptr, showCommand, nullptr);
 }
 
 bool SDisk::ShellExploreFolder(const char* folder, int showCommand)
 {
     if (!folder)
         return false;
-    return INT_PTR(ShellExecuteA(nullptr, "explore", folder, nullptr, nullptr, showCommand)) >
-           32;
+    return ShellRun("explore", folder, nullptr, nullptr, showCommand, nullptr);
 }
 
 // ---- Files ----
@@ -976,21 +999,13 @@ bool SDisk::Execute(const char* path, const char* args, bool wait, bool chgCurdi
         folder = p.GetRootAndFolder();
     }
     if (!wait)
-        return INT_PTR(ShellExecuteA(nullptr, "open", path, args, Text(folder),
-                                     showCommand)) > 32;
-    SHELLEXECUTEINFOA info = {};
-    info.cbSize = sizeof info;
-    info.fMask = SEE_MASK_NOCLOSEPROCESS;
-    info.lpVerb = "open";
-    info.lpFile = path;
-    info.lpParameters = args;
-    info.lpDirectory = Text(folder);
-    info.nShow = showCommand;
-    if (!ShellExecuteExA(&info))
+        return ShellRun("open", path, args, Text(folder), showCommand, nullptr);
+    HANDLE process = nullptr;
+    if (!ShellRun("open", path, args, Text(folder), showCommand, &process))
         return false;
-    if (info.hProcess) {
-        WaitForSingleObject(info.hProcess, INFINITE);
-        CloseHandle(info.hProcess);
+    if (process) {
+        WaitForSingleObject(process, INFINITE);
+        CloseHandle(process);
     }
     return true;
 }

@@ -653,6 +653,40 @@ TEST(SDisk, ShortcutReadsBackThroughTheShell)
     EXPECT_STREQ(description, "the description");
 }
 
+TEST(SDisk, ExecuteStartsProgramsThroughTheShell)
+{
+    std::string base = Scratch("execute");
+    SDisk disk;
+    // A copy of the command interpreter in the scratch folder writes the
+    // folder it runs in.
+    char system[MAX_PATH];
+    GetSystemDirectoryA(system, MAX_PATH);
+    std::string shell = base + "cmd.exe";
+    ASSERT_TRUE(CopyFileA((std::string(system) + "\\cmd.exe").c_str(), shell.c_str(), FALSE));
+    std::string callers = testpaths::TempDir() + "where.txt";
+    DeleteFileA(callers.c_str());
+    EXPECT_TRUE(disk.Execute(shell.c_str(), "/c cd > where.txt", true, true, SW_HIDE));
+    std::string where = ReadFile(base + "where.txt");
+    EXPECT_EQ(_strnicmp(where.c_str(), base.c_str(), base.size() - 1), 0)
+        << "chgCurdir runs it in its own folder: " << where;
+    EXPECT_FALSE(Exists(callers));
+    EXPECT_TRUE(disk.Execute(shell.c_str(), "/c cd > where.txt", true, false, SW_HIDE));
+    EXPECT_TRUE(Exists(callers)) << "without chgCurdir it runs in the caller's folder";
+    DeleteFileA(callers.c_str());
+
+    std::string marker = base + "nowait.txt";
+    std::string args = "/c echo x> \"" + marker + "\"";
+    EXPECT_TRUE(disk.Execute("cmd.exe", args.c_str(), false, false, SW_HIDE));
+    for (int i = 0; i < 200 && ReadFile(marker).empty(); ++i)
+        Sleep(50);
+    EXPECT_TRUE(Exists(marker)) << "without wait the program runs on its own";
+
+    std::string missing = base + "missing.exe";
+    EXPECT_FALSE(disk.Execute(missing.c_str(), "", false, false, SW_HIDE));
+    EXPECT_FALSE(disk.Execute(missing.c_str(), "", true, false, SW_HIDE));
+    EXPECT_FALSE(disk.Execute(nullptr, "", false, false, SW_HIDE));
+}
+
 TEST(SDisk, ShellOperationsAsFarAsWineAllows)
 {
     std::string base = Scratch("shell");
