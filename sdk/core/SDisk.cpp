@@ -45,7 +45,8 @@ bool IsDots(const char* name)
 // One entry of a directory listing, with the skips every pass applies.
 class DirectoryScan {
 public:
-    DirectoryScan(const char* pattern, bool noHidden) : noHidden(noHidden)
+    DirectoryScan(const char* pattern, bool noHidden, bool noLinks)
+        : noHidden(noHidden), noLinks(noLinks)
     {
         handle = FindFirstFileA(pattern, &data);
         first = true;
@@ -68,6 +69,8 @@ public:
                 continue;
             if (noHidden && (data.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN))
                 continue;
+            if (noLinks && (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+                continue;
             return &data;
         }
     }
@@ -77,7 +80,32 @@ private:
     WIN32_FIND_DATAA data;
     bool first;
     bool noHidden;
+    bool noLinks;
 };
+
+// One shell verb on a file. The shell's own error boxes are turned off: the
+// disk services report failure by their result only, and a box nobody
+// answers would hold the caller forever. With process, the started process's
+// handle (null when none was started) is handed over.
+bool ShellRun(const char* verb, const char* file, const char* args, const char* folder,
+              int showCommand, HANDLE* process)
+{
+    SHELLEXECUTEINFOA info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
+    if (process)
+        info.fMask |= SEE_MASK_NOCLOSEPROCESS;
+    info.lpVerb = verb;
+    info.lpFile = file;
+    info.lpParameters = args;
+    info.lpDirectory = folder;
+    info.nShow = showCommand;
+    if (!ShellExecuteExA(&info))
+        return false;
+    if (process)
+        *process = info.hProcess;
+    return true;
+}
 
 bool IsDirectory(const WIN32_FIND_DATAA& entry)
 {
@@ -400,16 +428,20 @@ bool SDisk::DeleteFolder(const char* folder, bool filesToo)
     if (!filesToo)
         return _rmdir(Text(base)) == 0;
 
+    // Links below the folder (junctions, symbolic links) are neither entered
+    // nor deleted: what they point to lies outside the folder, and some
+    // systems delete a link's target instead of the link. A folder that
+    // holds one therefore stays, and the result is false.
     SString pattern = base + "\\*.*";
     SStringArray files;
-    Find(&files, Text(pattern), SUBDIRS | FILES);
+    FindEntries(&files, Text(pattern), SUBDIRS | FILES, nullptr, nullptr, false);
     for (int i = 0; i < files.GetCount(); ++i) {
         if (!DeleteFile(Text(files.Get(i))))
             return false;
     }
 
     SStringArray folders;
-    Find(&folders, Text(pattern), SUBDIRS | DIRS);
+    FindEntries(&folders, Text(pattern), SUBDIRS | DIRS, nullptr, nullptr, false);
     // Deeper folders first: a stable insertion sort by descending part count.
     int n = folders.GetCount();
     SArray<int> depth;
@@ -468,15 +500,14 @@ bool SDisk::ShellOpenFolder(const char* folder, int showCommand)
 {
     if (!IsFolder(folder))
         return false;
-    return INT_PTR(ShellExecuteA(nullptr, "open", folder, nullptr, nullptr, showCommand)) > 32;
+    return ShellRun("open", folder, nullptr, nullptr, showCommand, nullptr);
 }
 
 bool SDisk::ShellExploreFolder(const char* folder, int showCommand)
 {
     if (!folder)
         return false;
-    return INT_PTR(ShellExecuteA(nullptr, "explore", folder, nullptr, nullptr, showCommand)) >
-           32;
+    return ShellRun("explore", folder, nullptr, nullptr, showCommand, nullptr);
 }
 
 // ---- Files ----
@@ -681,6 +712,12 @@ bool SDisk::FolderPasses(const SString& folder, int flags)
 int SDisk::Find(SStringArray* list, const char* pattern, int flags, int* fileCounter,
                 int* folderCounter)
 {
+    return FindEntries(list, pattern, flags, fileCounter, folderCounter, true);
+}
+
+int SDisk::FindEntries(SStringArray* list, const char* pattern, int flags, int* fileCounter,
+                       int* folderCounter, bool throughLinks)
+{
     if (!pattern || !(flags & (DIRS | FILES)))
         return 0;
     const int nodir = NODIR_FILES | NODIR_NOFILES | NODIR_SUBDIRS | NODIR_NOSUBDIRS;
@@ -704,7 +741,7 @@ int SDisk::Find(SStringArray* list, const char* pattern, int flags, int* fileCou
 
     int total = 0;
     SStringArray pending;
-    DirectoryScan first(pattern, noHidden);
+    DirectoryScan first(pattern, noHidden, !throughLinks);
     while (const WIN32_FIND_DATAA* entry = first.Next()) {
         bool folder = IsDirectory(*entry);
         if (folder ? !(flags & DIRS) : !(flags & FILES))
@@ -733,18 +770,18 @@ int SDisk::Find(SStringArray* list, const char* pattern, int flags, int* fileCou
     if (!wildcard)
         return total;
     return total + ScanFolder(list, folderPart, namePattern, flags, pending, fileCounter,
-                              folderCounter);
+                              folderCounter, throughLinks);
 }
 
 // The second pass of a wildcard search: the folder's entries in directory
 // order, keeping those the first pass matched and descending into folders.
 int SDisk::ScanFolder(SStringArray* list, const SString& folderPart,
                       const SString& namePattern, int flags, SStringArray& pending,
-                      int* fileCounter, int* folderCounter)
+                      int* fileCounter, int* folderCounter, bool throughLinks)
 {
     int total = 0;
     SString all = folderPart + "*.*";
-    DirectoryScan scan(Text(all), (flags & NOHIDDEN) != 0);
+    DirectoryScan scan(Text(all), (flags & NOHIDDEN) != 0, !throughLinks);
     while (const WIN32_FIND_DATAA* entry = scan.Next()) {
         SString path = folderPart + entry->cFileName;
         if (!IsDirectory(*entry)) {
@@ -776,7 +813,7 @@ int SDisk::ScanFolder(SStringArray* list, const SString& folderPart,
         if (flags & SUBDIRS) {
             SString sub = path + "\\";
             sub += Text(namePattern);
-            total += Find(list, Text(sub), flags);
+            total += FindEntries(list, Text(sub), flags, nullptr, nullptr, throughLinks);
         }
     }
     return total;
@@ -821,8 +858,10 @@ SString SDisk::GetTempFile(const char* folder, const char* base, const char* ext
         suffix = ".";
         suffix += extension;
     }
+    // The separator goes in whenever the folder text lacks one, whatever the
+    // slash flag: the folder text "C:\dir" must not give "C:\dirtmp.tmp".
     SString stem(folder);
-    if (!slash)
+    if (!EndsWithSeparator(folder))
         stem += '\\';
     stem += base ? base : "";
 
@@ -960,21 +999,13 @@ bool SDisk::Execute(const char* path, const char* args, bool wait, bool chgCurdi
         folder = p.GetRootAndFolder();
     }
     if (!wait)
-        return INT_PTR(ShellExecuteA(nullptr, "open", path, args, Text(folder),
-                                     showCommand)) > 32;
-    SHELLEXECUTEINFOA info = {};
-    info.cbSize = sizeof info;
-    info.fMask = SEE_MASK_NOCLOSEPROCESS;
-    info.lpVerb = "open";
-    info.lpFile = path;
-    info.lpParameters = args;
-    info.lpDirectory = Text(folder);
-    info.nShow = showCommand;
-    if (!ShellExecuteExA(&info))
+        return ShellRun("open", path, args, Text(folder), showCommand, nullptr);
+    HANDLE process = nullptr;
+    if (!ShellRun("open", path, args, Text(folder), showCommand, &process))
         return false;
-    if (info.hProcess) {
-        WaitForSingleObject(info.hProcess, INFINITE);
-        CloseHandle(info.hProcess);
+    if (process) {
+        WaitForSingleObject(process, INFINITE);
+        CloseHandle(process);
     }
     return true;
 }

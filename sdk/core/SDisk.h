@@ -113,8 +113,13 @@ private:
     bool Exists(const char* path);
     bool FolderPasses(const SString& folder, int flags);
     bool CreateParentFolder(const char* path);
+    // Find, optionally leaving out links (entries with a reparse point)
+    // altogether: not listed and not searched.
+    int FindEntries(SStringArray* list, const char* pattern, int flags, int* fileCounter,
+                    int* folderCounter, bool throughLinks);
     int ScanFolder(SStringArray* list, const SString& folderPart, const SString& namePattern,
-                   int flags, SStringArray& pending, int* fileCounter, int* folderCounter);
+                   int flags, SStringArray& pending, int* fileCounter, int* folderCounter,
+                   bool throughLinks);
 
     char buffer[1025];
     bool slash = true;

@@ -32,6 +32,8 @@ SPath::~SPath() = default;
 
 bool SPath::HasRefusedChar(const char* text)
 {
+    if (!text)
+        return false;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
         if (*p < 0x20 || std::strchr("\"*<>?", *p))
             return true;
@@ -318,7 +320,8 @@ SString SPath::JoinParts(int count, int from, bool excludeFile, char separator) 
     int n = GetParts(&parts);
     if (n == 0)
         return SString("");
-    if (count < 0 || from + count > n)
+    // Compared as n - from so that a huge count cannot overflow the sum.
+    if (count < 0 || count > n - from)
         count = n - from;
     if (count <= 0)
         return SString("");
@@ -359,6 +362,16 @@ bool SPath::CanEdit(const char* text) const
     return IsValid() && text && !HasRefusedChar(text);
 }
 
+// The component setters start from the whole normalised path: a copy made
+// through Get while the slash flag is cleared would read a folder's last
+// name as a file part and put the new component beside the folder.
+void SPath::CopyWholeTo(SPath& target) const
+{
+    target.source = "";
+    target.path = path;
+    target.kind = kind;
+}
+
 bool SPath::Commit(SPath& copy, int kindOfSet)
 {
     if (kindOfSet == INVALID)
@@ -372,7 +385,7 @@ bool SPath::SetRoot(const char* root)
     if (!CanEdit(root))
         return false;
     SPath copy;
-    CopyTo(copy);
+    CopyWholeTo(copy);
     SString text = SString(root) + Text(copy.GetFolder());
     text += Text(copy.GetFile());
     return Commit(copy, copy.Set(Text(text)));
@@ -383,7 +396,7 @@ bool SPath::SetFolder(const char* folder)
     if (!CanEdit(folder))
         return false;
     SPath copy;
-    CopyTo(copy);
+    CopyWholeTo(copy);
     SString file = GetFile();
     SString text = copy.GetRoot() + folder;
     if (copy.SetAsFolder(Text(text)) == INVALID)
@@ -397,7 +410,7 @@ bool SPath::SetFile(const char* file)
     if (!CanEdit(file))
         return false;
     SPath copy;
-    CopyTo(copy);
+    CopyWholeTo(copy);
     SString text = copy.GetRootAndFolder() + file;
     return Commit(copy, copy.Set(Text(text)));
 }
@@ -407,7 +420,7 @@ bool SPath::SetFileName(const char* name)
     if (!CanEdit(name))
         return false;
     SPath copy;
-    CopyTo(copy);
+    CopyWholeTo(copy);
     SString text = copy.GetRootAndFolder() + name;
     text += Text(copy.GetFileExtension(true, true));
     return Commit(copy, copy.Set(Text(text)));
@@ -418,7 +431,7 @@ bool SPath::SetFileExtension(const char* extension)
     if (!CanEdit(extension))
         return false;
     SPath copy;
-    CopyTo(copy);
+    CopyWholeTo(copy);
     SString rest(extension);
     if (rest.GetAt(0) == '.')
         rest.Delete(0, 1);

@@ -63,6 +63,7 @@ private:
     char Separator() const { return kind == INTERNET ? '/' : '\\'; }
     int LastSeparator() const;
     bool CanEdit(const char* text) const;
+    void CopyWholeTo(SPath& target) const;
     bool Commit(SPath& copy, int kindOfSet);
 
     bool slash = true;

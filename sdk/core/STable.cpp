@@ -89,6 +89,30 @@ int CountQuotes(const SString& text)
     return count;
 }
 
+// One record of the separated form. A quoted value may hold line breaks, so
+// a line that leaves a quote open takes the next lines until the quote
+// closes; when it never does, the line stands alone (its split fails) and
+// the lines after it are read as records of their own.
+SString ReadRecord(SFile* stream)
+{
+    SString line = stream->ReadLine(true, -1, nullptr);
+    int quotes = CountQuotes(line);
+    if (quotes % 2 == 0 || stream->IsEnd())
+        return line;
+    int after = stream->GetPosition();
+    SStringArray pieces;
+    pieces.Add(line);
+    while (quotes % 2 != 0 && !stream->IsEnd()) {
+        SString next = stream->ReadLine(true, -1, nullptr);
+        quotes += CountQuotes(next);
+        pieces.Add(next);
+    }
+    if (quotes % 2 == 0)
+        return pieces.Join("\r\n", 0, -1);
+    stream->Seek(after);
+    return line;
+}
+
 }  // namespace
 
 SString GetStyleValue(const char* style, const char* key)
@@ -97,8 +121,11 @@ SString GetStyleValue(const char* style, const char* key)
     SplitStyle(style, entries);
     for (int i = 0; i < entries.GetCount(); ++i) {
         SString entry = entries.Get(i);
-        if (EntryKey(entry).CompareNoCase(Text(key)) == 0)
-            return entry.Mid(entry.FindChar('=', 0, -1) + 1, -1);
+        if (EntryKey(entry).CompareNoCase(Text(key)) != 0)
+            continue;
+        // An entry without '=' has an empty key and an empty value.
+        int equals = entry.FindChar('=', 0, -1);
+        return equals < 0 ? SString("") : entry.Mid(equals + 1, -1);
     }
     return SString("");
 }
@@ -607,20 +634,7 @@ bool STable::LoadSeparated(SFile* stream, char separator)
     char separators[2] = {separator, 0};
     bool first = true;
     while (!stream->IsEnd()) {
-        SString line = stream->ReadLine(true, -1, nullptr);
-        // A quoted value may hold line breaks: an open quote joins the next
-        // lines to the record.
-        int quotes = CountQuotes(line);
-        if (quotes % 2 != 0 && !stream->IsEnd()) {
-            SStringArray pieces;
-            pieces.Add(line);
-            while (quotes % 2 != 0 && !stream->IsEnd()) {
-                SString next = stream->ReadLine(true, -1, nullptr);
-                quotes += CountQuotes(next);
-                pieces.Add(next);
-            }
-            line = pieces.Join("\r\n", 0, -1);
-        }
+        SString line = ReadRecord(stream);
         if (line.GetLength() == 0)
             continue;
         SStringArray tokens;

@@ -81,6 +81,74 @@ uint32_t U16(const std::string& b, size_t at)
     return uint8_t(b[at]) | uint8_t(b[at + 1]) << 8;
 }
 
+bool IsLink(const std::string& path)
+{
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+// Wine's own name of a path on the host, empty when not under Wine.
+std::string HostPath(const std::string& path)
+{
+    typedef char*(CDECL * UnixName)(LPCWSTR);
+    auto unixName = reinterpret_cast<UnixName>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleA("kernel32"), "wine_get_unix_file_name")));
+    if (!unixName)
+        return "";
+    std::wstring wide(path.begin(), path.end());
+    char* name = unixName(wide.c_str());
+    if (!name)
+        return "";
+    std::string out = name;
+    HeapFree(GetProcessHeap(), 0, name);
+    return out;
+}
+
+// Starts a program of the host under Wine (its end cannot be waited for).
+void RunHost(std::string command)
+{
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process;
+    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process))
+        return;
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+}
+
+// A symbolic link; Wine's CreateSymbolicLink does nothing, so there the
+// host's own ln makes it.
+bool MakeLink(const std::string& link, const std::string& target, bool folder)
+{
+    const DWORD unprivileged = 2;
+    DWORD flags = (folder ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0) | unprivileged;
+    if (CreateSymbolicLinkA(link.c_str(), target.c_str(), flags) && IsLink(link))
+        return true;
+    std::string hostLink = HostPath(link), hostTarget = HostPath(target);
+    if (hostLink.empty() || hostTarget.empty())
+        return false;
+    RunHost("Z:\\bin\\ln -sfn " + hostTarget + " " + hostLink);
+    for (int i = 0; i < 100 && !Exists(link); ++i)
+        Sleep(50);
+    return IsLink(link);
+}
+
+// Removes a link and never what it points to (Wine's DeleteFile and
+// RemoveDirectory act on the target).
+void RemoveLink(const std::string& link)
+{
+    std::string hostLink = HostPath(link);
+    if (hostLink.empty()) {
+        if (!RemoveDirectoryA(link.c_str()))
+            DeleteFileA(link.c_str());
+        return;
+    }
+    RunHost("Z:\\bin\\rm -f " + hostLink);
+    for (int i = 0; i < 100 && Exists(link); ++i)
+        Sleep(50);
+}
+
 class ComScope {
 public:
     ComScope() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
@@ -117,6 +185,72 @@ TEST(SDisk, FoldersAreCreatedAndDeleted)
     SetFileAttributesA((base + "a\\b\\locked.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_TRUE(disk.DeleteFolder(a.c_str(), true));
     EXPECT_FALSE(Exists(a));
+}
+
+TEST(SDisk, DeleteFolderTakesHiddenAndNestedEntries)
+{
+    std::string base = Scratch("delete_all");
+    SDisk disk;
+    std::string victim = base + "victim\\";
+    disk.CreateFolder((victim + "a\\b\\").c_str(), true);
+    disk.CreateFolder((victim + "hidden\\").c_str(), true);
+    WriteFile(victim + "a\\b\\deep.txt", "d");
+    WriteFile(victim + "hidden\\h.txt", "h");
+    SetFileAttributesA((victim + "hidden\\h.txt").c_str(), FILE_ATTRIBUTE_HIDDEN);
+    SetFileAttributesA((victim + "hidden").c_str(), FILE_ATTRIBUTE_HIDDEN);
+    WriteFile(base + "neighbour.txt", "n");
+    EXPECT_TRUE(disk.DeleteFolder(victim.c_str(), true));
+    EXPECT_FALSE(Exists(victim));
+    EXPECT_TRUE(Exists(base + "neighbour.txt"));
+    EXPECT_FALSE(disk.DeleteFolder("", true));
+    EXPECT_FALSE(disk.DeleteFolder(nullptr, true));
+}
+
+TEST(SDisk, DeleteFolderLeavesWhatLinksPointTo)
+{
+    std::string before = testpaths::TempDir() + "links\\victim\\";
+    RemoveLink(before + "sub\\folder_link");
+    RemoveLink(before + "file_link");
+    std::string base = Scratch("links");
+    SDisk disk;
+    std::string outside = base + "outside\\";
+    disk.CreateFolder((outside + "inner\\").c_str(), true);
+    WriteFile(outside + "keep.txt", "k");
+    WriteFile(outside + "inner\\deep.txt", "d");
+    WriteFile(base + "outside.txt", "o");
+    std::string victim = base + "victim\\";
+    disk.CreateFolder((victim + "sub\\").c_str(), true);
+    WriteFile(victim + "own.txt", "1");
+    WriteFile(victim + "sub\\own.txt", "2");
+    std::string folderLink = victim + "sub\\folder_link";
+    if (!MakeLink(folderLink, base + "outside", true))
+        GTEST_SKIP() << "no symbolic links here";
+    // Wine shows a link to a file as a plain file (and deletes its target):
+    // such a link is only tried where the system marks it.
+    std::string fileLink = victim + "file_link";
+    bool withFileLink = MakeLink(fileLink, base + "outside.txt", false);
+    if (!withFileLink)
+        RemoveLink(fileLink);
+
+    EXPECT_FALSE(disk.DeleteFolder(victim.c_str(), true)) << "the links stay, so the folder does";
+    EXPECT_EQ(ReadFile(outside + "keep.txt"), "k");
+    EXPECT_EQ(ReadFile(outside + "inner\\deep.txt"), "d");
+    EXPECT_EQ(ReadFile(base + "outside.txt"), "o");
+    EXPECT_FALSE(Exists(victim + "own.txt")) << "the folder's own files go";
+    EXPECT_FALSE(Exists(victim + "sub\\own.txt"));
+    EXPECT_TRUE(IsLink(folderLink));
+    EXPECT_EQ(IsLink(fileLink), withFileLink);
+
+    SStringArray found;
+    disk.Find(&found, (victim + "*.txt").c_str(), SDisk::FILES | SDisk::SUBDIRS);
+    EXPECT_EQ(AsSet(found), (std::set<std::string>{folderLink + "\\keep.txt",
+                                                   folderLink + "\\inner\\deep.txt"}))
+        << "a search still goes through links";
+
+    RemoveLink(folderLink);
+    RemoveLink(fileLink);
+    EXPECT_TRUE(disk.DeleteFolder(victim.c_str(), true));
+    EXPECT_EQ(ReadFile(outside + "keep.txt"), "k");
 }
 
 TEST(SDisk, ExistenceTests)
@@ -187,6 +321,23 @@ TEST(SDisk, FindListsEntries)
         EXPECT_EQ(n, list.GetCount()) << c.pattern << " flags " << c.flags;
     }
 
+    // Depth first: what lies below a folder follows right after the folder.
+    SStringArray ordered;
+    int n = disk.Find(&ordered, (base + "*").c_str(), SDisk::FILES | SDisk::DIRS | SDisk::SUBDIRS);
+    ASSERT_EQ(n, 9);
+    for (int i = 0; i < n; ++i) {
+        std::string folder = Str(ordered.Get(i));
+        if (folder.back() != '\\')
+            continue;
+        int end = i + 1;
+        while (end < n && Str(ordered.Get(end)).compare(0, folder.size(), folder) == 0)
+            ++end;
+        for (int j = 0; j < n; ++j) {
+            bool below = Str(ordered.Get(j)).compare(0, folder.size(), folder) == 0;
+            EXPECT_EQ(below, j >= i && j < end) << Str(ordered.Get(j)) << " and " << folder;
+        }
+    }
+
     int files = 0, folders = 0;
     EXPECT_EQ(disk.Find(nullptr, (base + "*").c_str(), SDisk::FILES | SDisk::DIRS, &files,
                         &folders),
@@ -228,6 +379,9 @@ TEST(SDisk, FilesAreCopiedMovedAndRenamed)
     EXPECT_TRUE(disk.RenameFolder((base + "new").c_str(), (base + "old").c_str()));
     EXPECT_TRUE(disk.IsFolder((base + "old").c_str()));
     EXPECT_FALSE(disk.RenameFolder((base + "new").c_str(), (base + "x").c_str()));
+    EXPECT_TRUE(disk.RenameFolder((base + "old\\").c_str(), (base + "older\\").c_str()))
+        << "folder texts end with a separator";
+    EXPECT_TRUE(disk.IsFolder((base + "older\\").c_str()));
 
     std::string created = base + "made\\c.bin";
     EXPECT_FALSE(disk.CreateFile(created.c_str(), false, false, 0));
@@ -312,6 +466,9 @@ TEST(SDisk, TemporaryNamesAreUniqueAndCreated)
         EXPECT_TRUE(Exists(name));
     }
     EXPECT_EQ(Str(disk.GetTempFile(base.c_str(), "x", "")), base + "x");
+    std::string noSlash = base.substr(0, base.size() - 1);
+    EXPECT_EQ(Str(disk.GetTempFile(noSlash.c_str(), "y", "")), base + "y")
+        << "inside the folder, not beside it";
     EXPECT_EQ(Str(disk.GetTempFile((base + "missing\\").c_str(), "tmp", "tmp")), "");
 
     SString sys = disk.GetSysTempFile();
@@ -358,14 +515,15 @@ TEST(SDisk, TemporaryNamesDifferAcrossThreads)
 TEST(SDisk, SpecialFoldersAndDrives)
 {
     SDisk disk;
-    SString folders[] = {disk.GetDesktopFolder(), disk.GetDocumentFolder(),
-                         disk.GetFontFolder(),    disk.GetStartMenuFolder(),
-                         disk.GetSystemFolder(),  disk.GetWindowsFolder(),
-                         disk.GetTempFolder(),    disk.GetCurFolder(),
-                         disk.GetProgramFilesFolder()};
+    SString folders[] = {disk.GetDesktopFolder(),      disk.GetDocumentFolder(),
+                         disk.GetFontFolder(),         disk.GetStartMenuFolder(),
+                         disk.GetSystemFolder(),       disk.GetWindowsFolder(),
+                         disk.GetTempFolder(),         disk.GetCurFolder(),
+                         disk.GetProgramFilesFolder(), disk.GetCookiesFolder(),
+                         disk.GetFavoritesFolder(),    disk.GetRecentFolder()};
     for (const SString& folder : folders) {
         std::string text = Str(folder);
-        ASSERT_FALSE(text.empty());
+        ASSERT_FALSE(text.empty()) << "special folder number " << (&folder - folders);
         EXPECT_EQ(text.back(), '\\') << text;
     }
     std::string quick = Str(disk.GetQuickLaunchFolder());
@@ -411,6 +569,7 @@ TEST(SDisk, ZipArchiveOfStoredEntries)
     int iPart = SPath((base + "src\\").c_str()).GetPartCount() - 1;
     // Kept in the scratch folder: ctest hands it to the system's unzip.
     std::string zip = testpaths::TempDir() + "sdk_core_created.zip";
+    DeleteFileA(zip.c_str());  // a stale archive must not reach unzip
     ASSERT_TRUE(disk.CreateZip(zip.c_str(), &files, iPart));
 
     std::string bytes = ReadFile(zip);
@@ -492,6 +651,40 @@ TEST(SDisk, ShortcutReadsBackThroughTheShell)
               true)
         << folder;
     EXPECT_STREQ(description, "the description");
+}
+
+TEST(SDisk, ExecuteStartsProgramsThroughTheShell)
+{
+    std::string base = Scratch("execute");
+    SDisk disk;
+    // A copy of the command interpreter in the scratch folder writes the
+    // folder it runs in.
+    char system[MAX_PATH];
+    GetSystemDirectoryA(system, MAX_PATH);
+    std::string shell = base + "cmd.exe";
+    ASSERT_TRUE(CopyFileA((std::string(system) + "\\cmd.exe").c_str(), shell.c_str(), FALSE));
+    std::string callers = testpaths::TempDir() + "where.txt";
+    DeleteFileA(callers.c_str());
+    EXPECT_TRUE(disk.Execute(shell.c_str(), "/c cd > where.txt", true, true, SW_HIDE));
+    std::string where = ReadFile(base + "where.txt");
+    EXPECT_EQ(_strnicmp(where.c_str(), base.c_str(), base.size() - 1), 0)
+        << "chgCurdir runs it in its own folder: " << where;
+    EXPECT_FALSE(Exists(callers));
+    EXPECT_TRUE(disk.Execute(shell.c_str(), "/c cd > where.txt", true, false, SW_HIDE));
+    EXPECT_TRUE(Exists(callers)) << "without chgCurdir it runs in the caller's folder";
+    DeleteFileA(callers.c_str());
+
+    std::string marker = base + "nowait.txt";
+    std::string args = "/c echo x> \"" + marker + "\"";
+    EXPECT_TRUE(disk.Execute("cmd.exe", args.c_str(), false, false, SW_HIDE));
+    for (int i = 0; i < 200 && ReadFile(marker).empty(); ++i)
+        Sleep(50);
+    EXPECT_TRUE(Exists(marker)) << "without wait the program runs on its own";
+
+    std::string missing = base + "missing.exe";
+    EXPECT_FALSE(disk.Execute(missing.c_str(), "", false, false, SW_HIDE));
+    EXPECT_FALSE(disk.Execute(missing.c_str(), "", true, false, SW_HIDE));
+    EXPECT_FALSE(disk.Execute(nullptr, "", false, false, SW_HIDE));
 }
 
 TEST(SDisk, ShellOperationsAsFarAsWineAllows)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <climits>
 #include <string>
 
 #include "TestPaths.h"
@@ -110,6 +111,7 @@ TEST(SPath, RefusedTextsLeaveAnInvalidPath)
     SPath empty;
     EXPECT_EQ(empty.Set(""), SPath::INVALID);
     EXPECT_EQ(empty.Set(nullptr), SPath::INVALID);
+    EXPECT_FALSE(SPath::HasRefusedChar(nullptr));
 }
 
 TEST(SPath, DotsResolveToTheCurrentFolder)
@@ -167,6 +169,8 @@ TEST(SPath, JoinParts)
         {0, 0, false, '\\', ""},
         {-1, -1, false, '\\', ""},
         {-1, 4, false, '\\', ""},
+        {INT_MAX, 1, false, '\\', "dir\\doc\\a.txt"},
+        {INT_MAX, INT_MAX, false, '\\', ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Str(p.JoinParts(c.count, c.from, c.excludeFile, c.separator)), c.want)
@@ -201,6 +205,43 @@ TEST(SPath, ComponentSetters)
 
     SPath invalid;
     EXPECT_FALSE(invalid.SetFile("x"));
+}
+
+TEST(SPath, SettersIgnoreTheSlashFlag)
+{
+    struct Case {
+        const char* start;
+        int setter;
+        const char* argument;
+        const char* want;
+    } cases[] = {
+        {"C:\\a\\b\\", 0, "D:\\", "D:\\a\\b\\"},
+        {"C:\\a\\b\\", 1, "x", "C:\\x\\"},
+        {"C:\\a\\b\\", 2, "f.txt", "C:\\a\\b\\f.txt"},
+        {"C:\\a\\b\\", 3, "n", "C:\\a\\b\\n"},
+        {"C:\\a\\b\\", 4, "txt", "C:\\a\\b\\.txt"},
+        {"C:\\a\\b.doc", 2, "f.txt", "C:\\a\\f.txt"},
+        {"C:\\a\\b.DOC", 3, "n", "C:\\a\\n.doc"},
+        {"proto://s/a/", 2, "f.htm", "proto://s/a/f.htm"},
+    };
+    for (const Case& c : cases) {
+        for (bool cleared : {false, true}) {
+            SPath p(c.start);
+            p.DisableSlash(cleared);
+            bool ok = false;
+            switch (c.setter) {
+            case 0: ok = p.SetRoot(c.argument); break;
+            case 1: ok = p.SetFolder(c.argument); break;
+            case 2: ok = p.SetFile(c.argument); break;
+            case 3: ok = p.SetFileName(c.argument); break;
+            default: ok = p.SetFileExtension(c.argument); break;
+            }
+            EXPECT_TRUE(ok) << c.start << " setter " << c.setter;
+            p.DisableSlash(false);
+            EXPECT_EQ(Str(p.Get()), c.want)
+                << c.start << " setter " << c.setter << (cleared ? " slash cleared" : "");
+        }
+    }
 }
 
 TEST(SPath, SameAndSub)

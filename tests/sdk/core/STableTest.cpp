@@ -51,9 +51,16 @@ TEST(STable, StyleLists)
     for (const Case& c : cases)
         EXPECT_EQ(Str(SetStyleValue(c.style, c.key, c.value)), c.want)
             << c.style << " " << c.key << "=" << c.value;
-    EXPECT_EQ(Str(GetStyleValue("x=1;y=2", "Y")), "2");
-    EXPECT_EQ(Str(GetStyleValue("x=1;y=a=b", "y")), "a=b");
-    EXPECT_EQ(Str(GetStyleValue("x=1", "z")), "");
+    struct Read {
+        const char* style;
+        const char* key;
+        const char* want;
+    } reads[] = {
+        {"x=1;y=2", "Y", "2"}, {"x=1;y=a=b", "y", "a=b"}, {"x=1", "z", ""},
+        {"novalue;=v", "", ""}, {"=v;novalue", "", "v"}, {"x=;y=2", "x", ""},
+    };
+    for (const Read& r : reads)
+        EXPECT_EQ(Str(GetStyleValue(r.style, r.key)), r.want) << r.style << " " << r.key;
 }
 
 TEST(STable, FieldNamesAndReferences)
@@ -280,6 +287,28 @@ TEST(STable, UnclosedQuoteGivesAnEmptyItem)
     ASSERT_TRUE(t.LoadFile(&lines, true, true, ';'));
     EXPECT_EQ(t.GetFieldCount(), 0);
     EXPECT_EQ(t.GetItemCount(), 1);
+}
+
+TEST(STable, UnclosedQuoteDoesNotSwallowTheLinesAfterIt)
+{
+    struct Case {
+        const char* text;
+        const char* first;
+        const char* second;
+    } cases[] = {
+        {"a;b\r\n\"open;x\r\nc;d\r\n", "a||c", "b||d"},
+        {"a;b\r\n\"two\r\nlines\";x\r\nc;d\r\n", "a|two\r\nlines|c", "b|x|d"},
+        {"a;b\r\n\"open;x", "a|", "b|"},
+    };
+    for (const Case& c : cases) {
+        SFileMem lines;
+        lines.Write(c.text);
+        lines.Begin();
+        STable t;
+        ASSERT_TRUE(t.LoadFile(&lines, true, true, ';')) << c.text;
+        EXPECT_EQ(Column(t, "0"), c.first) << c.text;
+        EXPECT_EQ(Column(t, "1"), c.second) << c.text;
+    }
 }
 
 TEST(STable, Sorting)

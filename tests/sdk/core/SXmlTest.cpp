@@ -83,6 +83,16 @@ TEST(SXml, WritesTheDocumentLayout)
               "</project>\r\n");
 }
 
+TEST(SXml, RootAttributeFromTheConstructor)
+{
+    SXml xml("settings", "version", "3");
+    EXPECT_EQ(Str(xml.GetText()),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<settings version=\"3\"/>\r\n");
+    SXml plain("1bad", "", "ignored");
+    EXPECT_EQ(Str(plain.GetName(1)), "xml");
+    EXPECT_EQ(plain.GetAttributeCount(1), 0);
+}
+
 TEST(SXml, ReadsBackWhatItWrote)
 {
     SXml xml;
@@ -127,6 +137,25 @@ TEST(SXml, ElementsById)
     EXPECT_EQ(xml.InsertWithAttributes(4, "d", 3, "x", "1", "_", "skipped", "x", "dup"), 5);
     EXPECT_EQ(xml.GetAttributeCount(5), 1);
     EXPECT_EQ(Str(xml.GetAttributeValue(5, "x")), "1");
+
+    struct Found {
+        int id;
+        SXmlItem* item;
+        SXmlItem* parent;
+    } found[] = {
+        {5, xml.FindItem(5), xml.FindItem(4)},
+        {4, xml.FindItem(4), xml.GetRoot()},
+        {1, xml.GetRoot(), nullptr},
+        {2, nullptr, nullptr},
+        {99, nullptr, nullptr},
+    };
+    for (const Found& f : found) {
+        SXmlItem* parent = xml.GetRoot();
+        EXPECT_EQ(xml.GetRoot()->FindById(f.id, &parent), f.item) << f.id;
+        EXPECT_EQ(parent, f.parent) << f.id;
+    }
+    EXPECT_EQ(xml.GetNext(1), 0);
+    EXPECT_EQ(xml.GetPrevious(1), 0);
 
     EXPECT_EQ(xml.InsertAttribute(3, "k", "v"), 0);
     EXPECT_EQ(xml.InsertAttribute(3, "k", "w"), -1);
