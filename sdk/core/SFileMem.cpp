@@ -231,9 +231,7 @@ SString SFileMem::CalculateMD5()
         return SString("");
     SMd5 md5;
     md5.Update(buffer, size);
-    unsigned char digest[SMd5::DIGEST_SIZE];
-    md5.Final(digest);
-    return DigestToHex(digest, SMd5::DIGEST_SIZE);
+    return md5.FinalHex();
 }
 
 SString SFileMem::CalculateSHA1()
@@ -242,9 +240,7 @@ SString SFileMem::CalculateSHA1()
         return SString("");
     SSha1 sha1;
     sha1.Update(buffer, size);
-    unsigned char digest[SSha1::DIGEST_SIZE];
-    sha1.Final(digest);
-    return DigestToHex(digest, SSha1::DIGEST_SIZE);
+    return sha1.FinalHex();
 }
 
 bool SFileMem::LoadPath(const char* path)
