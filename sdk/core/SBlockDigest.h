@@ -21,6 +21,8 @@ public:
     void Update(const void* data, size_t n);
     // Final, then the digest as upper-case hex digits.
     SString FinalHex();
+    // The hex digest of n bytes at once; empty for null data.
+    static SString HexOf(const void* data, size_t n);
 
 protected:
     SBlockDigest() : bitCount(0) { memset(buffer, 0, sizeof buffer); }
@@ -28,6 +30,7 @@ protected:
     // Appends the 0x80 byte, zeros up to 56 bytes into a block and the
     // message's bit count: MD5 stores it little-endian, SHA-1 big-endian.
     void Pad(bool bigEndianLength);
+    static uint32_t RotateLeft(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
 
     uint64_t bitCount;
     unsigned char buffer[64];
@@ -72,4 +75,14 @@ SString SBlockDigest<Derived>::FinalHex()
     unsigned char digest[Derived::DIGEST_SIZE];
     static_cast<Derived&>(*this).Final(digest);
     return DigestToHex(digest, Derived::DIGEST_SIZE);
+}
+
+template <class Derived>
+SString SBlockDigest<Derived>::HexOf(const void* data, size_t n)
+{
+    if (!data)
+        return SString("");
+    Derived digest;
+    digest.Update(data, n);
+    return digest.FinalHex();
 }

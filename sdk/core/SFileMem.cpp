@@ -227,20 +227,12 @@ bool SFileMem::CalculateCRC32(uint32_t& crc)
 
 SString SFileMem::CalculateMD5()
 {
-    if (!buffer)
-        return SString("");
-    SMd5 md5;
-    md5.Update(buffer, size);
-    return md5.FinalHex();
+    return SMd5::HexOf(buffer, size);
 }
 
 SString SFileMem::CalculateSHA1()
 {
-    if (!buffer)
-        return SString("");
-    SSha1 sha1;
-    sha1.Update(buffer, size);
-    return sha1.FinalHex();
+    return SSha1::HexOf(buffer, size);
 }
 
 bool SFileMem::LoadPath(const char* path)

@@ -26,11 +26,6 @@ const uint32_t kSine[64] = {
     0xffeff47d, 0x85845dd1, 0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1,
     0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
 
-inline uint32_t RotateLeft(uint32_t x, int n)
-{
-    return (x << n) | (x >> (32 - n));
-}
-
 }  // namespace
 
 template class SBlockDigest<SMd5>;
@@ -103,9 +98,5 @@ SString DigestToHex(const unsigned char* digest, int n)
 
 SString TextMD5(const char* text)
 {
-    if (!text)
-        return SString("");
-    SMd5 md5;
-    md5.Update(text, strlen(text));
-    return md5.FinalHex();
+    return SMd5::HexOf(text, text ? strlen(text) : 0);
 }

@@ -4,15 +4,6 @@
 
 #include "SString.h"
 
-namespace {
-
-inline uint32_t RotateLeft(uint32_t x, int n)
-{
-    return (x << n) | (x >> (32 - n));
-}
-
-}  // namespace
-
 template class SBlockDigest<SSha1>;
 
 SSha1::SSha1()
@@ -74,9 +65,5 @@ void SSha1::Final(unsigned char digest[DIGEST_SIZE])
 
 SString TextSHA1(const char* text)
 {
-    if (!text)
-        return SString("");
-    SSha1 sha1;
-    sha1.Update(text, strlen(text));
-    return sha1.FinalHex();
+    return SSha1::HexOf(text, text ? strlen(text) : 0);
 }
