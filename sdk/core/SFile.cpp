@@ -168,13 +168,17 @@ SString SFile::GetText()
     return text;
 }
 
-int SFile::WriteFile(SFile* source, int n)
+int SFile::CountToTake(SFile* source, int n)
 {
     if (!source)
         return 0;
     int remaining = source->GetRemainingSize();
-    if (n < 0 || n > remaining)
-        n = remaining;
+    return n < 0 || n > remaining ? remaining : n;
+}
+
+int SFile::WriteFile(SFile* source, int n)
+{
+    n = CountToTake(source, n);
     if (n <= 0)
         return 0;
 

@@ -108,6 +108,9 @@ private:
     // what was written. -1 (and nothing done) for a disk target.
     static int BeginGrowth(SFile* target, long long extra);
     static void EndGrowth(SFile* target, int formerSize);
+    // What a copy of n bytes from source's position takes (a negative or too
+    // large n: all that remains); 0 without a source.
+    static int CountToTake(SFile* source, int n);
     bool Scramble(SFile* key, int n, SFile* target, int user, bool add);
     const unsigned char* ReadPackedBlock(uint32_t packedLength, unsigned char* buffer);
     bool WriteInflated(uint32_t rawLength, const unsigned char* packed, uint32_t packedLength,

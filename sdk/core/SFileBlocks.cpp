@@ -56,11 +56,7 @@ bool ReadU32(SFile* from, uint32_t& value)
 
 int SFile::Zip(SFile* source, int n, int user)
 {
-    if (!source)
-        return 0;
-    int remaining = source->GetRemainingSize();
-    if (n < 0 || n > remaining)
-        n = remaining;
+    n = CountToTake(source, n);
     if (n <= 0)
         return 0;
 

@@ -227,24 +227,12 @@ bool SFileMem::CalculateCRC32(uint32_t& crc)
 
 SString SFileMem::CalculateMD5()
 {
-    if (!buffer)
-        return SString("");
-    SMd5 md5;
-    md5.Update(buffer, size);
-    unsigned char digest[SMd5::DIGEST_SIZE];
-    md5.Final(digest);
-    return DigestToHex(digest, SMd5::DIGEST_SIZE);
+    return SMd5::HexOf(buffer, size);
 }
 
 SString SFileMem::CalculateSHA1()
 {
-    if (!buffer)
-        return SString("");
-    SSha1 sha1;
-    sha1.Update(buffer, size);
-    unsigned char digest[SSha1::DIGEST_SIZE];
-    sha1.Final(digest);
-    return DigestToHex(digest, SSha1::DIGEST_SIZE);
+    return SSha1::HexOf(buffer, size);
 }
 
 bool SFileMem::LoadPath(const char* path)

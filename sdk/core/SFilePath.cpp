@@ -292,9 +292,7 @@ SString SFilePath::CalculateMD5()
     SMd5 md5;
     if (!stream || !DigestWhole(md5))
         return SString("");
-    unsigned char digest[SMd5::DIGEST_SIZE];
-    md5.Final(digest);
-    return DigestToHex(digest, SMd5::DIGEST_SIZE);
+    return md5.FinalHex();
 }
 
 SString SFilePath::CalculateSHA1()
@@ -302,7 +300,5 @@ SString SFilePath::CalculateSHA1()
     SSha1 sha1;
     if (!stream || !DigestWhole(sha1))
         return SString("");
-    unsigned char digest[SSha1::DIGEST_SIZE];
-    sha1.Final(digest);
-    return DigestToHex(digest, SSha1::DIGEST_SIZE);
+    return sha1.FinalHex();
 }

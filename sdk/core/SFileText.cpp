@@ -103,6 +103,17 @@ int EncodeBase128Group(const unsigned char* in, int r, unsigned char* out)
     return values;
 }
 
+// One turn of the coders' loops: the hook hears how far the reading is, then
+// up to n bytes are read; 0 when the hook cancels or the stream gives nothing,
+// which ends the coding as a failure.
+int ReadStep(SFile* from, SFileProgress hook, int size, int user, void* into, int n)
+{
+    if (!AskProgress(hook, from->GetPosition(), size, user))
+        return 0;
+    int got = from->ReadData(into, n);
+    return got > 0 ? got : 0;
+}
+
 }  // namespace
 
 bool SFile::ToBase64(int lineLength, SFile* target)
@@ -118,12 +129,8 @@ bool SFile::ToBase64(int lineLength, SFile* target)
     char* out = new char[inLength / 3 * 4 + 3];
     bool ok = true;
     while (ok && GetPosition() < size) {
-        if (!AskProgress(toBase64Progress, GetPosition(), size, 0)) {
-            ok = false;
-            break;
-        }
-        int got = ReadData(in, inLength);
-        if (got <= 0) {
+        int got = ReadStep(this, toBase64Progress, size, 0, in, inLength);
+        if (!got) {
             ok = false;
             break;
         }
@@ -164,10 +171,8 @@ bool SFile::FromBase64(SFile* target, int user)
     unsigned char bytes[kBase64Block / 4 * 3];
     int collected = 0;
     while (GetPosition() < size) {
-        if (!AskProgress(fromBase64Progress, GetPosition(), size, user))
-            return false;
-        int got = ReadData(block, kBase64Block);
-        if (got <= 0)
+        int got = ReadStep(this, fromBase64Progress, size, user, block, kBase64Block);
+        if (!got)
             return false;
         for (int i = 0; i < got; ++i) {
             unsigned char c = block[i];
@@ -205,12 +210,8 @@ bool SFile::ToBase128(SFile* target, int user)
     unsigned char out[kBase128InBlock / 7 * 8];
     bool ok = true;
     while (ok && GetPosition() < size) {
-        if (!AskProgress(toBase128Progress, GetPosition(), size, user)) {
-            ok = false;
-            break;
-        }
-        int got = ReadData(in, kBase128InBlock);
-        if (got <= 0) {
+        int got = ReadStep(this, toBase128Progress, size, user, in, kBase128InBlock);
+        if (!got) {
             ok = false;
             break;
         }
@@ -236,12 +237,8 @@ bool SFile::FromBase128(SFile* target, int user)
     unsigned char out[kBase128OutBlock / 8 * 7];
     bool ok = true;
     while (ok && GetPosition() < size) {
-        if (!AskProgress(fromBase128Progress, GetPosition(), size, user)) {
-            ok = false;
-            break;
-        }
-        int got = ReadData(in, kBase128OutBlock);
-        if (got <= 0) {
+        int got = ReadStep(this, fromBase128Progress, size, user, in, kBase128OutBlock);
+        if (!got) {
             ok = false;
             break;
         }

@@ -26,20 +26,16 @@ const uint32_t kSine[64] = {
     0xffeff47d, 0x85845dd1, 0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1,
     0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
 
-inline uint32_t RotateLeft(uint32_t x, int n)
-{
-    return (x << n) | (x >> (32 - n));
-}
-
 }  // namespace
 
-SMd5::SMd5() : bitCount(0)
+template class SBlockDigest<SMd5>;
+
+SMd5::SMd5()
 {
     state[0] = 0x67452301;
     state[1] = 0xefcdab89;
     state[2] = 0x98badcfe;
     state[3] = 0x10325476;
-    memset(buffer, 0, sizeof buffer);
 }
 
 void SMd5::Transform(const unsigned char block[64])
@@ -78,38 +74,13 @@ void SMd5::Transform(const unsigned char block[64])
     state[3] += d;
 }
 
-void SMd5::Update(const void* data, size_t n)
-{
-    const unsigned char* p = static_cast<const unsigned char*>(data);
-    size_t used = size_t(bitCount >> 3) & 63;
-    bitCount += uint64_t(n) << 3;
-    if (used) {
-        size_t take = 64 - used < n ? 64 - used : n;
-        memcpy(buffer + used, p, take);
-        p += take;
-        n -= take;
-        if (used + take < 64)
-            return;
-        Transform(buffer);
-    }
-    for (; n >= 64; p += 64, n -= 64)
-        Transform(p);
-    memcpy(buffer, p, n);
-}
-
 void SMd5::Final(unsigned char digest[DIGEST_SIZE])
 {
-    unsigned char length[8];
-    for (int i = 0; i < 8; ++i)
-        length[i] = static_cast<unsigned char>(bitCount >> (8 * i));
-    static const unsigned char kPad[64] = {0x80};
-    size_t used = size_t(bitCount >> 3) & 63;
-    Update(kPad, used < 56 ? 56 - used : 120 - used);
-    Update(length, 8);
+    Pad(false);
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
             digest[i * 4 + j] = static_cast<unsigned char>(state[i] >> (8 * j));
-    memset(this, 0, sizeof *this);
+    memset(static_cast<void*>(this), 0, sizeof *this);
 }
 
 SString DigestToHex(const unsigned char* digest, int n)
@@ -127,11 +98,5 @@ SString DigestToHex(const unsigned char* digest, int n)
 
 SString TextMD5(const char* text)
 {
-    if (!text)
-        return SString("");
-    SMd5 md5;
-    md5.Update(text, strlen(text));
-    unsigned char digest[SMd5::DIGEST_SIZE];
-    md5.Final(digest);
-    return DigestToHex(digest, SMd5::DIGEST_SIZE);
+    return SMd5::HexOf(text, text ? strlen(text) : 0);
 }

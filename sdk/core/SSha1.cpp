@@ -2,26 +2,17 @@
 
 #include <cstring>
 
-#include "SMd5.h"
 #include "SString.h"
 
-namespace {
+template class SBlockDigest<SSha1>;
 
-inline uint32_t RotateLeft(uint32_t x, int n)
-{
-    return (x << n) | (x >> (32 - n));
-}
-
-}  // namespace
-
-SSha1::SSha1() : bitCount(0)
+SSha1::SSha1()
 {
     state[0] = 0x67452301;
     state[1] = 0xEFCDAB89;
     state[2] = 0x98BADCFE;
     state[3] = 0x10325476;
     state[4] = 0xC3D2E1F0;
-    memset(buffer, 0, sizeof buffer);
 }
 
 void SSha1::Transform(const unsigned char block[64])
@@ -63,47 +54,16 @@ void SSha1::Transform(const unsigned char block[64])
     state[4] += e;
 }
 
-void SSha1::Update(const void* data, size_t n)
-{
-    const unsigned char* p = static_cast<const unsigned char*>(data);
-    size_t used = size_t(bitCount >> 3) & 63;
-    bitCount += uint64_t(n) << 3;
-    if (used) {
-        size_t take = 64 - used < n ? 64 - used : n;
-        memcpy(buffer + used, p, take);
-        p += take;
-        n -= take;
-        if (used + take < 64)
-            return;
-        Transform(buffer);
-    }
-    for (; n >= 64; p += 64, n -= 64)
-        Transform(p);
-    memcpy(buffer, p, n);
-}
-
 void SSha1::Final(unsigned char digest[DIGEST_SIZE])
 {
-    unsigned char length[8];
-    for (int i = 0; i < 8; ++i)
-        length[i] = static_cast<unsigned char>(bitCount >> (56 - 8 * i));
-    static const unsigned char kPad[64] = {0x80};
-    size_t used = size_t(bitCount >> 3) & 63;
-    Update(kPad, used < 56 ? 56 - used : 120 - used);
-    Update(length, 8);
+    Pad(true);
     for (int i = 0; i < 5; ++i)
         for (int j = 0; j < 4; ++j)
             digest[i * 4 + j] = static_cast<unsigned char>(state[i] >> (24 - 8 * j));
-    memset(this, 0, sizeof *this);
+    memset(static_cast<void*>(this), 0, sizeof *this);
 }
 
 SString TextSHA1(const char* text)
 {
-    if (!text)
-        return SString("");
-    SSha1 sha1;
-    sha1.Update(text, strlen(text));
-    unsigned char digest[SSha1::DIGEST_SIZE];
-    sha1.Final(digest);
-    return DigestToHex(digest, SSha1::DIGEST_SIZE);
+    return SSha1::HexOf(text, text ? strlen(text) : 0);
 }

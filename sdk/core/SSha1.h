@@ -4,26 +4,28 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "SBlockDigest.h"
+
 class SString;
 
-class SSha1 {
+class SSha1 : public SBlockDigest<SSha1> {
 public:
     enum { DIGEST_SIZE = 20 };
 
     SSha1();
 
-    void Update(const void* data, size_t n);
     // Pads, appends the big-endian bit count, writes the 20-byte digest and
     // wipes the context.
     void Final(unsigned char digest[DIGEST_SIZE]);
 
 private:
+    friend class SBlockDigest<SSha1>;
     void Transform(const unsigned char block[64]);
 
     uint32_t state[5];
-    uint64_t bitCount;
-    unsigned char buffer[64];
 };
+
+extern template class SBlockDigest<SSha1>;
 
 // The SHA-1 of a text's bytes up to its NUL as 40 upper-case hex digits; empty
 // for a null text.

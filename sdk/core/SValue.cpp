@@ -268,40 +268,39 @@ double SValue::GetFloat() const
     return 0.0;
 }
 
-SString SValue::GetString() const
+int SValue::FormatNumber(char* out, bool keepPointZero) const
+{
+    return kind == FLOAT ? FormatFloat(out, floatValue, keepPointZero) : FormatInt64(out, intValue);
+}
+
+template <class Text>
+Text SValue::TextForm(bool keepPointZero) const
 {
     char digits[NUMBER_TEXT_SIZE];
     switch (kind) {
     case INT:
-        FormatInt64(digits, intValue);
-        return SString(digits);
     case FLOAT:
-        FormatFloat(digits, floatValue, false);
-        return SString(digits);
+        FormatNumber(digits, keepPointZero);
+        return Text(digits);
     case STRING:
-        return SString(TextOrEmpty(stringValue));
+        return Text(TextOrEmpty(stringValue));
     case UNISTRING:
-        return SString(TextOrEmpty(wideValue));
+        return Text(TextOrEmpty(wideValue));
     }
-    return SString("");
+    // An unknown kind reads as the empty text, made from Text's own kind of
+    // empty literal.
+    Text none;
+    return Text(TextOrEmpty(none));
+}
+
+SString SValue::GetString() const
+{
+    return TextForm<SString>(false);
 }
 
 SUniString SValue::GetUniString() const
 {
-    char digits[NUMBER_TEXT_SIZE];
-    switch (kind) {
-    case INT:
-        FormatInt64(digits, intValue);
-        return SUniString(digits);
-    case FLOAT:
-        FormatFloat(digits, floatValue, true);
-        return SUniString(digits);
-    case STRING:
-        return SUniString(TextOrEmpty(stringValue));
-    case UNISTRING:
-        return SUniString(TextOrEmpty(wideValue));
-    }
-    return SUniString(L"");
+    return TextForm<SUniString>(true);
 }
 
 int SValue::Compare(const SValue& left, const SValue& right, bool& unordered)
@@ -323,8 +322,7 @@ int SValue::Compare(const SValue& left, const SValue& right, bool& unordered)
                 widened[i] = TextOrEmpty(v.stringValue);
                 texts[i] = TextOrEmpty(widened[i]);
             } else if (v.kind == INT || v.kind == FLOAT) {
-                int length = v.kind == FLOAT ? FormatFloat(digits, v.floatValue, true)
-                                             : FormatInt64(digits, v.intValue);
+                int length = v.FormatNumber(digits, true);
                 WidenAscii(digits, length, scratch[i]);
                 texts[i] = scratch[i];
             } else {
@@ -342,10 +340,7 @@ int SValue::Compare(const SValue& left, const SValue& right, bool& unordered)
             if (v.kind == STRING) {
                 texts[i] = TextOrEmpty(v.stringValue);
             } else if (v.kind == INT || v.kind == FLOAT) {
-                if (v.kind == FLOAT)
-                    FormatFloat(scratch[i], v.floatValue, false);
-                else
-                    FormatInt64(scratch[i], v.intValue);
+                v.FormatNumber(scratch[i], false);
                 texts[i] = scratch[i];
             } else {
                 texts[i] = "";
@@ -366,11 +361,16 @@ int SValue::Compare(const SValue& left, const SValue& right, bool& unordered)
     return a < b ? -1 : a > b ? 1 : 0;
 }
 
-bool SValue::operator==(const SValue& right) const
+inline bool SValue::OrderIn(const SValue& right, int lowest, int highest) const
 {
     bool unordered;
     int order = Compare(*this, right, unordered);
-    return !unordered && order == 0;
+    return !unordered && order >= lowest && order <= highest;
+}
+
+bool SValue::operator==(const SValue& right) const
+{
+    return OrderIn(right, 0, 0);
 }
 
 bool SValue::operator!=(const SValue& right) const
@@ -380,30 +380,22 @@ bool SValue::operator!=(const SValue& right) const
 
 bool SValue::operator>(const SValue& right) const
 {
-    bool unordered;
-    int order = Compare(*this, right, unordered);
-    return !unordered && order > 0;
+    return OrderIn(right, 1, 1);
 }
 
 bool SValue::operator<(const SValue& right) const
 {
-    bool unordered;
-    int order = Compare(*this, right, unordered);
-    return !unordered && order < 0;
+    return OrderIn(right, -1, -1);
 }
 
 bool SValue::operator>=(const SValue& right) const
 {
-    bool unordered;
-    int order = Compare(*this, right, unordered);
-    return !unordered && order >= 0;
+    return OrderIn(right, 0, 1);
 }
 
 bool SValue::operator<=(const SValue& right) const
 {
-    bool unordered;
-    int order = Compare(*this, right, unordered);
-    return !unordered && order <= 0;
+    return OrderIn(right, -1, 0);
 }
 
 SValue& SValue::Add(const SValue& right)
@@ -475,10 +467,7 @@ SValue& SValue::AddText(const char* t)
     switch (kind) {
     case INT:
     case FLOAT:
-        if (kind == INT)
-            FormatInt64(digits, intValue);
-        else
-            FormatFloat(digits, floatValue, false);
+        FormatNumber(digits, false);
         kind = STRING;
         stringValue = SString(digits) + t;
         break;
@@ -500,10 +489,7 @@ SValue& SValue::AddUniText(const wchar_t* w)
     switch (kind) {
     case INT:
     case FLOAT:
-        if (kind == INT)
-            FormatInt64(digits, intValue);
-        else
-            FormatFloat(digits, floatValue, true);
+        FormatNumber(digits, true);
         kind = UNISTRING;
         wideValue = SUniString(digits) + w;
         break;
@@ -567,15 +553,20 @@ void SValue::ApplyFloat(Arith op, double x)
     }
 }
 
-SValue& SValue::Subtract(const SValue& right)
+inline SValue& SValue::ApplyValue(Arith op, const SValue& right)
 {
     if (!IsNumeric() || !right.IsNumeric())
         return *this;
     if (right.kind == INT)
-        ApplyInt(SUBTRACT, right.intValue);
+        ApplyInt(op, right.intValue);
     else
-        ApplyFloat(SUBTRACT, right.floatValue);
+        ApplyFloat(op, right.floatValue);
     return *this;
+}
+
+SValue& SValue::Subtract(const SValue& right)
+{
+    return ApplyValue(SUBTRACT, right);
 }
 
 SValue& SValue::SubtractInteger(long long n)
@@ -594,13 +585,7 @@ SValue& SValue::SubtractFloat(double x)
 
 SValue& SValue::Mult(const SValue& right)
 {
-    if (!IsNumeric() || !right.IsNumeric())
-        return *this;
-    if (right.kind == INT)
-        ApplyInt(MULTIPLY, right.intValue);
-    else
-        ApplyFloat(MULTIPLY, right.floatValue);
-    return *this;
+    return ApplyValue(MULTIPLY, right);
 }
 
 SValue& SValue::MultFloat(double x)
@@ -623,13 +608,7 @@ SValue& SValue::Div(double x)
 
 SValue& SValue::Mod(const SValue& right)
 {
-    if (!IsNumeric() || !right.IsNumeric())
-        return *this;
-    if (right.kind == INT)
-        ApplyInt(REMAINDER, right.intValue);
-    else
-        ApplyFloat(REMAINDER, right.floatValue);
-    return *this;
+    return ApplyValue(REMAINDER, right);
 }
 
 SValue& SValue::Not()

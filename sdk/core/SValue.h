@@ -74,7 +74,15 @@ private:
     enum Arith { SUBTRACT, MULTIPLY, REMAINDER };
     // The order of two values: -1, 0 or 1; unordered when a NaN takes part.
     static int Compare(const SValue& left, const SValue& right, bool& unordered);
+    // A NaN makes every order false, != alone true.
+    bool OrderIn(const SValue& right, int lowest, int highest) const;
     bool IsNumeric() const { return kind == INT || kind == FLOAT; }
+    // The text form of an INT or FLOAT, formatted on the stack so that
+    // numbers never allocate; answers the length.
+    int FormatNumber(char* out, bool keepPointZero) const;
+    // GetString and GetUniString; Text is SString or SUniString.
+    template <class Text> Text TextForm(bool keepPointZero) const;
+    SValue& ApplyValue(Arith op, const SValue& right);
     void ApplyInt(Arith op, long long n);
     void ApplyFloat(Arith op, double x);
 
