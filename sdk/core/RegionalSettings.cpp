@@ -61,3 +61,8 @@ const RegionalSettings& GetRegionalSettings()
     if (g_current == 0 && !g_userRead) InitRegionalSettings();
     return g_records[g_current];
 }
+
+int GetRegion()
+{
+    return g_current;
+}

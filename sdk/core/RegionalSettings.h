@@ -17,3 +17,7 @@ void InitRegionalSettings();
 void SetRegion(int region);
 
 const RegionalSettings& GetRegionalSettings();
+
+// The index of the current record: 0 the user's, 1 English, 2 French
+// (the date texts take their day, month and season names from it).
+int GetRegion();

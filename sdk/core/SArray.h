@@ -54,6 +54,8 @@ int NaturalOrder(const T& a, const T& b)
 
 }  // namespace sarray_detail
 
+class SFile;
+
 template <typename T>
 class SArray {
 public:
@@ -137,6 +139,11 @@ public:
     int FindSortedIndex(const T& value, int start = 0, int end = -1, intptr_t context = 0) const;
     int InsertSorted(const T& value, int start = 0, int end = -1, intptr_t context = 0);
     int RemoveFound(const T& value, int start = 0, int end = -1);
+
+    // One element per text line of a stream, through ElementFromText and
+    // ElementToText (bodies with the streams, at the end of this file).
+    bool Load(SFile* stream, intptr_t context = 0);
+    bool Save(SFile* stream, intptr_t context = 0);
 
 protected:
     static constexpr bool kClassElements = !std::is_trivially_copyable<T>::value;
@@ -480,4 +487,37 @@ int SArray<T>::RemoveFound(const T& value, int start, int end)
         ++removed;
     }
     return removed;
+}
+
+// Loading and saving as text lines: these need the stream class, which only
+// knows SString and SUniString, so it can come last.
+#include "SFile.h"
+
+// Replaces the contents by one element per line; an empty last line without
+// a line break ends the loading.
+template <typename T>
+bool SArray<T>::Load(SFile* stream, intptr_t context)
+{
+    if (!stream) return false;
+    Free();
+    while (!stream->IsEnd()) {
+        bool hasBreak = false;
+        SString line = stream->ReadLine(true, -1, &hasBreak);
+        if (line.GetLength() == 0 && !hasBreak) break;
+        int index = m_count;
+        SetCount(index + 1);
+        ElementFromText(ElementAt(index), line, index, context);
+    }
+    return true;
+}
+
+template <typename T>
+bool SArray<T>::Save(SFile* stream, intptr_t context)
+{
+    if (!stream) return false;
+    for (int i = 0; i < m_count; ++i) {
+        SString line = ElementToText(m_buffer[i], i, context);
+        stream->WriteLine(line.GetBuffer() ? line.GetBuffer() : "");
+    }
+    return true;
 }

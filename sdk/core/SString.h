@@ -198,6 +198,12 @@ public:
     SString& RemoveUselessSpaces(bool removeTabs, const char* keepAfter);
     bool IsSimilar(const char* text) const;
 
+    // Digests of the text up to its first NUL (with the streams' checksums):
+    // false or the empty text for a string without a buffer.
+    bool CalculateCRC32(uint32_t& crc) const;
+    SString CalculateMD5() const;
+    SString CalculateSHA1() const;
+
 private:
     static int CapacityFor(int length);
     void ReplaceRangeRaw(int index, int count, const char* text, int textLength);

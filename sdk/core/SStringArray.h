@@ -7,6 +7,8 @@
 #include "SArray.h"
 #include "SString.h"
 
+class STable;
+
 class SStringArray : public SArray<SString*> {
 public:
     SStringArray() = default;
@@ -41,4 +43,7 @@ public:
     int RemoveFound(const char* text, int start = 0, int end = -1);
     int GetSimilar(SStringArray* out, const char* value, int start = 0, int end = -1) const;
     int FindSimilar(const char* pattern, SArray<int>* outIndexes = nullptr) const;
+    // Inserts at index the values of a table's field for its items start to
+    // end - 1; defined with the tables (STable.cpp).
+    int InsertTable(STable* table, const char* field, int start, int end, int index);
 };

@@ -1,0 +1,168 @@
+// Throughput of the data layer: block compression against raw zlib one-call
+// compression of the same 100,000-byte blocks, and the checksums.
+//
+//   data_bench [megabytes]     (default 50)
+#include <windows.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "SFileMem.h"
+
+namespace {
+
+const int kBlock = 100000;
+const int kPacked = 110012;
+const int kRounds = 3;
+
+double Now()
+{
+    static LARGE_INTEGER frequency;
+    if (!frequency.QuadPart)
+        QueryPerformanceFrequency(&frequency);
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    return double(counter.QuadPart) / double(frequency.QuadPart);
+}
+
+// A third text (words with punctuation), a third binary records (small
+// integers and floats), a third random bytes that do not compress.
+void FillMixed(unsigned char* data, int size)
+{
+    static const char* words[] = {"the", "stream", "of", "value", "window", "script",
+                                  "compile", "object", "a", "table", "event", "returns"};
+    unsigned seed = 12345;
+    auto next = [&seed]() {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    int third = size / 3;
+    int i = 0;
+    while (i < third) {
+        const char* w = words[next() % 12];
+        for (; *w && i < third; ++w)
+            data[i++] = *w;
+        if (i < third)
+            data[i++] = next() % 9 == 0 ? '\n' : ' ';
+    }
+    for (; i < 2 * third; i += 4) {
+        unsigned value = i % 8 ? next() % 1000 : 0x3F800000u + next() % 4096;
+        for (int b = 0; b < 4 && i + b < 2 * third; ++b)
+            data[i + b] = static_cast<unsigned char>(value >> (8 * b));
+    }
+    for (; i < size; ++i)
+        data[i] = static_cast<unsigned char>(next());
+}
+
+struct Timing {
+    double raw;
+    double ours;
+};
+
+void Report(const char* what, double megabytes, const Timing& t)
+{
+    double rawRate = megabytes / t.raw, ourRate = megabytes / t.ours;
+    printf("%-8s raw zlib %8.1f MB/s   SFile %8.1f MB/s   ratio %.3f\n", what, rawRate, ourRate,
+           ourRate / rawRate);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    int megabytes = argc > 1 ? atoi(argv[1]) : 50;
+    if (megabytes < 1)
+        megabytes = 1;
+    int size = megabytes * 1000 * 1000;
+    unsigned char* data = new unsigned char[size];
+    FillMixed(data, size);
+    int blocks = (size + kBlock - 1) / kBlock;
+    unsigned char* packed = new unsigned char[size_t(blocks) * kPacked];
+    uLongf* packedLengths = new uLongf[blocks];
+    unsigned char* unpacked = new unsigned char[size];
+
+    SFileMem source;
+    source.SetData(reinterpret_cast<const char*>(data), size);
+
+    // Both sides write into memory that is already there: the raw loop into
+    // one buffer, Zip and Unzip into streams sized by the first round, so the
+    // figures compare the work per block, not the paging in of fresh memory.
+    SFileMem target, back;
+    Timing zip = {1e9, 1e9}, unzip = {1e9, 1e9};
+    size_t rawTotal = 0;
+    int zipped = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        double start = Now();
+        rawTotal = 0;
+        for (int b = 0; b < blocks; ++b) {
+            int length = size - b * kBlock < kBlock ? size - b * kBlock : kBlock;
+            packedLengths[b] = kPacked;
+            compress(packed + size_t(b) * kPacked, &packedLengths[b], data + size_t(b) * kBlock, length);
+            rawTotal += packedLengths[b];
+        }
+        double raw = Now() - start;
+
+        source.Begin();
+        target.Begin();
+        start = Now();
+        zipped = target.Zip(&source, -1, 0);
+        double ours = Now() - start;
+        zip.raw = raw < zip.raw ? raw : zip.raw;
+        zip.ours = ours < zip.ours ? ours : zip.ours;
+
+        start = Now();
+        for (int b = 0; b < blocks; ++b) {
+            uLongf length = kBlock;
+            uncompress(unpacked + size_t(b) * kBlock, &length, packed + size_t(b) * kPacked,
+                       packedLengths[b]);
+        }
+        raw = Now() - start;
+
+        target.Begin();
+        back.Begin();
+        start = Now();
+        int restored = target.Unzip(&back, 0);
+        ours = Now() - start;
+        unzip.raw = raw < unzip.raw ? raw : unzip.raw;
+        unzip.ours = ours < unzip.ours ? ours : unzip.ours;
+        if (restored != size || memcmp(back.GetData(), data, size) != 0 ||
+            memcmp(unpacked, data, size) != 0) {
+            printf("round trip FAILED\n");
+            return 1;
+        }
+    }
+
+    double mb = size / 1e6;
+    printf("%d MB of mixed data (text, binary, random), %d blocks; best of %d runs\n", megabytes,
+           blocks, kRounds);
+    printf("compressed: raw zlib %zu bytes, BlockStream %d bytes\n", rawTotal, zipped);
+    Report("Zip", mb, zip);
+    Report("Unzip", mb, unzip);
+
+    double best[3] = {1e9, 1e9, 1e9};
+    for (int round = 0; round < kRounds; ++round) {
+        double start = Now();
+        uint32_t crc = 0;
+        source.CalculateCRC32(crc);
+        double t = Now() - start;
+        best[0] = t < best[0] ? t : best[0];
+        start = Now();
+        SString md5 = source.CalculateMD5();
+        t = Now() - start;
+        best[1] = t < best[1] ? t : best[1];
+        start = Now();
+        SString sha1 = source.CalculateSHA1();
+        t = Now() - start;
+        best[2] = t < best[2] ? t : best[2];
+    }
+    printf("CRC-32   %8.1f MB/s\nMD5      %8.1f MB/s\nSHA-1    %8.1f MB/s\n", mb / best[0],
+           mb / best[1], mb / best[2]);
+
+    delete[] data;
+    delete[] packed;
+    delete[] packedLengths;
+    delete[] unpacked;
+    return 0;
+}

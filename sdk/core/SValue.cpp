@@ -1,0 +1,695 @@
+#include "SValue.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+
+namespace {
+
+const char* TextOrEmpty(const SString& s)
+{
+    return s.GetBuffer() ? s.GetBuffer() : "";
+}
+
+const wchar_t* TextOrEmpty(const SUniString& s)
+{
+    return s.GetBuffer() ? s.GetBuffer() : L"";
+}
+
+// Truncation toward zero; values no integer holds (NaN, out of range) give
+// the smallest integer, as the processor's conversion does, instead of
+// undefined behaviour.
+long long TruncateToInt64(double x)
+{
+    if (!(x > -9223372036854775808.0 && x < 9223372036854775808.0))
+        return INT64_MIN;
+    return static_cast<long long>(x);
+}
+
+// Number texts are ASCII, so widening them is a plain copy.
+void WidenAscii(const char* in, int length, wchar_t* out)
+{
+    for (int i = 0; i <= length; ++i)
+        out[i] = static_cast<unsigned char>(in[i]);
+}
+
+int CompareWide(const wchar_t* a, const wchar_t* b)
+{
+    for (;; ++a, ++b) {
+        unsigned x = static_cast<unsigned short>(*a), y = static_cast<unsigned short>(*b);
+        if (x != y)
+            return x < y ? -1 : 1;
+        if (!x)
+            return 0;
+    }
+}
+
+int Sign(int n)
+{
+    return n < 0 ? -1 : n > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int FormatInt64(char* out, long long value)
+{
+    int length = _snprintf(out, NUMBER_TEXT_SIZE - 1, "%I64d", value);
+    if (length < 0)
+        length = 0;
+    out[length] = 0;
+    return length;
+}
+
+int FormatFloat(char* out, double value, bool keepPointZero)
+{
+    int length = _snprintf(out, NUMBER_TEXT_SIZE - 2, "%f", value);
+    if (length < 0)
+        length = 0;
+    out[length] = 0;
+    if (!memchr(out, '.', length))
+        return length;
+    while (length > 0 && out[length - 1] == '0')
+        --length;
+    if (length > 0 && out[length - 1] == '.') {
+        if (keepPointZero)
+            out[length++] = '0';
+        else
+            --length;
+    }
+    out[length] = 0;
+    return length;
+}
+
+SValue::SValue() : hidden(0), kind(INT), intValue(0), floatValue(0.0) {}
+
+SValue::SValue(const SValue& other) : hidden(0), kind(INT), intValue(0), floatValue(0.0)
+{
+    Copy(other);
+}
+
+SValue& SValue::operator=(const SValue& other)
+{
+    return Copy(other);
+}
+
+SValue::~SValue()
+{
+    Reset();
+}
+
+void SValue::Reset()
+{
+    if (name.GetLength())
+        name = "";
+    if (text.GetLength())
+        text = "";
+    if (stringValue.GetLength())
+        stringValue = "";
+    if (wideValue.GetLength())
+        wideValue = L"";
+    hidden = 0;
+    kind = INT;
+    intValue = 0;
+    floatValue = 0.0;
+}
+
+SValue& SValue::SetValue(const SValue& other)
+{
+    if (&other == this)
+        return *this;
+    kind = other.kind;
+    switch (kind) {
+    case INT:
+        intValue = other.intValue;
+        break;
+    case FLOAT:
+        floatValue = other.floatValue;
+        break;
+    case STRING:
+        stringValue = TextOrEmpty(other.stringValue);
+        break;
+    case UNISTRING:
+        wideValue = TextOrEmpty(other.wideValue);
+        break;
+    }
+    return *this;
+}
+
+SValue& SValue::Copy(const SValue& other)
+{
+    if (&other == this)
+        return *this;
+    // Texts that were never set stay without a buffer: copying numbers costs
+    // no allocation.
+    if (other.name.GetBuffer() || name.GetBuffer())
+        name = TextOrEmpty(other.name);
+    if (other.text.GetBuffer() || text.GetBuffer())
+        text = TextOrEmpty(other.text);
+    if (other.stringValue.GetBuffer() || stringValue.GetBuffer())
+        stringValue = TextOrEmpty(other.stringValue);
+    if (other.wideValue.GetBuffer() || wideValue.GetBuffer())
+        wideValue = TextOrEmpty(other.wideValue);
+    hidden = other.hidden;
+    kind = other.kind;
+    intValue = other.intValue;
+    floatValue = other.floatValue;
+    return *this;
+}
+
+SValue& SValue::SetInt(long long value)
+{
+    kind = INT;
+    intValue = value;
+    return *this;
+}
+
+SValue& SValue::SetFloat(double value)
+{
+    kind = FLOAT;
+    floatValue = value;
+    return *this;
+}
+
+SValue& SValue::SetString(const char* value)
+{
+    kind = STRING;
+    stringValue = value ? value : "";
+    return *this;
+}
+
+SValue& SValue::SetUniString(const wchar_t* value)
+{
+    kind = UNISTRING;
+    wideValue = value ? value : L"";
+    return *this;
+}
+
+void SValue::SetName(const char* value)
+{
+    name = value ? value : "";
+}
+
+void SValue::SetText(const char* value)
+{
+    text = value ? value : "";
+}
+
+void SValue::AssignInteger(long long n)
+{
+    char digits[NUMBER_TEXT_SIZE];
+    switch (kind) {
+    case INT:
+        intValue = n;
+        break;
+    case FLOAT:
+        floatValue = static_cast<double>(n);
+        break;
+    case STRING:
+        FormatInt64(digits, n);
+        stringValue = digits;
+        break;
+    case UNISTRING:
+        FormatInt64(digits, n);
+        wideValue = digits;
+        break;
+    }
+}
+
+void SValue::AssignText(const char* t)
+{
+    if (!t)
+        t = "";
+    switch (kind) {
+    case INT:
+        intValue = _atoi64(t);
+        break;
+    case FLOAT:
+        floatValue = atof(t);
+        break;
+    case STRING:
+        stringValue = t;
+        break;
+    case UNISTRING:
+        wideValue = t;
+        break;
+    }
+}
+
+long long SValue::GetInteger() const
+{
+    switch (kind) {
+    case INT:
+        return intValue;
+    case FLOAT:
+        return TruncateToInt64(floatValue);
+    case STRING:
+        return _atoi64(TextOrEmpty(stringValue));
+    case UNISTRING:
+        return _wtoi64(TextOrEmpty(wideValue));
+    }
+    return 0;
+}
+
+double SValue::GetFloat() const
+{
+    switch (kind) {
+    case INT:
+        return static_cast<double>(intValue);
+    case FLOAT:
+        return floatValue;
+    case STRING:
+        return atof(TextOrEmpty(stringValue));
+    case UNISTRING:
+        return _wtof(TextOrEmpty(wideValue));
+    }
+    return 0.0;
+}
+
+SString SValue::GetString() const
+{
+    char digits[NUMBER_TEXT_SIZE];
+    switch (kind) {
+    case INT:
+        FormatInt64(digits, intValue);
+        return SString(digits);
+    case FLOAT:
+        FormatFloat(digits, floatValue, false);
+        return SString(digits);
+    case STRING:
+        return SString(TextOrEmpty(stringValue));
+    case UNISTRING:
+        return SString(TextOrEmpty(wideValue));
+    }
+    return SString("");
+}
+
+SUniString SValue::GetUniString() const
+{
+    char digits[NUMBER_TEXT_SIZE];
+    switch (kind) {
+    case INT:
+        FormatInt64(digits, intValue);
+        return SUniString(digits);
+    case FLOAT:
+        FormatFloat(digits, floatValue, true);
+        return SUniString(digits);
+    case STRING:
+        return SUniString(TextOrEmpty(stringValue));
+    case UNISTRING:
+        return SUniString(TextOrEmpty(wideValue));
+    }
+    return SUniString(L"");
+}
+
+int SValue::Compare(const SValue& left, const SValue& right, bool& unordered)
+{
+    unordered = false;
+    if (left.kind == UNISTRING || right.kind == UNISTRING) {
+        // Numbers are formatted on the stack; only an 8-bit text needs a
+        // widened copy.
+        const SValue* side[2] = {&left, &right};
+        wchar_t scratch[2][NUMBER_TEXT_SIZE];
+        SUniString widened[2];
+        const wchar_t* texts[2];
+        for (int i = 0; i < 2; ++i) {
+            const SValue& v = *side[i];
+            char digits[NUMBER_TEXT_SIZE];
+            if (v.kind == UNISTRING) {
+                texts[i] = TextOrEmpty(v.wideValue);
+            } else if (v.kind == STRING) {
+                widened[i] = TextOrEmpty(v.stringValue);
+                texts[i] = TextOrEmpty(widened[i]);
+            } else {
+                int length = v.kind == FLOAT ? FormatFloat(digits, v.floatValue, true)
+                                             : FormatInt64(digits, v.kind == INT ? v.intValue : 0);
+                WidenAscii(digits, length, scratch[i]);
+                texts[i] = scratch[i];
+            }
+        }
+        return CompareWide(texts[0], texts[1]);
+    }
+    if (left.kind == STRING || right.kind == STRING) {
+        const SValue* side[2] = {&left, &right};
+        char scratch[2][NUMBER_TEXT_SIZE];
+        const char* texts[2];
+        for (int i = 0; i < 2; ++i) {
+            const SValue& v = *side[i];
+            if (v.kind == STRING) {
+                texts[i] = TextOrEmpty(v.stringValue);
+            } else {
+                if (v.kind == FLOAT)
+                    FormatFloat(scratch[i], v.floatValue, false);
+                else
+                    FormatInt64(scratch[i], v.kind == INT ? v.intValue : 0);
+                texts[i] = scratch[i];
+            }
+        }
+        // strcmp compares the bytes as unsigned values.
+        return Sign(strcmp(texts[0], texts[1]));
+    }
+    if (left.kind == FLOAT || right.kind == FLOAT) {
+        double a = left.GetFloat(), b = right.GetFloat();
+        if (std::isnan(a) || std::isnan(b)) {
+            unordered = true;
+            return 0;
+        }
+        return a < b ? -1 : a > b ? 1 : 0;
+    }
+    long long a = left.GetInteger(), b = right.GetInteger();
+    return a < b ? -1 : a > b ? 1 : 0;
+}
+
+bool SValue::operator==(const SValue& right) const
+{
+    bool unordered;
+    int order = Compare(*this, right, unordered);
+    return !unordered && order == 0;
+}
+
+bool SValue::operator!=(const SValue& right) const
+{
+    return !(*this == right);
+}
+
+bool SValue::operator>(const SValue& right) const
+{
+    bool unordered;
+    int order = Compare(*this, right, unordered);
+    return !unordered && order > 0;
+}
+
+bool SValue::operator<(const SValue& right) const
+{
+    bool unordered;
+    int order = Compare(*this, right, unordered);
+    return !unordered && order < 0;
+}
+
+bool SValue::operator>=(const SValue& right) const
+{
+    bool unordered;
+    int order = Compare(*this, right, unordered);
+    return !unordered && order >= 0;
+}
+
+bool SValue::operator<=(const SValue& right) const
+{
+    bool unordered;
+    int order = Compare(*this, right, unordered);
+    return !unordered && order <= 0;
+}
+
+SValue& SValue::Add(const SValue& right)
+{
+    switch (right.kind) {
+    case INT:
+        return AddInteger(right.intValue);
+    case FLOAT:
+        return AddFloat(right.floatValue);
+    case STRING:
+        return AddText(TextOrEmpty(right.stringValue));
+    case UNISTRING:
+        return AddUniText(TextOrEmpty(right.wideValue));
+    }
+    return *this;
+}
+
+SValue& SValue::AddInteger(long long n)
+{
+    char digits[NUMBER_TEXT_SIZE];
+    switch (kind) {
+    case INT:
+        intValue = static_cast<long long>(static_cast<unsigned long long>(intValue) +
+                                          static_cast<unsigned long long>(n));
+        break;
+    case FLOAT:
+        floatValue += static_cast<double>(n);
+        break;
+    case STRING:
+        FormatInt64(digits, n);
+        stringValue += digits;
+        break;
+    case UNISTRING:
+        FormatInt64(digits, n);
+        wideValue += SUniString(digits);
+        break;
+    }
+    return *this;
+}
+
+SValue& SValue::AddFloat(double x)
+{
+    char digits[NUMBER_TEXT_SIZE];
+    switch (kind) {
+    case INT:
+        kind = FLOAT;
+        floatValue = static_cast<double>(intValue) + x;
+        break;
+    case FLOAT:
+        floatValue += x;
+        break;
+    case STRING:
+        FormatFloat(digits, x, false);
+        stringValue += digits;
+        break;
+    case UNISTRING:
+        FormatFloat(digits, x, true);
+        wideValue += SUniString(digits);
+        break;
+    }
+    return *this;
+}
+
+SValue& SValue::AddText(const char* t)
+{
+    if (!t)
+        t = "";
+    char digits[NUMBER_TEXT_SIZE];
+    switch (kind) {
+    case INT:
+    case FLOAT:
+        if (kind == INT)
+            FormatInt64(digits, intValue);
+        else
+            FormatFloat(digits, floatValue, false);
+        kind = STRING;
+        stringValue = SString(digits) + t;
+        break;
+    case STRING:
+        stringValue += t;
+        break;
+    case UNISTRING:
+        wideValue += SUniString(t);
+        break;
+    }
+    return *this;
+}
+
+SValue& SValue::AddUniText(const wchar_t* w)
+{
+    if (!w)
+        w = L"";
+    char digits[NUMBER_TEXT_SIZE];
+    switch (kind) {
+    case INT:
+    case FLOAT:
+        if (kind == INT)
+            FormatInt64(digits, intValue);
+        else
+            FormatFloat(digits, floatValue, true);
+        kind = UNISTRING;
+        wideValue = SUniString(digits) + w;
+        break;
+    case STRING:
+        kind = UNISTRING;
+        wideValue = SUniString(TextOrEmpty(stringValue)) + w;
+        break;
+    case UNISTRING:
+        wideValue += w;
+        break;
+    }
+    return *this;
+}
+
+void SValue::ApplyInt(Arith op, long long n)
+{
+    if (kind == FLOAT) {
+        ApplyFloat(op, static_cast<double>(n));
+        return;
+    }
+    if (kind != INT)
+        return;
+    unsigned long long a = static_cast<unsigned long long>(intValue);
+    unsigned long long b = static_cast<unsigned long long>(n);
+    switch (op) {
+    case SUBTRACT:
+        intValue = static_cast<long long>(a - b);
+        break;
+    case MULTIPLY:
+        intValue = static_cast<long long>(a * b);
+        break;
+    case REMAINDER:
+        // The processor faults on a zero divisor and on the smallest integer
+        // divided by -1; both leave the value as it is or give 0 instead.
+        if (n == -1)
+            intValue = 0;
+        else if (n != 0)
+            intValue %= n;
+        break;
+    }
+}
+
+void SValue::ApplyFloat(Arith op, double x)
+{
+    if (kind == INT) {
+        kind = FLOAT;
+        floatValue = static_cast<double>(intValue);
+    }
+    if (kind != FLOAT)
+        return;
+    switch (op) {
+    case SUBTRACT:
+        floatValue -= x;
+        break;
+    case MULTIPLY:
+        floatValue *= x;
+        break;
+    case REMAINDER:
+        floatValue = fmod(floatValue, x);
+        break;
+    }
+}
+
+SValue& SValue::Subtract(const SValue& right)
+{
+    if (!IsNumeric() || !right.IsNumeric())
+        return *this;
+    if (right.kind == INT)
+        ApplyInt(SUBTRACT, right.intValue);
+    else
+        ApplyFloat(SUBTRACT, right.floatValue);
+    return *this;
+}
+
+SValue& SValue::SubtractInteger(long long n)
+{
+    if (IsNumeric())
+        ApplyInt(SUBTRACT, n);
+    return *this;
+}
+
+SValue& SValue::SubtractFloat(double x)
+{
+    if (IsNumeric())
+        ApplyFloat(SUBTRACT, x);
+    return *this;
+}
+
+SValue& SValue::Mult(const SValue& right)
+{
+    if (!IsNumeric() || !right.IsNumeric())
+        return *this;
+    if (right.kind == INT)
+        ApplyInt(MULTIPLY, right.intValue);
+    else
+        ApplyFloat(MULTIPLY, right.floatValue);
+    return *this;
+}
+
+SValue& SValue::MultFloat(double x)
+{
+    if (IsNumeric())
+        ApplyFloat(MULTIPLY, x);
+    return *this;
+}
+
+SValue& SValue::Div(double x)
+{
+    if (kind == INT) {
+        kind = FLOAT;
+        floatValue = static_cast<double>(intValue) / x;
+    } else if (kind == FLOAT) {
+        floatValue /= x;
+    }
+    return *this;
+}
+
+SValue& SValue::Mod(const SValue& right)
+{
+    if (!IsNumeric() || !right.IsNumeric())
+        return *this;
+    if (right.kind == INT)
+        ApplyInt(REMAINDER, right.intValue);
+    else
+        ApplyFloat(REMAINDER, right.floatValue);
+    return *this;
+}
+
+SValue& SValue::Not()
+{
+    bool empty;
+    switch (kind) {
+    case INT:
+        empty = intValue == 0;
+        break;
+    case FLOAT:
+        empty = floatValue == 0.0;
+        break;
+    case STRING:
+        empty = stringValue.GetLength() == 0;
+        break;
+    case UNISTRING:
+        empty = wideValue.GetLength() == 0;
+        break;
+    default:
+        empty = true;
+        break;
+    }
+    kind = INT;
+    intValue = empty ? 1 : 0;
+    return *this;
+}
+
+SValue& SValue::BitNot()
+{
+    uint32_t low = static_cast<uint32_t>(GetInteger());
+    kind = INT;
+    intValue = static_cast<long long>(static_cast<uint32_t>(~low));
+    return *this;
+}
+
+SValue& SValue::Negate()
+{
+    bool isNumber = false, isFloat = false;
+    double asFloat = 0.0;
+    long long asInt = 0;
+    switch (kind) {
+    case INT:
+        intValue = static_cast<long long>(0ULL - static_cast<unsigned long long>(intValue));
+        return *this;
+    case FLOAT:
+        floatValue = -floatValue;
+        return *this;
+    case STRING:
+        isNumber = stringValue.IsNumber();
+        isFloat = isNumber && stringValue.IsFloatNumber();
+        asFloat = isFloat ? stringValue.ToFloat() : 0.0;
+        asInt = isNumber && !isFloat ? stringValue.ToInt64() : 0;
+        break;
+    case UNISTRING:
+        isNumber = wideValue.IsNumber();
+        isFloat = isNumber && wideValue.IsFloatNumber();
+        asFloat = isFloat ? wideValue.ToFloat() : 0.0;
+        asInt = isNumber && !isFloat ? wideValue.ToInt64() : 0;
+        break;
+    default:
+        return *this;
+    }
+    if (isFloat)
+        SetFloat(-asFloat);
+    else if (isNumber)
+        SetInt(static_cast<long long>(0ULL - static_cast<unsigned long long>(asInt)));
+    return *this;
+}

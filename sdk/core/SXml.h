@@ -1,0 +1,64 @@
+// An XML document of the system's own small subset: one root element with
+// identifier names, double-quoted attribute values and text content, read
+// from and written to streams. Elements are addressed by a numeric id.
+#pragma once
+
+#include "SString.h"
+#include "SXmlItem.h"
+
+class SFile;
+
+class SXml {
+public:
+    SXml(const char* rootName = "xml", const char* attributeName = "",
+         const char* attributeValue = "");
+    ~SXml();
+
+    SXml(const SXml&) = delete;
+    SXml& operator=(const SXml&) = delete;
+
+    void New(const char* rootName);
+    bool LoadFile(SFile* stream);
+    bool SaveFile(SFile* stream);
+    bool SetText(const char* text);
+    SString GetText();
+
+    SXmlItem* GetRoot() { return &root; }
+    SXmlItem* FindItem(int id);
+    int GetParent(int id);
+    int GetChild(int id, const char* name);
+    int GetPrevious(int id);
+    int GetNext(int id);
+    int Insert(int id, const char* name);
+    int InsertWithAttributes(int id, const char* name, int n, ...);
+    bool Remove(int id);
+    bool RemoveAll(int id);
+    int GetCount(int id);
+    bool SetName(int id, const char* name);
+    SString GetName(int id);
+    int InsertAttribute(int id, const char* name, const char* value);
+    bool RemoveAttribute(int id, const char* name);
+    int GetAttributeCount(int id);
+    int GetAttributeIndex(int id, const char* name);
+    bool SetAttributeName(int id, const char* oldName, const char* newName);
+    SString GetAttributeName(int id, int index);
+    bool SetAttributeValue(int id, const char* name, const char* value);
+    SString GetAttributeValue(int id, const char* name);
+    bool SetContent(int id, const char* text);
+    SString GetContent(int id);
+
+    // Escaping of the four characters that would break a value or content.
+    static SString Escape(const SString& text);
+    static SString Unescape(const SString& text);
+
+private:
+    friend class SXmlItem;
+
+    bool Parse(const SString& text);
+    int TakeNextId() { return nextId++; }
+
+    int nextId;
+    SString version;
+    SString encoding;
+    SXmlItem root;
+};

@@ -1,0 +1,506 @@
+#include "SDisk.h"
+
+#include <gtest/gtest.h>
+#include <objidl.h>
+#include <shlobj.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "SFilePath.h"
+#include "SPath.h"
+#include "STimer.h"
+#include "TestPaths.h"
+
+namespace {
+
+std::string Str(const SString& s)
+{
+    return s.GetBuffer() ? s.GetBuffer() : "";
+}
+
+// A fresh scratch folder of its own for each test.
+std::string Scratch(const char* name)
+{
+    std::string folder = testpaths::TempDir() + name + "\\";
+    SDisk disk;
+    disk.DeleteFolder(folder.c_str(), true);
+    EXPECT_TRUE(disk.CreateFolder(folder.c_str(), true)) << folder;
+    return folder;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes)
+{
+    FILE* f = fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr) << path;
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::string bytes;
+    FILE* f = fopen(path.c_str(), "rb");
+    if (!f)
+        return bytes;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
+        bytes.append(buffer, n);
+    fclose(f);
+    return bytes;
+}
+
+bool Exists(const std::string& path)
+{
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The list's texts as a set: the system gives no order.
+std::set<std::string> AsSet(const SStringArray& list)
+{
+    std::set<std::string> out;
+    for (int i = 0; i < list.GetCount(); ++i)
+        out.insert(Str(list.Get(i)));
+    return out;
+}
+
+uint32_t U32(const std::string& b, size_t at)
+{
+    return uint8_t(b[at]) | uint8_t(b[at + 1]) << 8 | uint8_t(b[at + 2]) << 16 |
+           uint32_t(uint8_t(b[at + 3])) << 24;
+}
+
+uint32_t U16(const std::string& b, size_t at)
+{
+    return uint8_t(b[at]) | uint8_t(b[at + 1]) << 8;
+}
+
+class ComScope {
+public:
+    ComScope() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
+    ~ComScope() { CoUninitialize(); }
+};
+
+}  // namespace
+
+TEST(SDisk, FoldersAreCreatedAndDeleted)
+{
+    std::string base = Scratch("folders");
+    SDisk disk;
+    std::string deep = base + "a\\b\\c\\";
+    EXPECT_FALSE(disk.CreateFolder(deep.c_str(), false));
+    EXPECT_FALSE(Exists(deep));
+    EXPECT_TRUE(disk.CreateFolder(deep.c_str(), true));
+    EXPECT_TRUE(disk.IsFolder(deep.c_str()));
+    EXPECT_TRUE(disk.CreateFolder(deep.c_str(), false)) << "an existing folder is fine";
+    EXPECT_FALSE(disk.CreateFolder("C:\\", true)) << "a bare root";
+    EXPECT_FALSE(disk.CreateFolder("", true));
+
+    WriteFile(deep + "f.txt", "x");
+    std::string a = base + "a\\";
+    EXPECT_FALSE(disk.DeleteFolder(a.c_str(), false));
+    EXPECT_TRUE(Exists(deep + "f.txt"));
+
+    WriteFile(base + "a\\one.txt", "1");
+    WriteFile(base + "a\\b\\locked.txt", "2");
+    SetFileAttributesA((base + "a\\b\\locked.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+    EXPECT_FALSE(disk.DeleteFolder(a.c_str(), true));
+    EXPECT_TRUE(Exists(base + "a\\b\\locked.txt")) << "the read-only file stays";
+    EXPECT_TRUE(Exists(a));
+
+    SetFileAttributesA((base + "a\\b\\locked.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_TRUE(disk.DeleteFolder(a.c_str(), true));
+    EXPECT_FALSE(Exists(a));
+}
+
+TEST(SDisk, ExistenceTests)
+{
+    std::string base = Scratch("exist");
+    WriteFile(base + "a.txt", "x");
+    SDisk disk;
+    std::string noSlash = base.substr(0, base.size() - 1);
+    struct Case {
+        std::string path;
+        bool folder, file, exist;
+    } cases[] = {
+        {base, true, false, true},
+        {noSlash, true, false, true},
+        {base + "a.txt", false, true, true},
+        {base + "a.txt\\", false, false, false},
+        {base + "missing.txt", false, false, false},
+        {"", false, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(disk.IsFolder(c.path.c_str()), c.folder) << c.path;
+        EXPECT_EQ(disk.IsFile(c.path.c_str()), c.file) << c.path;
+        EXPECT_EQ(disk.IsExist(c.path.c_str()), c.exist) << c.path;
+    }
+    EXPECT_EQ(disk.GetFileSize((base + "a.txt").c_str()), 1);
+    EXPECT_EQ(disk.GetFileSize((base + "missing.txt").c_str()), -1);
+    EXPECT_EQ(disk.GetFileSize(""), -1);
+}
+
+TEST(SDisk, FindListsEntries)
+{
+    std::string base = Scratch("find");
+    SDisk disk;
+    disk.CreateFolder((base + "sub\\deeper\\").c_str(), true);
+    disk.CreateFolder((base + "empty\\").c_str(), true);
+    WriteFile(base + "a1.txt", "");
+    WriteFile(base + "b.txt", "");
+    WriteFile(base + "c.doc", "");
+    WriteFile(base + "sub\\d.txt", "");
+    WriteFile(base + "sub\\deeper\\e.txt", "");
+    WriteFile(base + ".hidden.txt", "");
+    SetFileAttributesA((base + ".hidden.txt").c_str(), FILE_ATTRIBUTE_HIDDEN);
+
+    struct Case {
+        std::string pattern;
+        int flags;
+        std::set<std::string> want;
+    } cases[] = {
+        {base + "*.txt", SDisk::FILES,
+         {base + "a1.txt", base + "b.txt", base + ".hidden.txt"}},
+        {base + "*.txt", SDisk::FILES | SDisk::NOHIDDEN, {base + "a1.txt", base + "b.txt"}},
+        {base + "a?.txt", SDisk::FILES, {"a1.txt"}},
+        {base + "a?.txt", SDisk::FILES | SDisk::SUBDIRS, {"a1.txt"}},
+        {base + "*.txt", SDisk::FILES | SDisk::SUBDIRS | SDisk::NOHIDDEN,
+         {base + "a1.txt", base + "b.txt", base + "sub\\d.txt", base + "sub\\deeper\\e.txt"}},
+        {base + "*.*", SDisk::DIRS | SDisk::SUBDIRS,
+         {base + "sub\\", base + "empty\\", base + "sub\\deeper\\"}},
+        {base + "*", SDisk::DIRS | SDisk::NODIR_FILES | SDisk::NODIR_SUBDIRS, {base + "empty\\"}},
+        {base + "*", SDisk::DIRS | SDisk::NODIR_NOSUBDIRS, {base + "sub\\"}},
+        {base + "sub", SDisk::DIRS, {"sub\\"}},
+        {base + "*", SDisk::DIRS | SDisk::NODIR_FILES | SDisk::NODIR_NOFILES, {}},
+        {base + "*", 0, {}},
+    };
+    for (const Case& c : cases) {
+        SStringArray list;
+        int n = disk.Find(&list, c.pattern.c_str(), c.flags);
+        EXPECT_EQ(AsSet(list), c.want) << c.pattern << " flags " << c.flags;
+        EXPECT_EQ(n, list.GetCount()) << c.pattern << " flags " << c.flags;
+    }
+
+    int files = 0, folders = 0;
+    EXPECT_EQ(disk.Find(nullptr, (base + "*").c_str(), SDisk::FILES | SDisk::DIRS, &files,
+                        &folders),
+              6);
+    EXPECT_EQ(files, 4);
+    EXPECT_EQ(folders, 2);
+
+    SStringArray list;
+    EXPECT_EQ(disk.FindEx(&list, (base + "*").c_str(), true, true, false, true, true), 1);
+    EXPECT_EQ(AsSet(list), (std::set<std::string>{base + "empty\\"}));
+}
+
+TEST(SDisk, FilesAreCopiedMovedAndRenamed)
+{
+    std::string base = Scratch("files");
+    SDisk disk;
+    std::string a = base + "a.txt";
+    WriteFile(a, "alpha");
+    std::string copy = base + "new\\copy.txt";
+    EXPECT_FALSE(disk.CopyFile(a.c_str(), copy.c_str(), true, false));
+    EXPECT_TRUE(disk.CopyFile(a.c_str(), copy.c_str(), true, true));
+    EXPECT_EQ(ReadFile(copy), "alpha");
+    WriteFile(a, "beta");
+    EXPECT_FALSE(disk.CopyFile(a.c_str(), copy.c_str(), false, false));
+    EXPECT_TRUE(disk.CopyFile(a.c_str(), copy.c_str(), true, false));
+    EXPECT_EQ(ReadFile(copy), "beta");
+
+    std::string moved = base + "moved\\m.txt";
+    EXPECT_TRUE(disk.MoveFile(copy.c_str(), moved.c_str(), true, true));
+    EXPECT_FALSE(Exists(copy));
+    WriteFile(copy, "gamma");
+    EXPECT_TRUE(disk.MoveFile(copy.c_str(), moved.c_str(), true, false)) << "overwrites";
+    EXPECT_EQ(ReadFile(moved), "gamma");
+    EXPECT_FALSE(disk.MoveFile((base + "none.txt").c_str(), moved.c_str(), true, false));
+
+    std::string renamed = base + "r.txt";
+    EXPECT_TRUE(disk.RenameFile(moved.c_str(), renamed.c_str()));
+    EXPECT_FALSE(disk.RenameFile(moved.c_str(), renamed.c_str()));
+    EXPECT_TRUE(disk.RenameFolder((base + "new").c_str(), (base + "old").c_str()));
+    EXPECT_TRUE(disk.IsFolder((base + "old").c_str()));
+    EXPECT_FALSE(disk.RenameFolder((base + "new").c_str(), (base + "x").c_str()));
+
+    std::string created = base + "made\\c.bin";
+    EXPECT_FALSE(disk.CreateFile(created.c_str(), false, false, 0));
+    EXPECT_TRUE(disk.CreateFile(created.c_str(), false, true, 0));
+    EXPECT_TRUE(Exists(created));
+    EXPECT_FALSE(disk.CreateFile(created.c_str(), false, false, 0)) << "exists";
+    WriteFile(created, "data");
+    EXPECT_TRUE(disk.CreateFile(created.c_str(), true, false, 0));
+    EXPECT_EQ(ReadFile(created), "") << "overwrite empties";
+    EXPECT_TRUE(disk.CreateFile((base + "res.bin").c_str(), true, false, 999));
+    EXPECT_EQ(disk.GetFileSize((base + "res.bin").c_str()), 0) << "a missing resource";
+    EXPECT_TRUE(disk.DeleteFile(created.c_str()));
+    EXPECT_FALSE(disk.DeleteFile(created.c_str()));
+}
+
+TEST(SDisk, CopyFolderRecreatesEmptyFolders)
+{
+    std::string base = Scratch("copyfolder");
+    SDisk disk;
+    disk.CreateFolder((base + "src\\x\\empty\\").c_str(), true);
+    disk.CreateFolder((base + "src\\top\\").c_str(), true);
+    WriteFile(base + "src\\x\\f.txt", "f");
+    WriteFile(base + "src\\g.txt", "g");
+    EXPECT_TRUE(disk.CopyFolder((base + "src").c_str(), (base + "dst\\").c_str()));
+    EXPECT_EQ(ReadFile(base + "dst\\x\\f.txt"), "f");
+    EXPECT_EQ(ReadFile(base + "dst\\g.txt"), "g");
+    EXPECT_TRUE(disk.IsFolder((base + "dst\\x\\empty\\").c_str()));
+    EXPECT_TRUE(disk.IsFolder((base + "dst\\top\\").c_str()));
+    EXPECT_FALSE(disk.CopyFolder("a*", (base + "dst").c_str()));
+}
+
+TEST(SDisk, AttributesDatesAndDigests)
+{
+    std::string base = Scratch("attributes");
+    SDisk disk;
+    std::string f = base + "abc.txt";
+    WriteFile(f, "abc");
+    EXPECT_EQ(disk.GetAttribute(f.c_str()) & 7, 0);
+    EXPECT_TRUE(disk.SetAttribute(f.c_str(), SDisk::ATTRIBUTE_HIDDEN | SDisk::ATTRIBUTE_READONLY |
+                                                 0x100));
+    EXPECT_EQ(disk.GetAttribute(f.c_str()), 3);
+    EXPECT_TRUE(disk.HasReadOnlyAttribute(f.c_str()));
+    EXPECT_TRUE(disk.HasHiddenAttribute(f.c_str()));
+    EXPECT_FALSE(disk.HasSystemAttribute(f.c_str()));
+    EXPECT_TRUE(disk.SetAttribute(f.c_str(), 0));
+    EXPECT_EQ(disk.GetAttribute(f.c_str()), 0);
+    EXPECT_EQ(disk.GetAttribute((base + "missing").c_str()), -1);
+    EXPECT_FALSE(disk.HasReadOnlyAttribute((base + "missing").c_str()));
+
+    EXPECT_EQ(disk.CalculateCRC32(f.c_str()), 0x352441C2u);
+    EXPECT_EQ(Str(disk.CalculateMD5(f.c_str())), "900150983CD24FB0D6963F7D28E17F72");
+    EXPECT_EQ(Str(disk.CalculateSHA1(f.c_str())), "A9993E364706816ABA3E25717850C26C9CD0D89D");
+    EXPECT_EQ(disk.CalculateCRC32((base + "missing").c_str()), 0u);
+    EXPECT_EQ(Str(disk.CalculateMD5((base + "missing").c_str())), "");
+
+    STimer write, create, access;
+    write.SetDateTime(2, 3, 1999, 4, 5, 6, 7);
+    EXPECT_FALSE(disk.GetFileDates((base + "missing").c_str(), &write, nullptr, nullptr, true));
+    EXPECT_EQ(Str(write.Format("#Y-#M-#D")), "1999-3-2") << "left unchanged";
+    EXPECT_TRUE(disk.GetFileDates(f.c_str(), &write, &create, nullptr, false));
+    SYSTEMTIME now;
+    GetSystemTime(&now);
+    EXPECT_EQ(write.GetYear(), now.wYear);
+    EXPECT_EQ(create.GetYear(), now.wYear);
+}
+
+TEST(SDisk, TemporaryNamesAreUniqueAndCreated)
+{
+    std::string base = Scratch("temp");
+    SDisk disk;
+    EXPECT_EQ(Str(disk.GetTempFile(base.c_str(), "tmp", "tmp")), base + "tmp.tmp");
+    EXPECT_TRUE(Exists(base + "tmp.tmp")) << "the name is taken by creating the file";
+    std::set<std::string> names;
+    for (int i = 0; i < 20; ++i) {
+        std::string name = Str(disk.GetTempFile(base.c_str(), "tmp", "tmp"));
+        ASSERT_EQ(name.compare(0, base.size() + 3, base + "tmp"), 0) << name;
+        ASSERT_EQ(name.substr(name.size() - 4), ".tmp") << name;
+        int number = atoi(name.substr(base.size() + 3).c_str());
+        EXPECT_GE(number, 0);
+        EXPECT_LE(number, 999969);
+        EXPECT_TRUE(names.insert(name).second) << "given twice: " << name;
+        EXPECT_TRUE(Exists(name));
+    }
+    EXPECT_EQ(Str(disk.GetTempFile(base.c_str(), "x", "")), base + "x");
+    EXPECT_EQ(Str(disk.GetTempFile((base + "missing\\").c_str(), "tmp", "tmp")), "");
+
+    SString sys = disk.GetSysTempFile();
+    ASSERT_GT(sys.GetLength(), 0);
+    EXPECT_TRUE(Exists(Str(sys)));
+    EXPECT_TRUE(disk.DeleteFile(sys.GetBuffer()));
+
+    SFilePath stream;
+    ASSERT_TRUE(stream.OpenTemp());
+    std::string path = Str(stream.GetPath());
+    EXPECT_TRUE(stream.IsTemp());
+    EXPECT_TRUE(Exists(path)) << path;
+    EXPECT_EQ(stream.Write("data", -1), 4);
+    stream.Close();
+    EXPECT_FALSE(Exists(path)) << "closing deletes the temporary file";
+}
+
+TEST(SDisk, TemporaryNamesDifferAcrossThreads)
+{
+    // Each thread's random numbers start from the same seed, so the threads
+    // try the same names: only the exclusive create keeps them apart.
+    std::string base = Scratch("temp_threads");
+    WriteFile(base + "tmp.tmp", "");
+    std::vector<std::string> names[4];
+    std::vector<std::thread> threads;
+    for (auto& list : names) {
+        threads.emplace_back([&list, &base] {
+            SDisk disk;
+            for (int i = 0; i < 25; ++i)
+                list.push_back(Str(disk.GetTempFile(base.c_str(), "tmp", "tmp")));
+        });
+    }
+    for (auto& t : threads)
+        t.join();
+    std::set<std::string> all;
+    for (const auto& list : names) {
+        for (const std::string& name : list) {
+            EXPECT_FALSE(name.empty());
+            EXPECT_TRUE(all.insert(name).second) << "given twice: " << name;
+        }
+    }
+}
+
+TEST(SDisk, SpecialFoldersAndDrives)
+{
+    SDisk disk;
+    SString folders[] = {disk.GetDesktopFolder(), disk.GetDocumentFolder(),
+                         disk.GetFontFolder(),    disk.GetStartMenuFolder(),
+                         disk.GetSystemFolder(),  disk.GetWindowsFolder(),
+                         disk.GetTempFolder(),    disk.GetCurFolder(),
+                         disk.GetProgramFilesFolder()};
+    for (const SString& folder : folders) {
+        std::string text = Str(folder);
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(text.back(), '\\') << text;
+    }
+    std::string quick = Str(disk.GetQuickLaunchFolder());
+    EXPECT_NE(quick.find("\\Microsoft\\Internet Explorer\\Quick Launch\\"), std::string::npos)
+        << quick;
+    EXPECT_EQ(quick.find(Str(disk.GetWindowsFolder())), std::string::npos) << quick;
+
+    std::string drive = Str(disk.GetCurDrive());
+    ASSERT_EQ(drive.size(), 3u);
+    EXPECT_TRUE(drive[0] >= 'a' && drive[0] <= 'z') << drive;
+    SStringArray drives;
+    int n = disk.GetDriveList(&drives);
+    EXPECT_EQ(n, drives.GetCount());
+    EXPECT_EQ(AsSet(drives).count("c:\\"), 1u);
+    EXPECT_GT(disk.GetDriveSpace("C:\\"), 0);
+    EXPECT_EQ(disk.GetDriveSpace("Q:\\no\\such\\"), 0);
+    EXPECT_FALSE(disk.IsCDRomDrive('c'));
+}
+
+TEST(SDisk, ZipArchiveOfStoredEntries)
+{
+    std::string base = Scratch("zip");
+    SDisk disk;
+    disk.CreateFolder((base + "src\\sub\\").c_str(), true);
+    WriteFile(base + "src\\a.txt", "abc");
+    WriteFile(base + "src\\sub\\empty.bin", "");
+    std::string big(70000, '\0');
+    for (size_t i = 0; i < big.size(); ++i)
+        big[i] = char(i * 7 + i / 256);
+    WriteFile(base + "src\\sub\\big.bin", big);
+
+    SStringArray files;
+    files.Add((base + "src\\a.txt").c_str());
+    files.Add((base + "src\\sub\\empty.bin").c_str());
+    files.Add((base + "src\\sub\\big.bin").c_str());
+    int iPart = SPath((base + "src\\").c_str()).GetPartCount() - 1;
+    // Kept in the scratch folder: ctest hands it to the system's unzip.
+    std::string zip = testpaths::TempDir() + "sdk_core_created.zip";
+    ASSERT_TRUE(disk.CreateZip(zip.c_str(), &files, iPart));
+
+    std::string bytes = ReadFile(zip);
+    ASSERT_GE(bytes.size(), 22u);
+    size_t end = bytes.size() - 22;
+    EXPECT_EQ(U32(bytes, end), 0x06054B50u);
+    EXPECT_EQ(U16(bytes, end + 8), 3u);
+    uint32_t directory = U32(bytes, end + 16);
+    EXPECT_EQ(U32(bytes, end + 12), end - directory);
+
+    const char* names[] = {"a.txt", "sub\\empty.bin", "sub\\big.bin"};
+    uint32_t crcs[] = {0x352441C2u, 0u, disk.CalculateCRC32((base + "src\\sub\\big.bin").c_str())};
+    uint32_t sizes[] = {3, 0, 70000};
+    size_t at = directory;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(U32(bytes, at), 0x02014B50u) << names[i];
+        EXPECT_EQ(U32(bytes, at + 16), crcs[i]) << names[i];
+        EXPECT_EQ(U32(bytes, at + 20), sizes[i]) << names[i];
+        EXPECT_EQ(U32(bytes, at + 24), sizes[i]) << names[i];
+        EXPECT_EQ(U16(bytes, at + 36), 1u);
+        EXPECT_EQ(U32(bytes, at + 38), 0x20u);
+        uint32_t nameLength = U16(bytes, at + 28);
+        EXPECT_EQ(bytes.substr(at + 46, nameLength), names[i]);
+        uint32_t local = U32(bytes, at + 42);
+        EXPECT_EQ(U32(bytes, local), 0x04034B50u) << names[i];
+        EXPECT_EQ(U32(bytes, local + 14), crcs[i]) << names[i];
+        EXPECT_EQ(bytes.substr(local + 30, nameLength), names[i]);
+        at += 46 + nameLength;
+    }
+
+    // A drive root never reaches an entry name.
+    std::string rooted = base + "rooted.zip";
+    ASSERT_TRUE(disk.CreateZip(rooted.c_str(), &files, 0));
+    std::string rootedBytes = ReadFile(rooted);
+    std::string firstName = rootedBytes.substr(30, U16(rootedBytes, 26));
+    EXPECT_EQ(firstName.find(':'), std::string::npos) << firstName;
+    EXPECT_NE(firstName[0], '\\') << firstName;
+    EXPECT_EQ(firstName.substr(firstName.size() - 9), "src\\a.txt") << firstName;
+
+    SStringArray withFolder;
+    withFolder.Add((base + "src\\a.txt").c_str());
+    withFolder.Add((base + "src\\sub\\").c_str());
+    std::string failed = base + "failed.zip";
+    EXPECT_FALSE(disk.CreateZip(failed.c_str(), &withFolder, iPart));
+    EXPECT_FALSE(Exists(failed)) << "an unfinished archive is deleted";
+    SStringArray none;
+    EXPECT_FALSE(disk.CreateZip(failed.c_str(), &none, 0));
+    EXPECT_FALSE(disk.CreateZip("", &files, 0));
+}
+
+TEST(SDisk, ShortcutReadsBackThroughTheShell)
+{
+    ComScope com;
+    std::string base = Scratch("shortcut");
+    std::string target = base + "target.txt";
+    WriteFile(target, "t");
+    std::string link = base + "links\\t.lnk";
+    SDisk disk;
+    ASSERT_TRUE(disk.CreateShortcut(link.c_str(), target.c_str(), "the description", true));
+
+    IShellLinkA* shell = nullptr;
+    ASSERT_TRUE(SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
+                                           IID_IShellLinkA, reinterpret_cast<void**>(&shell))));
+    IPersistFile* file = nullptr;
+    ASSERT_TRUE(SUCCEEDED(shell->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))));
+    std::wstring wide(link.begin(), link.end());
+    ASSERT_TRUE(SUCCEEDED(file->Load(wide.c_str(), STGM_READ)));
+    char path[MAX_PATH] = "";
+    shell->GetPath(path, MAX_PATH, nullptr, 0);
+    char folder[MAX_PATH] = "";
+    shell->GetWorkingDirectory(folder, MAX_PATH);
+    char description[MAX_PATH] = "";
+    shell->GetDescription(description, MAX_PATH);
+    file->Release();
+    shell->Release();
+    EXPECT_EQ(_stricmp(path, target.c_str()), 0) << path;
+    EXPECT_EQ(_stricmp(folder, base.c_str()) == 0 ||
+                  _stricmp(folder, base.substr(0, base.size() - 1).c_str()) == 0,
+              true)
+        << folder;
+    EXPECT_STREQ(description, "the description");
+}
+
+TEST(SDisk, ShellOperationsAsFarAsWineAllows)
+{
+    std::string base = Scratch("shell");
+    SDisk disk;
+    std::string victim = base + "victim.txt";
+    WriteFile(victim, "v");
+    if (disk.ShellDelete(victim.c_str(), nullptr, false, false)) {
+        EXPECT_FALSE(Exists(victim)) << "reported deleted but still there";
+    }
+    EXPECT_FALSE(disk.ShellDelete("a*b", nullptr, false, false));
+    EXPECT_FALSE(disk.ShellOpenFolder((base + "missing\\").c_str(), SW_HIDE));
+
+    std::string marker = base + "ran.txt";
+    std::string args = "/c echo ran> \"" + marker + "\"";
+    EXPECT_TRUE(disk.Execute("cmd.exe", args.c_str(), true, false, SW_HIDE));
+    EXPECT_TRUE(Exists(marker)) << "Execute with wait returns after the program ended";
+}

@@ -1,0 +1,201 @@
+#include "SXml.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "SFileMem.h"
+
+namespace {
+
+std::string Str(const SString& s)
+{
+    return s.GetBuffer() ? s.GetBuffer() : "";
+}
+
+// A compact picture of a tree: name, attributes, content, children.
+std::string Dump(SXmlItem* item)
+{
+    std::string out = Str(item->GetName());
+    for (int i = 0; i < item->GetAttributeCount(); ++i) {
+        SString name = item->GetAttributeName(i);
+        out += " " + Str(name) + "=" + Str(item->GetAttribute(name.GetBuffer()));
+    }
+    if (item->GetContent().GetLength() > 0)
+        out += " '" + Str(item->GetContent()) + "'";
+    if (item->GetChildCount() > 0) {
+        out += " {";
+        for (int i = 0; i < item->GetChildCount(); ++i)
+            out += (i ? ", " : "") + Dump(item->GetChildAt(i));
+        out += "}";
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(SXml, ParsesTheSubset)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        const char* tree;
+    } cases[] = {
+        {"", true, "xml"},
+        {"<?xml version=\"1.0\"?>\r\n<!-- note -->\r\n<root a=\"1\">\r\n\t<c>hi there </c>\r\n"
+         "\t<d/>\r\n</root>",
+         true, "root a=1 {c 'hi there ', d}"},
+        {"<root x = \"a b\" y=\"\"/><ignored>", true, "root x=a b y="},
+        {"<my-root><child/></my-root>", true, "my-root {child}"},
+        {"<r><my-item/></r>", false, "r"},
+        {"<r><c a/></r>", false, "r {c}"},
+        {"<r><c a=b/></r>", false, "r {c}"},
+        {"<r><c></C></r>", false, "r {c}"},
+        {"text<r/>", false, "xml"},
+        {"<!-- a > b --><r/>", false, "xml"},
+        {"<r a=\"1\" a=\"2\"/>", false, "r a=1"},
+        {"<r><a><b>x</b>", true, "r {a {b 'x'}}"},
+        {"<r>one<c/>two</r>", true, "r 'two' {c}"},
+        {"<r a=\"&lt;&amp;&gt;&quot;&apos;\">&lt;b&gt;</r>", true, "r a=<&>\"&apos; '<b>'"},
+        {"<r><c", true, "r"},
+        {"<>", false, "xml"},
+        {"</r>", false, "xml"},
+    };
+    for (const Case& c : cases) {
+        SXml xml;
+        EXPECT_EQ(xml.SetText(c.text), c.ok) << c.text;
+        EXPECT_EQ(Dump(xml.GetRoot()), c.tree) << c.text;
+    }
+}
+
+TEST(SXml, WritesTheDocumentLayout)
+{
+    SXml xml("project", "", "");
+    xml.GetRoot()->InsertAttribute("version", "2");
+    SXmlItem* child = xml.GetRoot()->InsertChild("name");
+    child->SetContent("demo");
+    xml.GetRoot()->InsertChild("empty");
+    EXPECT_EQ(Str(xml.GetText()),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+              "<project version=\"2\">\r\n"
+              "\t<name>demo</name>\r\n"
+              "\t<empty/>\r\n"
+              "</project>\r\n");
+}
+
+TEST(SXml, ReadsBackWhatItWrote)
+{
+    SXml xml;
+    SXmlItem* root = xml.GetRoot();
+    SXmlItem* files = root->InsertChild("files");
+    files->InsertChildWithAttributes("path", 2, "value", "C:\\a \"b\" & <c>.txt", "kind", "1");
+    files->InsertChildWithAttributes("path", 1, "value", "x=y > z");
+    SXmlItem* note = root->InsertChild("note");
+    note->SetContent("a < b && c > \"d\"");
+    SXmlItem* both = root->InsertChild("both");
+    both->SetContent("lost");
+    both->InsertChild("inner");
+
+    SFileMem memory;
+    ASSERT_TRUE(xml.SaveFile(&memory));
+    memory.Begin();
+    SXml back;
+    ASSERT_TRUE(back.LoadFile(&memory));
+    EXPECT_EQ(Dump(back.GetRoot()),
+              "xml {files {path value=C:\\a \"b\" & <c>.txt kind=1, path value=x=y > z}, "
+              "note 'a < b && c > \"d\"', both {inner}}");
+    EXPECT_EQ(back.GetChild(1, "FILES"), 2) << "ids are numbered in document order";
+    EXPECT_EQ(back.GetNext(3), 4);
+    EXPECT_EQ(back.GetPrevious(4), 3);
+    EXPECT_EQ(back.GetPrevious(3), 0);
+}
+
+TEST(SXml, ElementsById)
+{
+    SXml xml;
+    EXPECT_EQ(xml.Insert(1, "a"), 2);
+    EXPECT_EQ(xml.Insert(1, "b"), 3);
+    EXPECT_EQ(xml.Insert(1, "1bad"), 0);
+    EXPECT_EQ(xml.GetCount(1), 2);
+    EXPECT_TRUE(xml.Remove(2));
+    EXPECT_EQ(xml.Insert(1, "c"), 4) << "ids are not reused";
+    EXPECT_FALSE(xml.Remove(1));
+    EXPECT_FALSE(xml.Remove(2));
+    EXPECT_EQ(xml.GetParent(4), 1);
+    EXPECT_EQ(xml.GetParent(1), 0);
+    EXPECT_EQ(xml.GetParent(99), 0);
+    EXPECT_EQ(xml.InsertWithAttributes(4, "d", 3, "x", "1", "_", "skipped", "x", "dup"), 5);
+    EXPECT_EQ(xml.GetAttributeCount(5), 1);
+    EXPECT_EQ(Str(xml.GetAttributeValue(5, "x")), "1");
+
+    EXPECT_EQ(xml.InsertAttribute(3, "k", "v"), 0);
+    EXPECT_EQ(xml.InsertAttribute(3, "k", "w"), -1);
+    EXPECT_EQ(xml.InsertAttribute(3, "K", "w"), 1) << "attribute names are case-sensitive";
+    EXPECT_TRUE(xml.SetAttributeName(3, "K", "k")) << "a rename may repeat a name";
+    EXPECT_FALSE(xml.SetAttributeName(3, "missing", "z"));
+    EXPECT_FALSE(xml.SetAttributeName(3, "k", "9z"));
+    EXPECT_TRUE(xml.SetAttributeValue(3, "new", "n"));
+    EXPECT_EQ(xml.GetAttributeIndex(3, "new"), 2);
+    EXPECT_TRUE(xml.RemoveAttribute(3, "new"));
+    EXPECT_FALSE(xml.RemoveAttribute(3, "new"));
+    EXPECT_EQ(Str(xml.GetAttributeName(3, 5)), "");
+
+    EXPECT_TRUE(xml.SetContent(3, "text"));
+    EXPECT_EQ(Str(xml.GetContent(3)), "text");
+    EXPECT_FALSE(xml.SetName(3, "my-name"));
+    EXPECT_TRUE(xml.SetName(3, "renamed"));
+    EXPECT_EQ(Str(xml.GetName(3)), "renamed");
+    EXPECT_TRUE(xml.RemoveAll(1));
+    EXPECT_EQ(xml.GetCount(1), 0);
+    EXPECT_EQ(xml.FindItem(3), nullptr);
+    EXPECT_EQ(xml.FindItem(0), nullptr);
+
+    xml.New("again");
+    EXPECT_EQ(Str(xml.GetName(1)), "again");
+    EXPECT_EQ(xml.Insert(1, "a"), 2);
+    xml.New("no good");
+    EXPECT_EQ(Str(xml.GetName(1)), "xml");
+}
+
+TEST(SXml, ValueListsAndTypedAttributes)
+{
+    SXml xml;
+    SXmlItem* root = xml.GetRoot();
+    SStringArray values;
+    values.Add("C:\\one.src");
+    values.Add("two");
+    EXPECT_TRUE(root->WriteValues("files", &values, "path", "value"));
+    EXPECT_FALSE(root->WriteValues("", &values, "bad-name", "value"));
+    SStringArray back;
+    root->ReadValues("FILES", &back, "Path", "value");
+    ASSERT_EQ(back.GetCount(), 2);
+    EXPECT_EQ(Str(back.Get(0)), "C:\\one.src");
+    EXPECT_EQ(Str(back.Get(1)), "two");
+    root->ReadValues("missing", &back, "path", "value");
+    EXPECT_EQ(back.GetCount(), 2);
+
+    SXmlItem* setting = root->InsertChildWithAttributes("width", 1, "value", " -42px");
+    EXPECT_EQ(Str(root->GetChildValue("WIDTH")), " -42px");
+    EXPECT_EQ(Str(root->GetChildValue("height")), "");
+    int number = 7;
+    setting->GetAttributeInt("value", number);
+    EXPECT_EQ(number, -42);
+    setting->GetAttributeInt("absent", number);
+    EXPECT_EQ(number, -42);
+    bool flag = false;
+    setting->GetAttributeBool("value", flag);
+    EXPECT_TRUE(flag);
+}
+
+TEST(SXml, RefusesVeryDeepNesting)
+{
+    std::string deep;
+    for (int i = 0; i < 5000; ++i)
+        deep += "<a>";
+    SXml xml;
+    EXPECT_FALSE(xml.SetText(deep.c_str()));
+    std::string fine;
+    for (int i = 0; i < 200; ++i)
+        fine += "<a>";
+    EXPECT_TRUE(xml.SetText(fine.c_str()));
+}

@@ -1,0 +1,84 @@
+// Helpers shared by the stream tests: scratch paths and streams of either
+// kind holding given bytes.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "SFileMem.h"
+#include "SFilePath.h"
+#include "TestPaths.h"
+
+namespace streamtest {
+
+inline std::string ScratchPath(const std::string& name)
+{
+    return testpaths::TempDir() + name;
+}
+
+inline void WriteRawFile(const std::string& path, const std::string& bytes)
+{
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f)
+        return;
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+}
+
+inline std::string ReadRawFile(const std::string& path)
+{
+    std::string bytes;
+    FILE* f = fopen(path.c_str(), "rb");
+    if (!f)
+        return bytes;
+    char chunk[4096];
+    size_t got;
+    while ((got = fread(chunk, 1, sizeof chunk, f)) > 0)
+        bytes.append(chunk, got);
+    fclose(f);
+    return bytes;
+}
+
+inline bool FileExists(const std::string& path)
+{
+    FILE* f = fopen(path.c_str(), "rb");
+    if (f)
+        fclose(f);
+    return f != nullptr;
+}
+
+// A memory stream or a disk stream (opened "w+b" on a scratch file) holding
+// the bytes, positioned at 0.
+inline std::unique_ptr<SFile> MakeStream(bool memory, const std::string& bytes,
+                                         const std::string& name = "stream.bin")
+{
+    if (memory) {
+        std::unique_ptr<SFileMem> mem(new SFileMem);
+        mem->SetData(bytes.data(), static_cast<int>(bytes.size()));
+        return mem;
+    }
+    std::unique_ptr<SFilePath> disk(new SFilePath);
+    disk->Open(ScratchPath(name).c_str(), true, true, true, false);
+    disk->WriteBytes(bytes.data(), static_cast<int>(bytes.size()));
+    disk->Begin();
+    return disk;
+}
+
+inline std::string Content(SFile& stream)
+{
+    SString text = stream.GetText();
+    return std::string(text.GetBuffer() ? text.GetBuffer() : "", text.GetLength());
+}
+
+inline std::string Str(const SString& s)
+{
+    return std::string(s.GetBuffer() ? s.GetBuffer() : "", s.GetLength());
+}
+
+inline const char* KindName(bool memory)
+{
+    return memory ? "memory" : "disk";
+}
+
+}  // namespace streamtest
