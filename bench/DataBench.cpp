@@ -10,6 +10,8 @@
 #include <cstring>
 
 #include "SFileMem.h"
+#include "SMath.h"
+#include "SValue.h"
 
 namespace {
 
@@ -134,12 +136,34 @@ int main(int argc, char** argv)
         }
     }
 
+    // Once more into memory that is new on both sides: a fresh buffer for the
+    // raw loop, a new stream for Unzip (which sizes it once from the headers).
+    Timing fresh;
+    {
+        double start = Now();
+        unsigned char* buffer = new unsigned char[size];
+        for (int b = 0; b < blocks; ++b) {
+            uLongf length = kBlock;
+            uncompress(buffer + size_t(b) * kBlock, &length, packed + size_t(b) * kPacked,
+                       packedLengths[b]);
+        }
+        fresh.raw = Now() - start;
+        delete[] buffer;
+        SFileMem into;
+        target.Begin();
+        start = Now();
+        target.Unzip(&into, 0);
+        fresh.ours = Now() - start;
+    }
+
     double mb = size / 1e6;
     printf("%d MB of mixed data (text, binary, random), %d blocks; best of %d runs\n", megabytes,
            blocks, kRounds);
     printf("compressed: raw zlib %zu bytes, BlockStream %d bytes\n", rawTotal, zipped);
     Report("Zip", mb, zip);
     Report("Unzip", mb, unzip);
+    Report("Unzip*", mb, fresh);
+    printf("(Unzip*: into new memory on both sides, one run)\n");
 
     double best[3] = {1e9, 1e9, 1e9};
     for (int round = 0; round < kRounds; ++round) {
@@ -159,6 +183,32 @@ int main(int argc, char** argv)
     }
     printf("CRC-32   %8.1f MB/s\nMD5      %8.1f MB/s\nSHA-1    %8.1f MB/s\n", mb / best[0],
            mb / best[1], mb / best[2]);
+
+    // The interpreter's cell operations and the constant folder, per call.
+    {
+        SValue cells[4];
+        cells[0].SetInt(3);
+        cells[1].SetFloat(0.5);
+        const int count = 10000000;
+        double start = Now();
+        for (int i = 0; i < count; ++i) {
+            cells[2].SetValue(cells[i & 1]);
+            cells[2].Add(cells[1]);
+            cells[3].SetInt(i);
+            cells[3].Mult(cells[0]);
+            if (cells[3] < cells[2])
+                cells[2].SetInt(0);
+        }
+        double t = Now() - start;
+        printf("SValue   %8.1f ns per set, add, mult and compare\n", t / count * 1e9);
+        const int folds = 1000000;
+        start = Now();
+        int length = 0;
+        for (int i = 0; i < folds; ++i)
+            length += CalculateExpression("(0x10 + 3*4) << 2 | 1").GetLength();
+        t = Now() - start;
+        printf("CalculateExpression %8.1f ns per call (%d)\n", t / folds * 1e9, length / folds);
+    }
 
     delete[] data;
     delete[] packed;

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <type_traits>
 #include <utility>
@@ -148,8 +149,12 @@ public:
 protected:
     static constexpr bool kClassElements = !std::is_trivially_copyable<T>::value;
 
+    // Counts stay below 2^30 so that the power-of-two capacity cannot wrap.
+    static constexpr int kMaxCount = (1 << 30) - 1;
+
     static int CapacityFor(int count)
     {
+        if (count > kMaxCount) abort();  // cannot be allocated: ends the program
         int capacity = 8;
         while (capacity < count) capacity <<= 1;
         return capacity;
@@ -295,7 +300,7 @@ void SArray<T>::Set(int index, const T& value)
 template <typename T>
 int SArray<T>::Insert(const T& value, int index, int count)
 {
-    if (count < 1) return -1;
+    if (count < 1 || count > kMaxCount - m_count) return -1;
     // The value may be an element of this array: keep a copy across the growth.
     T copy = value;
     if (index < 0 || index > m_count) index = m_count;

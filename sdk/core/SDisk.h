@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 #include "SString.h"
 #include "SStringArray.h"
 

@@ -1,8 +1,7 @@
 // CalculateExpression: tokenizes, turns the tokens into reverse-Polish items
 // with an operator stack, and evaluates them on a stack of SValues. Numbers
 // take no heap memory on the way: the token, item and value lists live on the
-// stack up to a size that covers every declared constant, and grow on the
-// heap only beyond it.
+// stack for ordinary expressions and move to the heap only for long ones.
 #include <cstdlib>
 #include <cstring>
 
@@ -11,19 +10,24 @@
 
 namespace {
 
-// The operators with their codes; code / 10 is the precedence level, lower
-// binds tighter. This table is the one list of operators.
+// Operator codes; code / 10 is the precedence level, lower binds tighter.
+enum OperatorCode {
+    OP_MUL = 10, OP_DIV = 11, OP_MOD = 12, OP_ADD = 20, OP_SUB = 21,
+    OP_SHL = 30, OP_SHR = 31, OP_AND = 40, OP_XOR = 50, OP_OR = 60,
+};
+
 struct OperatorInfo {
     const char* text;
     int code;
 };
 
+// The one list of the operators' spellings.
 const OperatorInfo kOperators[] = {
-    {"*", 10}, {"/", 11}, {"%", 12}, {"+", 20}, {"-", 21},
-    {"<<", 30}, {">>", 31}, {"&", 40}, {"^", 50}, {"|", 60},
+    {"*", OP_MUL},  {"/", OP_DIV},  {"%", OP_MOD}, {"+", OP_ADD}, {"-", OP_SUB},
+    {"<<", OP_SHL}, {">>", OP_SHR}, {"&", OP_AND}, {"^", OP_XOR}, {"|", OP_OR},
 };
 
-int OperatorCode(const char* text, int length)
+int FindOperator(const char* text, int length)
 {
     for (const OperatorInfo& op : kOperators)
         if (static_cast<int>(strlen(op.text)) == length && memcmp(op.text, text, length) == 0)
@@ -265,7 +269,7 @@ bool Tokenizer::Run()
         if (width == 2 && text[i + 1] != c)
             return false;
         Token token = MakeToken(OPERATOR);
-        token.code = OperatorCode(text + i, width);
+        token.code = FindOperator(text + i, width);
         if (!token.code)
             return false;
         tokens.Push(token);
@@ -318,7 +322,7 @@ void ToItems(TokenList& tokens, ItemList& items)
 long long Shift(int code, long long value, long long count)
 {
     int bits = static_cast<int>(count & 0xFF);
-    if (code == 30)
+    if (code == OP_SHL)
         return bits >= 64 ? 0 : static_cast<long long>(static_cast<unsigned long long>(value) << bits);
     if (bits >= 64)
         return value < 0 ? -1 : 0;
@@ -329,43 +333,44 @@ long long Shift(int code, long long value, long long count)
 bool Apply(int code, SValue& left, const SValue& right)
 {
     switch (code) {
-    case 10:
+    case OP_MUL:
         left.Mult(right);
         return true;
-    case 11: {
+    case OP_DIV: {
         double divisor = right.GetFloat();
         if (divisor == 0)
             return false;
         left.Div(divisor);
         return true;
     }
-    case 12:
+    case OP_MOD:
         if (right.GetInteger() == 0)
             return false;
         left.Mod(right);
         return true;
-    case 20:
+    case OP_ADD:
         left.Add(right);
         return true;
-    case 21:
+    case OP_SUB:
         left.Subtract(right);
         return true;
     }
+    // The bit operators take integers only.
     if (!left.IsInt() || !right.IsInt())
         return false;
     long long a = left.GetInteger(), b = right.GetInteger();
     switch (code) {
-    case 30:
-    case 31:
+    case OP_SHL:
+    case OP_SHR:
         left.AssignInteger(Shift(code, a, b));
         return true;
-    case 40:
+    case OP_AND:
         left.AssignInteger(a & b);
         return true;
-    case 50:
+    case OP_XOR:
         left.AssignInteger(a ^ b);
         return true;
-    case 60:
+    case OP_OR:
         left.AssignInteger(a | b);
         return true;
     }

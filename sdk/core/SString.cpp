@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "CharClass.h"
+#include "TextRules.h"
 
 using namespace charclass;
 
@@ -39,6 +40,7 @@ bool ClampRange(int length, int& start, int count, int& end)
 
 int SString::CapacityFor(int length)
 {
+    textrules::CheckedTextLength(length);
     int capacity = 8;
     while (capacity < length + 1) capacity <<= 1;
     return capacity;
@@ -638,6 +640,7 @@ SString& SString::Insert(const char* text, int index, int count)
     int length = TextLength(text);
     if (index < 0) index = m_length;
     if (index > m_length || count < 1 || length == 0) return *this;
+    if (!textrules::FitsTextLength(m_length + 1LL * length * count)) return *this;
     if (count == 1) {
         ReplaceRangeRaw(index, 0, text, length);
         return *this;
@@ -653,6 +656,7 @@ SString& SString::InsertChar(char ch, int index, int count)
 {
     if (index < 0) index = m_length;
     if (index > m_length || count < 1) return *this;
+    if (!textrules::FitsTextLength(m_length + 1LL * count)) return *this;
     if (count == 1) {
         ReplaceRangeRaw(index, 0, &ch, 1);
         return *this;

@@ -12,7 +12,6 @@
 // answer -1 when nothing is found. Case rules are the "C" locale's.
 #pragma once
 
-#include <cstdint>
 
 // Value kinds answered by SString::GetValueType (script constants VAL_*).
 enum SValueType {
@@ -200,7 +199,7 @@ public:
 
     // Digests of the text up to its first NUL (with the streams' checksums):
     // false or the empty text for a string without a buffer.
-    bool CalculateCRC32(uint32_t& crc) const;
+    bool CalculateCRC32(unsigned int& crc) const;
     SString CalculateMD5() const;
     SString CalculateSHA1() const;
 

@@ -25,7 +25,7 @@ SStringArray& SStringArray::operator=(const SStringArray& other)
 
 SStringArray::~SStringArray()
 {
-    DeleteAll();
+    DeleteItems();
     ReleaseBuffer();
 }
 

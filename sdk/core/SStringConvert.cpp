@@ -258,7 +258,7 @@ SString& SString::ToBase64()
 {
     if (m_length == 0) return *this;
     SString out;
-    out.Resize((m_length * 4 + 2) / 3 + 1, false);
+    out.Resize(textrules::CheckedTextLength((m_length * 4LL + 2) / 3 + 1), false);
     int o = 0;
     unsigned bits = 0;
     int bitCount = 0;
@@ -309,7 +309,7 @@ SString& SString::ToBase128()
     if (m_length == 0) return *this;
     int groups = (m_length + 6) / 7;
     SString out;
-    out.Resize(groups * 8 + 1, false);
+    out.Resize(textrules::CheckedTextLength(groups * 8LL + 1), false);
     int o = 0;
     for (int g = 0; g < groups; ++g) {
         int first = g * 7;
@@ -362,7 +362,7 @@ SString& SString::ToUrl(bool spaceAsPlus)
 {
     if (m_length == 0) return *this;
     SString out;
-    out.Resize(m_length * 3, false);
+    out.Resize(textrules::CheckedTextLength(m_length * 3LL), false);
     int o = 0;
     for (int i = 0; i < m_length; ++i) {
         char c = m_text[i];
@@ -469,7 +469,7 @@ SString& SString::ToHexString(char prefix)
 {
     if (m_length == 0) return *this;
     SString out;
-    out.Resize(m_length * 3, false);
+    out.Resize(textrules::CheckedTextLength(m_length * 3LL), false);
     for (int i = 0; i < m_length; ++i) {
         out.m_text[i * 3] = prefix;
         out.m_text[i * 3 + 1] = kHexDigits[Code(m_text[i]) >> 4];
@@ -535,7 +535,7 @@ SString& SString::ToUtf8()
 {
     if (m_length == 0) return *this;
     SString out;
-    out.Resize(m_length * 3, false);
+    out.Resize(textrules::CheckedTextLength(m_length * 3LL), false);
     int o = 0;
     for (int i = 0; i < m_length; ++i) {
         unsigned cp = CodePointOf1252(static_cast<unsigned char>(m_text[i]));

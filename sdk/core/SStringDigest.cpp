@@ -4,7 +4,7 @@
 #include "SSha1.h"
 #include "SString.h"
 
-bool SString::CalculateCRC32(uint32_t& crc) const
+bool SString::CalculateCRC32(unsigned int& crc) const
 {
     return GetBuffer() && TextCRC32(GetBuffer(), crc);
 }

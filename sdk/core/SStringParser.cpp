@@ -116,7 +116,7 @@ int SStringParser::Parse(const char* separators, int mode, char quote, SStringAr
         }
         if (mode & SPL_NOSPACE) token.Trim(-1, -1, true);
         if ((mode & SPL_NOQUOTE) == SPL_NOQUOTE && token.GetLength() >= 2) token.RemoveQuotes(quote);
-        target->Insert(token.GetBuffer(), -1, 1);
+        target->SArray<SString*>::Insert(&token, -1, 1);
         ++count;
     }
     return count;

@@ -169,10 +169,10 @@ void LayOutLine(SString& out, bool& first, SString line, int kind, int width, bo
             return;
         }
         int cut = FindCut(line, width);
-        SString piece = line.Left(cut);
+        SString segment = line.Left(cut);
         bool wrapped = wrap && cut < line.GetLength();
-        PadLine(piece, kind, width, wrapped);
-        AppendOutputLine(out, first, piece);
+        PadLine(segment, kind, width, wrapped);
+        AppendOutputLine(out, first, segment);
         if (!wrapped) return;
         int rest = cut;
         while (rest < line.GetLength() && line.GetAt(rest) == ' ') ++rest;

@@ -36,6 +36,7 @@ bool ClampRange(int length, int& start, int count, int& end)
 
 int SUniString::CapacityFor(int length)
 {
+    textrules::CheckedTextLength(length);
     int capacity = 8;
     while (capacity < length + 1) capacity <<= 1;
     return capacity;
@@ -298,6 +299,7 @@ SUniString& SUniString::Insert(const wchar_t* text, int index, int count)
     int length = TextLength(text);
     if (index < 0) index = m_length;
     if (index > m_length || count < 1 || length == 0) return *this;
+    if (!textrules::FitsTextLength(m_length + 1LL * length * count)) return *this;
     SUniString block;
     block.Resize(length * count, false);
     for (int k = 0; k < count; ++k) CopyChars(block.m_text + k * length, text, length);
@@ -309,6 +311,7 @@ SUniString& SUniString::InsertChar(wchar_t ch, int index, int count)
 {
     if (index < 0) index = m_length;
     if (index > m_length || count < 1) return *this;
+    if (!textrules::FitsTextLength(m_length + 1LL * count)) return *this;
     SUniString block;
     block.Resize(count, false);
     for (int k = 0; k < count; ++k) block.m_text[k] = ch;

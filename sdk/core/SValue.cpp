@@ -1,6 +1,7 @@
 #include "SValue.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -321,11 +322,13 @@ int SValue::Compare(const SValue& left, const SValue& right, bool& unordered)
             } else if (v.kind == STRING) {
                 widened[i] = TextOrEmpty(v.stringValue);
                 texts[i] = TextOrEmpty(widened[i]);
-            } else {
+            } else if (v.kind == INT || v.kind == FLOAT) {
                 int length = v.kind == FLOAT ? FormatFloat(digits, v.floatValue, true)
-                                             : FormatInt64(digits, v.kind == INT ? v.intValue : 0);
+                                             : FormatInt64(digits, v.intValue);
                 WidenAscii(digits, length, scratch[i]);
                 texts[i] = scratch[i];
+            } else {
+                texts[i] = L"";  // an unknown kind reads as the empty text
             }
         }
         return CompareWide(texts[0], texts[1]);
@@ -338,12 +341,14 @@ int SValue::Compare(const SValue& left, const SValue& right, bool& unordered)
             const SValue& v = *side[i];
             if (v.kind == STRING) {
                 texts[i] = TextOrEmpty(v.stringValue);
-            } else {
+            } else if (v.kind == INT || v.kind == FLOAT) {
                 if (v.kind == FLOAT)
                     FormatFloat(scratch[i], v.floatValue, false);
                 else
-                    FormatInt64(scratch[i], v.kind == INT ? v.intValue : 0);
+                    FormatInt64(scratch[i], v.intValue);
                 texts[i] = scratch[i];
+            } else {
+                texts[i] = "";
             }
         }
         // strcmp compares the bytes as unsigned values.

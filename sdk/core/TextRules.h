@@ -3,6 +3,8 @@
 // pointer with length 0 is the empty text.
 #pragma once
 
+#include <cstdlib>
+
 #include "CharClass.h"
 
 namespace textrules {
@@ -121,5 +123,27 @@ int GetValueType(const C* s, int n, C quote)
     if (!IsNumber(s, n)) return 0;
     return HasChar(s, n, C('.')) ? 2 : 1;
 }
+
+}  // namespace textrules
+
+namespace textrules {
+
+// The longest text a string may hold: its buffer (a power of two) must stay
+// below 2^31 units.
+const long long kMaxTextLength = (1LL << 30) - 1;
+
+// A length computed from a request (encoded sizes) checked against the
+// limit. A text beyond it cannot be allocated: like any failed allocation,
+// that ends the program rather than wrap around to a small buffer and write
+// past it.
+inline int CheckedTextLength(long long length)
+{
+    if (length < 0 || length > kMaxTextLength) abort();
+    return int(length);
+}
+
+// True when a text of this length may be built; edits that would pass the
+// limit (huge repeat counts) change nothing.
+inline bool FitsTextLength(long long length) { return length >= 0 && length <= kMaxTextLength; }
 
 }  // namespace textrules

@@ -2,6 +2,7 @@
 // and the editor's line classification.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "PLanguage.h"
@@ -322,3 +323,39 @@ TEST(PLanguage, ClassifyLineStopsAtTheGivenLength)
 }
 
 #endif
+
+TEST(PLanguage, RandomLinesNeverBreakTheLexer)
+{
+    // Lines of the characters the lexer cares about, from a fixed seed.
+    const char alphabet[] = "ab0x9_ \t\"().;,&|!=<>+-*/%^~?#\x01\xFF";
+    uint32_t state = 12345;
+    PLanguage language;
+    int accepted = 0;
+    for (int n = 0; n < 20000; ++n)
+    {
+        std::string line;
+        state = state * 1664525u + 1013904223u;
+        const int length = static_cast<int>((state >> 16) % 24);
+        for (int i = 0; i < length; ++i)
+        {
+            state = state * 1664525u + 1013904223u;
+            line += alphabet[(state >> 16) % (sizeof(alphabet) - 1)];
+        }
+#if MIVOKA_DIAGNOSTIC
+        int tabs = 0;
+        int indent = 0;
+        const int code = ClassifyLine(line.c_str(), &tabs, &indent, static_cast<int>(line.size()));
+        ASSERT_GE(code, -1) << "line: " << line;
+        ASSERT_GE(indent, tabs) << "line: " << line;
+#endif
+        SStringArray tokens;
+        SArray<int> kinds;
+        if (!language.AnalyseLine(line.c_str(), tokens, &kinds))
+            continue;
+        ++accepted;
+        ASSERT_EQ(kinds.GetCount(), tokens.GetCount()) << "line: " << line;
+        for (int i = 0; i < tokens.GetCount(); ++i)
+            ASSERT_GT(tokens.Get(i).GetLength(), 0) << "line: " << line;
+    }
+    EXPECT_GT(accepted, 100);
+}

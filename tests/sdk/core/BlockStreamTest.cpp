@@ -240,6 +240,13 @@ TEST(BlockStream, MutationsNeverCrashOrOverrun)
             }
             SFileMem out;
             int result = UnzipInto(bytes, out);
+            if (round % 50 == 0) {
+                // The disk path reads through its buffers instead of in place.
+                std::unique_ptr<SFile> disk = MakeStream(false, bytes, "mutated.bin");
+                std::unique_ptr<SFile> diskOut = MakeStream(false, "", "mutated-out.bin");
+                ASSERT_EQ(disk->Unzip(diskOut.get(), 0), result) << "round " << round;
+                ASSERT_EQ(Content(*diskOut), Content(out)) << "round " << round;
+            }
             if (result == 0) {
                 ++failures;
                 continue;

@@ -72,6 +72,7 @@ TEST(SArray, InsertSetRemoveIndexRules)
         {"Insert beyond appends", {1, 2, 3}, [](SArray<int>& a) { a.Insert(9, 100, 2); }, "1,2,3,9,9"},
         {"Insert at 0", {1, 2}, [](SArray<int>& a) { a.Insert(9, 0, 2); }, "9,9,1,2"},
         {"Insert count 0", {1}, [](SArray<int>& a) { EXPECT_EQ(a.Insert(9, 0, 0), -1); }, "1"},
+        {"Insert count too large", {1}, [](SArray<int>& a) { EXPECT_EQ(a.Insert(9, 0, 0x7FFFFFFF), -1); }, "1"},
         {"Set(-1) fills", {1, 2, 3}, [](SArray<int>& a) { a.Set(-1, 7); }, "7,7,7"},
         {"Set(count) ignored", {1, 2, 3}, [](SArray<int>& a) { a.Set(3, 7); }, "1,2,3"},
         {"Remove(1,-1)", {1, 2, 3, 4, 5}, [](SArray<int>& a) { a.Remove(1, -1); }, "1"},

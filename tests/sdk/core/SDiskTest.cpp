@@ -383,6 +383,13 @@ TEST(SDisk, SpecialFoldersAndDrives)
     EXPECT_GT(disk.GetDriveSpace("C:\\"), 0);
     EXPECT_EQ(disk.GetDriveSpace("Q:\\no\\such\\"), 0);
     EXPECT_FALSE(disk.IsCDRomDrive('c'));
+    EXPECT_GT(disk.GetFreeDriveSpace("C:\\"), 0);
+    EXPECT_EQ(Str(disk.GetDriveName('!')), "");
+    EXPECT_EQ(disk.GetDriveSerial('!'), 0u);
+
+    std::string windows = Str(disk.GetWindowsFolder());
+    EXPECT_FALSE(Str(disk.GetShortPath(windows.c_str())).empty()) << windows;
+    EXPECT_EQ(Str(disk.GetShortPath((windows + "no such file.txt").c_str())), "");
 }
 
 TEST(SDisk, ZipArchiveOfStoredEntries)
@@ -493,10 +500,23 @@ TEST(SDisk, ShellOperationsAsFarAsWineAllows)
     SDisk disk;
     std::string victim = base + "victim.txt";
     WriteFile(victim, "v");
-    if (disk.ShellDelete(victim.c_str(), nullptr, false, false)) {
-        EXPECT_FALSE(Exists(victim)) << "reported deleted but still there";
-    }
+    EXPECT_TRUE(disk.ShellDelete(victim.c_str(), nullptr, false, false));
+    EXPECT_FALSE(Exists(victim));
+    std::string folder = base + "gone\\";
+    disk.CreateFolder(folder.c_str(), true);
+    WriteFile(folder + "inside.txt", "i");
+    EXPECT_TRUE(disk.ShellDelete(folder.c_str(), nullptr, false, false)) << "a folder too";
+    EXPECT_FALSE(Exists(folder));
     EXPECT_FALSE(disk.ShellDelete("a*b", nullptr, false, false));
+
+    // Emptying the recycle bin only where ctest gave Wine a private trash.
+    const char* trash = getenv("XDG_DATA_HOME");
+    if (trash && std::string(trash).find("sdk_core_tests.tmp") != std::string::npos) {
+        std::string trashed = testpaths::TempDir() + "xdg\\Trash\\files\\victim.txt";
+        EXPECT_TRUE(Exists(trashed)) << trashed;
+        EXPECT_TRUE(disk.ShellEmptyRecycle(nullptr, false, false));
+        EXPECT_FALSE(Exists(trashed)) << trashed;
+    }
     EXPECT_FALSE(disk.ShellOpenFolder((base + "missing\\").c_str(), SW_HIDE));
 
     std::string marker = base + "ran.txt";

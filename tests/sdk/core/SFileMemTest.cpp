@@ -2,9 +2,13 @@
 // whole-file loading and saving, resources.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <cstring>
 #include <string>
 
 #include "SFileMem.h"
+#include "SdkInstance.h"
 #include "StreamFixtures.h"
 
 using namespace streamtest;
@@ -175,4 +179,35 @@ TEST(SFileMem, MissingResourceLeavesAnEmptyOpenStream)
     SFileMem constructed("BINARY", 4712);
     EXPECT_TRUE(constructed.IsOpen());
     EXPECT_EQ(constructed.GetSize(), 0);
+}
+
+TEST(SFileMem, LoadsAResourceOfAModule)
+{
+    // Every system library carries its version block as resource 1 of type
+    // 16 (RT_VERSION); it starts with its own length and "VS_VERSION_INFO".
+    HMODULE kernel = GetModuleHandleA("kernel32.dll");
+    ASSERT_NE(kernel, nullptr);
+    SFileMem mem;
+    mem.SetData("old content", 11);
+    ASSERT_TRUE(mem.LoadResource(MAKEINTRESOURCEA(16), 1, kernel));
+    EXPECT_EQ(mem.GetPosition(), 0);
+    HRSRC found = FindResourceA(kernel, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(16));
+    ASSERT_NE(found, nullptr);
+    ASSERT_EQ(mem.GetSize(), static_cast<int>(SizeofResource(kernel, found)));
+    const unsigned char* data = reinterpret_cast<const unsigned char*>(mem.GetData());
+    EXPECT_LE(data[0] | data[1] << 8, mem.GetSize());
+    EXPECT_EQ(memcmp(data + 6, L"VS_VERSION_INFO", 30), 0);
+}
+
+TEST(SFileMem, InstanceOfTheSdk)
+{
+    // Until SDK start-up records an instance, resources come from the program.
+    EXPECT_EQ(GetInstanceHandle(), GetModuleHandleA(nullptr));
+    HMODULE kernel = GetModuleHandleA("kernel32.dll");
+    SetInstanceHandle(kernel);
+    SFileMem version(MAKEINTRESOURCEA(16), 1);
+    SetInstanceHandle(nullptr);
+    EXPECT_GT(version.GetSize(), 0) << "loaded from the recorded instance";
+    EXPECT_FALSE(LoadResourceToFile(MAKEINTRESOURCEA(16), kernel, 1, nullptr));
+    EXPECT_FALSE(LoadResourceToFile(nullptr, kernel, 1, &version));
 }

@@ -178,6 +178,21 @@ TEST(SStringStorage, MovedStringFollowsTheRule)
     EXPECT_EQ(target.GetCapacity(), 16);
 }
 
+TEST(SStringStorage, SetTakesALengthOrTheTerminator)
+{
+    SString s;
+    s.Set("abcdef", 3);
+    EXPECT_STREQ(s.GetBuffer(), "abc");
+    EXPECT_EQ(s.GetLength(), 3);
+    s.Set("a\0b", 3);
+    EXPECT_EQ(s.GetLength(), 3) << "an explicit length may hold NUL bytes";
+    EXPECT_EQ(s.GetAt(2), 'b');
+    EXPECT_STREQ(s.Assign("xyz", -1).GetBuffer(), "xyz");
+    s.Set(nullptr, 5);
+    EXPECT_EQ(s.GetLength(), 0);
+    EXPECT_EQ(s.GetCapacity(), 8);
+}
+
 TEST(SStringStorage, SpacesConstructorAndSetAtZero)
 {
     SString spaces(3);
@@ -225,4 +240,16 @@ TEST(SUniStringStorage, CapacityCountsCharacters)
     SUniString widened("\x80" "a");
     EXPECT_EQ(widened.GetLength(), 2);
     EXPECT_EQ(widened.GetValueAt(0), 0x20AC);
+}
+
+TEST(SStringStorage, RepeatCountsThatCannotFitChangeNothing)
+{
+    SString s("ab");
+    s.Insert("xy", 1, 2000000000);
+    EXPECT_STREQ(s.GetBuffer(), "ab");
+    s.InsertChar('x', 0, 0x7FFFFFFF);
+    EXPECT_STREQ(s.GetBuffer(), "ab");
+    SUniString w(L"ab");
+    w.Insert(L"xy", 1, 2000000000);
+    EXPECT_STREQ(w.GetBuffer(), L"ab");
 }

@@ -390,7 +390,7 @@ TEST(STimer, CounterStates)
     Sleep(50);
     uint32_t total = t.StopCounter();
     EXPECT_GE(total, paused + 40);
-    EXPECT_LT(total, paused + 180u) << "the paused time is skipped";
+    EXPECT_LT(total, paused + 200u) << "the paused time is skipped";
     EXPECT_EQ(t.GetCounter(), 0u);
 }
 

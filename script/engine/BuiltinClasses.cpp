@@ -1,0 +1,157 @@
+#include "BuiltinClasses.h"
+
+#include "PObjBasicValues.h"
+
+namespace {
+
+// name, type code, category, control index, creatable, pseudo class,
+// factory, constants, member table; the comment gives the position and the
+// code's three letters.
+const PBuiltinClass kBuiltinClasses[] = {
+    {"Global",       0x01474C42,  0, -1, false, false, nullptr, nullptr, nullptr, 0},  // 0 GLB
+    {"Void",         0x02564F49,  0, -1, true , true , nullptr, nullptr, nullptr, 0},  // 1 VOI
+    {"Clipboard",    0x02434C50,  1, -1, true , false, nullptr, nullptr, nullptr, 0},  // 2 CLP
+    {"Registry",     0x02524547,  1, -1, true , false, nullptr, nullptr, nullptr, 0},  // 3 REG
+    {"System",       0x02535953,  1, -1, true , false, nullptr, nullptr, nullptr, 0},  // 4 SYS
+    {"AppCom",       0x02434F4D,  2, -1, true , false, nullptr, nullptr, nullptr, 0},  // 5 COM
+    {"Keyboard",     0x024B4559,  2, -1, true , false, nullptr, nullptr, nullptr, 0},  // 6 KEY
+    {"Menu",         0x024D4E55,  2, -1, true , false, nullptr, nullptr, nullptr, 0},  // 7 MNU
+    {"Mouse",        0x024D4F55,  2, -1, true , false, nullptr, nullptr, nullptr, 0},  // 8 MOU
+    {"Pointer",      0x02505452,  0, -1, true , true , nullptr, nullptr, nullptr, 0},  // 9 PTR
+    {"Printer",      0x02505249,  7, -1, true , false, nullptr, nullptr, nullptr, 0},  // 10 PRI
+    {"Selector",     0x0253454C,  2, -1, true , false, nullptr, nullptr, nullptr, 0},  // 11 SEL
+    {"Thread",       0x02544844,  2, -1, true , false, nullptr, nullptr, nullptr, 0},  // 12 THD
+    {"Timer",        0x0254494D,  2, -1, true , false, nullptr, nullptr, nullptr, 0},  // 13 TIM
+    {"TrayIcon",     0x02545241,  2, -1, true , false, nullptr, nullptr, nullptr, 0},  // 14 TRA
+    {"UndoRedo",     0x02554E44,  2, -1, true , false, nullptr, nullptr, nullptr, 0},  // 15 UND
+    {"Color",        0x02434C52,  3, -1, true , false, nullptr, nullptr, nullptr, 0},  // 16 CLR
+    {"Float",        0x02464C54,  3, -1, true , false, PObjFloat::NewInstance, nullptr, nullptr, 0},  // 17 FLT
+    {"Integer",      0x02494E54,  3, -1, true , false, PObjInt::NewInstance, nullptr, nullptr, 0},  // 18 INT
+    {"Money",        0x024D4F4E,  3, -1, true , false, nullptr, nullptr, nullptr, 0},  // 19 MON
+    {"Path",         0x02505448,  3, -1, true , false, nullptr, nullptr, nullptr, 0},  // 20 PTH
+    {"String",       0x02535452,  3, -1, true , false, PObjString::NewInstance, nullptr, nullptr, 0},  // 21 STR
+    {"UniString",    0x02554E49,  3, -1, true , false, PObjUniString::NewInstance, nullptr, nullptr, 0},  // 22 UNI
+    {"Table",        0x0254424C,  3, -1, true , false, nullptr, nullptr, nullptr, 0},  // 23 TBL
+    {"Value",        0x0256414C,  3, -1, true , false, PObjValue::NewInstance, nullptr, nullptr, 0},  // 24 VAL
+    {"Array",        0x02415220,  4, -1, true , false, nullptr, nullptr, nullptr, 0},  // 25 AR 
+    {"FloatArray",   0x02415246,  4, -1, true , false, nullptr, nullptr, nullptr, 0},  // 26 ARF
+    {"IntegerArray", 0x02415249,  4, -1, true , false, nullptr, nullptr, nullptr, 0},  // 27 ARI
+    {"StringArray",  0x02415253,  4, -1, true , false, nullptr, nullptr, nullptr, 0},  // 28 ARS
+    {"Math",         0x024D5448,  5, -1, true , false, nullptr, nullptr, nullptr, 0},  // 29 MTH
+    {"Point",        0x02505431,  5, -1, true , false, nullptr, nullptr, nullptr, 0},  // 30 PT1
+    {"Rectangle",    0x02524331,  5, -1, true , false, nullptr, nullptr, nullptr, 0},  // 31 RC1
+    {"Size",         0x02535A31,  5, -1, true , false, nullptr, nullptr, nullptr, 0},  // 32 SZ1
+    {"Rectangle2D",  0x02524332,  5, -1, true , false, nullptr, nullptr, nullptr, 0},  // 33 RC2
+    {"Triangle2D",   0x02545232,  5, -1, true , false, nullptr, nullptr, nullptr, 0},  // 34 TR2
+    {"Triangle3D",   0x02545233,  5, -1, true , false, nullptr, nullptr, nullptr, 0},  // 35 TR3
+    {"Vector2D",     0x02564532,  5, -1, true , false, nullptr, nullptr, nullptr, 0},  // 36 VE2
+    {"Vector3D",     0x02564533,  5, -1, true , false, nullptr, nullptr, nullptr, 0},  // 37 VE3
+    {"Disk",         0x0244534B,  6, -1, true , false, nullptr, nullptr, nullptr, 0},  // 38 DSK
+    {"File",         0x0246494C,  6, -1, true , false, nullptr, nullptr, nullptr, 0},  // 39 FIL
+    {"Ini",          0x02494E49,  6, -1, true , false, nullptr, nullptr, nullptr, 0},  // 40 INI
+    {"Xml",          0x02584D4C,  6, -1, true , false, nullptr, nullptr, nullptr, 0},  // 41 XML
+    {"Cursor",       0x02435552,  2, -1, true , false, nullptr, nullptr, nullptr, 0},  // 42 CUR
+    {"Font",         0x02464E54,  7, -1, true , false, nullptr, nullptr, nullptr, 0},  // 43 FNT
+    {"Image",        0x02494D47,  7, -1, true , false, nullptr, nullptr, nullptr, 0},  // 44 IMG
+    {"ImageList",    0x02494C53,  7, -1, true , false, nullptr, nullptr, nullptr, 0},  // 45 ILS
+    {"MediaPlayer",  0x02574D50, 10, 18, true , false, nullptr, nullptr, nullptr, 0},  // 46 WMP
+    {"Paint",        0x02504E54,  7, -1, true , false, nullptr, nullptr, nullptr, 0},  // 47 PNT
+    {"Splash",       0x0253504C,  7, -1, true , false, nullptr, nullptr, nullptr, 0},  // 48 SPL
+    {"Wave",         0x02574156,  7, -1, true , false, nullptr, nullptr, nullptr, 0},  // 49 WAV
+    {"HttpServer",   0x02485450,  8, -1, true , false, nullptr, nullptr, nullptr, 0},  // 50 HTP
+    {"MailMsg",      0x024D4131,  8, -1, true , false, nullptr, nullptr, nullptr, 0},  // 51 MA1
+    {"MailPop",      0x024D4132,  8, -1, true , false, nullptr, nullptr, nullptr, 0},  // 52 MA2
+    {"MailSmtp",     0x024D4133,  8, -1, true , false, nullptr, nullptr, nullptr, 0},  // 53 MA3
+    {"Network",      0x024E4554,  8, -1, true , false, nullptr, nullptr, nullptr, 0},  // 54 NET
+    {"Socket",       0x0253434B,  8, -1, true , false, nullptr, nullptr, nullptr, 0},  // 55 SCK
+    {"SocketServer", 0x02535256,  8, -1, true , false, nullptr, nullptr, nullptr, 0},  // 56 SRV
+    {"SocketClient", 0x02434C54,  8, -1, true , false, nullptr, nullptr, nullptr, 0},  // 57 CLT
+    {"Dialog",       0x02444C47,  2,  0, true , false, nullptr, nullptr, nullptr, 0},  // 58 DLG
+    {"Control",      0x02435452, 10, -1, false, false, nullptr, nullptr, nullptr, 0},  // 59 CTR
+    {"Binary",       0x0242494E, 10,  1, true , false, nullptr, nullptr, nullptr, 0},  // 60 BIN
+    {"Browser",      0x02425257, 10,  2, true , false, nullptr, nullptr, nullptr, 0},  // 61 BRW
+    {"Button",       0x0242544E, 10,  3, true , false, nullptr, nullptr, nullptr, 0},  // 62 BTN
+    {"Check",        0x0243484B, 10,  4, true , false, nullptr, nullptr, nullptr, 0},  // 63 CHK
+    {"Versetta",     0x02565253, 10,  5, true , false, nullptr, nullptr, nullptr, 0},  // 64 VRS
+    {"Combo",        0x02434258, 10,  6, true , false, nullptr, nullptr, nullptr, 0},  // 65 CBX
+    {"Edit",         0x02454454, 10,  7, true , false, nullptr, nullptr, nullptr, 0},  // 66 EDT
+    {"ExList",       0x02454C49, 10,  8, true , false, nullptr, nullptr, nullptr, 0},  // 67 ELI
+    {"Flash",        0x02535746, 10,  9, true , false, nullptr, nullptr, nullptr, 0},  // 68 SWF
+    {"Group",        0x02475250, 10, 10, true , false, nullptr, nullptr, nullptr, 0},  // 69 GRP
+    {"Gui",          0x02475549, 10, 11, true , false, nullptr, nullptr, nullptr, 0},  // 70 GUI
+    {"Label",        0x024C4142, 10, 13, true , false, nullptr, nullptr, nullptr, 0},  // 71 LAB
+    {"Lcd",          0x024C4344, 10, 14, true , false, nullptr, nullptr, nullptr, 0},  // 72 LCD
+    {"Level",        0x024C564C, 10, 15, true , false, nullptr, nullptr, nullptr, 0},  // 73 LVL
+    {"List",         0x024C4953, 10, 16, true , false, nullptr, nullptr, nullptr, 0},  // 74 LIS
+    {"Media",        0x024D4544, 10, 17, true , false, nullptr, nullptr, nullptr, 0},  // 75 MED
+    {"Panel",        0x02504E4C, 10, 19, true , false, nullptr, nullptr, nullptr, 0},  // 76 PNL
+    {"Progress",     0x02505247, 10, 20, true , false, nullptr, nullptr, nullptr, 0},  // 77 PRG
+    {"Property",     0x02505254, 10, 21, true , false, nullptr, nullptr, nullptr, 0},  // 78 PRT
+    {"Radio",        0x02524144, 10, 22, true , false, nullptr, nullptr, nullptr, 0},  // 79 RAD
+    {"RichEdit",     0x02524544, 10, 23, true , false, nullptr, nullptr, nullptr, 0},  // 80 RED
+    {"Scroll",       0x02534352, 10, 24, true , false, nullptr, nullptr, nullptr, 0},  // 81 SCR
+    {"Slider",       0x02534C44, 10, 25, true , false, nullptr, nullptr, nullptr, 0},  // 82 SLD
+    {"Splitter",     0x02535054, 10, 26, true , false, nullptr, nullptr, nullptr, 0},  // 83 SPT
+    {"Spread",       0x02535052, 10, 27, true , false, nullptr, nullptr, nullptr, 0},  // 84 SPR
+    {"Static",       0x02535443, 10, 28, true , false, nullptr, nullptr, nullptr, 0},  // 85 STC
+    {"Tab",          0x02544142, 10, 29, true , false, nullptr, nullptr, nullptr, 0},  // 86 TAB
+    {"TabDoc",       0x02544443, 10, 30, true , false, nullptr, nullptr, nullptr, 0},  // 87 TDC
+    {"ToolBar",      0x02544F42, 10, 31, true , false, nullptr, nullptr, nullptr, 0},  // 88 TOB
+    {"Tree",         0x02545245, 10, 32, true , false, nullptr, nullptr, nullptr, 0},  // 89 TRE
+    {"Window",       0x02574E44, 10, 34, true , false, nullptr, nullptr, nullptr, 0},  // 90 WND
+    {"ImageEditor",  0x02454431, 11, 12, true , false, nullptr, nullptr, nullptr, 0},  // 91 ED1
+    {"WaveEditor",   0x02454432, 11, 33, true , false, nullptr, nullptr, nullptr, 0},  // 92 ED2
+    {"Dll",          0x02444C4C, 12, -1, true , false, nullptr, nullptr, nullptr, 0},  // 93 DLL
+    {"Dx",           0x02334458,  9, -1, true , false, nullptr, nullptr, nullptr, 0},  // 94 3DX
+    {"DxCamera",     0x02334341,  9, -1, false, false, nullptr, nullptr, nullptr, 0},  // 95 3CA
+    {"DxEntity",     0x0233454E,  9, -1, false, false, nullptr, nullptr, nullptr, 0},  // 96 3EN
+    {"DxBlob",       0x02334242,  9, -1, false, false, nullptr, nullptr, nullptr, 0},  // 97 3BB
+    {"DxTexture",    0x02335458,  9, -1, false, false, nullptr, nullptr, nullptr, 0},  // 98 3TX
+    {"DxSprite",     0x02335350,  9, -1, false, false, nullptr, nullptr, nullptr, 0},  // 99 3SP
+    {"DxText",       0x02335454,  9, -1, false, false, nullptr, nullptr, nullptr, 0},  // 100 3TT
+    {"DxParticle",   0x02335041,  9, -1, false, false, nullptr, nullptr, nullptr, 0},  // 101 3PA
+    {"DxTrigger",    0x02335452,  9, -1, false, false, nullptr, nullptr, nullptr, 0},  // 102 3TR
+    {"DxState",      0x02335354,  9, -1, true , false, nullptr, nullptr, nullptr, 0},  // 103 3ST
+};
+
+const int kTableSize = (int)(sizeof(kBuiltinClasses) / sizeof(kBuiltinClasses[0]));
+const int kDirect3DClasses = 10;
+
+}  // namespace
+
+const PBuiltinClass* GetBuiltinClasses()
+{
+    return kBuiltinClasses;
+}
+
+int GetBuiltinClassTableSize()
+{
+    return kTableSize;
+}
+
+int GetRegisteredBuiltinCount()
+{
+#if MIVOKA_DIAGNOSTIC || MIVOKA_DIRECT3D
+    return kTableSize;
+#else
+    return kTableSize - kDirect3DClasses;
+#endif
+}
+
+void DefineBuiltinClass(PObjectDefinition* definition, const PBuiltinClass& row)
+{
+    definition->SetFactory(row.factory);
+    definition->SetCategory(row.category);
+    definition->SetTypeCode(row.typeCode);
+    definition->SetControlIndex(row.controlIndex);
+    definition->SetName(row.name);
+    // Every class that wraps a designer control (index 0 is the dialog
+    // itself) is made of a "Control" part and its own.
+    if (row.controlIndex > 0)
+        definition->SetBaseName("Control");
+    if (!row.creatable)
+        definition->SetNotCreatable();
+    if (row.defineConstants)
+        row.defineConstants(definition);
+    definition->AddIdConstant();
+}

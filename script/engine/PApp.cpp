@@ -1,0 +1,351 @@
+#include "PApp.h"
+
+#include <string.h>
+
+#include "PObject.h"
+#include "PObjectDefinition.h"
+#if MIVOKA_DIAGNOSTIC
+#include "PBug.h"
+#endif
+
+namespace {
+
+const char* const kResourceFolders[RESOURCE_KINDS] = {
+    "id", "source", "dialog", "menu", "toolbar", "image", "imagelist",
+    "wave", "sound", "table", "text", "binary", "dll"};
+
+}  // namespace
+
+PApp::PApp()
+    : m_void(nullptr),
+      m_global(nullptr),
+      m_integer(nullptr),
+      m_float(nullptr),
+      m_string(nullptr),
+      m_uniString(nullptr),
+      m_value(nullptr),
+      m_pointer(nullptr),
+      m_build(false),
+      m_module(false),
+      m_usesDirect3D(false),
+      m_relaxedCase(false),
+      m_mainThread(0),
+      m_defaultPackage(nullptr),
+      m_globalObject(nullptr),
+      m_applicationDefinition(nullptr),
+      m_pokApplicationDefinition(nullptr),
+      m_applicationObject(nullptr),
+      m_running(false),
+      m_quitting(false),
+      m_inMainLoop(false),
+      m_blockingLoop(false),
+      m_modalLoops(0)
+#if MIVOKA_DIAGNOSTIC
+      ,
+      m_recursionLimit(RECURSION_LIMIT),
+      m_options(0),
+      m_debugWindow(nullptr),
+      m_debugMode(false),
+      m_breakpointsArmed(false),
+      m_debugCommand(0),
+      m_stepFrame(nullptr),
+      m_stepOutPending(false)
+#endif
+{
+#if MIVOKA_DIAGNOSTIC
+    for (int i = 0; i < THREAD_SLOTS; i++)
+        m_threadLists[i] = nullptr;
+    InitializeCriticalSection(&m_lock);
+#endif
+}
+
+PApp::~PApp()
+{
+    Reset();
+#if MIVOKA_DIAGNOSTIC
+    for (int i = 0; i < m_bugs.GetCount(); i++)
+        delete m_bugs.Get(i);
+    m_bugs.RemoveAll();
+    for (int i = 0; i < THREAD_SLOTS; i++) {
+        delete m_threadLists[i];
+        m_threadLists[i] = nullptr;
+    }
+    DeleteCriticalSection(&m_lock);
+#endif
+}
+
+void PApp::Reset()
+{
+    m_folder.Set("");
+    DeleteDefinitions();
+    m_void = m_global = m_integer = m_float = nullptr;
+    m_string = m_uniString = m_value = m_pointer = nullptr;
+    m_applicationDefinition = nullptr;
+    m_pokApplicationDefinition = nullptr;
+    m_identifiers.DeleteAll();
+    m_build = false;
+    m_module = false;
+    m_usesDirect3D = false;
+    m_relaxedCase = false;
+}
+
+void PApp::DeleteDefinitions()
+{
+    for (int i = 0; i < m_registry.GetCount(); i++)
+        delete m_registry.Get(i);
+    m_registry.RemoveAll();
+}
+
+PObjectDefinition* PApp::GetMainDefinition() const
+{
+    return m_module ? m_pokApplicationDefinition : m_applicationDefinition;
+}
+
+// ---------------------------------------------------------------- running
+
+void PApp::MarkStarted(SResource* package)
+{
+    m_mainThread = (int32_t)GetCurrentThreadId();
+    m_defaultPackage = package;
+    m_quitting = false;
+    m_running = true;
+    m_inMainLoop = false;
+    m_blockingLoop = true;
+    m_modalLoops = 0;
+    m_dxObjects.RemoveAll();
+}
+
+void PApp::MarkStopped()
+{
+    m_mainThread = 0;
+    m_defaultPackage = nullptr;
+    m_running = false;
+}
+
+bool PApp::Quit()
+{
+    if (!m_running)
+        return false;
+    bool wasQuitting = m_quitting;
+    m_running = false;
+    m_quitting = true;
+    if (wasQuitting || (!m_inMainLoop && m_modalLoops <= 0))
+        return true;
+    if ((int32_t)GetCurrentThreadId() == m_mainThread)
+        PostQuitMessage(0);
+    else
+        PostThreadMessage((DWORD)m_mainThread, WM_QUIT, 0, 0);
+    return true;
+}
+
+bool PApp::RequestQuit()
+{
+    if (!m_running || m_quitting)
+        return false;
+    m_quitting = true;
+    if (m_inMainLoop && (int32_t)GetCurrentThreadId() == m_mainThread)
+        PostQuitMessage(0);
+    return true;
+}
+
+int PApp::GetRecursionLimit() const
+{
+#if MIVOKA_DIAGNOSTIC
+    return m_recursionLimit;
+#else
+    // The release build keeps the same bound: without it a runaway
+    // recursion of a script ends in a stack overflow of the runtime.
+    return RECURSION_LIMIT;
+#endif
+}
+
+// ---------------------------------------------------------------- temporaries
+
+PObject* PApp::NewCached(PObjectDefinition* cls) const
+{
+    return cls ? cls->Instantiate() : nullptr;
+}
+
+PObject* PApp::NewInteger() { return NewCached(m_integer); }
+PObject* PApp::NewFloat() { return NewCached(m_float); }
+PObject* PApp::NewString() { return NewCached(m_string); }
+PObject* PApp::NewUniString() { return NewCached(m_uniString); }
+PObject* PApp::NewValue() { return NewCached(m_value); }
+
+// ---------------------------------------------------------------- Direct3D objects
+
+void PApp::AddDxObject(PObjDx* object)
+{
+    if (m_dxObjects.FindSorted(object) < 0)
+        m_dxObjects.InsertSorted(object);
+}
+
+int PApp::RemoveDxObject(PObjDx* object)
+{
+    int index = m_dxObjects.FindSorted(object);
+    if (index < 0)
+        return -1;
+    m_dxObjects.Remove(index, 1);
+    return 0;
+}
+
+// ---------------------------------------------------------------- resources
+
+SResource* PApp::FindResourcePackage(const char* name) const
+{
+    if (!name || !strchr(name, ':'))
+        return m_defaultPackage;
+    // Packages found by name: no operation of the system adds one, so a
+    // package prefix never finds a package.
+    return nullptr;
+}
+
+SString PApp::GetResourcePath(const char* name, int kind) const
+{
+    if (!name || !FindResourcePackage(name))
+        return SString("");
+    SString path(name);
+    if (path.FindChar('\\', 0, -1) >= 0)
+        return path;
+    if (kind < 0 || kind >= RESOURCE_KINDS)
+        return SString("");
+    SString folder(kResourceFolders[kind]);
+    folder += "\\";
+    int colon = path.FindChar(':', 0, -1);
+    path.Insert(folder.GetBuffer(), colon + 1, 1);
+    return path;
+}
+
+// ---------------------------------------------------------------- diagnostic build
+
+#if MIVOKA_DIAGNOSTIC
+
+bool PApp::RaiseRunError(int code, const char* name)
+{
+    PBug* bug = new PBug(PBug::KIND_RUN, code);
+    if (name)
+        bug->Name = name;
+    m_bugs.Add(bug);
+    return false;
+}
+
+void PApp::RegisterThread(int32_t threadId)
+{
+    ThreadObjectList* list = new ThreadObjectList;
+    list->threadId = threadId;
+    EnterCriticalSection(&m_lock);
+    for (int i = 0; i < THREAD_SLOTS; i++) {
+        if (!m_threadLists[i]) {
+            m_threadLists[i] = list;
+            list = nullptr;
+            break;
+        }
+    }
+    LeaveCriticalSection(&m_lock);
+    delete list;
+}
+
+void PApp::UnregisterThread(int32_t threadId)
+{
+    if (threadId == 0)
+        return;
+    EnterCriticalSection(&m_lock);
+    int index = IndexOfThreadList(threadId);
+    ThreadObjectList* list = nullptr;
+    if (index >= 0) {
+        list = m_threadLists[index];
+        m_threadLists[index] = nullptr;
+    }
+    LeaveCriticalSection(&m_lock);
+    delete list;
+}
+
+int PApp::IndexOfThreadList(int32_t threadId)
+{
+    if (threadId == 0)
+        return -1;
+    for (int i = 0; i < THREAD_SLOTS; i++) {
+        if (m_threadLists[i] && m_threadLists[i]->threadId == threadId)
+            return i;
+    }
+    return -1;
+}
+
+ThreadObjectList* PApp::FindThreadList(int32_t threadId)
+{
+    int index = IndexOfThreadList(threadId);
+    return index < 0 ? nullptr : m_threadLists[index];
+}
+
+void PApp::AddObject(PObject* object)
+{
+    if (!object)
+        return;
+    EnterCriticalSection(&m_lock);
+    ThreadObjectList* list = FindThreadList((int32_t)object->GetThreadId());
+    if (list)
+        list->objects.InsertSorted(object);
+    LeaveCriticalSection(&m_lock);
+}
+
+bool PApp::RemoveObject(PObject* object)
+{
+    if (!object)
+        return false;
+    bool removed = false;
+    EnterCriticalSection(&m_lock);
+    ThreadObjectList* list = FindThreadList((int32_t)object->GetThreadId());
+    int index = list ? list->objects.FindSorted(object) : -1;
+    if (index >= 0) {
+        list->objects.Remove(index, 1);
+        removed = true;
+    }
+    LeaveCriticalSection(&m_lock);
+    return removed;
+}
+
+bool PApp::IsObjectAlive(const void* pointer)
+{
+    if (!pointer)
+        return true;
+    PObject* object = (PObject*)pointer;
+    bool alive = false;
+    EnterCriticalSection(&m_lock);
+    for (int i = 0; i < THREAD_SLOTS && !alive; i++) {
+        if (m_threadLists[i] && m_threadLists[i]->objects.FindSorted(object) >= 0)
+            alive = true;
+    }
+    LeaveCriticalSection(&m_lock);
+    return alive;
+}
+
+void PApp::SetDebugMode(bool on)
+{
+    m_debugMode = on;
+    m_stepFrame = nullptr;
+    m_stepOutPending = false;
+}
+
+void PApp::EndStepIn(void* frame)
+{
+    m_stepOutPending = false;
+    if (m_stepFrame == frame)
+        m_stepFrame = nullptr;
+}
+
+void PApp::DebugObjectCreated(PObject* object)
+{
+    if (m_reportedObjects.FindSorted(object) < 0)
+        m_reportedObjects.InsertSorted(object);
+}
+
+bool PApp::DebugObjectDeleted(PObject* object)
+{
+    int index = m_reportedObjects.FindSorted(object);
+    if (index < 0)
+        return false;
+    m_reportedObjects.Remove(index, 1);
+    return true;
+}
+
+#endif  // MIVOKA_DIAGNOSTIC

@@ -1,0 +1,229 @@
+// The context of one script program: the class registry, the program's
+// folder, identifiers and compile flags, the objects and flags of the
+// running program, and in the diagnostic build the error list, the
+// per-thread lists of live objects and the debugger link's state.
+#pragma once
+
+#include <stdint.h>
+#include <windows.h>
+
+#include "ClassTypeCode.h"
+#include "PLanguage.h"
+#include "SArray.h"
+#include "SPath.h"
+#include "SString.h"
+#include "SStringArray.h"
+#include "STimer.h"
+
+class PBug;
+class PObject;
+class PObjectDefinition;
+class PObjDx;
+class SResource;
+
+#if MIVOKA_DIAGNOSTIC
+// The live objects one thread created, sorted by pointer.
+struct ThreadObjectList {
+    int32_t threadId;
+    SArray<PObject*> objects;
+};
+#endif
+
+// The resource folders, in the order of the kind numbers script classes pass.
+enum PResourceKind {
+    RESOURCE_ID, RESOURCE_SOURCE, RESOURCE_DIALOG, RESOURCE_MENU, RESOURCE_TOOLBAR,
+    RESOURCE_IMAGE, RESOURCE_IMAGELIST, RESOURCE_WAVE, RESOURCE_SOUND, RESOURCE_TABLE,
+    RESOURCE_TEXT, RESOURCE_BINARY, RESOURCE_DLL, RESOURCE_KINDS
+};
+
+class PApp : public STimer {
+public:
+    enum { THREAD_SLOTS = 256, RECURSION_LIMIT = 100 };
+
+    PApp();
+    ~PApp() override;
+
+    PApp(const PApp&) = delete;
+    PApp& operator=(const PApp&) = delete;
+
+    void Reset();
+
+    // Compile state.
+    PLanguage& GetLanguage() { return m_language; }
+    SPath& GetFolder() { return m_folder; }
+    SStringArray& GetIdentifiers() { return m_identifiers; }
+    bool IsBuild() const { return m_build; }
+    void SetBuild(bool on) { m_build = on; }
+    bool IsModule() const { return m_module; }
+    void SetModule(bool on) { m_module = on; }
+    bool UsesDirect3D() const { return m_usesDirect3D; }
+    void SetUsesDirect3D(bool on) { m_usesDirect3D = on; }
+    bool IsRelaxedCase() const { return m_relaxedCase; }
+    void SetRelaxedCase(bool on) { m_relaxedCase = on; }
+
+    // Run state. The program's start and stop (in the runtimes' loader)
+    // mark these transitions; the main loop sets in-main-loop.
+    void MarkStarted(SResource* package);
+    void MarkStopped();
+    bool IsRunning() const { return m_running; }
+    bool IsQuitting() const { return m_quitting; }
+    int GetMainThreadId() const { return m_mainThread; }
+    SResource* GetDefaultPackage() const { return m_defaultPackage; }
+    bool IsInMainLoop() const { return m_inMainLoop; }
+    void SetInMainLoop(bool on) { m_inMainLoop = on; }
+    bool IsBlockingLoop() const { return m_blockingLoop; }
+    void SetBlockingLoop(bool on) { m_blockingLoop = on; }
+    void EnterModalLoop() { m_modalLoops++; }
+    void LeaveModalLoop() { m_modalLoops--; }
+    int GetModalLoopCount() const { return m_modalLoops; }
+    bool Quit();
+    bool RequestQuit();
+
+    PObject* GetGlobalObject() const { return m_globalObject; }
+    void SetGlobalObject(PObject* object) { m_globalObject = object; }
+    PObject* GetApplicationObject() const { return m_applicationObject; }
+    void SetApplicationObject(PObject* object) { m_applicationObject = object; }
+    PObjectDefinition* GetApplicationDefinition() const { return m_applicationDefinition; }
+    PObjectDefinition* GetPokApplicationDefinition() const { return m_pokApplicationDefinition; }
+    PObjectDefinition* GetMainDefinition() const;
+
+    // Temporaries for arguments; the caller deletes them.
+    PObject* NewInteger();
+    PObject* NewFloat();
+    PObject* NewString();
+    PObject* NewUniString();
+    PObject* NewValue();
+
+    // The program's "Dx" objects, sorted by pointer.
+    void AddDxObject(PObjDx* object);
+    int RemoveDxObject(PObjDx* object);
+    int GetDxObjectCount() const { return m_dxObjects.GetCount(); }
+    PObjDx* GetDxObject(int index) const { return m_dxObjects.Get(index); }
+
+    // Resources: "name" in the program's own package or "package:name".
+    SResource* FindResourcePackage(const char* name) const;
+    SString GetResourcePath(const char* name, int kind) const;
+
+    int GetRecursionLimit() const;
+
+    // Registry (PAppRegistry.cpp).
+    void RegisterClasses();
+    void DefineClassFunctions();
+    PObjectDefinition* AddDefinition(PObjectDefinition* definition);
+    void RemoveDefinition(int index);
+    int GetDefinitionCount() const { return m_registry.GetCount(); }
+    PObjectDefinition* GetDefinition(int index) const;
+    SString GetDefinitionName(int index) const;
+    ClassTypeCode GetDefinitionTypeCode(int index) const;
+    int GetDefinitionOrigin(int index) const;
+    int GetDefinitionCategory(int index) const;
+    int IndexOfName(const char* name) const;
+    int IndexOfTypeCode(ClassTypeCode code) const;
+    PObjectDefinition* FindDefinitionByName(const char* name) const;
+    PObjectDefinition* FindDefinitionByTypeCode(ClassTypeCode code) const;
+    PObjectDefinition* FindDefinitionByControlIndex(int index) const;
+    PObjectDefinition* GetNextClassByName(const char* name) const;
+    ClassTypeCode GetFreeTypeCode(int origin) const;
+    int GetSourceClassCount() const;
+    int ListClassNames(SStringArray* names, int origin) const;
+    int GetRootClasses(SArray<PObjectDefinition*>* classes, int origin) const;
+    int GetDerivedClasses(SArray<PObjectDefinition*>* classes, const PObjectDefinition* base) const;
+    bool IsTypeUsed(ClassTypeCode code) const;
+    bool IsKeyword(const char* text) const;
+    bool IsClassName(const char* text) const;
+    bool IsFreeName(const char* text) const;
+    bool IsValidFunctionName(const char* text, bool dotted) const;
+
+    PObjectDefinition* GetVoidDefinition() const { return m_void; }
+    PObjectDefinition* GetGlobalDefinition() const { return m_global; }
+    PObjectDefinition* GetIntegerDefinition() const { return m_integer; }
+    PObjectDefinition* GetFloatDefinition() const { return m_float; }
+    PObjectDefinition* GetStringDefinition() const { return m_string; }
+    PObjectDefinition* GetUniStringDefinition() const { return m_uniString; }
+    PObjectDefinition* GetValueDefinition() const { return m_value; }
+    PObjectDefinition* GetPointerDefinition() const { return m_pointer; }
+
+#if MIVOKA_DIAGNOSTIC
+    int GetOptions() const { return m_options; }
+    void SetOptions(int options) { m_options = options; }
+    SArray<PBug*>& GetBugList() { return m_bugs; }
+    // Appends a run-time record of the code to the error list, naming the
+    // word the message shows for "%p" when one is given; false.
+    bool RaiseRunError(int code, const char* name = nullptr);
+
+    void RegisterThread(int32_t threadId);
+    void UnregisterThread(int32_t threadId);
+    void AddObject(PObject* object);
+    bool RemoveObject(PObject* object);
+    bool IsObjectAlive(const void* pointer);
+    ThreadObjectList* FindThreadList(int32_t threadId);
+    int IndexOfThreadList(int32_t threadId);
+
+    // Debugger state. Sending to the IDE's debug window and showing or
+    // hiding windows belong to the debugger link; without a debug window
+    // nothing is sent.
+    bool IsDebugMode() const { return m_debugMode; }
+    void SetDebugMode(bool on);
+    bool AreBreakpointsArmed() const { return m_breakpointsArmed; }
+    void SetBreakpointsArmed(bool on) { m_breakpointsArmed = on; }
+    void* GetStepFrame() const { return m_stepFrame; }
+    void SetStepFrame(void* frame) { m_stepFrame = frame; }
+    bool IsStepOutPending() const { return m_stepOutPending; }
+    void SetStepOutPending(bool on) { m_stepOutPending = on; }
+    // A frame returns while stepping: the step-out ends, and stepping in
+    // that frame ends with it.
+    void EndStepIn(void* frame);
+    void DebugObjectCreated(PObject* object);
+    bool DebugObjectDeleted(PObject* object);
+    int GetReportedObjectCount() const { return m_reportedObjects.GetCount(); }
+#endif
+
+private:
+    PObjectDefinition** CachedSlot(ClassTypeCode code);
+    PObject* NewCached(PObjectDefinition* cls) const;
+    void DeleteDefinitions();
+
+    PLanguage m_language;
+    SPath m_folder;
+    SArray<PObjectDefinition*> m_registry;
+    PObjectDefinition* m_void;
+    PObjectDefinition* m_global;
+    PObjectDefinition* m_integer;
+    PObjectDefinition* m_float;
+    PObjectDefinition* m_string;
+    PObjectDefinition* m_uniString;
+    PObjectDefinition* m_value;
+    PObjectDefinition* m_pointer;
+    SStringArray m_identifiers;
+    bool m_build;
+    bool m_module;
+    bool m_usesDirect3D;
+    bool m_relaxedCase;
+    int32_t m_mainThread;
+    SResource* m_defaultPackage;
+    SArray<SResource*> m_namedPackages;
+    PObject* m_globalObject;
+    PObjectDefinition* m_applicationDefinition;
+    PObjectDefinition* m_pokApplicationDefinition;
+    PObject* m_applicationObject;
+    bool m_running;
+    bool m_quitting;
+    bool m_inMainLoop;
+    bool m_blockingLoop;
+    int32_t m_modalLoops;
+    SArray<PObjDx*> m_dxObjects;
+#if MIVOKA_DIAGNOSTIC
+    int32_t m_recursionLimit;
+    int32_t m_options;
+    HWND m_debugWindow;
+    SArray<PBug*> m_bugs;
+    ThreadObjectList* m_threadLists[THREAD_SLOTS];
+    SArray<PObject*> m_reportedObjects;
+    bool m_debugMode;
+    bool m_breakpointsArmed;
+    int32_t m_debugCommand;
+    void* m_stepFrame;
+    bool m_stepOutPending;
+    CRITICAL_SECTION m_lock;
+#endif
+};

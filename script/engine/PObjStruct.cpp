@@ -1,0 +1,348 @@
+#include "PObjStruct.h"
+
+#include "PApp.h"
+#include "PObjectDefinition.h"
+#include "PObjectInfo.h"
+
+// ---------------------------------------------------------------- references
+
+PObjectRef::PObjectRef() : m_slot(nullptr), m_owner(nullptr), m_object(nullptr)
+{
+}
+
+PObjectRef::~PObjectRef()
+{
+}
+
+PObjectRef* PObjectRef::Create(PObject* owner, PObjectInfo* slot)
+{
+    if (!slot)
+        return nullptr;
+    PObjectRef* ref = new PObjectRef;
+    ref->m_owner = owner;
+    ref->m_slot = slot;
+    return ref;
+}
+
+bool PObjectRef::CreateObject()
+{
+    PObjectDefinition* cls = m_slot ? m_slot->GetDefinition() : nullptr;
+    if (!cls)
+        return false;
+    PObject* object = cls->Instantiate();
+    if (!object)
+        return false;
+    if (cls->GetOrigin() == ORIGIN_SOURCE && !PObject::Construct(object)) {
+        PObject::DeleteObject(object, true);
+        return false;
+    }
+    m_object = object;
+    return true;
+}
+
+// A reference that holds nothing has nothing to delete: a variable whose
+// creation failed half-way must not keep its owner from being torn down.
+bool PObjectRef::DeleteObject()
+{
+    if (!m_object)
+        return true;
+    if (!PObject::DeleteObject(m_object, true))
+        return false;
+    m_object = nullptr;
+    return true;
+}
+
+// ---------------------------------------------------------------- parts
+
+PObjStruct::PObjStruct(PObjectDefinition* definition)
+    : PObject(definition),
+      m_hostObject(nullptr),
+      m_hostCallback(nullptr),
+      m_pendingDeletion(false),
+      m_activeCalls(0)
+{
+}
+
+PObjStruct::~PObjStruct()
+{
+    Teardown();
+}
+
+void PObjStruct::DefineClass(PObjectDefinition* definition)
+{
+    definition->SetFactory(NewInstance);
+    definition->SetCategory(CATEGORY_SOURCE);
+    definition->AddIdConstant();
+}
+
+PObject* PObjStruct::NewInstance(PObjectDefinition* definition)
+{
+    return new PObjStruct(definition);
+}
+
+PObjStruct* PObjStruct::Root()
+{
+    // Every part of a source-class object is a PObjStruct: a source class
+    // can only derive from another source class.
+    return static_cast<PObjStruct*>(GetRootPart());
+}
+
+bool PObjStruct::IsDeletionPending()
+{
+    return Root()->m_pendingDeletion;
+}
+
+void PObjStruct::SetDeletionPending()
+{
+    Root()->m_pendingDeletion = true;
+}
+
+int PObjStruct::GetActiveCalls()
+{
+    return Root()->m_activeCalls;
+}
+
+void PObjStruct::SetHostLink(void* hostObject, HostEventCallback callback)
+{
+    m_hostObject = hostObject;
+    m_hostCallback = callback;
+}
+
+PObjectRef* PObjStruct::GetMember(int index) const
+{
+    if (index < 0 || index >= m_members.GetCount())
+        return nullptr;
+    return m_members.Get(index);
+}
+
+PObjStruct::_PFunction* PObjStruct::GetFrame(int index) const
+{
+    if (index < 0 || index >= m_frames.GetCount())
+        return nullptr;
+    return m_frames.Get(index);
+}
+
+bool PObjStruct::Build()
+{
+    PObjectDefinition* cls = GetDefinition();
+    for (int i = 0; i < cls->GetVariableCount(); i++)
+        m_members.Add(PObjectRef::Create(this, cls->GetVariable(i)));
+    for (int row = 0; row < cls->GetFunctionCount(); row++) {
+        int kind = cls->GetFunctionKind(row);
+        if (kind < ROW_FUNCTION || kind > ROW_MESSAGE)
+            return false;
+        _PFunction* frame = new _PFunction(this);
+        if (!frame->Build(cls, row)) {
+            delete frame;
+            return false;
+        }
+        m_frames.Add(frame);
+    }
+    for (int i = 0; i < m_members.GetCount(); i++) {
+        PObjectRef* ref = m_members.Get(i);
+        if (!ref->GetSlot()->IsAutoCreate())
+            continue;
+        if (!ref->CreateObject())
+            return false;
+        BindEvents(this, ref->GetHeldObject());
+    }
+    return true;
+}
+
+bool PObjStruct::Teardown()
+{
+    bool ok = true;
+    for (int i = 0; i < m_frames.GetCount(); i++) {
+        _PFunction* frame = m_frames.Get(i);
+        if (!frame->Free())
+            ok = false;
+        delete frame;
+    }
+    m_frames.RemoveAll();
+    for (int i = 0; i < m_members.GetCount(); i++) {
+        PObjectRef* ref = m_members.Get(i);
+        if (ref->GetSlot()->IsAutoCreate() && !ref->DeleteObject())
+            ok = false;
+        delete ref;
+    }
+    m_members.RemoveAll();
+    return ok;
+}
+
+PObjectRef* PObjStruct::FindMemberRef(PObjStruct* object, PObjectInfo* slot, _PFunction* frame)
+{
+    if (!object || !slot)
+        return nullptr;
+    if (frame) {
+        for (int i = 0; i < frame->GetSlotCount(); i++) {
+            if (frame->GetSlot(i)->GetSlot() == slot)
+                return frame->GetSlot(i);
+        }
+    }
+    for (int i = 0; i < object->m_members.GetCount(); i++) {
+        if (object->m_members.Get(i)->GetSlot() == slot)
+            return object->m_members.Get(i);
+    }
+    PObject* base = object->GetBasePart();
+    if (base && base->GetDefinition()->GetOrigin() == ORIGIN_SOURCE)
+        return FindMemberRef(static_cast<PObjStruct*>(base), slot, nullptr);
+    return nullptr;
+}
+
+PObjStruct::_PFunction* PObjStruct::FindFrame(int memberIndex) const
+{
+    // Source rows are numbered by their position, so the frame at the
+    // member index is normally the one; anything else is searched.
+    if (memberIndex < m_frames.GetCount() && m_frames.Get(memberIndex)->GetMemberIndex() == memberIndex)
+        return m_frames.Get(memberIndex);
+    for (int i = 0; i < m_frames.GetCount(); i++) {
+        if (m_frames.Get(i)->GetMemberIndex() == memberIndex)
+            return m_frames.Get(i);
+    }
+    return nullptr;
+}
+
+bool PObjStruct::RunFrame(_PFunction* frame, ArgCell* args, void** result, PObject* caller)
+{
+    if (!frame->IsBusy())
+        return frame->Run(args, result, caller);
+    // A recursive call of the same function runs in a frame of its own.
+    PObjectDefinition* cls = GetDefinition();
+    _PFunction* nested = new _PFunction(this);
+    bool ok = nested->Build(cls, cls->FindRowByMemberIndex(frame->GetMemberIndex())) &&
+              nested->Run(args, result, caller);
+    delete nested;
+    return ok;
+}
+
+bool PObjStruct::Call(uint16_t memberIndex, ArgCell* args, void** result, PObject* caller)
+{
+    PApp* app = GetApp();
+    if (!app || !app->IsRunning())
+        return true;
+    PObjStruct* root = Root();
+    if (root->m_pendingDeletion && memberIndex != GetDefinition()->GetDestructorIndex())
+        return true;
+    if (root->m_activeCalls >= app->GetRecursionLimit()) {
+#if MIVOKA_DIAGNOSTIC
+        app->RaiseRunError(3023, GetDefinition()->GetName().GetBuffer());
+#endif
+        return false;
+    }
+    _PFunction* frame = FindFrame(memberIndex);
+    if (!frame)
+        return PObject::Call(memberIndex, args, result, caller);
+    root->m_activeCalls++;
+    bool ok = RunFrame(frame, args, result, caller);
+    root->m_activeCalls--;
+    return ok;
+}
+
+// ---------------------------------------------------------------- frames
+
+PObjStruct::_PFunction::_PFunction(PObjStruct* object)
+    : m_object(object),
+      m_returnType(0),
+      m_returnClass(nullptr),
+      m_paramCount(0),
+      m_memberIndex(-1),
+      m_busy(false),
+      m_caller(nullptr),
+      m_result(nullptr)
+{
+}
+
+PObjStruct::_PFunction::~_PFunction()
+{
+    Free();
+}
+
+PObjectRef* PObjStruct::_PFunction::GetSlot(int index) const
+{
+    if (index < 0 || index >= m_slots.GetCount())
+        return nullptr;
+    return m_slots.Get(index);
+}
+
+bool PObjStruct::_PFunction::Build(PObjectDefinition* cls, int row)
+{
+    PObjectInfo* returnSlot = cls ? cls->GetReturnInfo(row) : nullptr;
+    if (!returnSlot)
+        return false;
+    m_returnClass = returnSlot->GetDefinition();
+    m_returnType = returnSlot->GetTypeCode();
+    m_memberIndex = cls->GetMemberIndex(row);
+    m_paramCount = cls->GetParamCount(row);
+    for (int i = 0; i < cls->GetSlotCount(row); i++)
+        m_slots.Add(PObjectRef::Create(m_object, cls->GetSlot(row, i)));
+    return true;
+}
+
+bool PObjStruct::_PFunction::CreateLocals()
+{
+    for (int i = 0; i < m_slots.GetCount(); i++) {
+        PObjectRef* ref = m_slots.Get(i);
+        if (!ref->GetSlot()->IsAutoCreate())
+            continue;
+        if (!ref->CreateObject())
+            return false;
+        BindEvents(m_object, ref->GetHeldObject());
+    }
+    return true;
+}
+
+bool PObjStruct::_PFunction::DeleteLocals()
+{
+    bool ok = true;
+    for (int i = 0; i < m_slots.GetCount(); i++) {
+        PObjectRef* ref = m_slots.Get(i);
+        if (ref->GetSlot()->IsAutoCreate() && !ref->DeleteObject())
+            ok = false;
+    }
+    return ok;
+}
+
+bool PObjStruct::_PFunction::RunLines()
+{
+    return true;
+}
+
+bool PObjStruct::_PFunction::Run(ArgCell* args, void** result, PObject* caller)
+{
+    m_busy = true;
+    if (!CreateLocals()) {
+        // The locals made before the failing one go again at once.
+        DeleteLocals();
+        m_busy = false;
+        return false;
+    }
+    int count = PObject::GetArgCount(args);
+    if (count > m_paramCount)
+        count = m_paramCount;
+    for (int i = 0; i < count; i++)
+        m_slots.Get(i)->SetHeldObject((PObject*)CellToPointer(args[i + 1]));
+    m_caller = caller;
+    m_result = result;
+
+    bool ok = RunLines();
+
+    for (int i = 0; i < count; i++)
+        m_slots.Get(i)->SetHeldObject(nullptr);
+    if (!DeleteLocals())
+        ok = false;
+    m_busy = false;
+#if MIVOKA_DIAGNOSTIC
+    PApp* app = m_object->GetApp();
+    if (app && app->IsDebugMode())
+        app->EndStepIn(this);
+#endif
+    return ok;
+}
+
+bool PObjStruct::_PFunction::Free()
+{
+    for (int i = 0; i < m_slots.GetCount(); i++)
+        delete m_slots.Get(i);
+    m_slots.RemoveAll();
+    return true;
+}

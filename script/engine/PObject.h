@@ -1,0 +1,154 @@
+// The base of every script object, the argument block and result cell of a
+// member call, event binding and firing, and the creation and deletion of
+// objects of every class.
+#pragma once
+
+#include <stdint.h>
+#include <wchar.h>
+
+#include "ClassTypeCode.h"
+#include "SArray.h"
+#include "SString.h"
+#include "SUniString.h"
+
+class PApp;
+class PObjectDefinition;
+class PObjInt;
+class PObjFloat;
+class PObjString;
+class PObjUniString;
+class SValue;
+
+// One 8-byte cell of an argument block. Cell 0 holds the argument count,
+// cell i + 1 argument i: a pointer to an Integer, Float, String or UniString
+// holder or to the argument object's part of the declared class. Pointers
+// take the whole cell on every build.
+typedef int64_t ArgCell;
+
+// The 8 bytes a callee fills for Integer, Float, bool and object results.
+union ResultCell {
+    int64_t asInt;
+    double asFloat;
+};
+
+inline ArgCell PointerToCell(const void* pointer) { return (ArgCell)(intptr_t)pointer; }
+inline void* CellToPointer(ArgCell cell) { return (void*)(intptr_t)cell; }
+
+class PObject {
+public:
+    explicit PObject(PObjectDefinition* definition);
+    virtual ~PObject();
+
+    PObject(const PObject&) = delete;
+    PObject& operator=(const PObject&) = delete;
+
+    // Slot 1: control classes destroy their window before the base answer.
+    virtual bool Release();
+    // Slot 2: every class's dispatcher switches on the member index and
+    // falls back here for indexes it does not handle.
+    virtual bool Call(uint16_t memberIndex, ArgCell* args, void** result, PObject* caller);
+    // Slot 3: control classes store the window a dialog built for them.
+    virtual void AttachWindow(void* window);
+    // The thread a "Thread" object's worker runs on while it runs, else 0;
+    // the thread check reads it from the top part.
+    virtual uint32_t GetWorkerThreadId() const;
+
+    // Member table of the base class: adds nothing.
+    static void DefineFunctions(PObjectDefinition* definition);
+
+    PObjectDefinition* GetDefinition() const { return m_definition; }
+    PApp* GetApp() const;
+    ClassTypeCode GetTypeCode() const;
+    PObject* GetOwner() const { return m_owner; }
+    bool IsSystemObject() const { return m_systemObject; }
+    void ClearSystemObject() { m_systemObject = false; }
+    bool IsInterceptable() const { return m_interceptable; }
+    void SetInterceptable() { m_interceptable = true; }
+    const SString& GetObjectValue() const { return m_objectValue; }
+    void SetObjectValue(const char* text) { m_objectValue = text ? text : ""; }
+#if MIVOKA_DIAGNOSTIC
+    uint32_t GetThreadId() const { return m_threadId; }
+    bool CheckThread() const;
+#endif
+
+    // Parts of one object, one per class of its chain.
+    PObject* GetBasePart() const { return m_basePart; }
+    PObject* GetDerivedPart() const { return m_derivedPart; }
+    void SetBasePart(PObject* part) { m_basePart = part; }
+    void SetDerivedPart(PObject* part) { m_derivedPart = part; }
+    PObject* GetMostBasePart() const;
+    PObject* GetRootPart();
+    PObject* GetMostDerivedPart() const;
+    PObject* GetTopPart();
+    PObject* FindBasePart(const PObjectDefinition* cls) const;
+    PObject* FindDerivedPart(const PObjectDefinition* cls) const;
+    PObject* FindPart(const PObjectDefinition* cls);
+    bool IsKindOf(const PObjectDefinition* cls) const;
+
+    // Arguments of a call, i counting from 0. A missing block, argument or
+    // holder of another class reads as 0 or the empty text.
+    static int GetArgCount(const ArgCell* args);
+    static int64_t GetArgInt(const ArgCell* args, int i);
+    static bool GetArgBool(const ArgCell* args, int i);
+    static double GetArgFloat(const ArgCell* args, int i);
+    static const char* GetArgString(const ArgCell* args, int i);
+    static const wchar_t* GetArgUniString(const ArgCell* args, int i);
+    static char GetArgChar(const ArgCell* args, int i);
+    static wchar_t GetArgWideChar(const ArgCell* args, int i);
+    static PObject* GetArgObject(const ArgCell* args, int i);
+    static void SetArgFromInt(ArgCell* args, int i, int64_t value);
+
+    // Results; each answers true so that a dispatcher can return it.
+    static bool ReturnBool(void** result, bool value);
+    static bool ReturnInt(void** result, int64_t value);
+    static bool ReturnFloat(void** result, double value);
+    static bool ReturnObject(void** result, PObject* object);
+    static bool ReturnString(void** result, const char* text);
+    static bool ReturnUniString(void** result, const wchar_t* text);
+    static bool ReturnChar(void** result, char ch);
+    static bool ReturnWideChar(void** result, wchar_t ch);
+
+    // Events. The variadic arguments follow the handler's parameter types:
+    // int64_t for Integer, double for Float, const char* for String,
+    // const wchar_t* for UniString and PObject* for any other class.
+    void SetOwner(PObject* owner, bool allParts = true);
+    static bool BindPart(PObject* owner, PObject* part);
+    void AddBinding(int row) { m_bindings.Add(row); }
+    void ClearBindings() { m_bindings.RemoveAll(); }
+    int GetBinding(int row) const;
+    int GetEventDepth() const { return m_eventDepth; }
+    static bool FireEvent(PObject* object, int eventRow, SValue* result, int count, ...);
+
+    // Creation and deletion of objects of every class.
+    static PObject* CreateObject(PObjectDefinition* cls);
+    static bool DeleteObject(PObject* object, bool forced);
+    static bool AfterCall(PObject* object);
+    static bool Construct(PObject* object);
+    static bool Destruct(PObject* object);
+    static bool FreeParts(PObject* object);
+
+private:
+    struct TempPools;
+    PObject* TakeTemporary(int type, int slot, bool fresh, SArray<PObject*>* freshList);
+
+    PObjectDefinition* m_definition;
+    bool m_systemObject;
+    bool m_interceptable;
+    SString m_objectValue;
+#if MIVOKA_DIAGNOSTIC
+    uint32_t m_threadId;
+#endif
+    PObject* m_owner;
+    SArray<int> m_bindings;
+    int m_eventDepth;
+    // The four pools of Integer, Float, String and UniString temporaries
+    // for event arguments: made on the first event, so that objects that
+    // never fire one (most of them, and every temporary) carry no pools.
+    TempPools* m_pools;
+    PObject* m_basePart;
+    PObject* m_derivedPart;
+};
+
+// Binds the events of every part of the object to the owner's message
+// handlers named after each part's class, a dot and the event.
+bool BindEvents(PObject* owner, PObject* object);

@@ -1,0 +1,146 @@
+// Creation and deletion of script objects of every class: the script's new
+// and delete, the engine's own creations, Constructor and Destructor order,
+// and the deferred deletion of a source-class object that is still running
+// one of its functions.
+#include "PApp.h"
+#include "PObjStruct.h"
+#include "PObject.h"
+#include "PObjectDefinition.h"
+
+namespace {
+
+bool IsSourcePart(const PObject* part)
+{
+    return part->GetDefinition() && part->GetDefinition()->GetOrigin() == ORIGIN_SOURCE;
+}
+
+bool IsAlive(PObject* object)
+{
+#if MIVOKA_DIAGNOSTIC
+    PApp* app = object->GetApp();
+    return app && app->IsObjectAlive(object);
+#else
+    return true;
+#endif
+}
+
+// Tearing down after a run-time error runs no more script code.
+bool MayRunDestructors(PApp* app)
+{
+#if MIVOKA_DIAGNOSTIC
+    return !app || app->GetBugList().GetCount() == 0;
+#else
+    return true;
+#endif
+}
+
+}  // namespace
+
+PObject* PObject::CreateObject(PObjectDefinition* cls)
+{
+    if (!cls)
+        return nullptr;
+    PObject* object = cls->Instantiate();
+    if (!object)
+        return nullptr;
+    object->ClearSystemObject();
+    object->SetInterceptable();
+#if MIVOKA_DIAGNOSTIC
+    if (cls->GetApp())
+        cls->GetApp()->DebugObjectCreated(object);
+#endif
+    if (cls->GetOrigin() == ORIGIN_SOURCE && !Construct(object)) {
+        DeleteObject(object, true);
+        return nullptr;
+    }
+    return object;
+}
+
+bool PObject::Construct(PObject* object)
+{
+    if (!object || !IsAlive(object))
+        return false;
+    PObject* root = object->GetRootPart();
+    for (PObject* part = root; part; part = part->GetDerivedPart()) {
+        if (IsSourcePart(part) && !static_cast<PObjStruct*>(part)->Build())
+            return false;
+    }
+    // Base classes are constructed first.
+    for (PObject* part = root; part; part = part->GetDerivedPart()) {
+        int constructor = part->GetDefinition()->GetConstructorIndex();
+        if (constructor != -1 && !part->Call((uint16_t)constructor, nullptr, nullptr, nullptr))
+            return false;
+    }
+    return true;
+}
+
+bool PObject::Destruct(PObject* object)
+{
+    if (!object || !IsAlive(object))
+        return false;
+    PApp* app = object->GetApp();
+    // Derived classes are destructed first.
+    for (PObject* part = object->GetTopPart(); part; part = part->GetBasePart()) {
+        if (!IsSourcePart(part))
+            continue;
+        int destructor = part->GetDefinition()->GetDestructorIndex();
+        if (destructor != -1 && MayRunDestructors(app) &&
+            !part->Call((uint16_t)destructor, nullptr, nullptr, nullptr))
+            return false;
+        if (!static_cast<PObjStruct*>(part)->Teardown())
+            return false;
+    }
+    return true;
+}
+
+bool PObject::FreeParts(PObject* object)
+{
+    if (!object || !object->GetApp())
+        return false;
+    PObject* top = object->GetTopPart();
+    if (!IsAlive(top) || !top->Release())
+        return false;
+#if MIVOKA_DIAGNOSTIC
+    top->GetApp()->DebugObjectDeleted(top);
+#endif
+    PObject* part = top;
+    while (part) {
+        PObject* base = part->GetBasePart();
+        delete part;
+        part = base;
+    }
+    return true;
+}
+
+bool PObject::DeleteObject(PObject* object, bool forced)
+{
+    if (!object)
+        return false;
+    PObject* top = object->GetTopPart();
+    bool source = IsSourcePart(top);
+    if (source && !forced) {
+        PObjStruct* root = static_cast<PObjStruct*>(top->GetRootPart());
+        if (root->GetActiveCalls() > 0) {
+            root->SetDeletionPending();
+            return true;
+        }
+    }
+    if (source && !Destruct(top))
+        return false;
+    return FreeParts(top);
+}
+
+bool PObject::AfterCall(PObject* object)
+{
+    if (!object)
+        return true;
+    PObject* top = object->GetTopPart();
+    if (!IsSourcePart(top))
+        return true;
+    PObjStruct* root = static_cast<PObjStruct*>(top->GetRootPart());
+    if (!root->IsDeletionPending() || root->GetActiveCalls() >= 1)
+        return true;
+    if (!Destruct(top))
+        return false;
+    return FreeParts(top);
+}

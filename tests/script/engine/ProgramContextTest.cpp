@@ -1,0 +1,138 @@
+// The program context: quitting, resource paths, the Direct3D object list
+// and, in the diagnostic build, the per-thread object lists.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "EngineTestSupport.h"
+
+using namespace enginetest;
+
+namespace {
+
+using ProgramContextTest = EngineTest;
+
+int TakeQuitMessages()
+{
+    MSG msg;
+    int count = 0;
+    while (PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
+        count++;
+    return count;
+}
+
+}  // namespace
+
+TEST_F(ProgramContextTest, QuitWithoutALoopPostsNothing)
+{
+    TakeQuitMessages();
+    EXPECT_TRUE(app->Quit());
+    EXPECT_FALSE(app->IsRunning());
+    EXPECT_TRUE(app->IsQuitting());
+    EXPECT_FALSE(app->Quit()) << "running is already cleared";
+    EXPECT_EQ(0, TakeQuitMessages());
+
+    app->MarkStopped();
+    EXPECT_FALSE(app->Quit()) << "not running";
+    EXPECT_EQ(0, app->GetMainThreadId());
+}
+
+TEST_F(ProgramContextTest, QuitInTheMainLoopPostsOnce)
+{
+    TakeQuitMessages();
+    app->SetInMainLoop(true);
+    EXPECT_TRUE(app->RequestQuit());
+    EXPECT_TRUE(app->IsRunning()) << "a request leaves the program running";
+    EXPECT_FALSE(app->RequestQuit()) << "already quitting";
+    EXPECT_TRUE(app->Quit());
+    EXPECT_FALSE(app->IsRunning());
+    EXPECT_EQ(1, TakeQuitMessages()) << "the request posted, the quit after it did not";
+
+    app->MarkStarted(nullptr);
+    app->EnterModalLoop();
+    EXPECT_TRUE(app->Quit());
+    EXPECT_EQ(1, TakeQuitMessages()) << "a modal loop also takes the quit message";
+    app->LeaveModalLoop();
+}
+
+TEST_F(ProgramContextTest, QuitFromAWorkerPostsToTheMainThread)
+{
+    MSG msg;
+    PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);  // this thread gets its queue
+    TakeQuitMessages();
+    app->SetInMainLoop(true);
+    bool quit = false;
+    std::thread worker([&] { quit = app->Quit(); });
+    worker.join();
+    EXPECT_TRUE(quit);
+    EXPECT_EQ(1, TakeQuitMessages());
+}
+
+TEST_F(ProgramContextTest, ResourcePaths)
+{
+    int package = 0;  // stands for the program's package; it is never opened here
+    struct { const char* name; int kind; const char* path; } cases[] = {
+        {"logo.png", RESOURCE_IMAGE, "image\\logo.png"},
+        {"main.dlg", RESOURCE_DIALOG, "dialog\\main.dlg"},
+        {"lib.dll", RESOURCE_DLL, "dll\\lib.dll"},
+        {"pack:logo.png", RESOURCE_IMAGE, ""},
+        {"logo.png", 13, ""},
+        {"logo.png", -1, ""},
+        {"image\\logo.png", 13, "image\\logo.png"},
+    };
+    EXPECT_EQ("", app->GetResourcePath("logo.png", RESOURCE_IMAGE)) << "no package";
+    app->MarkStarted(reinterpret_cast<SResource*>(&package));
+    for (const auto& c : cases)
+        EXPECT_EQ(c.path, app->GetResourcePath(c.name, c.kind)) << c.name << " kind " << c.kind;
+    EXPECT_EQ(nullptr, app->FindResourcePackage("pack:logo.png"));
+    app->MarkStopped();
+}
+
+TEST_F(ProgramContextTest, Direct3DObjectsAreKeptOnceAndSorted)
+{
+    char blocks[3];
+    PObjDx* a = reinterpret_cast<PObjDx*>(&blocks[0]);
+    PObjDx* b = reinterpret_cast<PObjDx*>(&blocks[1]);
+    PObjDx* c = reinterpret_cast<PObjDx*>(&blocks[2]);
+    app->AddDxObject(c);
+    app->AddDxObject(a);
+    app->AddDxObject(c);
+    app->AddDxObject(b);
+    ASSERT_EQ(3, app->GetDxObjectCount());
+    EXPECT_EQ(a, app->GetDxObject(0));
+    EXPECT_EQ(c, app->GetDxObject(2));
+    EXPECT_EQ(0, app->RemoveDxObject(b));
+    EXPECT_EQ(-1, app->RemoveDxObject(b));
+    app->MarkStarted(nullptr);
+    EXPECT_EQ(0, app->GetDxObjectCount()) << "the start empties the list";
+}
+
+#if MIVOKA_DIAGNOSTIC
+TEST_F(ProgramContextTest, ThreadTableHoldsTwoHundredFiftySixLists)
+{
+    // SetUp registered this thread in the first slot.
+    for (int id = 1; id < PApp::THREAD_SLOTS; id++)
+        app->RegisterThread(100000 + id);
+    EXPECT_NE(nullptr, app->FindThreadList(100000 + PApp::THREAD_SLOTS - 1));
+    app->RegisterThread(999999);
+    EXPECT_EQ(nullptr, app->FindThreadList(999999)) << "the 257th thread gets no list";
+    EXPECT_EQ(-1, app->IndexOfThreadList(0));
+
+    app->UnregisterThread(100005);
+    EXPECT_EQ(nullptr, app->FindThreadList(100005));
+    app->RegisterThread(999999);
+    EXPECT_NE(nullptr, app->FindThreadList(999999)) << "a freed slot is used again";
+}
+
+TEST_F(ProgramContextTest, LiveListFollowsCreationAndDeletion)
+{
+    PObject* number = app->NewInteger();
+    EXPECT_TRUE(app->IsObjectAlive(number));
+    ThreadObjectList* list = app->FindThreadList((int32_t)GetCurrentThreadId());
+    ASSERT_NE(nullptr, list);
+    EXPECT_EQ(1, list->objects.GetCount());
+    EXPECT_TRUE(PObject::DeleteObject(number, false));
+    EXPECT_FALSE(app->IsObjectAlive(number));
+    EXPECT_EQ(0, list->objects.GetCount());
+}
+#endif

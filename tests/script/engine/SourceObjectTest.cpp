@@ -1,0 +1,247 @@
+// Objects of classes declared in the source: Constructor and Destructor
+// order, automatic members bound to their owner, deferred deletion of a busy
+// object, the recursion limit and calls after the program has quit.
+//
+// There is no compiled code yet, so the tests watch functions run through
+// their automatic locals: a local of a Probe class logs "+Class" when the
+// function starts and "-Class" when it ends, and some Probe factories act on
+// the object whose function is running.
+#include <gtest/gtest.h>
+
+#include "EngineTestSupport.h"
+#include "PObjStruct.h"
+#include "SValue.h"
+#if MIVOKA_DIAGNOSTIC
+#include "PBug.h"
+#endif
+
+using namespace enginetest;
+
+namespace {
+
+PObject* gTarget = nullptr;
+int gFactoryCalls = 0;
+
+// A local whose creation asks for the deletion of the running object.
+PObject* DeleterFactory(PObjectDefinition* definition)
+{
+    bool ok = PObject::DeleteObject(gTarget, false);
+    Log().push_back(ok ? "delete:ok" : "delete:failed");
+    return Probe::NewInstance(definition);
+}
+
+// A local whose creation calls the running function again.
+PObject* DiverFactory(PObjectDefinition* definition)
+{
+    gFactoryCalls++;
+    if (!gTarget->Call(0, nullptr, nullptr, nullptr))
+        return nullptr;
+    return new Probe(definition);
+}
+
+class SourceObjectTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        gTarget = nullptr;
+        gFactoryCalls = 0;
+    }
+
+    // A source class with a function of the given name whose only local is
+    // an automatic object of a new Probe class named watcher.
+    int AddWatchedFunction(PObjectDefinition* cls, const char* name, const char* watcher,
+                           PObjectFactory factory = Probe::NewInstance)
+    {
+        int row = cls->GetFunctionCount();
+        EXPECT_TRUE(AddVoidFunction(cls, name)) << name;
+        AddAutoLocal(cls, row, AddProbeClass(watcher, factory), "watch");
+        return row;
+    }
+
+    bool IsAlive(PObject* object)
+    {
+#if MIVOKA_DIAGNOSTIC
+        return app->IsObjectAlive(object);
+#else
+        return true;
+#endif
+    }
+};
+
+}  // namespace
+
+TEST_F(SourceObjectTest, ConstructorsRunFromTheBaseDestructorsFromTheTop)
+{
+    PObjectDefinition* a = AddSourceClass("A");
+    AddWatchedFunction(a, kConstructor, "CtorA");
+    AddWatchedFunction(a, kDestructor, "DtorA");
+    PObjectDefinition* b = AddSourceClass("B", "A");
+    AddWatchedFunction(b, kConstructor, "CtorB");
+    AddWatchedFunction(b, kDestructor, "DtorB");
+
+    Log().clear();
+    PObject* object = PObject::CreateObject(b);
+    ASSERT_NE(nullptr, object);
+    EXPECT_EQ("+CtorA -CtorA +CtorB -CtorB", LogText());
+    EXPECT_EQ(b, object->GetDefinition()) << "the top part is returned";
+    EXPECT_EQ(a, object->GetBasePart()->GetDefinition());
+    EXPECT_FALSE(object->IsSystemObject());
+    EXPECT_TRUE(object->IsInterceptable());
+    PObject* root = object->GetBasePart();
+
+    Log().clear();
+    EXPECT_TRUE(PObject::DeleteObject(object, false));
+    EXPECT_EQ("+DtorB -DtorB +DtorA -DtorA", LogText());
+#if MIVOKA_DIAGNOSTIC
+    EXPECT_FALSE(app->IsObjectAlive(object));
+    EXPECT_FALSE(app->IsObjectAlive(root));
+    EXPECT_EQ(0, app->GetReportedObjectCount());
+#endif
+    (void)root;
+}
+
+TEST_F(SourceObjectTest, AutomaticMemberIsBuiltConstructedAndBound)
+{
+    PObjectDefinition* inner = AddSourceClass("Inner");
+    AddWatchedFunction(inner, kConstructor, "CtorInner");
+    SStringArray names;
+    names.Add("OnPing");
+    SArray<ClassTypeCode> types;
+    types.Add(TYPE_VOID);
+    ASSERT_TRUE(inner->AddUserFunction(ROW_EVENT, 1, names, types, nullptr, nullptr, false));
+
+    PObjectDefinition* outer = AddSourceClass("Outer");
+    AddAutoMember(outer, inner, "part");
+    names.DeleteAll();
+    names.Add("Inner.OnPing");
+    ASSERT_TRUE(outer->AddUserFunction(ROW_MESSAGE, 0, names, types, nullptr, nullptr, false));
+    AddAutoLocal(outer, 0, AddProbeClass("Handled"), "watch");
+
+    Log().clear();
+    PObject* object = PObject::CreateObject(outer);
+    ASSERT_NE(nullptr, object);
+    EXPECT_EQ("+CtorInner -CtorInner", LogText());
+    PObjStruct* part = static_cast<PObjStruct*>(object);
+    ASSERT_EQ(1, part->GetMemberCount());
+    PObject* member = part->GetMember(0)->GetHeldObject();
+    ASSERT_NE(nullptr, member);
+    EXPECT_TRUE(member->IsSystemObject()) << "made through a reference";
+    EXPECT_FALSE(member->IsInterceptable());
+    EXPECT_EQ(object, member->GetOwner());
+    EXPECT_EQ(0, member->GetBinding(1)) << "Inner.OnPing is row 0 of Outer";
+
+    Log().clear();
+    EXPECT_TRUE(PObject::FireEvent(member, 1, nullptr, 0));
+    EXPECT_EQ("+Handled -Handled", LogText()) << "the owner's handler ran";
+
+    EXPECT_TRUE(PObject::DeleteObject(object, true));
+#if MIVOKA_DIAGNOSTIC
+    EXPECT_FALSE(app->IsObjectAlive(member)) << "the member goes with its owner";
+#endif
+}
+
+TEST_F(SourceObjectTest, DeletingABusyObjectIsDeferred)
+{
+    PObjectDefinition* busy = AddSourceClass("Busy");
+    int work = AddWatchedFunction(busy, "Work", "Deleter", DeleterFactory);
+    AddWatchedFunction(busy, kDestructor, "DtorBusy");
+
+    PObject* object = PObject::CreateObject(busy);
+    ASSERT_NE(nullptr, object);
+    gTarget = object;
+    Log().clear();
+    EXPECT_TRUE(object->Call((uint16_t)work, nullptr, nullptr, nullptr));
+    EXPECT_EQ("delete:ok +Deleter -Deleter", LogText()) << "only marked: Work was running";
+    PObjStruct* part = static_cast<PObjStruct*>(object);
+    EXPECT_TRUE(part->IsDeletionPending());
+    EXPECT_EQ(0, part->GetActiveCalls());
+    EXPECT_TRUE(IsAlive(object));
+
+    Log().clear();
+    EXPECT_TRUE(object->Call((uint16_t)work, nullptr, nullptr, nullptr));
+    EXPECT_EQ("", LogText()) << "functions other than the Destructor are ignored meanwhile";
+
+    EXPECT_TRUE(PObject::AfterCall(object));
+    EXPECT_EQ("+DtorBusy -DtorBusy", LogText()) << "deleted once its last call returned";
+#if MIVOKA_DIAGNOSTIC
+    EXPECT_FALSE(app->IsObjectAlive(object));
+#endif
+}
+
+TEST_F(SourceObjectTest, HandlerDeletingItsOwnObjectStopsTheProgram)
+{
+    PObjectDefinition* clicker = AddProbeClass("Clicker");
+    ASSERT_TRUE(clicker->AddFunction(ROW_EVENT, 0, "OnClick", TYPE_VOID, nullptr, 0, nullptr));
+    PObjectDefinition* form = AddSourceClass("Form");
+    SStringArray names;
+    names.Add(HandlerName(clicker, 0).c_str());
+    SArray<ClassTypeCode> types;
+    types.Add(TYPE_VOID);
+    ASSERT_TRUE(form->AddUserFunction(ROW_MESSAGE, 0, names, types, nullptr, nullptr, false));
+    AddAutoLocal(form, 0, AddProbeClass("Deleter", DeleterFactory), "watch");
+
+    PObject* owner = PObject::CreateObject(form);
+    PObject* button = clicker->Instantiate();
+    ASSERT_TRUE(BindEvents(owner, button));
+    gTarget = owner;
+
+    bool fired = PObject::FireEvent(button, 0, nullptr, 0);
+    EXPECT_FALSE(app->IsRunning());
+#if MIVOKA_DIAGNOSTIC
+    EXPECT_FALSE(fired);
+    ASSERT_EQ(1, app->GetBugList().GetCount());
+    EXPECT_EQ(3018, app->GetBugList().Get(0)->Code);
+    EXPECT_EQ("Form", app->GetBugList().Get(0)->Name);
+#else
+    EXPECT_TRUE(fired) << "the release build answers the handler's success";
+#endif
+    EXPECT_TRUE(PObject::AfterCall(owner));
+    EXPECT_TRUE(PObject::DeleteObject(button, true));
+}
+
+TEST_F(SourceObjectTest, RecursionStopsAtTheLimit)
+{
+    PObjectDefinition* deep = AddSourceClass("Deep");
+    AddWatchedFunction(deep, "Dive", "Diver", DiverFactory);
+    PObject* object = PObject::CreateObject(deep);
+    ASSERT_NE(nullptr, object);
+    gTarget = object;
+
+    EXPECT_FALSE(object->Call(0, nullptr, nullptr, nullptr));
+    EXPECT_EQ(PApp::RECURSION_LIMIT, gFactoryCalls)
+        << "each nested call ran in a frame of its own until the limit";
+    EXPECT_EQ(0, static_cast<PObjStruct*>(object)->GetActiveCalls());
+#if MIVOKA_DIAGNOSTIC
+    ASSERT_EQ(1, app->GetBugList().GetCount());
+    EXPECT_EQ(3023, app->GetBugList().Get(0)->Code);
+#endif
+    EXPECT_TRUE(PObject::DeleteObject(object, false));
+}
+
+TEST_F(SourceObjectTest, NothingRunsAfterTheProgramQuit)
+{
+    PObjectDefinition* box = AddSourceClass("Box");
+    int open = AddWatchedFunction(box, "Open", "Opened");
+    AddWatchedFunction(box, kDestructor, "DtorBox");
+    PObject* object = PObject::CreateObject(box);
+    ASSERT_NE(nullptr, object);
+
+    ASSERT_TRUE(app->Quit());
+    Log().clear();
+    EXPECT_TRUE(object->Call((uint16_t)open, nullptr, nullptr, nullptr));
+    EXPECT_TRUE(PObject::DeleteObject(object, false));
+    EXPECT_EQ("", LogText()) << "neither Open nor the Destructor ran";
+}
+
+TEST_F(SourceObjectTest, FailedConstructionDeletesTheObject)
+{
+    PObjectDefinition* fragile = AddSourceClass("Fragile");
+    AddWatchedFunction(fragile, kConstructor, "Broken", FailingFactory);
+    Log().clear();
+    EXPECT_EQ(nullptr, PObject::CreateObject(fragile));
+    EXPECT_EQ("fail:Broken", LogText());
+#if MIVOKA_DIAGNOSTIC
+    EXPECT_EQ(0, app->GetReportedObjectCount());
+#endif
+}
