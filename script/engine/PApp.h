@@ -9,6 +9,7 @@
 
 #include "ClassTypeCode.h"
 #include "PLanguage.h"
+#include "PSource.h"
 #include "SArray.h"
 #include "SPath.h"
 #include "SString.h"
@@ -143,6 +144,25 @@ public:
     PObjectDefinition* GetValueDefinition() const { return m_value; }
     PObjectDefinition* GetPointerDefinition() const { return m_pointer; }
 
+    // Compiling the declarations of source classes (PAppCompile.cpp): member
+    // lines and locals, function rows, and function bodies.
+    bool CompileDeclarations(SStringArray& lines, const SArray<uint32_t>* positions,
+                             PObjectDefinition* cls, int member, const char* file,
+                             SArray<PBug*>* errors);
+    bool DefineFunctionHeader(int memberIndex, PSource::_PFunction* function,
+                              PObjectDefinition* cls, SArray<PBug*>* errors);
+    bool CompileMember(PSource::_PFunction* function, PObjectDefinition* cls, int row,
+                       SArray<PBug*>* errors);
+
+    // Loading a program (PAppLoad.cpp): the registry, the source classes
+    // and their compiled functions; and its start and stop (PAppRun.cpp).
+    bool LoadProgram(const char* folder, PSource* source, const SStringArray* modules,
+                     bool build, bool module, bool relaxedCase, SArray<PBug*>* errors);
+    bool ResolveBaseClasses(SArray<PBug*>* errors);
+    bool CheckInheritance(SArray<PBug*>* errors);
+    bool StartApplication(SResource* package);
+    bool StopApplication(bool failed);
+
 #if MIVOKA_DIAGNOSTIC
     int GetOptions() const { return m_options; }
     void SetOptions(int options) { m_options = options; }
@@ -179,6 +199,17 @@ public:
 #endif
 
 private:
+    // Steps of LoadProgram.
+    bool AddSourceClasses(PSource* source, SArray<PBug*>* errors);
+    void AddIdentifiers(PSource* source);
+    bool CompileSourceClasses(PSource* source, int first, SArray<PBug*>* errors);
+    bool DefineRows(PSource::_PObject* object, PObjectDefinition* cls,
+                    SArray<PSource::_PFunction*>* rows, SArray<PBug*>* errors);
+    bool CheckMessageHandlers(PObjectDefinition* cls, SArray<PSource::_PFunction*>* rows,
+                              SArray<PBug*>* errors);
+    bool CompileRows(PObjectDefinition* cls, SArray<PSource::_PFunction*>* rows,
+                     SArray<PBug*>* errors);
+
     PObjectDefinition** CachedSlot(ClassTypeCode code);
     PObject* NewCached(PObjectDefinition* cls) const;
     void DeleteDefinitions();

@@ -4,6 +4,7 @@
 #include <stdio.h>
 
 #include "PApp.h"
+#include "PCodeInfo.h"
 #include "PObject.h"
 #if MIVOKA_DIAGNOSTIC
 #include "PBug.h"
@@ -89,8 +90,8 @@ void PObjectDefinition::ClearFunctions()
     for (int i = 0; i < m_slots.GetCount(); i++)
         DeleteSlotList(m_slots.Get(i));
     m_slots.RemoveAll();
-    // No compiled function exists before the compiler lands; the list only
-    // keeps the rows parallel.
+    for (int i = 0; i < m_code.GetCount(); i++)
+        delete m_code.Get(i);
     m_code.RemoveAll();
     m_kinds.RemoveAll();
     m_memberIndexes.RemoveAll();
@@ -136,6 +137,8 @@ bool PObjectDefinition::UsesClass(ClassTypeCode code) const
             if (GetSlot(row, i)->GetTypeCode() == code)
                 return true;
         }
+        if (m_code.Get(row) && m_code.Get(row)->UsesClass((int)code))
+            return true;
     }
     return false;
 }
@@ -645,6 +648,17 @@ PObjectInfo* PObjectDefinition::GetSlot(int row, int index) const
 PCodeInfo* PObjectDefinition::GetCode(int row) const
 {
     return IsRowValid(row) ? m_code.Get(row) : nullptr;
+}
+
+void PObjectDefinition::SetCode(int row, PCodeInfo* code)
+{
+    if (!IsRowValid(row)) {
+        delete code;
+        return;
+    }
+    if (m_code.Get(row) != code)
+        delete m_code.Get(row);
+    m_code.Set(row, code);
 }
 
 int PObjectDefinition::GetOverride(int baseRow) const

@@ -137,6 +137,8 @@ public:
     int GetSlotCount(int row) const;
     PObjectInfo* GetSlot(int row, int index) const;
     PCodeInfo* GetCode(int row) const;
+    // The compiled function of a row; the descriptor owns it from then on.
+    void SetCode(int row, PCodeInfo* code);
     int GetOverride(int baseRow) const;
 
     int FindFunction(const char* name) const;
