@@ -1196,6 +1196,7 @@ bool PObjStruct::_PFunction::AssignObject(const _PCode& item)
 
 bool PObjStruct::_PFunction::AssignValue(const _PCode& item)
 {
+    const bool lastOfLine = &item == &m_items[m_lineStart[m_line + 1] - 1];
     SValue& target = m_stack[m_top - 2];
     const SValue& value = m_stack[m_top - 1];
     PObject* object = ObjectIn(target);
@@ -1250,7 +1251,10 @@ bool PObjStruct::_PFunction::AssignValue(const _PCode& item)
             text = value.GetString();
         else if (item.opcode == OP_ADD_ASSIGN)
             text += value.GetString();
-        target.SetString(TextOf(text));
+        // A text that nothing after it in the line reads is not copied: a
+        // loop that appends to a long text stays linear.
+        if (!lastOfLine)
+            target.SetString(TextOf(text));
         break;
     }
     case TYPE_UNISTRING: {
@@ -1259,7 +1263,8 @@ bool PObjStruct::_PFunction::AssignValue(const _PCode& item)
             text = value.GetUniString();
         else if (item.opcode == OP_ADD_ASSIGN)
             text += value.GetUniString();
-        target.SetUniString(TextOf(text));
+        if (!lastOfLine)
+            target.SetUniString(TextOf(text));
         break;
     }
     default:

@@ -32,3 +32,37 @@ TEST(InterpreterTest, BasicsRunConstructorAndFunctions)
 }
 
 }  // namespace
+
+namespace {
+
+// The benchmark's programs on small inputs give what their Lua and Python
+// twins give.
+TEST(InterpreterTest, BenchmarkProgramsMatchTheirTwins)
+{
+    ScriptHost host;
+    ASSERT_TRUE(host.Load(testpaths::DataDir() + "..\\..\\..\\bench\\script\\project"))
+        << host.Errors();
+    ASSERT_TRUE(host.Start()) << host.Errors();
+    struct Case {
+        const char* function;
+        long long n;
+        long long want;
+    } cases[] = {
+        {"Fib", 15, 610},
+        {"CountLoop", 1000, 499500},
+        {"SortBench", 1, 64755326},
+        {"SortBench", 7, 44532205},
+        {"SortBench", 1000, 159427096},
+        {"Calls", 1000, 499500},
+    };
+    for (const Case& c : cases) {
+        SValue result;
+        EXPECT_TRUE(host.Call(c.function, {Int(c.n)}, &result)) << c.function << ": " << host.Errors();
+        EXPECT_EQ(c.want, result.GetInteger()) << c.function << "(" << c.n << ")";
+    }
+    SValue text;
+    EXPECT_TRUE(host.Call("Concat", {Int(50)}, &text)) << host.Errors();
+    EXPECT_EQ(50, text.GetString().GetLength());
+}
+
+}  // namespace

@@ -202,17 +202,25 @@ bool ScriptHost::ReadProject(const std::string& folder)
 
 bool ScriptHost::Load(const std::string& folder)
 {
-    std::string path = folder;
-    if (!path.empty() && path.back() != '\\')
-        path += '\\';
-    if (!ReadProject(path))
-        return false;
+    return Read(folder) && Compile();
+}
+
+bool ScriptHost::Read(const std::string& folder)
+{
+    m_folder = folder;
+    if (!m_folder.empty() && m_folder.back() != '\\')
+        m_folder += '\\';
+    return ReadProject(m_folder);
+}
+
+bool ScriptHost::Compile()
+{
 #if MIVOKA_DIAGNOSTIC
-    return m_app->LoadProgram(path.c_str(), &m_source, nullptr, true, false, false,
+    return m_app->LoadProgram(m_folder.c_str(), &m_source, nullptr, true, false, false,
                               &m_loadErrors) &&
            m_loadErrors.GetCount() == 0;
 #else
-    return m_app->LoadProgram(path.c_str(), &m_source, nullptr, true, false, false, nullptr);
+    return m_app->LoadProgram(m_folder.c_str(), &m_source, nullptr, true, false, false, nullptr);
 #endif
 }
 

@@ -24,6 +24,9 @@ public:
     // release build, which has none, reads the blocks itself as the stored
     // program would give them) and compiles them for a run.
     bool Load(const std::string& folder);
+    // The two steps of Load, for timing.
+    bool Read(const std::string& folder);
+    bool Compile();
     bool Start();
     bool Stop();
 
@@ -50,6 +53,7 @@ private:
     PApp* m_app;
     PSource m_source;
     SArray<PBug*> m_loadErrors;
+    std::string m_folder;
     bool m_started;
 };
 
