@@ -66,3 +66,74 @@ TEST(InterpreterTest, BenchmarkProgramsMatchTheirTwins)
 }
 
 }  // namespace
+
+namespace {
+
+struct Expectation {
+    const char* function;
+    std::initializer_list<SValue> args;
+    SValue want;
+};
+
+// Every opcode of the instruction set, through small functions of one
+// program; in order, since some of them change the Application's members.
+TEST(InterpreterTest, EveryOpcodeGivesItsResult)
+{
+    ScriptHost host;
+    ASSERT_TRUE(host.Load(Program("opcodes"))) << host.Errors();
+    ASSERT_TRUE(host.Start()) << host.Errors();
+    const Expectation table[] = {
+        {"ThisAndApplication", {}, Int(55)},
+        {"Arith", {}, Int(11)},
+        {"Divide", {}, Float(3.5)},
+        {"DivideByText", {}, Int(7)},
+        {"TextPlusNumber", {}, Text("abc1")},
+        {"NumberPlusText", {}, Text("1abc")},
+        {"Compare", {}, Int(23)},
+        {"Similar", {}, Int(9)},
+        {"ShortCircuit", {}, Int(302)},
+        {"Bits", {}, Int(40415)},
+        {"ShiftLeft", {}, Int(1099511627776LL)},
+        {"ShiftRight", {}, Int(-4)},
+        {"Unary", {}, Int(-49)},
+        {"BitNot", {}, Int(4294967295LL)},
+        {"Classify", {Int(-5)}, Int(1)},
+        {"Classify", {Int(0)}, Int(2)},
+        {"Classify", {Int(5)}, Int(3)},
+        {"Classify", {Int(50)}, Int(4)},
+        {"EmptyIf", {Int(1)}, Int(0)},
+        {"EmptyIf", {Int(2)}, Int(2)},
+        {"EmptyIf", {Int(3)}, Int(3)},
+        {"NestedIf", {Int(1), Int(0)}, Int(10)},
+        {"NestedIf", {Int(1), Int(1)}, Int(11)},
+        {"NestedIf", {Int(2), Int(0)}, Int(20)},
+        {"NestedIf", {Int(2), Int(1)}, Int(0)},
+        {"While", {}, Int(29)},
+        {"For", {}, Int(45)},
+        {"Switch", {Int(1)}, Int(1)},
+        {"Switch", {Int(3)}, Int(103)},
+        {"Switch", {Int(5)}, Int(100)},
+        {"Interpolate", {}, Text("Hi Bo'b, 5!")},
+        {"Wide", {}, Wide(L"xy")},
+        {"FloatAssign", {}, Float(1.125)},
+        {"IntegerAssign", {}, Int(-2)},
+        {"IncrementValue", {}, Int(66)},
+        {"StringAssign", {}, Text("abcd")},
+        {"Members", {}, Int(12)},
+        {"NewDelete", {}, Int(9)},
+        {"Events", {}, Int(7)},
+        {"Intercept", {}, Int(7)},
+        {"Virtual", {}, Int(2717)},
+        {"CallDefault", {}, Int(42)},
+        {"ReturnObject", {}, Int(12)},
+    };
+    for (const Expectation& e : table) {
+        SValue got;
+        EXPECT_TRUE(host.Call(e.function, e.args, &got)) << e.function << ": " << host.Errors();
+        EXPECT_TRUE(got == e.want && got.GetKind() == e.want.GetKind())
+            << e.function << ": got " << Describe(got) << ", want " << Describe(e.want);
+    }
+    EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
+}
+
+}  // namespace
