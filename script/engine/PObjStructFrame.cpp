@@ -1178,8 +1178,10 @@ bool PObjStruct::_PFunction::AssignObject(const _PCode& item)
 {
     PObjectRef* ref = (PObjectRef*)ObjectIn(m_stack[m_top - 2]);
     PObject* object = ObjectIn(m_stack[m_top - 1]);
-    if (!ref || ref->GetSlot()->CannotAssign())
+    if (!ref)
         return Fail(3004, item);
+    if (ref->GetSlot()->CannotAssign())
+        return Fail(3004, item, ref->GetSlot()->GetDefinition());
 #if MIVOKA_DIAGNOSTIC
     if (!m_app->IsObjectAlive(object))
         return Fail(3010, item);
@@ -1349,6 +1351,8 @@ bool PObjStruct::_PFunction::Fail(int code, const _PCode& item, const PObjectDef
     PBug* bug = new PBug(PBug::KIND_RUN, code);
     bug->Argument = argument;
     if (target) {
+        // The word of the messages that name the object's class.
+        bug->Name = target->GetName();
         bug->TargetClass = target->GetName();
         if (row >= 0)
             bug->TargetMember = target->GetFunctionName(row);

@@ -2,8 +2,12 @@
 // called and stopped, with the same results in both builds.
 #include <gtest/gtest.h>
 
+#include <stdint.h>
+#include <string.h>
+
 #include <string>
 
+#include "PBug.h"
 #include "ScriptCall.h"
 #include "ScriptHost.h"
 #include "TestPaths.h"
@@ -133,6 +137,88 @@ TEST(InterpreterTest, EveryOpcodeGivesItsResult)
         EXPECT_TRUE(got == e.want && got.GetKind() == e.want.GetKind())
             << e.function << ": got " << Describe(got) << ", want " << Describe(e.want);
     }
+    EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
+}
+
+}  // namespace
+
+namespace {
+
+struct RunError {
+    const char* function;
+    std::initializer_list<SValue> args;
+    int code;            // the diagnostic build's record
+    bool inRelease;      // the release build stops there too
+};
+
+// Each error stops the program: the call fails, the program no longer runs,
+// and the diagnostic build has recorded the code with the place.
+TEST(InterpreterTest, RunTimeErrorsStopTheProgram)
+{
+    const RunError table[] = {
+        {"NullMember", {}, 3002, true},
+        {"NullCall", {}, 3002, true},
+        {"DeleteSystem", {}, 3003, true},
+        {"AssignAuto", {}, 3004, true},
+        {"AssignOther", {}, 3005, true},
+        {"InterceptSystem", {}, 3007, true},
+        {"DeadObject", {}, 3010, false},
+        {"WrongArgument", {}, 3011, true},
+        {"DivideZero", {}, 3012, true},
+        {"ModuloZero", {}, 3012, true},
+        {"DivideAssignZero", {}, 3012, true},
+        {"BitsOfFloat", {}, 3015, false},
+        {"ReturnOther", {}, 3017, true},
+        {"Deep", {Int(0)}, 3023, true},
+        {"LongChain", {Int(20000)}, 3023, true},
+    };
+    for (const RunError& e : table) {
+#if !MIVOKA_DIAGNOSTIC
+        if (!e.inRelease)
+            continue;   // the release build keeps no check there
+#endif
+        ScriptHost host;
+        ASSERT_TRUE(host.Load(Program("errors"))) << host.Errors();
+        ASSERT_TRUE(host.Start()) << host.Errors();
+        SValue result;
+        EXPECT_FALSE(host.Call(e.function, e.args, &result)) << e.function;
+        EXPECT_FALSE(host.App().IsRunning()) << e.function;
+#if MIVOKA_DIAGNOSTIC
+        EXPECT_EQ(e.code, host.ErrorCode(0)) << e.function << ": " << host.Errors();
+        if (e.code != 3023) {
+            const PBug* bug = host.App().GetBugList().Get(0);
+            EXPECT_GT(bug->Line, 0) << e.function;
+            EXPECT_TRUE(strstr(bug->File.Get().GetBuffer(), "main.src")) << e.function;
+            if (e.code == 3003 || e.code == 3004 || e.code == 3007)
+                EXPECT_EQ(std::string("Spot"), bug->Name.GetBuffer()) << e.function;
+        }
+#endif
+    }
+}
+
+// The smallest integer divided by -1 cannot trap the processor: it wraps.
+TEST(InterpreterTest, SmallestIntegerByMinusOneWraps)
+{
+    ScriptHost host;
+    ASSERT_TRUE(host.Load(Program("errors"))) << host.Errors();
+    ASSERT_TRUE(host.Start()) << host.Errors();
+    SValue result;
+    EXPECT_TRUE(host.Call("SmallestDivided", {}, &result)) << host.Errors();
+    EXPECT_EQ(INT64_MIN, result.GetInteger());
+}
+
+TEST(InterpreterTest, ConstructorsRunFromTheBaseAndDestructorsBack)
+{
+    ScriptHost host;
+    ASSERT_TRUE(host.Load(Program("lifecycle"))) << host.Errors();
+    ASSERT_TRUE(host.Start()) << host.Errors();
+    SValue log;
+    EXPECT_TRUE(host.Call("Chain", {}, &log)) << host.Errors();
+    EXPECT_EQ("\"A+B+B-A-\"", Describe(log));
+    // Deleting a busy object marks it; it goes when its call returns, and
+    // its other functions do nothing meanwhile.
+    EXPECT_TRUE(host.Call("DeleteThis", {}, &log)) << host.Errors();
+    EXPECT_EQ("\"kdr\"", Describe(log));
     EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
 }
 
