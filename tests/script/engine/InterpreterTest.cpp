@@ -8,6 +8,8 @@
 #include <string>
 
 #include "PBug.h"
+#include "PCodeInfo.h"
+#include "PObjectDefinition.h"
 #include "ScriptCall.h"
 #include "ScriptHost.h"
 #include "TestPaths.h"
@@ -189,8 +191,9 @@ TEST(InterpreterTest, RunTimeErrorsStopTheProgram)
             const PBug* bug = host.App().GetBugList().Get(0);
             EXPECT_GT(bug->Line, 0) << e.function;
             EXPECT_TRUE(strstr(bug->File.Get().GetBuffer(), "main.src")) << e.function;
-            if (e.code == 3003 || e.code == 3004 || e.code == 3007)
+            if (e.code == 3003 || e.code == 3004 || e.code == 3007) {
                 EXPECT_EQ(std::string("Spot"), bug->Name.GetBuffer()) << e.function;
+            }
         }
 #endif
     }
@@ -220,6 +223,73 @@ TEST(InterpreterTest, ConstructorsRunFromTheBaseAndDestructorsBack)
     EXPECT_TRUE(host.Call("DeleteThis", {}, &log)) << host.Errors();
     EXPECT_EQ("\"kdr\"", Describe(log));
     EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
+}
+
+}  // namespace
+
+namespace {
+
+// The events of an automatic member are bound to the owner's handlers
+// named after the member's class; a class of the system fires them with
+// FireEvent and reads the handler's result.
+TEST(InterpreterTest, FireEventRunsTheBoundHandler)
+{
+    ScriptHost host;
+    ASSERT_TRUE(host.Load(Program("lifecycle"))) << host.Errors();
+    ASSERT_TRUE(host.Start()) << host.Errors();
+    PObject* button = (PObject*)(intptr_t)host.Member("button").GetInteger();
+    ASSERT_NE(nullptr, button);
+    int row = button->GetDefinition()->FindFunction("OnClick");
+    ASSERT_GE(row, 0);
+    SValue result;
+    EXPECT_TRUE(PObject::FireEvent(button, row, &result, 2, (int64_t)3, "tap"));
+    EXPECT_EQ(6, result.GetInteger());
+    EXPECT_TRUE(PObject::FireEvent(button, row, &result, 2, (int64_t)4, "!"));
+    EXPECT_EQ(14, result.GetInteger());
+    EXPECT_EQ(7, host.Member("clicks").GetInteger());
+    EXPECT_EQ("\"tap!\"", Describe(host.Member("log")));
+    EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
+}
+
+// A handler whose object deletes itself stops the program when it returns.
+TEST(InterpreterTest, HandlerDeletingItsOwnObjectStopsTheProgram)
+{
+    ScriptHost host;
+    ASSERT_TRUE(host.Load(Program("lifecycle"))) << host.Errors();
+    ASSERT_TRUE(host.Start()) << host.Errors();
+    ASSERT_TRUE(host.Call("Hold")) << host.Errors() << host.ErrorCount();
+    PObject* button = (PObject*)(intptr_t)host.Member("loose").GetInteger();
+    int row = button->GetDefinition()->FindFunction("OnClick");
+    SValue result;
+    PObject::FireEvent(button, row, &result, 2, (int64_t)1, "x");
+    EXPECT_FALSE(host.App().IsRunning());
+#if MIVOKA_DIAGNOSTIC
+    EXPECT_EQ(3018, host.ErrorCode(0)) << host.Errors();
+#endif
+}
+
+// Compiled code the interpreter cannot run stops the program in both
+// builds: an opcode outside the table, a line without items.
+TEST(InterpreterTest, BrokenCompiledCodeStopsTheProgram)
+{
+    for (int broken = 0; broken < 2; broken++) {
+        ScriptHost host;
+        ASSERT_TRUE(host.Load(Program("basics"))) << host.Errors();
+        PObjectDefinition* cls = host.App().GetApplicationDefinition();
+        int row = cls->FindFunction("Add");
+        PCodeInfo::_PDataList* line = cls->GetCode(row)->GetLine(0);
+        if (broken == 0)
+            line->Get(0)->Opcode = 99;
+        else
+            line->DeleteAll();
+        ASSERT_TRUE(host.Start()) << host.Errors();
+        SValue result;
+        EXPECT_FALSE(host.Call("Add", {Int(1), Int(2)}, &result)) << "case " << broken;
+        EXPECT_FALSE(host.App().IsRunning());
+#if MIVOKA_DIAGNOSTIC
+        EXPECT_EQ(broken == 0 ? 3000 : 3001, host.ErrorCode(0)) << host.Errors();
+#endif
+    }
 }
 
 }  // namespace
