@@ -231,11 +231,12 @@ void RecordVisualMarker(const DeclarationContext& c, const SString& line)
     if (c.Member != -1 || BaseFileName(c.File) != kVisualFile)
         return;
     SString key = line.Mid(1, 8);
-    SString rest = line.Mid(10);
-    rest.TrimLeft();
-    int next = 0;
-    SString word = rest.ReadWord(0, &next);
-    c.Class->AddDeclaredName(key.GetBuffer(), word.GetBuffer());
+    SString word = line.Mid(10);
+    word.TrimLeft();
+    const int blank = word.FindOneOf(" \t");
+    if (blank >= 0)
+        word = word.Left(blank);
+    c.Class->AddDeclaredName(key.GetBuffer(), word.GetBuffer() ? word.GetBuffer() : "");
 }
 #endif
 

@@ -278,7 +278,16 @@ bool PCodeInfo::CompileGroup(SStringArray& tokens, const SArray<int>& kinds, int
 {
     int groupCount = 0;
     ++position;
-    if (!CompileExpression(tokens, kinds, position, items, groupCount, place))
+    // Groups and argument lists compile recursively: a line nested deeper
+    // than any real program is refused before it can exhaust the stack.
+    if (++m_depth > kMaxNesting)
+    {
+        --m_depth;
+        return RaiseCompileError(place, 2000);
+    }
+    const bool ok = CompileExpression(tokens, kinds, position, items, groupCount, place);
+    --m_depth;
+    if (!ok)
         return false;
     if (!TokenIs(tokens, position, ")") || groupCount != 1)
         return RaiseCompileError(place, 2000);
@@ -506,7 +515,14 @@ bool PCodeInfo::CompileCall(SStringArray& tokens, const SArray<int>& kinds, int&
 
     int given = 0;
     position = nameIndex + 2;
-    if (!CompileExpression(tokens, kinds, position, items, given, place))
+    if (++m_depth > kMaxNesting)
+    {
+        --m_depth;
+        return RaiseCompileError(place, 2000);
+    }
+    const bool ok = CompileExpression(tokens, kinds, position, items, given, place);
+    --m_depth;
+    if (!ok)
         return false;
     if (!TokenIs(tokens, position, ")"))
         return RaiseCompileError(place, 2000);

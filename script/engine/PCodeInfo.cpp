@@ -95,7 +95,8 @@ PCodeInfo::PCodeInfo(PObjectDefinition* definition, int functionIndex)
       m_maxFloatParams(0),
       m_maxStringParams(0),
       m_maxUniStringParams(0),
-      m_currentRecord(nullptr)
+      m_currentRecord(nullptr),
+      m_depth(0)
 {
 }
 
@@ -125,6 +126,7 @@ void PCodeInfo::Reset()
     m_jump2Slots.RemoveAll();
     m_linePositions.RemoveAll();
     m_currentRecord = nullptr;
+    m_depth = 0;
 }
 
 PApp* PCodeInfo::GetApp() const

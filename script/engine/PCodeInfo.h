@@ -199,4 +199,7 @@ private:
     SArray<uint32_t> m_linePositions;  // per compiled line, while compiling
     // The record that belongs to the line being compiled, null when none.
     _PCompLine* m_currentRecord;
+    // Nesting of groups and argument lists in the line being compiled.
+    int m_depth;
+    static const int kMaxNesting = 200;
 };
