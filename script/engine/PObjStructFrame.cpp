@@ -64,20 +64,15 @@ inline long long SafeRemainder(long long a, long long b)
     return b == -1 ? 0 : a % b;
 }
 
-// A script's runaway recursion ends the program, never the process: each
-// call first looks at how much of the thread's stack is left. Nested calls
-// of one object stop at the recursion limit long before; this guards calls
-// that go from object to object (a walk down a long list of objects).
-bool StackNearlyExhausted()
+// The lowest address a call may reach on the current thread's stack: the
+// bottom of the stack's reservation plus a margin for the code below the
+// interpreter.
+uintptr_t StackFloor()
 {
-    static thread_local uintptr_t s_floor = 0;
-    volatile char here = 0;
-    if (!s_floor) {
-        MEMORY_BASIC_INFORMATION info;
-        VirtualQuery((const void*)&here, &info, sizeof(info));
-        s_floor = (uintptr_t)info.AllocationBase + 256 * 1024;
-    }
-    return (uintptr_t)&here < s_floor;
+    volatile char marker = 0;
+    MEMORY_BASIC_INFORMATION info = {};
+    VirtualQuery((const void*)&marker, &info, sizeof(info));
+    return (uintptr_t)info.AllocationBase + 256 * 1024;
 }
 
 }  // namespace
@@ -109,7 +104,10 @@ PObjStruct::_PFunction::_PFunction(PObjStruct* object)
       m_top(0),
       m_args(nullptr),
       m_argSize(0),
-      m_nested(nullptr)
+      m_nested(nullptr),
+      m_autoSlots(false),
+      m_stackThread(0),
+      m_stackFloor(0)
 {
 }
 
@@ -165,8 +163,12 @@ bool PObjStruct::_PFunction::Build(PObjectDefinition* cls, int row)
     m_returnType = returnSlot->GetTypeCode();
     m_memberIndex = cls->GetMemberIndex(row);
     m_paramCount = cls->GetParamCount(row);
-    for (int i = 0; i < cls->GetSlotCount(row); i++)
-        m_slots.Add(PObjectRef::Create(m_object, cls->GetSlot(row, i)));
+    for (int i = 0; i < cls->GetSlotCount(row); i++) {
+        PObjectInfo* slot = cls->GetSlot(row, i);
+        m_slots.Add(PObjectRef::Create(m_object, slot));
+        if (slot->IsAutoCreate())
+            m_autoSlots = true;
+    }
     PCodeInfo* code = cls->GetCode(row);
     if (!code)
         return true;   // an event row, or a function without lines
@@ -358,6 +360,22 @@ bool PObjStruct::_PFunction::DeleteLocals()
 
 // ---------------------------------------------------------------- running
 
+// A script's runaway recursion ends the program, never the process: each
+// call first looks at how much of the thread's stack is left. Nested calls
+// of one object stop at the recursion limit long before; this guards calls
+// that go from object to object (a walk down a long list of objects). The
+// floor is kept per thread, so a frame used from another thread finds its own.
+bool PObjStruct::_PFunction::StackNearlyExhausted()
+{
+    DWORD thread = GetCurrentThreadId();
+    if (thread != m_stackThread) {
+        m_stackThread = thread;
+        m_stackFloor = StackFloor();
+    }
+    char here = 0;
+    return (uintptr_t)&here < m_stackFloor;
+}
+
 bool PObjStruct::_PFunction::Run(ArgCell* args, void** result, PObject* caller)
 {
     if (StackNearlyExhausted()) {
@@ -368,7 +386,7 @@ bool PObjStruct::_PFunction::Run(ArgCell* args, void** result, PObject* caller)
         return false;
     }
     m_busy = true;
-    if (!CreateLocals()) {
+    if (m_autoSlots && !CreateLocals()) {
         // The locals made before the failing one go again at once.
         DeleteLocals();
         m_busy = false;
@@ -386,7 +404,7 @@ bool PObjStruct::_PFunction::Run(ArgCell* args, void** result, PObject* caller)
 
     for (int i = 0; i < count; i++)
         m_slots.Get(i)->SetHeldObject(nullptr);
-    if (!DeleteLocals())
+    if (m_autoSlots && !DeleteLocals())
         ok = false;
     m_busy = false;
 #if MIVOKA_DIAGNOSTIC
@@ -436,10 +454,12 @@ bool PObjStruct::_PFunction::ExecuteLine()
     const _PCode* items = m_items + m_lineStart[m_line];
     const int count = m_lineStart[m_line + 1] - m_lineStart[m_line];
     SValue* stack = m_stack;
-    int& top = m_top;
+    // The stack top and the item index live in registers; the items that
+    // call out hand them over through the frame.
+    int top = m_top;
 
-    for (; m_item < count; m_item++) {
-        const _PCode& item = items[m_item];
+    for (int index = m_item; index < count; index++) {
+        const _PCode& item = items[index];
         switch (item.opcode) {
         case OP_LITERAL:
             stack[top++].SetValue(*item.constant);
@@ -467,6 +487,7 @@ bool PObjStruct::_PFunction::ExecuteLine()
         case OP_STRING_MEMBER:
         case OP_UNISTRING_MEMBER: {
             PObjectRef* ref;
+            m_top = top;
             if (!MemberRef(item, &ref))
                 return false;
             PObject* member = ref->GetHeldObject();
@@ -477,13 +498,16 @@ bool PObjStruct::_PFunction::ExecuteLine()
                 PushObject(stack[top++], member);
                 break;
             }
+            m_top = top;
             if (!PushValueOf(item, member))
                 return false;
+            top = m_top;
             break;
         }
 
         case OP_MEMBER_REF: {
             PObjectRef* ref;
+            m_top = top;
             if (!MemberRef(item, &ref))
                 return false;
             PushObject(stack[top - 1], ref);
@@ -533,17 +557,21 @@ bool PObjStruct::_PFunction::ExecuteLine()
             if (!m_app->IsObjectAlive(holder) || (holder && !holder->CheckThread()))
                 return Fail(3010, item);
 #endif
+            m_top = top;
             if (!PushValueOf(item, holder))
                 return false;
+            top = m_top;
             break;
         }
 
         case OP_CALL:
+            m_top = top;
             switch (CallMember(item)) {
             case STEP_FAIL: return false;
             case STEP_END_LINE: return true;
             case STEP_NEXT: break;
             }
+            top = m_top;
             break;
 
         case OP_MEMBER_ACCESS:
@@ -656,7 +684,7 @@ bool PObjStruct::_PFunction::ExecuteLine()
         case OP_AND: {
             bool isTrue = stack[top - 1].GetInteger() != 0;
             if (isTrue == (item.opcode == OP_OR)) {
-                m_item = item.jump - 1;   // the loop steps to the target
+                index = item.jump - 1;   // the loop steps to the target
                 break;
             }
             top--;
@@ -709,6 +737,7 @@ bool PObjStruct::_PFunction::ExecuteLine()
             return true;
 
         case OP_ELSEIF:
+            m_top = top;
             return ElseIf(item);
 
         case OP_ELSE:
@@ -725,9 +754,11 @@ bool PObjStruct::_PFunction::ExecuteLine()
             return true;
 
         case OP_SWITCH:
+            m_top = top;
             return Switch(item);
 
         case OP_RETURN:
+            m_top = top;
             return Return(item);
 
         case OP_NEW: {
@@ -739,8 +770,10 @@ bool PObjStruct::_PFunction::ExecuteLine()
         }
 
         case OP_ASSIGN:
+            m_top = top;
             if (!AssignObject(item))
                 return false;
+            top = m_top;
             break;
 
         case OP_VALUE_ASSIGN:
@@ -749,24 +782,32 @@ bool PObjStruct::_PFunction::ExecuteLine()
         case OP_MODULO_ASSIGN:
         case OP_ADD_ASSIGN:
         case OP_SUBTRACT_ASSIGN:
+            m_top = top;
             if (!AssignValue(item))
                 return false;
+            top = m_top;
             break;
 
         case OP_INCREMENT:
         case OP_DECREMENT:
+            m_top = top;
             if (!Increment(item, item.opcode == OP_INCREMENT ? 1 : -1))
                 return false;
+            top = m_top;
             break;
 
         case OP_DELETE:
+            m_top = top;
             if (!Delete(item))
                 return false;
+            top = m_top;
             break;
 
         case OP_INTERCEPT:
+            m_top = top;
             if (!Intercept(item))
                 return false;
+            top = m_top;
             break;
 
         case OP_LABEL:
@@ -1208,7 +1249,7 @@ bool PObjStruct::_PFunction::AssignValue(const _PCode& item)
     if (!m_app->IsObjectAlive(object))
         return Fail(3010, item);
 #endif
-    switch (object->GetTypeCode()) {
+    switch (object->GetDefinition()->GetTypeCode()) {
     case TYPE_INTEGER: {
         PObjInt* holder = static_cast<PObjInt*>(object);
         long long x = holder->GetValue(), v = value.GetInteger();
@@ -1290,7 +1331,7 @@ bool PObjStruct::_PFunction::Increment(const _PCode& item, int step)
     if (!m_app->IsObjectAlive(object))
         return Fail(3010, item);
 #endif
-    switch (object->GetTypeCode()) {
+    switch (object->GetDefinition()->GetTypeCode()) {
     case TYPE_INTEGER: {
         PObjInt* holder = static_cast<PObjInt*>(object);
         holder->SetValue(WrapAdd(holder->GetValue(), step));

@@ -77,6 +77,7 @@ private:
     void FindElseIfChains();
     bool MakeTemporaries(PCodeInfo* code);
     bool RunLines();
+    bool StackNearlyExhausted();
 
     // Items that need more than a few lines.
     Step CallMember(const _PCode& item);
@@ -140,4 +141,7 @@ private:
     int m_argSize;
     SArray<PObject*> m_temporaries[4];   // Integer, Float, String, UniString
     _PFunction* m_nested;
+    bool m_autoSlots;          // a parameter or local is created automatically
+    uint32_t m_stackThread;    // the thread whose stack the floor belongs to
+    uintptr_t m_stackFloor;
 };
