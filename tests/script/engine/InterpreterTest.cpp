@@ -132,6 +132,8 @@ TEST(InterpreterTest, EveryOpcodeGivesItsResult)
         {"Virtual", {}, Int(2717)},
         {"CallDefault", {}, Int(42)},
         {"ReturnObject", {}, Int(12)},
+        {"MemberValues", {}, Text("a3")},
+        {"WideMember", {}, Wide(L"wv")},
     };
     for (const Expectation& e : table) {
         SValue got;
@@ -293,3 +295,22 @@ TEST(InterpreterTest, BrokenCompiledCodeStopsTheProgram)
 }
 
 }  // namespace
+
+#if MIVOKA_DIAGNOSTIC
+namespace {
+
+// A global function's receiver is the Global object; its constants fold.
+TEST(InterpreterTest, GlobalFunctionsRunOnTheGlobalObject)
+{
+    ScriptHost host;
+    ASSERT_TRUE(host.Load(Program("globals"))) << host.Errors();
+    ASSERT_TRUE(host.Start()) << host.Errors();
+    SValue got;
+    EXPECT_TRUE(host.Call("Texts", {}, &got)) << host.Errors();
+    EXPECT_EQ("\"42A2.5\"", Describe(got));
+    EXPECT_TRUE(host.Call("Flags", {}, &got)) << host.Errors();
+    EXPECT_EQ(11, got.GetInteger());
+}
+
+}  // namespace
+#endif
