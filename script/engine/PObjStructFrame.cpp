@@ -8,6 +8,7 @@
 #include "PBug.h"
 #include "PCodeInfo.h"
 #include "PCodeOps.h"
+#include "PLiveObjects.h"
 #include "PObjBasicValues.h"
 #include "PObjectDefinition.h"
 #include "PObjectInfo.h"
@@ -829,11 +830,20 @@ bool PObjStruct::_PFunction::CheckObject(const _PCode& item, PObject* object, bo
 {
     if (!object)
         return nullFails ? Fail(3010, item) : true;
-#if MIVOKA_DIAGNOSTIC
-    if (!m_app->IsObjectAlive(object))
+    if (!IsAlive(object))
         return Fail(3010, item);
-#endif
     return true;
+}
+
+// Whether the object still exists. The release build keeps this check too:
+// a script that uses an object it has deleted stops instead of crashing.
+bool PObjStruct::_PFunction::IsAlive(const PObject* object)
+{
+#if MIVOKA_DIAGNOSTIC
+    return m_app->IsObjectAlive(object);
+#else
+    return PLiveObjects::Contains(object);
+#endif
 }
 
 // The reference of the member variable that the item names, looked up in
@@ -843,10 +853,8 @@ bool PObjStruct::_PFunction::MemberRef(const _PCode& item, PObjectRef** ref)
     PObject* object = ObjectIn(m_stack[m_top - 1]);
     if (!object)
         return Fail(3002, item);
-#if MIVOKA_DIAGNOSTIC
-    if (!m_app->IsObjectAlive(object))
+    if (!IsAlive(object))
         return Fail(3010, item);
-#endif
     if (object->GetDefinition()->GetOrigin() != ORIGIN_SOURCE)
         return Fail(3002, item);
     *ref = PObjStruct::FindMemberRef(static_cast<PObjStruct*>(object), item.member, nullptr);
@@ -919,16 +927,14 @@ PObjStruct::_PFunction::Step PObjStruct::_PFunction::CallMember(const _PCode& it
     }
     if (!receiver)
         return Failed(3002, item);
-#if MIVOKA_DIAGNOSTIC
-    if (!m_app->IsObjectAlive(receiver))
+    if (!IsAlive(receiver))
         return Failed(3010, item);
-#endif
     if (!caller)
         receiver = DispatchPart(item, receiver, &row, &member);
     if (!receiver)
         return Failed(3002, item);
 #if MIVOKA_DIAGNOSTIC
-    if (!m_app->IsObjectAlive(receiver))
+    if (!IsAlive(receiver))
         return Failed(3010, item);
 #endif
 
@@ -1112,10 +1118,8 @@ bool PObjStruct::_PFunction::PassArgument(const _PCode& item, PObject* receiver,
         break;
     default: {
         PObject* object = ObjectIn(value);
-#if MIVOKA_DIAGNOSTIC
-        if (!m_app->IsObjectAlive(object))
+        if (!IsAlive(object))
             return Fail(3010, item);
-#endif
         PObjectDefinition* declared = param->GetDefinition();
         if (object && !object->IsKindOf(declared))
             return Fail(3011, item, cls, row, index + 1);
@@ -1150,10 +1154,8 @@ bool PObjStruct::_PFunction::Return(const _PCode& item)
             break;
         default: {
             PObject* object = ObjectIn(value);
-#if MIVOKA_DIAGNOSTIC
-            if (!m_app->IsObjectAlive(object))
+            if (!IsAlive(object))
                 return Fail(3010, item, m_returnClass);
-#endif
             if (object && !object->IsKindOf(m_returnClass))
                 return Fail(3017, item, m_returnClass);
             if (object)
@@ -1223,10 +1225,8 @@ bool PObjStruct::_PFunction::AssignObject(const _PCode& item)
         return Fail(3004, item);
     if (ref->GetSlot()->CannotAssign())
         return Fail(3004, item, ref->GetSlot()->GetDefinition());
-#if MIVOKA_DIAGNOSTIC
-    if (!m_app->IsObjectAlive(object))
+    if (!IsAlive(object))
         return Fail(3010, item);
-#endif
     PObjectDefinition* declared = ref->GetSlot()->GetDefinition();
     if (object && !object->IsKindOf(declared))
         return Fail(3005, item, declared);
@@ -1245,10 +1245,8 @@ bool PObjStruct::_PFunction::AssignValue(const _PCode& item)
     PObject* object = ObjectIn(target);
     if (!object)
         return Fail(3002, item);
-#if MIVOKA_DIAGNOSTIC
-    if (!m_app->IsObjectAlive(object))
+    if (!IsAlive(object))
         return Fail(3010, item);
-#endif
     switch (object->GetDefinition()->GetTypeCode()) {
     case TYPE_INTEGER: {
         PObjInt* holder = static_cast<PObjInt*>(object);
@@ -1327,10 +1325,8 @@ bool PObjStruct::_PFunction::Increment(const _PCode& item, int step)
     PObject* object = ObjectIn(cell);
     if (!object)
         return Fail(3002, item);
-#if MIVOKA_DIAGNOSTIC
-    if (!m_app->IsObjectAlive(object))
+    if (!IsAlive(object))
         return Fail(3010, item);
-#endif
     switch (object->GetDefinition()->GetTypeCode()) {
     case TYPE_INTEGER: {
         PObjInt* holder = static_cast<PObjInt*>(object);
@@ -1357,10 +1353,8 @@ bool PObjStruct::_PFunction::Delete(const _PCode& item)
     PObject* object = ObjectIn(m_stack[--m_top]);
     if (!object)
         return Fail(3002, item);
-#if MIVOKA_DIAGNOSTIC
-    if (!m_app->IsObjectAlive(object))
+    if (!IsAlive(object))
         return Fail(3010, item);
-#endif
     PObject* top = object->GetTopPart();
     if (top->IsSystemObject())
         return Fail(3003, item, top->GetDefinition());
@@ -1372,10 +1366,8 @@ bool PObjStruct::_PFunction::Intercept(const _PCode& item)
     PObject* object = ObjectIn(m_stack[--m_top]);
     if (!object)
         return Fail(3002, item);
-#if MIVOKA_DIAGNOSTIC
-    if (!m_app->IsObjectAlive(object))
+    if (!IsAlive(object))
         return Fail(3010, item);
-#endif
     PObject* top = object->GetTopPart();
     if (!top->IsInterceptable() || !BindEvents(m_object, object))
         return Fail(3007, item, top->GetDefinition());

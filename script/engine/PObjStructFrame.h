@@ -108,6 +108,7 @@ private:
     void PlaceRecord(PBug* bug, const _PCode& item);
 #endif
     bool CheckObject(const _PCode& item, PObject* object, bool nullFails);
+    bool IsAlive(const PObject* object);
 
     PObjStruct* m_object;
     PApp* m_app;

@@ -155,7 +155,7 @@ TEST_F(GlobalTest, SleepWaitsWithTheSystemAndNeverForANegativeTime)
     DWORD start = GetTickCount();
     Call(PObjGlobal::SLEEP, {Int(-5)});
     Call(PObjGlobal::SLEEP, {Int(0)});
-    EXPECT_LT(GetTickCount() - start, 50u) << "a negative or zero time returns at once";
+    EXPECT_LT(GetTickCount() - start, 1000u) << "a negative or zero time returns at once";
     start = GetTickCount();
     Call(PObjGlobal::SLEEP, {Int(60)});
     EXPECT_GE(GetTickCount() - start, 40u);

@@ -166,7 +166,7 @@ TEST(InterpreterTest, RunTimeErrorsStopTheProgram)
         {"AssignAuto", {}, 3004, true},
         {"AssignOther", {}, 3005, true},
         {"InterceptSystem", {}, 3007, true},
-        {"DeadObject", {}, 3010, false},
+        {"DeadObject", {}, 3010, true},
         {"WrongArgument", {}, 3011, true},
         {"DivideZero", {}, 3012, true},
         {"ModuloZero", {}, 3012, true},
