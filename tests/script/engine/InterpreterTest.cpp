@@ -5,6 +5,8 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <windows.h>
+
 #include <string>
 
 #include "PBug.h"
@@ -18,9 +20,52 @@ using namespace scripthost;
 
 namespace {
 
+// The two test programs (one per build) run at the same time and the
+// diagnostic build's source reader opens files for itself alone: each
+// reads its own copy of a fixture project. A copy that meets the other
+// program's open file tries again.
+bool CopyWithRetry(const std::string& from, const std::string& to)
+{
+    for (int attempt = 0; attempt < 200; attempt++) {
+        if (CopyFileA(from.c_str(), to.c_str(), FALSE))
+            return true;
+        Sleep(10);
+    }
+    return false;
+}
+
+bool CopyFolder(const std::string& from, const std::string& to)
+{
+    CreateDirectoryA(to.c_str(), nullptr);
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((from + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return false;
+    bool ok = true;
+    do {
+        std::string name = found.cFileName;
+        if (name == "." || name == "..")
+            continue;
+        std::string source = from + "\\" + name, target = to + "\\" + name;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            ok = CopyFolder(source, target) && ok;
+        else
+            ok = CopyWithRetry(source, target) && ok;
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return ok;
+}
+
+std::string Private(const std::string& folder, const char* name)
+{
+    std::string copy = testpaths::TempDir() + name;
+    EXPECT_TRUE(CopyFolder(folder, copy)) << folder;
+    return copy;
+}
+
 std::string Program(const char* name)
 {
-    return testpaths::DataDir() + "programs\\" + name;
+    return Private(testpaths::DataDir() + "programs\\" + name, name);
 }
 
 TEST(InterpreterTest, BasicsRunConstructorAndFunctions)
@@ -46,7 +91,8 @@ namespace {
 TEST(InterpreterTest, BenchmarkProgramsMatchTheirTwins)
 {
     ScriptHost host;
-    ASSERT_TRUE(host.Load(testpaths::DataDir() + "..\\..\\..\\bench\\script\\project"))
+    ASSERT_TRUE(host.Load(Private(testpaths::DataDir() + "..\\..\\..\\bench\\script\\project",
+                                  "bench")))
         << host.Errors();
     ASSERT_TRUE(host.Start()) << host.Errors();
     struct Case {
