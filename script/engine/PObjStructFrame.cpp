@@ -938,6 +938,9 @@ PObjStruct::_PFunction::Step PObjStruct::_PFunction::CallMember(const _PCode& it
         return Failed(3010, item);
 #endif
 
+    // The argument block was sized by the compiler's largest call.
+    if (argCount + 1 > m_argSize)
+        return Failed(3011, item);
     int counts[4] = {0, 0, 0, 0};
     m_args[0] = argCount;
     for (int i = 0; i < argCount; i++) {
