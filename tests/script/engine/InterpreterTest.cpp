@@ -360,3 +360,53 @@ TEST(InterpreterTest, GlobalFunctionsRunOnTheGlobalObject)
 
 }  // namespace
 #endif
+
+#if MIVOKA_DIAGNOSTIC
+namespace {
+
+struct ThreadCall {
+    ScriptHost* host;
+    const char* function;
+    std::initializer_list<SValue> args;
+    bool ok;
+};
+
+DWORD WINAPI CallOnWorker(LPVOID parameter)
+{
+    ThreadCall* call = (ThreadCall*)parameter;
+    call->host->App().RegisterThread((int32_t)GetCurrentThreadId());
+    call->ok = call->host->Call(call->function, call->args);
+    call->host->App().UnregisterThread((int32_t)GetCurrentThreadId());
+    return 0;
+}
+
+bool CallFromAnotherThread(ScriptHost& host, const char* function,
+                           std::initializer_list<SValue> args)
+{
+    ThreadCall call = {&host, function, args, false};
+    HANDLE thread = CreateThread(nullptr, 0, CallOnWorker, &call, 0, nullptr);
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    return call.ok;
+}
+
+// The diagnostic build refuses objects of another thread, and the Global
+// function that switches the main loop from a worker.
+TEST(InterpreterTest, ObjectsOfAnotherThreadAreRefused)
+{
+    ScriptHost host;
+    ASSERT_TRUE(host.Load(Program("errors"))) << host.Errors();
+    ASSERT_TRUE(host.Start()) << host.Errors();
+    EXPECT_FALSE(CallFromAnotherThread(host, "UseMember", {}));
+    EXPECT_EQ(3019, host.ErrorCode(0)) << host.Errors();
+
+    ScriptHost globals;
+    ASSERT_TRUE(globals.Load(Program("globals"))) << globals.Errors();
+    ASSERT_TRUE(globals.Start()) << globals.Errors();
+    EXPECT_FALSE(CallFromAnotherThread(globals, "SetLoop", {Int(1)}));
+    EXPECT_EQ(3020, globals.ErrorCode(0)) << globals.Errors();
+    EXPECT_TRUE(globals.App().IsBlockingLoop());
+}
+
+}  // namespace
+#endif
