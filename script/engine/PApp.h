@@ -162,6 +162,9 @@ public:
     bool CheckInheritance(SArray<PBug*>* errors);
     bool StartApplication(SResource* package);
     bool StopApplication(bool failed);
+    // An instance of a module program's main class for its host, linked to
+    // the host's object and event callback (a HostEventCallback).
+    PObject* NewModuleInstance(void* hostObject, void* eventCallback);
 
 #if MIVOKA_DIAGNOSTIC
     int GetOptions() const { return m_options; }

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <windows.h>
 
+#include "PObjStruct.h"
 #include "PObject.h"
 #include "PObjectDefinition.h"
 
@@ -58,4 +59,27 @@ bool PApp::StopApplication(bool failed)
     }
     MarkStopped();
     return !failed;
+}
+
+PObject* PApp::NewModuleInstance(void* hostObject, void* eventCallback)
+{
+    PObjectDefinition* main = GetPokApplicationDefinition();
+    if (!main)
+        return nullptr;
+    PObject* instance = main->Instantiate();
+    if (!instance)
+        return nullptr;
+    // Made for the host as a script's "new" makes objects.
+    instance->ClearSystemObject();
+    instance->SetInterceptable();
+    if (main->GetOrigin() != ORIGIN_SOURCE)
+        return instance;
+    if (!PObject::Construct(instance)) {
+        PObject::DeleteObject(instance, true);
+        return nullptr;
+    }
+    // Every part raises its events to the host, whichever class declares them.
+    for (PObject* part = instance; part; part = part->GetBasePart())
+        static_cast<PObjStruct*>(part)->SetHostLink(hostObject, (HostEventCallback)eventCallback);
+    return instance;
 }

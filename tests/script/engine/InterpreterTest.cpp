@@ -410,3 +410,60 @@ TEST(InterpreterTest, ObjectsOfAnotherThreadAreRefused)
 
 }  // namespace
 #endif
+
+namespace {
+
+struct HostSide {
+    int calls = 0;
+    int row = -1;
+    long long n = 0;
+    std::string how;
+    int answer = 0;      // 1 handled, 0 no handler, -1 fails
+};
+
+HostSide g_host;
+
+bool HostEvent(void* hostObject, int row, void** result, SArray<SValue*>* args, bool* noHandler)
+{
+    HostSide* side = (HostSide*)hostObject;
+    side->calls++;
+    side->row = row;
+    side->n = args->Get(0)->GetInteger();
+    side->how = args->Get(1)->GetString().GetBuffer();
+    if (side->answer == 0)
+        *noHandler = true;
+    if (side->answer <= 0)
+        return false;
+    return PObject::ReturnInt(result, side->n + 3);
+}
+
+// In a module program the main object's events go to the host's callback
+// with the argument values; a host without a handler lets the line go on.
+TEST(InterpreterTest, ModuleEventsGoToTheHost)
+{
+    ScriptHost host;
+    host.SetModule(true);
+    ASSERT_TRUE(host.Load(Program("module"))) << host.Errors();
+    ASSERT_TRUE(host.Start()) << host.Errors();
+    EXPECT_EQ(nullptr, host.Application());
+    g_host = HostSide();
+    PObject* instance = host.App().NewModuleInstance(&g_host, (void*)HostEvent);
+    ASSERT_NE(nullptr, instance);
+
+    const int answers[] = {1, 0, -1};
+    const long long results[] = {11, 1, 0};
+    for (int i = 0; i < 3; i++) {
+        g_host.answer = answers[i];
+        SValue result;
+        bool ok = CallByName(instance, "Finish", {}, &result);
+        EXPECT_EQ(answers[i] >= 0, ok) << "answer " << answers[i];
+        EXPECT_EQ(results[i], result.GetInteger()) << "answer " << answers[i];
+        EXPECT_EQ(i + 1, g_host.calls);
+        EXPECT_EQ(instance->GetDefinition()->FindFunction("OnDone"), g_host.row);
+        EXPECT_EQ(7, g_host.n);
+        EXPECT_EQ("x", g_host.how);
+    }
+    PObject::DeleteObject(instance, true);
+}
+
+}  // namespace

@@ -24,6 +24,8 @@ public:
     // release build, which has none, reads the blocks itself as the stored
     // program would give them) and compiles them for a run.
     bool Load(const std::string& folder);
+    // Compile the program as a plug-in module's (main class PokApplication).
+    void SetModule(bool module) { m_module = module; }
     // The two steps of Load, for timing.
     bool Read(const std::string& folder);
     bool Compile();
@@ -54,6 +56,7 @@ private:
     PSource m_source;
     SArray<PBug*> m_loadErrors;
     std::string m_folder;
+    bool m_module = false;
     bool m_started;
 };
 
