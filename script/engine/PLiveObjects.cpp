@@ -22,7 +22,20 @@ struct PointerSet {
 };
 
 PointerSet g_set;
-SRWLOCK g_lock = SRWLOCK_INIT;
+// A spin lock: every section is a few probes long, and threads other than
+// the program's own rarely create objects.
+volatile LONG g_busy = 0;
+
+void Lock()
+{
+    while (InterlockedExchange(&g_busy, 1))
+        YieldProcessor();
+}
+
+void Unlock()
+{
+    InterlockedExchange(&g_busy, 0);
+}
 
 size_t Hash(uintptr_t key, size_t capacity)
 {
@@ -58,10 +71,10 @@ void PLiveObjects::Add(const PObject* object)
     uintptr_t key = (uintptr_t)object;
     if (key <= kRemoved)
         return;
-    AcquireSRWLockExclusive(&g_lock);
+    Lock();
     if ((g_set.used + 1) * 2 > g_set.capacity) {
         size_t capacity = g_set.capacity ? g_set.capacity : 1024;
-        while ((g_set.live + 1) * 4 > capacity)
+        while ((g_set.live + 1) * 3 > capacity)
             capacity *= 2;
         Rebuild(capacity);
     }
@@ -74,13 +87,13 @@ void PLiveObjects::Add(const PObject* object)
         g_set.used++;
     g_set.slots[at] = key;
     g_set.live++;
-    ReleaseSRWLockExclusive(&g_lock);
+    Unlock();
 }
 
 void PLiveObjects::Remove(const PObject* object)
 {
     uintptr_t key = (uintptr_t)object;
-    AcquireSRWLockExclusive(&g_lock);
+    Lock();
     if (g_set.capacity) {
         size_t at = Hash(key, g_set.capacity);
         while (g_set.slots[at] != kEmpty) {
@@ -92,7 +105,7 @@ void PLiveObjects::Remove(const PObject* object)
             at = (at + 1) & (g_set.capacity - 1);
         }
     }
-    ReleaseSRWLockExclusive(&g_lock);
+    Unlock();
 }
 
 bool PLiveObjects::Contains(const PObject* object)
@@ -101,7 +114,7 @@ bool PLiveObjects::Contains(const PObject* object)
     if (!key)
         return true;
     bool found = false;
-    AcquireSRWLockShared(&g_lock);
+    Lock();
     if (g_set.capacity) {
         size_t at = Hash(key, g_set.capacity);
         while (g_set.slots[at] != kEmpty) {
@@ -112,7 +125,7 @@ bool PLiveObjects::Contains(const PObject* object)
             at = (at + 1) & (g_set.capacity - 1);
         }
     }
-    ReleaseSRWLockShared(&g_lock);
+    Unlock();
     return found;
 }
 

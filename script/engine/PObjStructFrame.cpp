@@ -100,6 +100,7 @@ PObjStruct::_PFunction::_PFunction(PObjStruct* object)
       m_previousLine(-1),
       m_item(0),
       m_lastTest(false),
+      m_trusted(nullptr),
       m_stack(nullptr),
       m_stackSize(0),
       m_top(0),
@@ -232,6 +233,7 @@ bool PObjStruct::_PFunction::BuildItem(_PCode* item, const void* source)
     item->returnType = (ClassTypeCode)data.ReturnType;
     item->isVirtual = data.Virtual;
     item->chainTest = -1;
+    item->trusted = false;
 #if MIVOKA_DIAGNOSTIC
     item->position = &data;
 #endif
@@ -246,11 +248,24 @@ bool PObjStruct::_PFunction::BuildItem(_PCode* item, const void* source)
         item->variable = PObjStruct::FindMemberRef(m_object, data.Member, this);
         if (!item->variable)
             return Fail(3000, *item);
+        item->trusted = IsTrusted(data.Member);
         break;
     default:
         break;
     }
     return true;
+}
+
+// Whether a variable's object outlives every line of this frame: one the
+// engine created for it (deleted only with its frame or its object, and the
+// running object's deletion waits for its calls), or a value parameter
+// (the caller's temporary). The alive check can skip such an object.
+bool PObjStruct::_PFunction::IsTrusted(PObjectInfo* slot)
+{
+    if (slot->IsAutoCreate())
+        return true;
+    PObjectDefinition* type = slot->GetDefinition();
+    return slot->GetKind() == SLOT_PARAMETER && type && type->IsBasicValue();
 }
 
 // An elseif is tested only when the false branch of the test just before it
@@ -432,6 +447,7 @@ bool PObjStruct::_PFunction::RunLines()
 #endif
         m_item = 0;
         m_top = 0;
+        m_trusted = nullptr;
         bool ok = ExecuteLine();
         if (!ok || !m_app->IsRunning()) {
             m_app->Quit();
@@ -474,6 +490,8 @@ bool PObjStruct::_PFunction::ExecuteLine()
             if (object && !object->CheckThread())
                 return Fail(3019, item);
 #endif
+            if (item.trusted)
+                m_trusted = object;
             PushObject(stack[top++], object);
             break;
         }
@@ -518,6 +536,7 @@ bool PObjStruct::_PFunction::ExecuteLine()
         case OP_THIS:
             if (!CheckObject(item, m_object, true))
                 return false;
+            m_trusted = m_object;
             PushObject(stack[top++], m_object);
             break;
 
@@ -927,7 +946,7 @@ PObjStruct::_PFunction::Step PObjStruct::_PFunction::CallMember(const _PCode& it
     }
     if (!receiver)
         return Failed(3002, item);
-    if (!IsAlive(receiver))
+    if (receiver != m_trusted && !IsAlive(receiver))
         return Failed(3010, item);
     if (!caller)
         receiver = DispatchPart(item, receiver, &row, &member);
@@ -1248,7 +1267,7 @@ bool PObjStruct::_PFunction::AssignValue(const _PCode& item)
     PObject* object = ObjectIn(target);
     if (!object)
         return Fail(3002, item);
-    if (!IsAlive(object))
+    if (object != m_trusted && !IsAlive(object))
         return Fail(3010, item);
     switch (object->GetDefinition()->GetTypeCode()) {
     case TYPE_INTEGER: {
@@ -1328,7 +1347,7 @@ bool PObjStruct::_PFunction::Increment(const _PCode& item, int step)
     PObject* object = ObjectIn(cell);
     if (!object)
         return Fail(3002, item);
-    if (!IsAlive(object))
+    if (object != m_trusted && !IsAlive(object))
         return Fail(3010, item);
     switch (object->GetDefinition()->GetTypeCode()) {
     case TYPE_INTEGER: {

@@ -35,6 +35,8 @@ struct PObjStruct::_PCode {
     // elseif: the test line of its own chain whose false branch leads here
     // (found at build time; see ElseIf).
     int chainTest;
+    // A variable whose object cannot have been deleted (see IsTrusted).
+    bool trusted;
 #if MIVOKA_DIAGNOSTIC
     const void* position;            // the compiled item, for run-time records
 #endif
@@ -75,6 +77,7 @@ private:
     bool BuildLines(PCodeInfo* code);
     bool BuildItem(_PCode* item, const void* compiled);
     void FindElseIfChains();
+    static bool IsTrusted(PObjectInfo* slot);
     bool MakeTemporaries(PCodeInfo* code);
     bool RunLines();
     bool StackNearlyExhausted();
@@ -134,6 +137,8 @@ private:
     int m_previousLine;
     int m_item;
     bool m_lastTest;
+    // The object of the last trusted variable or "this" pushed in the line.
+    const PObject* m_trusted;
 
     SValue* m_stack;
     int m_stackSize;
