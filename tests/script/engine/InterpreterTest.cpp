@@ -180,6 +180,7 @@ TEST(InterpreterTest, EveryOpcodeGivesItsResult)
         {"ReturnObject", {}, Int(12)},
         {"MemberValues", {}, Text("a3")},
         {"WideMember", {}, Wide(L"wv")},
+        {"ConvertArguments", {}, Text("5!42")},
     };
     for (const Expectation& e : table) {
         SValue got;
