@@ -188,30 +188,111 @@ bool PObjStruct::_PFunction::BuildLines(PCodeInfo* code)
     m_lineCount = lineCount;
     m_code = code;
 
-    // The stack holds at most one cell per pushing item of a line.
     int stackSize = code->GetMaxOperands();
     int next = 0;
     for (int line = 0; line < lineCount; line++) {
         const PCodeInfo::_PDataList* compiled = code->GetLine(line);
         m_lineStart[line] = next;
-        int pushes = 0;
         for (int i = 0; i < compiled->GetCount(); i++) {
             if (!BuildItem(&m_items[next], compiled->Get(i)))
                 return false;
-            int op = m_items[next].opcode;
-            if ((op >= OP_LITERAL && op <= OP_CALL) || op == OP_NEW)
-                pushes++;
             next++;
         }
-        if (pushes > stackSize)
-            stackSize = pushes;
     }
     m_lineStart[lineCount] = next;
+    for (int line = 0; line < lineCount; line++) {
+        if (!CheckLine(line, &stackSize))
+            return false;
+    }
     m_stackSize = stackSize > 0 ? stackSize : 1;
     m_stack = new SValue[m_stackSize];
     m_argSize = code->GetMaxParams() + 1;
     m_args = new ArgCell[m_argSize];
     FindElseIfChains();
+    return true;
+}
+
+namespace {
+
+// What an item takes from the stack and what it leaves: the cells it needs
+// and the change of the stack's height (for "or" and "and" on the path that
+// goes on with the next item).
+void StackEffect(const PObjStruct::_PCode& item, int* needs, int* change)
+{
+    *needs = 0;
+    *change = 0;
+    switch (item.opcode) {
+    case OP_LITERAL: case OP_VARIABLE: case OP_VARIABLE_REF: case OP_THIS: case OP_CALLER:
+    case OP_GLOBAL: case OP_APPLICATION: case OP_CLASS: case OP_INT_VARIABLE:
+    case OP_FLOAT_VARIABLE: case OP_STRING_VARIABLE: case OP_UNISTRING_VARIABLE:
+    case OP_STRING_INTERPOLATED: case OP_NEW:
+        *change = 1;
+        break;
+    case OP_MEMBER: case OP_MEMBER_REF: case OP_INT_MEMBER: case OP_FLOAT_MEMBER:
+    case OP_STRING_MEMBER: case OP_UNISTRING_MEMBER: case OP_NOT: case OP_BIT_NOT:
+    case OP_NEGATE: case OP_INCREMENT: case OP_DECREMENT: case OP_SWITCH:
+        *needs = 1;
+        break;
+    case OP_CALL:
+        *needs = item.argCount + 1;
+        *change = -item.argCount;
+        break;
+    case OP_OR: case OP_AND: case OP_IF: case OP_ELSEIF: case OP_WHILE:
+    case OP_FOR_CONDITION: case OP_DELETE: case OP_INTERCEPT:
+        *needs = 1;
+        *change = -1;
+        break;
+    default:
+        if ((item.opcode >= OP_ADD && item.opcode <= OP_SIMILAR) ||
+            (item.opcode >= OP_BIT_OR && item.opcode <= OP_SHIFT_RIGHT) ||
+            (item.opcode >= OP_ASSIGN && item.opcode <= OP_SUBTRACT_ASSIGN)) {
+            *needs = 2;
+            *change = -1;
+        }
+        break;
+    }
+}
+
+// The statements that go on at their first or second target line.
+bool UsesJump(int opcode)
+{
+    return opcode == OP_IF || opcode == OP_ELSEIF || opcode == OP_WHILE ||
+           opcode == OP_FOR_CONDITION || opcode == OP_SWITCH || opcode == OP_RETURN;
+}
+
+bool UsesJump2(int opcode)
+{
+    return (opcode >= OP_IF && opcode <= OP_END) && opcode != OP_FOR_INIT;
+}
+
+}  // namespace
+
+// A line the interpreter can run without leaving its stack or its function:
+// every item finds its operands, "or" and "and" jump forward within the
+// line and statements to a line of the function or its end. Compiled code
+// always is; a line that is not stops the program instead of corrupting it.
+bool PObjStruct::_PFunction::CheckLine(int line, int* stackSize)
+{
+    const _PCode* items = m_items + m_lineStart[line];
+    int count = m_lineStart[line + 1] - m_lineStart[line];
+    int height = 0;
+    for (int i = 0; i < count; i++) {
+        const _PCode& item = items[i];
+        int needs, change;
+        StackEffect(item, &needs, &change);
+        bool ok = height >= needs && item.argCount >= 0;
+        if ((item.opcode == OP_OR || item.opcode == OP_AND) && item.jump <= i)
+            ok = false;
+        if (UsesJump(item.opcode) && (item.jump < 0 || item.jump > m_lineCount))
+            ok = false;
+        if (UsesJump2(item.opcode) && (item.jump2 < 0 || item.jump2 > m_lineCount))
+            ok = false;
+        if (!ok)
+            return Fail(3000, item);
+        height += change;
+        if (height > *stackSize)
+            *stackSize = height;
+    }
     return true;
 }
 

@@ -76,6 +76,7 @@ private:
 
     bool BuildLines(PCodeInfo* code);
     bool BuildItem(_PCode* item, const void* compiled);
+    bool CheckLine(int line, int* stackSize);
     void FindElseIfChains();
     static bool IsTrusted(PObjectInfo* slot);
     bool MakeTemporaries(PCodeInfo* code);

@@ -11,6 +11,7 @@
 
 #include "PBug.h"
 #include "PCodeInfo.h"
+#include "PCodeOps.h"
 #include "PObjectDefinition.h"
 #include "ScriptCall.h"
 #include "ScriptHost.h"
@@ -318,25 +319,34 @@ TEST(InterpreterTest, HandlerDeletingItsOwnObjectStopsTheProgram)
 }
 
 // Compiled code the interpreter cannot run stops the program in both
-// builds: an opcode outside the table, a line without items.
+// builds: an opcode outside the table or a line without items when the line
+// runs; a line whose items would take more cells than the stack holds
+// already when the object's frames are built (the program does not start).
 TEST(InterpreterTest, BrokenCompiledCodeStopsTheProgram)
 {
-    for (int broken = 0; broken < 2; broken++) {
+    enum { UNKNOWN_STATEMENT, EMPTY_LINE, MISSING_OPERAND };
+    for (int broken = UNKNOWN_STATEMENT; broken <= MISSING_OPERAND; broken++) {
         ScriptHost host;
         ASSERT_TRUE(host.Load(Program("basics"))) << host.Errors();
         PObjectDefinition* cls = host.App().GetApplicationDefinition();
         int row = cls->FindFunction("Add");
         PCodeInfo::_PDataList* line = cls->GetCode(row)->GetLine(0);
-        if (broken == 0)
-            line->Get(0)->Opcode = 99;
-        else
+        if (broken == UNKNOWN_STATEMENT)
+            line->GetLast()->Opcode = 99;
+        else if (broken == EMPTY_LINE)
             line->DeleteAll();
-        ASSERT_TRUE(host.Start()) << host.Errors();
-        SValue result;
-        EXPECT_FALSE(host.Call("Add", {Int(1), Int(2)}, &result)) << "case " << broken;
-        EXPECT_FALSE(host.App().IsRunning());
+        else
+            line->Get(0)->Opcode = OP_LABEL;
+        if (broken == MISSING_OPERAND) {
+            EXPECT_FALSE(host.Start());
+        } else {
+            ASSERT_TRUE(host.Start()) << host.Errors();
+            SValue result;
+            EXPECT_FALSE(host.Call("Add", {Int(1), Int(2)}, &result)) << "case " << broken;
+        }
+        EXPECT_FALSE(host.App().IsRunning()) << "case " << broken;
 #if MIVOKA_DIAGNOSTIC
-        EXPECT_EQ(broken == 0 ? 3000 : 3001, host.ErrorCode(0)) << host.Errors();
+        EXPECT_EQ(broken == EMPTY_LINE ? 3001 : 3000, host.ErrorCode(0)) << host.Errors();
 #endif
     }
 }
