@@ -67,13 +67,25 @@ inline long long SafeRemainder(long long a, long long b)
 
 // The lowest address a call may reach on the current thread's stack: the
 // bottom of the stack's reservation plus a margin for the code below the
-// interpreter.
+// interpreter (a quarter of a small stack, 256 KB of a large one).
 uintptr_t StackFloor()
 {
+    typedef VOID(WINAPI * StackLimits)(PULONG_PTR low, PULONG_PTR high);
+    static StackLimits limits = (StackLimits)(void*)GetProcAddress(
+        GetModuleHandleA("kernel32.dll"), "GetCurrentThreadStackLimits");
     volatile char marker = 0;
-    MEMORY_BASIC_INFORMATION info = {};
-    VirtualQuery((const void*)&marker, &info, sizeof(info));
-    return (uintptr_t)info.AllocationBase + 256 * 1024;
+    ULONG_PTR low = 0, high = (ULONG_PTR)&marker;
+    if (limits) {
+        limits(&low, &high);
+    } else {
+        MEMORY_BASIC_INFORMATION info = {};
+        VirtualQuery((const void*)&marker, &info, sizeof(info));
+        low = (ULONG_PTR)info.AllocationBase;
+    }
+    ULONG_PTR margin = (high - low) / 4;
+    if (margin > 256 * 1024)
+        margin = 256 * 1024;
+    return (uintptr_t)(low + margin);
 }
 
 }  // namespace

@@ -478,3 +478,42 @@ TEST(InterpreterTest, ModuleEventsGoToTheHost)
 }
 
 }  // namespace
+
+namespace {
+
+struct SmallStackCall {
+    ScriptHost* host;
+    bool ok;
+};
+
+DWORD WINAPI RunLongChain(LPVOID parameter)
+{
+    SmallStackCall* call = (SmallStackCall*)parameter;
+#if MIVOKA_DIAGNOSTIC
+    call->host->App().RegisterThread((int32_t)GetCurrentThreadId());
+#endif
+    call->ok = call->host->Call("LongChain", {Int(20000)});
+    return 0;
+}
+
+// A thread with a small stack runs out of it sooner: the walk still ends
+// with the program's error, not with the process.
+TEST(InterpreterTest, RunawayRecursionOnASmallStackStopsTheProgram)
+{
+    ScriptHost host;
+    ASSERT_TRUE(host.Load(Program("errors"))) << host.Errors();
+    ASSERT_TRUE(host.Start()) << host.Errors();
+    SmallStackCall call = {&host, true};
+    HANDLE thread = CreateThread(nullptr, 192 * 1024, RunLongChain, &call,
+                                 STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+    ASSERT_NE(nullptr, thread);
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    EXPECT_FALSE(call.ok);
+    EXPECT_FALSE(host.App().IsRunning());
+#if MIVOKA_DIAGNOSTIC
+    EXPECT_EQ(3023, host.ErrorCode(0)) << host.Errors();
+#endif
+}
+
+}  // namespace
