@@ -4,6 +4,7 @@
 
 #include <stdlib.h>
 #include <windows.h>
+#include <mmsystem.h>
 
 #include "PObjStruct.h"
 #include "PObject.h"
@@ -15,7 +16,7 @@ bool PApp::StartApplication(SResource* package)
     if (!IsBuild())
         return false;
     MarkStarted(package);
-    srand((unsigned)GetTickCount());
+    srand((unsigned)timeGetTime());
 #if MIVOKA_DIAGNOSTIC
     // Objects are alive only in a registered thread's list.
     int32_t thread = (int32_t)GetCurrentThreadId();
