@@ -1,6 +1,7 @@
 #include "BuiltinClasses.h"
 
 #include "PObjBasicValues.h"
+#include "PObjGlobal.h"
 #include "PObjMoney.h"
 
 namespace {
@@ -9,7 +10,7 @@ namespace {
 // factory, constants, member table; the comment gives the position and the
 // code's three letters.
 const PBuiltinClass kBuiltinClasses[] = {
-    {"Global",       0x01474C42,  0, -1, false, false, nullptr, nullptr, nullptr, 0},  // 0 GLB
+    {"Global",       0x01474C42,  0, -1, false, false, PObjGlobal::NewInstance, PObjGlobal::DefineConstants, PObjGlobal::Members, PObjGlobal::MEMBER_COUNT},  // 0 GLB
     {"Void",         0x02564F49,  0, -1, true , true , nullptr, nullptr, nullptr, 0},  // 1 VOI
     {"Clipboard",    0x02434C50,  1, -1, true , false, nullptr, nullptr, nullptr, 0},  // 2 CLP
     {"Registry",     0x02524547,  1, -1, true , false, nullptr, nullptr, nullptr, 0},  // 3 REG

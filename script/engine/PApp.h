@@ -154,6 +154,18 @@ public:
     bool CompileMember(PSource::_PFunction* function, PObjectDefinition* cls, int row,
                        SArray<PBug*>* errors);
 
+    // Loading a program (PAppLoad.cpp): the registry, the source classes
+    // and their compiled functions; and its start and stop (PAppRun.cpp).
+    bool LoadProgram(const char* folder, PSource* source, const SStringArray* modules,
+                     bool build, bool module, bool relaxedCase, SArray<PBug*>* errors);
+    bool ResolveBaseClasses(SArray<PBug*>* errors);
+    bool CheckInheritance(SArray<PBug*>* errors);
+    bool StartApplication(SResource* package);
+    bool StopApplication(bool failed);
+    // An instance of a module program's main class for its host, linked to
+    // the host's object and event callback (a HostEventCallback).
+    PObject* NewModuleInstance(void* hostObject, void* eventCallback);
+
 #if MIVOKA_DIAGNOSTIC
     int GetOptions() const { return m_options; }
     void SetOptions(int options) { m_options = options; }
@@ -190,6 +202,17 @@ public:
 #endif
 
 private:
+    // Steps of LoadProgram.
+    bool AddSourceClasses(PSource* source, SArray<PBug*>* errors);
+    void AddIdentifiers(PSource* source);
+    bool CompileSourceClasses(PSource* source, int first, SArray<PBug*>* errors);
+    bool DefineRows(PSource::_PObject* object, PObjectDefinition* cls,
+                    SArray<PSource::_PFunction*>* rows, SArray<PBug*>* errors);
+    bool CheckMessageHandlers(PObjectDefinition* cls, SArray<PSource::_PFunction*>* rows,
+                              SArray<PBug*>* errors);
+    bool CompileRows(PObjectDefinition* cls, SArray<PSource::_PFunction*>* rows,
+                     SArray<PBug*>* errors);
+
     PObjectDefinition** CachedSlot(ClassTypeCode code);
     PObject* NewCached(PObjectDefinition* cls) const;
     void DeleteDefinitions();

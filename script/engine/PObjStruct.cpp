@@ -206,13 +206,11 @@ bool PObjStruct::RunFrame(_PFunction* frame, ArgCell* args, void** result, PObje
 {
     if (!frame->IsBusy())
         return frame->Run(args, result, caller);
-    // A recursive call of the same function runs in a frame of its own.
-    PObjectDefinition* cls = GetDefinition();
-    _PFunction* nested = new _PFunction(this);
-    bool ok = nested->Build(cls, cls->FindRowByMemberIndex(frame->GetMemberIndex())) &&
-              nested->Run(args, result, caller);
-    delete nested;
-    return ok;
+    // A recursive call of the same function runs in a frame of its own,
+    // kept with the frame for the next call at that depth.
+    while (frame && frame->IsBusy())
+        frame = frame->GetNestedFrame();
+    return frame && frame->Run(args, result, caller);
 }
 
 bool PObjStruct::Call(uint16_t memberIndex, ArgCell* args, void** result, PObject* caller)
@@ -236,113 +234,4 @@ bool PObjStruct::Call(uint16_t memberIndex, ArgCell* args, void** result, PObjec
     bool ok = RunFrame(frame, args, result, caller);
     root->m_activeCalls--;
     return ok;
-}
-
-// ---------------------------------------------------------------- frames
-
-PObjStruct::_PFunction::_PFunction(PObjStruct* object)
-    : m_object(object),
-      m_returnType(0),
-      m_returnClass(nullptr),
-      m_paramCount(0),
-      m_memberIndex(-1),
-      m_busy(false),
-      m_caller(nullptr),
-      m_result(nullptr)
-{
-}
-
-PObjStruct::_PFunction::~_PFunction()
-{
-    Free();
-}
-
-PObjectRef* PObjStruct::_PFunction::GetSlot(int index) const
-{
-    if (index < 0 || index >= m_slots.GetCount())
-        return nullptr;
-    return m_slots.Get(index);
-}
-
-bool PObjStruct::_PFunction::Build(PObjectDefinition* cls, int row)
-{
-    PObjectInfo* returnSlot = cls ? cls->GetReturnInfo(row) : nullptr;
-    if (!returnSlot)
-        return false;
-    m_returnClass = returnSlot->GetDefinition();
-    m_returnType = returnSlot->GetTypeCode();
-    m_memberIndex = cls->GetMemberIndex(row);
-    m_paramCount = cls->GetParamCount(row);
-    for (int i = 0; i < cls->GetSlotCount(row); i++)
-        m_slots.Add(PObjectRef::Create(m_object, cls->GetSlot(row, i)));
-    return true;
-}
-
-bool PObjStruct::_PFunction::CreateLocals()
-{
-    for (int i = 0; i < m_slots.GetCount(); i++) {
-        PObjectRef* ref = m_slots.Get(i);
-        if (!ref->GetSlot()->IsAutoCreate())
-            continue;
-        if (!ref->CreateObject())
-            return false;
-        BindEvents(m_object, ref->GetHeldObject());
-    }
-    return true;
-}
-
-bool PObjStruct::_PFunction::DeleteLocals()
-{
-    bool ok = true;
-    for (int i = 0; i < m_slots.GetCount(); i++) {
-        PObjectRef* ref = m_slots.Get(i);
-        if (ref->GetSlot()->IsAutoCreate() && !ref->DeleteObject())
-            ok = false;
-    }
-    return ok;
-}
-
-bool PObjStruct::_PFunction::RunLines()
-{
-    return true;
-}
-
-bool PObjStruct::_PFunction::Run(ArgCell* args, void** result, PObject* caller)
-{
-    m_busy = true;
-    if (!CreateLocals()) {
-        // The locals made before the failing one go again at once.
-        DeleteLocals();
-        m_busy = false;
-        return false;
-    }
-    int count = PObject::GetArgCount(args);
-    if (count > m_paramCount)
-        count = m_paramCount;
-    for (int i = 0; i < count; i++)
-        m_slots.Get(i)->SetHeldObject((PObject*)CellToPointer(args[i + 1]));
-    m_caller = caller;
-    m_result = result;
-
-    bool ok = RunLines();
-
-    for (int i = 0; i < count; i++)
-        m_slots.Get(i)->SetHeldObject(nullptr);
-    if (!DeleteLocals())
-        ok = false;
-    m_busy = false;
-#if MIVOKA_DIAGNOSTIC
-    PApp* app = m_object->GetApp();
-    if (app && app->IsDebugMode())
-        app->EndStepIn(this);
-#endif
-    return ok;
-}
-
-bool PObjStruct::_PFunction::Free()
-{
-    for (int i = 0; i < m_slots.GetCount(); i++)
-        delete m_slots.Get(i);
-    m_slots.RemoveAll();
-    return true;
 }

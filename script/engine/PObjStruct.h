@@ -46,6 +46,7 @@ private:
 class PObjStruct : public PObject {
 public:
     class _PFunction;
+    struct _PCode;
 
     explicit PObjStruct(PObjectDefinition* definition);
     ~PObjStruct() override;
@@ -86,44 +87,5 @@ private:
     int m_activeCalls;
 };
 
-// The execution frame of one function row of one part. The interpreter
-// gives it the compiled lines, the value stack and the argument temporaries;
-// what is here is the part the object model relies on: the references of
-// the parameters and locals, the automatic locals and the busy state.
-class PObjStruct::_PFunction {
-public:
-    explicit _PFunction(PObjStruct* object);
-    ~_PFunction();
-
-    _PFunction(const _PFunction&) = delete;
-    _PFunction& operator=(const _PFunction&) = delete;
-
-    bool Build(PObjectDefinition* cls, int row);
-    bool Run(ArgCell* args, void** result, PObject* caller);
-    bool CreateLocals();
-    bool DeleteLocals();
-    bool Free();
-
-    bool IsBusy() const { return m_busy; }
-    int GetMemberIndex() const { return m_memberIndex; }
-    PObjStruct* GetObject() const { return m_object; }
-    int GetSlotCount() const { return m_slots.GetCount(); }
-    PObjectRef* GetSlot(int index) const;
-    PObject* GetCaller() const { return m_caller; }
-    void** GetResult() const { return m_result; }
-
-private:
-    // The line loop of the interpreter; a frame without compiled lines has
-    // nothing to run and succeeds.
-    bool RunLines();
-
-    PObjStruct* m_object;
-    SArray<PObjectRef*> m_slots;
-    ClassTypeCode m_returnType;
-    PObjectDefinition* m_returnClass;
-    int m_paramCount;
-    int m_memberIndex;
-    bool m_busy;
-    PObject* m_caller;
-    void** m_result;
-};
+// The execution frames and their items: the interpreter.
+#include "PObjStructFrame.h"

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "PApp.h"
+#include "PLiveObjects.h"
 #include "PObjBasicValues.h"
 #include "PObjStruct.h"
 #include "PObjectDefinition.h"
@@ -57,6 +58,8 @@ PObject::PObject(PObjectDefinition* definition)
 #if MIVOKA_DIAGNOSTIC
     if (definition && definition->GetApp())
         definition->GetApp()->AddObject(this);
+#else
+    PLiveObjects::Add(this);
 #endif
     m_definition = definition;
 }
@@ -69,6 +72,8 @@ PObject::~PObject()
     PApp* app = GetApp();
     if (app)
         app->RemoveObject(this);
+#else
+    PLiveObjects::Remove(this);
 #endif
 }
 

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The script benchmark beside Lua 5.4 and Python 3: builds script_bench,
+# runs the three versions of the five programs in one go and prints each
+# time with its ratio to Lua's. The script engine is timed from inside the
+# Windows process (reading, compiling and each program apart).
+#
+#   bench/run-script.sh
+set -euo pipefail
+
+SRC_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD_DIR=${BUILD_DIR:-$SRC_DIR/build-win64}
+export WINEPREFIX=${WINEPREFIX:-$BUILD_DIR/wineprefix}
+export WINEDEBUG=-all,err+module
+export WINEDLLOVERRIDES="winedbg.exe=d;mscoree=d;mshtml=d"
+export LC_ALL=C.UTF-8
+
+if [[ ! -d "$BUILD_DIR" ]]; then
+  cmake -S "$SRC_DIR" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$SRC_DIR/cmake/mingw-w64-x86_64.cmake" -DWINE_PREFIX="$WINEPREFIX"
+fi
+cmake --build "$BUILD_DIR" -j "${JOBS:-4}" --target script_bench >/dev/null
+mkdir -p "$WINEPREFIX"
+
+project="Z:$(echo "$SRC_DIR/bench/script/project" | tr / '\\')"
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+lua5.4 "$SRC_DIR/bench/script/bench.lua" > "$out/lua"
+python3 "$SRC_DIR/bench/script/bench.py" > "$out/python"
+/usr/lib/wine/wine64 "$BUILD_DIR/bench/script_bench.exe" "$project" | tr -d '\r' > "$out/script"
+
+python3 - "$out" <<'PY'
+import sys
+folder = sys.argv[1]
+def read(name):
+    rows = {}
+    for line in open(f"{folder}/{name}"):
+        parts = line.split()
+        if len(parts) == 3:
+            rows[parts[0]] = (float(parts[1]), parts[2])
+    return rows
+lua, py, script = read("lua"), read("python"), read("script")
+print(f"script engine: read {script['load'][0]*1000:.1f} ms, compile {script['compile'][0]*1000:.1f} ms, "
+      f"start {script['start'][0]*1000:.1f} ms")
+print(f"{'program':<8} {'script s':>9} {'lua s':>8} {'python s':>9} {'script/lua':>11} {'python/lua':>11}  result")
+for name in ("fib", "loop", "concat", "sort", "calls"):
+    s, l, p = script.get(name), lua[name], py[name]
+    same = s is not None and s[1] == l[1] == p[1]
+    st = f"{s[0]:9.4f}" if s else f"{'failed':>9}"
+    ratio = f"{s[0]/l[0]:11.2f}" if s else f"{'-':>11}"
+    print(f"{name:<8} {st} {l[0]:8.4f} {p[0]:9.4f} {ratio} {p[0]/l[0]:11.2f}  "
+          f"{l[1]}{'' if same else '  MISMATCH'}")
+PY

@@ -1,0 +1,86 @@
+// The start and stop of a loaded program: the Global object, then the
+// application object with its Constructor; the stop undoes this in reverse.
+#include "PApp.h"
+
+#include <stdlib.h>
+#include <windows.h>
+#include <mmsystem.h>
+
+#include "PObjStruct.h"
+#include "PObject.h"
+#include "PObjectDefinition.h"
+
+bool PApp::StartApplication(SResource* package)
+{
+    // Only a program loaded for a run has its main class.
+    if (!IsBuild())
+        return false;
+    MarkStarted(package);
+    srand((unsigned)timeGetTime());
+#if MIVOKA_DIAGNOSTIC
+    // Objects are alive only in a registered thread's list.
+    int32_t thread = (int32_t)GetCurrentThreadId();
+    if (!FindThreadList(thread))
+        RegisterThread(thread);
+#endif
+
+    PObjectDefinition* globalClass = FindDefinitionByTypeCode(TYPE_GLOBAL);
+    PObject* global = globalClass ? globalClass->Instantiate() : nullptr;
+    if (!global)
+        return StopApplication(true);
+    SetGlobalObject(global);
+
+    // Plug-in module classes are initialised here once the module host
+    // exists. A module's own program has no application object: the host
+    // creates instances of its main class.
+    if (IsModule())
+        return true;
+
+    PObjectDefinition* main = GetApplicationDefinition();
+    PObject* application = main ? main->Instantiate() : nullptr;
+    if (!application)
+        return StopApplication(true);
+    SetApplicationObject(application);
+    if (!PObject::Construct(application))
+        return StopApplication(true);
+    return true;
+}
+
+bool PApp::StopApplication(bool failed)
+{
+    PObject* application = GetApplicationObject();
+    if (application) {
+        PObject::DeleteObject(application, true);
+        SetApplicationObject(nullptr);
+    }
+    PObject* global = GetGlobalObject();
+    if (global) {
+        PObject::DeleteObject(global, true);
+        SetGlobalObject(nullptr);
+    }
+    MarkStopped();
+    return !failed;
+}
+
+PObject* PApp::NewModuleInstance(void* hostObject, void* eventCallback)
+{
+    PObjectDefinition* main = GetPokApplicationDefinition();
+    if (!main)
+        return nullptr;
+    PObject* instance = main->Instantiate();
+    if (!instance)
+        return nullptr;
+    // Made for the host as a script's "new" makes objects.
+    instance->ClearSystemObject();
+    instance->SetInterceptable();
+    if (main->GetOrigin() != ORIGIN_SOURCE)
+        return instance;
+    if (!PObject::Construct(instance)) {
+        PObject::DeleteObject(instance, true);
+        return nullptr;
+    }
+    // Every part raises its events to the host, whichever class declares them.
+    for (PObject* part = instance; part; part = part->GetBasePart())
+        static_cast<PObjStruct*>(part)->SetHostLink(hostObject, (HostEventCallback)eventCallback);
+    return instance;
+}

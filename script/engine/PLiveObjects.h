@@ -1,0 +1,20 @@
+// The release build's record of the script objects that exist, so that the
+// interpreter refuses an object a script has deleted instead of touching
+// freed memory. The diagnostic build keeps its per-thread lists in the
+// program context instead (with the thread each object belongs to).
+#pragma once
+
+#if !MIVOKA_DIAGNOSTIC
+
+class PObject;
+
+namespace PLiveObjects {
+
+void Add(const PObject* object);
+void Remove(const PObject* object);
+// True for null, as for the diagnostic build's test.
+bool Contains(const PObject* object);
+
+}  // namespace PLiveObjects
+
+#endif

@@ -1,0 +1,1559 @@
+#include "PObjStruct.h"
+
+#include <math.h>
+#include <string.h>
+#include <windows.h>
+
+#include "PApp.h"
+#include "PBug.h"
+#include "PCodeInfo.h"
+#include "PCodeOps.h"
+#include "PLiveObjects.h"
+#include "PObjBasicValues.h"
+#include "PObjectDefinition.h"
+#include "PObjectInfo.h"
+
+namespace {
+
+enum TemporaryType { TEMP_INTEGER, TEMP_FLOAT, TEMP_STRING, TEMP_UNISTRING };
+
+inline PObject* ObjectIn(const SValue& cell)
+{
+    return (PObject*)(intptr_t)cell.GetInteger();
+}
+
+inline void PushObject(SValue& cell, const void* object)
+{
+    cell.SetInt((long long)(intptr_t)object);
+}
+
+inline const char* TextOf(const SString& text)
+{
+    return text.GetBuffer() ? text.GetBuffer() : "";
+}
+
+inline const wchar_t* TextOf(const SUniString& text)
+{
+    return text.GetBuffer() ? text.GetBuffer() : L"";
+}
+
+inline long long WrapAdd(long long a, long long b)
+{
+    return (long long)((unsigned long long)a + (unsigned long long)b);
+}
+
+inline long long WrapSub(long long a, long long b)
+{
+    return (long long)((unsigned long long)a - (unsigned long long)b);
+}
+
+inline long long WrapMul(long long a, long long b)
+{
+    return (long long)((unsigned long long)a * (unsigned long long)b);
+}
+
+// Integer division and remainder without the processor's two faults: the
+// divisor 0 is refused by the callers, and the smallest integer divided by
+// -1 wraps to itself (remainder 0) instead of trapping.
+inline long long SafeDivide(long long a, long long b)
+{
+    return b == -1 ? WrapSub(0, a) : a / b;
+}
+
+inline long long SafeRemainder(long long a, long long b)
+{
+    return b == -1 ? 0 : a % b;
+}
+
+// The lowest address a call may reach on the current thread's stack: the
+// bottom of the stack's reservation plus a margin for the code below the
+// interpreter (a quarter of a small stack, 256 KB of a large one).
+uintptr_t StackFloor()
+{
+    typedef VOID(WINAPI * StackLimits)(PULONG_PTR low, PULONG_PTR high);
+    static StackLimits limits = (StackLimits)(void*)GetProcAddress(
+        GetModuleHandleA("kernel32.dll"), "GetCurrentThreadStackLimits");
+    volatile char marker = 0;
+    ULONG_PTR low = 0, high = (ULONG_PTR)&marker;
+    if (limits) {
+        limits(&low, &high);
+    } else {
+        MEMORY_BASIC_INFORMATION info = {};
+        VirtualQuery((const void*)&marker, &info, sizeof(info));
+        low = (ULONG_PTR)info.AllocationBase;
+    }
+    ULONG_PTR margin = (high - low) / 4;
+    if (margin > 256 * 1024)
+        margin = 256 * 1024;
+    return (uintptr_t)(low + margin);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- life
+
+PObjStruct::_PFunction::_PFunction(PObjStruct* object)
+    : m_object(object),
+      m_app(object ? object->GetApp() : nullptr),
+      m_returnType(0),
+      m_returnClass(nullptr),
+      m_paramCount(0),
+      m_memberIndex(-1),
+      m_class(nullptr),
+      m_row(-1),
+      m_items(nullptr),
+      m_lineStart(nullptr),
+      m_lineCount(0),
+      m_code(nullptr),
+      m_busy(false),
+      m_caller(nullptr),
+      m_result(nullptr),
+      m_line(0),
+      m_previousLine(-1),
+      m_item(0),
+      m_lastTest(false),
+      m_trusted(nullptr),
+      m_stack(nullptr),
+      m_stackSize(0),
+      m_top(0),
+      m_args(nullptr),
+      m_argSize(0),
+      m_nested(nullptr),
+      m_autoSlots(false),
+      m_stackThread(0),
+      m_stackFloor(0)
+{
+}
+
+PObjStruct::_PFunction::~_PFunction()
+{
+    Free();
+}
+
+PObjectRef* PObjStruct::_PFunction::GetSlot(int index) const
+{
+    if (index < 0 || index >= m_slots.GetCount())
+        return nullptr;
+    return m_slots.Get(index);
+}
+
+bool PObjStruct::_PFunction::Free()
+{
+    delete m_nested;
+    m_nested = nullptr;
+    for (int type = 0; type < 4; type++) {
+        for (int i = 0; i < m_temporaries[type].GetCount(); i++)
+            delete m_temporaries[type].Get(i);
+        m_temporaries[type].RemoveAll();
+    }
+    delete[] m_args;
+    m_args = nullptr;
+    m_argSize = 0;
+    delete[] m_stack;
+    m_stack = nullptr;
+    m_stackSize = 0;
+    delete[] m_items;
+    m_items = nullptr;
+    delete[] m_lineStart;
+    m_lineStart = nullptr;
+    m_lineCount = 0;
+    m_code = nullptr;
+    for (int i = 0; i < m_slots.GetCount(); i++)
+        delete m_slots.Get(i);
+    m_slots.RemoveAll();
+    return true;
+}
+
+// ---------------------------------------------------------------- building
+
+bool PObjStruct::_PFunction::Build(PObjectDefinition* cls, int row)
+{
+    PObjectInfo* returnSlot = cls ? cls->GetReturnInfo(row) : nullptr;
+    if (!returnSlot)
+        return false;
+    m_class = cls;
+    m_row = row;
+    m_returnClass = returnSlot->GetDefinition();
+    m_returnType = returnSlot->GetTypeCode();
+    m_memberIndex = cls->GetMemberIndex(row);
+    m_paramCount = cls->GetParamCount(row);
+    for (int i = 0; i < cls->GetSlotCount(row); i++) {
+        PObjectInfo* slot = cls->GetSlot(row, i);
+        m_slots.Add(PObjectRef::Create(m_object, slot));
+        if (slot->IsAutoCreate())
+            m_autoSlots = true;
+    }
+    PCodeInfo* code = cls->GetCode(row);
+    if (!code)
+        return true;   // an event row, or a function without lines
+    return BuildLines(code) && MakeTemporaries(code);
+}
+
+bool PObjStruct::_PFunction::BuildLines(PCodeInfo* code)
+{
+    int lineCount = code->GetLineCount();
+    int itemCount = 0;
+    for (int line = 0; line < lineCount; line++)
+        itemCount += code->GetLine(line)->GetCount();
+    m_items = new _PCode[itemCount > 0 ? itemCount : 1];
+    m_lineStart = new int[lineCount + 1];
+    m_lineCount = lineCount;
+    m_code = code;
+
+    int stackSize = code->GetMaxOperands();
+    int next = 0;
+    for (int line = 0; line < lineCount; line++) {
+        const PCodeInfo::_PDataList* compiled = code->GetLine(line);
+        m_lineStart[line] = next;
+        for (int i = 0; i < compiled->GetCount(); i++) {
+            if (!BuildItem(&m_items[next], compiled->Get(i)))
+                return false;
+            next++;
+        }
+    }
+    m_lineStart[lineCount] = next;
+    for (int line = 0; line < lineCount; line++) {
+        if (!CheckLine(line, &stackSize))
+            return false;
+    }
+    m_stackSize = stackSize > 0 ? stackSize : 1;
+    m_stack = new SValue[m_stackSize];
+    m_argSize = code->GetMaxParams() + 1;
+    m_args = new ArgCell[m_argSize];
+    FindElseIfChains();
+    return true;
+}
+
+namespace {
+
+// What an item takes from the stack and what it leaves: the cells it needs
+// and the change of the stack's height (for "or" and "and" on the path that
+// goes on with the next item).
+void StackEffect(const PObjStruct::_PCode& item, int* needs, int* change)
+{
+    *needs = 0;
+    *change = 0;
+    switch (item.opcode) {
+    case OP_LITERAL: case OP_VARIABLE: case OP_VARIABLE_REF: case OP_THIS: case OP_CALLER:
+    case OP_GLOBAL: case OP_APPLICATION: case OP_CLASS: case OP_INT_VARIABLE:
+    case OP_FLOAT_VARIABLE: case OP_STRING_VARIABLE: case OP_UNISTRING_VARIABLE:
+    case OP_STRING_INTERPOLATED: case OP_NEW:
+        *change = 1;
+        break;
+    case OP_MEMBER: case OP_MEMBER_REF: case OP_INT_MEMBER: case OP_FLOAT_MEMBER:
+    case OP_STRING_MEMBER: case OP_UNISTRING_MEMBER: case OP_NOT: case OP_BIT_NOT:
+    case OP_NEGATE: case OP_INCREMENT: case OP_DECREMENT: case OP_SWITCH:
+        *needs = 1;
+        break;
+    case OP_CALL:
+        *needs = item.argCount + 1;
+        *change = -item.argCount;
+        break;
+    case OP_OR: case OP_AND: case OP_IF: case OP_ELSEIF: case OP_WHILE:
+    case OP_FOR_CONDITION: case OP_DELETE: case OP_INTERCEPT:
+        *needs = 1;
+        *change = -1;
+        break;
+    default:
+        if ((item.opcode >= OP_ADD && item.opcode <= OP_SIMILAR) ||
+            (item.opcode >= OP_BIT_OR && item.opcode <= OP_SHIFT_RIGHT) ||
+            (item.opcode >= OP_ASSIGN && item.opcode <= OP_SUBTRACT_ASSIGN)) {
+            *needs = 2;
+            *change = -1;
+        }
+        break;
+    }
+}
+
+// The statements that go on at their first or second target line.
+bool UsesJump(int opcode)
+{
+    return opcode == OP_IF || opcode == OP_ELSEIF || opcode == OP_WHILE ||
+           opcode == OP_FOR_CONDITION || opcode == OP_SWITCH || opcode == OP_RETURN;
+}
+
+bool UsesJump2(int opcode)
+{
+    return (opcode >= OP_IF && opcode <= OP_END) && opcode != OP_FOR_INIT;
+}
+
+}  // namespace
+
+// A line the interpreter can run without leaving its stack or its function:
+// every item finds its operands, "or" and "and" jump forward within the
+// line and statements to a line of the function or its end. Compiled code
+// always is; a line that is not stops the program instead of corrupting it.
+bool PObjStruct::_PFunction::CheckLine(int line, int* stackSize)
+{
+    const _PCode* items = m_items + m_lineStart[line];
+    int count = m_lineStart[line + 1] - m_lineStart[line];
+    int height = 0;
+    for (int i = 0; i < count; i++) {
+        const _PCode& item = items[i];
+        int needs, change;
+        StackEffect(item, &needs, &change);
+        bool ok = height >= needs && item.argCount >= 0;
+        if ((item.opcode == OP_OR || item.opcode == OP_AND) && item.jump <= i)
+            ok = false;
+        if (UsesJump(item.opcode) && (item.jump < 0 || item.jump > m_lineCount))
+            ok = false;
+        if (UsesJump2(item.opcode) && (item.jump2 < 0 || item.jump2 > m_lineCount))
+            ok = false;
+        if (!ok)
+            return Fail(3000, item);
+        height += change;
+        if (height > *stackSize)
+            *stackSize = height;
+    }
+    return true;
+}
+
+bool PObjStruct::_PFunction::BuildItem(_PCode* item, const void* source)
+{
+    const PCodeInfo::_PData& data = *(const PCodeInfo::_PData*)source;
+    item->opcode = data.Opcode;
+    item->jump = data.Jump;
+    item->jump2 = data.Jump2;
+    item->constant = &data.Value;
+    item->cls = data.Class;
+    item->member = data.Member;
+    item->variable = nullptr;
+    item->basePart = data.BasePart;
+    item->memberKind = data.MemberKind;
+    item->functionIndex = data.FunctionIndex;
+    item->memberIndex = data.MemberId;
+    item->argCount = data.ParamCount;
+    item->returnType = (ClassTypeCode)data.ReturnType;
+    item->isVirtual = data.Virtual;
+    item->chainTest = -1;
+    item->trusted = false;
+#if MIVOKA_DIAGNOSTIC
+    item->position = &data;
+#endif
+    switch (item->opcode) {
+    case OP_VARIABLE:
+    case OP_VARIABLE_REF:
+    case OP_INT_VARIABLE:
+    case OP_FLOAT_VARIABLE:
+    case OP_STRING_VARIABLE:
+    case OP_UNISTRING_VARIABLE:
+    case OP_STRING_INTERPOLATED:
+        item->variable = PObjStruct::FindMemberRef(m_object, data.Member, this);
+        if (!item->variable)
+            return Fail(3000, *item);
+        item->trusted = IsTrusted(data.Member);
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+// Whether a variable's object outlives every line of this frame: one the
+// engine created for it (deleted only with its frame or its object, and the
+// running object's deletion waits for its calls), or a value parameter
+// (the caller's temporary). The alive check can skip such an object.
+bool PObjStruct::_PFunction::IsTrusted(PObjectInfo* slot)
+{
+    if (slot->IsAutoCreate())
+        return true;
+    PObjectDefinition* type = slot->GetDefinition();
+    return slot->GetKind() == SLOT_PARAMETER && type && type->IsBasicValue();
+}
+
+// An elseif is tested only when the false branch of the test just before it
+// in its own chain leads to it; any other arrival comes from the end of the
+// branch above (also through the jump of a test nested in that branch,
+// whose "end" is the last line of the branch). The chain's test is the if
+// or elseif line at the same block depth whose second target is this line.
+void PObjStruct::_PFunction::FindElseIfChains()
+{
+    SArray<int> depth;
+    int open = 0;
+    for (int line = 0; line < m_lineCount; line++) {
+        int first = m_lineStart[line], end = m_lineStart[line + 1];
+        int op = first < end ? m_items[end - 1].opcode : 0;
+        if (op == OP_END || op == OP_ELSE || op == OP_ELSEIF)
+            open--;
+        depth.Add(open);
+        if (op == OP_IF || op == OP_WHILE || op == OP_FOR_CONDITION || op == OP_SWITCH ||
+            op == OP_ELSE || op == OP_ELSEIF)
+            open++;
+    }
+    for (int line = 0; line < m_lineCount; line++) {
+        int end = m_lineStart[line + 1];
+        if (end == m_lineStart[line] || m_items[end - 1].opcode != OP_ELSEIF)
+            continue;
+        for (int test = line - 1; test >= 0; test--) {
+            int testEnd = m_lineStart[test + 1];
+            if (testEnd == m_lineStart[test] || depth.Get(test) != depth.Get(line))
+                continue;
+            const _PCode& last = m_items[testEnd - 1];
+            if ((last.opcode == OP_IF || last.opcode == OP_ELSEIF) && last.jump2 == line) {
+                m_items[end - 1].chainTest = test;
+                break;
+            }
+        }
+    }
+}
+
+bool PObjStruct::_PFunction::MakeTemporaries(PCodeInfo* code)
+{
+    int counts[4] = {code->GetMaxIntParams(), code->GetMaxFloatParams(),
+                     code->GetMaxStringParams(), code->GetMaxUniStringParams()};
+    for (int type = 0; type < 4; type++) {
+        for (int i = 0; i < counts[type]; i++) {
+            if (!TakeTemporary(type, i))
+                return false;
+        }
+    }
+    return true;
+}
+
+PObject* PObjStruct::_PFunction::TakeTemporary(int type, int index)
+{
+    SArray<PObject*>& pool = m_temporaries[type];
+    while (pool.GetCount() <= index) {
+        PObject* made = nullptr;
+        switch (type) {
+        case TEMP_INTEGER: made = m_app->NewInteger(); break;
+        case TEMP_FLOAT: made = m_app->NewFloat(); break;
+        case TEMP_STRING: made = m_app->NewString(); break;
+        default: made = m_app->NewUniString(); break;
+        }
+        if (!made)
+            return nullptr;
+        pool.Add(made);
+    }
+    return pool.Get(index);
+}
+
+PObjStruct::_PFunction* PObjStruct::_PFunction::GetNestedFrame()
+{
+    if (m_nested)
+        return m_nested;
+    _PFunction* frame = new _PFunction(m_object);
+    if (!frame->Build(m_class, m_row)) {
+        delete frame;
+        return nullptr;
+    }
+    m_nested = frame;
+    return frame;
+}
+
+// ---------------------------------------------------------------- locals
+
+bool PObjStruct::_PFunction::CreateLocals()
+{
+    for (int i = 0; i < m_slots.GetCount(); i++) {
+        PObjectRef* ref = m_slots.Get(i);
+        if (!ref->GetSlot()->IsAutoCreate())
+            continue;
+        if (!ref->CreateObject())
+            return false;
+        BindEvents(m_object, ref->GetHeldObject());
+    }
+    return true;
+}
+
+bool PObjStruct::_PFunction::DeleteLocals()
+{
+    bool ok = true;
+    for (int i = 0; i < m_slots.GetCount(); i++) {
+        PObjectRef* ref = m_slots.Get(i);
+        if (ref->GetSlot()->IsAutoCreate() && !ref->DeleteObject())
+            ok = false;
+    }
+    return ok;
+}
+
+// ---------------------------------------------------------------- running
+
+// A script's runaway recursion ends the program, never the process: each
+// call first looks at how much of the thread's stack is left. Nested calls
+// of one object stop at the recursion limit long before; this guards calls
+// that go from object to object (a walk down a long list of objects). The
+// floor is kept per thread, so a frame used from another thread finds its own.
+bool PObjStruct::_PFunction::StackNearlyExhausted()
+{
+    DWORD thread = GetCurrentThreadId();
+    if (thread != m_stackThread) {
+        m_stackThread = thread;
+        m_stackFloor = StackFloor();
+    }
+    char here = 0;
+    return (uintptr_t)&here < m_stackFloor;
+}
+
+bool PObjStruct::_PFunction::Run(ArgCell* args, void** result, PObject* caller)
+{
+    if (StackNearlyExhausted()) {
+#if MIVOKA_DIAGNOSTIC
+        m_app->RaiseRunError(3023);
+#endif
+        m_app->Quit();
+        return false;
+    }
+    m_busy = true;
+    if (m_autoSlots && !CreateLocals()) {
+        // The locals made before the failing one go again at once.
+        DeleteLocals();
+        m_busy = false;
+        return false;
+    }
+    int count = PObject::GetArgCount(args);
+    if (count > m_paramCount)
+        count = m_paramCount;
+    for (int i = 0; i < count; i++)
+        m_slots.Get(i)->SetHeldObject((PObject*)CellToPointer(args[i + 1]));
+    m_caller = caller;
+    m_result = result;
+
+    bool ok = RunLines();
+
+    for (int i = 0; i < count; i++)
+        m_slots.Get(i)->SetHeldObject(nullptr);
+    if (m_autoSlots && !DeleteLocals())
+        ok = false;
+    m_busy = false;
+#if MIVOKA_DIAGNOSTIC
+    if (m_app->IsDebugMode())
+        m_app->EndStepIn(this);
+#endif
+    return ok;
+}
+
+bool PObjStruct::_PFunction::RunLines()
+{
+    m_previousLine = -1;
+    for (m_line = 0; m_line < m_lineCount; m_line++) {
+        if (m_lineStart[m_line] == m_lineStart[m_line + 1]) {
+            const _PCode none = {};
+            Fail(3001, none);
+            m_app->Quit();
+            return false;
+        }
+#if MIVOKA_DIAGNOSTIC
+        if (!m_app->IsDebugMode() && m_app->AreBreakpointsArmed() &&
+            m_line < m_code->GetLineTextCount() && m_code->GetBreakpoint(m_line))
+            m_app->SetDebugMode(true);
+#endif
+        m_item = 0;
+        m_top = 0;
+        m_trusted = nullptr;
+        bool ok = ExecuteLine();
+        if (!ok || !m_app->IsRunning()) {
+            m_app->Quit();
+            return ok;
+        }
+    }
+    return true;
+}
+
+void PObjStruct::_PFunction::GoToLine(int line)
+{
+    m_previousLine = m_line;
+    m_line = line - 1;
+}
+
+// One case per item opcode. A case ends the line (a statement item sets the
+// next line), fails it (a check refused the operands), or goes on with the
+// next item.
+bool PObjStruct::_PFunction::ExecuteLine()
+{
+    const _PCode* items = m_items + m_lineStart[m_line];
+    const int count = m_lineStart[m_line + 1] - m_lineStart[m_line];
+    SValue* stack = m_stack;
+    // The stack top and the item index live in registers; the items that
+    // call out hand them over through the frame.
+    int top = m_top;
+
+    for (int index = m_item; index < count; index++) {
+        const _PCode& item = items[index];
+        switch (item.opcode) {
+        case OP_LITERAL:
+            stack[top++].SetValue(*item.constant);
+            break;
+
+        case OP_VARIABLE: {
+            PObject* object = item.variable->GetHeldObject();
+#if MIVOKA_DIAGNOSTIC
+            if (!m_app->IsObjectAlive(object))
+                return Fail(3010, item);
+            if (object && !object->CheckThread())
+                return Fail(3019, item);
+#endif
+            if (item.trusted)
+                m_trusted = object;
+            PushObject(stack[top++], object);
+            break;
+        }
+
+        case OP_VARIABLE_REF:
+            PushObject(stack[top++], item.variable);
+            break;
+
+        case OP_MEMBER:
+        case OP_INT_MEMBER:
+        case OP_FLOAT_MEMBER:
+        case OP_STRING_MEMBER:
+        case OP_UNISTRING_MEMBER: {
+            PObjectRef* ref;
+            m_top = top;
+            if (!MemberRef(item, &ref))
+                return false;
+            PObject* member = ref->GetHeldObject();
+            if (!CheckObject(item, member, false))
+                return false;
+            top--;
+            if (item.opcode == OP_MEMBER) {
+                PushObject(stack[top++], member);
+                break;
+            }
+            m_top = top;
+            if (!PushValueOf(item, member))
+                return false;
+            top = m_top;
+            break;
+        }
+
+        case OP_MEMBER_REF: {
+            PObjectRef* ref;
+            m_top = top;
+            if (!MemberRef(item, &ref))
+                return false;
+            PushObject(stack[top - 1], ref);
+            break;
+        }
+
+        case OP_THIS:
+            if (!CheckObject(item, m_object, true))
+                return false;
+            m_trusted = m_object;
+            PushObject(stack[top++], m_object);
+            break;
+
+        case OP_CALLER:
+            if (!m_caller)
+                return Fail(3010, item);
+            if (!CheckObject(item, m_caller, true))
+                return false;
+            PushObject(stack[top++], m_caller);
+            break;
+
+        case OP_GLOBAL:
+            PushObject(stack[top++], m_app->GetGlobalObject());
+            break;
+
+        case OP_APPLICATION:
+            PushObject(stack[top++], m_app->GetApplicationObject());
+            break;
+
+        case OP_CLASS: {
+            PObject* part = m_object->GetDefinition() == item.cls
+                                ? m_object : m_object->FindBasePart(item.cls);
+            if (!part)
+                return Fail(3002, item);
+            if (!CheckObject(item, part, true))
+                return false;
+            PushObject(stack[top++], part);
+            break;
+        }
+
+        case OP_INT_VARIABLE:
+        case OP_FLOAT_VARIABLE:
+        case OP_STRING_VARIABLE:
+        case OP_UNISTRING_VARIABLE:
+        case OP_STRING_INTERPOLATED: {
+            PObject* holder = item.variable->GetHeldObject();
+#if MIVOKA_DIAGNOSTIC
+            if (!m_app->IsObjectAlive(holder) || (holder && !holder->CheckThread()))
+                return Fail(3010, item);
+#endif
+            m_top = top;
+            if (!PushValueOf(item, holder))
+                return false;
+            top = m_top;
+            break;
+        }
+
+        case OP_CALL:
+            m_top = top;
+            switch (CallMember(item)) {
+            case STEP_FAIL: return false;
+            case STEP_END_LINE: return true;
+            case STEP_NEXT: break;
+            }
+            top = m_top;
+            break;
+
+        case OP_MEMBER_ACCESS:
+#if MIVOKA_DIAGNOSTIC
+            return Fail(3000, item);
+#else
+            break;
+#endif
+
+        case OP_ADD: {
+            SValue& l = stack[top - 2];
+            const SValue& r = stack[top - 1];
+            if (l.IsInt() && r.IsInt())
+                l.SetInt(WrapAdd(l.GetInteger(), r.GetInteger()));
+            else
+                l.Add(r);
+            top--;
+            break;
+        }
+
+        case OP_SUBTRACT: {
+            SValue& l = stack[top - 2];
+            const SValue& r = stack[top - 1];
+            if (l.IsInt() && r.IsInt())
+                l.SetInt(WrapSub(l.GetInteger(), r.GetInteger()));
+            else
+                l.Subtract(r);
+            top--;
+            break;
+        }
+
+        case OP_MULTIPLY: {
+            SValue& l = stack[top - 2];
+            const SValue& r = stack[top - 1];
+            if (l.IsInt() && r.IsInt())
+                l.SetInt(WrapMul(l.GetInteger(), r.GetInteger()));
+            else
+                l.Mult(r);
+            top--;
+            break;
+        }
+
+        case OP_DIVIDE: {
+            const SValue& r = stack[top - 1];
+            double divisor = r.GetFloat();
+            if (divisor == 0)
+                return Fail(3012, item);
+            if (r.GetKind() == SValue::INT || r.GetKind() == SValue::FLOAT)
+                stack[top - 2].Div(divisor);
+            top--;
+            break;
+        }
+
+        case OP_MODULO: {
+            SValue& l = stack[top - 2];
+            const SValue& r = stack[top - 1];
+            if (r.GetFloat() == 0)
+                return Fail(3012, item);
+            if (l.IsInt() && r.IsInt())
+                l.SetInt(SafeRemainder(l.GetInteger(), r.GetInteger()));
+            else
+                l.Mod(r);
+            top--;
+            break;
+        }
+
+        case OP_EQUAL:
+        case OP_NOT_EQUAL:
+        case OP_GREATER:
+        case OP_GREATER_EQUAL:
+        case OP_LESS:
+        case OP_LESS_EQUAL: {
+            SValue& l = stack[top - 2];
+            const SValue& r = stack[top - 1];
+            bool holds;
+            if (l.IsInt() && r.IsInt()) {
+                long long a = l.GetInteger(), b = r.GetInteger();
+                switch (item.opcode) {
+                case OP_EQUAL: holds = a == b; break;
+                case OP_NOT_EQUAL: holds = a != b; break;
+                case OP_GREATER: holds = a > b; break;
+                case OP_GREATER_EQUAL: holds = a >= b; break;
+                case OP_LESS: holds = a < b; break;
+                default: holds = a <= b; break;
+                }
+            } else {
+                switch (item.opcode) {
+                case OP_EQUAL: holds = l == r; break;
+                case OP_NOT_EQUAL: holds = l != r; break;
+                case OP_GREATER: holds = l > r; break;
+                case OP_GREATER_EQUAL: holds = l >= r; break;
+                case OP_LESS: holds = l < r; break;
+                default: holds = l <= r; break;
+                }
+            }
+            l.SetInt(holds ? 1 : 0);
+            top--;
+            break;
+        }
+
+        case OP_SIMILAR: {
+            SString pattern = stack[top - 2].GetString();
+            SString text = stack[top - 1].GetString();
+            stack[top - 2].SetInt(pattern.IsSimilar(TextOf(text)) ? 1 : 0);
+            top--;
+            break;
+        }
+
+        case OP_OR:
+        case OP_AND: {
+            bool isTrue = stack[top - 1].GetInteger() != 0;
+            if (isTrue == (item.opcode == OP_OR)) {
+                index = item.jump - 1;   // the loop steps to the target
+                break;
+            }
+            top--;
+            break;
+        }
+
+        case OP_BIT_OR:
+        case OP_BIT_AND:
+        case OP_BIT_XOR:
+        case OP_SHIFT_LEFT:
+        case OP_SHIFT_RIGHT: {
+            SValue& l = stack[top - 2];
+            const SValue& r = stack[top - 1];
+#if MIVOKA_DIAGNOSTIC
+            if (!l.IsInt() || !r.IsInt())
+                return Fail(3015, item);
+#endif
+            long long a = l.GetInteger(), b = r.GetInteger();
+            // The processor takes a 64-bit shift count modulo 64.
+            int shift = (int)((uint32_t)b & 63);
+            switch (item.opcode) {
+            case OP_BIT_OR: a |= b; break;
+            case OP_BIT_AND: a &= b; break;
+            case OP_BIT_XOR: a ^= b; break;
+            case OP_SHIFT_LEFT: a = (long long)((unsigned long long)a << shift); break;
+            default: a >>= shift; break;
+            }
+            l.AssignInteger(a);
+            top--;
+            break;
+        }
+
+        case OP_NOT:
+            stack[top - 1].Not();
+            break;
+
+        case OP_BIT_NOT:
+            stack[top - 1].BitNot();
+            break;
+
+        case OP_NEGATE:
+            stack[top - 1].Negate();
+            break;
+
+        case OP_IF:
+        case OP_WHILE:
+        case OP_FOR_CONDITION:
+            m_lastTest = stack[--top].GetInteger() != 0;
+            GoToLine(m_lastTest ? item.jump : item.jump2);
+            return true;
+
+        case OP_ELSEIF:
+            m_top = top;
+            return ElseIf(item);
+
+        case OP_ELSE:
+        case OP_BREAK:
+        case OP_CONTINUE:
+        case OP_CASE:
+        case OP_DEFAULT:
+        case OP_END:
+            GoToLine(item.jump2);
+            return true;
+
+        case OP_FOR_INIT:
+            GoToLine(m_line + 2);
+            return true;
+
+        case OP_SWITCH:
+            m_top = top;
+            return Switch(item);
+
+        case OP_RETURN:
+            m_top = top;
+            return Return(item);
+
+        case OP_NEW: {
+            PObject* object = PObject::CreateObject(item.cls);
+            if (!object)
+                return false;
+            PushObject(stack[top++], object);
+            break;
+        }
+
+        case OP_ASSIGN:
+            m_top = top;
+            if (!AssignObject(item))
+                return false;
+            top = m_top;
+            break;
+
+        case OP_VALUE_ASSIGN:
+        case OP_MULTIPLY_ASSIGN:
+        case OP_DIVIDE_ASSIGN:
+        case OP_MODULO_ASSIGN:
+        case OP_ADD_ASSIGN:
+        case OP_SUBTRACT_ASSIGN:
+            m_top = top;
+            if (!AssignValue(item))
+                return false;
+            top = m_top;
+            break;
+
+        case OP_INCREMENT:
+        case OP_DECREMENT:
+            m_top = top;
+            if (!Increment(item, item.opcode == OP_INCREMENT ? 1 : -1))
+                return false;
+            top = m_top;
+            break;
+
+        case OP_DELETE:
+            m_top = top;
+            if (!Delete(item))
+                return false;
+            top = m_top;
+            break;
+
+        case OP_INTERCEPT:
+            m_top = top;
+            if (!Intercept(item))
+                return false;
+            top = m_top;
+            break;
+
+        case OP_LABEL:
+            break;
+
+        default:
+            return Fail(3000, item);
+        }
+    }
+    m_previousLine = m_line;
+    return true;
+}
+
+// ---------------------------------------------------------------- operands
+
+// Null, alive and thread: the checks every item that names an object makes
+// first. Null only fails where the item says so.
+bool PObjStruct::_PFunction::CheckObject(const _PCode& item, PObject* object, bool nullFails)
+{
+    if (!object)
+        return nullFails ? Fail(3010, item) : true;
+    if (!IsAlive(object))
+        return Fail(3010, item);
+    return true;
+}
+
+// Whether the object still exists. The release build keeps this check too:
+// a script that uses an object it has deleted stops instead of crashing.
+bool PObjStruct::_PFunction::IsAlive(const PObject* object)
+{
+#if MIVOKA_DIAGNOSTIC
+    return m_app->IsObjectAlive(object);
+#else
+    return PLiveObjects::Contains(object);
+#endif
+}
+
+// The reference of the member variable that the item names, looked up in
+// the object on top of the stack.
+bool PObjStruct::_PFunction::MemberRef(const _PCode& item, PObjectRef** ref)
+{
+    PObject* object = ObjectIn(m_stack[m_top - 1]);
+    if (!object)
+        return Fail(3002, item);
+    if (!IsAlive(object))
+        return Fail(3010, item);
+    if (object->GetDefinition()->GetOrigin() != ORIGIN_SOURCE)
+        return Fail(3002, item);
+    *ref = PObjStruct::FindMemberRef(static_cast<PObjStruct*>(object), item.member, nullptr);
+    if (!*ref)
+        return Fail(3002, item);
+    return true;
+}
+
+// Pushes the value of an Integer, Float, String or UniString holder, by the
+// item's kind of variable.
+bool PObjStruct::_PFunction::PushValueOf(const _PCode& item, PObject* holder)
+{
+    if (!holder)
+        return Fail(3002, item);
+    SValue& cell = m_stack[m_top++];
+    switch (item.opcode) {
+    case OP_INT_VARIABLE:
+    case OP_INT_MEMBER:
+        cell.SetInt(static_cast<PObjInt*>(holder)->GetValue());
+        break;
+    case OP_FLOAT_VARIABLE:
+    case OP_FLOAT_MEMBER:
+        cell.SetFloat(static_cast<PObjFloat*>(holder)->GetValue());
+        break;
+    case OP_STRING_VARIABLE:
+    case OP_STRING_MEMBER:
+        cell.SetString(TextOf(static_cast<PObjString*>(holder)->GetValue()));
+        break;
+    case OP_STRING_INTERPOLATED: {
+        // A backquote in an interpolated text stands for an apostrophe.
+        SString text = static_cast<PObjString*>(holder)->GetValue();
+        for (int i = 0; i < text.GetLength(); i++) {
+            if (text.GetAt(i) == '`')
+                text.SetAt(i, '\'');
+        }
+        cell.SetString(TextOf(text));
+        break;
+    }
+    default:
+        cell.SetUniString(TextOf(static_cast<PObjUniString*>(holder)->GetValue()));
+        break;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- calls
+
+PObjStruct::_PFunction::Step PObjStruct::_PFunction::CallMember(const _PCode& item)
+{
+    const int argCount = item.argCount;
+    SValue* cells = m_stack + m_top - argCount - 1;   // receiver, then the arguments
+    PObject* receiver = ObjectIn(cells[0]);
+    int row = item.functionIndex;
+    int member = item.memberIndex;
+    PObject* caller = nullptr;
+
+    if (item.memberKind == ROW_EVENT) {
+        PObject* part = EventPart(item);
+        PObject* owner = part ? part->GetOwner() : nullptr;
+        int handler = owner ? part->GetBinding(row) : -1;
+        if (handler >= 0) {
+            receiver = owner;
+            row = handler;
+            member = owner->GetDefinition()->GetMemberIndex(handler);
+            caller = m_object;
+        } else if (m_app->IsModule() && m_object->GetHostCallback() &&
+                   m_object->GetHostObject()) {
+            return CallHost(item, row);
+        }
+    }
+    if (!receiver)
+        return Failed(3002, item);
+    if (receiver != m_trusted && !IsAlive(receiver))
+        return Failed(3010, item);
+    if (!caller)
+        receiver = DispatchPart(item, receiver, &row, &member);
+    if (!receiver)
+        return Failed(3002, item);
+#if MIVOKA_DIAGNOSTIC
+    if (!IsAlive(receiver))
+        return Failed(3010, item);
+#endif
+
+    // The argument block was sized by the compiler's largest call.
+    if (argCount + 1 > m_argSize)
+        return Failed(3011, item);
+    int counts[4] = {0, 0, 0, 0};
+    m_args[0] = argCount;
+    for (int i = 0; i < argCount; i++) {
+        if (!PassArgument(item, receiver, row, i, counts))
+            return STEP_FAIL;
+    }
+
+    // The receiver's cell takes the result.
+    m_top -= argCount;
+    SValue& out = cells[0];
+    ResultCell cell;
+    cell.asInt = 0;
+    void* result = nullptr;
+    switch (item.returnType) {
+    case TYPE_FLOAT:
+        cell.asFloat = 0.0;
+        result = &cell;
+        break;
+    case TYPE_STRING:
+    case TYPE_UNISTRING:
+        break;
+    case TYPE_VOID:
+        out.SetInt(0);
+        break;
+    default:
+        result = &cell;
+        break;
+    }
+
+    bool ok = receiver->Call((uint16_t)member, m_args, &result, caller);
+    if (!ok || !m_app->IsRunning()) {
+        FreeText(item.returnType, result);
+        if (!ok)
+            CompleteCallRecord(item, receiver, row, caller);
+        return ok ? STEP_END_LINE : STEP_FAIL;
+    }
+    TakeResult(item.returnType, result, cell, &out);
+    PObject::AfterCall(receiver);
+    return STEP_NEXT;
+}
+
+// The part whose own event row the running function raises.
+PObject* PObjStruct::_PFunction::EventPart(const _PCode& item)
+{
+    if (!item.basePart || m_object->GetDefinition() == item.basePart)
+        return m_object;
+    return m_object->FindBasePart(item.basePart);
+}
+
+// The part that runs the row: the part of a named base class, or, for a
+// virtual call, the most derived part whose class overrides the row.
+PObject* PObjStruct::_PFunction::DispatchPart(const _PCode& item, PObject* receiver, int* row,
+                                              int* member)
+{
+    if (item.basePart) {
+        if (receiver->GetDefinition() == item.basePart)
+            return receiver;
+        return receiver->FindBasePart(item.basePart);
+    }
+    if (!item.isVirtual)
+        return receiver;
+    for (PObject* derived = receiver->GetDerivedPart(); derived;
+         derived = derived->GetDerivedPart()) {
+        int overriding = derived->GetDefinition()->GetOverride(*row);
+        if (overriding < 0)
+            break;
+        receiver = derived;
+        *row = overriding;
+        *member = derived->GetDefinition()->GetMemberIndex(overriding);
+    }
+    return receiver;
+}
+
+void PObjStruct::_PFunction::FreeText(ClassTypeCode type, void* result)
+{
+    if (type == TYPE_STRING)
+        delete[] (char*)result;
+    else if (type == TYPE_UNISTRING)
+        delete[] (wchar_t*)result;
+}
+
+// A callee's result into the cell: texts arrive as new arrays that the
+// interpreter takes over, numbers and objects in the result cell.
+void PObjStruct::_PFunction::TakeResult(ClassTypeCode type, void* result, const ResultCell& cell,
+                                        SValue* out)
+{
+    switch (type) {
+    case TYPE_STRING:
+        out->SetString((const char*)result);
+        break;
+    case TYPE_UNISTRING:
+        out->SetUniString((const wchar_t*)result);
+        break;
+    case TYPE_FLOAT:
+        out->SetFloat(cell.asFloat);
+        break;
+    case TYPE_VOID:
+        break;
+    default:
+        out->SetInt(cell.asInt);
+        break;
+    }
+    FreeText(type, result);
+}
+
+// The event of a module program's main object goes to the host's callback
+// with the argument cells themselves.
+PObjStruct::_PFunction::Step PObjStruct::_PFunction::CallHost(const _PCode& item, int row)
+{
+    const int argCount = item.argCount;
+    SValue* cells = m_stack + m_top - argCount - 1;
+    SArray<SValue*> args;
+    for (int i = 0; i < argCount; i++)
+        args.Add(&cells[i + 1]);
+
+    ResultCell cell;
+    cell.asInt = 0;
+    void* result = nullptr;
+    if (item.returnType == TYPE_FLOAT)
+        cell.asFloat = 0.0;
+    if (item.returnType != TYPE_STRING && item.returnType != TYPE_UNISTRING &&
+        item.returnType != TYPE_VOID)
+        result = &cell;
+    bool noHandler = false;
+    bool ok = m_object->GetHostCallback()(m_object->GetHostObject(), row, &result, &args,
+                                          &noHandler);
+    // The arguments were read; the receiver's cell takes the result.
+    m_top -= argCount;
+    SValue& out = cells[0];
+    if (item.returnType == TYPE_FLOAT)
+        out.SetFloat(0.0);
+    else
+        out.SetInt(0);
+    if (!ok) {
+        FreeText(item.returnType, result);
+        return noHandler ? STEP_NEXT : STEP_FAIL;
+    }
+    TakeResult(item.returnType, result, cell, &out);
+    if (!m_app->IsRunning())
+        return STEP_END_LINE;
+    PObject::AfterCall(m_object);
+    return STEP_NEXT;
+}
+
+// Argument i of a call into cell i + 1 of the frame's argument block: a
+// value in the next temporary of its parameter's type, an object as its
+// part of the parameter's class.
+bool PObjStruct::_PFunction::PassArgument(const _PCode& item, PObject* receiver, int row,
+                                          int index, int counts[4])
+{
+    const SValue& value = m_stack[m_top - item.argCount + index];
+    PObjectDefinition* cls = receiver->GetDefinition();
+    PObjectInfo* param = cls->GetParam(row, index);
+    if (!param)
+        return Fail(3011, item, cls, row, index + 1);
+    ClassTypeCode type = param->GetTypeCode();
+    PObject* temporary = nullptr;
+    switch (type) {
+    case TYPE_INTEGER:
+        temporary = TakeTemporary(TEMP_INTEGER, counts[TEMP_INTEGER]++);
+        if (temporary)
+            static_cast<PObjInt*>(temporary)->SetValue(value.GetInteger());
+        break;
+    case TYPE_FLOAT:
+        temporary = TakeTemporary(TEMP_FLOAT, counts[TEMP_FLOAT]++);
+        if (temporary)
+            static_cast<PObjFloat*>(temporary)->SetValue(value.GetFloat());
+        break;
+    case TYPE_STRING:
+        temporary = TakeTemporary(TEMP_STRING, counts[TEMP_STRING]++);
+        if (temporary)
+            static_cast<PObjString*>(temporary)->Value() = value.GetString();
+        break;
+    case TYPE_UNISTRING:
+        temporary = TakeTemporary(TEMP_UNISTRING, counts[TEMP_UNISTRING]++);
+        if (temporary)
+            static_cast<PObjUniString*>(temporary)->Value() = value.GetUniString();
+        break;
+    default: {
+        PObject* object = ObjectIn(value);
+        if (!IsAlive(object))
+            return Fail(3010, item);
+        PObjectDefinition* declared = param->GetDefinition();
+        if (object && !object->IsKindOf(declared))
+            return Fail(3011, item, cls, row, index + 1);
+        m_args[index + 1] = PointerToCell(object ? object->FindPart(declared) : nullptr);
+        return true;
+    }
+    }
+    if (!temporary)
+        return false;
+    m_args[index + 1] = PointerToCell(temporary);
+    return true;
+}
+
+bool PObjStruct::_PFunction::Return(const _PCode& item)
+{
+    if (m_top > 0) {
+        const SValue& value = m_stack[m_top - 1];
+        switch (m_returnType) {
+        case TYPE_VOID:
+            break;
+        case TYPE_UNISTRING:
+            PObject::ReturnUniString(m_result, TextOf(value.GetUniString()));
+            break;
+        case TYPE_STRING:
+            PObject::ReturnString(m_result, TextOf(value.GetString()));
+            break;
+        case TYPE_FLOAT:
+            PObject::ReturnFloat(m_result, value.GetFloat());
+            break;
+        case TYPE_INTEGER:
+            PObject::ReturnInt(m_result, value.GetInteger());
+            break;
+        default: {
+            PObject* object = ObjectIn(value);
+            if (!IsAlive(object))
+                return Fail(3010, item, m_returnClass);
+            if (object && !object->IsKindOf(m_returnClass))
+                return Fail(3017, item, m_returnClass);
+            if (object)
+                PObject::ReturnObject(m_result, object->FindPart(m_returnClass));
+            break;
+        }
+        }
+    }
+    GoToLine(item.jump);
+    return true;
+}
+
+// ---------------------------------------------------------------- statements
+
+bool PObjStruct::_PFunction::ElseIf(const _PCode& item)
+{
+    bool cameByFalseTest = item.chainTest >= 0 && m_previousLine == item.chainTest && !m_lastTest;
+    if (!cameByFalseTest) {
+        GoToLine(item.jump);
+        return true;
+    }
+    m_lastTest = m_stack[--m_top].GetInteger() != 0;
+    if (m_lastTest)
+        m_previousLine = m_line;
+    else
+        GoToLine(item.jump2);
+    return true;
+}
+
+bool PObjStruct::_PFunction::Switch(const _PCode& item)
+{
+    const SValue& value = m_stack[m_top - 1];
+    int defaultTarget = -1;
+    int line = item.jump;
+    // A chain can be no longer than the function: a longer one is broken.
+    for (int guard = 0; line >= 0 && line < m_lineCount && guard < m_lineCount; guard++) {
+        const _PCode* first = m_items + m_lineStart[line];
+        int count = m_lineStart[line + 1] - m_lineStart[line];
+        if (count == 0)
+            break;
+        const _PCode& last = first[count - 1];
+        if (last.opcode == OP_LABEL) {
+            line = last.jump;
+        } else if (last.opcode == OP_DEFAULT) {
+            defaultTarget = last.jump2;
+            line = last.jump;
+        } else if (last.opcode == OP_END) {
+            GoToLine(last.jump2);
+            return true;
+        } else {
+            if (first->opcode == OP_LITERAL && value == *first->constant) {
+                GoToLine(last.jump2);
+                return true;
+            }
+            line = last.jump;
+        }
+    }
+    GoToLine(defaultTarget >= 0 ? defaultTarget : item.jump2);
+    return true;
+}
+
+bool PObjStruct::_PFunction::AssignObject(const _PCode& item)
+{
+    PObjectRef* ref = (PObjectRef*)ObjectIn(m_stack[m_top - 2]);
+    PObject* object = ObjectIn(m_stack[m_top - 1]);
+    if (!ref)
+        return Fail(3004, item);
+    if (ref->GetSlot()->CannotAssign())
+        return Fail(3004, item, ref->GetSlot()->GetDefinition());
+    if (!IsAlive(object))
+        return Fail(3010, item);
+    PObjectDefinition* declared = ref->GetSlot()->GetDefinition();
+    if (object && !object->IsKindOf(declared))
+        return Fail(3005, item, declared);
+    PObject* held = object ? object->FindPart(declared) : nullptr;
+    ref->SetHeldObject(held);
+    m_top--;
+    PushObject(m_stack[m_top - 1], held);
+    return true;
+}
+
+bool PObjStruct::_PFunction::AssignValue(const _PCode& item)
+{
+    const bool lastOfLine = &item == &m_items[m_lineStart[m_line + 1] - 1];
+    SValue& target = m_stack[m_top - 2];
+    const SValue& value = m_stack[m_top - 1];
+    PObject* object = ObjectIn(target);
+    if (!object)
+        return Fail(3002, item);
+    if (object != m_trusted && !IsAlive(object))
+        return Fail(3010, item);
+    switch (object->GetDefinition()->GetTypeCode()) {
+    case TYPE_INTEGER: {
+        PObjInt* holder = static_cast<PObjInt*>(object);
+        long long x = holder->GetValue(), v = value.GetInteger();
+        switch (item.opcode) {
+        case OP_VALUE_ASSIGN: x = v; break;
+        case OP_MULTIPLY_ASSIGN: x = WrapMul(x, v); break;
+        case OP_DIVIDE_ASSIGN:
+            if (v == 0)
+                return Fail(3012, item);
+            x = SafeDivide(x, v);
+            break;
+        case OP_MODULO_ASSIGN:
+            if (v == 0)
+                return Fail(3012, item);
+            x = SafeRemainder(x, v);
+            break;
+        case OP_ADD_ASSIGN: x = WrapAdd(x, v); break;
+        default: x = WrapSub(x, v); break;
+        }
+        holder->SetValue(x);
+        target.SetInt(x);
+        break;
+    }
+    case TYPE_FLOAT: {
+        PObjFloat* holder = static_cast<PObjFloat*>(object);
+        double x = holder->GetValue(), v = value.GetFloat();
+        switch (item.opcode) {
+        case OP_VALUE_ASSIGN: x = v; break;
+        case OP_MULTIPLY_ASSIGN: x *= v; break;
+        case OP_DIVIDE_ASSIGN: x /= v; break;
+        case OP_MODULO_ASSIGN: x = fmod(x, v); break;
+        case OP_ADD_ASSIGN: x += v; break;
+        default: x -= v; break;
+        }
+        holder->SetValue(x);
+        target.SetFloat(x);
+        break;
+    }
+    case TYPE_STRING: {
+        SString& text = static_cast<PObjString*>(object)->Value();
+        if (item.opcode == OP_VALUE_ASSIGN)
+            text = value.GetString();
+        else if (item.opcode == OP_ADD_ASSIGN)
+            text += value.GetString();
+        // A text that nothing after it in the line reads is not copied: a
+        // loop that appends to a long text stays linear.
+        if (!lastOfLine)
+            target.SetString(TextOf(text));
+        break;
+    }
+    case TYPE_UNISTRING: {
+        SUniString& text = static_cast<PObjUniString*>(object)->Value();
+        if (item.opcode == OP_VALUE_ASSIGN)
+            text = value.GetUniString();
+        else if (item.opcode == OP_ADD_ASSIGN)
+            text += value.GetUniString();
+        if (!lastOfLine)
+            target.SetUniString(TextOf(text));
+        break;
+    }
+    default:
+#if MIVOKA_DIAGNOSTIC
+        return Fail(3010, item);
+#else
+        break;
+#endif
+    }
+    m_top--;
+    return true;
+}
+
+bool PObjStruct::_PFunction::Increment(const _PCode& item, int step)
+{
+    SValue& cell = m_stack[m_top - 1];
+    PObject* object = ObjectIn(cell);
+    if (!object)
+        return Fail(3002, item);
+    if (object != m_trusted && !IsAlive(object))
+        return Fail(3010, item);
+    switch (object->GetDefinition()->GetTypeCode()) {
+    case TYPE_INTEGER: {
+        PObjInt* holder = static_cast<PObjInt*>(object);
+        holder->SetValue(WrapAdd(holder->GetValue(), step));
+        cell.SetInt(holder->GetValue());
+        return true;
+    }
+    case TYPE_FLOAT: {
+        PObjFloat* holder = static_cast<PObjFloat*>(object);
+        holder->SetValue(holder->GetValue() + step);
+        cell.SetFloat(holder->GetValue());
+        return true;
+    }
+    default:
+        return Fail(3010, item);
+    }
+}
+
+// "delete" reads the object's top part, whatever part the variable holds.
+// An object that the engine created for a variable is refused in both
+// builds: deleting it would leave its owner's reference dangling.
+bool PObjStruct::_PFunction::Delete(const _PCode& item)
+{
+    PObject* object = ObjectIn(m_stack[--m_top]);
+    if (!object)
+        return Fail(3002, item);
+    if (!IsAlive(object))
+        return Fail(3010, item);
+    PObject* top = object->GetTopPart();
+    if (top->IsSystemObject())
+        return Fail(3003, item, top->GetDefinition());
+    return PObject::DeleteObject(top, false);
+}
+
+bool PObjStruct::_PFunction::Intercept(const _PCode& item)
+{
+    PObject* object = ObjectIn(m_stack[--m_top]);
+    if (!object)
+        return Fail(3002, item);
+    if (!IsAlive(object))
+        return Fail(3010, item);
+    PObject* top = object->GetTopPart();
+    if (!top->IsInterceptable() || !BindEvents(m_object, object))
+        return Fail(3007, item, top->GetDefinition());
+    return true;
+}
+
+// ---------------------------------------------------------------- records
+
+// Records a run-time failure at the item (diagnostic build); false.
+bool PObjStruct::_PFunction::Fail(int code, const _PCode& item, const PObjectDefinition* target,
+                                  int row, int argument)
+{
+#if MIVOKA_DIAGNOSTIC
+    PBug* bug = new PBug(PBug::KIND_RUN, code);
+    bug->Argument = argument;
+    if (target) {
+        // The word of the messages that name the object's class.
+        bug->Name = target->GetName();
+        bug->TargetClass = target->GetName();
+        if (row >= 0)
+            bug->TargetMember = target->GetFunctionName(row);
+    }
+    PlaceRecord(bug, item);
+    m_app->GetBugList().Add(bug);
+#endif
+    return false;
+}
+
+PObjStruct::_PFunction::Step PObjStruct::_PFunction::Failed(int code, const _PCode& item)
+{
+    Fail(code, item);
+    return STEP_FAIL;
+}
+
+// A callee that failed has recorded its error first in the list (a running
+// program stops at its first error); the place of the call and the call's
+// target complete what the callee left open.
+void PObjStruct::_PFunction::CompleteCallRecord(const _PCode& item, PObject* receiver, int row,
+                                                PObject* caller)
+{
+#if MIVOKA_DIAGNOSTIC
+    SArray<PBug*>& bugs = m_app->GetBugList();
+    if (bugs.GetCount() == 0)
+        return;
+    PBug* bug = bugs.Get(0);
+    PlaceRecord(bug, item);
+    if (bug->TargetClass.IsEmpty()) {
+        PObjectDefinition* target = receiver->GetDefinition();
+        bug->TargetClass = target->GetName();
+        bug->TargetMember = target->GetFunctionName(row);
+        bug->CallerClass = caller ? caller->GetDefinition()->GetName() : SString("");
+    }
+#endif
+}
+
+#if MIVOKA_DIAGNOSTIC
+// The source place of the item, where the record has none yet.
+void PObjStruct::_PFunction::PlaceRecord(PBug* bug, const _PCode& item)
+{
+    const PCodeInfo::_PData* data = (const PCodeInfo::_PData*)item.position;
+    if (!data)
+        return;
+    if (!bug->File.IsValid())
+        bug->File.Set(TextOf(data->File));
+    if (bug->Line == -1)
+        bug->Line = data->Line;
+    if (bug->FunctionName.IsEmpty()) {
+        bug->ClassName = data->ClassName;
+        bug->ObjectName = data->ObjectName;
+        bug->FunctionName = data->FunctionName;
+        bug->Instruction = data->Instruction;
+    }
+}
+#endif

@@ -1,0 +1,154 @@
+// The interpreter: the execution frame of one function row of a source-class
+// part and the executable items its compiled lines are made of. Included at
+// the end of PObjStruct.h; not meant to be included on its own.
+#pragma once
+
+#include <stdint.h>
+
+#include "ClassTypeCode.h"
+#include "SArray.h"
+#include "SValue.h"
+
+class PApp;
+class PBug;
+class PCodeInfo;
+class PObjectDefinition;
+class PObjectInfo;
+class PObjectRef;
+
+// One executable item, made from one compiled item when the frame is built.
+struct PObjStruct::_PCode {
+    int opcode;
+    int jump;
+    int jump2;
+    const SValue* constant;          // literal (not owned)
+    PObjectDefinition* cls;          // class part, new
+    PObjectInfo* member;             // member variable of the object below
+    PObjectRef* variable;            // variable of the running object, bound at build
+    PObjectDefinition* basePart;
+    int memberKind;
+    int functionIndex;
+    int memberIndex;
+    int argCount;
+    ClassTypeCode returnType;
+    bool isVirtual;
+    // elseif: the test line of its own chain whose false branch leads here
+    // (found at build time; see ElseIf).
+    int chainTest;
+    // A variable whose object cannot have been deleted (see IsTrusted).
+    bool trusted;
+#if MIVOKA_DIAGNOSTIC
+    const void* position;            // the compiled item, for run-time records
+#endif
+};
+
+class PObjStruct::_PFunction {
+public:
+    explicit _PFunction(PObjStruct* object);
+    ~_PFunction();
+
+    _PFunction(const _PFunction&) = delete;
+    _PFunction& operator=(const _PFunction&) = delete;
+
+    bool Build(PObjectDefinition* cls, int row);
+    bool Run(ArgCell* args, void** result, PObject* caller);
+    bool ExecuteLine();
+    bool CreateLocals();
+    bool DeleteLocals();
+    bool Free();
+
+    // The idle frame a recursive call of this function runs in: frames of
+    // nested calls are built once per depth and kept with this frame.
+    _PFunction* GetNestedFrame();
+
+    bool IsBusy() const { return m_busy; }
+    int GetMemberIndex() const { return m_memberIndex; }
+    PObjStruct* GetObject() const { return m_object; }
+    int GetSlotCount() const { return m_slots.GetCount(); }
+    PObjectRef* GetSlot(int index) const;
+    PObject* GetCaller() const { return m_caller; }
+    void** GetResult() const { return m_result; }
+    int GetLineCount() const { return m_lineCount; }
+    int GetCurrentLine() const { return m_line; }
+
+private:
+    enum Step { STEP_FAIL, STEP_NEXT, STEP_END_LINE };
+
+    bool BuildLines(PCodeInfo* code);
+    bool BuildItem(_PCode* item, const void* compiled);
+    bool CheckLine(int line, int* stackSize);
+    void FindElseIfChains();
+    static bool IsTrusted(PObjectInfo* slot);
+    bool MakeTemporaries(PCodeInfo* code);
+    bool RunLines();
+    bool StackNearlyExhausted();
+
+    // Items that need more than a few lines.
+    Step CallMember(const _PCode& item);
+    PObject* EventPart(const _PCode& item);
+    PObject* DispatchPart(const _PCode& item, PObject* receiver, int* row, int* member);
+    Step CallHost(const _PCode& item, int row);
+    static void FreeText(ClassTypeCode type, void* result);
+    static void TakeResult(ClassTypeCode type, void* result, const ResultCell& cell, SValue* out);
+    bool PassArgument(const _PCode& item, PObject* receiver, int row, int index, int counts[4]);
+    bool Return(const _PCode& item);
+    bool Switch(const _PCode& item);
+    bool ElseIf(const _PCode& item);
+    bool AssignObject(const _PCode& item);
+    bool AssignValue(const _PCode& item);
+    bool Increment(const _PCode& item, int step);
+    bool MemberRef(const _PCode& item, PObjectRef** ref);
+    bool PushValueOf(const _PCode& item, PObject* holder);
+    bool Delete(const _PCode& item);
+    bool Intercept(const _PCode& item);
+    void GoToLine(int line);
+
+    PObject* TakeTemporary(int type, int index);
+    bool Fail(int code, const _PCode& item, const PObjectDefinition* target = nullptr,
+              int row = -1, int argument = 0);
+    Step Failed(int code, const _PCode& item);
+    void CompleteCallRecord(const _PCode& item, PObject* receiver, int row, PObject* caller);
+#if MIVOKA_DIAGNOSTIC
+    void PlaceRecord(PBug* bug, const _PCode& item);
+#endif
+    bool CheckObject(const _PCode& item, PObject* object, bool nullFails);
+    bool IsAlive(const PObject* object);
+
+    PObjStruct* m_object;
+    PApp* m_app;
+    SArray<PObjectRef*> m_slots;
+    ClassTypeCode m_returnType;
+    PObjectDefinition* m_returnClass;
+    int m_paramCount;
+    int m_memberIndex;
+    PObjectDefinition* m_class;
+    int m_row;
+
+    // The compiled lines: every item of the function in one block, and per
+    // line the index of its first item (one more entry for the end).
+    _PCode* m_items;
+    int* m_lineStart;
+    int m_lineCount;
+    PCodeInfo* m_code;   // the compiled function (its breakpoint flags)
+
+    bool m_busy;
+    PObject* m_caller;
+    void** m_result;
+    int m_line;
+    int m_previousLine;
+    int m_item;
+    bool m_lastTest;
+    // The object of the last trusted variable or "this" pushed in the line.
+    const PObject* m_trusted;
+
+    SValue* m_stack;
+    int m_stackSize;
+    int m_top;
+    ArgCell* m_args;
+    int m_argSize;
+    SArray<PObject*> m_temporaries[4];   // Integer, Float, String, UniString
+    _PFunction* m_nested;
+    bool m_autoSlots;          // a parameter or local is created automatically
+    uint32_t m_stackThread;    // the thread whose stack the floor belongs to
+    uintptr_t m_stackFloor;
+};

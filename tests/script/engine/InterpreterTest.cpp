@@ -1,0 +1,519 @@
+// Fixture programs run through the whole engine: loaded, compiled, started,
+// called and stopped, with the same results in both builds.
+#include <gtest/gtest.h>
+
+#include <stdint.h>
+#include <string.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "PBug.h"
+#include "PCodeInfo.h"
+#include "PCodeOps.h"
+#include "PObjectDefinition.h"
+#include "ScriptCall.h"
+#include "ScriptHost.h"
+#include "TestPaths.h"
+
+using namespace scripthost;
+
+namespace {
+
+// The two test programs (one per build) run at the same time and the
+// diagnostic build's source reader opens files for itself alone: each
+// reads its own copy of a fixture project. A copy that meets the other
+// program's open file tries again.
+bool CopyWithRetry(const std::string& from, const std::string& to)
+{
+    for (int attempt = 0; attempt < 200; attempt++) {
+        if (CopyFileA(from.c_str(), to.c_str(), FALSE))
+            return true;
+        Sleep(10);
+    }
+    return false;
+}
+
+bool CopyFolder(const std::string& from, const std::string& to)
+{
+    CreateDirectoryA(to.c_str(), nullptr);
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((from + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return false;
+    bool ok = true;
+    do {
+        std::string name = found.cFileName;
+        if (name == "." || name == "..")
+            continue;
+        std::string source = from + "\\" + name, target = to + "\\" + name;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            ok = CopyFolder(source, target) && ok;
+        else
+            ok = CopyWithRetry(source, target) && ok;
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return ok;
+}
+
+std::string Private(const std::string& folder, const char* name)
+{
+    std::string copy = testpaths::TempDir() + name;
+    EXPECT_TRUE(CopyFolder(folder, copy)) << folder;
+    return copy;
+}
+
+std::string Program(const char* name)
+{
+    return Private(testpaths::DataDir() + "programs\\" + name, name);
+}
+
+TEST(InterpreterTest, BasicsRunConstructorAndFunctions)
+{
+    ScriptHost host;
+    ASSERT_TRUE(host.Load(Program("basics"))) << host.Errors();
+    ASSERT_TRUE(host.Start()) << host.Errors();
+    EXPECT_EQ(5, host.Member("count").GetInteger());
+    SValue result;
+    ASSERT_TRUE(host.Call("Add", {Int(2), Int(40)}, &result)) << host.Errors();
+    EXPECT_EQ(42, result.GetInteger());
+    ASSERT_TRUE(host.Call("Fib", {Int(15)}, &result)) << host.Errors();
+    EXPECT_EQ(610, result.GetInteger());
+    EXPECT_TRUE(host.Stop());
+}
+
+}  // namespace
+
+namespace {
+
+// The benchmark's programs on small inputs give what their Lua and Python
+// twins give.
+TEST(InterpreterTest, BenchmarkProgramsMatchTheirTwins)
+{
+    ScriptHost host;
+    ASSERT_TRUE(host.Load(Private(testpaths::DataDir() + "..\\..\\..\\bench\\script\\project",
+                                  "bench")))
+        << host.Errors();
+    ASSERT_TRUE(host.Start()) << host.Errors();
+    struct Case {
+        const char* function;
+        long long n;
+        long long want;
+    } cases[] = {
+        {"Fib", 15, 610},
+        {"CountLoop", 1000, 499500},
+        {"SortBench", 1, 64755326},
+        {"SortBench", 7, 44532205},
+        {"SortBench", 1000, 159427096},
+        {"Calls", 1000, 499500},
+    };
+    for (const Case& c : cases) {
+        SValue result;
+        EXPECT_TRUE(host.Call(c.function, {Int(c.n)}, &result)) << c.function << ": " << host.Errors();
+        EXPECT_EQ(c.want, result.GetInteger()) << c.function << "(" << c.n << ")";
+    }
+    SValue text;
+    EXPECT_TRUE(host.Call("Concat", {Int(50)}, &text)) << host.Errors();
+    EXPECT_EQ(50, text.GetString().GetLength());
+}
+
+}  // namespace
+
+namespace {
+
+struct Expectation {
+    const char* function;
+    std::initializer_list<SValue> args;
+    SValue want;
+};
+
+// Every opcode of the instruction set, through small functions of one
+// program; in order, since some of them change the Application's members.
+TEST(InterpreterTest, EveryOpcodeGivesItsResult)
+{
+    ScriptHost host;
+    ASSERT_TRUE(host.Load(Program("opcodes"))) << host.Errors();
+    ASSERT_TRUE(host.Start()) << host.Errors();
+    const Expectation table[] = {
+        {"ThisAndApplication", {}, Int(55)},
+        {"Arith", {}, Int(11)},
+        {"Divide", {}, Float(3.5)},
+        {"DivideByText", {}, Int(7)},
+        {"TextPlusNumber", {}, Text("abc1")},
+        {"NumberPlusText", {}, Text("1abc")},
+        {"Compare", {}, Int(23)},
+        {"Similar", {}, Int(9)},
+        {"ShortCircuit", {}, Int(302)},
+        {"Bits", {}, Int(40415)},
+        {"ShiftLeft", {}, Int(1099511627776LL)},
+        {"ShiftRight", {}, Int(-4)},
+        {"Unary", {}, Int(-49)},
+        {"BitNot", {}, Int(4294967295LL)},
+        {"Classify", {Int(-5)}, Int(1)},
+        {"Classify", {Int(0)}, Int(2)},
+        {"Classify", {Int(5)}, Int(3)},
+        {"Classify", {Int(50)}, Int(4)},
+        {"EmptyIf", {Int(1)}, Int(0)},
+        {"EmptyIf", {Int(2)}, Int(2)},
+        {"EmptyIf", {Int(3)}, Int(3)},
+        {"NestedIf", {Int(1), Int(0)}, Int(10)},
+        {"NestedIf", {Int(1), Int(1)}, Int(11)},
+        {"NestedIf", {Int(2), Int(0)}, Int(20)},
+        {"NestedIf", {Int(2), Int(1)}, Int(0)},
+        {"While", {}, Int(29)},
+        {"For", {}, Int(45)},
+        {"Switch", {Int(1)}, Int(1)},
+        {"Switch", {Int(3)}, Int(103)},
+        {"Switch", {Int(5)}, Int(100)},
+        {"Interpolate", {}, Text("Hi Bo'b, 5!")},
+        {"Wide", {}, Wide(L"xy")},
+        {"FloatAssign", {}, Float(1.125)},
+        {"IntegerAssign", {}, Int(-2)},
+        {"IncrementValue", {}, Int(66)},
+        {"StringAssign", {}, Text("abcd")},
+        {"Members", {}, Int(12)},
+        {"NewDelete", {}, Int(9)},
+        {"Events", {}, Int(7)},
+        {"Intercept", {}, Int(7)},
+        {"Virtual", {}, Int(2717)},
+        {"CallDefault", {}, Int(42)},
+        {"ReturnObject", {}, Int(12)},
+        {"MemberValues", {}, Text("a3")},
+        {"WideMember", {}, Wide(L"wv")},
+        {"ConvertArguments", {}, Text("5!42")},
+    };
+    for (const Expectation& e : table) {
+        SValue got;
+        EXPECT_TRUE(host.Call(e.function, e.args, &got)) << e.function << ": " << host.Errors();
+        EXPECT_TRUE(got == e.want && got.GetKind() == e.want.GetKind())
+            << e.function << ": got " << Describe(got) << ", want " << Describe(e.want);
+    }
+    EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
+}
+
+}  // namespace
+
+namespace {
+
+struct RunError {
+    const char* function;
+    std::initializer_list<SValue> args;
+    int code;            // the diagnostic build's record
+    bool inRelease;      // the release build stops there too
+};
+
+// Each error stops the program: the call fails, the program no longer runs,
+// and the diagnostic build has recorded the code with the place.
+TEST(InterpreterTest, RunTimeErrorsStopTheProgram)
+{
+    const RunError table[] = {
+        {"NullMember", {}, 3002, true},
+        {"NullCall", {}, 3002, true},
+        {"DeleteSystem", {}, 3003, true},
+        {"AssignAuto", {}, 3004, true},
+        {"AssignOther", {}, 3005, true},
+        {"InterceptSystem", {}, 3007, true},
+        {"DeadObject", {}, 3010, true},
+        {"WrongArgument", {}, 3011, true},
+        {"DivideZero", {}, 3012, true},
+        {"ModuloZero", {}, 3012, true},
+        {"DivideAssignZero", {}, 3012, true},
+        {"BitsOfFloat", {}, 3015, false},
+        {"ReturnOther", {}, 3017, true},
+        {"Deep", {Int(0)}, 3023, true},
+        {"LongChain", {Int(20000)}, 3023, true},
+    };
+    for (const RunError& e : table) {
+#if !MIVOKA_DIAGNOSTIC
+        if (!e.inRelease)
+            continue;   // the release build keeps no check there
+#endif
+        ScriptHost host;
+        ASSERT_TRUE(host.Load(Program("errors"))) << host.Errors();
+        ASSERT_TRUE(host.Start()) << host.Errors();
+        SValue result;
+        EXPECT_FALSE(host.Call(e.function, e.args, &result)) << e.function;
+        EXPECT_FALSE(host.App().IsRunning()) << e.function;
+#if MIVOKA_DIAGNOSTIC
+        EXPECT_EQ(e.code, host.ErrorCode(0)) << e.function << ": " << host.Errors();
+        if (e.code != 3023) {
+            const PBug* bug = host.App().GetBugList().Get(0);
+            EXPECT_GT(bug->Line, 0) << e.function;
+            EXPECT_TRUE(strstr(bug->File.Get().GetBuffer(), "main.src")) << e.function;
+            if (e.code == 3003 || e.code == 3004 || e.code == 3007) {
+                EXPECT_EQ(std::string("Spot"), bug->Name.GetBuffer()) << e.function;
+            }
+        }
+#endif
+    }
+}
+
+// The smallest integer divided by -1 cannot trap the processor: it wraps.
+TEST(InterpreterTest, SmallestIntegerByMinusOneWraps)
+{
+    ScriptHost host;
+    ASSERT_TRUE(host.Load(Program("errors"))) << host.Errors();
+    ASSERT_TRUE(host.Start()) << host.Errors();
+    SValue result;
+    EXPECT_TRUE(host.Call("SmallestDivided", {}, &result)) << host.Errors();
+    EXPECT_EQ(INT64_MIN, result.GetInteger());
+}
+
+TEST(InterpreterTest, ConstructorsRunFromTheBaseAndDestructorsBack)
+{
+    ScriptHost host;
+    ASSERT_TRUE(host.Load(Program("lifecycle"))) << host.Errors();
+    ASSERT_TRUE(host.Start()) << host.Errors();
+    SValue log;
+    EXPECT_TRUE(host.Call("Chain", {}, &log)) << host.Errors();
+    EXPECT_EQ("\"A+B+B-A-\"", Describe(log));
+    // Deleting a busy object marks it; it goes when its call returns, and
+    // its other functions do nothing meanwhile.
+    EXPECT_TRUE(host.Call("DeleteThis", {}, &log)) << host.Errors();
+    EXPECT_EQ("\"kdr\"", Describe(log));
+    EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
+}
+
+}  // namespace
+
+namespace {
+
+// The events of an automatic member are bound to the owner's handlers
+// named after the member's class; a class of the system fires them with
+// FireEvent and reads the handler's result.
+TEST(InterpreterTest, FireEventRunsTheBoundHandler)
+{
+    ScriptHost host;
+    ASSERT_TRUE(host.Load(Program("lifecycle"))) << host.Errors();
+    ASSERT_TRUE(host.Start()) << host.Errors();
+    PObject* button = (PObject*)(intptr_t)host.Member("button").GetInteger();
+    ASSERT_NE(nullptr, button);
+    int row = button->GetDefinition()->FindFunction("OnClick");
+    ASSERT_GE(row, 0);
+    SValue result;
+    EXPECT_TRUE(PObject::FireEvent(button, row, &result, 2, (int64_t)3, "tap"));
+    EXPECT_EQ(6, result.GetInteger());
+    EXPECT_TRUE(PObject::FireEvent(button, row, &result, 2, (int64_t)4, "!"));
+    EXPECT_EQ(14, result.GetInteger());
+    EXPECT_EQ(7, host.Member("clicks").GetInteger());
+    EXPECT_EQ("\"tap!\"", Describe(host.Member("log")));
+    EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
+}
+
+// A handler whose object deletes itself stops the program when it returns.
+TEST(InterpreterTest, HandlerDeletingItsOwnObjectStopsTheProgram)
+{
+    ScriptHost host;
+    ASSERT_TRUE(host.Load(Program("lifecycle"))) << host.Errors();
+    ASSERT_TRUE(host.Start()) << host.Errors();
+    ASSERT_TRUE(host.Call("Hold")) << host.Errors() << host.ErrorCount();
+    PObject* button = (PObject*)(intptr_t)host.Member("loose").GetInteger();
+    int row = button->GetDefinition()->FindFunction("OnClick");
+    SValue result;
+    PObject::FireEvent(button, row, &result, 2, (int64_t)1, "x");
+    EXPECT_FALSE(host.App().IsRunning());
+#if MIVOKA_DIAGNOSTIC
+    EXPECT_EQ(3018, host.ErrorCode(0)) << host.Errors();
+#endif
+}
+
+// Compiled code the interpreter cannot run stops the program in both
+// builds: an opcode outside the table or a line without items when the line
+// runs; a line whose items would take more cells than the stack holds
+// already when the object's frames are built (the program does not start).
+TEST(InterpreterTest, BrokenCompiledCodeStopsTheProgram)
+{
+    enum { UNKNOWN_STATEMENT, EMPTY_LINE, MISSING_OPERAND };
+    for (int broken = UNKNOWN_STATEMENT; broken <= MISSING_OPERAND; broken++) {
+        ScriptHost host;
+        ASSERT_TRUE(host.Load(Program("basics"))) << host.Errors();
+        PObjectDefinition* cls = host.App().GetApplicationDefinition();
+        int row = cls->FindFunction("Add");
+        PCodeInfo::_PDataList* line = cls->GetCode(row)->GetLine(0);
+        if (broken == UNKNOWN_STATEMENT)
+            line->GetLast()->Opcode = 99;
+        else if (broken == EMPTY_LINE)
+            line->DeleteAll();
+        else
+            line->Get(0)->Opcode = OP_LABEL;
+        if (broken == MISSING_OPERAND) {
+            EXPECT_FALSE(host.Start());
+        } else {
+            ASSERT_TRUE(host.Start()) << host.Errors();
+            SValue result;
+            EXPECT_FALSE(host.Call("Add", {Int(1), Int(2)}, &result)) << "case " << broken;
+        }
+        EXPECT_FALSE(host.App().IsRunning()) << "case " << broken;
+#if MIVOKA_DIAGNOSTIC
+        EXPECT_EQ(broken == EMPTY_LINE ? 3001 : 3000, host.ErrorCode(0)) << host.Errors();
+#endif
+    }
+}
+
+}  // namespace
+
+#if MIVOKA_DIAGNOSTIC
+namespace {
+
+// A global function's receiver is the Global object; its constants fold.
+TEST(InterpreterTest, GlobalFunctionsRunOnTheGlobalObject)
+{
+    ScriptHost host;
+    ASSERT_TRUE(host.Load(Program("globals"))) << host.Errors();
+    ASSERT_TRUE(host.Start()) << host.Errors();
+    SValue got;
+    EXPECT_TRUE(host.Call("Texts", {}, &got)) << host.Errors();
+    EXPECT_EQ("\"42A2.5\"", Describe(got));
+    EXPECT_TRUE(host.Call("Flags", {}, &got)) << host.Errors();
+    EXPECT_EQ(11, got.GetInteger());
+}
+
+}  // namespace
+#endif
+
+#if MIVOKA_DIAGNOSTIC
+namespace {
+
+struct ThreadCall {
+    ScriptHost* host;
+    const char* function;
+    std::initializer_list<SValue> args;
+    bool ok;
+};
+
+DWORD WINAPI CallOnWorker(LPVOID parameter)
+{
+    ThreadCall* call = (ThreadCall*)parameter;
+    call->host->App().RegisterThread((int32_t)GetCurrentThreadId());
+    call->ok = call->host->Call(call->function, call->args);
+    call->host->App().UnregisterThread((int32_t)GetCurrentThreadId());
+    return 0;
+}
+
+bool CallFromAnotherThread(ScriptHost& host, const char* function,
+                           std::initializer_list<SValue> args)
+{
+    ThreadCall call = {&host, function, args, false};
+    HANDLE thread = CreateThread(nullptr, 0, CallOnWorker, &call, 0, nullptr);
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    return call.ok;
+}
+
+// The diagnostic build refuses objects of another thread, and the Global
+// function that switches the main loop from a worker.
+TEST(InterpreterTest, ObjectsOfAnotherThreadAreRefused)
+{
+    ScriptHost host;
+    ASSERT_TRUE(host.Load(Program("errors"))) << host.Errors();
+    ASSERT_TRUE(host.Start()) << host.Errors();
+    EXPECT_FALSE(CallFromAnotherThread(host, "UseMember", {}));
+    EXPECT_EQ(3019, host.ErrorCode(0)) << host.Errors();
+
+    ScriptHost globals;
+    ASSERT_TRUE(globals.Load(Program("globals"))) << globals.Errors();
+    ASSERT_TRUE(globals.Start()) << globals.Errors();
+    EXPECT_FALSE(CallFromAnotherThread(globals, "SetLoop", {Int(1)}));
+    EXPECT_EQ(3020, globals.ErrorCode(0)) << globals.Errors();
+    EXPECT_TRUE(globals.App().IsBlockingLoop());
+}
+
+}  // namespace
+#endif
+
+namespace {
+
+struct HostSide {
+    int calls = 0;
+    int row = -1;
+    long long n = 0;
+    std::string how;
+    int answer = 0;      // 1 handled, 0 no handler, -1 fails
+};
+
+HostSide g_host;
+
+bool HostEvent(void* hostObject, int row, void** result, SArray<SValue*>* args, bool* noHandler)
+{
+    HostSide* side = (HostSide*)hostObject;
+    side->calls++;
+    side->row = row;
+    side->n = args->Get(0)->GetInteger();
+    side->how = args->Get(1)->GetString().GetBuffer();
+    if (side->answer == 0)
+        *noHandler = true;
+    if (side->answer <= 0)
+        return false;
+    return PObject::ReturnInt(result, side->n + 3);
+}
+
+// In a module program the main object's events go to the host's callback
+// with the argument values; a host without a handler lets the line go on.
+TEST(InterpreterTest, ModuleEventsGoToTheHost)
+{
+    ScriptHost host;
+    host.SetModule(true);
+    ASSERT_TRUE(host.Load(Program("module"))) << host.Errors();
+    ASSERT_TRUE(host.Start()) << host.Errors();
+    EXPECT_EQ(nullptr, host.Application());
+    g_host = HostSide();
+    PObject* instance = host.App().NewModuleInstance(&g_host, (void*)HostEvent);
+    ASSERT_NE(nullptr, instance);
+
+    const int answers[] = {1, 0, -1};
+    const long long results[] = {11, 1, 0};
+    for (int i = 0; i < 3; i++) {
+        g_host.answer = answers[i];
+        SValue result;
+        bool ok = CallByName(instance, "Finish", {}, &result);
+        EXPECT_EQ(answers[i] >= 0, ok) << "answer " << answers[i];
+        EXPECT_EQ(results[i], result.GetInteger()) << "answer " << answers[i];
+        EXPECT_EQ(i + 1, g_host.calls);
+        EXPECT_EQ(instance->GetDefinition()->FindFunction("OnDone"), g_host.row);
+        EXPECT_EQ(7, g_host.n);
+        EXPECT_EQ("x", g_host.how);
+    }
+    PObject::DeleteObject(instance, true);
+}
+
+}  // namespace
+
+namespace {
+
+struct SmallStackCall {
+    ScriptHost* host;
+    bool ok;
+};
+
+DWORD WINAPI RunLongChain(LPVOID parameter)
+{
+    SmallStackCall* call = (SmallStackCall*)parameter;
+#if MIVOKA_DIAGNOSTIC
+    call->host->App().RegisterThread((int32_t)GetCurrentThreadId());
+#endif
+    call->ok = call->host->Call("LongChain", {Int(20000)});
+    return 0;
+}
+
+// A thread with a small stack runs out of it sooner: the walk still ends
+// with the program's error, not with the process.
+TEST(InterpreterTest, RunawayRecursionOnASmallStackStopsTheProgram)
+{
+    ScriptHost host;
+    ASSERT_TRUE(host.Load(Program("errors"))) << host.Errors();
+    ASSERT_TRUE(host.Start()) << host.Errors();
+    SmallStackCall call = {&host, true};
+    HANDLE thread = CreateThread(nullptr, 192 * 1024, RunLongChain, &call,
+                                 STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+    ASSERT_NE(nullptr, thread);
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    EXPECT_FALSE(call.ok);
+    EXPECT_FALSE(host.App().IsRunning());
+#if MIVOKA_DIAGNOSTIC
+    EXPECT_EQ(3023, host.ErrorCode(0)) << host.Errors();
+#endif
+}
+
+}  // namespace
