@@ -5,6 +5,7 @@
 #
 #   ./test.sh [ctest arguments]     e.g. ./test.sh -R sdk_core
 #   ./test.sh --i686                only compile the tree for 32-bit Windows
+#   ./test.sh --build-only          set up and build the 64-bit tree, run nothing
 #
 # Environment: BUILD_DIR (default build-win64), JOBS, CMAKE_EXTRA_ARGS.
 set -euo pipefail
@@ -55,6 +56,7 @@ fi
 if [[ "${1:-}" != --under-xvfb ]]; then
   install_packages
   build "$BUILD_DIR" mingw-w64-x86_64.cmake -DWINE_PREFIX="$WINEPREFIX"
+  [[ "${1:-}" == --build-only ]] && exit 0
   # The tests run under a private X server (free display number picked by -a).
   exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
        bash "$SRC_DIR/test.sh" --under-xvfb "$@"
