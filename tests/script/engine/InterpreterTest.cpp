@@ -249,6 +249,40 @@ TEST(InterpreterTest, RunTimeErrorsStopTheProgram)
     }
 }
 
+#if MIVOKA_DIAGNOSTIC
+struct CallRecord {
+    const char* function;
+    int code;
+    const char* targetClass;    // the failed call
+    const char* targetMember;
+    int argument;
+    const char* callerClass;
+};
+
+// A record names the failed call: the argument that a call refused, or the
+// innermost call whose callee failed, completed by the caller's frame.
+TEST(InterpreterTest, RunTimeRecordsNameTheFailedCall)
+{
+    const CallRecord table[] = {
+        {"WrongArgument", 3011, "Application", "Take", 1, ""},
+        {"FailInCallee", 3012, "Spot", "Broken", 0, ""},
+        {"FailInHandler", 3012, "Application", "Ticker.OnTick", 0, "Ticker"},
+    };
+    for (const CallRecord& e : table) {
+        ScriptHost host;
+        ASSERT_TRUE(host.Load(Program("errors"))) << host.Errors();
+        ASSERT_TRUE(host.Start()) << host.Errors();
+        EXPECT_FALSE(host.Call(e.function, {}, nullptr)) << e.function;
+        ASSERT_EQ(e.code, host.ErrorCode(0)) << e.function << ": " << host.Errors();
+        const PBug* bug = host.App().GetBugList().Get(0);
+        EXPECT_STREQ(e.targetClass, bug->TargetClass.GetBuffer()) << e.function;
+        EXPECT_STREQ(e.targetMember, bug->TargetMember.GetBuffer()) << e.function;
+        EXPECT_EQ(e.argument, bug->Argument) << e.function;
+        EXPECT_STREQ(e.callerClass, bug->CallerClass.GetBuffer()) << e.function;
+    }
+}
+#endif
+
 // The smallest integer divided by -1 cannot trap the processor: it wraps.
 TEST(InterpreterTest, SmallestIntegerByMinusOneWraps)
 {
@@ -367,6 +401,9 @@ TEST(InterpreterTest, GlobalFunctionsRunOnTheGlobalObject)
     EXPECT_EQ("\"42A2.5\"", Describe(got));
     EXPECT_TRUE(host.Call("Flags", {}, &got)) << host.Errors();
     EXPECT_EQ(11, got.GetInteger());
+    EXPECT_TRUE(host.Call("PartsOfObject", {}, &got)) << host.Errors();
+    EXPECT_EQ(7, got.GetInteger()) << "1: the part passed is not the whole object, "
+                                      "2: it has the base class, 4: not the derived one";
 }
 
 }  // namespace
