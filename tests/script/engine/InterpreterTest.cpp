@@ -335,6 +335,41 @@ TEST(InterpreterTest, FireEventRunsTheBoundHandler)
     EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
 }
 
+// A message handler must match the event it names: a missing event or a
+// row that is not an event, the return type, the parameter count, and each
+// parameter's type (one record per position). Loading fails in both builds;
+// the diagnostic build records every refusal at the handler.
+TEST(InterpreterTest, MismatchedMessageHandlersFailTheLoad)
+{
+    ScriptHost host;
+    EXPECT_FALSE(host.Load(Program("handlers")));
+#if MIVOKA_DIAGNOSTIC
+    struct Refusal {
+        int code;
+        int line;
+        const char* handler;
+    };
+    const Refusal want[] = {
+        {2091, 36, "Ticker.OnMissing"}, {2091, 40, "Ticker.Plain"}, {2092, 44, "Ticker.OnA"},
+        {2093, 49, "Ticker.OnB"},       {2094, 53, "Ticker.OnC"},   {2094, 53, "Ticker.OnC"},
+    };
+    ASSERT_EQ(6, host.ErrorCount()) << host.Errors();
+    // Errors() gives each record as "code file:line name ...; ".
+    const std::string all = host.Errors();
+    size_t start = 0;
+    for (const Refusal& r : want) {
+        size_t end = all.find("; ", start);
+        ASSERT_NE(std::string::npos, end) << all;
+        const std::string record = all.substr(start, end - start);
+        start = end + 2;
+        const std::string place = std::string("main.src:") + std::to_string(r.line) + " " +
+                                  r.handler + " ";
+        EXPECT_EQ(0u, record.find(std::to_string(r.code) + " ")) << record;
+        EXPECT_NE(std::string::npos, record.find(place)) << record << " wants " << place;
+    }
+#endif
+}
+
 // A handler whose object deletes itself stops the program when it returns.
 TEST(InterpreterTest, HandlerDeletingItsOwnObjectStopsTheProgram)
 {
