@@ -1207,7 +1207,7 @@ bool PObjStruct::_PFunction::PassArgument(const _PCode& item, PObject* receiver,
     PObjectDefinition* cls = receiver->GetDefinition();
     PObjectInfo* param = cls->GetParam(row, index);
     if (!param)
-        return Fail(3011, item, cls, row, index + 1);
+        return Fail(3011, item, cls, row, index);
     ClassTypeCode type = param->GetTypeCode();
     PObject* temporary = nullptr;
     switch (type) {
@@ -1237,7 +1237,7 @@ bool PObjStruct::_PFunction::PassArgument(const _PCode& item, PObject* receiver,
             return Fail(3010, item);
         PObjectDefinition* declared = param->GetDefinition();
         if (object && !object->IsKindOf(declared))
-            return Fail(3011, item, cls, row, index + 1);
+            return Fail(3011, item, cls, row, index);
         m_args[index + 1] = PointerToCell(object ? object->FindPart(declared) : nullptr);
         return true;
     }

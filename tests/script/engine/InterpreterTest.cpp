@@ -255,7 +255,7 @@ struct CallRecord {
     int code;
     const char* targetClass;    // the failed call
     const char* targetMember;
-    int argument;
+    int argument;               // counted from 0
     const char* callerClass;
 };
 
@@ -264,7 +264,8 @@ struct CallRecord {
 TEST(InterpreterTest, RunTimeRecordsNameTheFailedCall)
 {
     const CallRecord table[] = {
-        {"WrongArgument", 3011, "Application", "Take", 1, ""},
+        {"WrongArgument", 3011, "Application", "Take", 0, ""},
+        {"WrongSecondArgument", 3011, "Application", "TakeSecond", 1, ""},
         {"FailInCallee", 3012, "Spot", "Broken", 0, ""},
         {"FailInHandler", 3012, "Application", "Ticker.OnTick", 0, "Ticker"},
     };
