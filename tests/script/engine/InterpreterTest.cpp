@@ -371,6 +371,25 @@ TEST(InterpreterTest, MismatchedMessageHandlersFailTheLoad)
 #endif
 }
 
+#if MIVOKA_DIAGNOSTIC
+// The diagnostic build records a refused header and goes on: the rows that
+// follow it are defined and compiled, so all errors of a class come at once.
+TEST(InterpreterTest, AFailedHeaderLeavesTheFollowingFunctions)
+{
+    ScriptHost host;
+    EXPECT_FALSE(host.Load(Program("badheader")));
+    EXPECT_EQ(1, host.ErrorCount()) << host.Errors();
+    PObjectDefinition* main = host.App().FindDefinitionByName("Application");
+    ASSERT_NE(nullptr, main);
+    EXPECT_LT(main->FindFunction("Bad"), 0);
+    for (const char* name : {"Before", "After"}) {
+        int row = main->FindFunction(name);
+        ASSERT_GE(row, 0) << name;
+        EXPECT_NE(nullptr, main->GetCode(row)) << name;
+    }
+}
+#endif
+
 // A handler whose object deletes itself stops the program when it returns.
 TEST(InterpreterTest, HandlerDeletingItsOwnObjectStopsTheProgram)
 {
