@@ -14,6 +14,24 @@ const char* const kResourceFolders[RESOURCE_KINDS] = {
     "id", "source", "dialog", "menu", "toolbar", "image", "imagelist",
     "wave", "sound", "table", "text", "binary", "dll"};
 
+// The context keeps several sets of pointers as sorted arrays.
+template <class T>
+void AddToSet(SArray<T*>& set, T* item)
+{
+    if (set.FindSorted(item) < 0)
+        set.InsertSorted(item);
+}
+
+template <class T>
+bool RemoveFromSet(SArray<T*>& set, T* item)
+{
+    int index = set.FindSorted(item);
+    if (index < 0)
+        return false;
+    set.Remove(index, 1);
+    return true;
+}
+
 }  // namespace
 
 PApp::PApp()
@@ -176,17 +194,12 @@ PObject* PApp::NewValue() { return NewCached(m_value); }
 
 void PApp::AddDxObject(PObjDx* object)
 {
-    if (m_dxObjects.FindSorted(object) < 0)
-        m_dxObjects.InsertSorted(object);
+    AddToSet(m_dxObjects, object);
 }
 
 int PApp::RemoveDxObject(PObjDx* object)
 {
-    int index = m_dxObjects.FindSorted(object);
-    if (index < 0)
-        return -1;
-    m_dxObjects.Remove(index, 1);
-    return 0;
+    return RemoveFromSet(m_dxObjects, object) ? 0 : -1;
 }
 
 // ---------------------------------------------------------------- resources
@@ -295,11 +308,8 @@ bool PApp::RemoveObject(PObject* object)
     bool removed = false;
     EnterCriticalSection(&m_lock);
     ThreadObjectList* list = FindThreadList((int32_t)object->GetThreadId());
-    int index = list ? list->objects.FindSorted(object) : -1;
-    if (index >= 0) {
-        list->objects.Remove(index, 1);
-        removed = true;
-    }
+    if (list)
+        removed = RemoveFromSet(list->objects, object);
     LeaveCriticalSection(&m_lock);
     return removed;
 }
@@ -335,17 +345,12 @@ void PApp::EndStepIn(void* frame)
 
 void PApp::DebugObjectCreated(PObject* object)
 {
-    if (m_reportedObjects.FindSorted(object) < 0)
-        m_reportedObjects.InsertSorted(object);
+    AddToSet(m_reportedObjects, object);
 }
 
 bool PApp::DebugObjectDeleted(PObject* object)
 {
-    int index = m_reportedObjects.FindSorted(object);
-    if (index < 0)
-        return false;
-    m_reportedObjects.Remove(index, 1);
-    return true;
+    return RemoveFromSet(m_reportedObjects, object);
 }
 
 #endif  // MIVOKA_DIAGNOSTIC

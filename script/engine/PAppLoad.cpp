@@ -279,7 +279,9 @@ bool PApp::CheckMessageHandlers(PObjectDefinition* cls, SArray<PSource::_PFuncti
         SString eventName = dot >= 0 ? name.Mid(dot + 1) : name;
         PObjectDefinition* events = cls->GetCallerClass(row);
         int event = events ? events->FindFunction(TextOf(eventName)) : -1;
-        const char* file = TextOf(FileOf(function));
+        // The path is kept in a text of its own: the records are made below.
+        const SString path = FileOf(function);
+        const char* file = TextOf(path);
         int line = -1;
 #if MIVOKA_DIAGNOSTIC
         line = function->GetStartLine();

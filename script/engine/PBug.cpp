@@ -94,7 +94,9 @@ bool PBug::SetRunError(int code, const PCodeInfo::_PData* statement,
         ObjectName = statement->ObjectName;
         FunctionName = statement->FunctionName;
     }
-    TargetClass = target ? target->GetName() : SString("");
+    // Name is the word of the messages that name the failing object's class.
+    Name = target ? target->GetName() : SString("");
+    TargetClass = Name;
     TargetMember = MemberName(target, memberIndex);
     Argument = argument;
     CallerClass = "";

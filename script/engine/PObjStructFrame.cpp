@@ -1207,7 +1207,7 @@ bool PObjStruct::_PFunction::PassArgument(const _PCode& item, PObject* receiver,
     PObjectDefinition* cls = receiver->GetDefinition();
     PObjectInfo* param = cls->GetParam(row, index);
     if (!param)
-        return Fail(3011, item, cls, row, index + 1);
+        return Fail(3011, item, cls, row, index);
     ClassTypeCode type = param->GetTypeCode();
     PObject* temporary = nullptr;
     switch (type) {
@@ -1237,7 +1237,7 @@ bool PObjStruct::_PFunction::PassArgument(const _PCode& item, PObject* receiver,
             return Fail(3010, item);
         PObjectDefinition* declared = param->GetDefinition();
         if (object && !object->IsKindOf(declared))
-            return Fail(3011, item, cls, row, index + 1);
+            return Fail(3011, item, cls, row, index);
         m_args[index + 1] = PointerToCell(object ? object->FindPart(declared) : nullptr);
         return true;
     }
@@ -1496,16 +1496,10 @@ bool PObjStruct::_PFunction::Fail(int code, const _PCode& item, const PObjectDef
                                   int row, int argument)
 {
 #if MIVOKA_DIAGNOSTIC
-    PBug* bug = new PBug(PBug::KIND_RUN, code);
-    bug->Argument = argument;
-    if (target) {
-        // The word of the messages that name the object's class.
-        bug->Name = target->GetName();
-        bug->TargetClass = target->GetName();
-        if (row >= 0)
-            bug->TargetMember = target->GetFunctionName(row);
-    }
-    PlaceRecord(bug, item);
+    PBug* bug = new PBug();
+    const int memberIndex = target ? target->GetMemberIndex(row) : -1;
+    bug->SetRunError(code, (const PCodeInfo::_PData*)item.position, target, nullptr,
+                     memberIndex, argument);
     m_app->GetBugList().Add(bug);
 #endif
     return false;
@@ -1527,33 +1521,9 @@ void PObjStruct::_PFunction::CompleteCallRecord(const _PCode& item, PObject* rec
     SArray<PBug*>& bugs = m_app->GetBugList();
     if (bugs.GetCount() == 0)
         return;
-    PBug* bug = bugs.Get(0);
-    PlaceRecord(bug, item);
-    if (bug->TargetClass.IsEmpty()) {
-        PObjectDefinition* target = receiver->GetDefinition();
-        bug->TargetClass = target->GetName();
-        bug->TargetMember = target->GetFunctionName(row);
-        bug->CallerClass = caller ? caller->GetDefinition()->GetName() : SString("");
-    }
+    PObjectDefinition* target = receiver->GetDefinition();
+    bugs.Get(0)->CompleteRunError((const PCodeInfo::_PData*)item.position, target,
+                                  target->GetMemberIndex(row),
+                                  caller ? caller->GetDefinition() : nullptr);
 #endif
 }
-
-#if MIVOKA_DIAGNOSTIC
-// The source place of the item, where the record has none yet.
-void PObjStruct::_PFunction::PlaceRecord(PBug* bug, const _PCode& item)
-{
-    const PCodeInfo::_PData* data = (const PCodeInfo::_PData*)item.position;
-    if (!data)
-        return;
-    if (!bug->File.IsValid())
-        bug->File.Set(TextOf(data->File));
-    if (bug->Line == -1)
-        bug->Line = data->Line;
-    if (bug->FunctionName.IsEmpty()) {
-        bug->ClassName = data->ClassName;
-        bug->ObjectName = data->ObjectName;
-        bug->FunctionName = data->FunctionName;
-        bug->Instruction = data->Instruction;
-    }
-}
-#endif

@@ -10,7 +10,6 @@
 #include "SValue.h"
 
 class PApp;
-class PBug;
 class PCodeInfo;
 class PObjectDefinition;
 class PObjectInfo;
@@ -108,9 +107,6 @@ private:
               int row = -1, int argument = 0);
     Step Failed(int code, const _PCode& item);
     void CompleteCallRecord(const _PCode& item, PObject* receiver, int row, PObject* caller);
-#if MIVOKA_DIAGNOSTIC
-    void PlaceRecord(PBug* bug, const _PCode& item);
-#endif
     bool CheckObject(const _PCode& item, PObject* object, bool nullFails);
     bool IsAlive(const PObject* object);
 

@@ -249,6 +249,41 @@ TEST(InterpreterTest, RunTimeErrorsStopTheProgram)
     }
 }
 
+#if MIVOKA_DIAGNOSTIC
+struct CallRecord {
+    const char* function;
+    int code;
+    const char* targetClass;    // the failed call
+    const char* targetMember;
+    int argument;               // counted from 0
+    const char* callerClass;
+};
+
+// A record names the failed call: the argument that a call refused, or the
+// innermost call whose callee failed, completed by the caller's frame.
+TEST(InterpreterTest, RunTimeRecordsNameTheFailedCall)
+{
+    const CallRecord table[] = {
+        {"WrongArgument", 3011, "Application", "Take", 0, ""},
+        {"WrongSecondArgument", 3011, "Application", "TakeSecond", 1, ""},
+        {"FailInCallee", 3012, "Spot", "Broken", 0, ""},
+        {"FailInHandler", 3012, "Application", "Ticker.OnTick", 0, "Ticker"},
+    };
+    for (const CallRecord& e : table) {
+        ScriptHost host;
+        ASSERT_TRUE(host.Load(Program("errors"))) << host.Errors();
+        ASSERT_TRUE(host.Start()) << host.Errors();
+        EXPECT_FALSE(host.Call(e.function, {}, nullptr)) << e.function;
+        ASSERT_EQ(e.code, host.ErrorCode(0)) << e.function << ": " << host.Errors();
+        const PBug* bug = host.App().GetBugList().Get(0);
+        EXPECT_STREQ(e.targetClass, bug->TargetClass.GetBuffer()) << e.function;
+        EXPECT_STREQ(e.targetMember, bug->TargetMember.GetBuffer()) << e.function;
+        EXPECT_EQ(e.argument, bug->Argument) << e.function;
+        EXPECT_STREQ(e.callerClass, bug->CallerClass.GetBuffer()) << e.function;
+    }
+}
+#endif
+
 // The smallest integer divided by -1 cannot trap the processor: it wraps.
 TEST(InterpreterTest, SmallestIntegerByMinusOneWraps)
 {
@@ -300,6 +335,60 @@ TEST(InterpreterTest, FireEventRunsTheBoundHandler)
     EXPECT_EQ("\"tap!\"", Describe(host.Member("log")));
     EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
 }
+
+// A message handler must match the event it names: a missing event or a
+// row that is not an event, the return type, the parameter count, and each
+// parameter's type (one record per position). Loading fails in both builds;
+// the diagnostic build records every refusal at the handler.
+TEST(InterpreterTest, MismatchedMessageHandlersFailTheLoad)
+{
+    ScriptHost host;
+    EXPECT_FALSE(host.Load(Program("handlers")));
+#if MIVOKA_DIAGNOSTIC
+    struct Refusal {
+        int code;
+        int line;
+        const char* handler;
+    };
+    const Refusal want[] = {
+        {2091, 36, "Ticker.OnMissing"}, {2091, 40, "Ticker.Plain"}, {2092, 44, "Ticker.OnA"},
+        {2093, 49, "Ticker.OnB"},       {2094, 53, "Ticker.OnC"},   {2094, 53, "Ticker.OnC"},
+    };
+    ASSERT_EQ(6, host.ErrorCount()) << host.Errors();
+    // Errors() gives each record as "code file:line name ...; ".
+    const std::string all = host.Errors();
+    size_t start = 0;
+    for (const Refusal& r : want) {
+        size_t end = all.find("; ", start);
+        ASSERT_NE(std::string::npos, end) << all;
+        const std::string record = all.substr(start, end - start);
+        start = end + 2;
+        const std::string place = std::string("main.src:") + std::to_string(r.line) + " " +
+                                  r.handler + " ";
+        EXPECT_EQ(0u, record.find(std::to_string(r.code) + " ")) << record;
+        EXPECT_NE(std::string::npos, record.find(place)) << record << " wants " << place;
+    }
+#endif
+}
+
+#if MIVOKA_DIAGNOSTIC
+// The diagnostic build records a refused header and goes on: the rows that
+// follow it are defined and compiled, so all errors of a class come at once.
+TEST(InterpreterTest, AFailedHeaderLeavesTheFollowingFunctions)
+{
+    ScriptHost host;
+    EXPECT_FALSE(host.Load(Program("badheader")));
+    EXPECT_EQ(1, host.ErrorCount()) << host.Errors();
+    PObjectDefinition* main = host.App().FindDefinitionByName("Application");
+    ASSERT_NE(nullptr, main);
+    EXPECT_LT(main->FindFunction("Bad"), 0);
+    for (const char* name : {"Before", "After"}) {
+        int row = main->FindFunction(name);
+        ASSERT_GE(row, 0) << name;
+        EXPECT_NE(nullptr, main->GetCode(row)) << name;
+    }
+}
+#endif
 
 // A handler whose object deletes itself stops the program when it returns.
 TEST(InterpreterTest, HandlerDeletingItsOwnObjectStopsTheProgram)
@@ -367,6 +456,9 @@ TEST(InterpreterTest, GlobalFunctionsRunOnTheGlobalObject)
     EXPECT_EQ("\"42A2.5\"", Describe(got));
     EXPECT_TRUE(host.Call("Flags", {}, &got)) << host.Errors();
     EXPECT_EQ(11, got.GetInteger());
+    EXPECT_TRUE(host.Call("PartsOfObject", {}, &got)) << host.Errors();
+    EXPECT_EQ(7, got.GetInteger()) << "1: the part passed is not the whole object, "
+                                      "2: it has the base class, 4: not the derived one";
 }
 
 }  // namespace

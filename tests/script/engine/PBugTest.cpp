@@ -249,6 +249,7 @@ TEST_F(PBugRunError, TakesThePlaceFromTheItemAndTheMemberFromTheClass)
         EXPECT_STREQ(bug.ClassName.GetBuffer(), c.Statement ? "Main" : "") << context;
         EXPECT_STREQ(bug.ObjectName.GetBuffer(), c.Statement ? "Button1" : "") << context;
         EXPECT_STREQ(bug.TargetClass.GetBuffer(), c.TargetClass) << context;
+        EXPECT_STREQ(bug.Name.GetBuffer(), c.TargetClass) << context;
         EXPECT_STREQ(bug.TargetMember.GetBuffer(), c.TargetMember) << context;
         EXPECT_EQ(bug.Argument, c.Argument) << context;
         EXPECT_STREQ(bug.CallerClass.GetBuffer(), "") << context;
