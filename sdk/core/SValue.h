@@ -89,27 +89,48 @@ public:
     SString GetString() const;
     SUniString GetUniString() const;
 
-    // Two integers are ordered here; every other pair goes through Compare.
+    // Numbers are ordered here, every other pair through Compare. A NaN
+    // already makes the processor's every order false and != true.
     bool operator==(const SValue& right) const
     {
-        return BothInt(right) ? intValue == right.intValue : OrderIn(right, 0, 0);
+        if (BothInt(right))
+            return intValue == right.intValue;
+        if (BothNumeric(right))
+            return GetFloat() == right.GetFloat();
+        return OrderIn(right, 0, 0);
     }
     bool operator!=(const SValue& right) const { return !(*this == right); }
     bool operator>(const SValue& right) const
     {
-        return BothInt(right) ? intValue > right.intValue : OrderIn(right, 1, 1);
+        if (BothInt(right))
+            return intValue > right.intValue;
+        if (BothNumeric(right))
+            return GetFloat() > right.GetFloat();
+        return OrderIn(right, 1, 1);
     }
     bool operator<(const SValue& right) const
     {
-        return BothInt(right) ? intValue < right.intValue : OrderIn(right, -1, -1);
+        if (BothInt(right))
+            return intValue < right.intValue;
+        if (BothNumeric(right))
+            return GetFloat() < right.GetFloat();
+        return OrderIn(right, -1, -1);
     }
     bool operator>=(const SValue& right) const
     {
-        return BothInt(right) ? intValue >= right.intValue : OrderIn(right, 0, 1);
+        if (BothInt(right))
+            return intValue >= right.intValue;
+        if (BothNumeric(right))
+            return GetFloat() >= right.GetFloat();
+        return OrderIn(right, 0, 1);
     }
     bool operator<=(const SValue& right) const
     {
-        return BothInt(right) ? intValue <= right.intValue : OrderIn(right, -1, 0);
+        if (BothInt(right))
+            return intValue <= right.intValue;
+        if (BothNumeric(right))
+            return GetFloat() <= right.GetFloat();
+        return OrderIn(right, -1, 0);
     }
 
     SValue& Add(const SValue& right)
@@ -212,6 +233,7 @@ private:
                                       static_cast<unsigned long long>(b));
     }
     bool BothInt(const SValue& right) const { return kind == INT && right.kind == INT; }
+    bool BothNumeric(const SValue& right) const { return IsNumeric() && right.IsNumeric(); }
     // Whether any text member holds a buffer; one that never did costs a
     // copy nothing.
     bool HasTexts() const
