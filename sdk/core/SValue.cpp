@@ -95,11 +95,6 @@ SValue& SValue::operator=(const SValue& other)
     return Copy(other);
 }
 
-SValue::~SValue()
-{
-    Reset();
-}
-
 void SValue::Reset()
 {
     if (name.GetLength())
@@ -116,7 +111,7 @@ void SValue::Reset()
     floatValue = 0.0;
 }
 
-SValue& SValue::SetValue(const SValue& other)
+SValue& SValue::SetTextValue(const SValue& other)
 {
     if (&other == this)
         return *this;
@@ -138,7 +133,7 @@ SValue& SValue::SetValue(const SValue& other)
     return *this;
 }
 
-SValue& SValue::Copy(const SValue& other)
+SValue& SValue::CopyWithTexts(const SValue& other)
 {
     if (&other == this)
         return *this;
@@ -156,20 +151,6 @@ SValue& SValue::Copy(const SValue& other)
     kind = other.kind;
     intValue = other.intValue;
     floatValue = other.floatValue;
-    return *this;
-}
-
-SValue& SValue::SetInt(long long value)
-{
-    kind = INT;
-    intValue = value;
-    return *this;
-}
-
-SValue& SValue::SetFloat(double value)
-{
-    kind = FLOAT;
-    floatValue = value;
     return *this;
 }
 
@@ -197,7 +178,7 @@ void SValue::SetText(const char* value)
     text = value ? value : "";
 }
 
-void SValue::AssignInteger(long long n)
+void SValue::AssignIntegerOther(long long n)
 {
     char digits[NUMBER_TEXT_SIZE];
     switch (kind) {
@@ -238,7 +219,7 @@ void SValue::AssignText(const char* t)
     }
 }
 
-long long SValue::GetInteger() const
+long long SValue::IntegerOfOther() const
 {
     switch (kind) {
     case INT:
@@ -253,7 +234,7 @@ long long SValue::GetInteger() const
     return 0;
 }
 
-double SValue::GetFloat() const
+double SValue::FloatOfText() const
 {
     switch (kind) {
     case INT:
@@ -361,50 +342,16 @@ int SValue::Compare(const SValue& left, const SValue& right, bool& unordered)
     return a < b ? -1 : a > b ? 1 : 0;
 }
 
-inline bool SValue::OrderIn(const SValue& right, int lowest, int highest) const
+bool SValue::OrderIn(const SValue& right, int lowest, int highest) const
 {
     bool unordered;
     int order = Compare(*this, right, unordered);
     return !unordered && order >= lowest && order <= highest;
 }
 
-bool SValue::operator==(const SValue& right) const
-{
-    return OrderIn(right, 0, 0);
-}
-
-bool SValue::operator!=(const SValue& right) const
-{
-    return !(*this == right);
-}
-
-bool SValue::operator>(const SValue& right) const
-{
-    return OrderIn(right, 1, 1);
-}
-
-bool SValue::operator<(const SValue& right) const
-{
-    return OrderIn(right, -1, -1);
-}
-
-bool SValue::operator>=(const SValue& right) const
-{
-    return OrderIn(right, 0, 1);
-}
-
-bool SValue::operator<=(const SValue& right) const
-{
-    return OrderIn(right, -1, 0);
-}
-
-SValue& SValue::Add(const SValue& right)
+SValue& SValue::AddTextOf(const SValue& right)
 {
     switch (right.kind) {
-    case INT:
-        return AddInteger(right.intValue);
-    case FLOAT:
-        return AddFloat(right.floatValue);
     case STRING:
         return AddText(TextOrEmpty(right.stringValue));
     case UNISTRING:
@@ -413,14 +360,10 @@ SValue& SValue::Add(const SValue& right)
     return *this;
 }
 
-SValue& SValue::AddInteger(long long n)
+SValue& SValue::AddIntegerOther(long long n)
 {
     char digits[NUMBER_TEXT_SIZE];
     switch (kind) {
-    case INT:
-        intValue = static_cast<long long>(static_cast<unsigned long long>(intValue) +
-                                          static_cast<unsigned long long>(n));
-        break;
     case FLOAT:
         floatValue += static_cast<double>(n);
         break;
@@ -436,17 +379,10 @@ SValue& SValue::AddInteger(long long n)
     return *this;
 }
 
-SValue& SValue::AddFloat(double x)
+void SValue::AddFloatText(double x)
 {
     char digits[NUMBER_TEXT_SIZE];
     switch (kind) {
-    case INT:
-        kind = FLOAT;
-        floatValue = static_cast<double>(intValue) + x;
-        break;
-    case FLOAT:
-        floatValue += x;
-        break;
     case STRING:
         FormatFloat(digits, x, false);
         stringValue += digits;
@@ -456,7 +392,6 @@ SValue& SValue::AddFloat(double x)
         wideValue += SUniString(digits);
         break;
     }
-    return *this;
 }
 
 SValue& SValue::AddText(const char* t)
@@ -553,7 +488,7 @@ void SValue::ApplyFloat(Arith op, double x)
     }
 }
 
-inline SValue& SValue::ApplyValue(Arith op, const SValue& right)
+SValue& SValue::ApplyValue(Arith op, const SValue& right)
 {
     if (!IsNumeric() || !right.IsNumeric())
         return *this;
@@ -564,28 +499,11 @@ inline SValue& SValue::ApplyValue(Arith op, const SValue& right)
     return *this;
 }
 
-SValue& SValue::Subtract(const SValue& right)
-{
-    return ApplyValue(SUBTRACT, right);
-}
-
-SValue& SValue::SubtractInteger(long long n)
-{
-    if (IsNumeric())
-        ApplyInt(SUBTRACT, n);
-    return *this;
-}
-
 SValue& SValue::SubtractFloat(double x)
 {
     if (IsNumeric())
         ApplyFloat(SUBTRACT, x);
     return *this;
-}
-
-SValue& SValue::Mult(const SValue& right)
-{
-    return ApplyValue(MULTIPLY, right);
 }
 
 SValue& SValue::MultFloat(double x)
@@ -595,23 +513,12 @@ SValue& SValue::MultFloat(double x)
     return *this;
 }
 
-SValue& SValue::Div(double x)
-{
-    if (kind == INT) {
-        kind = FLOAT;
-        floatValue = static_cast<double>(intValue) / x;
-    } else if (kind == FLOAT) {
-        floatValue /= x;
-    }
-    return *this;
-}
-
 SValue& SValue::Mod(const SValue& right)
 {
     return ApplyValue(REMAINDER, right);
 }
 
-SValue& SValue::Not()
+void SValue::NotOther()
 {
     bool empty;
     switch (kind) {
@@ -633,7 +540,6 @@ SValue& SValue::Not()
     }
     kind = INT;
     intValue = empty ? 1 : 0;
-    return *this;
 }
 
 SValue& SValue::BitNot()
@@ -644,18 +550,12 @@ SValue& SValue::BitNot()
     return *this;
 }
 
-SValue& SValue::Negate()
+void SValue::NegateText()
 {
     bool isNumber = false, isFloat = false;
     double asFloat = 0.0;
     long long asInt = 0;
     switch (kind) {
-    case INT:
-        intValue = static_cast<long long>(0ULL - static_cast<unsigned long long>(intValue));
-        return *this;
-    case FLOAT:
-        floatValue = -floatValue;
-        return *this;
     case STRING:
         isNumber = stringValue.IsNumber();
         isFloat = isNumber && stringValue.IsFloatNumber();
@@ -669,11 +569,10 @@ SValue& SValue::Negate()
         asInt = isNumber && !isFloat ? wideValue.ToInt64() : 0;
         break;
     default:
-        return *this;
+        return;
     }
     if (isFloat)
         SetFloat(-asFloat);
     else if (isNumber)
         SetInt(static_cast<long long>(0ULL - static_cast<unsigned long long>(asInt)));
-    return *this;
 }

@@ -16,19 +16,48 @@ public:
     // Copies are deep and complete (as Copy).
     SValue(const SValue& other);
     SValue& operator=(const SValue& other);
-    virtual ~SValue();
+    // The members' own destructors free every text; nothing else is held.
+    virtual ~SValue() {}
 
     void Reset();
-    SValue& SetValue(const SValue& other);
-    SValue& Copy(const SValue& other);
+    // Numbers are the interpreter's common case: they are copied here,
+    // texts out of line.
+    SValue& SetValue(const SValue& other)
+    {
+        if (other.kind == INT)
+            return SetInt(other.intValue);
+        if (other.kind == FLOAT)
+            return SetFloat(other.floatValue);
+        return SetTextValue(other);
+    }
+    SValue& Copy(const SValue& other)
+    {
+        if (!HasTexts() && !other.HasTexts()) {
+            CopyNumbers(other);
+            return *this;
+        }
+        return CopyWithTexts(other);
+    }
 
-    SValue& SetInt(long long value);
-    SValue& SetFloat(double value);
+    SValue& SetInt(long long value)
+    {
+        kind = INT;
+        intValue = value;
+        return *this;
+    }
+    SValue& SetFloat(double value)
+    {
+        kind = FLOAT;
+        floatValue = value;
+        return *this;
+    }
     SValue& SetString(const char* text);
     SValue& SetUniString(const wchar_t* text);
     void SetKind(int kind) { this->kind = kind; }
     int GetKind() const { return kind; }
     bool IsInt() const { return kind == INT; }
+    bool IsFloat() const { return kind == FLOAT; }
+    bool IsNumeric() const { return kind == INT || kind == FLOAT; }
     bool IsString() const { return kind == STRING; }
     bool IsUniString() const { return kind == UNISTRING; }
 
@@ -39,44 +68,202 @@ public:
     void SetHidden(int value) { hidden = value; }
     int GetHidden() const { return hidden; }
 
-    void AssignInteger(long long n);
+    void AssignInteger(long long n)
+    {
+        if (kind == INT)
+            intValue = n;
+        else
+            AssignIntegerOther(n);
+    }
     void AssignText(const char* t);
 
-    long long GetInteger() const;
-    double GetFloat() const;
+    long long GetInteger() const { return kind == INT ? intValue : IntegerOfOther(); }
+    double GetFloat() const
+    {
+        if (kind == FLOAT)
+            return floatValue;
+        if (kind == INT)
+            return static_cast<double>(intValue);
+        return FloatOfText();
+    }
     SString GetString() const;
     SUniString GetUniString() const;
 
-    bool operator==(const SValue& right) const;
-    bool operator!=(const SValue& right) const;
-    bool operator>(const SValue& right) const;
-    bool operator<(const SValue& right) const;
-    bool operator>=(const SValue& right) const;
-    bool operator<=(const SValue& right) const;
+    // Numbers are ordered here, every other pair through Compare. A NaN
+    // already makes the processor's every order false and != true.
+    bool operator==(const SValue& right) const
+    {
+        if (BothInt(right))
+            return intValue == right.intValue;
+        if (BothNumeric(right))
+            return GetFloat() == right.GetFloat();
+        return OrderIn(right, 0, 0);
+    }
+    bool operator!=(const SValue& right) const { return !(*this == right); }
+    bool operator>(const SValue& right) const
+    {
+        if (BothInt(right))
+            return intValue > right.intValue;
+        if (BothNumeric(right))
+            return GetFloat() > right.GetFloat();
+        return OrderIn(right, 1, 1);
+    }
+    bool operator<(const SValue& right) const
+    {
+        if (BothInt(right))
+            return intValue < right.intValue;
+        if (BothNumeric(right))
+            return GetFloat() < right.GetFloat();
+        return OrderIn(right, -1, -1);
+    }
+    bool operator>=(const SValue& right) const
+    {
+        if (BothInt(right))
+            return intValue >= right.intValue;
+        if (BothNumeric(right))
+            return GetFloat() >= right.GetFloat();
+        return OrderIn(right, 0, 1);
+    }
+    bool operator<=(const SValue& right) const
+    {
+        if (BothInt(right))
+            return intValue <= right.intValue;
+        if (BothNumeric(right))
+            return GetFloat() <= right.GetFloat();
+        return OrderIn(right, -1, 0);
+    }
 
-    SValue& Add(const SValue& right);
-    SValue& AddInteger(long long n);
-    SValue& AddFloat(double x);
+    SValue& Add(const SValue& right)
+    {
+        if (right.kind == INT)
+            return AddInteger(right.intValue);
+        if (right.kind == FLOAT)
+            return AddFloat(right.floatValue);
+        return AddTextOf(right);
+    }
+    SValue& AddInteger(long long n)
+    {
+        if (kind != INT)
+            return AddIntegerOther(n);
+        intValue = WrapAdd(intValue, n);
+        return *this;
+    }
+    SValue& AddFloat(double x)
+    {
+        if (kind == FLOAT)
+            floatValue += x;
+        else if (kind == INT)
+            SetFloat(static_cast<double>(intValue) + x);
+        else
+            AddFloatText(x);
+        return *this;
+    }
     SValue& AddText(const char* t);
     SValue& AddUniText(const wchar_t* w);
-    SValue& Subtract(const SValue& right);
-    SValue& SubtractInteger(long long n);
+    SValue& Subtract(const SValue& right)
+    {
+        if (!BothInt(right))
+            return ApplyValue(SUBTRACT, right);
+        intValue = WrapSubtract(intValue, right.intValue);
+        return *this;
+    }
+    SValue& SubtractInteger(long long n)
+    {
+        if (kind == INT)
+            intValue = WrapSubtract(intValue, n);
+        else if (kind == FLOAT)
+            floatValue -= static_cast<double>(n);
+        return *this;
+    }
     SValue& SubtractFloat(double x);
-    SValue& Mult(const SValue& right);
+    SValue& Mult(const SValue& right)
+    {
+        if (!BothInt(right))
+            return ApplyValue(MULTIPLY, right);
+        intValue = WrapMultiply(intValue, right.intValue);
+        return *this;
+    }
     SValue& MultFloat(double x);
-    SValue& Div(double x);
+    SValue& Div(double x)
+    {
+        if (kind == INT)
+            SetFloat(static_cast<double>(intValue) / x);
+        else if (kind == FLOAT)
+            floatValue /= x;
+        return *this;
+    }
     SValue& Mod(const SValue& right);
-    SValue& Not();
+    SValue& Not()
+    {
+        if (kind == INT)
+            intValue = intValue == 0 ? 1 : 0;
+        else
+            NotOther();
+        return *this;
+    }
     SValue& BitNot();
-    SValue& Negate();
+    SValue& Negate()
+    {
+        if (kind == INT)
+            intValue = WrapSubtract(0, intValue);
+        else if (kind == FLOAT)
+            floatValue = -floatValue;
+        else
+            NegateText();
+        return *this;
+    }
 
 private:
     enum Arith { SUBTRACT, MULTIPLY, REMAINDER };
+    // Integer arithmetic wraps around, as the processor's does, instead of
+    // being undefined on overflow.
+    static long long WrapAdd(long long a, long long b)
+    {
+        return static_cast<long long>(static_cast<unsigned long long>(a) +
+                                      static_cast<unsigned long long>(b));
+    }
+    static long long WrapSubtract(long long a, long long b)
+    {
+        return static_cast<long long>(static_cast<unsigned long long>(a) -
+                                      static_cast<unsigned long long>(b));
+    }
+    static long long WrapMultiply(long long a, long long b)
+    {
+        return static_cast<long long>(static_cast<unsigned long long>(a) *
+                                      static_cast<unsigned long long>(b));
+    }
+    bool BothInt(const SValue& right) const { return kind == INT && right.kind == INT; }
+    bool BothNumeric(const SValue& right) const { return IsNumeric() && right.IsNumeric(); }
+    // Whether any text member holds a buffer; one that never did costs a
+    // copy nothing.
+    bool HasTexts() const
+    {
+        return name.GetBuffer() || text.GetBuffer() || stringValue.GetBuffer() ||
+               wideValue.GetBuffer();
+    }
+    void CopyNumbers(const SValue& other)
+    {
+        hidden = other.hidden;
+        kind = other.kind;
+        intValue = other.intValue;
+        floatValue = other.floatValue;
+    }
+    // The out-of-line halves of the inline members above: texts, and
+    // numbers meeting texts.
+    SValue& SetTextValue(const SValue& other);
+    SValue& CopyWithTexts(const SValue& other);
+    void AssignIntegerOther(long long n);
+    long long IntegerOfOther() const;
+    double FloatOfText() const;
+    SValue& AddTextOf(const SValue& right);
+    SValue& AddIntegerOther(long long n);
+    void AddFloatText(double x);
+    void NotOther();
+    void NegateText();
     // The order of two values: -1, 0 or 1; unordered when a NaN takes part.
     static int Compare(const SValue& left, const SValue& right, bool& unordered);
     // A NaN makes every order false, != alone true.
     bool OrderIn(const SValue& right, int lowest, int highest) const;
-    bool IsNumeric() const { return kind == INT || kind == FLOAT; }
     // The text form of an INT or FLOAT, formatted on the stack so that
     // numbers never allocate; answers the length.
     int FormatNumber(char* out, bool keepPointZero) const;
