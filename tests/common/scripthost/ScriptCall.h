@@ -1,7 +1,7 @@
 // Calls a member of a script object with plain values, as the interpreter
 // does for a script's call: each value in a temporary of its parameter's
 // class, the result by the row's return type. Used by the test host, the
-// engine tests and the script benchmark.
+// script tests and the script benchmark.
 #pragma once
 
 #include <initializer_list>

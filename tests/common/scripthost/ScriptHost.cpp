@@ -9,6 +9,7 @@
 
 #include "PBug.h"
 #include "PObjBasicValues.h"
+#include "PObjMoney.h"
 #include "PObjStruct.h"
 #include "PObjectDefinition.h"
 #include "PObjectInfo.h"
@@ -276,7 +277,11 @@ SValue ScriptHost::Member(const char* name) const
         break;
     }
     default:
-        value.SetInt((long long)(intptr_t)held);
+        // Money's type code is private to its class: known by its name.
+        if (held->GetDefinition()->GetName() == "Money")
+            value.SetFloat(static_cast<PObjMoney*>(held)->GetValue());
+        else
+            value.SetInt((long long)(intptr_t)held);
         break;
     }
     return value;

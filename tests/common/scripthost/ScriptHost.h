@@ -1,4 +1,4 @@
-// The engine's test host: loads a project folder of .src and .id files,
+// The script test host: loads a project folder of .src and .id files,
 // compiles it, starts the program, reads and calls members of its
 // Application object, and stops it. Not a product feature: the runtimes
 // read their program from a built file.
@@ -40,7 +40,7 @@ public:
     bool Call(const char* function, std::initializer_list<SValue> args = {},
               SValue* result = nullptr);
     // The value of a member variable of the Application object: the number
-    // or text of a basic value, else the object's address.
+    // (Money too) or text of a basic value, else the object's address.
     SValue Member(const char* name) const;
 
     // The error records as "code file:line name" lines (diagnostic build),

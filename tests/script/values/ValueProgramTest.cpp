@@ -84,6 +84,7 @@ TEST_F(ValueProgramTest, TextEditsSearchesAndCase)
         {"Edits", {Text(" \t")}, Text("[]0")},
         {"After", {Text("key=value"), Text("=")}, Text("value")},
         {"After", {Text("a::b::c"), Text("::")}, Text("b::c")},
+        {"After", {Text("Key=A;key=b"), Text("key=")}, Text("b")},
         {"After", {Text("abc"), Text("=")}, Text("-")},
         {"After", {Text("abc"), Text("")}, Text("-")},
         {"Cases", {Text("aBc")}, Text("ABC/abc/10")},
@@ -144,7 +145,7 @@ TEST(ValueProgramErrorTest, DivisionByZeroStopsTheProgram)
         {"IntegerDiv", {Int(9), Int(0)}, "Integer", "Div", "whole", Int(9)},
         {"IntegerMod", {Int(9), Int(0)}, "Integer", "Mod", "whole", Int(9)},
         {"FloatDiv", {Float(5), Float(0)}, "Float", "Div", "part", Float(5)},
-        {"MoneyDiv", {Float(5), Float(0)}, "Money", "Div", nullptr, SValue()},
+        {"MoneyDiv", {Float(5), Float(0)}, "Money", "Div", "cash", Float(5)},
         {"ValueDiv", {Int(0), Text("x")}, "Value", "Div", nullptr, SValue()},
     };
     for (const ZeroDivision& e : table) {
