@@ -122,6 +122,11 @@ PObjStruct::_PFunction::_PFunction(PObjStruct* object)
       m_autoSlots(false),
       m_stackThread(0),
       m_stackFloor(0)
+#if !MIVOKA_DIAGNOSTIC
+      , m_alive(),
+      m_aliveStamp(0),
+      m_aliveNext(0)
+#endif
 {
 }
 
@@ -954,7 +959,23 @@ bool PObjStruct::_PFunction::IsAlive(const PObject* object)
 #if MIVOKA_DIAGNOSTIC
     return m_app->IsObjectAlive(object);
 #else
-    return PLiveObjects::Contains(object);
+    // An object checked again with nothing deleted in between (a loop over
+    // a few objects' members) skips the lock and the probe. The count is
+    // read before the probe, so a removal racing it shows as a newer count.
+    unsigned long stamp = PLiveObjects::RemovalCount();
+    if (stamp != m_aliveStamp) {
+        for (int i = 0; i < ALIVE_CACHE; i++)
+            m_alive[i] = nullptr;
+        m_aliveStamp = stamp;
+    }
+    for (int i = 0; i < ALIVE_CACHE; i++) {
+        if (m_alive[i] == object)
+            return true;
+    }
+    if (!PLiveObjects::Contains(object))
+        return false;
+    m_alive[m_aliveNext++ % ALIVE_CACHE] = object;
+    return true;
 #endif
 }
 

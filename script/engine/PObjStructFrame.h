@@ -147,4 +147,12 @@ private:
     bool m_autoSlots;          // a parameter or local is created automatically
     uint32_t m_stackThread;    // the thread whose stack the floor belongs to
     uintptr_t m_stackFloor;
+#if !MIVOKA_DIAGNOSTIC
+    // The objects last found alive, while the removal count is the one seen
+    // at their checks (a few: "a.v" checks the object and its member).
+    enum { ALIVE_CACHE = 4 };
+    const PObject* m_alive[ALIVE_CACHE];
+    unsigned long m_aliveStamp;
+    unsigned m_aliveNext;
+#endif
 };
