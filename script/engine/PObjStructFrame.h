@@ -77,6 +77,7 @@ private:
     bool BuildItem(_PCode* item, const void* compiled);
     bool CheckLine(int line, int* stackSize);
     void FindElseIfChains();
+    void FindFallTargets();
     static bool IsTrusted(PObjectInfo* slot);
     bool MakeTemporaries(PCodeInfo* code);
     bool RunLines();
@@ -125,6 +126,10 @@ private:
     _PCode* m_items;
     int* m_lineStart;
     int m_lineCount;
+    bool m_hasEmptyLine;   // refused when reached, as a line may never run
+    // Per line: the target of the next line when that line is one jump (an
+    // "end"), so a line that runs to its end goes there at once; else -1.
+    int* m_fallTo;
     PCodeInfo* m_code;   // the compiled function (its breakpoint flags)
 
     bool m_busy;
