@@ -25,6 +25,7 @@ PointerSet g_set;
 // A spin lock: every section is a few probes long, and threads other than
 // the program's own rarely create objects.
 volatile LONG g_busy = 0;
+volatile LONG g_removals = 0;
 
 void Lock()
 {
@@ -105,6 +106,9 @@ void PLiveObjects::Remove(const PObject* object)
             at = (at + 1) & (g_set.capacity - 1);
         }
     }
+    // Only after the entry is gone: a reader that took the count before its
+    // probe and still found the object then sees a newer count.
+    InterlockedIncrement(&g_removals);
     Unlock();
 }
 
@@ -127,6 +131,11 @@ bool PLiveObjects::Contains(const PObject* object)
     }
     Unlock();
     return found;
+}
+
+unsigned long PLiveObjects::RemovalCount()
+{
+    return (unsigned long)g_removals;
 }
 
 #endif

@@ -14,6 +14,9 @@ void Add(const PObject* object);
 void Remove(const PObject* object);
 // True for null, as for the diagnostic build's test.
 bool Contains(const PObject* object);
+// Grows with every removal and is read without the lock: a caller that saw
+// an object alive at one count knows it still is while the count is the same.
+unsigned long RemovalCount();
 
 }  // namespace PLiveObjects
 

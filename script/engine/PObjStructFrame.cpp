@@ -104,6 +104,8 @@ PObjStruct::_PFunction::_PFunction(PObjStruct* object)
       m_items(nullptr),
       m_lineStart(nullptr),
       m_lineCount(0),
+      m_hasEmptyLine(false),
+      m_fallTo(nullptr),
       m_code(nullptr),
       m_busy(false),
       m_caller(nullptr),
@@ -122,6 +124,11 @@ PObjStruct::_PFunction::_PFunction(PObjStruct* object)
       m_autoSlots(false),
       m_stackThread(0),
       m_stackFloor(0)
+#if !MIVOKA_DIAGNOSTIC
+      , m_alive(),
+      m_aliveStamp(0),
+      m_aliveNext(0)
+#endif
 {
 }
 
@@ -156,7 +163,10 @@ bool PObjStruct::_PFunction::Free()
     m_items = nullptr;
     delete[] m_lineStart;
     m_lineStart = nullptr;
+    delete[] m_fallTo;
+    m_fallTo = nullptr;
     m_lineCount = 0;
+    m_hasEmptyLine = false;
     m_code = nullptr;
     for (int i = 0; i < m_slots.GetCount(); i++)
         delete m_slots.Get(i);
@@ -212,6 +222,7 @@ bool PObjStruct::_PFunction::BuildLines(PCodeInfo* code)
         }
     }
     m_lineStart[lineCount] = next;
+    FindFallTargets();
     for (int line = 0; line < lineCount; line++) {
         if (!CheckLine(line, &stackSize))
             return false;
@@ -222,6 +233,32 @@ bool PObjStruct::_PFunction::BuildLines(PCodeInfo* code)
     m_args = new ArgCell[m_argSize];
     FindElseIfChains();
     return true;
+}
+
+void PObjStruct::_PFunction::FindFallTargets()
+{
+    m_fallTo = new int[m_lineCount > 0 ? m_lineCount : 1];
+    for (int line = 0; line < m_lineCount; line++) {
+        m_fallTo[line] = -1;
+        if (m_lineStart[line] == m_lineStart[line + 1])
+            m_hasEmptyLine = true;
+        const int next = line + 1;
+        if (next >= m_lineCount || m_lineStart[next + 1] - m_lineStart[next] != 1)
+            continue;
+        const _PCode& jump = m_items[m_lineStart[next]];
+        switch (jump.opcode) {
+        case OP_ELSE:
+        case OP_BREAK:
+        case OP_CONTINUE:
+        case OP_CASE:
+        case OP_DEFAULT:
+        case OP_END:
+            m_fallTo[line] = jump.jump2;
+            break;
+        default:
+            break;
+        }
+    }
 }
 
 namespace {
@@ -527,7 +564,7 @@ bool PObjStruct::_PFunction::RunLines()
 {
     m_previousLine = -1;
     for (m_line = 0; m_line < m_lineCount; m_line++) {
-        if (m_lineStart[m_line] == m_lineStart[m_line + 1]) {
+        if (m_hasEmptyLine && m_lineStart[m_line] == m_lineStart[m_line + 1]) {
             const _PCode none = {};
             Fail(3001, none);
             m_app->Quit();
@@ -931,6 +968,14 @@ bool PObjStruct::_PFunction::ExecuteLine()
         }
     }
     m_previousLine = m_line;
+#if !MIVOKA_DIAGNOSTIC
+    // The jump-only line is taken here as running it would: it becomes the
+    // previous line. The diagnostic build runs it, for its breakpoint.
+    if (m_fallTo[m_line] >= 0) {
+        m_previousLine = m_line + 1;
+        m_line = m_fallTo[m_line] - 1;
+    }
+#endif
     return true;
 }
 
@@ -954,7 +999,23 @@ bool PObjStruct::_PFunction::IsAlive(const PObject* object)
 #if MIVOKA_DIAGNOSTIC
     return m_app->IsObjectAlive(object);
 #else
-    return PLiveObjects::Contains(object);
+    // An object checked again with nothing deleted in between (a loop over
+    // a few objects' members) skips the lock and the probe. The count is
+    // read before the probe, so a removal racing it shows as a newer count.
+    unsigned long stamp = PLiveObjects::RemovalCount();
+    if (stamp != m_aliveStamp) {
+        for (int i = 0; i < ALIVE_CACHE; i++)
+            m_alive[i] = nullptr;
+        m_aliveStamp = stamp;
+    }
+    for (int i = 0; i < ALIVE_CACHE; i++) {
+        if (m_alive[i] == object)
+            return true;
+    }
+    if (!PLiveObjects::Contains(object))
+        return false;
+    m_alive[m_aliveNext++ % ALIVE_CACHE] = object;
+    return true;
 #endif
 }
 

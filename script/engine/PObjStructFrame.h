@@ -77,6 +77,7 @@ private:
     bool BuildItem(_PCode* item, const void* compiled);
     bool CheckLine(int line, int* stackSize);
     void FindElseIfChains();
+    void FindFallTargets();
     static bool IsTrusted(PObjectInfo* slot);
     bool MakeTemporaries(PCodeInfo* code);
     bool RunLines();
@@ -125,6 +126,10 @@ private:
     _PCode* m_items;
     int* m_lineStart;
     int m_lineCount;
+    bool m_hasEmptyLine;   // refused when reached, as a line may never run
+    // Per line: the target of the next line when that line is one jump (an
+    // "end"), so a line that runs to its end goes there at once; else -1.
+    int* m_fallTo;
     PCodeInfo* m_code;   // the compiled function (its breakpoint flags)
 
     bool m_busy;
@@ -147,4 +152,12 @@ private:
     bool m_autoSlots;          // a parameter or local is created automatically
     uint32_t m_stackThread;    // the thread whose stack the floor belongs to
     uintptr_t m_stackFloor;
+#if !MIVOKA_DIAGNOSTIC
+    // The objects last found alive, while the removal count is the one seen
+    // at their checks (a few: "a.v" checks the object and its member).
+    enum { ALIVE_CACHE = 4 };
+    const PObject* m_alive[ALIVE_CACHE];
+    unsigned long m_aliveStamp;
+    unsigned m_aliveNext;
+#endif
 };
