@@ -1,0 +1,18 @@
+# Sourced by the bench/run-*.sh scripts: the Wine environment that test.sh
+# uses, and `build_bench <target>`, which configures the build tree when it
+# is missing and builds one benchmark program.
+SRC_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD_DIR=${BUILD_DIR:-$SRC_DIR/build-win64}
+export WINEPREFIX=${WINEPREFIX:-$BUILD_DIR/wineprefix}
+export WINEDEBUG=-all,err+module
+export WINEDLLOVERRIDES="winedbg.exe=d;mscoree=d;mshtml=d"
+export LC_ALL=C.UTF-8
+
+build_bench() {
+  if [[ ! -d "$BUILD_DIR" ]]; then
+    cmake -S "$SRC_DIR" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release \
+          -DCMAKE_TOOLCHAIN_FILE="$SRC_DIR/cmake/mingw-w64-x86_64.cmake" -DWINE_PREFIX="$WINEPREFIX"
+  fi
+  cmake --build "$BUILD_DIR" -j "${JOBS:-4}" --target "$1" >/dev/null
+  mkdir -p "$WINEPREFIX"
+}
