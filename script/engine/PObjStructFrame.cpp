@@ -37,34 +37,6 @@ inline const wchar_t* TextOf(const SUniString& text)
     return text.GetBuffer() ? text.GetBuffer() : L"";
 }
 
-inline long long WrapAdd(long long a, long long b)
-{
-    return (long long)((unsigned long long)a + (unsigned long long)b);
-}
-
-inline long long WrapSub(long long a, long long b)
-{
-    return (long long)((unsigned long long)a - (unsigned long long)b);
-}
-
-inline long long WrapMul(long long a, long long b)
-{
-    return (long long)((unsigned long long)a * (unsigned long long)b);
-}
-
-// Integer division and remainder without the processor's two faults: the
-// divisor 0 is refused by the callers, and the smallest integer divided by
-// -1 wraps to itself (remainder 0) instead of trapping.
-inline long long SafeDivide(long long a, long long b)
-{
-    return b == -1 ? WrapSub(0, a) : a / b;
-}
-
-inline long long SafeRemainder(long long a, long long b)
-{
-    return b == -1 ? 0 : a % b;
-}
-
 // The lowest address a call may reach on the current thread's stack: the
 // bottom of the stack's reservation plus a margin for the code below the
 // interpreter (a quarter of a small stack, 256 KB of a large one).
@@ -731,38 +703,20 @@ bool PObjStruct::_PFunction::ExecuteLine()
             break;
 #endif
 
-        case OP_ADD: {
-            SValue& l = stack[top - 2];
-            const SValue& r = stack[top - 1];
-            if (l.IsInt() && r.IsInt())
-                l.SetInt(WrapAdd(l.GetInteger(), r.GetInteger()));
-            else
-                l.Add(r);
+        case OP_ADD:
+            stack[top - 2].Add(stack[top - 1]);
             top--;
             break;
-        }
 
-        case OP_SUBTRACT: {
-            SValue& l = stack[top - 2];
-            const SValue& r = stack[top - 1];
-            if (l.IsInt() && r.IsInt())
-                l.SetInt(WrapSub(l.GetInteger(), r.GetInteger()));
-            else
-                l.Subtract(r);
+        case OP_SUBTRACT:
+            stack[top - 2].Subtract(stack[top - 1]);
             top--;
             break;
-        }
 
-        case OP_MULTIPLY: {
-            SValue& l = stack[top - 2];
-            const SValue& r = stack[top - 1];
-            if (l.IsInt() && r.IsInt())
-                l.SetInt(WrapMul(l.GetInteger(), r.GetInteger()));
-            else
-                l.Mult(r);
+        case OP_MULTIPLY:
+            stack[top - 2].Mult(stack[top - 1]);
             top--;
             break;
-        }
 
         case OP_DIVIDE: {
             const SValue& r = stack[top - 1];
@@ -781,7 +735,7 @@ bool PObjStruct::_PFunction::ExecuteLine()
             if (r.GetFloat() == 0)
                 return Fail(3012, item);
             if (l.IsInt() && r.IsInt())
-                l.SetInt(SafeRemainder(l.GetInteger(), r.GetInteger()));
+                l.SetInt(WrapRemainder(l.GetInteger(), r.GetInteger()));
             else
                 l.Mod(r);
             top--;
@@ -1429,19 +1383,19 @@ bool PObjStruct::_PFunction::AssignValue(const _PCode& item)
         long long x = holder->GetValue(), v = value.GetInteger();
         switch (item.opcode) {
         case OP_VALUE_ASSIGN: x = v; break;
-        case OP_MULTIPLY_ASSIGN: x = WrapMul(x, v); break;
+        case OP_MULTIPLY_ASSIGN: x = WrapMultiply(x, v); break;
         case OP_DIVIDE_ASSIGN:
             if (v == 0)
                 return Fail(3012, item);
-            x = SafeDivide(x, v);
+            x = WrapDivide(x, v);
             break;
         case OP_MODULO_ASSIGN:
             if (v == 0)
                 return Fail(3012, item);
-            x = SafeRemainder(x, v);
+            x = WrapRemainder(x, v);
             break;
         case OP_ADD_ASSIGN: x = WrapAdd(x, v); break;
-        default: x = WrapSub(x, v); break;
+        default: x = WrapSubtract(x, v); break;
         }
         holder->SetValue(x);
         target.SetInt(x);

@@ -2,30 +2,11 @@
 
 #include <math.h>
 
-int64_t WrapAdd(int64_t a, int64_t b)
-{
-    return (int64_t)((uint64_t)a + (uint64_t)b);
-}
-
-int64_t WrapSub(int64_t a, int64_t b)
-{
-    return (int64_t)((uint64_t)a - (uint64_t)b);
-}
-
-int64_t WrapMult(int64_t a, int64_t b)
-{
-    return (int64_t)((uint64_t)a * (uint64_t)b);
-}
-
 bool WrapDiv(int64_t a, int64_t b, int64_t& quotient)
 {
     if (b == 0)
         return false;
-    if (b == -1) {
-        quotient = WrapSub(0, a);
-        return true;
-    }
-    quotient = a / b;
+    quotient = WrapDivide(a, b);
     return true;
 }
 
@@ -33,7 +14,7 @@ bool WrapMod(int64_t a, int64_t b, int64_t& remainder)
 {
     if (b == 0)
         return false;
-    remainder = b == -1 ? 0 : a % b;
+    remainder = WrapRemainder(a, b);
     return true;
 }
 

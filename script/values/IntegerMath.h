@@ -1,13 +1,10 @@
-// Integer arithmetic of the script class Integer. Scripts expect two's
-// complement wrap-around on overflow, which signed C++ arithmetic does not
-// promise, so every operation is done on unsigned 64-bit values.
+// Integer arithmetic of the script class Integer beyond the SDK's
+// wrap-around operations (IntegerWrap.h).
 #pragma once
 
 #include <stdint.h>
 
-int64_t WrapAdd(int64_t a, int64_t b);
-int64_t WrapSub(int64_t a, int64_t b);
-int64_t WrapMult(int64_t a, int64_t b);
+#include "IntegerWrap.h"
 
 // Quotient truncated toward zero and remainder with the sign of a. False for
 // a zero divisor (out untouched). INT64_MIN / -1 wraps to INT64_MIN with the

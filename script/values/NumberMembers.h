@@ -17,9 +17,9 @@ namespace numbers {
 
 inline int64_t Plus(int64_t a, int64_t b) { return WrapAdd(a, b); }
 inline double Plus(double a, double b) { return a + b; }
-inline int64_t Minus(int64_t a, int64_t b) { return WrapSub(a, b); }
+inline int64_t Minus(int64_t a, int64_t b) { return WrapSubtract(a, b); }
 inline double Minus(double a, double b) { return a - b; }
-inline int64_t Times(int64_t a, int64_t b) { return WrapMult(a, b); }
+inline int64_t Times(int64_t a, int64_t b) { return WrapMultiply(a, b); }
 inline double Times(double a, double b) { return a * b; }
 
 inline void ReadArg(const ArgCell* args, int i, int64_t& out) { out = PObject::GetArgInt(args, i); }

@@ -447,22 +447,17 @@ void SValue::ApplyInt(Arith op, long long n)
     }
     if (kind != INT)
         return;
-    unsigned long long a = static_cast<unsigned long long>(intValue);
-    unsigned long long b = static_cast<unsigned long long>(n);
     switch (op) {
     case SUBTRACT:
-        intValue = static_cast<long long>(a - b);
+        intValue = WrapSubtract(intValue, n);
         break;
     case MULTIPLY:
-        intValue = static_cast<long long>(a * b);
+        intValue = WrapMultiply(intValue, n);
         break;
     case REMAINDER:
-        // The processor faults on a zero divisor and on the smallest integer
-        // divided by -1; both leave the value as it is or give 0 instead.
-        if (n == -1)
-            intValue = 0;
-        else if (n != 0)
-            intValue %= n;
+        // A zero divisor leaves the value as it is.
+        if (n != 0)
+            intValue = WrapRemainder(intValue, n);
         break;
     }
 }

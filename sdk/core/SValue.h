@@ -5,6 +5,8 @@
 // buffer until a text is stored.
 #pragma once
 
+#include "IntegerWrap.h"
+
 #include "SString.h"
 #include "SUniString.h"
 
@@ -215,23 +217,6 @@ public:
 
 private:
     enum Arith { SUBTRACT, MULTIPLY, REMAINDER };
-    // Integer arithmetic wraps around, as the processor's does, instead of
-    // being undefined on overflow.
-    static long long WrapAdd(long long a, long long b)
-    {
-        return static_cast<long long>(static_cast<unsigned long long>(a) +
-                                      static_cast<unsigned long long>(b));
-    }
-    static long long WrapSubtract(long long a, long long b)
-    {
-        return static_cast<long long>(static_cast<unsigned long long>(a) -
-                                      static_cast<unsigned long long>(b));
-    }
-    static long long WrapMultiply(long long a, long long b)
-    {
-        return static_cast<long long>(static_cast<unsigned long long>(a) *
-                                      static_cast<unsigned long long>(b));
-    }
     bool BothInt(const SValue& right) const { return kind == INT && right.kind == INT; }
     bool BothNumeric(const SValue& right) const { return IsNumeric() && right.IsNumeric(); }
     // Whether any text member holds a buffer; one that never did costs a

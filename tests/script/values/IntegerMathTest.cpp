@@ -24,7 +24,7 @@ TEST(IntegerMath, AddSubMultWrapModulo2To64)
         {7, 9, -2},
     };
     for (const BinaryCase& c : subs)
-        EXPECT_EQ(WrapSub(c.a, c.b), c.want) << c.a << " - " << c.b;
+        EXPECT_EQ(WrapSubtract(c.a, c.b), c.want) << c.a << " - " << c.b;
     const BinaryCase mults[] = {
         {INT64_MAX, 2, -2},
         {INT64_MIN, -1, INT64_MIN},
@@ -32,7 +32,7 @@ TEST(IntegerMath, AddSubMultWrapModulo2To64)
         {-6, 7, -42},
     };
     for (const BinaryCase& c : mults)
-        EXPECT_EQ(WrapMult(c.a, c.b), c.want) << c.a << " * " << c.b;
+        EXPECT_EQ(WrapMultiply(c.a, c.b), c.want) << c.a << " * " << c.b;
 }
 
 TEST(IntegerMath, DivTruncatesTowardZeroAndModTakesTheDividendsSign)
