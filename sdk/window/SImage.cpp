@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "ComMemoryStream.h"
 #include "SFile.h"
 #include "SFileMem.h"
 #include "SdkInstance.h"
@@ -135,25 +136,19 @@ Bitmap* LoadGdipBitmap(SFile* stream, int length)
     int count = (length < 0 || length > remaining) ? remaining : length;
     if (count <= 0)
         return nullptr;
-    HGLOBAL global = GlobalAlloc(GMEM_MOVEABLE, SIZE_T(count));
-    if (!global)
-        return nullptr;
-    void* bytes = GlobalLock(global);
-    int taken = 0;
+    IStream* com = nullptr;
     if (stream->IsMemory()) {
         SFileMem* memory = static_cast<SFileMem*>(stream);
-        memcpy(bytes, memory->GetData() + memory->GetPosition(), size_t(count));
+        com = CreateComMemoryStream(memory->GetData() + memory->GetPosition(), size_t(count));
         memory->SeekForward(count);
-        taken = count;
     } else {
-        taken = stream->ReadData(bytes, count);
+        std::vector<uint8_t> bytes(static_cast<size_t>(count));
+        if (stream->ReadData(bytes.data(), count) != count)
+            return nullptr;
+        com = CreateComMemoryStream(bytes.data(), bytes.size());
     }
-    GlobalUnlock(global);
-    IStream* com = nullptr;
-    if (taken != count || FAILED(CreateStreamOnHGlobal(global, TRUE, &com))) {
-        GlobalFree(global);
+    if (!com)
         return nullptr;
-    }
     Bitmap* decoded = AcceptDecoded(Bitmap::FromStream(com));
     com->Release();
     return decoded;

@@ -54,6 +54,9 @@ void SImage::Draw(const Rect* source, const Rect* dest, Image* image, Graphics* 
     }
     ImageAttributes attributes;
     SetKey(&attributes, transparentColor);
+    // Scaled drawings sample past the picture's edges: mirroring there keeps
+    // the edges from fading into transparency.
+    attributes.SetWrapMode(WrapModeTileFlipXY);
     Rect drawn = dst;
     if (drawMode == DRAW_STRETCH) {
         graphics->DrawImage(image, dst, src.X, src.Y, src.Width, src.Height, UnitPixel, &attributes);

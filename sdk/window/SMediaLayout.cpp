@@ -393,17 +393,16 @@ SImage* SMediaLayout::FindImage(const SString& name)
         return nullptr;
     for (auto& cached : imageCache) {
         if (cached->GetName().CompareNoCase(name.GetBuffer()) == 0)
-            return cached->HasImage() ? cached.get() : nullptr;
+            return cached.get();
     }
     std::unique_ptr<SImage> image(new SImage());
     image->SetName(name.GetBuffer());
     SFileMem entry;
-    if (resource->ReadEntry((SString("image\\") + name).GetBuffer(), &entry)) {
-        entry.Begin();
-        image->Load(&entry, -1);
-    }
-    // A name that does not decode is remembered too, so it is not read again.
-    SImage* found = image->HasImage() ? image.get() : nullptr;
+    if (!resource->ReadEntry((SString("image\\") + name).GetBuffer(), &entry))
+        return nullptr;
+    entry.Begin();
+    if (!image->Load(&entry, -1))
+        return nullptr;
     imageCache.push_back(std::move(image));
-    return found;
+    return imageCache.back().get();
 }

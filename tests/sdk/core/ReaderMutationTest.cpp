@@ -7,63 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "ByteMutation.h"
 #include "SFileMem.h"
 #include "STable.h"
 #include "SXml.h"
 
 namespace {
 
-class Random {
-public:
-    explicit Random(uint32_t seed) : state(seed ? seed : 1) {}
-    uint32_t Next()
-    {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return state;
-    }
-    int Below(int n) { return n <= 0 ? 0 : int(Next() % uint32_t(n)); }
-
-private:
-    uint32_t state;
-};
-
 // Bytes the readers give meaning to, so that mutations hit their branches.
 const char kSpecial[] = "<>/=\"?!& \t\r\n;,\0x1";
 
-std::string Mutate(const std::string& input, Random& random)
+std::string Mutate(const std::string& input, MutationRandom& random)
 {
-    std::string s = input;
-    int edits = 1 + random.Below(4);
-    for (int e = 0; e < edits; ++e) {
-        int at = random.Below(int(s.size()) + 1);
-        switch (random.Below(6)) {
-        case 0:
-            if (!s.empty())
-                s[size_t(random.Below(int(s.size())))] = char(random.Next());
-            break;
-        case 1:
-            s.insert(size_t(at), 1, kSpecial[random.Below(sizeof kSpecial - 1)]);
-            break;
-        case 2:
-            s.erase(size_t(at), size_t(random.Below(8)));
-            break;
-        case 3:
-            s.resize(size_t(random.Below(int(s.size()) + 1)));
-            break;
-        case 4: {
-            int from = random.Below(int(s.size()) + 1);
-            s.insert(size_t(at), s.substr(size_t(from), size_t(random.Below(16))));
-            break;
-        }
-        default:
-            if (!s.empty())
-                s[size_t(random.Below(int(s.size())))] ^= char(1 << random.Below(8));
-            break;
-        }
-    }
-    return s;
+    return Mutate(input, random, kSpecial, int(sizeof kSpecial - 1));
 }
 
 // A memory stream holding exactly the bytes, so that a read past them shows.
@@ -122,7 +78,7 @@ TEST(ReaderMutation, XmlReaderSurvivesDamage)
         "</startup>",
         "<r a = \"x y\" b=\"\"/>",
     };
-    Random random(20261216);
+    MutationRandom random(20261216);
     int accepted = 0;
     for (int round = 0; round < 4000; ++round) {
         const std::string& seed = seeds[round % 3];
@@ -148,7 +104,7 @@ TEST(ReaderMutation, TableReadersSurviveDamage)
 {
     const std::string native = NativeTable();
     const std::string separated = "\"a\",\"b\",\"c\"\r\n1,\"two, too\",3\r\n\"x\"\"y\",,\r\n";
-    Random random(1216);
+    MutationRandom random(1216);
     for (int round = 0; round < 4000; ++round) {
         bool useNative = round % 2 == 0;
         std::string input = Mutate(useNative ? native : separated, random);

@@ -1,0 +1,102 @@
+// Seeded damage to image-list files, icon files and picture files: no reader
+// may crash, hang or read past its input, and whatever one accepts must leave
+// a consistent object behind.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ByteMutation.h"
+#include "IconFile.h"
+#include "ImageFixtures.h"
+#include "MemoryPackage.h"
+#include "SImageList.h"
+
+namespace {
+
+const char kIniSpecial[] = "[]=_\r\n0123456789-";
+const char kBinarySpecial[] = "\0\x01\x10\x16\xFF\x7F\x80";
+
+void Load(SFileMem& memory, const std::string& bytes)
+{
+    memory.SetData(bytes.data(), int(bytes.size()));
+    memory.Begin();
+}
+
+TEST(WindowReaderMutation, ImageListFileSurvivesDamage)
+{
+    MemoryPackage package;
+    package.Put("a.png", SolidPng(8, 8, 0xFFFF0000u));
+    package.Put("b.png", SolidPng(4, 4, 0xFF00FF00u));
+    const std::string seed =
+        "MIVOKA IMAGELIST 1.0.0.0\r\n[]\r\ncount=2\r\nalpha=1\r\nwidth=8\r\nheight=8\r\n"
+        "[0]\r\ncount=2\r\n0_name=a.png\r\n1_name=b.png\r\n[1]\r\ncount=1\r\n0_name=b.png\r\n";
+    MutationRandom random(1701);
+    int accepted = 0;
+    for (int round = 0; round < 1500; ++round) {
+        std::string input = Mutate(seed, random, kIniSpecial, int(sizeof kIniSpecial - 1));
+        SFileMem file;
+        Load(file, input);
+        SImageList list;
+        if (!list.ReadImageListFile(round % 3, &file, &package))
+            continue;
+        ++accepted;
+        int cx, cy;
+        list.GetIconSize(&cx, &cy);
+        ASSERT_TRUE(cx >= 1 && cx <= 256 && cy >= 1 && cy <= 256) << "round " << round;
+        ASSERT_GE(list.GetImageCount(), 0);
+    }
+    EXPECT_GT(accepted, 100) << "mutations should not all be fatal";
+}
+
+TEST(WindowReaderMutation, IconFileSurvivesDamage)
+{
+    std::string seed;
+    const unsigned char header[] = {0, 0, 1, 0, 2, 0};
+    seed.assign(reinterpret_cast<const char*>(header), sizeof header);
+    const unsigned char entries[] = {16, 16, 0, 0, 1, 0, 32, 0, 5, 0, 0, 0, 38, 0, 0, 0,
+                                     32, 32, 0, 0, 1, 0, 32, 0, 3, 0, 0, 0, 43, 0, 0, 0};
+    seed.append(reinterpret_cast<const char*>(entries), sizeof entries);
+    seed += "imagexyz";
+    MutationRandom random(424242);
+    for (int round = 0; round < 5000; ++round) {
+        std::string input = Mutate(seed, random, kBinarySpecial, int(sizeof kBinarySpecial - 1));
+        SFileMem file;
+        Load(file, input);
+        SIconDirectory directory;
+        uint8_t** images = ReadIconFile(&file, &directory);
+        if (!images)
+            continue;
+        for (int i = 0; i < directory.count; ++i) {
+            const SIconDirEntry& e = directory.entries[i];
+            ASSERT_LE(size_t(e.imageOffset) + e.bytesInRes, input.size()) << "round " << round;
+        }
+        FreeIconFile(&directory, images);
+    }
+}
+
+TEST(WindowReaderMutation, PictureFilesSurviveDamage)
+{
+    SImage source;
+    MakeSolid(source, 12, 9, 0xFF336699u);
+    Gdiplus::Rect part(2, 2, 5, 5);
+    source.Erase(0x80FF0000u, &part);
+    MutationRandom random(77);
+    for (int format : {IMAGE_BMP, IMAGE_PNG, IMAGE_GIF, IMAGE_JPEG}) {
+        SFileMem saved;
+        ASSERT_TRUE(source.Save(&saved, format, 0));
+        std::string seed = BytesOf(saved);
+        for (int round = 0; round < 300; ++round) {
+            std::string input =
+                Mutate(seed, random, kBinarySpecial, int(sizeof kBinarySpecial - 1));
+            SFileMem file;
+            Load(file, input);
+            SImage image;
+            if (!image.Load(&file, -1))
+                continue;
+            ASSERT_TRUE(IsSaneImageSize(image.GetWidth(), image.GetHeight()));
+            ASSERT_GT(image.GetWidth(), 0);
+        }
+    }
+}
+
+}  // namespace
