@@ -206,14 +206,14 @@ TEST(SImage, DrawModesPlaceThePicture)
         {DRAW_BOTTOMRIGHT, Rect(0, 0, 6, 6), Rect(0, 0, 6, 6)},
     };
     // Wine's scaled drawing may lose the outermost column of a scaled picture.
-    auto near = [](const Rect& a, const Rect& b, int slack) {
+    auto within = [](const Rect& a, const Rect& b, int slack) {
         return abs(a.X - b.X) <= slack && abs(a.Y - b.Y) <= slack &&
                abs(a.GetRight() - b.GetRight()) <= slack && abs(a.GetBottom() - b.GetBottom()) <= slack;
     };
     for (const Case& c : cases) {
         Rect got = DrawnBox(c.mode, c.dest);
         bool scaled = c.mode == DRAW_STRETCH || c.mode == DRAW_FITZOOM;
-        EXPECT_TRUE(near(got, c.want, scaled ? 1 : 0)) << "mode " << c.mode << " into " << Describe(c.dest)
+        EXPECT_TRUE(within(got, c.want, scaled ? 1 : 0)) << "mode " << c.mode << " into " << Describe(c.dest)
                                         << ": got " << Describe(got) << ", want " << Describe(c.want);
     }
 }
