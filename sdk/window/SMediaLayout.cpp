@@ -406,3 +406,105 @@ SImage* SMediaLayout::FindImage(const SString& name)
     imageCache.push_back(std::move(image));
     return imageCache.back().get();
 }
+
+int SMediaLayout::HitTestLink(const std::vector<Link>& links, int x, int y)
+{
+    POINT point = {x, y};
+    for (size_t i = 0; i < links.size(); ++i) {
+        if (PtInRect(&links[i].rect, point))
+            return int(i);
+    }
+    return -1;
+}
+
+void SMediaLayout::Draw(Graphics* graphics, const View& view, bool tags, std::vector<Link>* links) const
+{
+    if (links)
+        links->clear();
+    if (!graphics)
+        return;
+    const RECT& a = view.area;
+    GraphicsState saved = graphics->Save();
+    graphics->SetClip(Rect(a.left, a.top, a.right > a.left ? a.right - a.left : 0,
+                           a.bottom > a.top ? a.bottom - a.top : 0));
+    graphics->SetTextRenderingHint(TextRenderingHintSingleBitPerPixelGridFit);
+    if (tags)
+        DrawLines(graphics, view, links);
+    else
+        DrawPlain(graphics, view);
+    graphics->Restore(saved);
+}
+
+void SMediaLayout::DrawLines(Graphics* graphics, const View& view, std::vector<Link>* links) const
+{
+    const RECT& a = view.area;
+    int originX = a.left + view.scrollX;
+    int originY = a.top + view.scrollY;
+    if (view.scrollY == 0 && !view.autoScrollY) {
+        if (alignFlags & 0x20)
+            originY = a.bottom - textHeight;
+        else if (alignFlags & 0x10)
+            originY = (a.top + a.bottom) / 2 - textHeight / 2;
+    }
+    HDC screen = GetDC(nullptr);
+    int lineTop = originY;
+    for (const auto& line : lines) {
+        if (lineTop >= a.bottom)
+            break;
+        if (lineTop + line->height < 0) {
+            lineTop += line->height;
+            continue;
+        }
+        for (const auto& run : line->runs) {
+            RectF box(run->rect.X + REAL(originX), REAL(lineTop) + run->rect.Y, run->rect.Width,
+                      run->rect.Height + 1);
+            if (run->image) {
+                run->image->DrawAt(graphics, int(box.X), int(box.Y), -1, -1);
+            } else {
+                Font font(screen, &run->font);
+                SolidBrush brush((Color(run->color)));
+                StringFormat* format = MakeFormat(run->align, 0);
+                graphics->DrawString(wide.data() + run->start, run->length, &font, box, format, &brush);
+                delete format;
+            }
+            if (run->link && links) {
+                Link link;
+                link.text = text.Mid(run->start, run->length);
+                link.rect = {LONG(box.X), LONG(box.Y), LONG(box.X + box.Width),
+                             LONG(box.Y + run->rect.Height + 1)};
+                links->push_back(link);
+            }
+        }
+        lineTop += line->height;
+    }
+    ReleaseDC(nullptr, screen);
+}
+
+void SMediaLayout::DrawPlain(Graphics* graphics, const View& view) const
+{
+    const RECT& a = view.area;
+    REAL width = REAL(a.right - a.left), height = REAL(a.bottom - a.top);
+    if (view.scrollX < 0)
+        width += REAL(-view.scrollX);
+    if (view.scrollY < 0)
+        height += REAL(-view.scrollY);
+    bool scrolledX = view.scrollX != 0 || view.autoScrollX;
+    bool scrolledY = view.scrollY != 0 || view.autoScrollY;
+    int vertical = (alignFlags & 0x20) ? 2 : ((alignFlags & 0x10) ? 1 : 0);
+    StringFormat* format = MakeFormat(scrolledX ? 0 : HorizontalOf(alignFlags), scrolledY ? 0 : vertical);
+    if (scrolledX)
+        width = REAL(a.right - a.left);
+    else if (view.trimming)
+        format->SetTrimming(StringTrimmingEllipsisCharacter);
+    if (scrolledY)
+        height = kUnlimited;
+    RectF box(REAL(a.left + view.scrollX), REAL(a.top + view.scrollY), width, height);
+    HDC screen = GetDC(nullptr);
+    {
+        Font font(screen, FontOrDefault());
+        SolidBrush brush((Color(textColor)));
+        graphics->DrawString(wide.data(), -1, &font, box, format, &brush);
+    }
+    ReleaseDC(nullptr, screen);
+    delete format;
+}

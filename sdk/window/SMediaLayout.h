@@ -63,6 +63,23 @@ public:
         std::vector<std::unique_ptr<Run>> runs;
     };
 
+    // A link run as drawn by the last paint, in client coordinates.
+    struct Link {
+        SString text;
+        RECT rect;
+    };
+
+    // Where and how the text is drawn: the text area in client coordinates,
+    // the scroll offsets, which axes scroll automatically, ellipsis trimming.
+    struct View {
+        RECT area;
+        int scrollX;
+        int scrollY;
+        bool autoScrollX;
+        bool autoScrollY;
+        bool trimming;
+    };
+
     SMediaLayout();
     ~SMediaLayout();
 
@@ -98,6 +115,12 @@ public:
     int GetLineHeight(int index) const;
     void Clear();
 
+    // Draws the laid-out lines (tags on) or the plain text (tags off);
+    // links drawn are listed in links (tags on only).
+    void Draw(Gdiplus::Graphics* graphics, const View& view, bool tags, std::vector<Link>* links) const;
+    // Index of the first link whose rectangle holds the point; -1 for none.
+    static int HitTestLink(const std::vector<Link>& links, int x, int y);
+
     // Horizontal alignment of the control's flags (0 near, 1 centre, 2 far).
     static int HorizontalOf(int flags);
     // The string format the view measures and draws with; the caller deletes it.
@@ -114,6 +137,8 @@ private:
     void MeasureLines(Gdiplus::Graphics* graphics);
     void PlaceRuns();
     SImage* FindImage(const SString& name);
+    void DrawLines(Gdiplus::Graphics* graphics, const View& view, std::vector<Link>* links) const;
+    void DrawPlain(Gdiplus::Graphics* graphics, const View& view) const;
     HFONT FontOrDefault() const;
 
     SString text;
