@@ -154,6 +154,28 @@ Bitmap* LoadGdipBitmap(SFile* stream, int length)
     return decoded;
 }
 
+bool ReadBitmapPixels(HBITMAP handle, int* width, int* height, std::vector<uint8_t>* pixels)
+{
+    BITMAP info;
+    if (!handle || GetObjectA(handle, sizeof info, &info) == 0 || info.bmWidth <= 0 ||
+        info.bmHeight <= 0 || !IsSaneImageSize(info.bmWidth, info.bmHeight))
+        return false;
+    *width = info.bmWidth;
+    *height = info.bmHeight;
+    BITMAPINFO header = {};
+    header.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    header.bmiHeader.biWidth = info.bmWidth;
+    header.bmiHeader.biHeight = -info.bmHeight;
+    header.bmiHeader.biPlanes = 1;
+    header.bmiHeader.biBitCount = 32;
+    header.bmiHeader.biCompression = BI_RGB;
+    pixels->assign(size_t(info.bmWidth) * size_t(info.bmHeight) * 4, 0);
+    HDC screen = GetDC(nullptr);
+    int lines = GetDIBits(screen, handle, 0, UINT(info.bmHeight), pixels->data(), &header, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    return lines != 0;
+}
+
 bool GetEncoderClsid(const char* mimeType, CLSID* clsid)
 {
     UINT count = 0, size = 0;
@@ -380,19 +402,16 @@ bool SImage::FromHBitmap(HBITMAP handle)
     }
     delete direct;
     // Read again as a 32-bit DIB so that an alpha channel of the handle survives.
-    int width = info.bmWidth, height = info.bmHeight;
-    BITMAPINFO header = {};
-    header.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    header.bmiHeader.biWidth = width;
-    header.bmiHeader.biHeight = -height;
-    header.bmiHeader.biPlanes = 1;
-    header.bmiHeader.biBitCount = 32;
-    header.bmiHeader.biCompression = BI_RGB;
-    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
-    HDC screen = GetDC(nullptr);
-    int lines = GetDIBits(screen, handle, 0, UINT(height), pixels.data(), &header, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
-    if (lines == 0 || !Create(width, height, PixelFormat32bppARGB))
+    std::vector<uint8_t> pixels;
+    int width = 0, height = 0;
+    if (!ReadBitmapPixels(handle, &width, &height, &pixels))
+        return false;
+    return CreateFromRows(width, height, pixels.data());
+}
+
+bool SImage::CreateFromRows(int width, int height, const void* rows)
+{
+    if (!Create(width, height, PixelFormat32bppARGB))
         return false;
     Rect whole(0, 0, width, height);
     BitmapData locked;
@@ -401,8 +420,9 @@ bool SImage::FromHBitmap(HBITMAP handle)
         return false;
     }
     uint8_t* row = static_cast<uint8_t*>(locked.Scan0);
+    const uint8_t* source = static_cast<const uint8_t*>(rows);
     for (int y = 0; y < height; ++y, row += locked.Stride)
-        memcpy(row, pixels.data() + size_t(y) * size_t(width) * 4, size_t(width) * 4);
+        memcpy(row, source + size_t(y) * size_t(width) * 4, size_t(width) * 4);
     bitmap->UnlockBits(&locked);
     return true;
 }
@@ -428,18 +448,8 @@ bool SImage::FromImageList(int index, HIMAGELIST list)
 
 bool SImage::SetPixels(int width, int height, const ARGB* colors)
 {
-    if (!colors || !Create(width, height, PixelFormat32bppARGB))
+    if (!colors || !CreateFromRows(width, height, colors))
         return false;
-    Rect whole(0, 0, width, height);
-    BitmapData locked;
-    if (bitmap->LockBits(&whole, ImageLockModeWrite, PixelFormat32bppARGB, &locked) != Ok) {
-        Free();
-        return false;
-    }
-    uint8_t* row = static_cast<uint8_t*>(locked.Scan0);
-    for (int y = 0; y < height; ++y, row += locked.Stride)
-        memcpy(row, colors + size_t(y) * size_t(width), size_t(width) * 4);
-    bitmap->UnlockBits(&locked);
     drawMode = DRAW_CENTER;
     backColor = IMAGE_COLOR_NONE;
     return true;
@@ -565,22 +575,21 @@ HBITMAP SImage::CreateMaskBitmap() const
 {
     if (GetColorDepth() < 32)
         return nullptr;
-    int width = GetWidth(), height = GetHeight();
-    Rect whole(0, 0, width, height);
-    BitmapData locked;
-    if (bitmap->LockBits(&whole, ImageLockModeRead, PixelFormat32bppARGB, &locked) != Ok)
+    uint8_t* pixels = GetPixelBuffer();
+    if (!pixels)
         return nullptr;
+    int width = GetWidth(), height = GetHeight();
     // Monochrome rows are padded to 16 bits.
     int rowBytes = ((width + 15) / 16) * 2;
     std::vector<uint8_t> mask(size_t(rowBytes) * size_t(height), 0);
-    const uint8_t* row = static_cast<const uint8_t*>(locked.Scan0);
-    for (int y = 0; y < height; ++y, row += locked.Stride) {
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = pixels + size_t(y) * size_t(width) * 4;
         for (int x = 0; x < width; ++x) {
             if (row[x * 4 + 3] <= 128)
                 mask[size_t(y) * size_t(rowBytes) + size_t(x / 8)] |= uint8_t(0x80 >> (x % 8));
         }
     }
-    bitmap->UnlockBits(&locked);
+    delete[] pixels;
     return CreateBitmap(width, height, 1, 1, mask.data());
 }
 

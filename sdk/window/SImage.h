@@ -14,6 +14,7 @@
 #include <commctrl.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "SString.h"
 
@@ -62,6 +63,8 @@ bool IsSaneImageSize(int64_t width, int64_t height);
 Gdiplus::Bitmap* LoadGdipBitmap(SFile* stream, int length);
 // The encoder of a MIME type ("image/png"); false when none is installed.
 bool GetEncoderClsid(const char* mimeType, CLSID* clsid);
+// The pixels of a GDI bitmap as a top-down 32-bit DIB (B, G, R, A rows).
+bool ReadBitmapPixels(HBITMAP handle, int* width, int* height, std::vector<uint8_t>* pixels);
 // The region of every pixel whose RGB differs from the key; null on failure.
 HRGN CreateRegionFromBitmap(HBITMAP bitmap, COLORREF key);
 
@@ -150,10 +153,14 @@ private:
     SImage& operator=(const SImage&) = delete;
 
     void Replace(Gdiplus::Bitmap* fresh);
+    // A new 32-bit ARGB bitmap from width x height tightly packed rows.
+    bool CreateFromRows(int width, int height, const void* rows);
     // The rectangle given, or the whole picture; false when it leaves it.
     bool PixelRect(const Gdiplus::Rect* rect, Gdiplus::Rect* out) const;
     // Redraws the picture into a new bitmap with a one-off draw mode.
     bool Redraw(int width, int height, Gdiplus::PixelFormat format, int mode);
+    // The picture scaled (stretch) or placed on a new canvas (centre).
+    bool Rescale(int width, int height, int mode);
     Gdiplus::Bitmap* ReencodeCopy(int format, int depth);
     void DrawNatural(const Gdiplus::Rect& src, const Gdiplus::Rect& dst, Gdiplus::Image* image,
                      Gdiplus::Graphics* graphics, Gdiplus::ImageAttributes* attributes,

@@ -146,16 +146,15 @@ bool SImage::Redraw(int width, int height, PixelFormat format, int mode)
 
 bool SImage::Resize(int width, int height)
 {
-    if (!bitmap)
-        return false;
-    width = width < 0 ? 0 : width;
-    height = height < 0 ? 0 : height;
-    if (width == GetWidth() && height == GetHeight())
-        return false;
-    return Redraw(width, height, bitmap->GetPixelFormat(), DRAW_STRETCH);
+    return Rescale(width, height, DRAW_STRETCH);
 }
 
 bool SImage::SetSize(int width, int height)
+{
+    return Rescale(width, height, DRAW_CENTER);
+}
+
+bool SImage::Rescale(int width, int height, int mode)
 {
     if (!bitmap)
         return false;
@@ -163,7 +162,7 @@ bool SImage::SetSize(int width, int height)
     height = height < 0 ? 0 : height;
     if (width == GetWidth() && height == GetHeight())
         return false;
-    return Redraw(width, height, bitmap->GetPixelFormat(), DRAW_CENTER);
+    return Redraw(width, height, bitmap->GetPixelFormat(), mode);
 }
 
 bool SImage::SetColorDepth(int bits)
@@ -364,23 +363,9 @@ private:
 
 HRGN CreateRegionFromBitmap(HBITMAP handle, COLORREF key)
 {
-    BITMAP info;
-    if (!handle || GetObjectA(handle, sizeof info, &info) == 0 || info.bmWidth <= 0 ||
-        info.bmHeight <= 0 || !IsSaneImageSize(info.bmWidth, info.bmHeight))
-        return nullptr;
-    int width = info.bmWidth, height = info.bmHeight;
-    BITMAPINFO header = {};
-    header.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    header.bmiHeader.biWidth = width;
-    header.bmiHeader.biHeight = -height;
-    header.bmiHeader.biPlanes = 1;
-    header.bmiHeader.biBitCount = 32;
-    header.bmiHeader.biCompression = BI_RGB;
-    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
-    HDC screen = GetDC(nullptr);
-    int lines = GetDIBits(screen, handle, 0, UINT(height), pixels.data(), &header, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
-    if (lines == 0)
+    std::vector<uint8_t> pixels;
+    int width = 0, height = 0;
+    if (!ReadBitmapPixels(handle, &width, &height, &pixels))
         return nullptr;
     RegionBuilder builder;
     for (int y = 0; y < height; ++y) {
