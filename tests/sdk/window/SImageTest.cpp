@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ImageFixtures.h"
+#include "SFilePath.h"
+#include "TestPaths.h"
 
 using namespace Gdiplus;
 
@@ -151,6 +153,25 @@ TEST(SImage, SaveWithoutImageOrStreamFails)
     SImage image;
     MakeSolid(image, 2, 2, 0xFF000000u);
     EXPECT_FALSE(image.Save(nullptr, IMAGE_PNG, 0));
+}
+
+TEST(SImage, FailedWriteIsReportedAndLeavesTheFileAlone)
+{
+    std::string path = testpaths::TempDir() + "readonly-target.bin";
+    SFileMem original;
+    original.Write("old contents", 12);
+    ASSERT_TRUE(original.SavePath(path.c_str()));
+    SImage image;
+    MakeSolid(image, 3, 3, 0xFF112233u);
+    {
+        SFilePath reading;
+        ASSERT_TRUE(reading.Open(path.c_str(), false, false, true, true));
+        reading.SeekEnd();
+        EXPECT_FALSE(image.Save(&reading, IMAGE_PNG, 0));
+    }
+    SFileMem after;
+    ASSERT_TRUE(after.LoadPath(path.c_str()));
+    EXPECT_EQ(BytesOf(after), "old contents");
 }
 
 TEST(SImage, CreateRefusesOverlargeSizes)
