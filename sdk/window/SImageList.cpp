@@ -9,7 +9,7 @@
 #include "SFileMem.h"
 #include "SImage.h"
 #include "SResourceEntries.h"
-#include "ScreenDepth.h"
+#include "SdkStartup.h"
 #include "SdkInstance.h"
 
 namespace {
@@ -18,7 +18,7 @@ const char kImageListMagic[] = "MIVOKA IMAGELIST 1.0.0.0";
 
 bool IsDeepScreen()
 {
-    return GetScreenColorDepth() >= 32;
+    return GetScreenDepth() >= 32;
 }
 
 // The INI text of a resource file: section and key names compared without

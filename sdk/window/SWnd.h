@@ -161,6 +161,7 @@ public:
     SWnd* GetNextInTabGroup();
     void PaintBackground(HDC windowDc, HDC drawDc);
     void SetHoverTracking(bool on);
+    bool IsHoverTracking() const { return m_hoverTracking != 0; }
     bool IsHovered() const { return m_hovered != 0; }
     bool IsPressed() const { return m_pressed != 0; }
     bool SetRedraw(bool on, bool redrawNow);

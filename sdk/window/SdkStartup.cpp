@@ -222,6 +222,7 @@ DWORD GetSdkProcessId() { return g_sdk.processId; }
 bool IsSdkInModule() { return g_sdk.inModule; }
 bool IsNetworkStarted() { return g_sdk.networkStarted; }
 int GetScreenDepth() { return g_sdk.screenDepth; }
+void SetScreenDepth(int bits) { g_sdk.screenDepth = bits; }
 UINT GetFindReplaceMessage() { return g_sdk.findReplaceMessage; }
 SWndApp* GetAppWindow() { return g_sdk.appWindow; }
 HWND GetAppWindowHandle() { return g_sdk.appWindow ? g_sdk.appWindow->GetHandle() : nullptr; }

@@ -30,6 +30,8 @@ DWORD GetSdkProcessId();
 bool IsSdkInModule();
 bool IsNetworkStarted();
 int GetScreenDepth();
+// Plays another display depth (a test of the 16-bit picture path).
+void SetScreenDepth(int bits);
 UINT GetFindReplaceMessage();
 
 SWndApp* GetAppWindow();

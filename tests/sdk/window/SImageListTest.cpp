@@ -3,7 +3,7 @@
 #include "ImageFixtures.h"
 #include "MemoryPackage.h"
 #include "SImageList.h"
-#include "ScreenDepth.h"
+#include "SdkStartup.h"
 
 using namespace Gdiplus;
 
@@ -22,8 +22,8 @@ namespace {
 // Plays a screen depth for one test and puts the real one back.
 class ScreenDepthScope {
 public:
-    explicit ScreenDepthScope(int bits) : saved(GetScreenColorDepth()) { SetScreenColorDepth(bits); }
-    ~ScreenDepthScope() { SetScreenColorDepth(saved); }
+    explicit ScreenDepthScope(int bits) : saved(GetScreenDepth()) { SetScreenDepth(bits); }
+    ~ScreenDepthScope() { SetScreenDepth(saved); }
 
 private:
     int saved;
