@@ -9,13 +9,6 @@ namespace {
 
 const UINT_PTR kScrollTimer = 1;
 
-// Colours set through the view carry the alpha 0xFE.
-ARGB ViewColor(COLORREF color)
-{
-    return 0xFE000000u | ARGB(GetRValue(color)) << 16 | ARGB(GetGValue(color)) << 8 |
-           ARGB(GetBValue(color));
-}
-
 struct ButtonCode {
     UINT msg;
     int code;
@@ -115,14 +108,14 @@ void SMediaCtrl::SetMargins(int left, int top, int right, int bottom)
 
 void SMediaCtrl::SetTextColor(COLORREF color)
 {
-    layout.SetTextColor(ViewColor(color));
+    layout.SetTextColor(SMediaLayout::ViewColor(color));
     if (tags)
         Relayout();
 }
 
 void SMediaCtrl::SetLinkColor(COLORREF color)
 {
-    layout.SetLinkColor(ViewColor(color));
+    layout.SetLinkColor(SMediaLayout::ViewColor(color));
     if (tags)
         Relayout();
     Redraw();

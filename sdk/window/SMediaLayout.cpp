@@ -13,12 +13,6 @@ namespace {
 // Measuring rectangles are this wide or high when nothing limits them.
 const REAL kUnlimited = 2147483648.0f;
 
-// Colours of the view carry the alpha 0xFE.
-ARGB ViewColor(COLORREF rgb)
-{
-    return 0xFE000000u | ARGB(GetRValue(rgb)) << 16 | ARGB(GetGValue(rgb)) << 8 | GetBValue(rgb);
-}
-
 struct TagName {
     const char* name;
     int kind;
@@ -132,6 +126,11 @@ struct SMediaLayout::Style {
 
     int Alignment() const { return right > 0 ? 2 : (center > 0 ? 1 : (left > 0 ? 0 : -1)); }
 };
+
+ARGB SMediaLayout::ViewColor(COLORREF rgb)
+{
+    return 0xFE000000u | ARGB(GetRValue(rgb)) << 16 | ARGB(GetGValue(rgb)) << 8 | GetBValue(rgb);
+}
 
 SMediaLayout::SMediaLayout()
     : windowFont(nullptr), textColor(ViewColor(GetSysColor(COLOR_WINDOWTEXT))),

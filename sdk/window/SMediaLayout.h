@@ -121,6 +121,9 @@ public:
     // Index of the first link whose rectangle holds the point; -1 for none.
     static int HitTestLink(const std::vector<Link>& links, int x, int y);
 
+    // Colours of the view carry the alpha 0xFE.
+    static Gdiplus::ARGB ViewColor(COLORREF rgb);
+
     // Horizontal alignment of the control's flags (0 near, 1 centre, 2 far).
     static int HorizontalOf(int flags);
     // The string format the view measures and draws with; the caller deletes it.
