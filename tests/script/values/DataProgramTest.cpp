@@ -3,12 +3,7 @@
 // through the whole engine.
 #include <gtest/gtest.h>
 
-#include <initializer_list>
-#include <string>
-
-#include "ScriptCall.h"
-#include "ScriptHost.h"
-#include "TestPaths.h"
+#include "ProgramTestSupport.h"
 
 // Only the diagnostic build compiles a program that names built-in members.
 #if MIVOKA_DIAGNOSTIC
@@ -19,26 +14,12 @@ namespace {
 
 const double kPi = 3.14159265358979323846;
 
-class DataProgramTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(host.Load(testpaths::DataDir() + "programs\\data")) << host.Errors();
-        ASSERT_TRUE(host.Start()) << host.Errors();
-    }
-
-    ScriptHost host;
-};
-
-struct Expectation {
-    const char* function;
-    std::initializer_list<SValue> args;
-    SValue want;
-};
+const char kDataFolder[] = "data";
+using DataProgramTest = programtest::ProgramTest<kDataFolder>;
 
 TEST_F(DataProgramTest, MembersTable)
 {
-    const Expectation table[] = {
+    programtest::ExpectResults(host, {
         {"Chain", {Float(2)}, Float(15)},
         {"Frame", {Int(10), Int(20), Int(30), Int(40)}, Text("25,40 30x40 1200 1")},
         {"Frame", {Int(5), Int(5), Int(-4), Int(0)}, Text("3,5 -4x0 0 0")},
@@ -50,15 +31,7 @@ TEST_F(DataProgramTest, MembersTable)
         {"Turn", {Float(0), Float(3 * kPi / 2)}, Float(-kPi / 2)},
         {"Inside", {Float(1), Float(1)}, Int(1)},
         {"Inside", {Float(3), Float(3)}, Int(0)},
-    };
-    for (const Expectation& e : table) {
-        SValue got;
-        EXPECT_TRUE(host.Call(e.function, e.args, &got)) << e.function << ": " << host.Errors();
-        EXPECT_TRUE(got == e.want && got.GetKind() == e.want.GetKind())
-            << e.function << "(" << Describe(*e.args.begin()) << ", ...): got " << Describe(got)
-            << ", want " << Describe(e.want);
-    }
-    EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
+    });
 }
 
 // With the missing-object check on, a point that was never created stops the
