@@ -4,6 +4,15 @@
 #include "PObjGlobal.h"
 #include "PObjMoney.h"
 
+#include "PObjColor.h"
+#include "PObjMath.h"
+#include "PObjPath.h"
+#include "PObjPoint.h"
+#include "PObjRectangle.h"
+#include "PObjTriangle.h"
+#include "PObjVector.h"
+#include "PObjXml.h"
+
 namespace {
 
 // name, type code, category, control index, creatable, pseudo class,
@@ -26,11 +35,11 @@ const PBuiltinClass kBuiltinClasses[] = {
     {"Timer",        0x0254494D,  2, -1, true , false, nullptr, nullptr, nullptr, 0},  // 13 TIM
     {"TrayIcon",     0x02545241,  2, -1, true , false, nullptr, nullptr, nullptr, 0},  // 14 TRA
     {"UndoRedo",     0x02554E44,  2, -1, true , false, nullptr, nullptr, nullptr, 0},  // 15 UND
-    {"Color",        0x02434C52,  3, -1, true , false, nullptr, nullptr, nullptr, 0},  // 16 CLR
+    {"Color",        0x02434C52,  3, -1, true , false, PObjColor::NewInstance, PObjColor::DefineConstants, PObjColor::GetMembers(), PObjColor::GetMemberCount()},  // 16 CLR
     {"Float",        0x02464C54,  3, -1, true , false, PObjFloat::NewInstance, nullptr, PObjFloat::GetMembers(), PObjFloat::GetMemberCount()},  // 17 FLT
     {"Integer",      0x02494E54,  3, -1, true , false, PObjInt::NewInstance, nullptr, PObjInt::GetMembers(), PObjInt::GetMemberCount()},  // 18 INT
     {"Money",        0x024D4F4E,  3, -1, true , false, PObjMoney::NewInstance, nullptr, PObjMoney::GetMembers(), PObjMoney::GetMemberCount()},  // 19 MON
-    {"Path",         0x02505448,  3, -1, true , false, nullptr, nullptr, nullptr, 0},  // 20 PTH
+    {"Path",         0x02505448,  3, -1, true , false, PObjPath::NewInstance, PObjPath::DefineConstants, PObjPath::GetMembers(), PObjPath::GetMemberCount()},  // 20 PTH
     {"String",       0x02535452,  3, -1, true , false, PObjString::NewInstance, PObjString::DefineConstants, PObjString::GetMembers(), PObjString::GetMemberCount()},  // 21 STR
     {"UniString",    0x02554E49,  3, -1, true , false, PObjUniString::NewInstance, PObjUniString::DefineConstants, PObjUniString::GetMembers(), PObjUniString::GetMemberCount()},  // 22 UNI
     {"Table",        0x0254424C,  3, -1, true , false, nullptr, nullptr, nullptr, 0},  // 23 TBL
@@ -39,19 +48,19 @@ const PBuiltinClass kBuiltinClasses[] = {
     {"FloatArray",   0x02415246,  4, -1, true , false, nullptr, nullptr, nullptr, 0},  // 26 ARF
     {"IntegerArray", 0x02415249,  4, -1, true , false, nullptr, nullptr, nullptr, 0},  // 27 ARI
     {"StringArray",  0x02415253,  4, -1, true , false, nullptr, nullptr, nullptr, 0},  // 28 ARS
-    {"Math",         0x024D5448,  5, -1, true , false, nullptr, nullptr, nullptr, 0},  // 29 MTH
-    {"Point",        0x02505431,  5, -1, true , false, nullptr, nullptr, nullptr, 0},  // 30 PT1
-    {"Rectangle",    0x02524331,  5, -1, true , false, nullptr, nullptr, nullptr, 0},  // 31 RC1
-    {"Size",         0x02535A31,  5, -1, true , false, nullptr, nullptr, nullptr, 0},  // 32 SZ1
-    {"Rectangle2D",  0x02524332,  5, -1, true , false, nullptr, nullptr, nullptr, 0},  // 33 RC2
-    {"Triangle2D",   0x02545232,  5, -1, true , false, nullptr, nullptr, nullptr, 0},  // 34 TR2
-    {"Triangle3D",   0x02545233,  5, -1, true , false, nullptr, nullptr, nullptr, 0},  // 35 TR3
-    {"Vector2D",     0x02564532,  5, -1, true , false, nullptr, nullptr, nullptr, 0},  // 36 VE2
-    {"Vector3D",     0x02564533,  5, -1, true , false, nullptr, nullptr, nullptr, 0},  // 37 VE3
+    {"Math",         0x024D5448,  5, -1, true , false, PObjMath::NewInstance, PObjMath::DefineConstants, PObjMath::GetMembers(), PObjMath::GetMemberCount()},  // 29 MTH
+    {"Point",        0x02505431,  5, -1, true , false, PObjPoint::NewInstance, nullptr, PObjPoint::GetMembers(), PObjPoint::GetMemberCount()},  // 30 PT1
+    {"Rectangle",    0x02524331,  5, -1, true , false, PObjRectangle::NewInstance, nullptr, PObjRectangle::GetMembers(), PObjRectangle::GetMemberCount()},  // 31 RC1
+    {"Size",         0x02535A31,  5, -1, true , false, PObjSize::NewInstance, nullptr, PObjSize::GetMembers(), PObjSize::GetMemberCount()},  // 32 SZ1
+    {"Rectangle2D",  0x02524332,  5, -1, true , false, PObjRectangle2D::NewInstance, nullptr, PObjRectangle2D::GetMembers(), PObjRectangle2D::GetMemberCount()},  // 33 RC2
+    {"Triangle2D",   0x02545232,  5, -1, true , false, PObjTriangle2D::NewInstance, nullptr, PObjTriangle2D::GetMembers(), PObjTriangle2D::GetMemberCount()},  // 34 TR2
+    {"Triangle3D",   0x02545233,  5, -1, true , false, PObjTriangle3D::NewInstance, nullptr, PObjTriangle3D::GetMembers(), PObjTriangle3D::GetMemberCount()},  // 35 TR3
+    {"Vector2D",     0x02564532,  5, -1, true , false, PObjVector2D::NewInstance, nullptr, PObjVector2D::GetMembers(), PObjVector2D::GetMemberCount()},  // 36 VE2
+    {"Vector3D",     0x02564533,  5, -1, true , false, PObjVector3D::NewInstance, nullptr, PObjVector3D::GetMembers(), PObjVector3D::GetMemberCount()},  // 37 VE3
     {"Disk",         0x0244534B,  6, -1, true , false, nullptr, nullptr, nullptr, 0},  // 38 DSK
     {"File",         0x0246494C,  6, -1, true , false, nullptr, nullptr, nullptr, 0},  // 39 FIL
     {"Ini",          0x02494E49,  6, -1, true , false, nullptr, nullptr, nullptr, 0},  // 40 INI
-    {"Xml",          0x02584D4C,  6, -1, true , false, nullptr, nullptr, nullptr, 0},  // 41 XML
+    {"Xml",          0x02584D4C,  6, -1, true , false, PObjXml::NewInstance, PObjXml::DefineConstants, PObjXml::GetMembers(), PObjXml::GetMemberCount()},  // 41 XML
     {"Cursor",       0x02435552,  2, -1, true , false, nullptr, nullptr, nullptr, 0},  // 42 CUR
     {"Font",         0x02464E54,  7, -1, true , false, nullptr, nullptr, nullptr, 0},  // 43 FNT
     {"Image",        0x02494D47,  7, -1, true , false, nullptr, nullptr, nullptr, 0},  // 44 IMG

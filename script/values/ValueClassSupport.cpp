@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "BuiltinClasses.h"
 #include "PApp.h"
 #include "PBug.h"
 #include "SString.h"
@@ -15,6 +16,16 @@ int FindMemberIndex(const PMemberRow* rows, int count, const char* name)
             return i;
     }
     return -1;
+}
+
+int BuiltinCategoryOf(ClassTypeCode code)
+{
+    const PBuiltinClass* rows = GetBuiltinClasses();
+    for (int i = 0; i < GetBuiltinClassTableSize(); i++) {
+        if (rows[i].typeCode == code)
+            return rows[i].category;
+    }
+    return CATEGORY_VALUES;
 }
 
 bool IsCheckOn(const PObject* object, int bit)

@@ -23,11 +23,14 @@ enum ValueErrorCode {
     ERROR_DIVISION_BY_ZERO = 3012
 };
 
+// The category the class registry gives the class of code.
+int BuiltinCategoryOf(ClassTypeCode code);
+
 template <class Derived>
 void PValueClass<Derived>::DefineClass(PObjectDefinition* definition)
 {
     definition->SetFactory(NewInstance);
-    definition->SetCategory(CATEGORY_VALUES);
+    definition->SetCategory(BuiltinCategoryOf(kTable.typeCode));
     definition->SetTypeCode(kTable.typeCode);
     definition->SetName(kTable.name);
     if (kTable.defineConstants)

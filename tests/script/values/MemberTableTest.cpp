@@ -3,12 +3,20 @@
 // constants in order, and the defaults as the compiler will fill them in.
 #include <string.h>
 
+#include "PObjColor.h"
 #include "PObjFloat.h"
 #include "PObjInt.h"
+#include "PObjMath.h"
 #include "PObjMoney.h"
+#include "PObjPath.h"
+#include "PObjPoint.h"
+#include "PObjRectangle.h"
 #include "PObjString.h"
+#include "PObjTriangle.h"
 #include "PObjUniString.h"
 #include "PObjValue.h"
+#include "PObjVector.h"
+#include "PObjXml.h"
 #include "PObjectDefinition.h"
 #include "PObjectInfo.h"
 #include "ValueClassSupport.h"
@@ -143,6 +151,24 @@ TEST_F(MemberTableTest, ClassesDefineThemselves)
         {PObjString::DefineClass, PObjString::DefineFunctions, PObjString::NewInstance, "String", 10},
         {PObjUniString::DefineClass, PObjUniString::DefineFunctions, PObjUniString::NewInstance,
          "UniString", 6},
+        {PObjPath::DefineClass, PObjPath::DefineFunctions, PObjPath::NewInstance, "Path", 5},
+        {PObjColor::DefineClass, PObjColor::DefineFunctions, PObjColor::NewInstance, "Color", 40},
+        {PObjMath::DefineClass, PObjMath::DefineFunctions, PObjMath::NewInstance, "Math", 4},
+        {PObjPoint::DefineClass, PObjPoint::DefineFunctions, PObjPoint::NewInstance, "Point", 1},
+        {PObjSize::DefineClass, PObjSize::DefineFunctions, PObjSize::NewInstance, "Size", 1},
+        {PObjRectangle::DefineClass, PObjRectangle::DefineFunctions, PObjRectangle::NewInstance,
+         "Rectangle", 1},
+        {PObjRectangle2D::DefineClass, PObjRectangle2D::DefineFunctions,
+         PObjRectangle2D::NewInstance, "Rectangle2D", 1},
+        {PObjVector2D::DefineClass, PObjVector2D::DefineFunctions, PObjVector2D::NewInstance,
+         "Vector2D", 1},
+        {PObjVector3D::DefineClass, PObjVector3D::DefineFunctions, PObjVector3D::NewInstance,
+         "Vector3D", 1},
+        {PObjTriangle2D::DefineClass, PObjTriangle2D::DefineFunctions, PObjTriangle2D::NewInstance,
+         "Triangle2D", 1},
+        {PObjTriangle3D::DefineClass, PObjTriangle3D::DefineFunctions, PObjTriangle3D::NewInstance,
+         "Triangle3D", 1},
+        {PObjXml::DefineClass, PObjXml::DefineFunctions, PObjXml::NewInstance, "Xml", 2},
     };
     for (const Case& c : cases) {
         PObjectDefinition* registered = app->FindDefinitionByName(c.name);

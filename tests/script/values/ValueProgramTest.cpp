@@ -9,6 +9,7 @@
 #include <string>
 
 #include "PBug.h"
+#include "ProgramTestSupport.h"
 #include "ScriptCall.h"
 #include "ScriptHost.h"
 #include "TestPaths.h"
@@ -21,34 +22,9 @@ using namespace scripthost;
 
 namespace {
 
-class ValueProgramTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(host.Load(testpaths::DataDir() + "programs\\values")) << host.Errors();
-        ASSERT_TRUE(host.Start()) << host.Errors();
-    }
-
-    ScriptHost host;
-};
-
-struct Expectation {
-    const char* function;
-    std::initializer_list<SValue> args;
-    SValue want;
-};
-
-void ExpectResults(ScriptHost& host, std::initializer_list<Expectation> table)
-{
-    for (const Expectation& e : table) {
-        SValue got;
-        EXPECT_TRUE(host.Call(e.function, e.args, &got)) << e.function << ": " << host.Errors();
-        EXPECT_TRUE(got == e.want && got.GetKind() == e.want.GetKind())
-            << e.function << "(" << (e.args.size() ? Describe(*e.args.begin()) : "") << ", ...): got "
-            << Describe(got) << ", want " << Describe(e.want);
-    }
-    EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
-}
+const char kValuesFolder[] = "values";
+using ValueProgramTest = programtest::ProgramTest<kValuesFolder>;
+using programtest::ExpectResults;
 
 TEST_F(ValueProgramTest, NumbersWrapAndAnswerWhatTheyStore)
 {

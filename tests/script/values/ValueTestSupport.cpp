@@ -2,10 +2,10 @@
 
 #include <windows.h>
 
+#include "BuiltinClasses.h"
 #include "PBug.h"
 #include "PObjFloat.h"
 #include "PObjInt.h"
-#include "PObjMoney.h"
 #include "PObjString.h"
 #include "PObjUniString.h"
 #include "PObjValue.h"
@@ -21,16 +21,15 @@ struct MemberTable {
     int count;
 };
 
+// The member table the class registry lists for the object's class.
 MemberTable TableOf(const PObject* self)
 {
-    switch (self->GetTypeCode()) {
-    case TYPE_INTEGER: return {PObjInt::GetMembers(), PObjInt::GetMemberCount()};
-    case TYPE_FLOAT: return {PObjFloat::GetMembers(), PObjFloat::GetMemberCount()};
-    case TYPE_STRING: return {PObjString::GetMembers(), PObjString::GetMemberCount()};
-    case TYPE_UNISTRING: return {PObjUniString::GetMembers(), PObjUniString::GetMemberCount()};
-    case TYPE_VALUE: return {PObjValue::GetMembers(), PObjValue::GetMemberCount()};
-    default: return {PObjMoney::GetMembers(), PObjMoney::GetMemberCount()};
+    const PBuiltinClass* rows = GetBuiltinClasses();
+    for (int i = 0; i < GetBuiltinClassTableSize(); i++) {
+        if (rows[i].typeCode == self->GetTypeCode())
+            return {rows[i].members, rows[i].memberCount};
     }
+    return {nullptr, 0};
 }
 
 // A holder of the parameter's class for a number or text argument.

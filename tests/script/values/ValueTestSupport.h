@@ -88,3 +88,12 @@ private:
 #else
 #define EXPECT_CALL_ERROR(result, code) EXPECT_FALSE((result).ok)
 #endif
+
+// A call that a program's verify bits ask to have checked: it fails with its
+// record in the diagnostic build; the release build checks nothing and the
+// call succeeds.
+#if MIVOKA_DIAGNOSTIC
+#define EXPECT_CHECK_ERROR(result, code) EXPECT_CALL_ERROR(result, code)
+#else
+#define EXPECT_CHECK_ERROR(result, code) EXPECT_TRUE((result).ok)
+#endif
