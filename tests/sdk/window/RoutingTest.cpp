@@ -319,3 +319,46 @@ TEST_F(RoutingTest, MessageBoxesGoThroughTheReplaceableFunction)
     EXPECT_EQ(s_owner, wnd.GetHandle());
     EXPECT_EQ(s_type, static_cast<UINT>(MB_YESNO));
 }
+
+TEST_F(RoutingTest, ListLabelEditAsksTheParent)
+{
+    INITCOMMONCONTROLSEX init = {sizeof(init), ICC_LISTVIEW_CLASSES};
+    InitCommonControlsEx(&init);
+    RecordingWnd parent, list(SCT_EXLIST);
+    ASSERT_TRUE(parent.CreatePopup());
+    RECT rect = {0, 0, 100, 100};
+    ASSERT_TRUE(list.CreateNative(WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_EDITLABELS, 0, &rect,
+                                  parent.GetHandle(), 3, 0, GetModuleHandleA(nullptr)));
+    struct Case {
+        const char* what;
+        UINT code;
+        char* text;
+        LRESULT parentAnswer;
+        LRESULT relayAnswer;
+        UINT produced;
+    };
+    char newText[] = "renamed";
+    const Case cases[] = {
+        {"end with a new text, parent accepts", LVN_ENDLABELEDITA, newText, 0, TRUE, SCM_EXLIST + 6},
+        {"end with a new text, parent rejects", LVN_ENDLABELEDITA, newText, 1, FALSE, SCM_EXLIST + 6},
+        {"editing cancelled", LVN_ENDLABELEDITA, nullptr, 0, 0, SCM_EXLIST + 7},
+        {"begin, parent allows", LVN_BEGINLABELEDITA, nullptr, 0, 0, SCM_EXLIST + 5},
+        {"begin, parent refuses", LVN_BEGINLABELEDITA, nullptr, 1, TRUE, SCM_EXLIST + 5},
+    };
+    for (const Case& c : cases) {
+        parent.seen.clear();
+        parent.answers[c.produced] = c.parentAnswer;
+        NMLVDISPINFOA info = {};
+        info.hdr.hwndFrom = list.GetHandle();
+        info.hdr.idFrom = 3;
+        info.hdr.code = c.code;
+        info.item.iItem = 4;
+        info.item.pszText = c.text;
+        LRESULT answer = SendMessageA(parent.GetHandle(), WM_NOTIFY, 3, reinterpret_cast<LPARAM>(&info));
+        EXPECT_EQ(answer, c.relayAnswer) << c.what;
+        const SeenMessage* relayed = parent.Last(c.produced);
+        ASSERT_NE(relayed, nullptr) << c.what;
+        EXPECT_EQ(relayed->wParam, reinterpret_cast<WPARAM>(&list)) << c.what;
+        parent.answers.erase(c.produced);
+    }
+}

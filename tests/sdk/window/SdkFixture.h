@@ -9,6 +9,17 @@
 #include "SdkStartup.h"
 
 class SdkTest : public testing::Test {
+public:
+    // Handles every message waiting in the thread's queue.
+    static void Pump()
+    {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+
 protected:
     void SetUp() override
     {
@@ -19,16 +30,6 @@ protected:
     {
         SetSdkMessageBoxFunction(nullptr);
         UninitSdk();
-    }
-
-    // Handles every message waiting in the thread's queue.
-    static void Pump()
-    {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
     }
 
     inline static int s_boxes = 0;

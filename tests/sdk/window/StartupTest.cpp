@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <vector>
+
 #include "RegionalSettings.h"
+#include "SStringArray.h"
 #include "SThreadWindows.h"
 #include "SWndApp.h"
 #include "SdkStartup.h"
@@ -143,4 +146,25 @@ TEST(SdkStartup, RegionAndCommandLineReadThroughTheSdk)
     EXPECT_EQ(GetArgument(-1, true), "");
     EXPECT_EQ(GetArgument(GetArgumentCount(), true), "");
     UninitSdk();
+}
+
+TEST(SdkStartup, CommandLineSplitting)
+{
+    struct Case {
+        const char* line;
+        std::vector<const char*> arguments;
+    };
+    const Case cases[] = {
+        {"prog.exe", {"prog.exe"}},
+        {"\"C:\\My Programs\\prog.exe\" one two", {"C:\\My Programs\\prog.exe", "one", "two"}},
+        {"prog.exe \"C:\\Some Folder\\\" next", {"prog.exe", "C:\\Some Folder\\", "next"}},
+        {"prog.exe a\\\\b \"x y\"", {"prog.exe", "a\\\\b", "x y"}},
+    };
+    for (const Case& c : cases) {
+        SStringArray arguments;
+        ASSERT_TRUE(SplitCommandLineText(c.line, &arguments)) << c.line;
+        ASSERT_EQ(arguments.GetCount(), static_cast<int>(c.arguments.size())) << c.line;
+        for (size_t i = 0; i < c.arguments.size(); i++)
+            EXPECT_EQ(arguments.Get(static_cast<int>(i)), c.arguments[i]) << c.line;
+    }
 }
