@@ -6,7 +6,6 @@
 #include "SDisk.h"
 #include "SFileMem.h"
 #include "SFilePath.h"
-#include "SPath.h"
 
 namespace builtfile {
 
@@ -83,9 +82,10 @@ bool WriteModuleHeader(SFile* out, const ModuleHeader& header)
 // the target's place in one step.
 bool ReplaceWith(SFileMem& content, const char* path)
 {
-    SPath target(path);
+    SString target(path);
+    int slash = target.ReverseFindOneOf("\\/");
+    SString folder = slash < 0 ? SString(".") : target.Left(slash + 1);
     SDisk disk;
-    SString folder = target.GetFolder();
     SString temp = disk.GetTempFile(TextOf(folder), "tmp", "tmp");
     if (temp.IsEmpty())
         return false;
