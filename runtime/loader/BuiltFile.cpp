@@ -3,9 +3,8 @@
 #include <windows.h>
 #include <bcrypt.h>
 
-#include "SDisk.h"
-#include "SFileMem.h"
 #include "SFilePath.h"
+#include "SFileSave.h"
 
 namespace builtfile {
 
@@ -78,25 +77,6 @@ bool WriteModuleHeader(SFile* out, const ModuleHeader& header)
            PutStrings(out, header.events);
 }
 
-// The finished bytes go to a new file beside the target, which then takes
-// the target's place in one step.
-bool ReplaceWith(SFileMem& content, const char* path)
-{
-    SString target(path);
-    int slash = target.ReverseFindOneOf("\\/");
-    SString folder = slash < 0 ? SString(".") : target.Left(slash + 1);
-    SDisk disk;
-    SString temp = disk.GetTempFile(TextOf(folder), "tmp", "tmp");
-    if (temp.IsEmpty())
-        return false;
-    if (!content.SavePath(TextOf(temp)) ||
-        !MoveFileExA(TextOf(temp), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        DeleteFileA(TextOf(temp));
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 bool MakeKeyBlock(SFile* target)
@@ -138,9 +118,14 @@ bool WriteBuiltFile(const char* path, const Parts& parts)
 {
     if (!path || !*path || !parts.runtimeImage)
         return false;
-    SFileMem content;
-    content.New(0);
-    return AppendBuiltFile(&content, parts) && ReplaceWith(content, path);
+    SFileSave out(path);
+    if (!out.IsOpen())
+        return false;
+    if (!AppendBuiltFile(&out, parts)) {
+        out.Discard();
+        return false;
+    }
+    return out.Commit();
 }
 
 bool ReadTrailer(SFile* file, Trailer& t)
