@@ -31,7 +31,7 @@ inline uint32_t BoundaryValue(Random& random)
     return values[random.Below(int(sizeof values / sizeof values[0]))];
 }
 
-inline std::string Mutate(const std::string& input, Random& random)
+inline std::string MutateBytes(const std::string& input, Random& random)
 {
     std::string s = input;
     int edits = 1 + random.Below(3);

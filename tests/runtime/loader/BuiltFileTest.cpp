@@ -181,7 +181,7 @@ TEST(BuiltFileTest, DamagedBuiltFilesFailCleanly)
     bytemutator::Random random(1412);
     for (int i = 0; i < 600; i++) {
         Loaded loaded;
-        if (loaded.Load(bytemutator::Mutate(seed, random)))
+        if (loaded.Load(bytemutator::MutateBytes(seed, random)))
             loaded.app.Reset();
     }
 }

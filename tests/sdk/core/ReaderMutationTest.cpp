@@ -7,27 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "ByteMutator.h"
 #include "SFileMem.h"
 #include "STable.h"
 #include "SXml.h"
 
 namespace {
 
-class Random {
-public:
-    explicit Random(uint32_t seed) : state(seed ? seed : 1) {}
-    uint32_t Next()
-    {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return state;
-    }
-    int Below(int n) { return n <= 0 ? 0 : int(Next() % uint32_t(n)); }
-
-private:
-    uint32_t state;
-};
+using bytemutator::Random;
 
 // Bytes the readers give meaning to, so that mutations hit their branches.
 const char kSpecial[] = "<>/=\"?!& \t\r\n;,\0x1";

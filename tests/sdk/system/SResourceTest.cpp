@@ -281,7 +281,7 @@ TEST_F(SResourceTest, DamagedPackagesFailCleanly)
     bytemutator::Random random(20261217);
     std::string path = folder + "damaged.bin";
     for (int i = 0; i < 1000; ++i) {
-        std::string damaged = bytemutator::Mutate(seeds[size_t(i) % seeds.size()], random);
+        std::string damaged = bytemutator::MutateBytes(seeds[size_t(i) % seeds.size()], random);
         WriteFileBytes(path, damaged);
         SResource file;
         SetKey(file, "key");
