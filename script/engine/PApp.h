@@ -20,6 +20,7 @@ class PBug;
 class PObject;
 class PObjectDefinition;
 class PObjDx;
+class SFile;
 class SResource;
 
 #if MIVOKA_DIAGNOSTIC
@@ -167,6 +168,18 @@ public:
     PObject* NewModuleInstance(void* hostObject, void* eventCallback);
 
 #if MIVOKA_DIAGNOSTIC
+    // The stored program of a built file (PAppWriteProgram.cpp): renames the
+    // members in the descriptors, then writes the scrambled program block.
+    // The context serves nothing else afterwards.
+    bool WriteProgram(SFile* output, SFile* key);
+    static SString NextHiddenName(int& counter);
+    void RenameFunction(int& counter, PObjectDefinition* cls, int row);
+    void RenameClassFunctions(int& counter, PObjectDefinition* cls);
+    void RenameMessageHandlers(PObjectDefinition* cls, const char* oldName, const char* newName);
+    static SString FinalName(const SString& text);
+    // One HTML page listing the classes (PAppHtmlReference.cpp).
+    bool WriteHtmlReference(SFile* stream, bool sourceClassesOnly);
+
     int GetOptions() const { return m_options; }
     void SetOptions(int options) { m_options = options; }
     SArray<PBug*>& GetBugList() { return m_bugs; }

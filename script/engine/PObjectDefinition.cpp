@@ -661,6 +661,12 @@ void PObjectDefinition::SetCode(int row, PCodeInfo* code)
     m_code.Set(row, code);
 }
 
+void PObjectDefinition::SetFunctionName(int row, const char* name)
+{
+    if (IsRowValid(row))
+        *m_rowNames.SArray<SString*>::Get(row) = name ? name : "";
+}
+
 int PObjectDefinition::GetOverride(int baseRow) const
 {
     if (baseRow < 0 || baseRow >= m_overrides.GetCount())

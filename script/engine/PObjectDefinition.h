@@ -122,6 +122,8 @@ public:
                          const SArray<ClassTypeCode>& types, const SStringArray* hints,
                          const SArray<SValue*>* defaults, bool hidden);
     void SetHidden(int row, bool hidden);
+    // The program writer gives rows generated names.
+    void SetFunctionName(int row, const char* name);
     void SetCallerClass(int row, PObjectDefinition* caller);
 
     int GetFunctionCount() const { return m_kinds.GetCount(); }

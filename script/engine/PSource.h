@@ -14,12 +14,13 @@
 #include "SString.h"
 #include "SStringArray.h"
 
+class SFile;
+
 #if MIVOKA_DIAGNOSTIC
 #include "PLanguage.h"
 #include "SDisk.h"
 
 class PBug;
-class SFile;
 struct DeclarationHeader;
 #endif
 
@@ -162,6 +163,10 @@ public:
     // Deletes the blocks and declarations and empties the identifiers; the
     // symbols and breakpoints stay.
     void Clear();
+
+    // Fills the program from the program block of a built file, the file at
+    // the block; defined with the runtimes' loader.
+    bool ReadProgramBlock(SFile* file, SFile* key);
 
     int GetIdentifierCount() const { return m_identifierNames.GetCount(); }
     SString GetIdentifierName(int i) const { return m_identifierNames.Get(i); }
