@@ -28,6 +28,7 @@ public:
         const PMemberRow* rows;
         int count;
         const PMemberFunction<Derived>* handlers;
+        int category = CATEGORY_VALUES;
     };
 
     static PObject* NewInstance(PObjectDefinition* definition) { return new Derived(definition); }

@@ -3,6 +3,10 @@
 #include <windows.h>
 
 #include "PBug.h"
+#include "PObjArray.h"
+#include "PObjNumberArrays.h"
+#include "PObjStringArray.h"
+#include "PObjTable.h"
 #include "PObjFloat.h"
 #include "PObjInt.h"
 #include "PObjMoney.h"
@@ -29,6 +33,11 @@ MemberTable TableOf(const PObject* self)
     case TYPE_STRING: return {PObjString::GetMembers(), PObjString::GetMemberCount()};
     case TYPE_UNISTRING: return {PObjUniString::GetMembers(), PObjUniString::GetMemberCount()};
     case TYPE_VALUE: return {PObjValue::GetMembers(), PObjValue::GetMemberCount()};
+    case TYPE_INTEGERARRAY: return {PObjIntegerArray::GetMembers(), PObjIntegerArray::GetMemberCount()};
+    case TYPE_FLOATARRAY: return {PObjFloatArray::GetMembers(), PObjFloatArray::GetMemberCount()};
+    case TYPE_STRINGARRAY: return {PObjStringArray::GetMembers(), PObjStringArray::GetMemberCount()};
+    case TYPE_ARRAY: return {PObjArray::GetMembers(), PObjArray::GetMemberCount()};
+    case TYPE_TABLE: return {PObjTable::GetMembers(), PObjTable::GetMemberCount()};
     default: return {PObjMoney::GetMembers(), PObjMoney::GetMemberCount()};
     }
 }
