@@ -39,3 +39,5 @@ for name in ("fib", "loop", "concat", "sort", "calls"):
     print(f"{name:<8} {st} {l[0]:8.4f} {p[0]:9.4f} {ratio} {p[0]/l[0]:11.2f}  "
           f"{l[1]}{'' if same else '  MISMATCH'}")
 PY
+echo
+"$SRC_DIR/bench/run-arrays.sh"

@@ -2,7 +2,11 @@
 
 #include "PObjBasicValues.h"
 #include "PObjGlobal.h"
+#include "PObjArray.h"
 #include "PObjMoney.h"
+#include "PObjNumberArrays.h"
+#include "PObjStringArray.h"
+#include "PObjTable.h"
 
 #include "PObjColor.h"
 #include "PObjMath.h"
@@ -42,12 +46,12 @@ const PBuiltinClass kBuiltinClasses[] = {
     {"Path",         0x02505448,  3, -1, true , false, PObjPath::NewInstance, PObjPath::DefineConstants, PObjPath::GetMembers(), PObjPath::GetMemberCount()},  // 20 PTH
     {"String",       0x02535452,  3, -1, true , false, PObjString::NewInstance, PObjString::DefineConstants, PObjString::GetMembers(), PObjString::GetMemberCount()},  // 21 STR
     {"UniString",    0x02554E49,  3, -1, true , false, PObjUniString::NewInstance, PObjUniString::DefineConstants, PObjUniString::GetMembers(), PObjUniString::GetMemberCount()},  // 22 UNI
-    {"Table",        0x0254424C,  3, -1, true , false, nullptr, nullptr, nullptr, 0},  // 23 TBL
+    {"Table",        0x0254424C,  3, -1, true , false, PObjTable::NewInstance, nullptr, PObjTable::GetMembers(), PObjTable::GetMemberCount()},  // 23 TBL
     {"Value",        0x0256414C,  3, -1, true , false, PObjValue::NewInstance, nullptr, PObjValue::GetMembers(), PObjValue::GetMemberCount()},  // 24 VAL
-    {"Array",        0x02415220,  4, -1, true , false, nullptr, nullptr, nullptr, 0},  // 25 AR 
-    {"FloatArray",   0x02415246,  4, -1, true , false, nullptr, nullptr, nullptr, 0},  // 26 ARF
-    {"IntegerArray", 0x02415249,  4, -1, true , false, nullptr, nullptr, nullptr, 0},  // 27 ARI
-    {"StringArray",  0x02415253,  4, -1, true , false, nullptr, nullptr, nullptr, 0},  // 28 ARS
+    {"Array",        0x02415220,  4, -1, true , false, PObjArray::NewInstance, nullptr, PObjArray::GetMembers(), PObjArray::GetMemberCount()},  // 25 AR 
+    {"FloatArray",   0x02415246,  4, -1, true , false, PObjFloatArray::NewInstance, nullptr, PObjFloatArray::GetMembers(), PObjFloatArray::GetMemberCount()},  // 26 ARF
+    {"IntegerArray", 0x02415249,  4, -1, true , false, PObjIntegerArray::NewInstance, nullptr, PObjIntegerArray::GetMembers(), PObjIntegerArray::GetMemberCount()},  // 27 ARI
+    {"StringArray",  0x02415253,  4, -1, true , false, PObjStringArray::NewInstance, nullptr, PObjStringArray::GetMembers(), PObjStringArray::GetMemberCount()},  // 28 ARS
     {"Math",         0x024D5448,  5, -1, true , false, PObjMath::NewInstance, PObjMath::DefineConstants, PObjMath::GetMembers(), PObjMath::GetMemberCount()},  // 29 MTH
     {"Point",        0x02505431,  5, -1, true , false, PObjPoint::NewInstance, nullptr, PObjPoint::GetMembers(), PObjPoint::GetMemberCount()},  // 30 PT1
     {"Rectangle",    0x02524331,  5, -1, true , false, PObjRectangle::NewInstance, nullptr, PObjRectangle::GetMembers(), PObjRectangle::GetMemberCount()},  // 31 RC1

@@ -1,5 +1,8 @@
 #include "PObjString.h"
 
+#include "ArraySupport.h"
+#include "PObjStringArray.h"
+
 #include "SStringArray.h"
 #include "SStringParser.h"
 #include "TextRules.h"
@@ -34,7 +37,6 @@ struct Kind {
 
 typedef TextMembers<Kind> T;
 
-const ClassTypeCode TYPE_STRINGARRAY = 0x02415253;  // ARS
 
 const PMemberParam kSplit[] = {
     Param(TYPE_STRINGARRAY, "array"), TextParam(TYPE_STRING, "seps", " "),
@@ -200,13 +202,13 @@ bool IsSimilar(S& self, ArgCell* args, void** result)
     return PObject::ReturnBool(result, self.GetValue().IsSimilar(PObject::GetArgString(args, 0)));
 }
 
-// No StringArray class is built into this engine yet, so an array object
-// cannot be filled: the call fails rather than answer a count of tokens it
-// did not store. A missing array is handled as the other members handle a
-// missing object.
-bool AppendToArray(S& self, PObject* array, int count)
+// The array argument's StringArray part, null for a missing one.
+PObjStringArray* ArrayArg(ArgCell* args)
 {
-    return false;
+    PObject* array = PObject::GetArgObject(args, 0);
+    if (!array || array->GetTypeCode() != TYPE_STRINGARRAY)
+        return nullptr;
+    return static_cast<PObjStringArray*>(array);
 }
 
 bool MissingArray(S& self)
@@ -218,28 +220,28 @@ bool MissingArray(S& self)
 
 bool Split(S& self, ArgCell* args, void** result)
 {
-    PObject* array = PObject::GetArgObject(args, 0);
+    PObjStringArray* array = ArrayArg(args);
     if (!array)
         return MissingArray(self);
     char quote = PObject::GetArgChar(args, 3);
     SStringParser parser(self.GetValue().GetBuffer());
-    int count = parser.Parse(PObject::GetArgString(args, 1), ArgInt32(args, 2), quote ? quote : '"');
+    SStringArray tokens;
+    int count = parser.Parse(PObject::GetArgString(args, 1), ArgInt32(args, 2), quote ? quote : '"', &tokens);
     if (count < 0)
         return PObject::ReturnInt(result, -1);
-    if (!AppendToArray(self, array, count))
-        return false;
+    array->AppendTexts(tokens);
     return PObject::ReturnInt(result, count);
 }
 
 bool SplitTags(S& self, ArgCell* args, void** result)
 {
-    PObject* array = PObject::GetArgObject(args, 0);
+    PObjStringArray* array = ArrayArg(args);
     if (!array)
         return MissingArray(self);
     SStringParser parser(self.GetValue().GetBuffer());
-    int count = parser.ParseTags();
-    if (!AppendToArray(self, array, count))
-        return false;
+    SStringArray items;
+    int count = parser.ParseTags(&items);
+    array->AppendTexts(items);
     return PObject::ReturnInt(result, count);
 }
 

@@ -13,6 +13,8 @@
 // The verify bits of the program's options that the value classes test.
 enum ValueCheckBit {
     CHECK_MISSING_OBJECT = 2,
+    CHECK_FILE = 4,
+    CHECK_RESOURCE = 8,
     CHECK_INDEX_RANGE = 16
 };
 
@@ -20,7 +22,10 @@ enum ValueCheckBit {
 enum ValueErrorCode {
     ERROR_MISSING_OBJECT = 3002,
     ERROR_PARAMETER_NOT_VALID = 3011,
-    ERROR_DIVISION_BY_ZERO = 3012
+    ERROR_DIVISION_BY_ZERO = 3012,
+    ERROR_ARRAY_INDEX = 3016,
+    ERROR_RESOURCE_MISSING = 3021,
+    ERROR_FILE_NOT_VALID = 3022
 };
 
 // The category the class registry gives the class of code.
@@ -128,4 +133,11 @@ constexpr PMemberRow Method(const char* name, ClassTypeCode returnType, const ch
                             const PMemberParam (&params)[N])
 {
     return PMemberRow{ROW_FUNCTION, name, returnType, returnHint, N, params};
+}
+
+template <int N>
+constexpr PMemberRow Event(const char* name, ClassTypeCode returnType, const char* returnHint,
+                           const PMemberParam (&params)[N])
+{
+    return PMemberRow{ROW_EVENT, name, returnType, returnHint, N, params};
 }

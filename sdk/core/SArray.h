@@ -130,6 +130,20 @@ public:
         DeleteRange(index, count);
         Remove(index, count);
     }
+    void DeleteLast()
+    {
+        if (m_count > 0) DeleteRange(m_count - 1, 1);
+    }
+    // Each element of the range equal to value (or to an earlier element of
+    // the range) is deleted; its slot stays null, or goes with the Remove
+    // forms. Answer the number of matches.
+    int DeleteFound(const T& value, int start = 0, int end = -1) { return DropFound(value, start, end, DROP_DELETE); }
+    int DeleteAndRemoveFound(const T& value, int start = 0, int end = -1)
+    {
+        return DropFound(value, start, end, DROP_DELETE | DROP_REMOVE);
+    }
+    int DeleteClones(int start = 0, int end = -1) { return DropClones(start, end, DROP_DELETE); }
+    int DeleteAndRemoveClones(int start = 0, int end = -1) { return DropClones(start, end, DROP_DELETE | DROP_REMOVE); }
 
     bool Move(int from, int to, int count = 1);
     bool Swap(int i, int j);
@@ -141,6 +155,12 @@ public:
     int FindSortedIndex(const T& value, int start = 0, int end = -1, intptr_t context = 0) const;
     int InsertSorted(const T& value, int start = 0, int end = -1, intptr_t context = 0);
     int RemoveFound(const T& value, int start = 0, int end = -1);
+    // Removes every element of the range equal to an earlier one of the
+    // range; the first of each group stays. Answers the number removed.
+    int RemoveClones(int start = 0, int end = -1) { return DropClones(start, end, DROP_REMOVE); }
+    // Shuffles the range: each place in turn takes one of the elements not
+    // placed yet, drawn with RandomInt.
+    void Random(int start = 0, int end = -1);
 
     // One element per text line of a stream, through ElementFromText and
     // ElementToText (bodies with the streams, at the end of this file).
@@ -210,7 +230,21 @@ protected:
         m_buffer[i] = std::move(m_buffer[j]);
         m_buffer[j] = std::move(t);
     }
-    int Partition(int start, int end, intptr_t context);
+    enum DropMode { DROP_REMOVE = 1, DROP_DELETE = 2 };
+    // Element index of the range matched: deleted (pointer arrays), removed,
+    // or both. Answers whether the slot was removed.
+    bool Drop(int index, int mode)
+    {
+        if constexpr (std::is_pointer<T>::value) {
+            if (mode & DROP_DELETE) DeleteRange(index, 1);
+        }
+        if (!(mode & DROP_REMOVE) || index >= m_count) return false;
+        Remove(index, 1);
+        return true;
+    }
+    int DropFound(const T& value, int start, int end, int mode);
+    int DropClones(int start, int end, int mode);
+    bool Partition(int start, int end, intptr_t context, int& less, int& greater);
     int SearchSorted(const T& value, int& lo, int hi, intptr_t context) const;
 
     bool m_fixed;
@@ -333,11 +367,14 @@ void SArray<T>::DeleteRange(int index, int count)
 {
     if (index < 0 || index >= m_count) return;
     if (count < 0 || count > m_count - index) count = m_count - index;
-    for (int i = index; i < index + count; ++i) {
+    int end = index + count;
+    for (int i = index; i < end && i < m_count; ++i) {
         T element = m_buffer[i];
         if (!element) continue;
         OnRemoveElement(m_buffer + i, i, 0);
-        // The hook may have taken the element over and cleared its slot.
+        // The hook may have taken the element over and cleared its slot, or
+        // changed the array: only a slot that still exists is touched.
+        if (i >= m_count) break;
         if (m_buffer[i] == element) delete element;
         m_buffer[i] = nullptr;
     }
@@ -397,18 +434,33 @@ int SArray<T>::CompareItems(const T& a, const T& b, int mode, intptr_t context) 
     return (mode & CMP_DESCENDING) ? -order : order;
 }
 
-// The classic exchange partition around the middle element; answers the
-// pivot's final index.
+// A three-way partition around the middle element, which stays at start
+// while the others are compared with it (element, pivot): afterwards
+// [start, less) is below it, [less, greater) equal and [greater, end) above.
+// Whatever a comparison answers, every index stays within [start, end); a
+// comparison hook that shrinks the array under the range ends the sort
+// (false), one that grows it leaves the range valid.
 template <typename T>
-int SArray<T>::Partition(int start, int end, intptr_t context)
+bool SArray<T>::Partition(int start, int end, intptr_t context, int& less, int& greater)
 {
+    if (end > m_count) return false;
     SwapSlots(start, (start + end - 1) / 2);
-    int last = start;
-    for (int i = start + 1; i < end; ++i) {
-        if (CompareItems(m_buffer[i], m_buffer[start], m_compareMode, context) < 0) SwapSlots(++last, i);
+    int lt = start + 1, i = start + 1, gt = end;
+    while (i < gt) {
+        int order = CompareItems(m_buffer[i], m_buffer[start], m_compareMode, context);
+        if (end > m_count) return false;
+        if (order < 0) {
+            SwapSlots(lt++, i++);
+        } else if (order > 0) {
+            SwapSlots(i, --gt);
+        } else {
+            ++i;
+        }
     }
-    SwapSlots(start, last);
-    return last;
+    SwapSlots(start, lt - 1);
+    less = lt - 1;
+    greater = gt;
+    return true;
 }
 
 template <typename T>
@@ -417,16 +469,19 @@ void SArray<T>::Sort(int start, int end, intptr_t context)
     if (m_count <= 1 || start < 0 || start > m_count || end < -1 || end > m_count) return;
     if (end == -1) end = m_count;
     // Recursing into the smaller part and looping on the larger one bounds
-    // the stack depth by log2(count), even for ranges of equal elements.
+    // the stack depth by log2(count); runs of equal elements leave with the
+    // pivot, so they cost one pass.
     while (end - start >= 2) {
-        int pivot = Partition(start, end, context);
-        if (pivot - start < end - pivot - 1) {
-            Sort(start, pivot, context);
-            start = pivot + 1;
+        int less, greater;
+        if (!Partition(start, end, context, less, greater)) return;
+        if (less - start < end - greater) {
+            Sort(start, less, context);
+            start = greater;
         } else {
-            Sort(pivot + 1, end, context);
-            end = pivot;
+            Sort(greater, end, context);
+            end = less;
         }
+        if (end > m_count) return;
     }
 }
 
@@ -434,8 +489,8 @@ template <typename T>
 int SArray<T>::Find(const T& value, int start, int end, intptr_t context) const
 {
     if (!ClampRange(start, end)) return -1;
-    for (int i = start; i < end; ++i)
-        if (CompareItems(m_buffer[i], value, m_compareMode, context) == 0) return i;
+    for (int i = start; i < end && i < m_count; ++i)
+        if (CompareItems(m_buffer[i], value, m_compareMode, context) == 0 && i < m_count) return i;
     return -1;
 }
 
@@ -447,6 +502,9 @@ int SArray<T>::SearchSorted(const T& value, int& lo, int hi, intptr_t context) c
     while (lo < hi) {
         int mid = (lo + hi) / 2;
         int order = CompareItems(value, m_buffer[mid], m_compareMode, context);
+        // A comparison hook may have shrunk the array.
+        if (hi > m_count) hi = m_count;
+        if (mid >= m_count) return -1;
         if (order == 0) return mid;
         if (order < 0) {
             hi = mid;
@@ -477,7 +535,9 @@ int SArray<T>::FindSortedIndex(const T& value, int start, int end, intptr_t cont
     // range's end still decides between end and end + 1: that is the defined
     // answer, which callers may depend on, not an oversight to correct.
     if (lo >= m_count) return m_count;
-    return CompareItems(value, m_buffer[lo], m_compareMode, context) >= 0 ? lo + 1 : lo;
+    int order = CompareItems(value, m_buffer[lo], m_compareMode, context);
+    if (lo >= m_count) return m_count;
+    return order >= 0 ? lo + 1 : lo;
 }
 
 template <typename T>
@@ -487,23 +547,74 @@ int SArray<T>::InsertSorted(const T& value, int start, int end, intptr_t context
     return Insert(value, index, 1);
 }
 
+// Pointer elements are only dropped: their owner deletes them
+// (DeleteAndRemoveFound).
 template <typename T>
 int SArray<T>::RemoveFound(const T& value, int start, int end)
 {
+    return DropFound(value, start, end, DROP_REMOVE);
+}
+
+// The walks below re-read the count after every comparison and every
+// deletion: the element hooks may change the array.
+template <typename T>
+int SArray<T>::DropFound(const T& value, int start, int end, int mode)
+{
     if (!ClampRange(start, end)) return 0;
     T copy = value;
-    int removed = 0;
-    for (int i = start; i < end;) {
-        if (CompareItems(m_buffer[i], copy, m_compareMode, 0) != 0) {
+    int found = 0;
+    for (int i = start; i < end && i < m_count;) {
+        int order = CompareItems(m_buffer[i], copy, m_compareMode, 0);
+        if (i >= m_count) break;
+        if (order != 0) {
             ++i;
             continue;
         }
-        if constexpr (std::is_pointer<T>::value) DeleteRange(i, 1);
-        Remove(i, 1);
-        --end;
-        ++removed;
+        ++found;
+        if (Drop(i, mode)) {
+            --end;
+        } else {
+            ++i;
+        }
     }
-    return removed;
+    return found;
+}
+
+template <typename T>
+int SArray<T>::DropClones(int start, int end, int mode)
+{
+    if (!ClampRange(start, end)) return 0;
+    int found = 0;
+    for (int a = start; a < end && a < m_count; ++a) {
+        for (int i = a + 1; i < end && i < m_count;) {
+            int order = CompareItems(m_buffer[i], m_buffer[a], m_compareMode, 0);
+            if (i >= m_count) break;
+            if (order != 0) {
+                ++i;
+                continue;
+            }
+            ++found;
+            if (Drop(i, mode)) {
+                --end;
+            } else {
+                ++i;
+            }
+        }
+    }
+    return found;
+}
+
+template <typename T>
+void SArray<T>::Random(int start, int end)
+{
+    if (start < 0 || start >= m_count) return;
+    if (end < 0 || end > m_count) end = m_count;
+    // Swapping the drawn element into place keeps the not-yet-placed ones
+    // together behind it, so the shuffle is linear.
+    for (int j = start; j < end - 1; ++j) {
+        int r = RandomInt(unsigned(end - j));
+        if (r > 0) SwapSlots(j, j + r);
+    }
 }
 
 // Loading and saving as text lines: these need the stream class, which only
@@ -521,9 +632,13 @@ bool SArray<T>::Load(SFile* stream, intptr_t context)
         bool hasBreak = false;
         SString line = stream->ReadLine(true, -1, &hasBreak);
         if (line.GetLength() == 0 && !hasBreak) break;
+        // The element is made before it takes its place, so that a hook that
+        // reads or changes the array meets no unset slot.
+        T element = T();
+        ElementFromText(&element, line, m_count, context);
         int index = m_count;
         SetCount(index + 1);
-        ElementFromText(ElementAt(index), line, index, context);
+        m_buffer[index] = std::move(element);
     }
     return true;
 }

@@ -178,7 +178,7 @@ int SStringArray::FastInsert(const char* text, int start, int end)
 int SStringArray::RemoveFound(const char* text, int start, int end)
 {
     SString value(text);
-    return SArray<SString*>::RemoveFound(&value, start, end);
+    return DeleteAndRemoveFound(&value, start, end);
 }
 
 int SStringArray::GetSimilar(SStringArray* out, const char* value, int start, int end) const

@@ -506,13 +506,30 @@ TEST_F(StringTest, SplitWithoutAnArray)
 TEST_F(StringTest, SplitRefusesAQuoteThatIsASeparator)
 {
     PObject* s = Text("a\"b");
-    PObject* array = Make("Integer");  // stands in for the array: never filled
+    PObject* array = Make("StringArray");
     Result r = Call(s, "Split", {array, "\"", SPL_QUOTE});
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.i, -1);
-    s = Text("\"open");
+    s = Text("a \"open");
     r = Call(s, "Split", {array});
     EXPECT_EQ(r.i, -1) << "a quote never closed";
+    EXPECT_EQ(Call(array, "GetCount").i, 0) << "a refused text appends nothing";
+}
+
+TEST_F(StringTest, SplitAndSplitTagsFillAStringArray)
+{
+    PObject* array = Make("StringArray");
+    Call(array, "Insert", {"first"});
+    EXPECT_EQ(Call(Text("a, b,,c"), "Split", {array, ",", SPL_NOSPACE}).i, 4);
+    EXPECT_EQ(Call(array, "Join", {"|"}).s, "first|a|b||c");
+    EXPECT_EQ(Call(Text("x<b>y</b>"), "SplitTags", {array}).i, 4);
+    EXPECT_EQ(Call(array, "GetCount").i, 9);
+    EXPECT_EQ(Call(array, "Get", {6}).s, "<b>");
+    EXPECT_EQ(Call(array, "GetData", {6}).i, 1) << "a tag is marked";
+    EXPECT_EQ(Call(array, "GetData", {5}).i, 0);
+    PObject* notAnArray = Make("Integer");
+    SetChecks(0);
+    EXPECT_TRUE(Call(Text("a b"), "Split", {notAnArray}).ok) << "another class reads as no array";
 }
 
 }  // namespace

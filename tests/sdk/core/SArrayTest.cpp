@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "SArray.h"
+#include "SFileMem.h"
 
 namespace {
 
@@ -170,16 +171,15 @@ TEST(SArray, SortAndFind)
     EXPECT_EQ(Dump(part), "4,2,3,1");
 }
 
-TEST(SArray, SortingManyEqualElementsStaysShallow)
+TEST(SArray, SortingManyEqualElementsStaysShallowAndLinear)
 {
-    // Every element equals the pivot: each partition peels off one element,
-    // which would recurse once per element without the smaller-side rule
-    // (the time is quadratic either way: the partition is kept as it is).
+    // Every element equals the pivot: the equal run leaves with the pivot in
+    // one pass instead of one element per pass.
     SArray<int> a;
-    a.Resize(40000, false);
+    a.Resize(1000000, false);
     a.Set(-1, 4);
     a.Sort();
-    EXPECT_EQ(a.GetCount(), 40000);
+    EXPECT_EQ(a.GetCount(), 1000000);
     EXPECT_EQ(a.Get(0), 4);
 }
 
@@ -299,4 +299,142 @@ TEST(SArray, ClassElementsAreConstructedAndCopied)
     a.Insert(a.Get(0), 0, 2);  // the value is an element of the array itself
     EXPECT_STREQ(a.Get(1).GetBuffer(), "a");
     EXPECT_EQ(a.GetCount(), 5);
+}
+
+TEST(SArray, ClonesAndFoundElements)
+{
+    SArray<int> a = Make({1, 2, 1, 3, 2});
+    EXPECT_EQ(a.RemoveClones(), 2);
+    EXPECT_EQ(Dump(a), "1,2,3");
+    a = Make({1, 2, 1, 3, 2, 2});
+    EXPECT_EQ(a.RemoveClones(2), 1) << "only the range [2, end) takes part";
+    EXPECT_EQ(Dump(a), "1,2,1,3,2");
+    EXPECT_EQ(a.RemoveFound(2), 2);
+    EXPECT_EQ(Dump(a), "1,1,3");
+    EXPECT_EQ(a.RemoveClones(5), 0) << "start outside";
+
+    int deleted = 0;
+    Counted* x = new Counted(&deleted);
+    Counted* y = new Counted(&deleted);
+    SArray<Counted*> p;
+    p.Add(x);
+    p.Add(y);
+    p.Add(x);
+    EXPECT_EQ(p.DeleteClones(), 1);
+    EXPECT_EQ(deleted, 1) << "x goes once, through its later slot";
+    EXPECT_EQ(p.GetCount(), 3);
+    EXPECT_EQ(p.Get(2), nullptr);
+    p.Set(0, nullptr);  // the first slot still names the deleted x
+    EXPECT_EQ(p.DeleteAndRemoveFound(y), 1);
+    EXPECT_EQ(deleted, 2);
+    EXPECT_EQ(p.GetCount(), 2);
+    p.Add(new Counted(&deleted));
+    p.DeleteLast();
+    EXPECT_EQ(deleted, 3);
+    EXPECT_EQ(p.GetCount(), 3);
+    EXPECT_EQ(p.GetLast(), nullptr);
+}
+
+TEST(SArray, RandomKeepsTheElementsAndTheOutsideOfTheRange)
+{
+    SArray<int> a;
+    for (int i = 0; i < 1000; ++i) a.Add(i);
+    srand(7);
+    a.Random(1, 999);
+    EXPECT_EQ(a.Get(0), 0);
+    EXPECT_EQ(a.Get(999), 999);
+    std::vector<int> seen(1000, 0);
+    int moved = 0;
+    for (int i = 0; i < 1000; ++i) {
+        ++seen[a.Get(i)];
+        if (a.Get(i) != i) ++moved;
+    }
+    for (int i = 0; i < 1000; ++i) EXPECT_EQ(seen[i], 1) << i;
+    EXPECT_GT(moved, 900);
+    a.Random(1000);  // start outside: nothing
+    a.Random(-1);
+    EXPECT_EQ(a.Get(0), 0);
+}
+
+namespace {
+
+// An array whose comparisons can misbehave the way a script's handler can:
+// answer at random, or change the array after a number of calls.
+class Hooked : public SArray<int> {
+public:
+    enum Action { NONE, RANDOM, SHRINK, GROW };
+    int CompareElements(const int& a, const int& b, int mode, intptr_t context) const override
+    {
+        ++calls;
+        Hooked* self = const_cast<Hooked*>(this);
+        if (action == RANDOM) return rand() % 3 - 1;
+        if (calls == trigger && action == SHRINK) self->Remove(1, -1);
+        if (calls == trigger && action == GROW) self->Insert(0, -1, 5000);
+        return -2;
+    }
+
+    Action action = NONE;
+    int trigger = 0;
+    mutable int calls = 0;
+};
+
+}  // namespace
+
+// Whatever a comparison does, the walks stay inside the elements that exist
+// when they go on (the memory checks of the build would catch a stray read).
+TEST(SArray, ComparisonHooksThatMisbehave)
+{
+    struct Case {
+        Hooked::Action action;
+        int trigger;
+    } cases[] = {{Hooked::RANDOM, 0}, {Hooked::SHRINK, 10}, {Hooked::SHRINK, 3000}, {Hooked::GROW, 10}};
+    for (const Case& c : cases) {
+        for (int member = 0; member < 5; ++member) {
+            Hooked a;
+            for (int i = 0; i < 2000; ++i) a.Add((i * 7919) % 2000);
+            a.action = c.action;
+            a.trigger = c.trigger;
+            switch (member) {
+            case 0: a.Sort(); break;
+            case 1: a.RemoveClones(); break;
+            case 2: a.RemoveFound(5); break;
+            case 3: a.Find(-1); break;
+            default: a.FindSortedIndex(1000); break;
+            }
+            EXPECT_LE(a.GetCount(), 7000) << "action " << c.action << " member " << member;
+        }
+    }
+    Hooked sorted;
+    for (int i = 0; i < 100; ++i) sorted.Add(99 - i);
+    sorted.Sort();
+    EXPECT_EQ(sorted.Get(0), 0);
+    EXPECT_EQ(sorted.Get(99), 99);
+}
+
+namespace {
+
+// A reader whose element hook looks at the array being loaded.
+class Peeking : public SArray<int*> {
+public:
+    void ElementFromText(int** slot, const SString& text, int index, intptr_t context) override
+    {
+        countsSeen.push_back(GetCount());
+        for (int i = 0; i < GetCount(); ++i) EXPECT_NE(Get(i), nullptr) << "an unset slot at " << i;
+        *slot = &value;
+    }
+    int value = 0;
+    std::vector<int> countsSeen;
+};
+
+}  // namespace
+
+TEST(SArray, LoadingHooksSeeOnlyFinishedElements)
+{
+    SFileMem lines;
+    lines.Write("a\r\nb\r\nc", -1);
+    lines.Seek(0);
+    Peeking a;
+    EXPECT_TRUE(a.Load(&lines));
+    EXPECT_EQ(a.GetCount(), 3);
+    EXPECT_EQ(a.countsSeen, (std::vector<int>{0, 1, 2}));
 }

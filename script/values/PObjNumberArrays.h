@@ -1,0 +1,65 @@
+// The script classes "IntegerArray" and "FloatArray": one growable array of
+// numbers, signed 64-bit or double, whose comparisons, text forms and new
+// elements go through the events OnCompare, OnLoad, OnSave and OnNew. Both
+// are one template; the element type decides the rest (NumberElement).
+#pragma once
+
+#include <stdint.h>
+
+#include "ArraySupport.h"
+#include "PValueClass.h"
+#include "SArray.h"
+
+// Rows of the events, after the 31 methods.
+enum NumberArrayEvent {
+    NUMBER_ARRAY_ON_COMPARE = 31,
+    NUMBER_ARRAY_ON_LOAD = 32,
+    NUMBER_ARRAY_ON_NEW = 33,
+    NUMBER_ARRAY_ON_SAVE = 34
+};
+
+template <class Derived, class T>
+class PObjNumberArray : public PValueClass<Derived> {
+public:
+    typedef T Element;
+
+    // The element store; its hooks fire the owner's events.
+    class _PArray : public SArray<T> {
+    public:
+        explicit _PArray(PObject* owner) : m_owner(owner) {}
+        int CompareElements(const T& a, const T& b, int mode, intptr_t context) const override;
+        void ElementFromText(T* slot, const SString& text, int index, intptr_t context) override;
+        SString ElementToText(const T& element, int index, intptr_t context) const override;
+
+    private:
+        PObject* m_owner;
+    };
+
+    _PArray& Array() { return m_array; }
+    ArrayDims& Dims() { return m_dims; }
+
+protected:
+    explicit PObjNumberArray(PObjectDefinition* definition)
+        : PValueClass<Derived>(definition), m_array(this)
+    {
+    }
+
+private:
+    _PArray m_array;
+    ArrayDims m_dims;
+};
+
+class PObjIntegerArray : public PObjNumberArray<PObjIntegerArray, int64_t> {
+public:
+    explicit PObjIntegerArray(PObjectDefinition* definition) : PObjNumberArray(definition) {}
+};
+
+class PObjFloatArray : public PObjNumberArray<PObjFloatArray, double> {
+public:
+    explicit PObjFloatArray(PObjectDefinition* definition) : PObjNumberArray(definition) {}
+};
+
+template <>
+const PValueClass<PObjIntegerArray>::Table PValueClass<PObjIntegerArray>::kTable;
+template <>
+const PValueClass<PObjFloatArray>::Table PValueClass<PObjFloatArray>::kTable;

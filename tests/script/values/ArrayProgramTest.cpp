@@ -1,0 +1,82 @@
+// The array classes as a script program reaches them, run through the whole
+// engine by the test host: handlers that take over comparisons, watch new
+// and deleted elements, and change the array while its member runs.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "ScriptCall.h"
+#include "ScriptHost.h"
+#include "TestPaths.h"
+
+// Only the diagnostic build compiles a program that names built-in members.
+#if MIVOKA_DIAGNOSTIC
+
+using namespace scripthost;
+
+namespace {
+
+class ArrayProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(host.Load(testpaths::DataDir() + "programs\\arrays")) << host.Errors();
+        ASSERT_TRUE(host.Start()) << host.Errors();
+    }
+
+    std::string Answer(const char* function, std::initializer_list<SValue> args)
+    {
+        SValue got;
+        EXPECT_TRUE(host.Call(function, args, &got)) << function << ": " << host.Errors();
+        return got.GetString().GetBuffer();
+    }
+
+    ScriptHost host;
+};
+
+struct Expectation {
+    const char* function;
+    std::initializer_list<SValue> args;
+    const char* want;
+};
+
+TEST_F(ArrayProgramTest, HandlersThatChangeTheArrayMidMember)
+{
+    const Expectation table[] = {
+        {"SortWith", {Int(0), Int(5)}, "5: 1 2 3 4 5"},
+        {"SortWith", {Int(1), Int(5)}, "5: 5 4 3 2 1"},
+        {"SortWith", {Int(2), Int(40)}, "0:"},
+        {"InsertWith", {Int(5)}, "1=7 2=7 3=7 4: 5 7 7 7"},
+        {"InsertWith", {Int(6)}, "0:"},
+        {"DeleteWith", {Int(0)}, "d0 d1 d3 4"},
+        {"DeleteWith", {Int(7)}, "d0 0"},
+        {"DeadElement", {}, "02"},
+        {"SplitAndSort", {Text("ccc,a,bb")}, "a|bb|ccc"},
+    };
+    for (const Expectation& e : table)
+        EXPECT_EQ(Answer(e.function, e.args), e.want) << e.function;
+    EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
+}
+
+// A handler that grows the array or answers at random still leaves a
+// finished sort with every element it had.
+TEST_F(ArrayProgramTest, SortSurvivesGrowingAndInconsistentHandlers)
+{
+    std::string grown = Answer("SortWith", {Int(3), Int(40)});
+    EXPECT_EQ(grown.substr(0, 4), "140:") << grown;
+    std::string random = Answer("SortWith", {Int(4), Int(40)});
+    EXPECT_EQ(random.substr(0, 3), "40:") << random;
+    for (int v = 1; v <= 40; v++)
+        EXPECT_NE(random.find(" " + std::to_string(v)), std::string::npos) << v << " in " << random;
+    EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
+}
+
+TEST_F(ArrayProgramTest, AMillionIntegers)
+{
+    EXPECT_EQ(Answer("Million", {Int(1000000)}), "1000000 1 1000000 0 499999");
+}
+
+}  // namespace
+
+#endif  // MIVOKA_DIAGNOSTIC
