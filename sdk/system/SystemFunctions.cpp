@@ -30,19 +30,6 @@ const VersionCode kVersions[] = {
     {VER_PLATFORM_WIN32_NT, 6, 0, OS_VISTA},
 };
 
-int VersionCodeOf(const OSVERSIONINFOA& info)
-{
-    for (const VersionCode& v : kVersions) {
-        if (info.dwPlatformId == v.platform && info.dwMajorVersion == v.major &&
-            info.dwMinorVersion == v.minor)
-            return v.code;
-    }
-    // NT 6.1 is Windows 7; everything after it counts as Windows 7 too.
-    bool sevenOrLater = info.dwMajorVersion > 6 || (info.dwMajorVersion == 6 && info.dwMinorVersion >= 1);
-    if (info.dwPlatformId == VER_PLATFORM_WIN32_NT && sevenOrLater) return OS_SEVEN;
-    return OS_UNKNOWN;
-}
-
 bool EnableShutdownPrivilege()
 {
     HANDLE token;
@@ -148,7 +135,18 @@ int GetWindowsVersion()
     OSVERSIONINFOA info = {};
     info.dwOSVersionInfoSize = sizeof info;
     if (!GetVersionExA(&info)) return 0;
-    return VersionCodeOf(info);
+    return GetWindowsVersionCode(info.dwPlatformId, info.dwMajorVersion, info.dwMinorVersion);
+}
+
+int GetWindowsVersionCode(DWORD platform, DWORD major, DWORD minor)
+{
+    for (const VersionCode& v : kVersions) {
+        if (platform == v.platform && major == v.major && minor == v.minor) return v.code;
+    }
+    // NT 6.1 is Windows 7; every later version counts as Windows 7 too.
+    bool sevenOrLater = major > 6 || (major == 6 && minor >= 1);
+    if (platform == VER_PLATFORM_WIN32_NT && sevenOrLater) return OS_SEVEN;
+    return OS_UNKNOWN;
 }
 
 bool IsWindowsNT()

@@ -26,6 +26,8 @@ enum WindowsVersion {
 
 // 0 when the system cannot report its version.
 int GetWindowsVersion();
+// The code of one reported version (platform id, major and minor number).
+int GetWindowsVersionCode(DWORD platform, DWORD major, DWORD minor);
 bool IsWindowsNT();
 bool Shutdown();
 bool Reboot();
