@@ -95,26 +95,16 @@ void Splice(SFileMem& text, int at, int count, const SString& insert)
     if (length > 0) text.WriteBytes(insert.GetBuffer(), length);
 }
 
-// Writes the bytes to a new file beside the target and moves it over the
-// target only once every byte, the flush and the close succeeded.
+// Replaces the file with the whole text (SavePath writes a temporary file
+// and replaces the old one only once it is complete). A read-only file is
+// not written over: moving a new file onto it gets round the attribute on
+// some systems.
 bool ReplaceFileWith(const char* target, SFileMem& text)
 {
-    // A read-only file is not written over; moving a new file onto it would
-    // get round that on some systems.
     DWORD attributes = GetFileAttributesA(target);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
         return false;
-    SString folder(target);
-    int slash = folder.ReverseFindOneOf("\\/");
-    folder = slash >= 0 ? folder.Left(slash + 1) : SString(".");
-    char temp[MAX_PATH];
-    if (!GetTempFileNameA(folder.GetBuffer(), "ini", 0, temp)) return false;
-    if (!text.SavePath(temp) ||
-        !MoveFileExA(temp, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        DeleteFileA(temp);
-        return false;
-    }
-    return true;
+    return text.SavePath(target);
 }
 
 }  // namespace
