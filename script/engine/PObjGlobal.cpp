@@ -1,5 +1,6 @@
 #include "PObjGlobal.h"
 
+#include <climits>
 #include <stdlib.h>
 #include <windows.h>
 #include <shellapi.h>
@@ -8,6 +9,7 @@
 #include "PBug.h"
 #include "PObjectDefinition.h"
 #include "RegionalSettings.h"
+#include "SdkCommandLine.h"
 #include "SMd5.h"
 #include "SSha1.h"
 #include "SValue.h"
@@ -193,56 +195,12 @@ PMessageBoxFunction g_messageBox = SystemMessageBox;
 
 // ---------------------------------------------------------------- process facts
 
-// The process's command line split as the shell does, with every backslash
-// before a double quote doubled first so that a folder ending in a
-// backslash inside quotes stays one argument.
-LPWSTR* SplitCommandLine(int* count)
+// A command-line argument by a script's 64-bit index, without its quotes.
+SString ArgumentAt(int64_t index)
 {
-    const wchar_t* line = GetCommandLineW();
-    SUniString doubled;
-    for (const wchar_t* p = line; *p; p++) {
-        wchar_t pair[3] = {*p, 0, 0};
-        if (*p == L'\\' && p[1] == L'"')
-            pair[1] = L'\\';
-        doubled += pair;
-    }
-    return CommandLineToArgvW(doubled.GetBuffer() ? doubled.GetBuffer() : L"", count);
-}
-
-int CommandLineArgCount()
-{
-    int count = 0;
-    LPWSTR* args = SplitCommandLine(&count);
-    if (args)
-        LocalFree(args);
-    return count > 0 ? count - 1 : 0;
-}
-
-SString CommandLineArg(int64_t index, bool removeQuotes)
-{
-    int count = 0;
-    LPWSTR* args = SplitCommandLine(&count);
-    SString text;
-    if (args && index >= 0 && index < count - 1)
-        text = args[index + 1];
-    if (args)
-        LocalFree(args);
-    int length = text.GetLength();
-    if (removeQuotes && length >= 2 && text.GetAt(0) == '"' && text.GetAt(length - 1) == '"')
-        text = text.Mid(1, length - 2);
-    return text;
-}
-
-SString ApplicationExe()
-{
-    int count = 0;
-    LPWSTR* args = SplitCommandLine(&count);
-    SString text;
-    if (args && count > 0)
-        text = args[0];
-    if (args)
-        LocalFree(args);
-    return text;
+    if (index < 0 || index > INT_MAX)
+        return SString();
+    return GetArgument(static_cast<int>(index), true);
 }
 
 // The file of the plug-in module the engine runs in: empty when the engine
@@ -502,15 +460,15 @@ bool PObjGlobal::CallProgramFunction(int member, ArgCell* args, void** result)
     case GET_APPLICATION_DLL:
         return ReturnString(result, TextOf(ApplicationDll()));
     case GET_APPLICATION_EXE:
-        return ReturnString(result, TextOf(ApplicationExe()));
+        return ReturnString(result, TextOf(GetAppPath()));
     case GET_APPLICATION_FOLDER:
         return ReturnString(result, TextOf(app->GetFolder().Get()));
     case GET_APPLICATION_SHOW:
         return ReturnBool(result, ApplicationShow());
     case GET_ARGUMENT:
-        return ReturnString(result, TextOf(CommandLineArg(GetArgInt(args, 0), true)));
+        return ReturnString(result, TextOf(ArgumentAt(GetArgInt(args, 0))));
     case GET_ARGUMENT_COUNT:
-        return ReturnInt(result, CommandLineArgCount());
+        return ReturnInt(result, GetArgumentCount());
     case GET_ID:
         return GetIdentifier(GetArgString(args, 0), result);
     case NEW_FROM_ID:

@@ -1,0 +1,128 @@
+#include "SdkCommandLine.h"
+
+#include "SPath.h"
+#include "SStringArray.h"
+#include "SUniString.h"
+
+#include <shellapi.h>
+
+namespace {
+
+bool g_split = false;
+SStringArray g_arguments;  // the program first
+SString g_appPath;
+SString g_appFolder;
+SString g_modulePath;
+
+// A backslash right before a double quote is doubled before splitting, so a
+// quoted folder ending in a backslash stays one argument.
+SUniString DoubledLine(const char* line)
+{
+    SString doubled;
+    for (const char* p = line ? line : ""; *p; p++) {
+        doubled += *p;
+        if (*p == '\\' && p[1] == '"')
+            doubled += '\\';
+    }
+    return SUniString(doubled.GetBuffer() ? doubled.GetBuffer() : "");
+}
+
+void SplitLine()
+{
+    g_split = true;
+    g_appPath = "";
+    g_appFolder = "";
+    if (!SplitCommandLineText(GetCommandLineA(), &g_arguments))
+        return;
+    if (g_arguments.GetCount() > 0) {
+        g_appPath = g_arguments.Get(0);
+        g_appFolder = SPath(g_appPath.GetBuffer()).GetRootAndFolder();
+    }
+}
+
+void SplitOnce()
+{
+    if (!g_split)
+        SplitLine();
+}
+
+}  // namespace
+
+bool SplitCommandLineText(const char* line, SStringArray* arguments)
+{
+    arguments->Free();
+    SUniString wide = DoubledLine(line);
+    int count = 0;
+    LPWSTR* args = CommandLineToArgvW(wide.GetBuffer() ? wide.GetBuffer() : L"", &count);
+    if (!args)
+        return false;
+    for (int i = 0; i < count; i++)
+        arguments->Add(SString(args[i]));
+    LocalFree(args);
+    return true;
+}
+
+void InitCommandLine(HINSTANCE instance, bool inModule)
+{
+    SplitLine();
+    g_modulePath = "";
+    if (!inModule)
+        return;
+    char path[MAX_PATH] = "";
+    GetModuleFileNameA(instance, path, MAX_PATH);
+    g_modulePath = path;
+}
+
+void ClearCommandLine()
+{
+    g_arguments.Free();
+    g_appPath = "";
+    g_appFolder = "";
+    g_modulePath = "";
+    g_split = false;
+}
+
+int GetArgumentCount()
+{
+    SplitOnce();
+    return g_arguments.GetCount() > 0 ? g_arguments.GetCount() - 1 : 0;
+}
+
+SString GetArgument(int index, bool removeQuotes)
+{
+    if (index < 0 || index >= GetArgumentCount())
+        return SString();
+    SString text = g_arguments.Get(index + 1);
+    if (removeQuotes)
+        text.RemoveQuotes('"');
+    return text;
+}
+
+bool HasArgument(const char* text, bool caseSensitive)
+{
+    if (!text)
+        return false;
+    for (int i = 0; i < GetArgumentCount(); i++) {
+        SString argument = g_arguments.Get(i + 1);
+        if (caseSensitive ? argument == text : argument.CompareNoCase(text) == 0)
+            return true;
+    }
+    return false;
+}
+
+SString GetAppPath()
+{
+    SplitOnce();
+    return g_appPath;
+}
+
+SString GetAppFolder()
+{
+    SplitOnce();
+    return g_appFolder;
+}
+
+SString GetModulePath()
+{
+    return g_modulePath;
+}

@@ -1,0 +1,31 @@
+// The program's command line and paths as the SDK keeps them: split once at
+// SDK start-up (InitCommandLine) and read through these accessors. Before
+// start-up (a test, a tool that never starts the SDK) the first read splits
+// the line.
+#pragma once
+
+#include <windows.h>
+
+#include "SString.h"
+
+// Splits the command line; in a plug-in module also records the module's
+// file as the module path.
+void InitCommandLine(HINSTANCE instance, bool inModule);
+// Splits a command line as start-up does (the program first); false when it
+// cannot be split.
+class SStringArray;
+bool SplitCommandLineText(const char* line, SStringArray* arguments);
+
+// Forgets the arguments and paths (SDK shutdown).
+void ClearCommandLine();
+
+// Arguments after the program itself.
+int GetArgumentCount();
+// Argument index (0 = the first after the program); enclosing double quotes
+// removed with the flag; empty for an index out of range.
+SString GetArgument(int index, bool removeQuotes);
+bool HasArgument(const char* text, bool caseSensitive);
+
+SString GetAppPath();
+SString GetAppFolder();
+SString GetModulePath();

@@ -1,0 +1,285 @@
+// SWnd command keys, tab groups, background colours and the double-buffered
+// background painting.
+#include "SWnd.h"
+
+namespace {
+
+struct CommandKey {
+    WPARAM key;
+    bool ctrl;
+    bool shift;
+    DWORD bit;
+    void (SWnd::*operation)();
+};
+
+const CommandKey kCommandKeys[] = {
+    {'Z', true, false, 0x1, &SWnd::OnUndo},
+    {'X', true, false, 0x2, &SWnd::OnCut},
+    {'C', true, false, 0x4, &SWnd::OnCopy},
+    {'V', true, false, 0x8, &SWnd::OnPaste},
+    {VK_DELETE, false, false, 0x10, &SWnd::OnDelete},
+    {'A', true, false, 0x20, &SWnd::OnSelectAll},
+    {'F', true, false, 0x40, &SWnd::OnFind},
+    {'H', true, false, 0x80, &SWnd::OnReplace},
+    {'G', true, false, 0x100, &SWnd::OnGoTo},
+    {'P', true, false, 0x200, &SWnd::OnPrintKey},
+    {VK_ESCAPE, false, false, 0x400, &SWnd::OnEscape},
+    {'N', true, false, 0x800, &SWnd::OnNew},
+    {'O', true, false, 0x1000, &SWnd::OnOpen},
+    {'S', true, false, 0x2000, &SWnd::OnSave},
+    {'S', true, true, 0x4000, &SWnd::OnSaveAs},
+};
+
+bool KeyIsDown(int key)
+{
+    return (GetAsyncKeyState(key) & 0x8000) != 0;
+}
+
+bool IsRealColor(COLORREF color)
+{
+    return color < SDK_COLOR_NONE;
+}
+
+// Native controls that Windows repaints anyway: clipping them out of the
+// background is only worth it while sizing, where it stops the flicker.
+bool ClippedOnlyWhileSizing(int type)
+{
+    return type == SCT_BUTTON || type == SCT_COMBO || type == SCT_EDIT || type == SCT_GROUP ||
+           type == SCT_PROGRESS;
+}
+
+bool ClippedFromDrawingDc(const SWnd* child)
+{
+    int type = child->GetControlType();
+    if (type == SCT_RADIO || type == SCT_STATIC || type == SCT_TAB)
+        return true;
+    return type == SCT_TOOLBAR && (child->GetStyle() & 0x8000);
+}
+
+// Removes a child's area from a DC's clipping: its window region when it has
+// one, else its rectangle.
+void ExcludeChild(HDC dc, HWND child, const RECT& rect)
+{
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    if (GetWindowRgn(child, region) == ERROR) {
+        ExcludeClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
+        DeleteObject(region);
+        return;
+    }
+    OffsetRgn(region, rect.left, rect.top);
+    HRGN clip = CreateRectRgn(0, 0, 0, 0);
+    if (GetClipRgn(dc, clip) != 1) {
+        RECT box;
+        GetClipBox(dc, &box);
+        SetRectRgn(clip, box.left, box.top, box.right, box.bottom);
+    }
+    CombineRgn(clip, clip, region, RGN_XOR);
+    SelectClipRgn(dc, clip);
+    DeleteObject(clip);
+    DeleteObject(region);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- keys
+
+void SWnd::CallCommandKey(WPARAM key)
+{
+    bool ctrl = KeyIsDown(VK_CONTROL);
+    bool shift = KeyIsDown(VK_SHIFT);
+    for (const CommandKey& entry : kCommandKeys) {
+        if (entry.key != key || entry.ctrl != ctrl || entry.shift != shift)
+            continue;
+        if (m_commandMask & entry.bit)
+            (this->*entry.operation)();
+        return;
+    }
+}
+
+bool SWnd::PreKeyDown(WPARAM key)
+{
+    if (!IsPopup()) {
+        HWND popup = GetPopupParent();
+        if (popup && popup != m_hwnd)
+            SdkWindowProc(popup, SWM_KEY_DOWN, key, reinterpret_cast<LPARAM>(this));
+    }
+    if (key == VK_TAB && m_tabGroup >= 0) {
+        SWnd* next = GetNextInTabGroup();
+        if (next != this) {
+            next->SetFocus();
+            return false;
+        }
+    }
+    if (m_commandMask)
+        CallCommandKey(key);
+    return true;
+}
+
+SWnd* SWnd::GetNextInTabGroup()
+{
+    if (m_tabGroup < 0)
+        return this;
+    SArray<SWnd*> siblings;
+    GetSiblings(&siblings);
+    SWnd* after = nullptr;
+    SWnd* before = nullptr;
+    for (int i = 0; i < siblings.GetCount(); i++) {
+        SWnd* wnd = siblings.Get(i);
+        if (wnd->m_tabGroup != m_tabGroup || !wnd->IsVisible() || !wnd->IsEnabled())
+            continue;
+        int index = wnd->m_creationIndex;
+        if (index == m_creationIndex)
+            return wnd;
+        if (index > m_creationIndex && (!after || index < after->m_creationIndex))
+            after = wnd;
+        if (index < m_creationIndex && (!before || index < before->m_creationIndex))
+            before = wnd;
+    }
+    if (after)
+        return after;
+    return before ? before : this;
+}
+
+// ---------------------------------------------------------------- colours and painting
+
+void SWnd::SetBackColor(COLORREF color)
+{
+    m_backColor = color;
+}
+
+void SWnd::PaintBackground(HDC windowDc, HDC drawDc)
+{
+    SArray<HWND> children;
+    GetChildHandles(m_hwnd, &children, nullptr, false);
+    for (int i = 0; i < children.GetCount(); i++) {
+        HWND handle = children.Get(i);
+        SWnd* child = FromHandle(handle);
+        if (!child || !IsWindowVisible(handle) || child->GetBackColor() == SDK_COLOR_TRANSPARENT)
+            continue;
+        if (ClippedOnlyWhileSizing(child->m_controlType) && !m_inSizeMove)
+            continue;
+        RECT rect;
+        ::GetWindowRect(handle, &rect);
+        ScreenToClientRect(&rect);
+        ExcludeChild(ClippedFromDrawingDc(child) ? drawDc : windowDc, handle, rect);
+    }
+    RECT client;
+    ::GetClientRect(m_hwnd, &client);
+    if (m_backColor == SDK_COLOR_TRANSPARENT) {
+        SWnd* parent = FromHandle(GetParent());
+        if (!parent || !m_paintingTransparent)
+            return;
+        RECT under = client;
+        ::MapWindowPoints(m_hwnd, parent->m_hwnd, reinterpret_cast<POINT*>(&under), 2);
+        RedrawWindow(parent->m_hwnd, &under, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_NOCHILDREN);
+        return;
+    }
+    if (!IsRealColor(m_backColor))
+        return;
+    HBRUSH brush = CreateSolidBrush(m_backColor);
+    FillRect(drawDc, &client, brush);
+    DeleteObject(brush);
+}
+
+bool SWnd::PreEraseBackground(WPARAM wParam, LPARAM* lParam)
+{
+    if (m_oldProc && !m_paintWhenSubclassed)
+        return true;
+    HDC windowDc = reinterpret_cast<HDC>(wParam);
+    if (m_backColor == SDK_COLOR_TRANSPARENT) {
+        PaintBackground(windowDc, windowDc);
+        *lParam = reinterpret_cast<LPARAM>(windowDc);
+        return true;
+    }
+    if (m_eraseDepth++ > 0) {
+        *lParam = 0;
+        return true;
+    }
+    RECT client;
+    ::GetClientRect(m_hwnd, &client);
+    m_eraseDc = CreateCompatibleDC(windowDc);
+    m_eraseBitmap = CreateCompatibleBitmap(windowDc, client.right > 0 ? client.right : 1,
+                                           client.bottom > 0 ? client.bottom : 1);
+    m_eraseOldBitmap = SelectObject(m_eraseDc, m_eraseBitmap);
+    PaintBackground(windowDc, m_eraseDc);
+    *lParam = reinterpret_cast<LPARAM>(m_eraseDc);
+    return true;
+}
+
+LRESULT SWnd::DefaultEraseBackground(WPARAM wParam, LPARAM lParam)
+{
+    if (m_backColor == SDK_COLOR_TRANSPARENT || m_eraseDepth <= 0)
+        return 1;
+    if (--m_eraseDepth > 0)
+        return 1;
+    HDC windowDc = reinterpret_cast<HDC>(wParam);
+    RECT client;
+    ::GetClientRect(m_hwnd, &client);
+    int saved = SaveDC(windowDc);
+    HRGN clip = CreateRectRgn(0, 0, 0, 0);
+    if (GetClipRgn(m_eraseDc, clip) == 1)
+        ExtSelectClipRgn(windowDc, clip, RGN_AND);
+    DeleteObject(clip);
+    BitBlt(windowDc, 0, 0, client.right, client.bottom, m_eraseDc, 0, 0, SRCCOPY);
+    RestoreDC(windowDc, saved);
+    SelectObject(m_eraseDc, m_eraseOldBitmap);
+    DeleteObject(m_eraseBitmap);
+    DeleteDC(m_eraseDc);
+    m_eraseDc = nullptr;
+    m_eraseBitmap = nullptr;
+    m_eraseOldBitmap = nullptr;
+    return 1;
+}
+
+bool SWnd::SetRedraw(bool on, bool redrawNow)
+{
+    bool previous = m_redrawEnabled != 0;
+    if (!m_hwnd)
+        return previous;
+    m_redrawEnabled = on;
+    ::SendMessageA(m_hwnd, WM_SETREDRAW, on, 0);
+    if (on && redrawNow)
+        Redraw(RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    return previous;
+}
+
+bool SWnd::Redraw(UINT flags, const RECT* rect, HRGN region)
+{
+    if (!m_hwnd)
+        return false;
+    SWnd* parent = FromHandle(GetParent());
+    if (parent && (parent->GetExStyle() & WS_EX_LAYERED)) {
+        parent->RefreshLayered();
+        return true;
+    }
+    bool transparent = m_backColor == SDK_COLOR_TRANSPARENT;
+    if (transparent)
+        m_paintingTransparent = 1;
+    bool done = RedrawWindow(m_hwnd, rect, region, flags) != 0;
+    if (transparent)
+        m_paintingTransparent = 0;
+    return done;
+}
+
+// ---------------------------------------------------------------- hover
+
+void SWnd::SetHoverTracking(bool on)
+{
+    m_hoverTracking = on;
+    m_hovered = 0;
+    m_pressed = 0;
+}
+
+void SWnd::PreHover(UINT msg, WPARAM wParam)
+{
+    if (!m_hoverTracking)
+        return;
+    if (msg == SWM_MOUSE_ENTER) {
+        m_hovered = 1;
+        if (!(wParam & MK_LBUTTON))
+            m_pressed = 0;
+    } else {
+        m_hovered = 0;
+    }
+    Redraw();
+}

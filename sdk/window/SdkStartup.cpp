@@ -1,0 +1,276 @@
+// Winsock must come before windows.h.
+#include <winsock2.h>
+
+#include "SdkStartup.h"
+
+#include "RegionalSettings.h"
+#include "SCursor.h"
+#include "STimer.h"
+#include "SThreadWindows.h"
+#include "SWndApp.h"
+
+#include <dsound.h>
+#include <gdiplus.h>
+#include <objbase.h>
+#include <mmsystem.h>
+
+#include <cstdlib>
+
+namespace {
+
+const HRESULT kSoundBusy = static_cast<HRESULT>(0x8878000A);      // DSERR_ALLOCATED
+
+struct SdkValues {
+    DWORD processId = 0;
+    int showCommand = 0;
+    bool inModule = false;
+    bool networkStarted = false;
+    ULONG_PTR gdiplusToken = 0;
+    int screenDepth = 0;
+    HFONT messageFont = nullptr;
+    HFONT menuFont = nullptr;
+    HFONT statusFont = nullptr;
+    HFONT captionFont = nullptr;
+    HFONT smallCaptionFont = nullptr;
+    HFONT controlFont = nullptr;
+    UINT findReplaceMessage = 0;
+    SCursor* cursors[CURSOR_KIND_COUNT] = {};
+    SWndApp* appWindow = nullptr;
+    IDirectSound8* sound = nullptr;
+    HMODULE richEdit = nullptr;
+    bool comStarted = false;
+};
+
+SdkValues g_sdk;
+
+void CreateFonts()
+{
+    // The ANSI structure without the padded width of newer systems.
+    NONCLIENTMETRICSA metrics = {};
+    metrics.cbSize = sizeof(metrics);
+    if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) {
+        metrics.cbSize = offsetof(NONCLIENTMETRICSA, lfMessageFont) + sizeof(LOGFONTA);
+        SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0);
+    }
+    g_sdk.messageFont = CreateFontIndirectA(&metrics.lfMessageFont);
+    g_sdk.menuFont = CreateFontIndirectA(&metrics.lfMenuFont);
+    g_sdk.statusFont = CreateFontIndirectA(&metrics.lfStatusFont);
+    g_sdk.captionFont = CreateFontIndirectA(&metrics.lfCaptionFont);
+    g_sdk.smallCaptionFont = CreateFontIndirectA(&metrics.lfSmCaptionFont);
+    HDC screen = GetDC(nullptr);
+    int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    LOGFONTA control = {};
+    control.lfHeight = DefaultFontHeight(dpi);
+    control.lfWeight = FW_DONTCARE;
+    control.lfCharSet = ANSI_CHARSET;
+    control.lfOutPrecision = OUT_DEFAULT_PRECIS;
+    control.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    control.lfQuality = DEFAULT_QUALITY;
+    control.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+    lstrcpynA(control.lfFaceName, metrics.lfMessageFont.lfFaceName, LF_FACESIZE);
+    g_sdk.controlFont = CreateFontIndirectA(&control);
+}
+
+void DeleteFonts()
+{
+    HFONT* fonts[] = {&g_sdk.messageFont, &g_sdk.menuFont,         &g_sdk.statusFont,
+                      &g_sdk.captionFont, &g_sdk.smallCaptionFont, &g_sdk.controlFont};
+    for (HFONT* font : fonts) {
+        if (*font)
+            DeleteObject(*font);
+        *font = nullptr;
+    }
+}
+
+void CreateAppWindow()
+{
+    g_sdk.appWindow = new SWndApp;
+    if (!g_sdk.appWindow->Create(WS_POPUP, nullptr, 0, nullptr, nullptr, nullptr, 0, GetInstanceHandle())) {
+        delete g_sdk.appWindow;
+        g_sdk.appWindow = nullptr;
+    }
+}
+
+HRESULT CreateDefaultSoundDevice(void* context)
+{
+    return DirectSoundCreate8(nullptr, static_cast<IDirectSound8**>(context), nullptr);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- start-up
+
+void InitSdkCore(HINSTANCE instance, int showCommand, bool inModule)
+{
+    g_sdk.networkStarted = false;
+    g_sdk.processId = GetCurrentProcessId();
+    SetInstanceHandle(instance);
+    g_sdk.showCommand = showCommand;
+    g_sdk.inModule = inModule;
+    ClearThreadWindowTables();
+    AddThreadWindowTable();
+    InitRegionalSettings();
+    SetRegion(0);
+    CreateSystemCursors();
+    srand(timeGetTime());
+    InitClock();
+    g_sdk.findReplaceMessage = RegisterWindowMessageA("commdlg_FindReplace");
+    InitCommandLine(instance, inModule);
+    HDC screen = GetDC(nullptr);
+    g_sdk.screenDepth = GetDeviceCaps(screen, BITSPIXEL);
+    ReleaseDC(nullptr, screen);
+    CreateFonts();
+    RegisterWindowClasses();
+    CreateAppWindow();
+    if (!inModule)
+        g_sdk.comStarted = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    if (g_sdk.richEdit)
+        FreeLibrary(g_sdk.richEdit);
+    g_sdk.richEdit = LoadLibraryA("Riched20.dll");
+}
+
+void InitSdk(HINSTANCE instance, int showCommand, bool network, bool sound, bool inModule)
+{
+    InitSdkCore(instance, showCommand, inModule);
+    Gdiplus::GdiplusStartupInput input;
+    Gdiplus::GdiplusStartup(&g_sdk.gdiplusToken, &input, nullptr);
+    if (network) {
+        WSADATA data;
+        g_sdk.networkStarted = WSAStartup(MAKEWORD(2, 2), &data) == 0;
+    }
+    if (sound)
+        CreateSoundDevice(GetAppWindowHandle());
+}
+
+int RetrySoundCreation(HRESULT (*create)(void* context), void* context, int tries, DWORD waitMs)
+{
+    for (int tried = 1;; tried++) {
+        HRESULT result = create(context);
+        if (result != kSoundBusy || tried >= tries)
+            return tried;
+        Sleep(waitMs);
+    }
+}
+
+void CreateSoundDevice(HWND window)
+{
+    // A busy device is worth waiting for; a machine without a sound driver
+    // (DSERR_NODRIVER) stays without one, so every start would wait for
+    // nothing.
+    IDirectSound8* device = nullptr;
+    RetrySoundCreation(CreateDefaultSoundDevice, &device, 10, 500);
+    if (!device)
+        return;
+    g_sdk.sound = device;
+    if (window)
+        device->SetCooperativeLevel(window, DSSCL_PRIORITY);
+}
+
+IDirectSound8* GetSoundDevice()
+{
+    return g_sdk.sound;
+}
+
+void CreateSystemCursors()
+{
+    for (int kind = 0; kind < CURSOR_KIND_COUNT; kind++) {
+        delete g_sdk.cursors[kind];
+        g_sdk.cursors[kind] = new SCursor;
+        g_sdk.cursors[kind]->SetStandard(kind);
+    }
+}
+
+// ---------------------------------------------------------------- shutdown
+
+void UninitSdk()
+{
+    if (g_sdk.sound)
+        g_sdk.sound->Release();
+    g_sdk.sound = nullptr;
+    if (g_sdk.networkStarted)
+        WSACleanup();
+    g_sdk.networkStarted = false;
+    if (g_sdk.gdiplusToken)
+        Gdiplus::GdiplusShutdown(g_sdk.gdiplusToken);
+    g_sdk.gdiplusToken = 0;
+    if (g_sdk.richEdit)
+        FreeLibrary(g_sdk.richEdit);
+    g_sdk.richEdit = nullptr;
+    if (g_sdk.comStarted)
+        CoUninitialize();
+    g_sdk.comStarted = false;
+    delete g_sdk.appWindow;
+    g_sdk.appWindow = nullptr;
+    UnregisterWindowClasses();
+    ClearDialogWindows();
+    DeleteFonts();
+    ClearCommandLine();
+    for (SCursor*& cursor : g_sdk.cursors) {
+        delete cursor;
+        cursor = nullptr;
+    }
+    ClearThreadWindowTables();
+    g_sdk.processId = 0;
+    SetInstanceHandle(nullptr);
+}
+
+// ---------------------------------------------------------------- accessors
+
+int GetShowCommand() { return g_sdk.showCommand; }
+DWORD GetSdkProcessId() { return g_sdk.processId; }
+bool IsSdkInModule() { return g_sdk.inModule; }
+bool IsNetworkStarted() { return g_sdk.networkStarted; }
+int GetScreenDepth() { return g_sdk.screenDepth; }
+UINT GetFindReplaceMessage() { return g_sdk.findReplaceMessage; }
+SWndApp* GetAppWindow() { return g_sdk.appWindow; }
+HWND GetAppWindowHandle() { return g_sdk.appWindow ? g_sdk.appWindow->GetHandle() : nullptr; }
+HFONT GetMessageFont() { return g_sdk.messageFont; }
+HFONT GetMenuFont() { return g_sdk.menuFont; }
+HFONT GetStatusFont() { return g_sdk.statusFont; }
+HFONT GetCaptionFont() { return g_sdk.captionFont; }
+HFONT GetSmallCaptionFont() { return g_sdk.smallCaptionFont; }
+HFONT GetDefaultControlFont() { return g_sdk.controlFont; }
+
+int DefaultFontHeight(int pixelsPerInch)
+{
+    return -((8 * pixelsPerInch + 36) / 72);
+}
+
+HCURSOR GetSystemCursorHandle(int index)
+{
+    if (index < 0 || index >= CURSOR_KIND_COUNT || !g_sdk.cursors[index])
+        return nullptr;
+    return g_sdk.cursors[index]->GetHandle();
+}
+
+int PixelsToTwips(int pixels)
+{
+    HDC screen = GetDC(nullptr);
+    int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? pixels * 1440 / dpi : 0;
+}
+
+void SetApplicationIcons(HICON smallIcon, HICON largeIcon)
+{
+    HWND app = GetAppWindowHandle();
+    if (app) {
+        SetClassLongPtrA(app, GCLP_HICON, reinterpret_cast<LONG_PTR>(largeIcon));
+        SetClassLongPtrA(app, GCLP_HICONSM, reinterpret_cast<LONG_PTR>(smallIcon));
+    }
+    SWnd second;
+    if (!second.Create(WS_POPUP, nullptr, 0, nullptr, nullptr, nullptr, 0, GetInstanceHandle(), true))
+        return;
+    SetClassLongPtrA(second.GetHandle(), GCLP_HICON, reinterpret_cast<LONG_PTR>(largeIcon));
+    SetClassLongPtrA(second.GetHandle(), GCLP_HICONSM, reinterpret_cast<LONG_PTR>(smallIcon));
+}
+
+void LoadApplicationIcons(int largeId, int smallId)
+{
+    HINSTANCE instance = GetInstanceHandle();
+    HICON large = LoadIconA(instance, MAKEINTRESOURCEA(largeId));
+    HICON smallIcon = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(smallId), IMAGE_ICON,
+                                                    GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+    SetApplicationIcons(smallIcon, large);
+}

@@ -1,0 +1,57 @@
+// SDK start-up and shutdown, and the process-wide values that the rest of
+// the SDK reads between the two. The thread that calls InitSdk is the GUI
+// thread: it owns slot 0 of the thread window table.
+#pragma once
+
+#include <windows.h>
+
+#include "SdkCommandLine.h"
+#include "SdkInstance.h"
+
+class SWndApp;
+class SCursor;
+struct IDirectSound8;
+
+void InitSdk(HINSTANCE instance, int showCommand, bool network, bool sound, bool inModule);
+void InitSdkCore(HINSTANCE instance, int showCommand, bool inModule);
+void UninitSdk();
+
+void CreateSoundDevice(HWND window);
+// Tries create until it succeeds, fails with an error other than a busy
+// device, or has run tries times; waits waitMs between tries. A machine
+// without a sound driver ends the tries at once. Answers the tries made.
+int RetrySoundCreation(HRESULT (*create)(void* context), void* context, int tries, DWORD waitMs);
+IDirectSound8* GetSoundDevice();
+
+void CreateSystemCursors();
+
+int GetShowCommand();
+DWORD GetSdkProcessId();
+bool IsSdkInModule();
+bool IsNetworkStarted();
+int GetScreenDepth();
+UINT GetFindReplaceMessage();
+
+SWndApp* GetAppWindow();
+HWND GetAppWindowHandle();
+
+HFONT GetMessageFont();
+HFONT GetMenuFont();
+HFONT GetStatusFont();
+HFONT GetCaptionFont();
+HFONT GetSmallCaptionFont();
+// The font every SDK window receives when it is created.
+HFONT GetDefaultControlFont();
+// The default control font's height for a vertical resolution: 8 points,
+// halves rounded up (-11 at 96 pixels per inch).
+int DefaultFontHeight(int pixelsPerInch);
+
+// The handle of system cursor index (0 .. 20); null outside the list.
+HCURSOR GetSystemCursorHandle(int index);
+int PixelsToTwips(int pixels);
+
+void SetApplicationIcons(HICON smallIcon, HICON largeIcon);
+void LoadApplicationIcons(int largeId, int smallId);
+
+// Clears the six remembered button-down windows of the pre-handler.
+void ForgetButtonDownWindows();

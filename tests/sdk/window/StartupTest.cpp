@@ -1,0 +1,146 @@
+// SDK start-up and shutdown: what start-up provides, and that shutdown
+// leaves no window, class or GDI object behind, also when started twice.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "RegionalSettings.h"
+#include "SThreadWindows.h"
+#include "SWndApp.h"
+#include "SdkStartup.h"
+
+namespace {
+
+BOOL CALLBACK CountWindow(HWND, LPARAM count)
+{
+    ++*reinterpret_cast<int*>(count);
+    return TRUE;
+}
+
+int ThreadWindowCount()
+{
+    int count = 0;
+    EnumThreadWindows(GetCurrentThreadId(), CountWindow, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+bool ClassRegistered(const char* name)
+{
+    WNDCLASSA wc;
+    return GetClassInfoA(GetModuleHandleA(nullptr), name, &wc) != 0;
+}
+
+DWORD GdiObjects()
+{
+    return GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+}
+
+HRESULT BusyTwice(void* context)
+{
+    int* calls = static_cast<int*>(context);
+    return ++*calls <= 2 ? static_cast<HRESULT>(0x8878000A) : S_OK;
+}
+
+HRESULT AlwaysBusy(void* context)
+{
+    ++*static_cast<int*>(context);
+    return static_cast<HRESULT>(0x8878000A);
+}
+
+HRESULT NoDriver(void* context)
+{
+    ++*static_cast<int*>(context);
+    return static_cast<HRESULT>(0x88780078);
+}
+
+}  // namespace
+
+TEST(SdkStartup, StartsTwiceAndLeavesNothingBehind)
+{
+    // A first start and stop settles what the system caches once per process.
+    InitSdk(GetModuleHandleA(nullptr), SW_SHOW, false, false, false);
+    UninitSdk();
+    int windowsBefore = ThreadWindowCount();
+    DWORD gdiBefore = GdiObjects();
+
+    for (int round = 0; round < 2; round++) {
+        InitSdk(GetModuleHandleA(nullptr), SW_SHOWMAXIMIZED, true, false, false);
+        EXPECT_EQ(GetShowCommand(), SW_SHOWMAXIMIZED);
+        EXPECT_TRUE(IsNetworkStarted());
+        EXPECT_TRUE(ClassRegistered("MIVOKA")) << "round " << round;
+        EXPECT_TRUE(ClassRegistered("MIVOKA2"));
+        ASSERT_NE(GetAppWindowHandle(), nullptr);
+        EXPECT_EQ(SWnd::FromHandle(GetAppWindowHandle()), GetAppWindow());
+        EXPECT_FALSE(IsWindowVisible(GetAppWindowHandle()));
+        EXPECT_NE(GetDefaultControlFont(), nullptr);
+        EXPECT_NE(GetMessageFont(), nullptr);
+        for (int i = 0; i < 21; i++)
+            EXPECT_NE(GetSystemCursorHandle(i), nullptr) << "cursor " << i;
+        EXPECT_EQ(GetSystemCursorHandle(21), nullptr);
+        EXPECT_EQ(GetSoundDevice(), nullptr) << "sound was not asked for";
+        EXPECT_NE(GetFindReplaceMessage(), 0u);
+
+        SWnd window;
+        ASSERT_TRUE(window.CreateFrameWindow("frame", nullptr, nullptr, 0, true));
+        HFONT control = GetDefaultControlFont();
+        HCURSOR ownCursor = GetSystemCursorHandle(20);
+        EXPECT_TRUE(window.Destroy());
+        UninitSdk();
+        EXPECT_EQ(GetObjectType(control), 0u) << "fonts are deleted";
+        ICONINFO info;
+        EXPECT_FALSE(GetIconInfo(ownCursor, &info)) << "the SDK's own cursors are destroyed";
+        EXPECT_FALSE(ClassRegistered("MIVOKA"));
+        EXPECT_FALSE(ClassRegistered("MIVOKA2"));
+        EXPECT_EQ(GetAppWindow(), nullptr);
+        EXPECT_EQ(GetInstanceHandle(), GetModuleHandleA(nullptr)) << "falls back to the program";
+    }
+    EXPECT_EQ(ThreadWindowCount(), windowsBefore);
+    // Wine counts no GDI objects (always 0); the objects start-up makes are
+    // checked one by one above and below.
+    EXPECT_EQ(GdiObjects(), gdiBefore);
+}
+
+TEST(SdkStartup, DefaultControlFontIsEightPoints)
+{
+    struct Case {
+        int dpi;
+        int height;
+    };
+    for (Case c : {Case{96, -11}, Case{120, -13}, Case{72, -8}, Case{144, -16}})
+        EXPECT_EQ(DefaultFontHeight(c.dpi), c.height) << "dpi " << c.dpi;
+}
+
+TEST(SdkStartup, SoundRetriesOnlyWhileTheDeviceIsBusy)
+{
+    int calls = 0;
+    EXPECT_EQ(RetrySoundCreation(BusyTwice, &calls, 10, 0), 3);
+    calls = 0;
+    EXPECT_EQ(RetrySoundCreation(AlwaysBusy, &calls, 10, 0), 10);
+    EXPECT_EQ(calls, 10);
+    calls = 0;
+    EXPECT_EQ(RetrySoundCreation(NoDriver, &calls, 10, 0), 1) << "no driver: no waiting";
+}
+
+TEST(SdkStartup, SoundOnWithoutDriverStartsAtOnce)
+{
+    DWORD start = GetTickCount();
+    InitSdk(GetModuleHandleA(nullptr), SW_SHOW, false, true, false);
+    DWORD elapsed = GetTickCount() - start;
+    UninitSdk();
+    EXPECT_LT(elapsed, 3000u) << "a missing sound driver must not be waited for";
+}
+
+TEST(SdkStartup, RegionAndCommandLineReadThroughTheSdk)
+{
+    InitSdk(GetModuleHandleA(nullptr), SW_SHOW, false, false, false);
+    SetRegion(2);
+    EXPECT_EQ(GetRegionalSettings().decimalSeparator, ',');
+    UninitSdk();
+    InitSdk(GetModuleHandleA(nullptr), SW_SHOW, false, false, false);
+    EXPECT_EQ(GetRegion(), 0) << "start-up selects the user's record";
+    EXPECT_FALSE(GetAppPath().IsEmpty());
+    EXPECT_EQ(GetAppFolder().GetAt(GetAppFolder().GetLength() - 1), '\\');
+    EXPECT_TRUE(GetModulePath().IsEmpty()) << "not in a module";
+    EXPECT_EQ(GetArgument(-1, true), "");
+    EXPECT_EQ(GetArgument(GetArgumentCount(), true), "");
+    UninitSdk();
+}
