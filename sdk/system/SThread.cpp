@@ -1,23 +1,16 @@
 #include "SThread.h"
 
-bool SThread::_SWnd::Create()
-{
-    Destroy();
-    handle = threadwindows::CreateMessageWindow(this);
-    return handle != nullptr;
-}
+#include "MessageLoop.h"
+#include "SThreadWindows.h"
 
-void SThread::_SWnd::Destroy()
+LRESULT SThread::_SWnd::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (!handle) return;
-    ShowWindow(handle, SW_HIDE);
-    threadwindows::DestroyMessageWindow(handle);
-    handle = nullptr;
-}
-
-LRESULT SThread::_SWnd::OnWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return owner->HandleMessage(this, message, wParam, lParam);
+    switch (message) {
+    case WM_PARENT_TASK:
+    case WM_TASK:
+    case WM_ENDED: return thread->HandleMessage(message, wParam, lParam);
+    default: return SWnd::OnMessage(message, wParam, lParam);
+    }
 }
 
 SThread::SThread()
@@ -36,7 +29,7 @@ SThread::SThread()
 {
     InitializeCriticalSection(&slotLock);
     for (SValue*& slot : slots) slot = nullptr;
-    ownerWindow.Create();
+    ownerWindow.CreateMessageWindow(reinterpret_cast<LPARAM>(this));
 }
 
 SThread::~SThread()
@@ -50,7 +43,7 @@ SThread::~SThread()
         threadHandle = nullptr;
     }
     DeleteSlotValues();
-    if (workerThreadId) threadwindows::RemoveWindowTable(workerThreadId);
+    if (workerThreadId) RemoveThreadWindowTable(workerThreadId);
     ownerWindow.Destroy();
     DeleteCriticalSection(&slotLock);
 }
@@ -131,7 +124,7 @@ void SThread::Work()
 {
     DWORD owner = ownerThreadId;
     HWND ownerHandle = ownerWindow.GetHandle();
-    if (!threadwindows::AddWindowTable()) {
+    if (!AddThreadWindowTable()) {
         // The owner learns of the failed start as of any other end.
         bool wake = waitMode;
         noTable = true;
@@ -146,7 +139,7 @@ void SThread::Work()
     }
     OnAttach();
     _SWnd window(this);
-    if (window.Create()) {
+    if (window.CreateMessageWindow(reinterpret_cast<LPARAM>(this))) {
         workerWindow = window.GetHandle();
         workerWindowValid = true;
     }
@@ -154,7 +147,8 @@ void SThread::Work()
     starting = false;
     if (keepLoop && stopReason == 0) {
         workerLoopRunning = true;
-        threadwindows::RunMessageLoop();
+        volatile BYTE blocking = 1;
+        RunMessageLoop(&blocking, nullptr, nullptr);
         workerLoopRunning = false;
     }
     OnEnd();
@@ -170,11 +164,12 @@ void SThread::Work()
     } else {
         PostMessageA(ownerHandle, WM_ENDED, 0, 0);
     }
-    threadwindows::RemoveWindowTable(0);
+    // The window goes while its table still lists it.
     window.Destroy();
+    RemoveThreadWindowTable(0);
 }
 
-LRESULT SThread::HandleMessage(const _SWnd* window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT SThread::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     SValue* value = reinterpret_cast<SValue*>(lParam);
     switch (message) {
@@ -189,8 +184,7 @@ LRESULT SThread::HandleMessage(const _SWnd* window, UINT message, WPARAM wParam,
     case WM_ENDED:
         if (!running) ReapHandle();
         return 0;
-    default:
-        return DefWindowProcA(window->GetHandle(), message, wParam, lParam);
+    default: return 0;
     }
 }
 

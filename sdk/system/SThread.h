@@ -16,8 +16,8 @@
 #include <atomic>
 #include <cstdint>
 
-#include "SThreadWindows.h"
 #include "SValue.h"
+#include "SWnd.h"
 
 class SThread {
 public:
@@ -28,18 +28,13 @@ public:
     static const int kSlots = 32;
 
     // The message-only window of either side; its owner object is the thread.
-    class _SWnd : public threadwindows::Receiver {
+    class _SWnd : public SWnd {
     public:
-        explicit _SWnd(SThread* owner) : owner(owner), handle(nullptr) {}
-        ~_SWnd() override { Destroy(); }
-        bool Create();
-        void Destroy();
-        HWND GetHandle() const { return handle; }
-        LRESULT OnWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+        explicit _SWnd(SThread* thread) : thread(thread) { SetOwner(thread); }
+        LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     private:
-        SThread* owner;
-        HWND handle;
+        SThread* thread;
     };
 
     SThread();
@@ -78,7 +73,7 @@ private:
 
     static DWORD WINAPI WorkerRoutine(void* self);
     void Work();
-    LRESULT HandleMessage(const _SWnd* window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     // Waits without pumping until the worker has cleared running, then
     // closes its handle.
     void WaitForWorker(DWORD step);

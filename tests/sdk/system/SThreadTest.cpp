@@ -1,5 +1,8 @@
 #include "SThread.h"
 
+#include "SThreadWindows.h"
+#include "SdkStartup.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -61,6 +64,13 @@ public:
     void OnEnd() override { workerLog.push_back("end"); }
 };
 
+// Every test runs with the SDK started, as a program's threads do.
+class SThreadTest : public testing::Test {
+protected:
+    void SetUp() override { InitSdk(GetModuleHandleA(nullptr), SW_SHOWNORMAL, false, false, false); }
+    void TearDown() override { UninitSdk(); }
+};
+
 std::string Join(const std::vector<std::string>& log)
 {
     std::string out;
@@ -70,7 +80,7 @@ std::string Join(const std::vector<std::string>& log)
 
 }  // namespace
 
-TEST(SThread, TasksBothWaysAndAStopFromTheWorker)
+TEST_F(SThreadTest, TasksBothWaysAndAStopFromTheWorker)
 {
     Recorder t;
     t.stopAtTask = 3;
@@ -94,7 +104,7 @@ TEST(SThread, TasksBothWaysAndAStopFromTheWorker)
     ASSERT_TRUE(PumpUntil([&] { return t.Start(true); }));
 }
 
-TEST(SThread, BodyWithoutLoopEndsAndIsReaped)
+TEST_F(SThreadTest, BodyWithoutLoopEndsAndIsReaped)
 {
     Recorder t;
     t.keepLoop = false;
@@ -108,7 +118,7 @@ TEST(SThread, BodyWithoutLoopEndsAndIsReaped)
 
 // With wait, Start returns after the worker; what it posted arrives later.
 // Of 33 values in flight the 33rd is lost and the first 32 keep their order.
-TEST(SThread, StartWithWaitAndTheSlotLimit)
+TEST_F(SThreadTest, StartWithWaitAndTheSlotLimit)
 {
     Recorder t;
     t.keepLoop = false;
@@ -126,7 +136,7 @@ TEST(SThread, StartWithWaitAndTheSlotLimit)
     EXPECT_EQ(t.parentValues, want);
 }
 
-TEST(SThread, StopFromTheOwnerAndFromAThirdThread)
+TEST_F(SThreadTest, StopFromTheOwnerAndFromAThirdThread)
 {
     Recorder t;
     EXPECT_FALSE(t.Stop()) << "not started";
@@ -161,7 +171,7 @@ TEST(SThread, StopFromTheOwnerAndFromAThirdThread)
     EXPECT_EQ(Join(t.workerLog), "attach, run, end, detach");
 }
 
-TEST(SThread, DestroyingARunningWorkerTerminatesIt)
+TEST_F(SThreadTest, DestroyingARunningWorkerTerminatesIt)
 {
     HANDLE never = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     Recorder* t = new Recorder;
@@ -181,7 +191,7 @@ TEST(SThread, DestroyingARunningWorkerTerminatesIt)
 }
 
 // With every window table taken, the worker ends at once and says so.
-TEST(SThread, FullWindowTable)
+TEST_F(SThreadTest, FullWindowTable)
 {
     struct Holder {
         HANDLE release;
@@ -189,10 +199,10 @@ TEST(SThread, FullWindowTable)
         static DWORD WINAPI Run(void* self)
         {
             Holder* h = static_cast<Holder*>(self);
-            bool got = threadwindows::AddWindowTable();
+            bool got = AddThreadWindowTable() != nullptr;
             if (got) InterlockedIncrement(h->taken);
             WaitForSingleObject(h->release, INFINITE);
-            if (got) threadwindows::RemoveWindowTable(0);
+            if (got) RemoveThreadWindowTable(0);
             return 0;
         }
     };
@@ -205,9 +215,10 @@ TEST(SThread, FullWindowTable)
         holders.push_back(h);
     }
     DWORD start = GetTickCount();
-    while (taken < 256 && GetTickCount() - start < 5000) Sleep(10);
+    // The test's own thread holds one table since the SDK started.
+    while (taken < kThreadTableSlots - 1 && GetTickCount() - start < 5000) Sleep(10);
     Sleep(100);
-    EXPECT_EQ(taken, 256);
+    EXPECT_EQ(taken, kThreadTableSlots - 1);
 
     Recorder waited;
     EXPECT_FALSE(waited.Start(true));
