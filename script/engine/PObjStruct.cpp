@@ -208,8 +208,7 @@ bool PObjStruct::RunFrame(_PFunction* frame, ArgCell* args, void** result, PObje
         return frame->Run(args, result, caller);
     // A recursive call of the same function runs in a frame of its own,
     // kept with the frame for the next call at that depth.
-    while (frame && frame->IsBusy())
-        frame = frame->GetNestedFrame();
+    frame = frame->GetNestedFrame();
     return frame && frame->Run(args, result, caller);
 }
 

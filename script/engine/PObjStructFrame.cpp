@@ -92,7 +92,7 @@ PObjStruct::_PFunction::_PFunction(PObjStruct* object)
       m_top(0),
       m_args(nullptr),
       m_argSize(0),
-      m_nested(nullptr),
+      m_nestedHint(0),
       m_autoSlots(false),
       m_stackThread(0),
       m_stackFloor(0)
@@ -118,8 +118,10 @@ PObjectRef* PObjStruct::_PFunction::GetSlot(int index) const
 
 bool PObjStruct::_PFunction::Free()
 {
-    delete m_nested;
-    m_nested = nullptr;
+    for (int i = 0; i < m_nested.GetCount(); i++)
+        delete m_nested.Get(i);
+    m_nested.RemoveAll();
+    m_nestedHint = 0;
     for (int type = 0; type < 4; type++) {
         for (int i = 0; i < m_temporaries[type].GetCount(); i++)
             delete m_temporaries[type].Get(i);
@@ -439,15 +441,24 @@ PObject* PObjStruct::_PFunction::TakeTemporary(int type, int index)
 
 PObjStruct::_PFunction* PObjStruct::_PFunction::GetNestedFrame()
 {
-    if (m_nested)
-        return m_nested;
-    _PFunction* frame = new _PFunction(m_object);
-    if (!frame->Build(m_class, m_row)) {
-        delete frame;
-        return nullptr;
+    const int count = m_nested.GetCount();
+    int at = m_nestedHint < count ? m_nestedHint : count;
+    // Down to the first idle frame above the busy ones, then up past any
+    // frame still busy (a call that ends out of order).
+    while (at > 0 && !m_nested.Get(at - 1)->IsBusy())
+        at--;
+    while (at < count && m_nested.Get(at)->IsBusy())
+        at++;
+    if (at == count) {
+        _PFunction* frame = new _PFunction(m_object);
+        if (!frame->Build(m_class, m_row)) {
+            delete frame;
+            return nullptr;
+        }
+        m_nested.Add(frame);
     }
-    m_nested = frame;
-    return frame;
+    m_nestedHint = at + 1;
+    return m_nested.Get(at);
 }
 
 // ---------------------------------------------------------------- locals
@@ -572,6 +583,14 @@ bool PObjStruct::_PFunction::ExecuteLine()
 {
     const _PCode* items = m_items + m_lineStart[m_line];
     const int count = m_lineStart[m_line + 1] - m_lineStart[m_line];
+    // An elseif line's condition comes before its elseif item: a line not
+    // to be tested is skipped before its condition runs (it may read an
+    // object that the branch above had no use for, or call a function).
+    if (count > 0 && items[count - 1].opcode == OP_ELSEIF && m_item == 0 &&
+        !CameByFalseTest(items[count - 1])) {
+        GoToLine(items[count - 1].jump);
+        return true;
+    }
     SValue* stack = m_stack;
     // The stack top and the item index live in registers; the items that
     // call out hand them over through the frame.
@@ -1300,13 +1319,16 @@ bool PObjStruct::_PFunction::Return(const _PCode& item)
 
 // ---------------------------------------------------------------- statements
 
+// An elseif is tested only when the false branch of the test before it in
+// its chain leads here; any other arrival comes from the end of the branch
+// above and goes past the block's end.
+bool PObjStruct::_PFunction::CameByFalseTest(const _PCode& elseIf) const
+{
+    return elseIf.chainTest >= 0 && m_previousLine == elseIf.chainTest && !m_lastTest;
+}
+
 bool PObjStruct::_PFunction::ElseIf(const _PCode& item)
 {
-    bool cameByFalseTest = item.chainTest >= 0 && m_previousLine == item.chainTest && !m_lastTest;
-    if (!cameByFalseTest) {
-        GoToLine(item.jump);
-        return true;
-    }
     m_lastTest = m_stack[--m_top].GetInteger() != 0;
     if (m_lastTest)
         m_previousLine = m_line;

@@ -56,8 +56,9 @@ public:
     bool DeleteLocals();
     bool Free();
 
-    // The idle frame a recursive call of this function runs in: frames of
-    // nested calls are built once per depth and kept with this frame.
+    // An idle frame for a recursive call of this (busy) function: frames of
+    // nested calls are built once per depth and kept with this frame, and
+    // the one after the deepest busy frame is found in constant time.
     _PFunction* GetNestedFrame();
 
     bool IsBusy() const { return m_busy; }
@@ -93,6 +94,7 @@ private:
     bool PassArgument(const _PCode& item, PObject* receiver, int row, int index, int counts[4]);
     bool Return(const _PCode& item);
     bool Switch(const _PCode& item);
+    bool CameByFalseTest(const _PCode& elseIf) const;
     bool ElseIf(const _PCode& item);
     bool AssignObject(const _PCode& item);
     bool AssignValue(const _PCode& item);
@@ -148,7 +150,12 @@ private:
     ArgCell* m_args;
     int m_argSize;
     SArray<PObject*> m_temporaries[4];   // Integer, Float, String, UniString
-    _PFunction* m_nested;
+    // The frames of nested calls, one per depth, and the index where the
+    // search for an idle one starts (one past the frame the last nested call
+    // took; calls of one function mostly end in the reverse order of their
+    // start, so the search takes a step or two).
+    SArray<_PFunction*> m_nested;
+    int m_nestedHint;
     bool m_autoSlots;          // a parameter or local is created automatically
     uint32_t m_stackThread;    // the thread whose stack the floor belongs to
     uintptr_t m_stackFloor;

@@ -161,6 +161,8 @@ TEST(InterpreterTest, EveryOpcodeGivesItsResult)
         {"NestedIf", {Int(1), Int(1)}, Int(11)},
         {"NestedIf", {Int(2), Int(0)}, Int(20)},
         {"NestedIf", {Int(2), Int(1)}, Int(0)},
+        {"ElseIfAfterBranch", {Int(1)}, Int(10)},
+        {"ElseIfAfterBranch", {Int(2)}, Int(21)},
         {"While", {}, Int(29)},
         {"For", {}, Int(45)},
         {"Switch", {Int(1)}, Int(1)},
