@@ -142,6 +142,9 @@ bool PObjStruct::_PFunction::Free()
     m_lineCount = 0;
     m_hasEmptyLine = false;
     m_code = nullptr;
+    // Kept locals (release build), or the rest of a run that failed.
+    if (m_autoSlots && !m_busy)
+        DeleteLocals(false);
     for (int i = 0; i < m_slots.GetCount(); i++)
         delete m_slots.Get(i);
     m_slots.RemoveAll();
@@ -338,6 +341,8 @@ bool PObjStruct::_PFunction::BuildItem(_PCode* item, const void* source)
     item->isVirtual = data.Virtual;
     item->chainTest = -1;
     item->trusted = false;
+    item->memberClass = nullptr;
+    item->memberAt = -1;
 #if MIVOKA_DIAGNOSTIC
     item->position = &data;
 #endif
@@ -463,12 +468,61 @@ PObjStruct::_PFunction* PObjStruct::_PFunction::GetNestedFrame()
 
 // ---------------------------------------------------------------- locals
 
+// The release build keeps a local Integer, Float, String or UniString from
+// one call of the frame to the next and gives it its initial value again:
+// such an object has no events, and making and deleting it on every call
+// was most of the cost of a small function (and every deletion makes the
+// liveness shortcut of all the frames look into the record again).
+bool PObjStruct::_PFunction::IsKeptLocal(const PObjectRef* ref)
+{
+#if MIVOKA_DIAGNOSTIC
+    return false;
+#else
+    switch (ref->GetSlot()->GetTypeCode()) {
+    case TYPE_INTEGER:
+    case TYPE_FLOAT:
+    case TYPE_STRING:
+    case TYPE_UNISTRING:
+        return true;
+    default:
+        return false;
+    }
+#endif
+}
+
+// A kept local as a new one would be: its value and its object text empty.
+void PObjStruct::_PFunction::ResetKeptLocal(PObject* object)
+{
+    switch (object->GetDefinition()->GetTypeCode()) {
+    case TYPE_INTEGER:
+        static_cast<PObjInt*>(object)->SetValue(0);
+        break;
+    case TYPE_FLOAT:
+        static_cast<PObjFloat*>(object)->SetValue(0.0);
+        break;
+    case TYPE_STRING:
+        if (!static_cast<PObjString*>(object)->Value().IsEmpty())
+            static_cast<PObjString*>(object)->Value() = SString();
+        break;
+    default:
+        if (!static_cast<PObjUniString*>(object)->Value().IsEmpty())
+            static_cast<PObjUniString*>(object)->Value() = SUniString();
+        break;
+    }
+    if (!object->GetObjectValue().IsEmpty())
+        object->SetObjectValue("");
+}
+
 bool PObjStruct::_PFunction::CreateLocals()
 {
     for (int i = 0; i < m_slots.GetCount(); i++) {
         PObjectRef* ref = m_slots.Get(i);
         if (!ref->GetSlot()->IsAutoCreate())
             continue;
+        if (ref->GetHeldObject() && IsKeptLocal(ref)) {
+            ResetKeptLocal(ref->GetHeldObject());
+            continue;
+        }
         if (!ref->CreateObject())
             return false;
         BindEvents(m_object, ref->GetHeldObject());
@@ -476,12 +530,16 @@ bool PObjStruct::_PFunction::CreateLocals()
     return true;
 }
 
-bool PObjStruct::_PFunction::DeleteLocals()
+// keepValues: the end of a call, which keeps the locals IsKeptLocal names;
+// the frame's end deletes them too.
+bool PObjStruct::_PFunction::DeleteLocals(bool keepValues)
 {
     bool ok = true;
     for (int i = 0; i < m_slots.GetCount(); i++) {
         PObjectRef* ref = m_slots.Get(i);
-        if (ref->GetSlot()->IsAutoCreate() && !ref->DeleteObject())
+        if (!ref->GetSlot()->IsAutoCreate() || (keepValues && IsKeptLocal(ref)))
+            continue;
+        if (!ref->DeleteObject())
             ok = false;
     }
     return ok;
@@ -613,6 +671,12 @@ bool PObjStruct::_PFunction::ExecuteLine()
 #endif
             if (item.trusted)
                 m_trusted = object;
+#if !MIVOKA_DIAGNOSTIC
+            // Found alive now, the items that read it need not look again;
+            // a dead one is refused by them as before.
+            else if (object)
+                IsHeldAlive(item.variable);
+#endif
             PushObject(stack[top++], object);
             break;
         }
@@ -631,7 +695,7 @@ bool PObjStruct::_PFunction::ExecuteLine()
             if (!MemberRef(item, &ref))
                 return false;
             PObject* member = ref->GetHeldObject();
-            if (!CheckObject(item, member, false))
+            if (!CheckHeldObject(item, ref))
                 return false;
             top--;
             if (item.opcode == OP_MEMBER) {
@@ -965,6 +1029,50 @@ bool PObjStruct::_PFunction::CheckObject(const _PCode& item, PObject* object, bo
     return true;
 }
 
+// The check of a variable's object: the release build skips the look into
+// the record while nothing was deleted since the object was last found.
+bool PObjStruct::_PFunction::CheckHeldObject(const _PCode& item, PObjectRef* ref)
+{
+    if (!ref->GetHeldObject())
+        return true;
+#if MIVOKA_DIAGNOSTIC
+    return CheckObject(item, ref->GetHeldObject(), false);
+#else
+    return IsHeldAlive(ref) || Fail(3010, item);
+#endif
+}
+
+#if !MIVOKA_DIAGNOSTIC
+bool PObjStruct::_PFunction::IsHeldAlive(PObjectRef* ref)
+{
+    const unsigned long stamp = PLiveObjects::RemovalCount();
+    if (ref->GetAliveAt() == stamp) {
+        RememberAlive(ref->GetHeldObject(), stamp);
+        return true;
+    }
+    if (!IsAlive(ref->GetHeldObject()))
+        return false;
+    ref->SetAliveAt(m_aliveStamp);
+    return true;
+}
+
+// An object known alive at the stamp joins the frame's few, so the items of
+// the line that read it find it there.
+void PObjStruct::_PFunction::RememberAlive(const PObject* object, unsigned long stamp)
+{
+    if (stamp != m_aliveStamp) {
+        for (int i = 0; i < ALIVE_CACHE; i++)
+            m_alive[i] = nullptr;
+        m_aliveStamp = stamp;
+    }
+    for (int i = 0; i < ALIVE_CACHE; i++) {
+        if (m_alive[i] == object)
+            return;
+    }
+    m_alive[m_aliveNext++ % ALIVE_CACHE] = object;
+}
+#endif
+
 // Whether the object still exists. The release build keeps this check too:
 // a script that uses an object it has deleted stops instead of crashing.
 bool PObjStruct::_PFunction::IsAlive(const PObject* object)
@@ -1001,11 +1109,21 @@ bool PObjStruct::_PFunction::MemberRef(const _PCode& item, PObjectRef** ref)
         return Fail(3002, item);
     if (!IsAlive(object))
         return Fail(3010, item);
+    PObjStruct* part = static_cast<PObjStruct*>(object);
+    if (object->GetDefinition() == item.memberClass) {
+        *ref = part->GetMember(item.memberAt);   // none once torn down
+        return *ref ? true : Fail(3002, item);
+    }
     if (object->GetDefinition()->GetOrigin() != ORIGIN_SOURCE)
         return Fail(3002, item);
-    *ref = PObjStruct::FindMemberRef(static_cast<PObjStruct*>(object), item.member, nullptr);
+    *ref = PObjStruct::FindMemberRef(part, item.member, nullptr);
     if (!*ref)
         return Fail(3002, item);
+    const int at = part->FindOwnMember(item.member);
+    if (at >= 0) {
+        item.memberClass = object->GetDefinition();
+        item.memberAt = at;
+    }
     return true;
 }
 
@@ -1380,10 +1498,18 @@ bool PObjStruct::_PFunction::AssignObject(const _PCode& item)
     if (!IsAlive(object))
         return Fail(3010, item);
     PObjectDefinition* declared = ref->GetSlot()->GetDefinition();
-    if (object && !object->IsKindOf(declared))
-        return Fail(3005, item, declared);
-    PObject* held = object ? object->FindPart(declared) : nullptr;
+    PObject* held = object;
+    if (object && object->GetDefinition() != declared) {
+        if (!object->IsKindOf(declared))
+            return Fail(3005, item, declared);
+        held = object->FindPart(declared);
+    }
+#if MIVOKA_DIAGNOSTIC
     ref->SetHeldObject(held);
+#else
+    // The object was found alive at the frame's stamp just above.
+    ref->SetHeldObject(held, m_aliveStamp);
+#endif
     m_top--;
     PushObject(m_stack[m_top - 1], held);
     return true;

@@ -36,6 +36,11 @@ struct PObjStruct::_PCode {
     int chainTest;
     // A variable whose object cannot have been deleted (see IsTrusted).
     bool trusted;
+    // Member items: the class of the object last read and the index of the
+    // member among that part's own members, so the next object of the same
+    // class needs no search.
+    mutable const PObjectDefinition* memberClass;
+    mutable int memberAt;
 #if MIVOKA_DIAGNOSTIC
     const void* position;            // the compiled item, for run-time records
 #endif
@@ -53,7 +58,7 @@ public:
     bool Run(ArgCell* args, void** result, PObject* caller);
     bool ExecuteLine();
     bool CreateLocals();
-    bool DeleteLocals();
+    bool DeleteLocals(bool keepValues = true);
     bool Free();
 
     // An idle frame for a recursive call of this (busy) function: frames of
@@ -80,6 +85,8 @@ private:
     void FindElseIfChains();
     void FindFallTargets();
     static bool IsTrusted(PObjectInfo* slot);
+    static bool IsKeptLocal(const PObjectRef* ref);
+    static void ResetKeptLocal(PObject* object);
     bool MakeTemporaries(PCodeInfo* code);
     bool RunLines();
     bool StackNearlyExhausted();
@@ -111,7 +118,12 @@ private:
     Step Failed(int code, const _PCode& item);
     void CompleteCallRecord(const _PCode& item, PObject* receiver, int row, PObject* caller);
     bool CheckObject(const _PCode& item, PObject* object, bool nullFails);
+    bool CheckHeldObject(const _PCode& item, PObjectRef* ref);
     bool IsAlive(const PObject* object);
+#if !MIVOKA_DIAGNOSTIC
+    bool IsHeldAlive(PObjectRef* ref);
+    void RememberAlive(const PObject* object, unsigned long stamp);
+#endif
 
     PObjStruct* m_object;
     PApp* m_app;
@@ -162,7 +174,7 @@ private:
 #if !MIVOKA_DIAGNOSTIC
     // The objects last found alive, while the removal count is the one seen
     // at their checks (a few: "a.v" checks the object and its member).
-    enum { ALIVE_CACHE = 4 };
+    enum { ALIVE_CACHE = 8 };
     const PObject* m_alive[ALIVE_CACHE];
     unsigned long m_aliveStamp;
     unsigned m_aliveNext;
