@@ -752,7 +752,20 @@ bool PObjStruct::_PFunction::ExecuteLine()
             break;
         }
 
-        case OP_INT_VARIABLE:
+        case OP_INT_VARIABLE: {
+            // The commonest item of all, without the round trip of the
+            // general push below.
+            PObject* holder = item.variable->GetHeldObject();
+#if MIVOKA_DIAGNOSTIC
+            if (!m_app->IsObjectAlive(holder) || (holder && !holder->CheckThread()))
+                return Fail(3010, item);
+#endif
+            if (!holder)
+                return Fail(3002, item);
+            stack[top++].SetInt(static_cast<PObjInt*>(holder)->GetValue());
+            break;
+        }
+
         case OP_FLOAT_VARIABLE:
         case OP_STRING_VARIABLE:
         case OP_UNISTRING_VARIABLE:
@@ -964,11 +977,35 @@ bool PObjStruct::_PFunction::ExecuteLine()
             break;
 
         case OP_VALUE_ASSIGN:
+        case OP_ADD_ASSIGN:
+        case OP_SUBTRACT_ASSIGN: {
+            // An integer into an Integer variable that cannot have been
+            // deleted: the general assignment below without its checks.
+            PObject* object = ObjectIn(stack[top - 2]);
+            const SValue& value = stack[top - 1];
+            if (object && object == m_trusted && value.IsInt() &&
+                object->GetDefinition()->GetTypeCode() == TYPE_INTEGER) {
+                PObjInt* holder = static_cast<PObjInt*>(object);
+                long long x = value.GetInteger();
+                if (item.opcode == OP_ADD_ASSIGN)
+                    x = WrapAdd(holder->GetValue(), x);
+                else if (item.opcode == OP_SUBTRACT_ASSIGN)
+                    x = WrapSubtract(holder->GetValue(), x);
+                holder->SetValue(x);
+                stack[top - 2].SetInt(x);
+                top--;
+                break;
+            }
+            m_top = top;
+            if (!AssignValue(item))
+                return false;
+            top = m_top;
+            break;
+        }
+
         case OP_MULTIPLY_ASSIGN:
         case OP_DIVIDE_ASSIGN:
         case OP_MODULO_ASSIGN:
-        case OP_ADD_ASSIGN:
-        case OP_SUBTRACT_ASSIGN:
             m_top = top;
             if (!AssignValue(item))
                 return false;
@@ -976,12 +1013,21 @@ bool PObjStruct::_PFunction::ExecuteLine()
             break;
 
         case OP_INCREMENT:
-        case OP_DECREMENT:
+        case OP_DECREMENT: {
+            PObject* object = ObjectIn(stack[top - 1]);
+            if (object && object == m_trusted &&
+                object->GetDefinition()->GetTypeCode() == TYPE_INTEGER) {
+                PObjInt* holder = static_cast<PObjInt*>(object);
+                holder->SetValue(WrapAdd(holder->GetValue(), item.opcode == OP_INCREMENT ? 1 : -1));
+                stack[top - 1].SetInt(holder->GetValue());
+                break;
+            }
             m_top = top;
             if (!Increment(item, item.opcode == OP_INCREMENT ? 1 : -1))
                 return false;
             top = m_top;
             break;
+        }
 
         case OP_DELETE:
             m_top = top;
