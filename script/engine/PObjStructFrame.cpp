@@ -37,6 +37,15 @@ inline const wchar_t* TextOf(const SUniString& text)
     return text.GetBuffer() ? text.GetBuffer() : L"";
 }
 
+// A value's text into a String: a text value's own without a copy first.
+inline void AssignText(SString& to, const SValue& value)
+{
+    if (const char* own = value.GetOwnText())
+        to = own;
+    else
+        to = value.GetString();
+}
+
 // The lowest address a call may reach on the current thread's stack: the
 // bottom of the stack's reservation plus a margin for the code below the
 // interpreter (a quarter of a small stack, 256 KB of a large one).
@@ -756,10 +765,8 @@ bool PObjStruct::_PFunction::ExecuteLine()
             // The commonest item of all, without the round trip of the
             // general push below.
             PObject* holder = item.variable->GetHeldObject();
-#if MIVOKA_DIAGNOSTIC
-            if (!m_app->IsObjectAlive(holder) || (holder && !holder->CheckThread()))
-                return Fail(3010, item);
-#endif
+            if (!CheckValueHolder(item, holder))
+                return false;
             if (!holder)
                 return Fail(3002, item);
             stack[top++].SetInt(static_cast<PObjInt*>(holder)->GetValue());
@@ -771,10 +778,8 @@ bool PObjStruct::_PFunction::ExecuteLine()
         case OP_UNISTRING_VARIABLE:
         case OP_STRING_INTERPOLATED: {
             PObject* holder = item.variable->GetHeldObject();
-#if MIVOKA_DIAGNOSTIC
-            if (!m_app->IsObjectAlive(holder) || (holder && !holder->CheckThread()))
-                return Fail(3010, item);
-#endif
+            if (!CheckValueHolder(item, holder))
+                return false;
             m_top = top;
             if (!PushValueOf(item, holder))
                 return false;
@@ -1072,6 +1077,16 @@ bool PObjStruct::_PFunction::CheckObject(const _PCode& item, PObject* object, bo
         return nullFails ? Fail(3010, item) : true;
     if (!IsAlive(object))
         return Fail(3010, item);
+    return true;
+}
+
+// A value variable's object: alive and of this thread (diagnostic build).
+bool PObjStruct::_PFunction::CheckValueHolder(const _PCode& item, PObject* holder)
+{
+#if MIVOKA_DIAGNOSTIC
+    if (!m_app->IsObjectAlive(holder) || (holder && !holder->CheckThread()))
+        return Fail(3010, item);
+#endif
     return true;
 }
 
@@ -1422,7 +1437,7 @@ bool PObjStruct::_PFunction::PassArgument(const _PCode& item, PObject* receiver,
     case TYPE_STRING:
         temporary = TakeTemporary(TEMP_STRING, counts[TEMP_STRING]++);
         if (temporary)
-            static_cast<PObjString*>(temporary)->Value() = value.GetString();
+            AssignText(static_cast<PObjString*>(temporary)->Value(), value);
         break;
     case TYPE_UNISTRING:
         temporary = TakeTemporary(TEMP_UNISTRING, counts[TEMP_UNISTRING]++);
@@ -1456,9 +1471,11 @@ bool PObjStruct::_PFunction::Return(const _PCode& item)
         case TYPE_UNISTRING:
             PObject::ReturnUniString(m_result, TextOf(value.GetUniString()));
             break;
-        case TYPE_STRING:
-            PObject::ReturnString(m_result, TextOf(value.GetString()));
+        case TYPE_STRING: {
+            const char* own = value.GetOwnText();
+            PObject::ReturnString(m_result, own ? own : TextOf(value.GetString()));
             break;
+        }
         case TYPE_FLOAT:
             PObject::ReturnFloat(m_result, value.GetFloat());
             break;
@@ -1612,10 +1629,14 @@ bool PObjStruct::_PFunction::AssignValue(const _PCode& item)
     }
     case TYPE_STRING: {
         SString& text = static_cast<PObjString*>(object)->Value();
-        if (item.opcode == OP_VALUE_ASSIGN)
-            text = value.GetString();
-        else if (item.opcode == OP_ADD_ASSIGN)
-            text += value.GetString();
+        if (item.opcode == OP_VALUE_ASSIGN) {
+            AssignText(text, value);
+        } else if (item.opcode == OP_ADD_ASSIGN) {
+            if (const char* own = value.GetOwnText())
+                text += own;
+            else
+                text += value.GetString();
+        }
         // A text that nothing after it in the line reads is not copied: a
         // loop that appends to a long text stays linear.
         if (!lastOfLine)

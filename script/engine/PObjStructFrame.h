@@ -119,6 +119,7 @@ private:
     void CompleteCallRecord(const _PCode& item, PObject* receiver, int row, PObject* caller);
     bool CheckObject(const _PCode& item, PObject* object, bool nullFails);
     bool CheckHeldObject(const _PCode& item, PObjectRef* ref);
+    bool CheckValueHolder(const _PCode& item, PObject* holder);
     bool IsAlive(const PObject* object);
 #if !MIVOKA_DIAGNOSTIC
     bool IsHeldAlive(PObjectRef* ref);
