@@ -165,24 +165,30 @@ int main(int argc, char** argv)
     Report("Unzip*", mb, fresh);
     printf("(Unzip*: into new memory on both sides, one run)\n");
 
-    double best[3] = {1e9, 1e9, 1e9};
+    double bestMd5 = 1e9, bestSha1 = 1e9;
+    Timing crcTiming = {1e9, 1e9};
     for (int round = 0; round < kRounds; ++round) {
         double start = Now();
+        volatile uLong raw = crc32(0, data, static_cast<uInt>(size));
+        double t = Now() - start;
+        (void)raw;
+        crcTiming.raw = t < crcTiming.raw ? t : crcTiming.raw;
+        start = Now();
         uint32_t crc = 0;
         source.CalculateCRC32(crc);
-        double t = Now() - start;
-        best[0] = t < best[0] ? t : best[0];
+        t = Now() - start;
+        crcTiming.ours = t < crcTiming.ours ? t : crcTiming.ours;
         start = Now();
         SString md5 = source.CalculateMD5();
         t = Now() - start;
-        best[1] = t < best[1] ? t : best[1];
+        bestMd5 = t < bestMd5 ? t : bestMd5;
         start = Now();
         SString sha1 = source.CalculateSHA1();
         t = Now() - start;
-        best[2] = t < best[2] ? t : best[2];
+        bestSha1 = t < bestSha1 ? t : bestSha1;
     }
-    printf("CRC-32   %8.1f MB/s\nMD5      %8.1f MB/s\nSHA-1    %8.1f MB/s\n", mb / best[0],
-           mb / best[1], mb / best[2]);
+    Report("CRC-32", mb, crcTiming);
+    printf("MD5      %8.1f MB/s\nSHA-1    %8.1f MB/s\n", mb / bestMd5, mb / bestSha1);
 
     // The interpreter's cell operations and the constant folder, per call.
     {

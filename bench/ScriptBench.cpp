@@ -1,11 +1,14 @@
-// The script benchmark: the five programs of bench/script/project, loaded,
+// The script benchmark: the programs of bench/script/project, loaded,
 // compiled and run by the runtimes' engine (the release build), timed from
-// inside the process so that Wine's start-up is not counted. Prints one
-// line per step: name, seconds, result. bench/run-script.sh puts the
-// figures beside Lua's and Python's.
+// inside the process so that Wine's start-up is not counted. Each program
+// runs five times and its best time counts. Prints one line per step: name,
+// seconds, result. bench/run-script.sh puts the figures beside Lua's and
+// Python's. A program name as the second argument runs that one alone (for
+// a profiler).
 //
-//   script_bench.exe <project folder>
+//   script_bench.exe <project folder> [program]
 #include <stdio.h>
+#include <string.h>
 #include <windows.h>
 
 #include <string>
@@ -28,16 +31,36 @@ double Now()
     return (double)count.QuadPart / (double)frequency.QuadPart;
 }
 
-bool Run(ScriptHost& host, const char* name, const char* function, long long n)
+const int kRounds = 5;
+
+struct Program {
+    const char* name;
+    const char* function;
+    long long n;
+};
+
+const Program kPrograms[] = {
+    {"fib", "Fib", 27},           {"loop", "CountLoop", 10000000}, {"concat", "Concat", 100000},
+    {"sort", "SortBench", 200000}, {"calls", "Calls", 1000000},    {"calls3", "Calls3", 1000000},
+    {"deep", "Deep", 20000},
+};
+
+bool Run(ScriptHost& host, const Program& program)
 {
     SValue result;
-    double start = Now();
-    bool ok = host.Call(function, {Int(n)}, &result);
-    double seconds = Now() - start;
-    if (!ok) {
-        printf("%s failed\n", name);
-        return false;
+    double seconds = 0;
+    for (int round = 0; round < kRounds; round++) {
+        double start = Now();
+        bool ok = host.Call(program.function, {Int(program.n)}, &result);
+        double took = Now() - start;
+        if (!ok) {
+            printf("%s failed\n", program.name);
+            return false;
+        }
+        if (round == 0 || took < seconds)
+            seconds = took;
     }
+    const char* name = program.name;
     // The string program answers its text; the others a number.
     long long value = result.IsString() ? result.GetString().GetLength() : result.GetInteger();
     printf("%s %.4f %lld\n", name, seconds, value);
@@ -71,9 +94,15 @@ int main(int argc, char** argv)
     double started = Now();
     printf("load %.4f 0\ncompile %.4f 0\nstart %.4f 0\n", read - start, compiled - read,
            started - compiled);
-    bool ok = Run(host, "fib", "Fib", 27) && Run(host, "loop", "CountLoop", 10000000) &&
-              Run(host, "concat", "Concat", 100000) && Run(host, "sort", "SortBench", 200000) &&
-              Run(host, "calls", "Calls", 1000000);
+    bool ok = true;
+    for (const Program& program : kPrograms) {
+        if (argc > 2 && strcmp(argv[2], program.name) != 0)
+            continue;
+        if (!Run(host, program)) {
+            ok = false;
+            break;
+        }
+    }
     host.Stop();
     return ok ? 0 : 1;
 }

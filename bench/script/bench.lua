@@ -1,6 +1,6 @@
--- The script benchmark's five programs in Lua 5.4: the same algorithms and
--- results as bench.src and bench.py. Prints one line per program:
--- name, seconds, result.
+-- The script benchmark's programs in Lua 5.4: the same algorithms and
+-- results as bench.src and bench.py. Each runs five times and prints one
+-- line with its best time: name, seconds, result.
 
 local function fib(n)
   if n < 2 then return n end
@@ -13,10 +13,11 @@ local function loop(n)
   return s
 end
 
+-- Lua's ordinary string builder: repeated ".." would copy the text each time.
 local function concat(n)
-  local s = ""
-  for i = 1, n do s = s .. "x" end
-  return #s
+  local parts = {}
+  for i = 1, n do parts[i] = "x" end
+  return #table.concat(parts)
 end
 
 -- The sort runs on a linked list of nodes, as the script version must:
@@ -78,10 +79,45 @@ local function calls(n)
   return c.total
 end
 
+local Picker = {}
+Picker.__index = Picker
+function Picker.new() return setmetatable({seen = 0}, Picker) end
+function Picker:pick(a, b, c)
+  self.seen = self.seen + 1
+  if (a + b) % c == 0 then return "yes" end
+  return "no"
+end
+
+local function calls3(n)
+  local p = Picker.new()
+  local hits = 0
+  for i = 0, n - 1 do
+    local s = p:pick(i, 3, 7)
+    if s == "yes" then hits = hits + 1 end
+  end
+  return hits + p.seen
+end
+
+local function depth(d)
+  if d == 0 then return 0 end
+  return depth(d - 1) + 1
+end
+
+local function deep(n)
+  local s = 0
+  for _ = 1, n do s = s + depth(90) end
+  return s
+end
+
 local function run(name, f, arg)
-  local t = os.clock()
-  local r = f(arg)
-  print(string.format("%s %.4f %d", name, os.clock() - t, r))
+  local best, r
+  for _ = 1, 5 do
+    local t = os.clock()
+    r = f(arg)
+    t = os.clock() - t
+    if best == nil or t < best then best = t end
+  end
+  print(string.format("%s %.4f %d", name, best, r))
 end
 
 run("fib", fib, 27)
@@ -89,3 +125,5 @@ run("loop", loop, 10000000)
 run("concat", concat, 100000)
 run("sort", sortbench, 200000)
 run("calls", calls, 1000000)
+run("calls3", calls3, 1000000)
+run("deep", deep, 20000)

@@ -1,6 +1,6 @@
-"""The script benchmark's five programs in Python 3: the same algorithms and
-results as bench.src and bench.lua. Prints one line per program: name,
-seconds, result."""
+"""The script benchmark's programs in Python 3: the same algorithms and
+results as bench.src and bench.lua. Each runs five times and prints one line
+with its best time: name, seconds, result."""
 import sys
 import time
 
@@ -21,10 +21,11 @@ def loop(n):
 
 
 def concat(n):
-    s = ""
+    # Python's ordinary string builder: += may copy the text each time.
+    parts = []
     for _ in range(n):
-        s += "x"
-    return len(s)
+        parts.append("x")
+    return len("".join(parts))
 
 
 class Node:
@@ -95,10 +96,49 @@ def calls(n):
     return c.total
 
 
+class Picker:
+    def __init__(self):
+        self.seen = 0
+
+    def pick(self, a, b, c):
+        self.seen += 1
+        if (a + b) % c == 0:
+            return "yes"
+        return "no"
+
+
+def calls3(n):
+    p = Picker()
+    hits = 0
+    for i in range(n):
+        s = p.pick(i, 3, 7)
+        if s == "yes":
+            hits += 1
+    return hits + p.seen
+
+
+def depth(d):
+    if d == 0:
+        return 0
+    return depth(d - 1) + 1
+
+
+def deep(n):
+    s = 0
+    for _ in range(n):
+        s += depth(90)
+    return s
+
+
 def run(name, f, arg):
-    t = time.perf_counter()
-    r = f(arg)
-    print("%s %.4f %d" % (name, time.perf_counter() - t, r))
+    best = None
+    for _ in range(5):
+        t = time.perf_counter()
+        r = f(arg)
+        t = time.perf_counter() - t
+        if best is None or t < best:
+            best = t
+    print("%s %.4f %d" % (name, best, r))
 
 
 run("fib", fib, 27)
@@ -106,3 +146,5 @@ run("loop", loop, 10000000)
 run("concat", concat, 100000)
 run("sort", sortbench, 200000)
 run("calls", calls, 1000000)
+run("calls3", calls3, 1000000)
+run("deep", deep, 20000)

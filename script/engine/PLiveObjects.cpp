@@ -25,7 +25,6 @@ PointerSet g_set;
 // A spin lock: every section is a few probes long, and threads other than
 // the program's own rarely create objects.
 volatile LONG g_busy = 0;
-volatile LONG g_removals = 0;
 
 void Lock()
 {
@@ -108,7 +107,9 @@ void PLiveObjects::Remove(const PObject* object)
     }
     // Only after the entry is gone: a reader that took the count before its
     // probe and still found the object then sees a newer count.
-    InterlockedIncrement(&g_removals);
+    // The count never rests on ~0, the mark of a reference never checked.
+    if (InterlockedIncrement(&PLiveObjects::g_removals) == -1)
+        InterlockedIncrement(&PLiveObjects::g_removals);
     Unlock();
 }
 
@@ -133,9 +134,6 @@ bool PLiveObjects::Contains(const PObject* object)
     return found;
 }
 
-unsigned long PLiveObjects::RemovalCount()
-{
-    return (unsigned long)g_removals;
-}
+volatile long PLiveObjects::g_removals = 0;
 
 #endif

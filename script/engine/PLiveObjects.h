@@ -16,7 +16,11 @@ void Remove(const PObject* object);
 bool Contains(const PObject* object);
 // Grows with every removal and is read without the lock: a caller that saw
 // an object alive at one count knows it still is while the count is the same.
-unsigned long RemovalCount();
+extern volatile long g_removals;
+inline unsigned long RemovalCount()
+{
+    return (unsigned long)g_removals;
+}
 
 }  // namespace PLiveObjects
 

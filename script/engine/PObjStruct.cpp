@@ -1,12 +1,14 @@
 #include "PObjStruct.h"
 
 #include "PApp.h"
+#include "PLiveObjects.h"
 #include "PObjectDefinition.h"
 #include "PObjectInfo.h"
 
 // ---------------------------------------------------------------- references
 
-PObjectRef::PObjectRef() : m_slot(nullptr), m_owner(nullptr), m_object(nullptr)
+PObjectRef::PObjectRef()
+    : m_slot(nullptr), m_owner(nullptr), m_object(nullptr), m_aliveAt(kNeverChecked)
 {
 }
 
@@ -36,7 +38,11 @@ bool PObjectRef::CreateObject()
         PObject::DeleteObject(object, true);
         return false;
     }
-    m_object = object;
+#if MIVOKA_DIAGNOSTIC
+    SetHeldObject(object);
+#else
+    SetHeldObject(object, PLiveObjects::RemovalCount());
+#endif
     return true;
 }
 
@@ -48,7 +54,7 @@ bool PObjectRef::DeleteObject()
         return true;
     if (!PObject::DeleteObject(m_object, true))
         return false;
-    m_object = nullptr;
+    SetHeldObject(nullptr);
     return true;
 }
 
@@ -113,6 +119,15 @@ PObjectRef* PObjStruct::GetMember(int index) const
     if (index < 0 || index >= m_members.GetCount())
         return nullptr;
     return m_members.Get(index);
+}
+
+int PObjStruct::FindOwnMember(const PObjectInfo* slot) const
+{
+    for (int i = 0; i < m_members.GetCount(); i++) {
+        if (m_members.Get(i)->GetSlot() == slot)
+            return i;
+    }
+    return -1;
 }
 
 PObjStruct::_PFunction* PObjStruct::GetFrame(int index) const
@@ -208,8 +223,7 @@ bool PObjStruct::RunFrame(_PFunction* frame, ArgCell* args, void** result, PObje
         return frame->Run(args, result, caller);
     // A recursive call of the same function runs in a frame of its own,
     // kept with the frame for the next call at that depth.
-    while (frame && frame->IsBusy())
-        frame = frame->GetNestedFrame();
+    frame = frame->GetNestedFrame();
     return frame && frame->Run(args, result, caller);
 }
 

@@ -32,15 +32,36 @@ public:
     PObject* GetOwner() const { return m_owner; }
     // (Not GetObject: windows.h defines that name as a macro.)
     PObject* GetHeldObject() const { return m_object; }
-    void SetHeldObject(PObject* object) { m_object = object; }
+    void SetHeldObject(PObject* object)
+    {
+        m_object = object;
+        m_aliveAt = kNeverChecked;
+    }
+#if !MIVOKA_DIAGNOSTIC
+    // The release build's liveness shortcut: the removal count of the live
+    // object record (PLiveObjects) at which the held object was known to
+    // exist. While the count stays the same nothing was deleted, so the
+    // object still exists without a look into the record.
+    void SetHeldObject(PObject* object, unsigned long aliveAt)
+    {
+        m_object = object;
+        m_aliveAt = aliveAt;
+    }
+    unsigned long GetAliveAt() const { return m_aliveAt; }
+    void SetAliveAt(unsigned long aliveAt) { m_aliveAt = aliveAt; }
+#endif
 
     bool CreateObject();
     bool DeleteObject();
 
 private:
+    // A count the removal count is not at for long: an unchecked object.
+    static const unsigned long kNeverChecked = ~0ul;
+
     PObjectInfo* m_slot;
     PObject* m_owner;
     PObject* m_object;
+    unsigned long m_aliveAt;
 };
 
 class PObjStruct : public PObject {
@@ -62,6 +83,8 @@ public:
 
     int GetMemberCount() const { return m_members.GetCount(); }
     PObjectRef* GetMember(int index) const;
+    // The index of the part's own member of the slot, -1 when none.
+    int FindOwnMember(const PObjectInfo* slot) const;
     int GetFrameCount() const { return m_frames.GetCount(); }
     _PFunction* GetFrame(int index) const;
 

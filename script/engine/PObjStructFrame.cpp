@@ -37,6 +37,15 @@ inline const wchar_t* TextOf(const SUniString& text)
     return text.GetBuffer() ? text.GetBuffer() : L"";
 }
 
+// A value's text into a String: a text value's own without a copy first.
+inline void AssignText(SString& to, const SValue& value)
+{
+    if (const char* own = value.GetOwnText())
+        to = own;
+    else
+        to = value.GetString();
+}
+
 // The lowest address a call may reach on the current thread's stack: the
 // bottom of the stack's reservation plus a margin for the code below the
 // interpreter (a quarter of a small stack, 256 KB of a large one).
@@ -92,7 +101,7 @@ PObjStruct::_PFunction::_PFunction(PObjStruct* object)
       m_top(0),
       m_args(nullptr),
       m_argSize(0),
-      m_nested(nullptr),
+      m_nestedHint(0),
       m_autoSlots(false),
       m_stackThread(0),
       m_stackFloor(0)
@@ -118,8 +127,10 @@ PObjectRef* PObjStruct::_PFunction::GetSlot(int index) const
 
 bool PObjStruct::_PFunction::Free()
 {
-    delete m_nested;
-    m_nested = nullptr;
+    for (int i = 0; i < m_nested.GetCount(); i++)
+        delete m_nested.Get(i);
+    m_nested.RemoveAll();
+    m_nestedHint = 0;
     for (int type = 0; type < 4; type++) {
         for (int i = 0; i < m_temporaries[type].GetCount(); i++)
             delete m_temporaries[type].Get(i);
@@ -140,6 +151,9 @@ bool PObjStruct::_PFunction::Free()
     m_lineCount = 0;
     m_hasEmptyLine = false;
     m_code = nullptr;
+    // Kept locals (release build), or the rest of a run that failed.
+    if (m_autoSlots && !m_busy)
+        DeleteLocals(false);
     for (int i = 0; i < m_slots.GetCount(); i++)
         delete m_slots.Get(i);
     m_slots.RemoveAll();
@@ -336,6 +350,8 @@ bool PObjStruct::_PFunction::BuildItem(_PCode* item, const void* source)
     item->isVirtual = data.Virtual;
     item->chainTest = -1;
     item->trusted = false;
+    item->memberClass = nullptr;
+    item->memberAt = -1;
 #if MIVOKA_DIAGNOSTIC
     item->position = &data;
 #endif
@@ -439,18 +455,72 @@ PObject* PObjStruct::_PFunction::TakeTemporary(int type, int index)
 
 PObjStruct::_PFunction* PObjStruct::_PFunction::GetNestedFrame()
 {
-    if (m_nested)
-        return m_nested;
-    _PFunction* frame = new _PFunction(m_object);
-    if (!frame->Build(m_class, m_row)) {
-        delete frame;
-        return nullptr;
+    const int count = m_nested.GetCount();
+    int at = m_nestedHint < count ? m_nestedHint : count;
+    // Down to the first idle frame above the busy ones, then up past any
+    // frame still busy (a call that ends out of order).
+    while (at > 0 && !m_nested.Get(at - 1)->IsBusy())
+        at--;
+    while (at < count && m_nested.Get(at)->IsBusy())
+        at++;
+    if (at == count) {
+        _PFunction* frame = new _PFunction(m_object);
+        if (!frame->Build(m_class, m_row)) {
+            delete frame;
+            return nullptr;
+        }
+        m_nested.Add(frame);
     }
-    m_nested = frame;
-    return frame;
+    m_nestedHint = at + 1;
+    return m_nested.Get(at);
 }
 
 // ---------------------------------------------------------------- locals
+
+// The release build keeps a local Integer, Float, String or UniString from
+// one call of the frame to the next and gives it its initial value again:
+// such an object has no events, and making and deleting it on every call
+// was most of the cost of a small function (and every deletion makes the
+// liveness shortcut of all the frames look into the record again).
+bool PObjStruct::_PFunction::IsKeptLocal(const PObjectRef* ref)
+{
+#if MIVOKA_DIAGNOSTIC
+    return false;
+#else
+    switch (ref->GetSlot()->GetTypeCode()) {
+    case TYPE_INTEGER:
+    case TYPE_FLOAT:
+    case TYPE_STRING:
+    case TYPE_UNISTRING:
+        return true;
+    default:
+        return false;
+    }
+#endif
+}
+
+// A kept local as a new one would be: its value and its object text empty.
+void PObjStruct::_PFunction::ResetKeptLocal(PObject* object)
+{
+    switch (object->GetDefinition()->GetTypeCode()) {
+    case TYPE_INTEGER:
+        static_cast<PObjInt*>(object)->SetValue(0);
+        break;
+    case TYPE_FLOAT:
+        static_cast<PObjFloat*>(object)->SetValue(0.0);
+        break;
+    case TYPE_STRING:
+        if (!static_cast<PObjString*>(object)->Value().IsEmpty())
+            static_cast<PObjString*>(object)->Value() = SString();
+        break;
+    default:
+        if (!static_cast<PObjUniString*>(object)->Value().IsEmpty())
+            static_cast<PObjUniString*>(object)->Value() = SUniString();
+        break;
+    }
+    if (!object->GetObjectValue().IsEmpty())
+        object->SetObjectValue("");
+}
 
 bool PObjStruct::_PFunction::CreateLocals()
 {
@@ -458,6 +528,10 @@ bool PObjStruct::_PFunction::CreateLocals()
         PObjectRef* ref = m_slots.Get(i);
         if (!ref->GetSlot()->IsAutoCreate())
             continue;
+        if (ref->GetHeldObject() && IsKeptLocal(ref)) {
+            ResetKeptLocal(ref->GetHeldObject());
+            continue;
+        }
         if (!ref->CreateObject())
             return false;
         BindEvents(m_object, ref->GetHeldObject());
@@ -465,12 +539,16 @@ bool PObjStruct::_PFunction::CreateLocals()
     return true;
 }
 
-bool PObjStruct::_PFunction::DeleteLocals()
+// keepValues: the end of a call, which keeps the locals IsKeptLocal names;
+// the frame's end deletes them too.
+bool PObjStruct::_PFunction::DeleteLocals(bool keepValues)
 {
     bool ok = true;
     for (int i = 0; i < m_slots.GetCount(); i++) {
         PObjectRef* ref = m_slots.Get(i);
-        if (ref->GetSlot()->IsAutoCreate() && !ref->DeleteObject())
+        if (!ref->GetSlot()->IsAutoCreate() || (keepValues && IsKeptLocal(ref)))
+            continue;
+        if (!ref->DeleteObject())
             ok = false;
     }
     return ok;
@@ -572,6 +650,14 @@ bool PObjStruct::_PFunction::ExecuteLine()
 {
     const _PCode* items = m_items + m_lineStart[m_line];
     const int count = m_lineStart[m_line + 1] - m_lineStart[m_line];
+    // An elseif line's condition comes before its elseif item: a line not
+    // to be tested is skipped before its condition runs (it may read an
+    // object that the branch above had no use for, or call a function).
+    if (count > 0 && items[count - 1].opcode == OP_ELSEIF && m_item == 0 &&
+        !CameByFalseTest(items[count - 1])) {
+        GoToLine(items[count - 1].jump);
+        return true;
+    }
     SValue* stack = m_stack;
     // The stack top and the item index live in registers; the items that
     // call out hand them over through the frame.
@@ -594,6 +680,12 @@ bool PObjStruct::_PFunction::ExecuteLine()
 #endif
             if (item.trusted)
                 m_trusted = object;
+#if !MIVOKA_DIAGNOSTIC
+            // Found alive now, the items that read it need not look again;
+            // a dead one is refused by them as before.
+            else if (object)
+                IsHeldAlive(item.variable);
+#endif
             PushObject(stack[top++], object);
             break;
         }
@@ -612,7 +704,7 @@ bool PObjStruct::_PFunction::ExecuteLine()
             if (!MemberRef(item, &ref))
                 return false;
             PObject* member = ref->GetHeldObject();
-            if (!CheckObject(item, member, false))
+            if (!CheckHeldObject(item, ref))
                 return false;
             top--;
             if (item.opcode == OP_MEMBER) {
@@ -669,16 +761,25 @@ bool PObjStruct::_PFunction::ExecuteLine()
             break;
         }
 
-        case OP_INT_VARIABLE:
+        case OP_INT_VARIABLE: {
+            // The commonest item of all, without the round trip of the
+            // general push below.
+            PObject* holder = item.variable->GetHeldObject();
+            if (!CheckValueHolder(item, holder))
+                return false;
+            if (!holder)
+                return Fail(3002, item);
+            stack[top++].SetInt(static_cast<PObjInt*>(holder)->GetValue());
+            break;
+        }
+
         case OP_FLOAT_VARIABLE:
         case OP_STRING_VARIABLE:
         case OP_UNISTRING_VARIABLE:
         case OP_STRING_INTERPOLATED: {
             PObject* holder = item.variable->GetHeldObject();
-#if MIVOKA_DIAGNOSTIC
-            if (!m_app->IsObjectAlive(holder) || (holder && !holder->CheckThread()))
-                return Fail(3010, item);
-#endif
+            if (!CheckValueHolder(item, holder))
+                return false;
             m_top = top;
             if (!PushValueOf(item, holder))
                 return false;
@@ -881,11 +982,35 @@ bool PObjStruct::_PFunction::ExecuteLine()
             break;
 
         case OP_VALUE_ASSIGN:
+        case OP_ADD_ASSIGN:
+        case OP_SUBTRACT_ASSIGN: {
+            // An integer into an Integer variable that cannot have been
+            // deleted: the general assignment below without its checks.
+            PObject* object = ObjectIn(stack[top - 2]);
+            const SValue& value = stack[top - 1];
+            if (object && object == m_trusted && value.IsInt() &&
+                object->GetDefinition()->GetTypeCode() == TYPE_INTEGER) {
+                PObjInt* holder = static_cast<PObjInt*>(object);
+                long long x = value.GetInteger();
+                if (item.opcode == OP_ADD_ASSIGN)
+                    x = WrapAdd(holder->GetValue(), x);
+                else if (item.opcode == OP_SUBTRACT_ASSIGN)
+                    x = WrapSubtract(holder->GetValue(), x);
+                holder->SetValue(x);
+                stack[top - 2].SetInt(x);
+                top--;
+                break;
+            }
+            m_top = top;
+            if (!AssignValue(item))
+                return false;
+            top = m_top;
+            break;
+        }
+
         case OP_MULTIPLY_ASSIGN:
         case OP_DIVIDE_ASSIGN:
         case OP_MODULO_ASSIGN:
-        case OP_ADD_ASSIGN:
-        case OP_SUBTRACT_ASSIGN:
             m_top = top;
             if (!AssignValue(item))
                 return false;
@@ -893,12 +1018,21 @@ bool PObjStruct::_PFunction::ExecuteLine()
             break;
 
         case OP_INCREMENT:
-        case OP_DECREMENT:
+        case OP_DECREMENT: {
+            PObject* object = ObjectIn(stack[top - 1]);
+            if (object && object == m_trusted &&
+                object->GetDefinition()->GetTypeCode() == TYPE_INTEGER) {
+                PObjInt* holder = static_cast<PObjInt*>(object);
+                holder->SetValue(WrapAdd(holder->GetValue(), item.opcode == OP_INCREMENT ? 1 : -1));
+                stack[top - 1].SetInt(holder->GetValue());
+                break;
+            }
             m_top = top;
             if (!Increment(item, item.opcode == OP_INCREMENT ? 1 : -1))
                 return false;
             top = m_top;
             break;
+        }
 
         case OP_DELETE:
             m_top = top;
@@ -946,6 +1080,60 @@ bool PObjStruct::_PFunction::CheckObject(const _PCode& item, PObject* object, bo
     return true;
 }
 
+// A value variable's object: alive and of this thread (diagnostic build).
+bool PObjStruct::_PFunction::CheckValueHolder(const _PCode& item, PObject* holder)
+{
+#if MIVOKA_DIAGNOSTIC
+    if (!m_app->IsObjectAlive(holder) || (holder && !holder->CheckThread()))
+        return Fail(3010, item);
+#endif
+    return true;
+}
+
+// The check of a variable's object: the release build skips the look into
+// the record while nothing was deleted since the object was last found.
+bool PObjStruct::_PFunction::CheckHeldObject(const _PCode& item, PObjectRef* ref)
+{
+    if (!ref->GetHeldObject())
+        return true;
+#if MIVOKA_DIAGNOSTIC
+    return CheckObject(item, ref->GetHeldObject(), false);
+#else
+    return IsHeldAlive(ref) || Fail(3010, item);
+#endif
+}
+
+#if !MIVOKA_DIAGNOSTIC
+bool PObjStruct::_PFunction::IsHeldAlive(PObjectRef* ref)
+{
+    const unsigned long stamp = PLiveObjects::RemovalCount();
+    if (ref->GetAliveAt() == stamp) {
+        RememberAlive(ref->GetHeldObject(), stamp);
+        return true;
+    }
+    if (!IsAlive(ref->GetHeldObject()))
+        return false;
+    ref->SetAliveAt(m_aliveStamp);
+    return true;
+}
+
+// An object known alive at the stamp joins the frame's few, so the items of
+// the line that read it find it there.
+void PObjStruct::_PFunction::RememberAlive(const PObject* object, unsigned long stamp)
+{
+    if (stamp != m_aliveStamp) {
+        for (int i = 0; i < ALIVE_CACHE; i++)
+            m_alive[i] = nullptr;
+        m_aliveStamp = stamp;
+    }
+    for (int i = 0; i < ALIVE_CACHE; i++) {
+        if (m_alive[i] == object)
+            return;
+    }
+    m_alive[m_aliveNext++ % ALIVE_CACHE] = object;
+}
+#endif
+
 // Whether the object still exists. The release build keeps this check too:
 // a script that uses an object it has deleted stops instead of crashing.
 bool PObjStruct::_PFunction::IsAlive(const PObject* object)
@@ -982,11 +1170,21 @@ bool PObjStruct::_PFunction::MemberRef(const _PCode& item, PObjectRef** ref)
         return Fail(3002, item);
     if (!IsAlive(object))
         return Fail(3010, item);
+    PObjStruct* part = static_cast<PObjStruct*>(object);
+    if (object->GetDefinition() == item.memberClass) {
+        *ref = part->GetMember(item.memberAt);   // none once torn down
+        return *ref ? true : Fail(3002, item);
+    }
     if (object->GetDefinition()->GetOrigin() != ORIGIN_SOURCE)
         return Fail(3002, item);
-    *ref = PObjStruct::FindMemberRef(static_cast<PObjStruct*>(object), item.member, nullptr);
+    *ref = PObjStruct::FindMemberRef(part, item.member, nullptr);
     if (!*ref)
         return Fail(3002, item);
+    const int at = part->FindOwnMember(item.member);
+    if (at >= 0) {
+        item.memberClass = object->GetDefinition();
+        item.memberAt = at;
+    }
     return true;
 }
 
@@ -1239,7 +1437,7 @@ bool PObjStruct::_PFunction::PassArgument(const _PCode& item, PObject* receiver,
     case TYPE_STRING:
         temporary = TakeTemporary(TEMP_STRING, counts[TEMP_STRING]++);
         if (temporary)
-            static_cast<PObjString*>(temporary)->Value() = value.GetString();
+            AssignText(static_cast<PObjString*>(temporary)->Value(), value);
         break;
     case TYPE_UNISTRING:
         temporary = TakeTemporary(TEMP_UNISTRING, counts[TEMP_UNISTRING]++);
@@ -1273,9 +1471,11 @@ bool PObjStruct::_PFunction::Return(const _PCode& item)
         case TYPE_UNISTRING:
             PObject::ReturnUniString(m_result, TextOf(value.GetUniString()));
             break;
-        case TYPE_STRING:
-            PObject::ReturnString(m_result, TextOf(value.GetString()));
+        case TYPE_STRING: {
+            const char* own = value.GetOwnText();
+            PObject::ReturnString(m_result, own ? own : TextOf(value.GetString()));
             break;
+        }
         case TYPE_FLOAT:
             PObject::ReturnFloat(m_result, value.GetFloat());
             break;
@@ -1300,13 +1500,16 @@ bool PObjStruct::_PFunction::Return(const _PCode& item)
 
 // ---------------------------------------------------------------- statements
 
+// An elseif is tested only when the false branch of the test before it in
+// its chain leads here; any other arrival comes from the end of the branch
+// above and goes past the block's end.
+bool PObjStruct::_PFunction::CameByFalseTest(const _PCode& elseIf) const
+{
+    return elseIf.chainTest >= 0 && m_previousLine == elseIf.chainTest && !m_lastTest;
+}
+
 bool PObjStruct::_PFunction::ElseIf(const _PCode& item)
 {
-    bool cameByFalseTest = item.chainTest >= 0 && m_previousLine == item.chainTest && !m_lastTest;
-    if (!cameByFalseTest) {
-        GoToLine(item.jump);
-        return true;
-    }
     m_lastTest = m_stack[--m_top].GetInteger() != 0;
     if (m_lastTest)
         m_previousLine = m_line;
@@ -1358,10 +1561,18 @@ bool PObjStruct::_PFunction::AssignObject(const _PCode& item)
     if (!IsAlive(object))
         return Fail(3010, item);
     PObjectDefinition* declared = ref->GetSlot()->GetDefinition();
-    if (object && !object->IsKindOf(declared))
-        return Fail(3005, item, declared);
-    PObject* held = object ? object->FindPart(declared) : nullptr;
+    PObject* held = object;
+    if (object && object->GetDefinition() != declared) {
+        if (!object->IsKindOf(declared))
+            return Fail(3005, item, declared);
+        held = object->FindPart(declared);
+    }
+#if MIVOKA_DIAGNOSTIC
     ref->SetHeldObject(held);
+#else
+    // The object was found alive at the frame's stamp just above.
+    ref->SetHeldObject(held, m_aliveStamp);
+#endif
     m_top--;
     PushObject(m_stack[m_top - 1], held);
     return true;
@@ -1418,10 +1629,14 @@ bool PObjStruct::_PFunction::AssignValue(const _PCode& item)
     }
     case TYPE_STRING: {
         SString& text = static_cast<PObjString*>(object)->Value();
-        if (item.opcode == OP_VALUE_ASSIGN)
-            text = value.GetString();
-        else if (item.opcode == OP_ADD_ASSIGN)
-            text += value.GetString();
+        if (item.opcode == OP_VALUE_ASSIGN) {
+            AssignText(text, value);
+        } else if (item.opcode == OP_ADD_ASSIGN) {
+            if (const char* own = value.GetOwnText())
+                text += own;
+            else
+                text += value.GetString();
+        }
         // A text that nothing after it in the line reads is not copied: a
         // loop that appends to a long text stays linear.
         if (!lastOfLine)

@@ -36,6 +36,11 @@ struct PObjStruct::_PCode {
     int chainTest;
     // A variable whose object cannot have been deleted (see IsTrusted).
     bool trusted;
+    // Member items: the class of the object last read and the index of the
+    // member among that part's own members, so the next object of the same
+    // class needs no search.
+    mutable const PObjectDefinition* memberClass;
+    mutable int memberAt;
 #if MIVOKA_DIAGNOSTIC
     const void* position;            // the compiled item, for run-time records
 #endif
@@ -53,11 +58,12 @@ public:
     bool Run(ArgCell* args, void** result, PObject* caller);
     bool ExecuteLine();
     bool CreateLocals();
-    bool DeleteLocals();
+    bool DeleteLocals(bool keepValues = true);
     bool Free();
 
-    // The idle frame a recursive call of this function runs in: frames of
-    // nested calls are built once per depth and kept with this frame.
+    // An idle frame for a recursive call of this (busy) function: frames of
+    // nested calls are built once per depth and kept with this frame, and
+    // the one after the deepest busy frame is found in constant time.
     _PFunction* GetNestedFrame();
 
     bool IsBusy() const { return m_busy; }
@@ -79,6 +85,8 @@ private:
     void FindElseIfChains();
     void FindFallTargets();
     static bool IsTrusted(PObjectInfo* slot);
+    static bool IsKeptLocal(const PObjectRef* ref);
+    static void ResetKeptLocal(PObject* object);
     bool MakeTemporaries(PCodeInfo* code);
     bool RunLines();
     bool StackNearlyExhausted();
@@ -93,6 +101,7 @@ private:
     bool PassArgument(const _PCode& item, PObject* receiver, int row, int index, int counts[4]);
     bool Return(const _PCode& item);
     bool Switch(const _PCode& item);
+    bool CameByFalseTest(const _PCode& elseIf) const;
     bool ElseIf(const _PCode& item);
     bool AssignObject(const _PCode& item);
     bool AssignValue(const _PCode& item);
@@ -109,7 +118,13 @@ private:
     Step Failed(int code, const _PCode& item);
     void CompleteCallRecord(const _PCode& item, PObject* receiver, int row, PObject* caller);
     bool CheckObject(const _PCode& item, PObject* object, bool nullFails);
+    bool CheckHeldObject(const _PCode& item, PObjectRef* ref);
+    bool CheckValueHolder(const _PCode& item, PObject* holder);
     bool IsAlive(const PObject* object);
+#if !MIVOKA_DIAGNOSTIC
+    bool IsHeldAlive(PObjectRef* ref);
+    void RememberAlive(const PObject* object, unsigned long stamp);
+#endif
 
     PObjStruct* m_object;
     PApp* m_app;
@@ -148,14 +163,19 @@ private:
     ArgCell* m_args;
     int m_argSize;
     SArray<PObject*> m_temporaries[4];   // Integer, Float, String, UniString
-    _PFunction* m_nested;
+    // The frames of nested calls, one per depth, and the index where the
+    // search for an idle one starts (one past the frame the last nested call
+    // took; calls of one function mostly end in the reverse order of their
+    // start, so the search takes a step or two).
+    SArray<_PFunction*> m_nested;
+    int m_nestedHint;
     bool m_autoSlots;          // a parameter or local is created automatically
     uint32_t m_stackThread;    // the thread whose stack the floor belongs to
     uintptr_t m_stackFloor;
 #if !MIVOKA_DIAGNOSTIC
     // The objects last found alive, while the removal count is the one seen
     // at their checks (a few: "a.v" checks the object and its member).
-    enum { ALIVE_CACHE = 4 };
+    enum { ALIVE_CACHE = 8 };
     const PObject* m_alive[ALIVE_CACHE];
     unsigned long m_aliveStamp;
     unsigned m_aliveNext;

@@ -1,5 +1,8 @@
 #include "SCrc32.h"
 
+#include <zlib.h>
+
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -31,14 +34,20 @@ const uint32_t* SCrc32::GetTable()
     return Table().entry;
 }
 
+// zlib computes the same checksum several times faster than a byte table.
+// It takes and answers the finished value (the register inverted) and at
+// most a uInt of bytes per call.
 void SCrc32::Update(const void* data, size_t n)
 {
-    const uint32_t* table = Table().entry;
-    const unsigned char* p = static_cast<const unsigned char*>(data);
-    uint32_t c = reg;
-    for (size_t i = 0; i < n; ++i)
-        c = table[(c ^ p[i]) & 0xFF] ^ (c >> 8);
-    reg = c;
+    const Bytef* p = static_cast<const Bytef*>(data);
+    uLong c = ~reg;
+    while (n > 0) {
+        uInt piece = n > UINT_MAX ? UINT_MAX : static_cast<uInt>(n);
+        c = crc32(c, p, piece);
+        p += piece;
+        n -= piece;
+    }
+    reg = ~static_cast<uint32_t>(c);
 }
 
 bool TextCRC32(const char* text, uint32_t& out)

@@ -90,6 +90,14 @@ public:
     }
     SString GetString() const;
     SUniString GetUniString() const;
+    // The text of a STRING value itself (never null), without the copy that
+    // GetString makes; null for the other kinds.
+    const char* GetOwnText() const
+    {
+        if (kind != STRING)
+            return nullptr;
+        return stringValue.GetBuffer() ? stringValue.GetBuffer() : "";
+    }
 
     // Numbers are ordered here, every other pair through Compare. A NaN
     // already makes the processor's every order false and != true.
