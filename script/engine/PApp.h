@@ -21,6 +21,7 @@ class PObject;
 class PObjectDefinition;
 class PObjDx;
 class SFile;
+class SDll;
 class SResource;
 
 #if MIVOKA_DIAGNOSTIC
@@ -162,6 +163,13 @@ public:
     bool ResolveBaseClasses(SArray<PBug*>* errors);
     bool CheckInheritance(SArray<PBug*>* errors);
     bool StartApplication(SResource* package);
+    // Plug-in modules (PAppModules.cpp): each module file becomes a class of
+    // origin 4 from its exported lists; the libraries are loaded again and
+    // initialised for the run, and uninitialised and freed at its end.
+    bool LoadModules(const SStringArray* paths, SArray<PBug*>* errors);
+    bool InitModuleClass(PObjectDefinition* cls);
+    bool InitModuleClasses();
+    void UninitModuleClasses();
     bool StopApplication(bool failed);
     // An instance of a module program's main class for its host, linked to
     // the host's object and event callback (a HostEventCallback).
@@ -217,6 +225,7 @@ public:
 private:
     // Steps of LoadProgram.
     bool AddSourceClasses(PSource* source, SArray<PBug*>* errors);
+    bool LoadModule(SDll* library, const char* path, int position, SArray<PBug*>* errors);
     void AddIdentifiers(PSource* source);
     bool CompileSourceClasses(PSource* source, int first, SArray<PBug*>* errors);
     bool DefineRows(PSource::_PObject* object, PObjectDefinition* cls,

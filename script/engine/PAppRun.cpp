@@ -30,9 +30,10 @@ bool PApp::StartApplication(SResource* package)
         return StopApplication(true);
     SetGlobalObject(global);
 
-    // Plug-in module classes are initialised here once the module host
-    // exists. A module's own program has no application object: the host
-    // creates instances of its main class.
+    if (!InitModuleClasses())
+        return StopApplication(true);
+    // A module's own program has no application object: the host creates
+    // instances of its main class.
     if (IsModule())
         return true;
 
@@ -53,6 +54,7 @@ bool PApp::StopApplication(bool failed)
         PObject::DeleteObject(application, true);
         SetApplicationObject(nullptr);
     }
+    UninitModuleClasses();
     PObject* global = GetGlobalObject();
     if (global) {
         PObject::DeleteObject(global, true);

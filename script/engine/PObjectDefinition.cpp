@@ -6,6 +6,7 @@
 #include "PApp.h"
 #include "PCodeInfo.h"
 #include "PObject.h"
+#include "SDll.h"
 #if MIVOKA_DIAGNOSTIC
 #include "PBug.h"
 #endif
@@ -72,12 +73,14 @@ PObjectDefinition::PObjectDefinition(PApp* app, ClassTypeCode code, const char* 
       m_baseName(baseName ? baseName : ""),
       m_base(nullptr),
       m_modulePrefix(true),
-      m_moduleControl(false)
+      m_moduleControl(false),
+      m_library(nullptr)
 {
 }
 
 PObjectDefinition::~PObjectDefinition()
 {
+    SetModuleLibrary(nullptr);
     ClearFunctions();
     DeleteElements(m_constants);
     DeleteElements(m_variables);
@@ -800,6 +803,14 @@ void PObjectDefinition::SetModuleInfo(bool prefix, const char* file, bool contro
     m_modulePrefix = prefix;
     m_moduleFile = file ? file : "";
     m_moduleControl = control;
+}
+
+void PObjectDefinition::SetModuleLibrary(SDll* library)
+{
+    if (m_library == library)
+        return;
+    delete m_library;
+    m_library = library;
 }
 
 void PObjectDefinition::AddDeclaredName(const char* name, const char* text)

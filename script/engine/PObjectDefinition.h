@@ -13,6 +13,7 @@ class PApp;
 class PBug;
 class PObject;
 class PCodeInfo;
+class SDll;
 class PObjectDefinition;
 
 typedef PObject* (*PObjectFactory)(PObjectDefinition* definition);
@@ -159,6 +160,9 @@ public:
     bool IsModuleControl() const { return m_moduleControl; }
     bool HasModulePrefix() const { return m_modulePrefix; }
     const SString& GetModuleFile() const { return m_moduleFile; }
+    // The module's library while the program runs; the descriptor owns it.
+    SDll* GetModuleLibrary() const { return m_library; }
+    void SetModuleLibrary(SDll* library);
 
     // Names the program context records for the class.
     void AddDeclaredName(const char* name, const char* text);
@@ -219,6 +223,7 @@ private:
     bool m_modulePrefix;
     SString m_moduleFile;
     bool m_moduleControl;
+    SDll* m_library;
     SStringArray m_declaredNames;
     SStringArray m_declaredTexts;
 };
