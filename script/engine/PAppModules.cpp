@@ -14,6 +14,9 @@
 
 namespace {
 
+// More parameters than a row can hold mean a damaged list.
+const int kMaxParams = 64;
+
 bool Refuse(SArray<PBug*>* errors, const char* path)
 {
 #if MIVOKA_DIAGNOSTIC
@@ -45,33 +48,39 @@ class ListReader {
 public:
     ListReader(const char** slots, bool external) : m_slots(slots), m_external(external) {}
 
+    // Only the first slot of a row can end the list: inside a row of an
+    // external module a 0 is a number. A built module's row cut short by
+    // the end reads as empty texts and zeros, and the reader stays there.
     bool AtEnd() const { return !m_slots || m_slots[m_index] == nullptr; }
-    // A row cut short by the end of the list reads as empty texts and
-    // zeros, and the reader stays on the end.
     const char* Text()
     {
-        if (AtEnd())
+        if (!m_slots)
             return "";
-        return m_slots[m_index++];
+        const char* slot = m_slots[m_index];
+        if (slot || m_external)
+            m_index++;
+        return slot ? slot : "";
     }
     int64_t Number()
     {
-        if (AtEnd())
+        if (!m_slots)
             return 0;
-        const char* slot = m_slots[m_index++];
-        if (m_external)
+        const char* slot = m_slots[m_index];
+        if (m_external) {
+            m_index++;
             return (int32_t)(intptr_t)slot;
+        }
+        if (!slot)
+            return 0;
+        m_index++;
         return _atoi64(slot);
     }
     // An Integer value: the built module's text kept as its text form.
     int64_t Integer(SString* text)
     {
-        if (AtEnd()) {
-            *text = "0";
-            return 0;
-        }
         if (!m_external) {
-            *text = m_slots[m_index];
+            const char* slot = m_slots ? m_slots[m_index] : nullptr;
+            *text = slot ? slot : "0";
             return Number();
         }
         int64_t value = Number();
@@ -202,7 +211,7 @@ bool AddRows(PObjectDefinition* cls, ListReader list, int kind, int* counter)
         int64_t count = list.Number();
         SArray<SValue*> defaults;
         defaults.Add(nullptr);
-        for (int64_t i = 0; i < count && !list.AtEnd(); i++) {
+        for (int64_t i = 0; i < count && i < kMaxParams; i++) {
             ClassTypeCode type = ParamTypeOf(list.Number());
             types.Add(type);
             names.Add(SString(list.Text()));
@@ -232,8 +241,8 @@ bool PApp::LoadModules(const SStringArray* paths, SArray<PBug*>* errors)
 {
     SDll library;
     for (int i = 0; paths && i < paths->GetCount(); i++) {
-        const char* path = paths->Get(i).GetBuffer();
-        if (!LoadModule(&library, path, i, errors) && !MIVOKA_DIAGNOSTIC) {
+        SString path = paths->Get(i);
+        if (!LoadModule(&library, path.GetBuffer(), i, errors) && !MIVOKA_DIAGNOSTIC) {
             library.Free();
             return false;
         }

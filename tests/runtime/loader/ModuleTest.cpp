@@ -35,7 +35,7 @@ std::string ExtPath(const char* name) { return SharedFolder() + name + ".pok"; }
 
 std::string ProgramFolder(const char* name)
 {
-    return testpaths::DataDir() + "programs\\" + name + "\\";
+    return testpaths::DataDir() + "programs\\" + name;
 }
 
 #if MIVOKA_DIAGNOSTIC
@@ -166,7 +166,10 @@ TEST(ModuleBuildTest, RefusedModulesAreReportedAndTheOthersStay)
         paths.Add(SString(path.c_str()));
     SArray<PBug*> errors;
     app.LoadProgram("", &source, &paths, false, false, false, &errors);
-    ASSERT_EQ((int)refused.size(), errors.GetCount());
+    std::string listed;
+    for (int i = 0; i < errors.GetCount(); i++)
+        listed += std::to_string(errors.Get(i)->Code) + " " + errors.Get(i)->Name.GetBuffer() + "\n";
+    ASSERT_EQ((int)refused.size(), errors.GetCount()) << listed;
     for (int i = 0; i < errors.GetCount(); i++) {
         EXPECT_EQ(2320, errors.Get(i)->Code);
         EXPECT_EQ(refused[i], errors.Get(i)->Name.GetBuffer());
