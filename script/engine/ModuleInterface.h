@@ -32,6 +32,9 @@ typedef bool (*ModuleFireEventValues)(void* hostObject, int memberIndex, void** 
 typedef char* (*ModuleAllocString)(int length);
 typedef wchar_t* (*ModuleAllocUniString)(int length);
 
+// Packed to 4 bytes: on 32-bit Windows the frame is eleven words with no
+// padding after the 8-byte result (64-bit fields fall on 8 bytes anyway).
+#pragma pack(push, 4)
 struct ModuleCallFrame {
     void* hostObject;
     HWND window;
@@ -48,6 +51,7 @@ struct ModuleCallFrame {
     ModuleAllocString allocString;
     ModuleAllocUniString allocUniString;
 };
+#pragma pack(pop)
 
 static_assert(sizeof(ModuleCallFrame) == 7 * sizeof(void*) + 16,
               "module call frame: seven pointer-sized fields, two words and the 8-byte result");
