@@ -10,6 +10,7 @@
 #include "ImageFixtures.h"
 #include "MemoryPackage.h"
 #include "SImageList.h"
+#include "SMenu.h"
 
 namespace {
 
@@ -97,6 +98,42 @@ TEST(WindowReaderMutation, PictureFilesSurviveDamage)
             ASSERT_GT(image.GetWidth(), 0);
         }
     }
+}
+
+TEST(WindowReaderMutation, MenuFileSurvivesDamage)
+{
+    MemoryPackage package;
+    package.Put("a.png", SolidPng(16, 16, 0xFFFF0000u));
+    const std::string seed =
+        "MIVOKA MENU 1.0.0.0\r\n[]\r\ncount=3\r\n[0]\r\nname=m\r\ncount=2\r\n"
+        "[0:0]\r\nid=1\r\ntext=File\r\nmenu=1\r\n[0:1]\r\nid=2\r\ntext=Edit\r\nmenu=2\r\n"
+        "[1]\r\ncount=3\r\n[1:0]\r\nid=3\r\ntext=Open\r\ntip=Ctrl+O\r\nimage=a.png\r\n"
+        "[1:1]\r\nseparator=1\r\n[1:2]\r\nid=4\r\ntext=Sub\r\nmenu=2\r\nimage=b.png\r\n"
+        "[2]\r\ncount=1\r\n[2:0]\r\nid=5\r\ntext=Cut\r\nchecked=1\r\n";
+    MutationRandom random(9001);
+    int accepted = 0;
+    for (int round = 0; round < 1500; ++round) {
+        std::string input = Mutate(seed, random, kIniSpecial, int(sizeof kIniSpecial - 1));
+        SFileMem file;
+        Load(file, input);
+        SArray<SMenu*> menus;
+        SImageList images;
+        bool bar = round % 2 == 0;
+        bool ok = ReadMenuFile(&menus, round % 3 ? &package : nullptr, bar, nullptr, &file, &images, nullptr,
+                               nullptr, nullptr);
+        if (!ok) {
+            ASSERT_EQ(menus.GetCount(), 0) << "round " << round;
+            continue;
+        }
+        ++accepted;
+        ASSERT_GT(menus.GetCount(), 0) << "round " << round;
+        for (int i = 0; i < menus.GetCount(); ++i) {
+            ASSERT_NE(menus.Get(i)->GetHandle(), nullptr) << "round " << round;
+            ASSERT_EQ(menus.Get(i)->IsBar(), bar && i == 0) << "round " << round;
+            delete menus.Get(i);
+        }
+    }
+    EXPECT_GT(accepted, 100) << "mutations should not all be fatal";
 }
 
 }  // namespace
