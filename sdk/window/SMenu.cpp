@@ -46,6 +46,14 @@ bool IsDeepScreen()
     return GetScreenDepth() >= 32;
 }
 
+MENUITEMINFOA ItemInfo(UINT mask)
+{
+    MENUITEMINFOA info = {};
+    info.cbSize = sizeof info;
+    info.fMask = mask;
+    return info;
+}
+
 }  // namespace
 
 SMenu::SMenu()
@@ -127,9 +135,7 @@ SMenu::_SItem* SMenu::RecordAt(int position) const
 {
     if (!handle)
         return nullptr;
-    MENUITEMINFOA info = {};
-    info.cbSize = sizeof info;
-    info.fMask = MIIM_DATA;
+    MENUITEMINFOA info = ItemInfo(MIIM_DATA);
     if (!GetMenuItemInfoA(handle, UINT(position), TRUE, &info))
         return nullptr;
     return FromItemData(info.dwItemData);
@@ -192,8 +198,7 @@ bool SMenu::InsertRecord(_SItem* record, const char* text, HMENU child, int posi
     // Systems since Vista take 32-bit item bitmaps; shallower screens get
     // the pictures drawn by the menu itself.
     bool ownerDrawn = !isBar && !IsDeepScreen();
-    MENUITEMINFOA info = {};
-    info.cbSize = sizeof info;
+    MENUITEMINFOA info = ItemInfo(0);
     info.wID = UINT(record->id);
     info.dwItemData = reinterpret_cast<ULONG_PTR>(record);
     if (record->separator) {
@@ -283,29 +288,26 @@ bool SMenu::RemoveAllItems()
 
 // ---------------------------------------------------------------- item state
 
-bool SMenu::SetItemPopup(SMenu* child, int id)
+int SMenu::SetItemInfo(int id, MENUITEMINFOA* info)
 {
     int position = FindItem(id);
     if (position < 0)
-        return false;
-    MENUITEMINFOA info = {};
-    info.cbSize = sizeof info;
-    info.fMask = MIIM_SUBMENU;
+        return -1;
+    return SetMenuItemInfoA(handle, UINT(position), TRUE, info) ? 1 : 0;
+}
+
+bool SMenu::SetItemPopup(SMenu* child, int id)
+{
+    MENUITEMINFOA info = ItemInfo(MIIM_SUBMENU);
     info.hSubMenu = child ? child->handle : nullptr;
-    return SetMenuItemInfoA(handle, UINT(position), TRUE, &info) != 0;
+    return SetItemInfo(id, &info) == 1;
 }
 
 bool SMenu::SetItemText(const char* text, int id)
 {
-    int position = FindItem(id);
-    if (position < 0)
-        return false;
-    MENUITEMINFOA info = {};
-    info.cbSize = sizeof info;
-    info.fMask = MIIM_STRING;
+    MENUITEMINFOA info = ItemInfo(MIIM_STRING);
     info.dwTypeData = const_cast<char*>(text ? text : "");
-    SetMenuItemInfoA(handle, UINT(position), TRUE, &info);
-    return true;
+    return SetItemInfo(id, &info) >= 0;  // once the item exists, whatever the system answers
 }
 
 SString SMenu::GetItemText(int id) const
@@ -314,9 +316,7 @@ SString SMenu::GetItemText(int id) const
     int position = FindItem(id);
     if (position < 0)
         return text;
-    MENUITEMINFOA info = {};
-    info.cbSize = sizeof info;
-    info.fMask = MIIM_STRING;
+    MENUITEMINFOA info = ItemInfo(MIIM_STRING);
     if (!GetMenuItemInfoA(handle, UINT(position), TRUE, &info) || info.cch == 0)
         return text;
     SArray<char> buffer;
@@ -330,9 +330,7 @@ SString SMenu::GetItemText(int id) const
 
 static UINT ItemState(HMENU menu, int position)
 {
-    MENUITEMINFOA info = {};
-    info.cbSize = sizeof info;
-    info.fMask = MIIM_STATE;
+    MENUITEMINFOA info = ItemInfo(MIIM_STATE);
     return GetMenuItemInfoA(menu, UINT(position), TRUE, &info) ? info.fState : 0;
 }
 

@@ -96,6 +96,8 @@ private:
                       bool disabled);
     bool PreparePicture(_SItem* record, bool ownerDrawn);
     _SItem* RecordAt(int position) const;
+    // 1 when set, 0 when the system refused, -1 when no item has the id.
+    int SetItemInfo(int id, MENUITEMINFOA* info);
     static void FreeRecord(_SItem* record);
 
     HIMAGELIST imageList;
