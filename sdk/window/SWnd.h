@@ -280,6 +280,7 @@ private:
     void PreDropFiles(HDROP drop);
     void PreCommand(WPARAM wParam, LPARAM lParam);
     bool PreNotify(NMHDR* header, LRESULT* result);
+    bool PreMenuItem(UINT msg, LPARAM lParam, LRESULT* result);
     bool PreListNotify(SWnd* sender, NMHDR* header, LRESULT* result);
     bool PreTreeNotify(SWnd* sender, NMHDR* header, LRESULT* result);
     void PreHover(UINT msg, WPARAM wParam);
@@ -292,6 +293,7 @@ private:
     LRESULT DefaultDestroy(UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT DefaultMoveSize(UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT DefaultEraseBackground(WPARAM wParam, LPARAM lParam);
+    void DefaultMenuCommand(WPARAM position, LPARAM menu);
     LRESULT DefaultScroll(UINT msg, WPARAM wParam, LPARAM lParam);
     bool ScrollTarget(WORD code, WORD thumb, int position, int minimum, int maximum, bool vertical,
                       int* newPosition) const;

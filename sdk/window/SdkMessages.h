@@ -57,6 +57,7 @@ enum SdkControlMessage : UINT {
     SCM_SCROLL = 0x8C9E,
     SCM_SLIDER = 0x8CA8,
     SCM_TAB = 0x8CD0,
+    SCM_TOOLBAR = 0x8CE4,
     SCM_TREE = 0x8CF8,
 };
 
