@@ -3,6 +3,7 @@
 #include "SWnd.h"
 
 #include "MessageLoop.h"
+#include "SListCtrl.h"
 #include "SThreadWindows.h"
 #include "SdkStartup.h"
 
@@ -43,6 +44,9 @@ bool SWnd::OnPreMessage(UINT msg, WPARAM* wParam, LPARAM* lParam, LRESULT* resul
         OnMessage(msg, *wParam, *lParam);
         *result = reinterpret_cast<LRESULT>(m_font);
         return false;
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+        return !SListCtrl::HandleOwnerDraw(msg, *lParam, result);
     case WM_NOTIFY:
         return PreNotify(reinterpret_cast<NMHDR*>(*lParam), result);
     case WM_STYLECHANGED:
