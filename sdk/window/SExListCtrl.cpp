@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "ControlSupport.h"
 
@@ -10,9 +11,12 @@ namespace {
 const int kItemTextLimit = 512;
 const int kColumnTextLimit = 1024;
 
+// The sort compares texts read before it starts: the list view moves its
+// items while it sorts, so item indexes asked for during the sort need not
+// name the items being compared.
 struct SortContext {
-    SExListCtrl* list;
-    int column;
+    std::vector<SString> texts;
+    std::vector<double> numbers;
     bool ascending;
     bool caseSensitive;
     bool numeric;
@@ -33,20 +37,24 @@ int Sign(int value)
     return value < 0 ? -1 : (value > 0 ? 1 : 0);
 }
 
-// Numbers never compare equal: the second is taken as the larger one then,
-// which keeps equal values in their order.
+const char* TextOf(const SString& text)
+{
+    return text.GetBuffer() ? text.GetBuffer() : "";
+}
+
+// Numbers never compare equal: the second is taken as the larger one then.
+// The parameters are the items' positions before the sort.
 int CALLBACK CompareItems(LPARAM first, LPARAM second, LPARAM contextParam)
 {
     const SortContext* context = reinterpret_cast<const SortContext*>(contextParam);
-    SString a = context->list->GetItemText(static_cast<int>(first), context->column);
-    SString b = context->list->GetItemText(static_cast<int>(second), context->column);
+    size_t a = static_cast<size_t>(first), b = static_cast<size_t>(second);
     int result;
     if (context->numeric)
-        result = NumberOf(b) >= NumberOf(a) ? -1 : 1;
+        result = context->numbers[b] >= context->numbers[a] ? -1 : 1;
     else if (context->caseSensitive)
-        result = Sign(strcmp(a.GetBuffer() ? a.GetBuffer() : "", b.GetBuffer() ? b.GetBuffer() : ""));
+        result = Sign(strcmp(TextOf(context->texts[a]), TextOf(context->texts[b])));
     else
-        result = Sign(_stricmp(a.GetBuffer() ? a.GetBuffer() : "", b.GetBuffer() ? b.GetBuffer() : ""));
+        result = Sign(_stricmp(TextOf(context->texts[a]), TextOf(context->texts[b])));
     return context->ascending ? result : -result;
 }
 
@@ -383,8 +391,25 @@ int SExListCtrl::FindItem(const char* text, int column) const
 
 bool SExListCtrl::SortItems(int column, bool ascending, bool caseSensitive, bool numeric)
 {
-    SortContext context = {this, column, ascending, caseSensitive, numeric};
-    return SendMessage(LVM_SORTITEMSEX, reinterpret_cast<WPARAM>(&context), reinterpret_cast<LPARAM>(CompareItems)) != 0;
+    // Each item carries its old position through the sort in place of its
+    // user value, which comes back once the items stand in their new order.
+    int count = GetItemCount();
+    SortContext context = {{}, {}, ascending, caseSensitive, numeric};
+    std::vector<LPARAM> values;
+    for (int i = 0; i < count; i++) {
+        context.texts.push_back(GetItemText(i, column));
+        context.numbers.push_back(numeric ? NumberOf(context.texts.back()) : 0);
+        values.push_back(GetItemData(i));
+        SetItemData(i, i);
+    }
+    bool sorted = SendMessage(LVM_SORTITEMS, reinterpret_cast<WPARAM>(&context),
+                              reinterpret_cast<LPARAM>(CompareItems)) != 0;
+    for (int i = 0; i < count; i++) {
+        LPARAM old = GetItemData(i);
+        if (old >= 0 && old < count)
+            SetItemData(i, values[static_cast<size_t>(old)]);
+    }
+    return sorted;
 }
 
 // ---------------------------------------------------------------- geometry

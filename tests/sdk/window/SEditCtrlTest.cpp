@@ -74,13 +74,15 @@ TEST_F(SEditCtrlTest, CompletionListsEntriesThatBeginWithTheText)
     EXPECT_EQ(edit.GetCompletionPopup(), nullptr) << "an empty edit lists nothing";
     Typed("", VK_DOWN);
     EXPECT_EQ(Shown(), (std::vector<std::string>{"abc", "abd", "Abe", "b"}));
-    EXPECT_EQ(edit.GetCompletionPopup()->GetSelection(), -1);
+    EXPECT_EQ(edit.GetCompletionPopup()->GetSelection(), 0) << "the Down that opens it selects the first";
     edit.SendMessage(WM_KEYUP, VK_DOWN, 0);
     edit.SendMessage(WM_KEYUP, VK_DOWN, 0);
-    EXPECT_EQ(edit.GetCompletionPopup()->GetSelection(), 1);
-    edit.SendMessage(WM_KEYUP, VK_UP, 0);
-    edit.SendMessage(WM_KEYUP, VK_UP, 0);
-    EXPECT_EQ(edit.GetCompletionPopup()->GetSelection(), 0);
+    edit.SendMessage(WM_KEYUP, VK_DOWN, 0);
+    edit.SendMessage(WM_KEYUP, VK_DOWN, 0);
+    EXPECT_EQ(edit.GetCompletionPopup()->GetSelection(), 3) << "stays on the last";
+    for (int i = 0; i < 4; i++)
+        edit.SendMessage(WM_KEYUP, VK_UP, 0);
+    EXPECT_EQ(edit.GetCompletionPopup()->GetSelection(), 0) << "stays on the first";
 
     parent.Forget();
     edit.SendMessage(WM_KEYDOWN, VK_RETURN, 0);

@@ -188,10 +188,13 @@ TEST_F(SExListCtrlTest, SortingByTextCaseAndNumber)
         for (size_t i = 0; i < c.texts.size(); i++) {
             list.InsertItem(-1, -1, "row");
             list.SetItemText(static_cast<int>(i), 1, c.texts[i].c_str());
+            list.SetItemData(static_cast<int>(i), 1000 + static_cast<LPARAM>(i));
         }
         ASSERT_TRUE(list.SortItems(1, c.ascending, c.caseSensitive, c.numeric));
         EXPECT_EQ(Column(1), c.sorted) << "first " << c.texts[0] << " ascending " << c.ascending << " case "
                                        << c.caseSensitive << " numeric " << c.numeric;
+        for (int row = 0; row < list.GetItemCount(); row++)
+            EXPECT_EQ(c.texts[size_t(list.GetItemData(row) - 1000)], c.sorted[size_t(row)]) << "values move with their items";
     }
 }
 
