@@ -252,38 +252,44 @@ SString SExListCtrl::GetItemText(int item, int column) const
     return SString(buffer);
 }
 
-bool SExListCtrl::SetItemImage(int item, int image)
+bool SExListCtrl::SetItemFields(int item, UINT mask, int image, LPARAM value)
 {
     LVITEMA entry = {};
-    entry.mask = LVIF_IMAGE;
+    entry.mask = mask;
     entry.iItem = item;
     entry.iImage = image;
-    return SendMessage(LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&entry)) != 0;
-}
-
-int SExListCtrl::GetItemImage(int item) const
-{
-    LVITEMA entry = {};
-    entry.mask = LVIF_IMAGE;
-    entry.iItem = item;
-    return SendMessage(LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&entry)) ? entry.iImage : -1;
-}
-
-bool SExListCtrl::SetItemData(int item, LPARAM value)
-{
-    LVITEMA entry = {};
-    entry.mask = LVIF_PARAM;
-    entry.iItem = item;
     entry.lParam = value;
     return SendMessage(LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&entry)) != 0;
 }
 
+bool SExListCtrl::GetItemFields(int item, LVITEMA* entry) const
+{
+    *entry = {};
+    entry->mask = LVIF_IMAGE | LVIF_PARAM;
+    entry->iItem = item;
+    return SendMessage(LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(entry)) != 0;
+}
+
+bool SExListCtrl::SetItemImage(int item, int image)
+{
+    return SetItemFields(item, LVIF_IMAGE, image, 0);
+}
+
+int SExListCtrl::GetItemImage(int item) const
+{
+    LVITEMA entry;
+    return GetItemFields(item, &entry) ? entry.iImage : -1;
+}
+
+bool SExListCtrl::SetItemData(int item, LPARAM value)
+{
+    return SetItemFields(item, LVIF_PARAM, 0, value);
+}
+
 LPARAM SExListCtrl::GetItemData(int item) const
 {
-    LVITEMA entry = {};
-    entry.mask = LVIF_PARAM;
-    entry.iItem = item;
-    return SendMessage(LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&entry)) ? entry.lParam : 0;
+    LVITEMA entry;
+    return GetItemFields(item, &entry) ? entry.lParam : 0;
 }
 
 int SExListCtrl::GetStringWidth(const char* text) const

@@ -85,6 +85,8 @@ private:
     bool IsItem(int item) const { return item >= 0 && item < GetItemCount(); }
     void ChangeRange(int start, int count, int change);
     void SetItemState(int item, UINT state, UINT mask);
+    bool SetItemFields(int item, UINT mask, int image, LPARAM value);
+    bool GetItemFields(int item, LVITEMA* entry) const;
 
     HFONT m_font;
 };
