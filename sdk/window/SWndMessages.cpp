@@ -3,6 +3,7 @@
 #include "SWnd.h"
 
 #include "MessageLoop.h"
+#include "SListCtrl.h"
 #include "SThreadWindows.h"
 #include "SdkStartup.h"
 
@@ -45,6 +46,8 @@ bool SWnd::OnPreMessage(UINT msg, WPARAM* wParam, LPARAM* lParam, LRESULT* resul
         return false;
     case WM_DRAWITEM:
     case WM_MEASUREITEM:
+        if (SListCtrl::HandleOwnerDraw(msg, *lParam, result))
+            return false;
         return PreMenuItem(msg, *lParam, result);
     case WM_NOTIFY:
         return PreNotify(reinterpret_cast<NMHDR*>(*lParam), result);
