@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "CharClass.h"
+
 uint32_t ResolveColorValue(uint32_t color)
 {
     if (color < 0xFE000000u || color == kColorDefault)
@@ -22,22 +24,11 @@ SString ColorValueToText(uint32_t color)
 
 namespace {
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Two digits read as one hexadecimal number: reading stops at a character
 // that is no digit.
 uint32_t HexPair(const char* text)
 {
-    int high = HexDigit(text[0]), low = HexDigit(text[1]);
+    int high = charclass::HexDigitValue(text[0]), low = charclass::HexDigitValue(text[1]);
     if (high < 0)
         return 0;
     if (low < 0)

@@ -53,6 +53,15 @@ HBRUSH RemakeBrush(HBRUSH old, uint32_t color)
     return CreateSolidBrush(ResolveColorValue(color));
 }
 
+// The default colour leaves a colour and its brush as they are.
+void SetColor(uint32_t& slot, HBRUSH& brush, uint32_t color)
+{
+    if (color == kColorDefault)
+        return;
+    slot = color;
+    brush = RemakeBrush(brush, color);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- records
@@ -487,26 +496,14 @@ void SDialogEditor::LoadSystemColors()
 
 void SDialogEditor::SetWorkspaceColors(uint32_t workspace, uint32_t face)
 {
-    if (workspace != kColorDefault) {
-        workspaceColor = workspace;
-        workspaceBrush = RemakeBrush(workspaceBrush, workspace);
-    }
-    if (face != kColorDefault) {
-        faceColor = face;
-        faceBrush = RemakeBrush(faceBrush, face);
-    }
+    SetColor(workspaceColor, workspaceBrush, workspace);
+    SetColor(faceColor, faceBrush, face);
 }
 
 void SDialogEditor::SetSelectionColors(uint32_t focused, uint32_t unfocused)
 {
-    if (focused != kColorDefault) {
-        selectionColor = focused;
-        selectionBrush = RemakeBrush(selectionBrush, focused);
-    }
-    if (unfocused != kColorDefault) {
-        unfocusedColor = unfocused;
-        unfocusedBrush = RemakeBrush(unfocusedBrush, unfocused);
-    }
+    SetColor(selectionColor, selectionBrush, focused);
+    SetColor(unfocusedColor, unfocusedBrush, unfocused);
 }
 
 int SDialogEditor::GetStepX(bool invert) const { return (snapToGrid != 0) != invert ? gridWidth : 1; }

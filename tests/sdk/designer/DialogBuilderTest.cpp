@@ -7,33 +7,16 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <map>
 #include <string>
 
 #include "ControlFactory.h"
 #include "DesignerFiles.h"
 #include "DialogBuilder.h"
 #include "SBuiltDialog.h"
-#include "SResourceEntries.h"
+#include "MemoryPackage.h"
 #include "SdkStartup.h"
 
 namespace {
-
-class Package : public SResourceEntries {
-public:
-    void Put(const std::string& name, const std::string& bytes) { entries[name] = bytes; }
-    bool ReadEntry(const char* name, SFile* target) override
-    {
-        auto found = entries.find(name);
-        if (found == entries.end())
-            return false;
-        int n = int(found->second.size());
-        return target->WriteData(found->second.data(), n) == n;
-    }
-
-private:
-    std::map<std::string, std::string> entries;
-};
 
 // Records every message its handler sees.
 class RecordingDialog : public SBuiltDialog {
@@ -85,7 +68,7 @@ protected:
         return BuildDialog(&dialog, &memory, nullptr, &package, true, param, deferShow);
     }
 
-    Package package;
+    MemoryPackage package;
 };
 
 RECT PlaceInParent(HWND child)
