@@ -94,7 +94,8 @@ double TimeBuild(const std::string& text, int rounds)
     return best;
 }
 
-// The same windows made straight from their classes with their fonts.
+// The same windows made straight from their classes, each with its own font
+// and tool tip as the builder gives them.
 double TimeDirect(const std::string& text, int rounds)
 {
     SDialogEditor designer;
@@ -108,18 +109,30 @@ double TimeDirect(const std::string& text, int rounds)
         double start = Now();
         HWND parent = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1000, 700, nullptr, nullptr,
                                       GetModuleHandleA(nullptr), nullptr);
-        HFONT font = CreateRecordFont(designer.GetControl(0));
+        SArray<HFONT> fonts;
         for (int i = 0; i < designer.GetControlCount(); ++i) {
             const SDialogEditor::_SCtrl* r = designer.GetControl(i);
+            HFONT font = CreateRecordFont(r);
+            fonts.Add(font);
             const char* name = GetControlClassName(r->Kind);
             HWND child = CreateWindowExA(r->ExStyle, name ? name : "STATIC", r->Caption.GetBuffer(),
                                          (r->Style & ~WS_VISIBLE) | WS_CHILD, r->X, r->Y, r->Width, r->Height,
                                          parent, HMENU(INT_PTR(r->Id)), GetModuleHandleA(nullptr), nullptr);
             SendMessageA(child, WM_SETFONT, WPARAM(font), FALSE);
+            HWND tip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0,
+                                       0, child, nullptr, GetModuleHandleA(nullptr), nullptr);
+            TOOLINFOA tool = {};
+            tool.cbSize = sizeof tool;
+            tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+            tool.hwnd = child;
+            tool.uId = UINT_PTR(child);
+            tool.lpszText = const_cast<char*>("tip");
+            SendMessageA(tip, TTM_ADDTOOLA, 0, LPARAM(&tool));
         }
         double took = Now() - start;
         DestroyWindow(parent);
-        DeleteObject(font);
+        for (int i = 0; i < fonts.GetCount(); ++i)
+            DeleteObject(fonts.Get(i));
         best = took < best ? took : best;
     }
     return best;
