@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "SFilePath.h"
+#include "SFileSave.h"
 #include "SdkInstance.h"
 #include "SPath.h"
 #include "STimer.h"
@@ -897,26 +898,20 @@ bool SDisk::CreateFile(const char* file, bool overwrite, bool folderToo, int res
         CreateParentFolder(file);
     if (!overwrite && IsFile(file))
         return false;
-    SFilePath stream;
-    if (resourceId != 0) {
-        if (!stream.Open(file, true, true, true, false))
-            return false;
-        LoadResourceToFile("BINARY", GetInstanceHandle(), WORD(resourceId), &stream);
-        stream.Close();
-        return true;
-    }
-    if (!stream.Open(file, true, true, false, false))
+    SFileSave stream(file);
+    if (!stream.IsOpen())
         return false;
-    stream.Close();
-    return true;
+    if (resourceId != 0)
+        LoadResourceToFile("BINARY", GetInstanceHandle(), WORD(resourceId), &stream);
+    return stream.Commit();
 }
 
 bool SDisk::CreateZip(const char* zip, SStringArray* files, int iPart)
 {
     if (!files || files->GetCount() == 0 || !zip || !*zip)
         return false;
-    SFilePath archive;
-    if (!archive.Open(zip, true, true, true, false))
+    SFileSave archive(zip);
+    if (!archive.IsOpen())
         return false;
     if (iPart < 0)
         iPart = 0;
@@ -953,10 +948,8 @@ bool SDisk::CreateZip(const char* zip, SStringArray* files, int iPart)
     }
     for (int i = 0; i < entries.GetCount(); ++i)
         delete entries.Get(i);
-    archive.Close();
-    if (!ok)
-        DeleteFile(zip);
-    return ok;
+    // A failed archive is dropped; an older one under the name stays.
+    return ok && archive.Commit();
 }
 
 bool SDisk::CreateShortcut(const char* path, const char* src, const char* description,

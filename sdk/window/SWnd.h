@@ -125,6 +125,8 @@ public:
     void SetName(const char* name) { m_name = name; }
     const SString& GetName() const { return m_name; }
     int GetCreationIndex() const { return m_creationIndex; }
+    // The creation index orders a tab group: a dialog sets it from its file.
+    void SetCreationIndex(int index) { m_creationIndex = index; }
     bool IsSubclassed() const { return m_oldProc != nullptr; }
     LRESULT CallDefault(UINT msg, WPARAM wParam, LPARAM lParam);
 
