@@ -19,7 +19,7 @@ SFile::SFile(bool memory)
     : splitProgress(nullptr), encryptProgress(nullptr), decryptProgress(nullptr),
       zipProgress(nullptr), unzipProgress(nullptr), toBase64Progress(nullptr),
       fromBase64Progress(nullptr), toBase128Progress(nullptr), fromBase128Progress(nullptr),
-      crcTable(SCrc32::GetTable()), isMemory(memory)
+      crcTable(SCrc32::GetTable()), isMemory(memory), writeFailed(false)
 {
 }
 

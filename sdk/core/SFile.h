@@ -33,7 +33,9 @@ public:
     virtual ~SFile();
 
     virtual bool IsOpen() = 0;
-    virtual void Close() = 0;
+    // False when a write since the stream was opened did not reach it (for a
+    // disk file: a refused or short write, the final flush or the close).
+    virtual bool Close() = 0;
     virtual bool CalculateCRC32(uint32_t& crc) = 0;
     virtual SString CalculateMD5() = 0;
     virtual SString CalculateSHA1() = 0;
@@ -61,6 +63,10 @@ public:
     virtual bool IsEnd() = 0;
     virtual int Find(const char* text, bool after = false);
     virtual int FindData(const char* bytes, int n, bool after = false) = 0;
+    // Pushes what was written to the target and answers whether every write
+    // since the stream was opened reached it; the first failure sticks until
+    // the stream is closed. Every saver ends with it.
+    virtual bool Flush() = 0;
 
     int Begin() { return Seek(0); }
     int SeekEnd() { return Seek(GetSize()); }
@@ -95,8 +101,12 @@ public:
 protected:
     explicit SFile(bool memory);
 
+    // A refused or short write: Flush and Close answer false from now on.
+    void MarkWriteFailed() { writeFailed = true; }
+
     const uint32_t* crcTable;
     bool isMemory;
+    bool writeFailed;
 
 private:
     SFile(const SFile&) = delete;

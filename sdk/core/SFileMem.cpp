@@ -8,6 +8,7 @@
 #include "SCrc32.h"
 #include "SMd5.h"
 #include "SSha1.h"
+#include "SFileSave.h"
 #include "SdkInstance.h"
 
 namespace {
@@ -29,13 +30,16 @@ SFileMem::~SFileMem()
     Close();
 }
 
-void SFileMem::Close()
+bool SFileMem::Close()
 {
     delete[] buffer;
     buffer = nullptr;
     size = 0;
     capacity = 0;
     position = 0;
+    bool ok = !writeFailed;
+    writeFailed = false;
+    return ok;
 }
 
 int SFileMem::CapacityFor(int n)
@@ -113,8 +117,10 @@ int SFileMem::WriteBytes(const char* bytes, int n)
 {
     if (!bytes || n <= 0)
         return 0;
-    if (n > INT_MAX - position)
+    if (n > INT_MAX - position) {
+        MarkWriteFailed();
         return 0;
+    }
     if (position + n > size) {
         if (bytes >= buffer && buffer && bytes < buffer + capacity) {
             // Growing would free the source bytes: write from a copy.
@@ -263,18 +269,13 @@ bool SFileMem::LoadPath(const char* path)
 
 bool SFileMem::SavePath(const char* path)
 {
-    if (!path || !*path)
+    SFileSave out(path);
+    if (!out.IsOpen())
         return false;
-    FILE* file = _fsopen(path, "wb", _SH_DENYRW);
-    if (!file)
-        return false;
-    bool ok = true;
+    // The whole content, whatever the position.
     if (size > 0 && buffer)
-        ok = fwrite(buffer, 1, size, file) == static_cast<size_t>(size);
-    // fclose flushes: a full disk shows up here at the latest.
-    if (fclose(file) != 0)
-        ok = false;
-    return ok;
+        out.WriteBytes(buffer, size);
+    return out.Commit();
 }
 
 bool SFileMem::LoadResource(const char* typeName, int id, void* instance)

@@ -17,7 +17,7 @@ public:
     ~SFileMem() override;
 
     bool IsOpen() override { return buffer != nullptr; }
-    void Close() override;
+    bool Close() override;
     bool CalculateCRC32(uint32_t& crc) override;
     SString CalculateMD5() override;
     SString CalculateSHA1() override;
@@ -33,6 +33,7 @@ public:
     int GetRemainingSize() override { return size - position; }
     bool IsEnd() override { return position == size; }
     int FindData(const char* bytes, int n, bool after = false) override;
+    bool Flush() override { return !writeFailed; }
 
     void New(int n);
     int SetData(const char* bytes, int n);

@@ -57,21 +57,47 @@ bool SFilePath::Open(const char* filePath, bool write, bool erase, bool read, bo
     path = filePath;
     isTemp = false;
     lastAccess = NONE;
+    writeFailed = false;
     return true;
 }
 
-void SFilePath::Close()
+bool SFilePath::Flush()
 {
     if (!stream)
-        return;
-    fclose(stream);
+        return false;
+    // The run-time's error flag also catches a buffer that an earlier seek
+    // failed to write out.
+    if (fflush(stream) != 0 || ferror(stream))
+        MarkWriteFailed();
+    return !writeFailed;
+}
+
+bool SFilePath::FlushToDisk()
+{
+    if (!Flush())
+        return false;
+    if (_commit(_fileno(stream)) != 0)
+        MarkWriteFailed();
+    return !writeFailed;
+}
+
+bool SFilePath::Close()
+{
+    if (!stream)
+        return true;
+    bool ok = Flush();
+    // A full disk often shows only here, when the last buffer goes out.
+    if (fclose(stream) != 0)
+        ok = false;
     stream = nullptr;
+    writeFailed = false;
     if (tempPath.GetLength() > 0)
         remove(tempPath.GetBuffer());
     path = "";
     tempPath = "";
     isTemp = false;
     lastAccess = NONE;
+    return ok;
 }
 
 void SFilePath::PrepareFor(LastAccess access)
@@ -86,7 +112,10 @@ int SFilePath::WriteBytes(const char* bytes, int n)
     if (!stream || !bytes || n <= 0)
         return 0;
     PrepareFor(WRITING);
-    return static_cast<int>(fwrite(bytes, 1, n, stream));
+    int written = static_cast<int>(fwrite(bytes, 1, n, stream));
+    if (written != n)
+        MarkWriteFailed();
+    return written;
 }
 
 int SFilePath::ReadBytes(char* out, int n)
@@ -215,8 +244,10 @@ bool SFilePath::SetSize(int size)
     if (fseek(stream, size, SEEK_SET) != 0)
         return false;
     lastAccess = NONE;
-    if (fflush(stream) != 0)
+    if (fflush(stream) != 0) {
+        MarkWriteFailed();
         return false;
+    }
     return _chsize_s(_fileno(stream), size) == 0;
 }
 

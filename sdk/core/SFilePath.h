@@ -14,7 +14,7 @@ public:
     ~SFilePath() override;
 
     bool IsOpen() override { return stream != nullptr; }
-    void Close() override;
+    bool Close() override;
     bool CalculateCRC32(uint32_t& crc) override;
     SString CalculateMD5() override;
     SString CalculateSHA1() override;
@@ -29,6 +29,7 @@ public:
     int GetSize() override;
     bool IsEnd() override;
     int FindData(const char* bytes, int n, bool after = false) override;
+    bool Flush() override;
 
     bool Open(const char* path, bool write, bool erase, bool read, bool shared);
     // Opens a new temporary file, deleted again when closed; defined with the
@@ -36,6 +37,10 @@ public:
     bool OpenTemp();
     SString GetPath() const { return isTemp ? tempPath : path; }
     bool IsTemp() const { return isTemp; }
+
+protected:
+    // Flush, then has the system write its caches to the disk itself.
+    bool FlushToDisk();
 
 private:
     // The C run-time needs a flush or a seek between reading and writing.

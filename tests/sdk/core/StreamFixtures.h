@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
+#include <windows.h>
 
 #include "SFileMem.h"
 #include "SFilePath.h"
@@ -74,6 +76,47 @@ inline std::string Content(SFile& stream)
 inline std::string Str(const SString& s)
 {
     return std::string(s.GetBuffer() ? s.GetBuffer() : "", s.GetLength());
+}
+
+// An empty scratch folder of its own (with a final backslash), so that a
+// test can see every file a save leaves behind.
+inline std::string FreshFolder(const std::string& name)
+{
+    std::string folder = ScratchPath(name) + "\\";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((folder + "*").c_str(), &data);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                DeleteFileA((folder + data.cFileName).c_str());
+        } while (FindNextFileA(find, &data));
+        FindClose(find);
+    }
+    return folder;
+}
+
+// The names of the files in a folder, in the order the system lists them.
+inline std::vector<std::string> FilesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((folder + "*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            names.push_back(data.cFileName);
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+    return names;
+}
+
+// Wine maps Z: to the Unix root; /dev/full accepts the open and refuses
+// every byte, the way a full disk does.
+inline const char* FullDevice()
+{
+    return "Z:\\dev\\full";
 }
 
 inline const char* KindName(bool memory)

@@ -1,0 +1,58 @@
+// SFileSave: the one way the SDK saves a whole disk file.
+//
+// The stream writes into a new temporary file in the target's own folder.
+// Commit checks that every byte reached the disk (each write, the final
+// flush, the close) and only then puts the new file in place of the old one,
+// in one rename. A save that fails, or that is dropped without Commit (the
+// destructor, Discard), deletes the temporary file: the old file stays
+// exactly as it was and no half-written file is left behind.
+//
+//     SFileSave out(path);
+//     if (!out.IsOpen())
+//         return false;
+//     xml.SaveFile(&out);
+//     return out.Commit();
+//
+// Code that cannot write through a stream (a library that saves by name)
+// writes to GetPath() after Begin and then calls Commit, which closes the
+// stream first.
+//
+// A target that exists and is not a disk file (a device such as NUL) has
+// nothing to replace: it is written directly, with the same checks.
+#pragma once
+
+#include "SFilePath.h"
+
+class SFileSave : public SFilePath {
+public:
+    SFileSave();
+    // Begin(target); the caller tests IsOpen.
+    explicit SFileSave(const char* target);
+    // Discards an uncommitted save.
+    ~SFileSave() override;
+
+    // Opens the temporary file beside target for writing; false when the
+    // folder does not exist or refuses a new file. Discards an earlier save.
+    bool Begin(const char* target);
+    // Closes the stream and replaces the target with what was written; false
+    // (target untouched, temporary file gone) when any write, the flush, the
+    // close or the replacement failed, or when nothing was begun.
+    bool Commit();
+    // Drops the save: closes and deletes the temporary file.
+    void Discard();
+    // Closing a save commits it.
+    bool Close() override { return Commit(); }
+
+    SString GetTarget() const { return target; }
+
+private:
+    // Only Begin opens this stream.
+    using SFilePath::Open;
+    using SFilePath::OpenTemp;
+
+    bool OpenDirect(const char* target);
+
+    SString target;
+    SString temporary;
+    bool direct;
+};

@@ -1,0 +1,140 @@
+// The safe save: a temporary file beside the target, checked writes, and a
+// replacement only once the new file is complete.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "SFileSave.h"
+#include "StreamFixtures.h"
+
+using namespace streamtest;
+
+namespace {
+
+// A save whose disk gives out after a number of bytes, the way a disk that
+// fills up during the save does.
+class SaveFailingAfter : public SFileSave {
+public:
+    SaveFailingAfter(const char* target, int limit) : SFileSave(target), left(limit) {}
+    int WriteBytes(const char* bytes, int n) override
+    {
+        int taken = n < left ? n : left;
+        int written = taken > 0 ? SFileSave::WriteBytes(bytes, taken) : 0;
+        left -= written;
+        if (written != n)
+            MarkWriteFailed();
+        return written;
+    }
+
+private:
+    int left;
+};
+
+const std::vector<std::string> kOnlyTarget = {"target.txt"};
+
+}  // namespace
+
+TEST(SFileSave, CommitReplacesTheOldFileAndLeavesNothingElse)
+{
+    std::string folder = FreshFolder("save-commit");
+    std::string target = folder + "target.txt";
+    WriteRawFile(target, "old content that is longer than the new one");
+
+    SFileSave out(target.c_str());
+    ASSERT_TRUE(out.IsOpen());
+    EXPECT_NE(Str(out.GetPath()), target) << "the save writes beside the target";
+    EXPECT_EQ(ReadRawFile(target), "old content that is longer than the new one")
+        << "the target is untouched until the commit";
+    out.Write("new");
+    EXPECT_TRUE(out.Commit());
+    EXPECT_FALSE(out.IsOpen());
+    EXPECT_EQ(ReadRawFile(target), "new");
+    EXPECT_EQ(FilesIn(folder), kOnlyTarget);
+    EXPECT_FALSE(out.Commit()) << "a second commit has nothing to commit";
+
+    // A target that did not exist is created; so is an empty one.
+    std::string fresh = folder + "fresh.bin";
+    SFileSave empty(fresh.c_str());
+    EXPECT_TRUE(empty.Close()) << "closing a save commits it";
+    EXPECT_TRUE(FileExists(fresh));
+    EXPECT_EQ(ReadRawFile(fresh), "");
+}
+
+TEST(SFileSave, DroppedOrFailedSaveKeepsTheOldFile)
+{
+    // A dropped save, and saves that fail after 0, 10 and 5,000 bytes of a
+    // 100,000-byte content (the last ones past the run-time's buffer).
+    std::string big(100000, 'n');
+    const int limits[] = {-1, 0, 10, 5000};
+    for (int limit : limits) {
+        std::string folder = FreshFolder("save-fail");
+        std::string target = folder + "target.txt";
+        WriteRawFile(target, "previous");
+        {
+            SaveFailingAfter out(target.c_str(), limit < 0 ? 1 << 30 : limit);
+            ASSERT_TRUE(out.IsOpen());
+            out.WriteBytes(big.data(), 1000);
+            out.WriteBytes(big.data(), static_cast<int>(big.size()) - 1000);
+            if (limit >= 0) {
+                EXPECT_FALSE(out.Flush()) << "limit " << limit;
+                EXPECT_FALSE(out.Commit()) << "limit " << limit;
+            }
+        }
+        EXPECT_EQ(ReadRawFile(target), "previous") << "limit " << limit;
+        EXPECT_EQ(FilesIn(folder), kOnlyTarget) << "limit " << limit;
+    }
+}
+
+TEST(SFileSave, RefusedBeginnings)
+{
+    std::string folder = FreshFolder("save-refused");
+    SFileSave out;
+    EXPECT_FALSE(out.Begin(""));
+    EXPECT_FALSE(out.Begin(nullptr));
+    EXPECT_FALSE(out.Begin((folder + "no-such-folder\\x.txt").c_str()));
+    EXPECT_FALSE(out.Commit());
+
+    // A folder in place of the file: the replacement fails, nothing is left.
+    CreateDirectoryA((folder + "sub").c_str(), nullptr);
+    SFileSave onFolder((folder + "sub").c_str());
+    if (onFolder.IsOpen()) {
+        onFolder.Write("x");
+        EXPECT_FALSE(onFolder.Commit());
+    }
+    EXPECT_TRUE(FilesIn(folder).empty());
+}
+
+TEST(SFileSave, FullDeviceIsWrittenInPlaceAndFails)
+{
+    if (!FileExists(FullDevice()))
+        GTEST_SKIP() << "no /dev/full through Z:";
+    // A small content stays in the run-time's buffer until the close: the
+    // failure must still come out.
+    const int sizes[] = {1, 100, 1 << 20};
+    for (int size : sizes) {
+        std::string bytes(size, 'x');
+        SFileSave out(FullDevice());
+        ASSERT_TRUE(out.IsOpen()) << size;
+        out.WriteBytes(bytes.data(), size);
+        EXPECT_FALSE(out.Commit()) << size;
+    }
+    SFileSave again(FullDevice());
+    EXPECT_TRUE(again.IsOpen()) << "the device is still there, not a file";
+}
+
+TEST(SFilePath, SmallWriteToAFullDeviceFailsAtFlushAndClose)
+{
+    if (!FileExists(FullDevice()))
+        GTEST_SKIP() << "no /dev/full through Z:";
+    SFilePath full(FullDevice(), true, true, false);
+    ASSERT_TRUE(full.IsOpen());
+    EXPECT_EQ(full.Write("abc"), 3) << "the run-time's buffer takes it";
+    EXPECT_FALSE(full.Flush());
+    EXPECT_FALSE(full.Close());
+
+    SFilePath closing(FullDevice(), true, true, false);
+    closing.Write("abc");
+    EXPECT_FALSE(closing.Close()) << "the close pushes the buffer out";
+    EXPECT_TRUE(closing.Close()) << "a closed stream has nothing to report";
+}
