@@ -165,6 +165,8 @@ static_assert(sizeof kHandlers / sizeof kHandlers[0] == kMemberCount, "one handl
 // the answers of GetShortcut.
 void PObjKeyboard::DefineConstants(PObjectDefinition* definition)
 {
+    // The first keyboard object fills the key-name table.
+    SKeyboard names;
     for (uint32_t code = 0; code < 256; code++) {
         SString name = SKeyboard::GetKeyName(code);
         if (name.GetLength() == 0)

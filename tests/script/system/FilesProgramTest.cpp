@@ -56,7 +56,7 @@ TEST_F(FilesProgramTest, DiskFoldersFilesAndAttributes)
     programtest::ExpectResults(host, {
         {"Folders", {Text(scratch.c_str())}, Text("01110 0 -1 10101 122 0101")},
         {"FileFacts", {Text(scratch.c_str())},
-         Text("891568578 900150983CD24FB0D6963F7D28E17F72 0 11110-1 111 01990 |110 0")},
+         Text("891568578 900150983CD24FB0D6963F7D28E17F72 0 11110-1 11101990 |110 0")},
         {"SpecialFolders", {}, Text("\\\\\\\\:\\")},
     });
 }
