@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "BenchClock.h"
 #include "ControlFactory.h"
 #include "DialogBuilder.h"
 #include "SBuiltDialog.h"
@@ -20,13 +21,6 @@
 
 namespace {
 
-double Now()
-{
-    LARGE_INTEGER counter, frequency;
-    QueryPerformanceCounter(&counter);
-    QueryPerformanceFrequency(&frequency);
-    return double(counter.QuadPart) / double(frequency.QuadPart);
-}
 
 // A mix of the kinds dialogs use most, each with a few properties.
 const int kKinds[] = {KIND_BUTTON, KIND_EDIT, KIND_LABEL, KIND_CHECK, KIND_COMBO, KIND_LIST,
