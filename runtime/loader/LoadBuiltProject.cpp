@@ -61,14 +61,16 @@ bool ExtractModules(SFile* file, uint32_t offset, SDisk* disk, SStringArray* tem
     return true;
 }
 
-}  // namespace
-
-SString GetAppFolder()
+// The folder of the process's program, with a final backslash: from the
+// system, like the program's own file, not from the command line.
+SString ProgramFolder()
 {
     SString path = ModuleFileName(nullptr);
     int slash = path.ReverseFindOneOf("\\/");
     return slash < 0 ? SString("") : path.Left(slash + 1);
 }
+
+}  // namespace
 
 bool LoadBuiltProject(SDisk* disk, PApp* app, SResource* resources, SStringArray* tempFiles,
                       bool module)
@@ -109,7 +111,7 @@ bool LoadBuiltFile(const char* path, SDisk* disk, PApp* app, SResource* resource
     if (!resources->SetKey(&key) ||
         !resources->OpenPackage(path, static_cast<int>(trailer.resources)))
         return false;
-    SString folder = GetAppFolder();
+    SString folder = ProgramFolder();
     if (!app->LoadProgram(TextOf(folder), &source, tempFiles, true, module, false, nullptr)) {
         resources->Close();
         app->Reset();
