@@ -30,9 +30,15 @@ bool PApp::StartApplication(SResource* package)
         return StopApplication(true);
     SetGlobalObject(global);
 
-    // Plug-in module classes are initialised here once the module host
-    // exists. A module's own program has no application object: the host
-    // creates instances of its main class.
+    // Plug-in modules start in registry order; a failure stops the ones
+    // started before it.
+    for (int i = 0; i < GetDefinitionCount(); i++) {
+        PObjectDefinition* cls = GetDefinition(i);
+        if (cls->GetOrigin() == ORIGIN_MODULE && !cls->InitModuleClass())
+            return StopApplication(true);
+    }
+    // A module's own program has no application object: the host creates
+    // instances of its main class.
     if (IsModule())
         return true;
 
@@ -52,6 +58,11 @@ bool PApp::StopApplication(bool failed)
     if (application) {
         PObject::DeleteObject(application, true);
         SetApplicationObject(nullptr);
+    }
+    for (int i = 0; i < GetDefinitionCount(); i++) {
+        PObjectDefinition* cls = GetDefinition(i);
+        if (cls->GetOrigin() == ORIGIN_MODULE)
+            cls->UninitModuleClass();
     }
     PObject* global = GetGlobalObject();
     if (global) {

@@ -1,0 +1,17 @@
+// The executables that the build tests made (tests/ide/shell) and the
+// helpers that start them or make damaged copies of them.
+#pragma once
+
+#include <string>
+
+namespace builtprograms {
+
+// The built executable of a fixture program or of the sample.
+std::string Executable(const std::string& name);
+// The file a program wrote beside its executable; empty when there is none.
+std::string Result(const std::string& name, const std::string& file);
+
+std::string ReadAll(const std::string& path);
+void WriteAll(const std::string& path, const std::string& bytes);
+
+}  // namespace builtprograms
