@@ -192,7 +192,7 @@ bool WriteVersionStrings(SFileMem* image, const VersionTexts& texts)
 {
     if (!image)
         return false;
-    uint8_t* bytes = static_cast<uint8_t*>(image->GetData());
+    uint8_t* bytes = reinterpret_cast<uint8_t*>(image->GetData());
     int size = image->GetSize();
     int positions[6];
     if (!bytes || FindPlaceholders(bytes, size, positions) < 6)

@@ -7,6 +7,7 @@
 #include "NameRules.h"
 #include "PApp.h"
 #include "PBug.h"
+#include "PObjectDefinition.h"
 #include "PProject.h"
 #include "PSource.h"
 #include "SDisk.h"

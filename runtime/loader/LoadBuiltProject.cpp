@@ -10,6 +10,7 @@
 #include "SFilePath.h"
 #include "SResource.h"
 #include "SStringArray.h"
+#include "SdkCommandLine.h"
 #include "SdkInstance.h"
 
 namespace {
@@ -62,13 +63,6 @@ bool ExtractModules(SFile* file, uint32_t offset, SDisk* disk, SStringArray* tem
 }
 
 }  // namespace
-
-SString GetAppFolder()
-{
-    SString path = ModuleFileName(nullptr);
-    int slash = path.ReverseFindOneOf("\\/");
-    return slash < 0 ? SString("") : path.Left(slash + 1);
-}
 
 bool LoadBuiltProject(SDisk* disk, PApp* app, SResource* resources, SStringArray* tempFiles,
                       bool module)

@@ -20,6 +20,3 @@ bool LoadBuiltProject(SDisk* disk, PApp* app, SResource* resources, SStringArray
 // The same for a built file named by its path.
 bool LoadBuiltFile(const char* path, SDisk* disk, PApp* app, SResource* resources,
                    SStringArray* tempFiles, bool module);
-
-// The folder of the process's program, with a final backslash.
-SString GetAppFolder();

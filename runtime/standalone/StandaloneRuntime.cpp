@@ -84,9 +84,9 @@ int RunBuiltProgram(const char* path, SceneStep sceneStep)
 int RunStandalone(HINSTANCE instance, int showCommand, SceneStep sceneStep)
 {
     InitSdk(instance, showCommand, true, true, false);
-    HICON large = LoadIconA(instance, MAKEINTRESOURCEA(kApplicationIconId));
-    HICON small = LoadIconA(instance, MAKEINTRESOURCEA(kApplicationIconId));
-    SetApplicationIcons(small, large);
+    HICON largeIcon = LoadIconA(instance, MAKEINTRESOURCEA(kApplicationIconId));
+    HICON smallIcon = LoadIconA(instance, MAKEINTRESOURCEA(kApplicationIconId));
+    SetApplicationIcons(smallIcon, largeIcon);
     int code = RunBuiltProgram(nullptr, sceneStep);
     UninitSdk();
     return code;

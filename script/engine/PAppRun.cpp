@@ -56,6 +56,9 @@ bool PApp::StopApplication(bool failed)
 {
     PObject* application = GetApplicationObject();
     if (application) {
+        // A quit refuses every call until the stop; the stop itself runs the
+        // application's Destructor, also after the program quit.
+        m_running = true;
         PObject::DeleteObject(application, true);
         SetApplicationObject(nullptr);
     }

@@ -187,14 +187,14 @@ TEST(BuildTest, AppendsKeyModulesResourcesAndProgramBehindTheRuntimeImage)
 {
     std::string folder = testpaths::TempDir() + "layout\\";
     ASSERT_TRUE(CopyProject(testpaths::DataDir() + "..\\..\\..\\samples\\sample", folder));
-    std::string first, second;
-    ASSERT_TRUE(Build(folder + "sample.mvk", &first)) << first;
-    std::string bytes = ReadAll(first);
-    ASSERT_TRUE(Build(folder + "sample.mvk", &second)) << second;
-    std::string again = ReadAll(second);
+    std::string built;
+    ASSERT_TRUE(Build(folder + "sample.mvk", &built)) << built;
+    std::string earlier = ReadAll(built);
+    ASSERT_TRUE(Build(folder + "sample.mvk", &built)) << built;
+    std::string bytes = ReadAll(built);
 
     SFilePath file;
-    ASSERT_TRUE(file.Open(first.c_str(), false, false, true, true));
+    ASSERT_TRUE(file.Open(built.c_str(), false, false, true, true));
     builtfile::Trailer t;
     ASSERT_TRUE(builtfile::ReadTrailer(&file, t));
     file.Close();
@@ -207,15 +207,15 @@ TEST(BuildTest, AppendsKeyModulesResourcesAndProgramBehindTheRuntimeImage)
     EXPECT_LT(t.program, t.end);
     EXPECT_EQ(bytes.size(), size_t(t.end) + 20);
     EXPECT_EQ(bytes.compare(0, 2, "MZ"), 0);
-    EXPECT_NE(bytes.substr(t.keyBlock, 32), again.substr(t.keyBlock, 32)) << "a new key per build";
+    EXPECT_NE(bytes.substr(t.keyBlock, 32), earlier.substr(t.keyBlock, 32)) << "a new key per build";
 
     SFileMem key;
     key.New(0);
-    key.Write(bytes.substr(t.keyBlock, 32).c_str(), 32);
+    key.WriteData(bytes.substr(t.keyBlock, 32).data(), 32);
     key.Begin();
     SResource package;
     ASSERT_TRUE(package.SetKey(&key));
-    ASSERT_TRUE(package.OpenPackage(first.c_str(), int(t.resources)));
+    ASSERT_TRUE(package.OpenPackage(built.c_str(), int(t.resources)));
     EXPECT_TRUE(package.HasEntry("dialog\\main.dlg"));
     EXPECT_TRUE(package.HasEntry("text\\about.txt"));
     EXPECT_FALSE(package.HasEntry("source\\main.src")) << "sources travel compiled only";
@@ -316,6 +316,7 @@ TEST(BuildTest, RefusesVersionsThatCannotBeBuilt)
         const char* what;
         std::string versions;
         const char* message;
+        const char* source = kSmallProgram;
     };
     const Case cases[] = {
         {"a name that climbs out of the release folder",
@@ -323,10 +324,11 @@ TEST(BuildTest, RefusesVersionsThatCannotBeBuilt)
         {"an empty name", OneVersion(""), "not a valid version name"},
         {"a plug-in module, whose runtime is not built yet",
          "<default value=\"Mod\"/><version><name value=\"Mod\"/><type value=\"1\"/>"
-         "<pokName value=\"Mod\"/></version>", "poklet.dll"},
+         "<pokName value=\"Mod\"/></version>", "poklet.dll",
+         "object PokApplication\r\n{\r\nInteger n\r\n}\r\n"},
     };
     for (const Case& c : cases) {
-        std::string project = MakeProject("refused", kSmallProgram, "<name value=\"X\"/>", c.versions);
+        std::string project = MakeProject("refused", c.source, "<name value=\"X\"/>", c.versions);
         std::string result;
         EXPECT_FALSE(Build(project, &result)) << c.what;
         EXPECT_NE(result.find(c.message), std::string::npos) << c.what << ": " << result;

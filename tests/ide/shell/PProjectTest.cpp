@@ -88,7 +88,9 @@ TEST(PProjectTest, OpensOrRefusesByTheGeneralElement)
          "<?xml version=\"1.0\"?><xml><VERSIONS><Version><NAME value=\"V\"/></Version></VERSIONS>"
          "<GENERAL><VERSION value=\"1.0.0.0\"/></GENERAL></xml>", true},
         {"an empty file, which is no INI project either", "", false},
-        {"cut inside an element", Project(kGeneral, "<version><name value=\"V").substr(0, 120), false},
+        {"cut before the format version", Project(kGeneral, "").substr(0, Project(kGeneral, "").find("<general>") + 12), false},
+        {"cut after the general element: the rest reads as defaults",
+         Project(kGeneral, "<version><name value=\"V").substr(0, Project(kGeneral, "").find("<application>") + 20), true},
     };
     for (const Case& c : cases) {
         PProject project;
@@ -149,10 +151,11 @@ TEST(PProjectTest, AFailedSaveKeepsTheOldFileAndTheModifiedFlag)
     std::string before = ReadAll(path);
     project.name = "Changed";
     project.SetModified(true);
-    // A read-only project file cannot be replaced by the new one.
-    ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    // A project file held open without any sharing cannot be replaced.
+    HANDLE hold = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(hold, INVALID_HANDLE_VALUE);
     EXPECT_FALSE(project.Save());
-    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    CloseHandle(hold);
     EXPECT_TRUE(project.IsModified());
     EXPECT_EQ(ReadAll(path), before);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace builtprograms {
 
@@ -10,6 +11,9 @@ namespace builtprograms {
 std::string Executable(const std::string& name);
 // The file a program wrote beside its executable; empty when there is none.
 std::string Result(const std::string& name, const std::string& file);
+
+// The lines of a file a script's StringArray saved (each line Base64).
+std::vector<std::string> ReportLines(const std::string& text);
 
 std::string ReadAll(const std::string& path);
 void WriteAll(const std::string& path, const std::string& bytes);

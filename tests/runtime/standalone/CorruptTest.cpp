@@ -70,12 +70,12 @@ std::string WithModuleAndBadPackage(const std::string& bytes, const builtfile::T
     std::string module = testpaths::TempDir() + "module.pok";
     builtprograms::WriteAll(module, "not really a module");
     SFileMem image, key, package, program;
-    image.Write(bytes.substr(0, t.keyBlock).c_str(), int(t.keyBlock));
-    key.Write(bytes.substr(t.keyBlock, 32).c_str(), 32);
+    image.WriteData(bytes.substr(0, t.keyBlock).data(), int(t.keyBlock));
+    key.WriteData(bytes.substr(t.keyBlock, 32).data(), 32);
     std::string packed = bytes.substr(t.resources, t.program - t.resources);
     packed[3] = 'X';
-    package.Write(packed.c_str(), int(packed.size()));
-    program.Write(bytes.substr(t.program, t.end - t.program).c_str(), int(t.end - t.program));
+    package.WriteData(packed.data(), int(packed.size()));
+    program.WriteData(bytes.substr(t.program, t.end - t.program).data(), int(t.end - t.program));
     SStringArray modules;
     modules.Add(module.c_str());
     builtfile::Parts parts;
@@ -124,7 +124,7 @@ TEST_F(CorruptTest, DamagedBuiltFilesEndWithOneBoxAndExitCodeOne)
         {"cut inside the program block", bytes.substr(0, t.program + (t.end - t.program) / 2)},
         {"cut inside the trailer", bytes.substr(0, bytes.size() - 7)},
         {"the package's magic changed", ReplaceAt(bytes, t.resources, "SREX")},
-        {"the program block's length too large", ReplaceAt(bytes, t.program, "\xFF\xFF\xFF\x7F")},
+        {"another key block", ReplaceAt(bytes, t.keyBlock, std::string(32, '\x5A'))},
         {"a plain runtime image with nothing appended", bytes.substr(0, t.keyBlock)},
         {"an embedded module and a changed package magic", WithModuleAndBadPackage(bytes, t)},
     };

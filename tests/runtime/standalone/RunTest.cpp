@@ -17,7 +17,7 @@ const DWORD kRunLimitMs = 60000;
 
 // Starts the program; its exit code, or a negative number when it did not
 // start or end in time.
-int Run(const std::string& exe, HANDLE* process = nullptr)
+int StartProgram(const std::string& exe, HANDLE* process = nullptr)
 {
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
@@ -40,9 +40,12 @@ int Run(const std::string& exe, HANDLE* process = nullptr)
     return int(code);
 }
 
-std::string FirstLine(const std::string& text)
+std::string Report(const std::string& text)
 {
-    return text.substr(0, text.find('\r'));
+    std::string joined;
+    for (const std::string& line : builtprograms::ReportLines(text))
+        joined += line + "; ";
+    return joined;
 }
 
 BOOL CALLBACK CollectText(HWND child, LPARAM texts)
@@ -61,27 +64,26 @@ TEST(RunTest, ProgramsEndWithTheirExitCodeAndReport)
         const char* name;
         int exitCode;
         const char* file;
-        const char* report;   // its first line; null: no file written
+        const char* report;   // its lines; null: no file written
     };
     const Case cases[] = {
-        {"sample", 0, "sample-output.txt", "constructed"},
-        {"loopcount", 0, "result.txt", "loop calls 7"},
-        {"loopfail", 0, "result.txt", "loop calls 1"},
-        {"constructorquit", 0, "result.txt", "loop calls 0"},
+        {"sample", 0, "sample-output.txt", "constructed; Loop called 5 times; quitting; "},
+        {"loopcount", 0, "result.txt", "loop calls 7; "},
+        {"loopfail", 0, "result.txt", "loop calls 1; "},
+        {"constructorquit", 0, "result.txt", "loop calls 0; "},
         {"constructorfail", 2, "result.txt", nullptr},
     };
     for (const Case& c : cases) {
         std::string folderFile = Executable(c.name);
         folderFile = folderFile.substr(0, folderFile.rfind('\\') + 1) + c.file;
         DeleteFileA(folderFile.c_str());
-        EXPECT_EQ(Run(Executable(c.name)), c.exitCode) << c.name;
+        EXPECT_EQ(StartProgram(Executable(c.name)), c.exitCode) << c.name;
         std::string report = Result(c.name, c.file);
         if (c.report)
-            EXPECT_EQ(FirstLine(report), c.report) << c.name;
+            EXPECT_EQ(Report(report), c.report) << c.name;
         else
             EXPECT_EQ(report, "") << c.name;
     }
-    EXPECT_NE(Result("sample", "sample-output.txt").find("Loop called 5 times"), std::string::npos);
 }
 
 TEST(RunTest, ATruncatedExecutableShowsCorruptedFileAndEndsWithOne)
@@ -91,7 +93,7 @@ TEST(RunTest, ATruncatedExecutableShowsCorruptedFileAndEndsWithOne)
     std::string exe = testpaths::TempDir() + "truncated.exe";
     builtprograms::WriteAll(exe, bytes.substr(0, bytes.size() - 60));
     HANDLE process = nullptr;
-    ASSERT_EQ(Run(exe, &process), 0);
+    ASSERT_EQ(StartProgram(exe, &process), 0);
     HWND box = nullptr;
     for (int waited = 0; !box && waited < 600; waited++) {
         box = FindWindowA("#32770", "Fatal Error");
