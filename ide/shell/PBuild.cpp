@@ -76,19 +76,23 @@ bool WriteVisualDialogs(const SString& res)
         return true;
     while (!stored.IsEnd()) {
         SString name = stored.ReadLine();
-        if (name.IsEmpty() || !IsValidFileName(TextOf(name)))
-            continue;
+        // The name becomes part of a file name: one that is no plain file
+        // name could place the dialog outside the dialog folder, so its
+        // lines are passed over.
+        bool valid = !name.IsEmpty() && IsValidFileName(TextOf(name));
         SString path = res + "dialog\\" + kVisualDialogPrefix + TextOf(name) + ".dlg";
         SFilePath dialog;
-        if (!dialog.Open(TextOf(path), true, true, false, false))
+        if (valid && !dialog.Open(TextOf(path), true, true, false, false))
             return false;
         while (!stored.IsEnd()) {
             SString line = stored.ReadLine();
             if (line == ".")
                 break;
-            if (dialog.WriteLine(TextOf(line)) != line.GetLength() + 2)
+            if (valid && dialog.WriteLine(TextOf(line)) != line.GetLength() + 2)
                 return false;
         }
+        if (!valid)
+            continue;
         if (!dialog.Close())
             return false;
         SetFileAttributesA(TextOf(path), FILE_ATTRIBUTE_HIDDEN);

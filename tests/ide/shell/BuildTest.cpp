@@ -336,3 +336,38 @@ TEST(BuildTest, RefusesVersionsThatCannotBeBuilt)
         EXPECT_FALSE(disk.IsExist((testpaths::TempDir() + "outside").c_str())) << c.what;
     }
 }
+
+TEST(BuildTest, VisualCodeOutputBecomesProjectResources)
+{
+    std::string project = MakeProject("visual", kSmallProgram, "<name value=\"V\"/>", OneVersion("Release"));
+    std::string res = testpaths::TempDir() + "visual\\res\\";
+    SDisk disk;
+    disk.CreateFolder((res + "vcg").c_str(), true);
+    disk.CreateFolder((res + "dialog").c_str(), true);
+    WriteAll(res + "vcg\\source.dat", "// generated\r\n");
+    WriteAll(res + "dialog\\VisualCodeGenerator_Old.dlg", "stale");
+    WriteAll(res + "vcg\\dialog.dat",
+             "First\r\nline 1\r\nline 2\r\n.\r\n..\\..\\outside\r\nbad\r\n.\r\nSecond\r\nonly\r\n");
+    PProject loaded;
+    ASSERT_TRUE(loaded.Load(project.c_str()));
+    ASSERT_TRUE(PrepareBuildSources(loaded));
+
+    std::string source = res + "source\\VisualCodeGenerator.src";
+    EXPECT_EQ(ReadAll(source), "// generated\r\n");
+    EXPECT_TRUE(GetFileAttributesA(source.c_str()) & FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_EQ(ReadAll(res + "dialog\\VisualCodeGenerator_First.dlg"), "line 1\r\nline 2\r\n");
+    EXPECT_EQ(ReadAll(res + "dialog\\VisualCodeGenerator_Second.dlg"), "only\r\n")
+        << "the last dialog ends with the file";
+    EXPECT_FALSE(disk.IsExist((res + "dialog\\VisualCodeGenerator_Old.dlg").c_str()));
+    SStringArray dialogs;
+    disk.Find(&dialogs, (res + "dialog\\*.*").c_str(), SDisk::FILES);
+    EXPECT_EQ(dialogs.GetCount(), 2) << "a name that is no file name makes no file";
+    EXPECT_FALSE(disk.IsExist((res + "outside.dlg").c_str()));
+
+    // Without the visual tool's files the generated ones go away.
+    disk.DeleteFolder((res + "vcg").c_str(), true);
+    ASSERT_TRUE(PrepareBuildSources(loaded));
+    EXPECT_FALSE(disk.IsExist(source.c_str()));
+    std::string built;
+    EXPECT_TRUE(Build(project, &built)) << built;
+}
