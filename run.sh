@@ -44,5 +44,6 @@ status=0
 echo "The program ended with exit code $status and reported:"
 # The program saves its report as a StringArray: one Base64 text per line.
 tr -d '\r' <"$project/release/Release/sample-output.txt" | while read -r line; do
+  while (( ${#line} % 4 )); do line+="="; done   # the writer leaves out the padding
   printf '  %s\n' "$(printf '%s' "$line" | base64 -d)"
 done
