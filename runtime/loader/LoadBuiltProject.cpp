@@ -10,6 +10,7 @@
 #include "SFilePath.h"
 #include "SResource.h"
 #include "SStringArray.h"
+#include "SdkCommandLine.h"
 #include "SdkInstance.h"
 
 namespace {

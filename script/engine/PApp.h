@@ -73,8 +73,11 @@ public:
     SResource* GetDefaultPackage() const { return m_defaultPackage; }
     bool IsInMainLoop() const { return m_inMainLoop; }
     void SetInMainLoop(bool on) { m_inMainLoop = on; }
-    bool IsBlockingLoop() const { return m_blockingLoop; }
-    void SetBlockingLoop(bool on) { m_blockingLoop = on; }
+    bool IsBlockingLoop() const { return m_blockingLoop != 0; }
+    void SetBlockingLoop(bool on) { m_blockingLoop = on ? 1 : 0; }
+    // The SDK message loop re-reads the flag after every message it
+    // dispatches, so a handler's change takes effect at once.
+    volatile BYTE* GetBlockingFlag() { return &m_blockingLoop; }
     void EnterModalLoop() { m_modalLoops++; }
     void LeaveModalLoop() { m_modalLoops--; }
     int GetModalLoopCount() const { return m_modalLoops; }
@@ -256,7 +259,7 @@ private:
     bool m_running;
     bool m_quitting;
     bool m_inMainLoop;
-    bool m_blockingLoop;
+    volatile BYTE m_blockingLoop;
     int32_t m_modalLoops;
     SArray<PObjDx*> m_dxObjects;
 #if MIVOKA_DIAGNOSTIC

@@ -131,6 +131,8 @@ public:
     static bool Construct(PObject* object);
     static bool Destruct(PObject* object);
     static bool FreeParts(PObject* object);
+    // The application's idle step: true when the class has no Loop member.
+    bool CallLoop();
 
 private:
     struct TempPools;

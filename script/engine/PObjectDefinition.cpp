@@ -9,6 +9,7 @@
 #if MIVOKA_DIAGNOSTIC
 #include "PBug.h"
 #endif
+#include "SDll.h"
 #include "SUniString.h"
 
 namespace {
@@ -72,12 +73,14 @@ PObjectDefinition::PObjectDefinition(PApp* app, ClassTypeCode code, const char* 
       m_baseName(baseName ? baseName : ""),
       m_base(nullptr),
       m_modulePrefix(true),
-      m_moduleControl(false)
+      m_moduleControl(false),
+      m_moduleDll(nullptr)
 {
 }
 
 PObjectDefinition::~PObjectDefinition()
 {
+    UninitModuleClass();
     ClearFunctions();
     DeleteElements(m_constants);
     DeleteElements(m_variables);
@@ -800,6 +803,37 @@ void PObjectDefinition::SetModuleInfo(bool prefix, const char* file, bool contro
     m_modulePrefix = prefix;
     m_moduleFile = file ? file : "";
     m_moduleControl = control;
+}
+
+bool PObjectDefinition::InitModuleClass()
+{
+    if (GetOrigin() != ORIGIN_MODULE || m_moduleDll)
+        return false;
+    SDll* dll = new SDll;
+    if (!dll->Load(m_moduleFile.GetBuffer() ? m_moduleFile.GetBuffer() : "")) {
+        delete dll;
+        return false;
+    }
+    typedef bool (*InitFunction)();
+    InitFunction init = reinterpret_cast<InitFunction>(dll->GetProc("Mivoka_Init"));
+    if (!init || !init()) {
+        delete dll;
+        return false;
+    }
+    m_moduleDll = dll;
+    return true;
+}
+
+void PObjectDefinition::UninitModuleClass()
+{
+    if (!m_moduleDll)
+        return;
+    typedef void (*UninitFunction)();
+    UninitFunction uninit = reinterpret_cast<UninitFunction>(m_moduleDll->GetProc("Mivoka_Uninit"));
+    if (uninit)
+        uninit();
+    delete m_moduleDll;
+    m_moduleDll = nullptr;
 }
 
 void PObjectDefinition::AddDeclaredName(const char* name, const char* text)

@@ -13,6 +13,7 @@ class PApp;
 class PBug;
 class PObject;
 class PCodeInfo;
+class SDll;
 class PObjectDefinition;
 
 typedef PObject* (*PObjectFactory)(PObjectDefinition* definition);
@@ -159,6 +160,11 @@ public:
     bool IsModuleControl() const { return m_moduleControl; }
     bool HasModulePrefix() const { return m_modulePrefix; }
     const SString& GetModuleFile() const { return m_moduleFile; }
+    // A module class's library while its program runs: loaded and started
+    // through the module's Mivoka_Init, then stopped and unloaded.
+    bool InitModuleClass();
+    void UninitModuleClass();
+    bool IsModuleLoaded() const { return m_moduleDll != nullptr; }
 
     // Names the program context records for the class.
     void AddDeclaredName(const char* name, const char* text);
@@ -219,6 +225,7 @@ private:
     bool m_modulePrefix;
     SString m_moduleFile;
     bool m_moduleControl;
+    SDll* m_moduleDll;
     SStringArray m_declaredNames;
     SStringArray m_declaredTexts;
 };
