@@ -14,11 +14,10 @@ class SFile;
 class SFileMem;
 class SStringArray;
 
-// The verify bits of the program's options beside the value classes' ones.
+// The verify bit of the program's options beside the value classes' ones
+// (CHECK_FILE and CHECK_RESOURCE are theirs).
 enum SystemCheckBit {
-    CHECK_OBJECT = 1,
-    CHECK_FILE = 4,
-    CHECK_RESOURCE = 8
+    CHECK_OBJECT = 1
 };
 
 enum SystemErrorCode {
