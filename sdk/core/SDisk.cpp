@@ -478,18 +478,23 @@ bool SDisk::CopyFolder(const char* src, const char* trg)
     SString pattern = source.Get() + "*.*";
     Find(&entries, Text(pattern), SUBDIRS | DIRS | FILES | NODIR_FILES | NODIR_SUBDIRS);
     SString targetFolder = target.Get();
+    // A file that cannot be copied (locked by another program, a full disk)
+    // does not stop the others, but the copy as a whole reports failure.
+    bool complete = true;
     for (int i = 0; i < entries.GetCount(); ++i) {
         SString entry = entries.Get(i);
         SPath entryPath(Text(entry));
         SString destination = targetFolder + Text(entryPath.JoinParts(-1, k - 1, false, '\\'));
         if (EndsWithSeparator(Text(entry))) {
-            CreateFolder(Text(destination), true);
+            if (!CreateFolder(Text(destination), true))
+                complete = false;
             continue;
         }
         CreateParentFolder(Text(destination));
-        ::CopyFileA(Text(entry), Text(destination), FALSE);
+        if (!::CopyFileA(Text(entry), Text(destination), FALSE))
+            complete = false;
     }
-    return true;
+    return complete;
 }
 
 bool SDisk::RenameFolder(const char* curFolder, const char* newFolder)
