@@ -1,22 +1,49 @@
 #!/usr/bin/env bash
-# The system's main job with what it has so far: the IDE cannot build projects
-# yet, so this sets up and builds the tree and runs a sample script project
-# (bench/script/project: recursion, loops, strings, a sort over objects and
-# method calls) through the release engine under Wine. The engine reads the
-# project's sources, compiles them, starts the program and calls its
-# functions; each line shows a step or function, its time in seconds and the
-# result the program computed.
+# The system's main job: a project becomes an executable that a user starts.
+# This sets up and builds the tree, copies the sample project (samples/sample:
+# a script source, a dialog kept for later, a text and an icon) into the build
+# folder, builds it with the shell's build functions into a standalone
+# executable (the runtime program with the compiled program, the resources,
+# the icon and the version strings) and starts that executable under Wine
+# (under a private Xvfb display when there is no display). The sample program
+# counts the calls of its Loop member, writes what it did beside its
+# executable and quits; this prints that report and the exit code.
 set -euo pipefail
 SRC_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 BUILD_DIR=${BUILD_DIR:-$SRC_DIR/build-win64}
 export BUILD_DIR
-mkdir -p "$BUILD_DIR"
-"$SRC_DIR/test.sh" --build-only >"$BUILD_DIR/run-build.log" 2>&1 || { cat "$BUILD_DIR/run-build.log"; exit 1; }
+
+if [[ "${1:-}" != --run ]]; then
+  mkdir -p "$BUILD_DIR"
+  "$SRC_DIR/test.sh" --build-only >"$BUILD_DIR/run-build.log" 2>&1 || { cat "$BUILD_DIR/run-build.log"; exit 1; }
+  if [[ -z "${DISPLAY:-}" ]]; then
+    exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$SRC_DIR/run.sh" --run
+  fi
+  exec bash "$SRC_DIR/run.sh" --run
+fi
 
 export WINEPREFIX="$BUILD_DIR/wineprefix" WINEDEBUG=-all LC_ALL=C.UTF-8
 export WINEDLLOVERRIDES="winedbg.exe=d;mscoree=d;mshtml=d"
+WINE=/usr/lib/wine/wine64
 mkdir -p "$WINEPREFIX"
-project="Z:$(echo "$SRC_DIR/bench/script/project" | tr / '\\')"
-echo "Running the sample project $SRC_DIR/bench/script/project"
-/usr/lib/wine/wine64 "$BUILD_DIR/bench/script_bench.exe" "$project" 2>/dev/null | tr -d '\r'
-/usr/lib/wine/wineserver -k 2>/dev/null || true
+trap '/usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
+winpath() { echo "Z:$(echo "$1" | tr / '\\')"; }
+
+project="$BUILD_DIR/sample"
+rm -rf "$project"
+cp -r "$SRC_DIR/samples/sample" "$project"
+echo "Building the sample project $project/sample.mvk"
+if ! built=$("$WINE" "$BUILD_DIR/ide/shell/build_project.exe" "$(winpath "$project/sample.mvk")" 2>/dev/null); then
+  echo "$built" | tr -d '\r'
+  exit 1
+fi
+echo "Built $(echo "$built" | tr -d '\r')"
+echo "Starting it"
+status=0
+"$WINE" "$project/release/Release/sample.exe" </dev/null >/dev/null 2>&1 || status=$?
+echo "The program ended with exit code $status and reported:"
+# The program saves its report as a StringArray: one Base64 text per line.
+tr -d '\r' <"$project/release/Release/sample-output.txt" | while read -r line; do
+  while (( ${#line} % 4 )); do line+="="; done   # the writer leaves out the padding
+  printf '  %s\n' "$(printf '%s' "$line" | base64 -d)"
+done

@@ -11,6 +11,7 @@
 #include <stdlib.h>
 #include <windows.h>
 
+#include "BenchClock.h"
 #include "ScriptCall.h"
 #include "ScriptHost.h"
 
@@ -18,15 +19,6 @@ using namespace scripthost;
 
 namespace {
 
-double Now()
-{
-    static LARGE_INTEGER frequency;
-    if (!frequency.QuadPart)
-        QueryPerformanceFrequency(&frequency);
-    LARGE_INTEGER count;
-    QueryPerformanceCounter(&count);
-    return (double)count.QuadPart / (double)frequency.QuadPart;
-}
 
 // Fills the array, times the sort, then checks what it left.
 bool Run(ScriptHost& host, const char* name, const char* function, long long n)

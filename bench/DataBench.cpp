@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "BenchClock.h"
 #include "SFileMem.h"
 #include "SMath.h"
 #include "SValue.h"
@@ -19,15 +20,6 @@ const int kBlock = 100000;
 const int kPacked = 110012;
 const int kRounds = 3;
 
-double Now()
-{
-    static LARGE_INTEGER frequency;
-    if (!frequency.QuadPart)
-        QueryPerformanceFrequency(&frequency);
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    return double(counter.QuadPart) / double(frequency.QuadPart);
-}
 
 // A third text (words with punctuation), a third binary records (small
 // integers and floats), a third random bytes that do not compress.

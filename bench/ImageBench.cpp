@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "BenchClock.h"
 #include "SFileMem.h"
 #include "SImage.h"
 
@@ -18,13 +19,6 @@ using namespace Gdiplus;
 
 namespace {
 
-double Now()
-{
-    LARGE_INTEGER counter, frequency;
-    QueryPerformanceCounter(&counter);
-    QueryPerformanceFrequency(&frequency);
-    return double(counter.QuadPart) / double(frequency.QuadPart);
-}
 
 // A large PNG with some structure, so that decoding has work to do.
 bool MakePng(int width, int height, SFileMem* out)

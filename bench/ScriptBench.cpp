@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "BenchClock.h"
 #include "PObjGlobal.h"
 #include "ScriptCall.h"
 #include "ScriptHost.h"
@@ -21,15 +22,6 @@ using namespace scripthost;
 
 namespace {
 
-double Now()
-{
-    static LARGE_INTEGER frequency;
-    if (!frequency.QuadPart)
-        QueryPerformanceFrequency(&frequency);
-    LARGE_INTEGER count;
-    QueryPerformanceCounter(&count);
-    return (double)count.QuadPart / (double)frequency.QuadPart;
-}
 
 const int kRounds = 5;
 

@@ -10,6 +10,7 @@
 #include "SFilePath.h"
 #include "SResource.h"
 #include "SStringArray.h"
+#include "SdkCommandLine.h"
 #include "SdkInstance.h"
 
 namespace {
@@ -61,9 +62,9 @@ bool ExtractModules(SFile* file, uint32_t offset, SDisk* disk, SStringArray* tem
     return true;
 }
 
-// The folder of the process's program, with a final backslash, from the
-// system (the SDK's GetAppFolder reads the command line).
-SString ProgramFolder()
+// The folder of the process's own program file, with a final backslash (from
+// the system, not from the command line).
+SString OwnProgramFolder()
 {
     SString path = ModuleFileName(nullptr);
     int slash = path.ReverseFindOneOf("\\/");
@@ -111,7 +112,7 @@ bool LoadBuiltFile(const char* path, SDisk* disk, PApp* app, SResource* resource
     if (!resources->SetKey(&key) ||
         !resources->OpenPackage(path, static_cast<int>(trailer.resources)))
         return false;
-    SString folder = ProgramFolder();
+    SString folder = OwnProgramFolder();
     if (!app->LoadProgram(TextOf(folder), &source, tempFiles, true, module, false, nullptr)) {
         resources->Close();
         app->Reset();

@@ -18,6 +18,17 @@
 #include "PObjVector.h"
 #include "PObjXml.h"
 
+#include "PObjClipboard.h"
+#include "PObjDisk.h"
+#include "PObjFile.h"
+#include "PObjIni.h"
+#include "PObjKeyboard.h"
+#include "PObjMouse.h"
+#include "PObjRegistry.h"
+#include "PObjSystem.h"
+#include "PObjThread.h"
+#include "PObjTimer.h"
+
 namespace {
 
 // name, type code, category, control index, creatable, pseudo class,
@@ -26,18 +37,18 @@ namespace {
 const PBuiltinClass kBuiltinClasses[] = {
     {"Global",       0x01474C42,  0, -1, false, false, PObjGlobal::NewInstance, PObjGlobal::DefineConstants, PObjGlobal::Members, PObjGlobal::MEMBER_COUNT},  // 0 GLB
     {"Void",         0x02564F49,  0, -1, true , true , nullptr, nullptr, nullptr, 0},  // 1 VOI
-    {"Clipboard",    0x02434C50,  1, -1, true , false, nullptr, nullptr, nullptr, 0},  // 2 CLP
-    {"Registry",     0x02524547,  1, -1, true , false, nullptr, nullptr, nullptr, 0},  // 3 REG
-    {"System",       0x02535953,  1, -1, true , false, nullptr, nullptr, nullptr, 0},  // 4 SYS
+    {"Clipboard",    0x02434C50,  1, -1, true , false, PObjClipboard::NewInstance, nullptr, PObjClipboard::GetMembers(), PObjClipboard::GetMemberCount()},  // 2 CLP
+    {"Registry",     0x02524547,  1, -1, true , false, PObjRegistry::NewInstance, PObjRegistry::DefineConstants, PObjRegistry::GetMembers(), PObjRegistry::GetMemberCount()},  // 3 REG
+    {"System",       0x02535953,  1, -1, true , false, PObjSystem::NewInstance, PObjSystem::DefineConstants, PObjSystem::GetMembers(), PObjSystem::GetMemberCount()},  // 4 SYS
     {"AppCom",       0x02434F4D,  2, -1, true , false, nullptr, nullptr, nullptr, 0},  // 5 COM
-    {"Keyboard",     0x024B4559,  2, -1, true , false, nullptr, nullptr, nullptr, 0},  // 6 KEY
+    {"Keyboard",     0x024B4559,  2, -1, true , false, PObjKeyboard::NewInstance, PObjKeyboard::DefineConstants, PObjKeyboard::GetMembers(), PObjKeyboard::GetMemberCount()},  // 6 KEY
     {"Menu",         0x024D4E55,  2, -1, true , false, nullptr, nullptr, nullptr, 0},  // 7 MNU
-    {"Mouse",        0x024D4F55,  2, -1, true , false, nullptr, nullptr, nullptr, 0},  // 8 MOU
+    {"Mouse",        0x024D4F55,  2, -1, true , false, PObjMouse::NewInstance, nullptr, PObjMouse::GetMembers(), PObjMouse::GetMemberCount()},  // 8 MOU
     {"Pointer",      0x02505452,  0, -1, true , true , nullptr, nullptr, nullptr, 0},  // 9 PTR
     {"Printer",      0x02505249,  7, -1, true , false, nullptr, nullptr, nullptr, 0},  // 10 PRI
     {"Selector",     0x0253454C,  2, -1, true , false, nullptr, nullptr, nullptr, 0},  // 11 SEL
-    {"Thread",       0x02544844,  2, -1, true , false, nullptr, nullptr, nullptr, 0},  // 12 THD
-    {"Timer",        0x0254494D,  2, -1, true , false, nullptr, nullptr, nullptr, 0},  // 13 TIM
+    {"Thread",       0x02544844,  2, -1, true , false, PObjThread::NewInstance, nullptr, PObjThread::GetMembers(), PObjThread::GetMemberCount()},  // 12 THD
+    {"Timer",        0x0254494D,  2, -1, true , false, PObjTimer::NewInstance, PObjTimer::DefineConstants, PObjTimer::GetMembers(), PObjTimer::GetMemberCount()},  // 13 TIM
     {"TrayIcon",     0x02545241,  2, -1, true , false, nullptr, nullptr, nullptr, 0},  // 14 TRA
     {"UndoRedo",     0x02554E44,  2, -1, true , false, nullptr, nullptr, nullptr, 0},  // 15 UND
     {"Color",        0x02434C52,  3, -1, true , false, PObjColor::NewInstance, PObjColor::DefineConstants, PObjColor::GetMembers(), PObjColor::GetMemberCount()},  // 16 CLR
@@ -62,9 +73,9 @@ const PBuiltinClass kBuiltinClasses[] = {
     {"Triangle3D",   0x02545233,  5, -1, true , false, PObjTriangle3D::NewInstance, nullptr, PObjTriangle3D::GetMembers(), PObjTriangle3D::GetMemberCount()},  // 35 TR3
     {"Vector2D",     0x02564532,  5, -1, true , false, PObjVector2D::NewInstance, nullptr, PObjVector2D::GetMembers(), PObjVector2D::GetMemberCount()},  // 36 VE2
     {"Vector3D",     0x02564533,  5, -1, true , false, PObjVector3D::NewInstance, nullptr, PObjVector3D::GetMembers(), PObjVector3D::GetMemberCount()},  // 37 VE3
-    {"Disk",         0x0244534B,  6, -1, true , false, nullptr, nullptr, nullptr, 0},  // 38 DSK
-    {"File",         0x0246494C,  6, -1, true , false, nullptr, nullptr, nullptr, 0},  // 39 FIL
-    {"Ini",          0x02494E49,  6, -1, true , false, nullptr, nullptr, nullptr, 0},  // 40 INI
+    {"Disk",         0x0244534B,  6, -1, true , false, PObjDisk::NewInstance, PObjDisk::DefineConstants, PObjDisk::GetMembers(), PObjDisk::GetMemberCount()},  // 38 DSK
+    {"File",         0x0246494C,  6, -1, true , false, PObjFile::NewInstance, nullptr, PObjFile::GetMembers(), PObjFile::GetMemberCount()},  // 39 FIL
+    {"Ini",          0x02494E49,  6, -1, true , false, PObjIni::NewInstance, nullptr, PObjIni::GetMembers(), PObjIni::GetMemberCount()},  // 40 INI
     {"Xml",          0x02584D4C,  6, -1, true , false, PObjXml::NewInstance, PObjXml::DefineConstants, PObjXml::GetMembers(), PObjXml::GetMemberCount()},  // 41 XML
     {"Cursor",       0x02435552,  2, -1, true , false, nullptr, nullptr, nullptr, 0},  // 42 CUR
     {"Font",         0x02464E54,  7, -1, true , false, nullptr, nullptr, nullptr, 0},  // 43 FNT

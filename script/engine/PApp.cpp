@@ -56,7 +56,7 @@ PApp::PApp()
       m_running(false),
       m_quitting(false),
       m_inMainLoop(false),
-      m_blockingLoop(false),
+      m_blockingLoop(0),
       m_modalLoops(0)
 #if MIVOKA_DIAGNOSTIC
       ,
@@ -128,7 +128,7 @@ void PApp::MarkStarted(SResource* package)
     m_quitting = false;
     m_running = true;
     m_inMainLoop = false;
-    m_blockingLoop = true;
+    m_blockingLoop = 1;
     m_modalLoops = 0;
     m_dxObjects.RemoveAll();
 }

@@ -74,8 +74,11 @@ public:
     SResource* GetDefaultPackage() const { return m_defaultPackage; }
     bool IsInMainLoop() const { return m_inMainLoop; }
     void SetInMainLoop(bool on) { m_inMainLoop = on; }
-    bool IsBlockingLoop() const { return m_blockingLoop; }
-    void SetBlockingLoop(bool on) { m_blockingLoop = on; }
+    bool IsBlockingLoop() const { return m_blockingLoop != 0; }
+    void SetBlockingLoop(bool on) { m_blockingLoop = on ? 1 : 0; }
+    // The SDK message loop re-reads the flag after every message it
+    // dispatches, so a handler's change takes effect at once.
+    volatile BYTE* GetBlockingFlag() { return &m_blockingLoop; }
     void EnterModalLoop() { m_modalLoops++; }
     void LeaveModalLoop() { m_modalLoops--; }
     int GetModalLoopCount() const { return m_modalLoops; }
@@ -164,12 +167,9 @@ public:
     bool CheckInheritance(SArray<PBug*>* errors);
     bool StartApplication(SResource* package);
     // Plug-in modules (PAppModules.cpp): each module file becomes a class of
-    // origin 4 from its exported lists; the libraries are loaded again and
-    // initialised for the run, and uninitialised and freed at its end.
+    // origin 4 from its exported lists; each class loads and starts its
+    // library for the run (PObjectDefinition::InitModuleClass).
     bool LoadModules(const SStringArray* paths, SArray<PBug*>* errors);
-    bool InitModuleClass(PObjectDefinition* cls);
-    bool InitModuleClasses();
-    void UninitModuleClasses();
     bool StopApplication(bool failed);
     // An instance of a module program's main class for its host, linked to
     // the host's object and event callback (a HostEventCallback).
@@ -265,7 +265,7 @@ private:
     bool m_running;
     bool m_quitting;
     bool m_inMainLoop;
-    bool m_blockingLoop;
+    volatile BYTE m_blockingLoop;
     int32_t m_modalLoops;
     SArray<PObjDx*> m_dxObjects;
 #if MIVOKA_DIAGNOSTIC

@@ -3,6 +3,7 @@
 // rows with their defaults, and the function bodies.
 #include <cstring>
 
+#include "CharClass.h"
 #include "NameRules.h"
 #include "PApp.h"
 #include "PCodeInfo.h"
@@ -53,7 +54,9 @@ SString BaseFileName(const char* path)
 // checked here: a constant SIZE must not rewrite MAXSIZE.
 void ReplaceWord(SString& value, const char* name, const SString& text)
 {
-    const int nameLength = static_cast<int>(strlen(name));
+    const int nameLength = charclass::TextLength(name);
+    if (nameLength <= 0)
+        return;
     int start = 0;
     for (;;)
     {

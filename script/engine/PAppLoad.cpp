@@ -169,6 +169,11 @@ bool PApp::ResolveBaseClasses(SArray<PBug*>* errors)
             code = 2041;
         else if (cls->GetOrigin() == ORIGIN_SOURCE && base->GetOrigin() != ORIGIN_SOURCE)
             code = 2044;
+        // A base that already leads back to the class would close a ring
+        // that every walk up the bases follows forever. The links set so far
+        // hold none, so this walk ends.
+        else if (base->IsSameOrBase(cls))
+            code = 2044;
         if (code) {
             ok = RaiseLoadError(errors, code, nullptr, -1, baseName);
             if (!GoesOn())

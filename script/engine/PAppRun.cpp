@@ -30,8 +30,13 @@ bool PApp::StartApplication(SResource* package)
         return StopApplication(true);
     SetGlobalObject(global);
 
-    if (!InitModuleClasses())
-        return StopApplication(true);
+    // Plug-in modules start in registry order; a failure stops the ones
+    // started before it.
+    for (int i = 0; i < GetDefinitionCount(); i++) {
+        PObjectDefinition* cls = GetDefinition(i);
+        if (cls->GetOrigin() == ORIGIN_MODULE && !cls->InitModuleClass())
+            return StopApplication(true);
+    }
     // A module's own program has no application object: the host creates
     // instances of its main class.
     if (IsModule())
@@ -51,10 +56,17 @@ bool PApp::StopApplication(bool failed)
 {
     PObject* application = GetApplicationObject();
     if (application) {
+        // A quit refuses every call until the stop; the stop itself runs the
+        // application's Destructor, also after the program quit.
+        m_running = true;
         PObject::DeleteObject(application, true);
         SetApplicationObject(nullptr);
     }
-    UninitModuleClasses();
+    for (int i = 0; i < GetDefinitionCount(); i++) {
+        PObjectDefinition* cls = GetDefinition(i);
+        if (cls->GetOrigin() == ORIGIN_MODULE)
+            cls->UninitModuleClass();
+    }
     PObject* global = GetGlobalObject();
     if (global) {
         PObject::DeleteObject(global, true);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "CharClass.h"
 #include "NameRules.h"
 
 namespace {
@@ -579,7 +580,11 @@ int ClassifyLine(const char* text, int* tabs, int* indent, int length)
 {
     if (!text)
         text = "";
-    int end = length < 0 ? static_cast<int>(std::strlen(text)) : length;
+    // The scan stops at the NUL anyway; a line past the text limit is
+    // classified by its first part instead of by a wrapped length.
+    int end = length < 0 ? charclass::TextLength(text) : length;
+    if (end < 0)
+        end = charclass::kMaxTextLength;
     int tabCount = 0;
     bool afterSpace = false;
     int i = 0;
@@ -609,7 +614,7 @@ int ClassifyLine(const char* text, int* tabs, int* indent, int length)
 
     for (const StatementRow& row : kStatementCodes)
     {
-        const int keywordLength = static_cast<int>(std::strlen(row.Word));
+        const int keywordLength = charclass::TextLength(row.Word);
         if (wordLength < keywordLength || std::strncmp(text + i, row.Word, keywordLength) != 0)
             continue;
         const int after = i + keywordLength;

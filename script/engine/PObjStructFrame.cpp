@@ -546,7 +546,12 @@ bool PObjStruct::_PFunction::DeleteLocals(bool keepValues)
     bool ok = true;
     for (int i = 0; i < m_slots.GetCount(); i++) {
         PObjectRef* ref = m_slots.Get(i);
-        if (!ref->GetSlot()->IsAutoCreate() || (keepValues && IsKeptLocal(ref)))
+        if (!ref->GetSlot()->IsAutoCreate())
+            continue;
+        // A local that a reference was taken to goes with its call, so the
+        // reference finds it deleted, as it would without the keeping.
+        const PObject* held = ref->GetHeldObject();
+        if (keepValues && held && !held->IsReferenced() && IsKeptLocal(ref))
             continue;
         if (!ref->DeleteObject())
             ok = false;
@@ -1378,8 +1383,16 @@ PObjStruct::_PFunction::Step PObjStruct::_PFunction::CallHost(const _PCode& item
     const int argCount = item.argCount;
     SValue* cells = m_stack + m_top - argCount - 1;
     SArray<SValue*> args;
-    for (int i = 0; i < argCount; i++)
+    PObject* part = EventPart(item);
+    for (int i = 0; i < argCount; i++) {
         args.Add(&cells[i + 1]);
+        // The host may keep an object it is given.
+        PObjectInfo* param = part ? part->GetDefinition()->GetParam(row, i) : nullptr;
+        PObject* object = ObjectIn(cells[i + 1]);
+        if (param && param->GetDefinition() && !param->GetDefinition()->IsBasicValue() &&
+            object && IsAlive(object))
+            object->SetReferenced();
+    }
 
     ResultCell cell;
     cell.asInt = 0;
@@ -1449,9 +1462,17 @@ bool PObjStruct::_PFunction::PassArgument(const _PCode& item, PObject* receiver,
         if (!IsAlive(object))
             return Fail(3010, item);
         PObjectDefinition* declared = param->GetDefinition();
-        if (object && !object->IsKindOf(declared))
+        if (!object) {
+            m_args[index + 1] = PointerToCell(nullptr);
+            return true;
+        }
+        if (!object->IsKindOf(declared))
             return Fail(3011, item, cls, row, index);
-        m_args[index + 1] = PointerToCell(object ? object->FindPart(declared) : nullptr);
+        // The callee may keep it (an array does).
+        PObject* part = object->FindPart(declared);
+        if (part)
+            part->SetReferenced();
+        m_args[index + 1] = PointerToCell(part);
         return true;
     }
     }
@@ -1486,10 +1507,14 @@ bool PObjStruct::_PFunction::Return(const _PCode& item)
             PObject* object = ObjectIn(value);
             if (!IsAlive(object))
                 return Fail(3010, item, m_returnClass);
-            if (object && !object->IsKindOf(m_returnClass))
+            if (!object)
+                break;
+            if (!object->IsKindOf(m_returnClass))
                 return Fail(3017, item, m_returnClass);
-            if (object)
-                PObject::ReturnObject(m_result, object->FindPart(m_returnClass));
+            PObject* part = object->FindPart(m_returnClass);
+            if (part)
+                part->SetReferenced();
+            PObject::ReturnObject(m_result, part);
             break;
         }
         }
@@ -1567,6 +1592,8 @@ bool PObjStruct::_PFunction::AssignObject(const _PCode& item)
             return Fail(3005, item, declared);
         held = object->FindPart(declared);
     }
+    if (held)
+        held->SetReferenced();
 #if MIVOKA_DIAGNOSTIC
     ref->SetHeldObject(held);
 #else

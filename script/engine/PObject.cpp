@@ -46,6 +46,7 @@ PObject::PObject(PObjectDefinition* definition)
     : m_definition(nullptr),
       m_systemObject(true),
       m_interceptable(false),
+      m_referenced(false),
 #if MIVOKA_DIAGNOSTIC
       m_threadId(GetCurrentThreadId()),
 #endif

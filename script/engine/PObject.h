@@ -64,6 +64,11 @@ public:
     void ClearSystemObject() { m_systemObject = false; }
     bool IsInterceptable() const { return m_interceptable; }
     void SetInterceptable() { m_interceptable = true; }
+    // Set once a reference to the object is stored anywhere but the variable
+    // that made it (another variable, an argument, a result): a local the
+    // release build would keep for the next call goes with its call instead.
+    bool IsReferenced() const { return m_referenced; }
+    void SetReferenced() { m_referenced = true; }
     const SString& GetObjectValue() const { return m_objectValue; }
     void SetObjectValue(const char* text) { m_objectValue = text ? text : ""; }
 #if MIVOKA_DIAGNOSTIC
@@ -126,6 +131,8 @@ public:
     static bool Construct(PObject* object);
     static bool Destruct(PObject* object);
     static bool FreeParts(PObject* object);
+    // The application's idle step: true when the class has no Loop member.
+    bool CallLoop();
 
 private:
     struct TempPools;
@@ -134,6 +141,7 @@ private:
     PObjectDefinition* m_definition;
     bool m_systemObject;
     bool m_interceptable;
+    bool m_referenced;
     SString m_objectValue;
 #if MIVOKA_DIAGNOSTIC
     uint32_t m_threadId;

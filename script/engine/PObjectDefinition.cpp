@@ -3,13 +3,14 @@
 #include <ctype.h>
 #include <stdio.h>
 
+#include "ModuleInterface.h"
 #include "PApp.h"
 #include "PCodeInfo.h"
 #include "PObject.h"
-#include "SDll.h"
 #if MIVOKA_DIAGNOSTIC
 #include "PBug.h"
 #endif
+#include "SDll.h"
 #include "SUniString.h"
 
 namespace {
@@ -74,13 +75,13 @@ PObjectDefinition::PObjectDefinition(PApp* app, ClassTypeCode code, const char* 
       m_base(nullptr),
       m_modulePrefix(true),
       m_moduleControl(false),
-      m_library(nullptr)
+      m_moduleDll(nullptr)
 {
 }
 
 PObjectDefinition::~PObjectDefinition()
 {
-    SetModuleLibrary(nullptr);
+    UninitModuleClass();
     ClearFunctions();
     DeleteElements(m_constants);
     DeleteElements(m_variables);
@@ -805,12 +806,33 @@ void PObjectDefinition::SetModuleInfo(bool prefix, const char* file, bool contro
     m_moduleControl = control;
 }
 
-void PObjectDefinition::SetModuleLibrary(SDll* library)
+bool PObjectDefinition::InitModuleClass()
 {
-    if (m_library == library)
+    if (GetOrigin() != ORIGIN_MODULE || m_moduleDll)
+        return false;
+    SDll* dll = new SDll;
+    if (!dll->Load(m_moduleFile.GetBuffer() ? m_moduleFile.GetBuffer() : "")) {
+        delete dll;
+        return false;
+    }
+    ModuleInitFn init = reinterpret_cast<ModuleInitFn>(dll->GetProc("Mivoka_Init"));
+    if (!init || !init()) {
+        delete dll;
+        return false;
+    }
+    m_moduleDll = dll;
+    return true;
+}
+
+void PObjectDefinition::UninitModuleClass()
+{
+    if (!m_moduleDll)
         return;
-    delete m_library;
-    m_library = library;
+    ModuleUninitFn uninit = reinterpret_cast<ModuleUninitFn>(m_moduleDll->GetProc("Mivoka_Uninit"));
+    if (uninit)
+        uninit();
+    delete m_moduleDll;
+    m_moduleDll = nullptr;
 }
 
 void PObjectDefinition::AddDeclaredName(const char* name, const char* text)

@@ -160,9 +160,12 @@ public:
     bool IsModuleControl() const { return m_moduleControl; }
     bool HasModulePrefix() const { return m_modulePrefix; }
     const SString& GetModuleFile() const { return m_moduleFile; }
-    // The module's library while the program runs; the descriptor owns it.
-    SDll* GetModuleLibrary() const { return m_library; }
-    void SetModuleLibrary(SDll* library);
+    // A module class's library while its program runs: loaded and started
+    // through the module's Mivoka_Init, then stopped and unloaded.
+    bool InitModuleClass();
+    void UninitModuleClass();
+    bool IsModuleLoaded() const { return m_moduleDll != nullptr; }
+    SDll* GetModuleLibrary() const { return m_moduleDll; }
 
     // Names the program context records for the class.
     void AddDeclaredName(const char* name, const char* text);
@@ -223,7 +226,7 @@ private:
     bool m_modulePrefix;
     SString m_moduleFile;
     bool m_moduleControl;
-    SDll* m_library;
+    SDll* m_moduleDll;
     SStringArray m_declaredNames;
     SStringArray m_declaredTexts;
 };

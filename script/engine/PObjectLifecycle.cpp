@@ -74,6 +74,14 @@ bool PObject::Construct(PObject* object)
     return true;
 }
 
+bool PObject::CallLoop()
+{
+    int loop = GetDefinition()->GetLoopIndex();
+    if (loop == -1)
+        return true;
+    return Call((uint16_t)loop, nullptr, nullptr, nullptr);
+}
+
 bool PObject::Destruct(PObject* object)
 {
     if (!object || !IsAlive(object))

@@ -3,6 +3,7 @@
 #if MIVOKA_DIAGNOSTIC
 #include <cstring>
 
+#include "CharClass.h"
 #include "NameRules.h"
 #include "PBug.h"
 #include "SFile.h"
@@ -77,8 +78,8 @@ namespace {
 
 bool StartsWith(const SString& text, const char* prefix)
 {
-    const int length = static_cast<int>(std::strlen(prefix));
-    return text.GetLength() >= length && std::memcmp(text.GetBuffer(), prefix, length) == 0;
+    const int length = charclass::TextLength(prefix);
+    return length >= 0 && text.GetLength() >= length && std::memcmp(text.GetBuffer(), prefix, length) == 0;
 }
 
 int FindBlank(const SString& text)

@@ -1,6 +1,5 @@
 #include "ArraySupport.h"
 
-#include "SDisk.h"
 #include "ValueClassSupport.h"
 
 namespace {
@@ -65,20 +64,9 @@ bool LoadTextResource(PObject* self, const char* name, SFileMem& stream)
 
 bool SaveStreamToPath(const char* path, SFileMem& stream)
 {
-    if (!path || !*path)
-        return false;
-    SString temporary(path);
-    temporary += ".part";
-    SDisk disk;
-    if (!stream.SavePath(temporary.GetBuffer())) {
-        disk.DeleteFile(temporary.GetBuffer());
-        return false;
-    }
-    if (!disk.MoveFile(temporary.GetBuffer(), path, true, false)) {
-        disk.DeleteFile(temporary.GetBuffer());
-        return false;
-    }
-    return true;
+    // SavePath already writes a temporary file and replaces the target only
+    // once it is complete.
+    return path && *path && stream.SavePath(path);
 }
 
 SString PackTexts(SFileMem& texts)

@@ -3,8 +3,8 @@
 #include "ObjectArguments.h"
 #include "PApp.h"
 #include "PObjectDefinition.h"
-#include "SDisk.h"
 #include "SFilePath.h"
+#include "SFileSave.h"
 #include "SPath.h"
 
 namespace {
@@ -54,20 +54,11 @@ bool SaveReplacing(X& self, const char* path)
     int kind = target.Set(path);
     if ((kind != SPath::LOCAL && kind != SPath::NETWORK) || !target.IsFile())
         return false;
-    SDisk disk;
-    SString temp = disk.GetTempFile(target.GetRootAndFolder().GetBuffer(), "xml", "tmp");
-    if (temp.GetLength() == 0)
-        return false;
     SString text = self.Document().GetText();
-    SFilePath out(temp.GetBuffer(), true, true, false);
-    bool written = out.IsOpen() && out.Write(text.GetBuffer(), text.GetLength()) == text.GetLength();
-    // Setting the size it already has flushes the stream and reports it.
-    written = written && out.SetSize(text.GetLength());
-    out.Close();
-    if (written && disk.MoveFile(temp.GetBuffer(), target.Get().GetBuffer(), true))
-        return true;
-    disk.DeleteFile(temp.GetBuffer());
-    return false;
+    SFileSave out(target.Get().GetBuffer());
+    if (!out.IsOpen() || out.Write(text.GetBuffer(), text.GetLength()) != text.GetLength())
+        return false;
+    return out.Commit();
 }
 
 const PMemberParam kId[] = {Param(TYPE_INTEGER, "id", ":ROOT")};

@@ -4,6 +4,10 @@
 // letters have a case, every other byte or code unit is compared by value.
 #pragma once
 
+#include <cstddef>
+#include <cstring>
+#include <cwchar>
+
 namespace charclass {
 
 template <typename C>
@@ -77,13 +81,23 @@ inline int CompareTextN(const C* a, const C* b, int n, bool caseSensitive)
     return 0;
 }
 
+// The longest text a string may hold: its buffer (a power of two) must stay
+// below 2^31 units.
+const int kMaxTextLength = (1 << 30) - 1;
+
+// The C run-time's scans are the fastest there are; they stop one past the
+// limit, so refusing a huge text costs no more than taking the longest one.
+inline size_t ScanLength(const char* s) { return strnlen(s, size_t(kMaxTextLength) + 1); }
+inline size_t ScanLength(const wchar_t* s) { return wcsnlen(s, size_t(kMaxTextLength) + 1); }
+
+// Length of a C text (0 for null), checked against the text limit before it
+// is narrowed: -1 for a longer text, which every operation refuses.
 template <typename C>
 inline int TextLength(const C* s)
 {
     if (!s) return 0;
-    const C* p = s;
-    while (*p) ++p;
-    return int(p - s);
+    size_t length = ScanLength(s);
+    return length > size_t(kMaxTextLength) ? -1 : int(length);
 }
 
 }  // namespace charclass

@@ -652,7 +652,7 @@ bool SArray<T>::Save(SFile* stream, intptr_t context)
     for (int i = 0; i < m_count; ++i) {
         SString line = ElementToText(m_buffer[i], i, context);
         const char* text = line.GetBuffer() ? line.GetBuffer() : "";
-        if (stream->WriteLine(text) != int(strlen(text)) + 2) return false;
+        if (stream->WriteLine(text) != line.GetLength() + 2) return false;
     }
-    return true;
+    return stream->Flush();
 }

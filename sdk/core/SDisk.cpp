@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "SFilePath.h"
+#include "SFileSave.h"
 #include "SdkInstance.h"
 #include "SPath.h"
 #include "STimer.h"
@@ -477,18 +478,23 @@ bool SDisk::CopyFolder(const char* src, const char* trg)
     SString pattern = source.Get() + "*.*";
     Find(&entries, Text(pattern), SUBDIRS | DIRS | FILES | NODIR_FILES | NODIR_SUBDIRS);
     SString targetFolder = target.Get();
+    // A file that cannot be copied (locked by another program, a full disk)
+    // does not stop the others, but the copy as a whole reports failure.
+    bool complete = true;
     for (int i = 0; i < entries.GetCount(); ++i) {
         SString entry = entries.Get(i);
         SPath entryPath(Text(entry));
         SString destination = targetFolder + Text(entryPath.JoinParts(-1, k - 1, false, '\\'));
         if (EndsWithSeparator(Text(entry))) {
-            CreateFolder(Text(destination), true);
+            if (!CreateFolder(Text(destination), true))
+                complete = false;
             continue;
         }
         CreateParentFolder(Text(destination));
-        ::CopyFileA(Text(entry), Text(destination), FALSE);
+        if (!::CopyFileA(Text(entry), Text(destination), FALSE))
+            complete = false;
     }
-    return true;
+    return complete;
 }
 
 bool SDisk::RenameFolder(const char* curFolder, const char* newFolder)
@@ -897,26 +903,20 @@ bool SDisk::CreateFile(const char* file, bool overwrite, bool folderToo, int res
         CreateParentFolder(file);
     if (!overwrite && IsFile(file))
         return false;
-    SFilePath stream;
-    if (resourceId != 0) {
-        if (!stream.Open(file, true, true, true, false))
-            return false;
-        LoadResourceToFile("BINARY", GetInstanceHandle(), WORD(resourceId), &stream);
-        stream.Close();
-        return true;
-    }
-    if (!stream.Open(file, true, true, false, false))
+    SFileSave stream(file);
+    if (!stream.IsOpen())
         return false;
-    stream.Close();
-    return true;
+    if (resourceId != 0)
+        LoadResourceToFile("BINARY", GetInstanceHandle(), WORD(resourceId), &stream);
+    return stream.Commit();
 }
 
 bool SDisk::CreateZip(const char* zip, SStringArray* files, int iPart)
 {
     if (!files || files->GetCount() == 0 || !zip || !*zip)
         return false;
-    SFilePath archive;
-    if (!archive.Open(zip, true, true, true, false))
+    SFileSave archive(zip);
+    if (!archive.IsOpen())
         return false;
     if (iPart < 0)
         iPart = 0;
@@ -953,10 +953,8 @@ bool SDisk::CreateZip(const char* zip, SStringArray* files, int iPart)
     }
     for (int i = 0; i < entries.GetCount(); ++i)
         delete entries.Get(i);
-    archive.Close();
-    if (!ok)
-        DeleteFile(zip);
-    return ok;
+    // A failed archive is dropped; an older one under the name stays.
+    return ok && archive.Commit();
 }
 
 bool SDisk::CreateShortcut(const char* path, const char* src, const char* description,

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "CharClass.h"
 #include "SMath.h"
 #include "SValue.h"
 
@@ -30,7 +31,7 @@ const OperatorInfo kOperators[] = {
 int FindOperator(const char* text, int length)
 {
     for (const OperatorInfo& op : kOperators)
-        if (static_cast<int>(strlen(op.text)) == length && memcmp(op.text, text, length) == 0)
+        if (charclass::TextLength(op.text) == length && memcmp(op.text, text, length) == 0)
             return op.code;
     return 0;
 }
@@ -420,7 +421,8 @@ bool Evaluate(const char* text, ItemList& items, SValue* stack, SString& result)
 SString CalculateExpression(const char* expression)
 {
     SString result("");
-    if (!expression)
+    // Token positions are ints: a text past the limit is no expression.
+    if (!expression || charclass::TextLength(expression) < 0)
         return result;
     TokenList tokens;
     if (!Tokenizer(expression, tokens).Run())

@@ -3,9 +3,10 @@
 #include <climits>
 #include <cstring>
 
+#include "CharClass.h"
 #include "SCrc32.h"
 #include "SFileMem.h"
-#include "SFilePath.h"
+#include "SFileSave.h"
 #include "SStringArray.h"
 
 namespace {
@@ -35,8 +36,18 @@ int SFile::Write(const char* text, int n)
     if (!text)
         return 0;
     if (n < 0)
-        n = static_cast<int>(strlen(text));
-    return WriteBytes(text, n);
+        n = charclass::TextLength(text);
+    return WriteChecked(text, n);
+}
+
+int SFile::WriteChecked(const char* bytes, int n)
+{
+    if (n < 0) {
+        // A text past the limit is refused whole, never cut to a wrapped length.
+        MarkWriteFailed();
+        return 0;
+    }
+    return WriteBytes(bytes, n);
 }
 
 int SFile::WriteInt(int value)
@@ -52,12 +63,12 @@ int SFile::WriteU(const wchar_t* text, int n)
     if (!text || n == 0)
         return 0;
     if (n < 0)
-        n = static_cast<int>(wcslen(text));
+        n = charclass::TextLength(text);
     // UTF-16 code units go least significant byte first, as wchar_t lies in
     // memory on every Windows target.
     if (n > 0x3FFFFFFF)
-        return 0;
-    return WriteBytes(reinterpret_cast<const char*>(text), n * 2);
+        n = -1;
+    return WriteChecked(reinterpret_cast<const char*>(text), n < 0 ? -1 : n * 2);
 }
 
 int SFile::WriteLine(const char* text)
@@ -133,7 +144,8 @@ int SFile::Find(const char* text, bool after)
 {
     if (!text)
         return -1;
-    return FindData(text, static_cast<int>(strlen(text)), after);
+    int n = charclass::TextLength(text);
+    return n < 0 ? -1 : FindData(text, n, after);
 }
 
 void SFile::WriteByte(int value)
@@ -156,7 +168,8 @@ int SFile::WriteCString(const char* text)
 {
     if (!text)
         text = "";
-    return Write(text, static_cast<int>(strlen(text)) + 1);
+    int n = charclass::TextLength(text);
+    return WriteChecked(text, n < 0 ? -1 : n + 1);
 }
 
 SString SFile::GetText()
@@ -265,13 +278,12 @@ int SFile::Split(SStringArray* paths, int pieceSize, int user)
         SString path = paths->Get(p);
         if (path.GetLength() == 0)
             break;
-        SFilePath piece;
-        if (!piece.Open(path.GetBuffer(), true, true, false, false))
+        SFileSave piece(path.GetBuffer());
+        if (!piece.IsOpen())
             break;
         int want = pieceSize < GetRemainingSize() ? pieceSize : GetRemainingSize();
         int copied = piece.WriteFile(this, want);
-        piece.Close();
-        if (copied != want)
+        if (!piece.Commit() || copied != want)
             break;
         ++written;
         if (IsEnd())

@@ -101,6 +101,9 @@ public:
 protected:
     explicit SFile(bool memory);
 
+    // WriteBytes for a length that a C text gave: -1 (past the text limit)
+    // is a refused write.
+    int WriteChecked(const char* bytes, int n);
     // A refused or short write: Flush and Close answer false from now on.
     void MarkWriteFailed() { writeFailed = true; }
 

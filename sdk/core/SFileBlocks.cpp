@@ -91,7 +91,8 @@ int SFile::Zip(SFile* source, int n, int user)
         done += rawLength;
     }
     delete buffers;
-    return ok ? total : 0;
+    // A disk target may still hold the last block in its buffer.
+    return ok && Flush() ? total : 0;
 }
 
 namespace {
@@ -305,5 +306,5 @@ bool SFile::Scramble(SFile* key, int n, SFile* target, int user, bool add)
         done += got;
     }
     delete[] keyBytes;
-    return ok;
+    return ok && (target ? target : this)->Flush();
 }

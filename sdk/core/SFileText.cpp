@@ -143,7 +143,7 @@ bool SFile::ToBase64(int lineLength, SFile* target)
         ok = target->WriteBytes("=", 1) == 1;
     delete[] in;
     delete[] out;
-    return ok;
+    return ok && target->Flush();
 }
 
 SString SFile::ToBase64String()
@@ -182,7 +182,7 @@ bool SFile::FromBase64(SFile* target, int user)
             }
             if (c == '=') {
                 int length = DecodeValues(values, collected, bytes);
-                return target->WriteData(bytes, length) == length;
+                return target->WriteData(bytes, length) == length && target->Flush();
             }
             if (table[c] < 0)
                 continue;  // not validated: bytes outside the alphabet are skipped
@@ -223,7 +223,7 @@ bool SFile::ToBase128(SFile* target, int user)
     if (ok)
         ok = target->WriteData("\xFF", 1) == 1;
     EndGrowth(target, former);
-    return ok;
+    return ok && target->Flush();
 }
 
 bool SFile::FromBase128(SFile* target, int user)
@@ -273,5 +273,5 @@ bool SFile::FromBase128(SFile* target, int user)
     }
     EndGrowth(target, former);
     // Without its closing 0xFF the text was cut short.
-    return ok && terminated;
+    return ok && terminated && target->Flush();
 }

@@ -349,7 +349,7 @@ int SString::FindNoCase(const char* text, int start, int count) const
 int SString::FindOut(const char* text, int index, char quote) const
 {
     int length = TextLength(text);
-    if (length == 0 || index < 0 || index >= m_length) return -1;
+    if (length <= 0 || index < 0 || index >= m_length) return -1;
     bool outside = true;
     for (int i = index; m_length - i >= length; ++i) {
         if (m_text[i] == quote) {
@@ -377,7 +377,7 @@ int SString::FindOneOf(const char* chars, int start, int count, bool caseSensiti
 {
     int end;
     int setLength = TextLength(chars);
-    if (setLength == 0 || !ClampRange(m_length, start, count, end)) return -1;
+    if (setLength <= 0 || !ClampRange(m_length, start, count, end)) return -1;
     for (int i = start; i < end; ++i) {
         char c = caseSensitive ? m_text[i] : ToLower(m_text[i]);
         for (int k = 0; k < setLength; ++k) {
@@ -402,6 +402,7 @@ int SString::FindFirstNotOf(const char* set, int start, int count) const
     int end;
     if (!ClampRange(m_length, start, count, end)) return -1;
     int setLength = TextLength(set);
+    if (setLength < 0) return -1;
     for (int i = start; i < end; ++i)
         if (setLength == 0 || !memchr(set, m_text[i], size_t(setLength))) return i;
     return -1;

@@ -196,6 +196,7 @@ int SStringArray::GetSimilar(SStringArray* out, const char* value, int start, in
 int SStringArray::FindSimilar(const char* pattern, SArray<int>* outIndexes) const
 {
     int patternLength = charclass::TextLength(pattern);
+    if (patternLength < 0) return 0;
     int found = 0;
     for (int i = 0; i < m_count; ++i) {
         const SString* element = m_buffer[i];

@@ -261,6 +261,7 @@ SString& SString::RemoveUselessSpaces(bool removeTabs, const char* keepAfter)
 {
     Trim(-1, -1, false);
     int keepLength = TextLength(keepAfter);
+    if (keepLength < 0) return *this;
     // One pass writing behind the read position: the byte before a blank is
     // the last byte kept, the byte after it the next one to read.
     int out = 0;
@@ -545,6 +546,7 @@ bool wildcard::Match(const char* pattern, int patternLength, const char* text, i
 bool MatchWildcard(const char* pattern, int patternLength, const char* text, int textLength,
                    char anyRun, char anyOne)
 {
+    if (patternLength < 0 || textLength < 0) return false;  // Past the text limit.
     return wildcard::Match(pattern, patternLength, text, textLength, anyRun, anyOne, wildcard::kStepsBeforeMemo);
 }
 

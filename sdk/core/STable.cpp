@@ -539,7 +539,8 @@ bool STable::SaveFile(SFile* stream, bool withData, bool withStyle, char separat
         SaveNative(stream, withData, withStyle);
     else
         SaveSeparated(stream, separator);
-    return true;
+    // The stream's checked write path saw every write: one question covers all.
+    return stream->Flush();
 }
 
 void STable::SaveNative(SFile* stream, bool withData, bool withStyle)

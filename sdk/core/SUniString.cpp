@@ -86,7 +86,8 @@ SUniString& SUniString::operator=(const char* text)
         Resize(0, false);
         return *this;
     }
-    int bytes = int(strlen(text));
+    int bytes = TextLength(text);
+    if (bytes < 0) return *this;  // Past the text limit: refused.
     Resize(bytes, false);
     if (bytes == 0) return *this;
     int converted = MultiByteToWideChar(CP_ACP, 0, text, bytes, m_text, bytes);
@@ -370,6 +371,7 @@ bool SUniString::RemoveQuotes(wchar_t ch)
 void SUniString::SetAscii(const char* text)
 {
     int length = TextLength(text);
+    if (length < 0) return;
     Resize(length, false);
     for (int i = 0; i < length; ++i) m_text[i] = wchar_t(static_cast<unsigned char>(text[i]));
 }

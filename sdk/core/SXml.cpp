@@ -1,17 +1,19 @@
 #include "SXml.h"
 
 #include <cstring>
+#include <windows.h>
 
+#include "CharClass.h"
 #include "SFile.h"
 #include "SFileMem.h"
 #include "SStringParser.h"
 
 namespace {
 
-// Nesting deeper than this is refused by the reader: the tree's recursive
-// walks (writing, searching, deleting) must not run out of stack on a
-// hostile file. The system's own documents stay a few levels deep.
-const int kMaxDepth = 1000;
+// Names, values and content are written byte for byte in the system's 8-bit
+// code page, and the declaration says so, so that other readers take the
+// file as it is.
+const char kWrittenEncoding[] = "windows-1252";
 
 struct Entity {
     char ch;
@@ -77,7 +79,7 @@ SString SXml::Unescape(const SString& text)
         }
         if (match) {
             out += match->ch;
-            i += int(std::strlen(match->text));
+            i += charclass::TextLength(match->text);
         } else {
             out += p[i];
             ++i;
@@ -87,7 +89,7 @@ SString SXml::Unescape(const SString& text)
 }
 
 SXml::SXml(const char* rootName, const char* attributeName, const char* attributeValue)
-    : nextId(2), version("1.0"), encoding("UTF-8"), root(this, nullptr, 1, "xml")
+    : nextId(2), version("1.0"), encoding(kWrittenEncoding), root(this, nullptr, 1, "xml")
 {
     New(rootName);
     if (attributeName && *attributeName)
@@ -100,7 +102,7 @@ void SXml::New(const char* rootName)
 {
     nextId = 2;
     version = "1.0";
-    encoding = "UTF-8";
+    encoding = kWrittenEncoding;
     root.attributeNames.DeleteAll();
     root.attributeValues.DeleteAll();
     root.content = "";
@@ -114,7 +116,7 @@ bool SXml::LoadFile(SFile* stream)
     if (!stream)
         return false;
     New("");
-    return Parse(stream->Read(-1));
+    return Parse(ToCodePage(stream->Read(-1)));
 }
 
 bool SXml::Parse(const SString& text)
@@ -163,7 +165,7 @@ bool SXml::Parse(const SString& text)
             item = &root;
             root.SetNameAsWritten(Text(parts.Get(0)));
         } else {
-            if (open.GetCount() == 0 || open.GetCount() >= kMaxDepth)
+            if (open.GetCount() == 0 || open.GetCount() >= SXml::kMaxDepth)
                 return false;
             item = open.GetLast()->InsertChild(Text(parts.Get(0)));
             if (!item)
@@ -195,14 +197,48 @@ bool SXml::SaveFile(SFile* stream)
     declaration += encoding;
     declaration += "\"?>";
     stream->WriteLine(Text(declaration));
-    return root.Write(stream, 0);
+    if (!root.Write(stream, 0))
+        return false;
+    return stream->Flush();
+}
+
+SString SXml::ToCodePage(const SString& text)
+{
+    int start = text.Find("\xEF\xBB\xBF") == 0 ? 3 : 0;
+    SString head = text.Mid(start, 200);
+    if (head.Find("<?xml") != 0)
+        return text;
+    int end = head.Find("?>");
+    int at = head.Find("encoding");
+    if (end < 0 || at < 0 || at > end)
+        return text;
+    SString declared = head.Mid(at, end - at);
+    if (declared.FindNoCase("\"UTF-8\"") < 0 && declared.FindNoCase("'UTF-8'") < 0)
+        return text;
+    const char* bytes = Text(text) + start;
+    int length = text.GetLength() - start;
+    int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes, length, nullptr, 0);
+    if (length == 0 || units <= 0)
+        return text;  // Not UTF-8 after all: a file the system wrote before.
+    wchar_t* wide = new wchar_t[units];
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes, length, wide, units);
+    int narrow = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, units, nullptr, 0, "?", nullptr);
+    SString result("");
+    if (narrow > 0) {
+        result.Resize(narrow, false);
+        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, units, result.GetBuffer(), narrow, "?", nullptr);
+    }
+    delete[] wide;
+    return result;
 }
 
 bool SXml::SetText(const char* text)
 {
     SFileMem memory;
-    const char* t = text ? text : "";
-    memory.SetData(t, int(std::strlen(t)));
+    int length = charclass::TextLength(text);
+    if (length < 0)
+        return false;
+    memory.SetData(text ? text : "", length);
     return LoadFile(&memory);
 }
 

@@ -47,6 +47,11 @@ public:
     bool SetContent(int id, const char* text);
     SString GetContent(int id);
 
+    // Nesting the reader accepts: the tree's recursive walks (writing,
+    // searching, deleting) must not run out of stack on a hostile file. The
+    // writer refuses a deeper tree, so every saved document loads again.
+    static const int kMaxDepth = 1000;
+
     // Escaping of the four characters that would break a value or content.
     static SString Escape(const SString& text);
     static SString Unescape(const SString& text);
@@ -55,6 +60,9 @@ private:
     friend class SXmlItem;
 
     bool Parse(const SString& text);
+    // A document from elsewhere that declares UTF-8 and is valid UTF-8 is
+    // read in the system's code page; anything else is read byte for byte.
+    static SString ToCodePage(const SString& text);
     int TakeNextId() { return nextId++; }
 
     int nextId;

@@ -31,7 +31,7 @@ SXmlItem::~SXmlItem()
 
 bool SXmlItem::Write(SFile* stream, int depth) const
 {
-    if (!stream)
+    if (!stream || depth >= SXml::kMaxDepth)
         return false;
     SString indent("");
     indent.SetLength('\t', depth < 0 ? 0 : depth);
@@ -59,8 +59,10 @@ bool SXmlItem::Write(SFile* stream, int depth) const
     }
     line += ">";
     stream->WriteLine(line.GetBuffer());
-    for (int i = 0; i < children.GetCount(); ++i)
-        children.Get(i)->Write(stream, depth + 1);
+    for (int i = 0; i < children.GetCount(); ++i) {
+        if (!children.Get(i)->Write(stream, depth + 1))
+            return false;
+    }
     SString end = indent + "</";
     end += name;
     end += ">";

@@ -30,9 +30,6 @@ inline void MoveChars(C* dst, const C* src, int n)
     if (n > 0) memmove(dst, src, sizeof(C) * size_t(n));
 }
 
-// Length of a non-null text; the C run-time's scans are the fastest there are.
-inline int Length(const char* s) { return int(strlen(s)); }
-inline int Length(const wchar_t* s) { return int(wcslen(s)); }
 
 // Clamps a (start, count) range of a text of the given length to [start, end).
 // False when the range holds nothing to look at.
@@ -74,7 +71,7 @@ inline int Find(const C* text, int length, const C* pattern, int patternLength, 
                 bool after)
 {
     int end;
-    if (patternLength == 0 || !ClampRange(length, start, count, end)) return -1;
+    if (patternLength <= 0 || !ClampRange(length, start, count, end)) return -1;
     for (int i = start; i + patternLength <= end; ++i) {
         if (text[i] == pattern[0] && memcmp(text + i, pattern, sizeof(C) * size_t(patternLength)) == 0)
             return after ? i + patternLength : i;
@@ -86,7 +83,7 @@ template <typename C>
 inline int FindNoCase(const C* text, int length, const C* pattern, int patternLength, int start, int count)
 {
     int end;
-    if (patternLength == 0 || !ClampRange(length, start, count, end)) return -1;
+    if (patternLength <= 0 || !ClampRange(length, start, count, end)) return -1;
     for (int i = start; i + patternLength <= end; ++i)
         if (charclass::CompareTextN(text + i, pattern, patternLength, false) == 0) return i;
     return -1;
@@ -175,7 +172,8 @@ struct TextStore {
             Resize(0, false);
             return;
         }
-        if (sourceLength < 0) sourceLength = Length(source);
+        if (sourceLength < 0) sourceLength = charclass::TextLength(source);
+        if (sourceLength < 0) return;  // Past the text limit: refused.
         int newCapacity = textrules::CapacityFor(sourceLength);
         if (newCapacity != capacity || !text) {
             // The source may lie in the old buffer: copy before releasing it.
@@ -214,7 +212,14 @@ struct TextStore {
             length = capacity = 0;
             return;
         }
-        length = bufferLength < 0 ? Length(buffer) : bufferLength;
+        length = bufferLength < 0 ? charclass::TextLength(buffer) : bufferLength;
+        if (length < 0) {
+            // Past the text limit: the taken buffer goes, the text is empty.
+            delete[] buffer;
+            text = nullptr;
+            length = capacity = 0;
+            return;
+        }
         capacity = length + 1;
         text[length] = 0;
     }
@@ -262,6 +267,7 @@ struct TextStore {
     void Replace(int index, int count, const C* source, int sourceLength)
     {
         if (!source) sourceLength = 0;
+        if (sourceLength < 0 || !textrules::FitsTextLength(length - count + 1LL * sourceLength)) return;
         StableText<C> stable(source, sourceLength, Owns(source));
         CopyChars(OpenGap(index, count, sourceLength), stable.Get(), sourceLength);
     }
@@ -273,7 +279,7 @@ struct TextStore {
             if (!text) Resize(0, false);
             return;
         }
-        Replace(length, 0, source, Length(source));
+        Replace(length, 0, source, charclass::TextLength(source));
     }
 
     void ReplaceRange(int index, int count, const C* source)
@@ -296,7 +302,7 @@ struct TextStore {
     {
         int sourceLength = charclass::TextLength(source);
         if (index < 0) index = length;
-        if (index > length || count < 1 || sourceLength == 0) return;
+        if (index > length || count < 1 || sourceLength <= 0) return;
         if (!textrules::FitsTextLength(length + 1LL * sourceLength * count)) return;
         StableText<C> stable(source, sourceLength, Owns(source));
         C* gap = OpenGap(index, 0, sourceLength * count);
@@ -320,26 +326,47 @@ struct TextStore {
         return end - index;
     }
 
+    // Two passes over the text, one to count the matches and one to build the
+    // result in a new buffer: moving the tail once per match would make the
+    // work grow with the square of the matches.
     int ReplaceAll(const C* from, const C* to, int start, int count, bool caseSensitive)
     {
         int fromLength = charclass::TextLength(from);
         int toLength = charclass::TextLength(to);
         int end;
-        if (fromLength == 0 || !ClampRange(length, start, count, end)) return 0;
+        if (fromLength <= 0 || toLength < 0 || !ClampRange(length, start, count, end)) return 0;
         StableText<C> oldText(from, fromLength, Owns(from));
         StableText<C> newText(to, toLength, Owns(to));
+        auto next = [&](int position) {
+            return caseSensitive
+                       ? Find(text, length, oldText.Get(), fromLength, position, end - position, false)
+                       : FindNoCase(text, length, oldText.Get(), fromLength, position, end - position);
+        };
         int replaced = 0;
+        for (int found = next(start); found >= 0; found = next(found + fromLength)) ++replaced;
+        if (replaced == 0) return 0;
+        long long newLength = length + 1LL * replaced * (toLength - fromLength);
+        if (!textrules::FitsTextLength(newLength)) return 0;
+
+        int newCapacity = textrules::CapacityFor(int(newLength));
+        C* buffer = new C[newCapacity];
+        CopyChars(buffer, text, start);
+        C* out = buffer + start;
         int position = start;
-        for (;;) {
-            int found = caseSensitive
-                            ? Find(text, length, oldText.Get(), fromLength, position, end - position, false)
-                            : FindNoCase(text, length, oldText.Get(), fromLength, position, end - position);
-            if (found < 0) break;
-            CopyChars(OpenGap(found, fromLength, toLength), newText.Get(), toLength);
-            position = found + toLength;
-            end += toLength - fromLength;
-            ++replaced;
+        for (int k = 0; k < replaced; ++k) {
+            int found = next(position);
+            CopyChars(out, text + position, found - position);
+            out += found - position;
+            CopyChars(out, newText.Get(), toLength);
+            out += toLength;
+            position = found + fromLength;
         }
+        CopyChars(out, text + position, length - position);
+        delete[] text;
+        text = buffer;
+        capacity = newCapacity;
+        length = int(newLength);
+        text[length] = 0;
         return replaced;
     }
 

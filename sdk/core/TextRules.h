@@ -94,6 +94,7 @@ bool IsHexNumber(const C* s, int n, const C* prefix, bool caseSensitive)
     n = last - first;
     if (n <= 0) return false;
     int prefixLength = charclass::TextLength(prefix);
+    if (prefixLength < 0) return false;
     int start;
     if (prefixLength > 0) {
         if (prefixLength >= n || charclass::CompareTextN(s, prefix, prefixLength, caseSensitive) != 0) return false;
@@ -163,9 +164,7 @@ int GetValueType(const C* s, int n, C quote)
 
 namespace textrules {
 
-// The longest text a string may hold: its buffer (a power of two) must stay
-// below 2^31 units.
-const long long kMaxTextLength = (1LL << 30) - 1;
+const long long kMaxTextLength = charclass::kMaxTextLength;
 
 // A length computed from a request (encoded sizes) checked against the
 // limit. A text beyond it cannot be allocated: like any failed allocation,

@@ -10,16 +10,6 @@
 
 namespace {
 
-// Weekday (0 = Sunday) of the first of each month of the Gregorian years
-// 2009 to 2036: twelve digits per year. The calendar repeats every 28 years
-// between 1901 and 2099, and every weekday the object reports comes from here.
-const char kFirstWeekDays[] =
-    "400351362402511462403513622503514624034025036146255136140250366240251361"
-    "400351362402512503514624033614625035144025036146255136140250360351362402"
-    "511462403513622503514624033614625035145136140250366240251361400351362402"
-    "511462403513623614625035144025036146255136140250366240251361401462403513"
-    "622503514624033614625035144025036146256240251361";
-
 const int kDaysOfMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 int ClampToInt(int64_t value)
@@ -209,7 +199,7 @@ int GetDaysInMonth(int month, int year)
     return DaysInMonthOrZero(month, year);
 }
 
-STimer::STimer() : weekDayTable(kFirstWeekDays) {}
+STimer::STimer() = default;
 
 STimer::~STimer() = default;
 
@@ -427,12 +417,13 @@ int STimer::GetApmHour() const
 
 int STimer::GetFirstWeekDay(int forMonth, int forYear) const
 {
-    // The table's position 0 is the year 21; years before it keep the same
-    // 28-year cycle (a floor modulo instead of a negative index).
-    int64_t cycle = (int64_t(forYear) - 21) % 28;
-    if (cycle < 0)
-        cycle += 28;
-    return weekDayTable.GetAt(int(cycle * 12 + forMonth - 1)) - '0';
+    // Day 0, 1 January of the year 0, was a Saturday; the day numbers follow
+    // the Gregorian rules for every year, so the weekday of any date is its
+    // day number modulo 7.
+    int64_t days = DaysBeforeYear(forYear);
+    for (int m = 1; m < forMonth; ++m)
+        days += DaysInMonthOrZero(m, forYear);
+    return int((days + 6) - FloorDiv(days + 6, 7) * 7);
 }
 
 int STimer::GetWeekDay() const

@@ -94,7 +94,6 @@ private:
     int day = 1;
     int month = 1;
     int year = 0;
-    SString weekDayTable;
     uint32_t counterStart = 0;
     uint32_t counterPause = 0;
 };

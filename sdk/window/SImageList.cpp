@@ -2,9 +2,8 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <string>
-#include <vector>
 
+#include "ResourceIni.h"
 #include "SFile.h"
 #include "SFileMem.h"
 #include "SImage.h"
@@ -20,58 +19,6 @@ bool IsDeepScreen()
 {
     return GetScreenDepth() >= 32;
 }
-
-// The INI text of a resource file: section and key names compared without
-// regard to case; a missing key reads as empty.
-class IniText {
-public:
-    explicit IniText(const SString& text)
-    {
-        const char* p = text.GetBuffer();
-        const char* end = p + text.GetLength();
-        bool inSection = false;
-        std::string section;
-        while (p < end) {
-            const char* lineEnd = p;
-            while (lineEnd < end && *lineEnd != '\r' && *lineEnd != '\n')
-                ++lineEnd;
-            std::string line(p, size_t(lineEnd - p));
-            p = lineEnd;
-            if (p < end && *p == '\r')
-                ++p;
-            if (p < end && *p == '\n')
-                ++p;
-            if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-                section = line.substr(1, line.size() - 2);
-                inSection = true;
-                continue;
-            }
-            size_t equals = line.find('=');
-            if (inSection && equals != std::string::npos)
-                entries.push_back({section, line.substr(0, equals), line.substr(equals + 1)});
-        }
-    }
-
-    const char* Get(const char* section, const char* key) const
-    {
-        for (const Entry& e : entries) {
-            if (_stricmp(e.section.c_str(), section) == 0 && _stricmp(e.key.c_str(), key) == 0)
-                return e.value.c_str();
-        }
-        return "";
-    }
-
-    long long GetInt(const char* section, const char* key) const
-    {
-        return strtoll(Get(section, key), nullptr, 10);
-    }
-
-private:
-    struct Entry {
-        std::string section, key, value;
-    };
-    std::vector<Entry> entries;
-};
 
 }  // namespace
 
@@ -268,11 +215,11 @@ bool SImageList::ReadImageListFile(int setIndex, SFile* stream, SResourceEntries
         return false;
     if (stream->ReadLine(true, int(sizeof kImageListMagic) + 1) != kImageListMagic)
         return false;
-    IniText ini(stream->Read(-1));
+    ResourceIni ini(stream->Read(-1));
     long long sets = ini.GetInt("", "count");
     if (sets <= 0)
         return false;
-    bool alpha = strcmp(ini.Get("", "alpha"), "1") == 0;
+    bool alpha = ini.GetFlag("", "alpha");
     long long cx = ini.GetInt("", "width"), cy = ini.GetInt("", "height");
     if (!Create(int(cx < 0 || cx > 256 ? 0 : cx), int(cy < 0 || cy > 256 ? 0 : cy),
                 alpha ? ILC_COLOR32 : ILC_COLOR24))

@@ -1,5 +1,6 @@
 #include "SMediaCtrl.h"
 
+#include "ControlSupport.h"
 #include "LinkLaunch.h"
 #include "SCursor.h"
 
@@ -8,27 +9,6 @@ using namespace Gdiplus;
 namespace {
 
 const UINT_PTR kScrollTimer = 1;
-
-struct ButtonCode {
-    UINT msg;
-    int code;
-};
-
-const ButtonCode kButtonCodes[] = {
-    {WM_LBUTTONDOWN, 9},  {WM_LBUTTONUP, 17}, {WM_LBUTTONDBLCLK, 65},
-    {WM_MBUTTONDOWN, 10}, {WM_MBUTTONUP, 18}, {WM_MBUTTONDBLCLK, 66},
-    {WM_RBUTTONDOWN, 12}, {WM_RBUTTONUP, 20}, {WM_RBUTTONDBLCLK, 68},
-    {SWM_LCLICK, 33},     {SWM_MCLICK, 34},   {SWM_RCLICK, 36},
-};
-
-int ButtonCodeOf(UINT msg)
-{
-    for (const ButtonCode& button : kButtonCodes) {
-        if (button.msg == msg)
-            return button.code;
-    }
-    return 0;
-}
 
 }  // namespace
 
@@ -286,13 +266,8 @@ void SMediaCtrl::OpenLinkAt(int x, int y)
 
 void SMediaCtrl::SendMouse(int code, LPARAM lParam)
 {
-    HWND parent = GetParent();
-    if (!parent || code == 0)
-        return;
-    POINT screen = {PointX(lParam), PointY(lParam)};
-    ClientToScreen(&screen);
-    MouseEventRecord record = {code, PointX(lParam), PointY(lParam), screen.x, screen.y};
-    SdkWindowProc(parent, SCM_MEDIA, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&record));
+    if (code != 0)
+        SendMouseRecord(this, SCM_MEDIA, code, lParam);
 }
 
 // ---------------------------------------------------------------- messages
@@ -354,7 +329,7 @@ LRESULT SMediaCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         return result;
     }
     default:
-        SendMouse(ButtonCodeOf(msg), lParam);
+        SendMouse(MouseRecordCode(msg), lParam);
         break;
     }
     return SWnd::OnMessage(msg, wParam, lParam);

@@ -125,6 +125,8 @@ public:
     void SetName(const char* name) { m_name = name; }
     const SString& GetName() const { return m_name; }
     int GetCreationIndex() const { return m_creationIndex; }
+    // The creation index orders a tab group: a dialog sets it from its file.
+    void SetCreationIndex(int index) { m_creationIndex = index; }
     bool IsSubclassed() const { return m_oldProc != nullptr; }
     LRESULT CallDefault(UINT msg, WPARAM wParam, LPARAM lParam);
 
@@ -280,6 +282,7 @@ private:
     void PreDropFiles(HDROP drop);
     void PreCommand(WPARAM wParam, LPARAM lParam);
     bool PreNotify(NMHDR* header, LRESULT* result);
+    bool PreMenuItem(UINT msg, LPARAM lParam, LRESULT* result);
     bool PreListNotify(SWnd* sender, NMHDR* header, LRESULT* result);
     bool PreTreeNotify(SWnd* sender, NMHDR* header, LRESULT* result);
     void PreHover(UINT msg, WPARAM wParam);
@@ -292,6 +295,7 @@ private:
     LRESULT DefaultDestroy(UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT DefaultMoveSize(UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT DefaultEraseBackground(WPARAM wParam, LPARAM lParam);
+    void DefaultMenuCommand(WPARAM position, LPARAM menu);
     LRESULT DefaultScroll(UINT msg, WPARAM wParam, LPARAM lParam);
     bool ScrollTarget(WORD code, WORD thumb, int position, int minimum, int maximum, bool vertical,
                       int* newPosition) const;

@@ -3,6 +3,7 @@
 #include "SWnd.h"
 
 #include "MessageLoop.h"
+#include "SListCtrl.h"
 #include "SThreadWindows.h"
 #include "SdkStartup.h"
 
@@ -43,6 +44,11 @@ bool SWnd::OnPreMessage(UINT msg, WPARAM* wParam, LPARAM* lParam, LRESULT* resul
         OnMessage(msg, *wParam, *lParam);
         *result = reinterpret_cast<LRESULT>(m_font);
         return false;
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+        if (SListCtrl::HandleOwnerDraw(msg, *lParam, result))
+            return false;
+        return PreMenuItem(msg, *lParam, result);
     case WM_NOTIFY:
         return PreNotify(reinterpret_cast<NMHDR*>(*lParam), result);
     case WM_STYLECHANGED:
@@ -213,6 +219,9 @@ LRESULT SWnd::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_HSCROLL:
     case WM_VSCROLL:
         return DefaultScroll(msg, wParam, lParam);
+    case WM_MENUCOMMAND:
+        DefaultMenuCommand(wParam, lParam);
+        return CallDefault(msg, wParam, lParam);
     case WM_ENTERSIZEMOVE:
         m_inSizeMove = 1;
         return CallDefault(msg, wParam, lParam);

@@ -575,10 +575,15 @@ LRESULT SWnd::DefaultScroll(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     WORD code = LOWORD(wParam);
     bool vertical = msg == WM_VSCROLL;
-    if (code >= SB_ENDSCROLL)
-        return 0;
     HWND sender = reinterpret_cast<HWND>(lParam);
     SWnd* control = FromHandle(sender);
+    // A slider reports every move, its end of tracking too.
+    if (control && control->m_controlType == SCT_SLIDER) {
+        SendMessage(SCM_SLIDER + 1, reinterpret_cast<WPARAM>(control), 0);
+        return CallDefault(msg, wParam, lParam);
+    }
+    if (code >= SB_ENDSCROLL)
+        return 0;
     if (control && control->m_controlType == SCT_SCROLL) {
         int minimum = 0, maximum = 0, position = ::GetScrollPos(sender, SB_CTL);
         GetScrollRange(sender, SB_CTL, &minimum, &maximum);
@@ -588,10 +593,6 @@ LRESULT SWnd::DefaultScroll(UINT msg, WPARAM wParam, LPARAM lParam)
             SendMessage(SCM_SCROLL + 1, reinterpret_cast<WPARAM>(control), 0);
         }
         return 0;
-    }
-    if (control && control->m_controlType == SCT_SLIDER) {
-        SendMessage(SCM_SLIDER + 1, reinterpret_cast<WPARAM>(control), 0);
-        return CallDefault(msg, wParam, lParam);
     }
     if (sender || m_oldProc)
         return CallDefault(msg, wParam, lParam);

@@ -5,7 +5,9 @@
 #include "SWnd.h"
 
 #include "SDisk.h"
+#include "SButtonCtrl.h"
 #include "SStringArray.h"
+#include "STabCtrl.h"
 
 #include <commctrl.h>
 #include <cstring>
@@ -169,8 +171,8 @@ void SWnd::PreCommand(WPARAM wParam, LPARAM lParam)
         break;
     case SCT_RADIO:
         if (code == BN_CLICKED) {
-            ::SendMessageA(sender, BM_SETCHECK, BST_CHECKED, 0);
-            SendMessage(SCM_RADIO + 1, object, ::SendMessageA(sender, BM_GETCHECK, 0, 0));
+            static_cast<SRadioCtrl*>(child)->Select();
+            SendMessage(SCM_RADIO + 1, object, ::SendMessageA(sender, BM_GETCHECK, 0, 0) == BST_CHECKED);
         }
         break;
     case SCT_RICHEDIT:
@@ -204,8 +206,11 @@ bool SWnd::PreNotify(NMHDR* header, LRESULT* result)
     case SCT_EXLIST:
         return PreListNotify(sender, header, result);
     case SCT_TAB:
-        if (header->code == TCN_SELCHANGE)
-            SendMessage(SCM_TAB + 1, object, ::SendMessageA(header->hwndFrom, TCM_GETCURSEL, 0, 0));
+        if (header->code == TCN_SELCHANGE) {
+            int selection = static_cast<int>(::SendMessageA(header->hwndFrom, TCM_GETCURSEL, 0, 0));
+            static_cast<STabCtrl*>(sender)->ShowPages(selection);
+            SendMessage(SCM_TAB + 1, object, selection);
+        }
         return true;
     case SCT_TREE:
         return PreTreeNotify(sender, header, result);

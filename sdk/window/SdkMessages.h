@@ -51,12 +51,18 @@ enum SdkControlMessage : UINT {
     SCM_COMBO = 0x8BEA,
     SCM_EDIT = 0x8BF4,
     SCM_EXLIST = 0x8BFE,
+    SCM_GROUP = 0x8C08,
+    SCM_LABEL = 0x8C1C,
+    SCM_LIST = 0x8C3A,
     SCM_MENU = 0x8C62,
+    SCM_PROGRESS = 0x8C76,
     SCM_RADIO = 0x8C8A,
     SCM_RICHEDIT = 0x8C94,
     SCM_SCROLL = 0x8C9E,
     SCM_SLIDER = 0x8CA8,
+    SCM_STATUSBAR = 0x8CC6,
     SCM_TAB = 0x8CD0,
+    SCM_TOOLBAR = 0x8CE4,
     SCM_TREE = 0x8CF8,
 };
 

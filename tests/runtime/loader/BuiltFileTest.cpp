@@ -144,6 +144,19 @@ struct Loaded {
 const std::string kEmptyPackage = "SRES" + U32(0) + U32(0xFFFFFFFFu);
 const std::string kApplication = std::string("0\0" "1\0" "Application\0\0" "0\0" "0\0", 26);
 
+// A stored program: the Application class, then classes more classes
+// (each a name, a base, no member lines, no functions) and a last one, named
+// last and based on lastBase, whose function calls what no class holds:
+// compiling that call walks up the last class's bases.
+std::string RingProgram(int classes, const std::string& more, const std::string& last,
+                        const std::string& lastBase)
+{
+    std::string program = std::string("0\0", 2) + std::to_string(classes + 2) + '\0';
+    program += std::string("Application\0\0" "0\0" "0\0", 17) + more;
+    program += last + '\0' + lastBase + '\0';
+    return program + std::string("0\0" "1\0" "1\0" "f\0" "Void\0" "0\0" "0\0" "1\0" "g()\0", 23);
+}
+
 TEST(BuiltFileTest, TheLoaderRefusesWhatDoesNotHold)
 {
     struct Case {
@@ -172,9 +185,24 @@ TEST(BuiltFileTest, TheLoaderRefusesWhatDoesNotHold)
     }
 }
 
+// Bases that lead back to the class are refused: the call's lookup ends.
+// The release build stops at the refusal; the diagnostic build records it
+// and goes on.
+TEST(BuiltFileTest, ARingOfBasesEnds)
+{
+    const std::string rings[] = {
+        RingProgram(0, "", "A", "A"),
+        RingProgram(1, std::string("B\0A\0" "0\0" "0\0", 8), "A", "B"),
+    };
+    for (const std::string& ring : rings) {
+        Loaded loaded;
+        bool loads = loaded.Load(HandMade(ring, kEmptyPackage, 0));
+        EXPECT_EQ(MIVOKA_DIAGNOSTIC != 0, loads);
+    }
+}
+
 // Damaged copies of a built file of the round trip go through the whole
-// loader of the runtimes' (release) build.
-#if !MIVOKA_DIAGNOSTIC
+// loader, in both builds.
 TEST(BuiltFileTest, DamagedBuiltFilesFailCleanly)
 {
     std::string seed = ReadFileText(SharedFolder() + "members.exe");
@@ -187,6 +215,5 @@ TEST(BuiltFileTest, DamagedBuiltFilesFailCleanly)
             loaded.app.Reset();
     }
 }
-#endif
 
 }  // namespace

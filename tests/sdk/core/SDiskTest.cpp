@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <objidl.h>
+#include <share.h>
 #include <shlobj.h>
 #include <windows.h>
 
@@ -411,6 +412,14 @@ TEST(SDisk, CopyFolderRecreatesEmptyFolders)
     EXPECT_TRUE(disk.IsFolder((base + "dst\\x\\empty\\").c_str()));
     EXPECT_TRUE(disk.IsFolder((base + "dst\\top\\").c_str()));
     EXPECT_FALSE(disk.CopyFolder("a*", (base + "dst").c_str()));
+
+    // A source file that another program holds without sharing fails the copy.
+    FILE* held = _fsopen((base + "src\\g.txt").c_str(), "rb", _SH_DENYRW);
+    ASSERT_NE(nullptr, held);
+    EXPECT_FALSE(disk.CopyFolder((base + "src").c_str(), (base + "held\\").c_str()));
+    EXPECT_EQ(ReadFile(base + "held\\x\\f.txt"), "f") << "the other files are still copied";
+    fclose(held);
+    EXPECT_TRUE(disk.CopyFolder((base + "src").c_str(), (base + "held\\").c_str()));
 }
 
 TEST(SDisk, AttributesDatesAndDigests)

@@ -12,25 +12,6 @@ using namespace streamtest;
 
 namespace {
 
-// A save whose disk gives out after a number of bytes, the way a disk that
-// fills up during the save does.
-class SaveFailingAfter : public SFileSave {
-public:
-    SaveFailingAfter(const char* target, int limit) : SFileSave(target), left(limit) {}
-    int WriteBytes(const char* bytes, int n) override
-    {
-        int taken = n < left ? n : left;
-        int written = taken > 0 ? SFileSave::WriteBytes(bytes, taken) : 0;
-        left -= written;
-        if (written != n)
-            MarkWriteFailed();
-        return written;
-    }
-
-private:
-    int left;
-};
-
 const std::vector<std::string> kOnlyTarget = {"target.txt"};
 
 }  // namespace

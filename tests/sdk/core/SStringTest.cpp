@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <cstring>
 #include <string>
+#include <windows.h>
 
 #include "SString.h"
 
@@ -420,4 +422,62 @@ TEST(SString, ReadTag)
     EXPECT_EQ(Str(SString("<a>").ReadTag(-1, &next)), "");
     EXPECT_EQ(next, 42);
     EXPECT_EQ(Str(SString("<a>").ReadTag(0)), "<a>") << "every output is optional";
+}
+
+namespace {
+
+double Seconds()
+{
+    LARGE_INTEGER now, frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return double(now.QuadPart) / double(frequency.QuadPart);
+}
+
+}  // namespace
+
+TEST(SString, ReplaceOfAMillionMatchesRunsInLinearTime)
+{
+    // Growing, shrinking and same-length replacements, each timed against a
+    // plain loop that copies the text and the replacements. Only a gross
+    // slowdown fails: a tail moved once per match is thousands of times
+    // slower here, noise is not.
+    const int kMatches = 1000000;
+    std::string input;
+    for (int i = 0; i < kMatches; ++i)
+        input += "a.";
+    struct Case {
+        const char* from;
+        const char* to;
+        size_t length;
+    };
+    const Case cases[] = {{"a", "xyz", 4u * kMatches}, {"a.", "", 0}, {"a", "b", 2u * kMatches}};
+    for (const Case& c : cases) {
+        SString text(input.c_str());
+        double start = Seconds();
+        EXPECT_EQ(text.Replace(c.from, c.to), kMatches) << c.from;
+        double replace = Seconds() - start;
+        EXPECT_EQ(size_t(text.GetLength()), c.length) << c.from;
+
+        start = Seconds();
+        std::string copy;
+        size_t fromLength = strlen(c.from);
+        for (size_t i = 0; i < input.size();) {
+            if (input.compare(i, fromLength, c.from) == 0) {
+                copy += c.to;
+                i += fromLength;
+            } else {
+                copy += input[i++];
+            }
+        }
+        double loop = Seconds() - start;
+        EXPECT_EQ(copy.size(), c.length);
+        EXPECT_LT(replace, 20 * loop + 0.01) << c.from << ": " << replace << " s against " << loop;
+    }
+    SString mixed("Aa-aA");
+    EXPECT_EQ(mixed.Replace("a", "<>", 0, -1, false), 4);
+    EXPECT_EQ(Str(mixed), "<><>-<><>");
+    SString ranged("aaaa");
+    EXPECT_EQ(ranged.Replace("a", "bb", 1, 2), 2);
+    EXPECT_EQ(Str(ranged), "abbbba");
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "SFileMem.h"
+#include "SFileSave.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ TEST(SXml, WritesTheDocumentLayout)
     child->SetContent("demo");
     xml.GetRoot()->InsertChild("empty");
     EXPECT_EQ(Str(xml.GetText()),
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+              "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n"
               "<project version=\"2\">\r\n"
               "\t<name>demo</name>\r\n"
               "\t<empty/>\r\n"
@@ -87,7 +88,7 @@ TEST(SXml, RootAttributeFromTheConstructor)
 {
     SXml xml("settings", "version", "3");
     EXPECT_EQ(Str(xml.GetText()),
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<settings version=\"3\"/>\r\n");
+              "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<settings version=\"3\"/>\r\n");
     SXml plain("1bad", "", "ignored");
     EXPECT_EQ(Str(plain.GetName(1)), "xml");
     EXPECT_EQ(plain.GetAttributeCount(1), 0);
@@ -216,15 +217,85 @@ TEST(SXml, ValueListsAndTypedAttributes)
     EXPECT_TRUE(flag);
 }
 
-TEST(SXml, RefusesVeryDeepNesting)
+TEST(SXml, WriterAndReaderAgreeOnTheDeepestTree)
 {
-    std::string deep;
-    for (int i = 0; i < 5000; ++i)
-        deep += "<a>";
-    SXml xml;
-    EXPECT_FALSE(xml.SetText(deep.c_str()));
-    std::string fine;
-    for (int i = 0; i < 200; ++i)
-        fine += "<a>";
-    EXPECT_TRUE(xml.SetText(fine.c_str()));
+    // A chain of elements as deep as the reader takes is written and read
+    // back; one level more is refused by both, the writer with false.
+    struct Case {
+        int depth;
+        bool accepted;
+    };
+    const Case cases[] = {{SXml::kMaxDepth - 1, true}, {SXml::kMaxDepth, false}, {5000, false}};
+    for (const Case& c : cases) {
+        SXml xml("a");
+        int id = 1;
+        for (int i = 0; i < c.depth; ++i)
+            id = xml.Insert(id, "a");
+        xml.SetContent(id, "bottom");
+        SFileMem memory;
+        EXPECT_EQ(xml.SaveFile(&memory), c.accepted) << c.depth;
+
+        std::string text;
+        for (int i = 0; i <= c.depth; ++i)
+            text += "<a>";
+        text += "bottom";
+        for (int i = 0; i <= c.depth; ++i)
+            text += "</a>";
+        SXml back;
+        EXPECT_EQ(back.SetText(text.c_str()), c.accepted) << c.depth;
+        if (!c.accepted)
+            continue;
+        memory.Begin();
+        ASSERT_TRUE(back.LoadFile(&memory)) << c.depth;
+        EXPECT_EQ(Str(back.GetContent(c.depth + 1)), "bottom") << c.depth;
+    }
+}
+
+TEST(SXml, DeclaresTheCodePageItWrites)
+{
+    SXml xml("doc");
+    xml.SetContent(xml.Insert(1, "name"), "caf\xE9");
+    EXPECT_EQ(Str(xml.GetText()),
+              "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n"
+              "<doc>\r\n\t<name>caf\xE9</name>\r\n</doc>\r\n");
+
+    // A document from elsewhere in UTF-8 comes in the code page, characters
+    // outside it as '?'; what the system wrote before (declared UTF-8 but
+    // holding code-page bytes, which are no UTF-8) reads byte for byte.
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* content;
+    };
+    const Case cases[] = {
+        {"UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><d>caf\xC3\xA9 \xCE\xA9</d>", "caf\xE9 ?"},
+        {"UTF-8 with a mark", "\xEF\xBB\xBF<?xml version='1.0' encoding='utf-8'?><d>\xC3\xA9</d>", "\xE9"},
+        {"older file", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><d>caf\xE9</d>", "caf\xE9"},
+        {"code page", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><d>caf\xC3\xA9</d>", "caf\xC3\xA9"},
+        {"no declaration", "<d>caf\xC3\xA9</d>", "caf\xC3\xA9"},
+    };
+    for (const Case& c : cases) {
+        SXml read;
+        EXPECT_TRUE(read.SetText(c.text.c_str())) << c.name;
+        EXPECT_EQ(Str(read.GetRoot()->GetContent()), c.content) << c.name;
+    }
+}
+
+// Written for the peer check that runs after this program (see
+// CMakeLists.txt): another XML reader must take what the system writes.
+TEST(SXml, DocumentForThePeerReader)
+{
+    SXml xml("project");
+    xml.GetRoot()->InsertAttribute("title", "Caf\xE9 & \"Bar\" <1>");
+    int files = xml.Insert(1, "files");
+    for (int i = 0; i < 3; ++i)
+        xml.InsertWithAttributes(files, "path", 1, "value", i == 1 ? "C:\\d\xE9j\xE0\\a.txt" : "b.txt");
+    int deep = files;
+    for (int i = 0; i < 20; ++i)
+        deep = xml.Insert(deep, "level");
+    xml.SetContent(deep, "na\xEFve <tag> & \"quoted\" \x80");
+    SFileSave out("sdk_core_peer.xml");
+    ASSERT_TRUE(out.IsOpen());
+    EXPECT_TRUE(xml.SaveFile(&out));
+    EXPECT_TRUE(out.Commit());
 }

@@ -10,6 +10,7 @@
 
 #include "SFileMem.h"
 #include "SFilePath.h"
+#include "SFileSave.h"
 #include "TestPaths.h"
 
 namespace streamtest {
@@ -118,6 +119,25 @@ inline const char* FullDevice()
 {
     return "Z:\\dev\\full";
 }
+
+// A safe save whose disk takes a number of bytes and then no more, the
+// way a disk that fills up during the save does.
+class SaveFailingAfter : public SFileSave {
+public:
+    SaveFailingAfter(const char* target, int limit) : SFileSave(target), left(limit) {}
+    int WriteBytes(const char* bytes, int n) override
+    {
+        int taken = n < left ? n : left;
+        int written = taken > 0 ? SFileSave::WriteBytes(bytes, taken) : 0;
+        left -= written;
+        if (written != n)
+            MarkWriteFailed();
+        return written;
+    }
+
+private:
+    int left;
+};
 
 inline const char* KindName(bool memory)
 {

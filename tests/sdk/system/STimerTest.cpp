@@ -203,8 +203,9 @@ TEST(STimer, WeekDaysWeeksAndYearDays)
 TEST(STimer, WeekDaysAgreeWithTheSystemCalendar)
 {
     // Windows knows the Gregorian weekday of every date from 1601: compare
-    // the first of every month over the table's whole range of validity.
-    for (int year = 1901; year <= 2099; ++year) {
+    // the 13th of every month from then to 2400, across the century years
+    // that are not leap years (1 March 2100 is a Monday).
+    for (int year = 1601; year <= 2400; ++year) {
         for (int month = 1; month <= 12; ++month) {
             SYSTEMTIME st = {};
             st.wYear = WORD(year);
@@ -217,6 +218,42 @@ TEST(STimer, WeekDaysAgreeWithTheSystemCalendar)
             ASSERT_EQ(t.GetWeekDay(), st.wDayOfWeek) << year << "-" << month;
         }
     }
+}
+
+TEST(STimer, WeekDaysOfEveryYearFollowTheDayNumber)
+{
+    // Outside the range the system knows: consecutive days step through the
+    // week without a jump, also across year 0 and in years before it, and
+    // the week numbers and the "#W" format read the same weekday.
+    struct Case {
+        Date d;
+        int weekDay;
+        const char* format;
+    } cases[] = {
+        {{1, 3, 2100, 0, 0, 0, 0}, 1, "1 Monday"},
+        {{1, 1, 0, 0, 0, 0, 0}, 6, "6 Saturday"},
+        {{31, 12, -1, 0, 0, 0, 0}, 5, "5 Friday"},
+        {{1, 1, 20, 0, 0, 0, 0}, 3, "3 Wednesday"},
+        {{29, 2, -4, 0, 0, 0, 0}, 4, "4 Thursday"},
+    };
+    for (const Case& c : cases) {
+        STimer t = Make(c.d);
+        EXPECT_EQ(t.GetWeekDay(), c.weekDay) << Show(c.d);
+        EXPECT_EQ(std::string(t.Format("#W #$W").GetBuffer()), c.format) << Show(c.d);
+    }
+    STimer t = Make({1, 1, -3000, 0, 0, 0, 0});
+    int previous = t.GetWeekDay();
+    for (int i = 0; i < 3 * 146097; ++i) {
+        ASSERT_TRUE(t.Add(0, 0, 1, 0, 0, 0, 0));
+        int now = t.GetWeekDay();
+        ASSERT_EQ(now, (previous + 1) % 7) << Show(t);
+        previous = now;
+    }
+    STimer first = Make({1, 1, 2100, 0, 0, 0, 0});  // a Friday
+    EXPECT_EQ(first.GetWeekDay(), 5);
+    STimer sunday = Make({3, 1, 2100, 0, 0, 0, 0});
+    EXPECT_EQ(sunday.GetYearWeek(false), 1);
+    EXPECT_EQ(sunday.GetYearWeek(true), 2);
 }
 
 TEST(STimer, SeasonsAndCenturies)

@@ -10,6 +10,7 @@
 #include "ImageFixtures.h"
 #include "MemoryPackage.h"
 #include "SImageList.h"
+#include "SMenu.h"
 
 namespace {
 
@@ -22,6 +23,22 @@ void Load(SFileMem& memory, const std::string& bytes)
     memory.Begin();
 }
 
+// Runs a reader of an INI resource file over seeded damage of a seed file;
+// the check answers whether the reader accepted the round's input. The
+// rounds stop at the first failed expectation.
+template <typename Check>
+int CountAcceptedIniMutations(const std::string& seed, uint32_t seedNumber, Check check)
+{
+    MutationRandom random(seedNumber);
+    int accepted = 0;
+    for (int round = 0; round < 1500 && !testing::Test::HasFailure(); ++round) {
+        SFileMem file;
+        Load(file, Mutate(seed, random, kIniSpecial, int(sizeof kIniSpecial - 1)));
+        accepted += check(file, round) ? 1 : 0;
+    }
+    return accepted;
+}
+
 TEST(WindowReaderMutation, ImageListFileSurvivesDamage)
 {
     MemoryPackage package;
@@ -30,21 +47,16 @@ TEST(WindowReaderMutation, ImageListFileSurvivesDamage)
     const std::string seed =
         "MIVOKA IMAGELIST 1.0.0.0\r\n[]\r\ncount=2\r\nalpha=1\r\nwidth=8\r\nheight=8\r\n"
         "[0]\r\ncount=2\r\n0_name=a.png\r\n1_name=b.png\r\n[1]\r\ncount=1\r\n0_name=b.png\r\n";
-    MutationRandom random(1701);
-    int accepted = 0;
-    for (int round = 0; round < 1500; ++round) {
-        std::string input = Mutate(seed, random, kIniSpecial, int(sizeof kIniSpecial - 1));
-        SFileMem file;
-        Load(file, input);
+    int accepted = CountAcceptedIniMutations(seed, 1701, [&](SFileMem& file, int round) {
         SImageList list;
         if (!list.ReadImageListFile(round % 3, &file, &package))
-            continue;
-        ++accepted;
+            return false;
         int cx, cy;
         list.GetIconSize(&cx, &cy);
-        ASSERT_TRUE(cx >= 1 && cx <= 256 && cy >= 1 && cy <= 256) << "round " << round;
-        ASSERT_GE(list.GetImageCount(), 0);
-    }
+        EXPECT_TRUE(cx >= 1 && cx <= 256 && cy >= 1 && cy <= 256) << "round " << round;
+        EXPECT_GE(list.GetImageCount(), 0);
+        return true;
+    });
     EXPECT_GT(accepted, 100) << "mutations should not all be fatal";
 }
 
@@ -97,6 +109,37 @@ TEST(WindowReaderMutation, PictureFilesSurviveDamage)
             ASSERT_GT(image.GetWidth(), 0);
         }
     }
+}
+
+TEST(WindowReaderMutation, MenuFileSurvivesDamage)
+{
+    MemoryPackage package;
+    package.Put("a.png", SolidPng(16, 16, 0xFFFF0000u));
+    const std::string seed =
+        "MIVOKA MENU 1.0.0.0\r\n[]\r\ncount=3\r\n[0]\r\nname=m\r\ncount=2\r\n"
+        "[0:0]\r\nid=1\r\ntext=File\r\nmenu=1\r\n[0:1]\r\nid=2\r\ntext=Edit\r\nmenu=2\r\n"
+        "[1]\r\ncount=3\r\n[1:0]\r\nid=3\r\ntext=Open\r\ntip=Ctrl+O\r\nimage=a.png\r\n"
+        "[1:1]\r\nseparator=1\r\n[1:2]\r\nid=4\r\ntext=Sub\r\nmenu=2\r\nimage=b.png\r\n"
+        "[2]\r\ncount=1\r\n[2:0]\r\nid=5\r\ntext=Cut\r\nchecked=1\r\n";
+    int accepted = CountAcceptedIniMutations(seed, 9001, [&](SFileMem& file, int round) {
+        SArray<SMenu*> menus;
+        SImageList images;
+        bool bar = round % 2 == 0;
+        bool ok = ReadMenuFile(&menus, round % 3 ? &package : nullptr, bar, nullptr, &file, &images, nullptr,
+                               nullptr, nullptr);
+        if (!ok) {
+            EXPECT_EQ(menus.GetCount(), 0) << "round " << round;
+            return false;
+        }
+        EXPECT_GT(menus.GetCount(), 0) << "round " << round;
+        for (int i = 0; i < menus.GetCount(); ++i) {
+            EXPECT_NE(menus.Get(i)->GetHandle(), nullptr) << "round " << round;
+            EXPECT_EQ(menus.Get(i)->IsBar(), bar && i == 0) << "round " << round;
+            delete menus.Get(i);
+        }
+        return true;
+    });
+    EXPECT_GT(accepted, 100) << "mutations should not all be fatal";
 }
 
 }  // namespace

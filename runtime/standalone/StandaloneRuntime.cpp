@@ -1,0 +1,93 @@
+#include "StandaloneRuntime.h"
+
+#include "LoadBuiltProject.h"
+#include "MessageLoop.h"
+#include "PApp.h"
+#include "PObject.h"
+#include "SDisk.h"
+#include "SMessageBox.h"
+#include "SResource.h"
+#include "SStringArray.h"
+#include "SdkStartup.h"
+
+namespace {
+
+// The icon the build writes into every executable.
+const int kApplicationIconId = 107;
+
+void DeleteTemporaryFiles(const SStringArray& files)
+{
+    for (int i = 0; i < files.GetCount(); i++) {
+        SString path = files.Get(i);
+        if (path.GetBuffer())
+            DeleteFileA(path.GetBuffer());
+    }
+}
+
+}  // namespace
+
+void LoopStep(void* user)
+{
+    RuntimeLoop* loop = static_cast<RuntimeLoop*>(user);
+    PObject* application = loop->app->GetApplicationObject();
+    bool ok = application ? application->CallLoop() : true;
+    if (!ok) {
+        loop->app->Quit();
+        return;
+    }
+    if (loop->sceneStep)
+        loop->sceneStep(loop->app);
+}
+
+bool RunApplication(PApp* app, SResource* resources, SceneStep sceneStep)
+{
+    if (!app->StartApplication(resources))
+        return false;
+    // A Constructor that asked to quit has already cleared the flag.
+    if (app->IsRunning()) {
+        RuntimeLoop loop = {app, sceneStep};
+        app->SetInMainLoop(true);
+        RunMessageLoop(app->GetBlockingFlag(), LoopStep, &loop);
+        app->SetInMainLoop(false);
+    }
+    app->StopApplication(false);
+    return true;
+}
+
+int RunBuiltProgram(const char* path, SceneStep sceneStep)
+{
+    int code = RUNTIME_EXIT_NORMAL;
+    SDisk* disk = new SDisk;
+    PApp* app = new PApp;
+    SResource* resources = new SResource;
+    SStringArray* temporaryFiles = new SStringArray;
+    bool loaded = path ? LoadBuiltFile(path, disk, app, resources, temporaryFiles, false)
+                       : LoadBuiltProject(disk, app, resources, temporaryFiles, false);
+    if (loaded) {
+        if (!RunApplication(app, resources, sceneStep))
+            code = RUNTIME_EXIT_NOT_STARTED;
+        app->Reset();
+    } else {
+        ShowSdkMessageBox(nullptr, "Corrupted File", "Fatal Error", MB_OK | MB_ICONERROR);
+        code = RUNTIME_EXIT_CORRUPTED;
+    }
+    // The modules are unloaded by now, so their files are free to go.
+    resources->Close();
+    DeleteTemporaryFiles(*temporaryFiles);
+    delete temporaryFiles;
+    delete resources;
+    delete app;
+    delete disk;
+    return code;
+}
+
+int RunStandalone(HINSTANCE instance, int showCommand, SceneStep sceneStep)
+{
+    InitSdk(instance, showCommand, true, true, false);
+    HICON largeIcon = LoadIconA(instance, MAKEINTRESOURCEA(kApplicationIconId));
+    HICON smallIcon = LoadIconA(instance, MAKEINTRESOURCEA(kApplicationIconId));
+    SetApplicationIcons(smallIcon, largeIcon);
+    int code = RunBuiltProgram(nullptr, sceneStep);
+    UninitSdk();
+    return code;
+}

@@ -1,0 +1,40 @@
+// The standalone runtimes' entry: the program appended to the runtime's own
+// file is loaded, started, driven from the SDK message loop with its Loop
+// member as the idle step, stopped, and its extracted module files deleted.
+// runtime and runtimedx share all of it; runtimedx adds its scene step.
+#pragma once
+
+#include <windows.h>
+
+class PApp;
+class SResource;
+
+// The process exit codes: a normal end, a built file whose appended data is
+// missing or damaged, and a program that could not start.
+enum RuntimeExitCode { RUNTIME_EXIT_NORMAL = 0, RUNTIME_EXIT_CORRUPTED = 1, RUNTIME_EXIT_NOT_STARTED = 2 };
+
+// What runtimedx does after a successful Loop call: advance the program's
+// Direct3D scenes. Null in runtime.
+typedef void (*SceneStep)(PApp* app);
+
+// The idle step's argument: the program and the runtime's scene step.
+struct RuntimeLoop {
+    PApp* app;
+    SceneStep sceneStep;
+};
+
+// One idle step of the message loop: the application object's Loop member;
+// a failed call quits the program, a successful one advances the scenes.
+void LoopStep(void* loop);
+
+// Starts the program, runs the message loop while it runs, stops it. False
+// when it could not be started (it is stopped again then).
+bool RunApplication(PApp* app, SResource* resources, SceneStep sceneStep);
+
+// Loads the built file at path (null: the process's own program) and runs
+// it; answers the exit code. The SDK must be started.
+int RunBuiltProgram(const char* path, SceneStep sceneStep);
+
+// The whole program entry: SDK start-up, the application icon, the run and
+// SDK shutdown.
+int RunStandalone(HINSTANCE instance, int showCommand, SceneStep sceneStep);

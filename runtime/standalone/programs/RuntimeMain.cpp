@@ -1,0 +1,7 @@
+// runtime: the standalone runtime without Direct3D.
+#include "StandaloneRuntime.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
+{
+    return RunStandalone(instance, showCommand, nullptr);
+}

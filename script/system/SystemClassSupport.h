@@ -1,0 +1,71 @@
+// What the system classes share beyond the value classes' scheme: the checks
+// of the diagnostic build on the object itself, on File arguments and on
+// resource names, and the argument objects of other classes.
+#pragma once
+
+#include <limits.h>
+#include <stdint.h>
+
+#include "ObjectArguments.h"
+#include "PObject.h"
+#include "ValueClassSupport.h"
+
+class SFile;
+class SFileMem;
+class SStringArray;
+
+// The verify bit of the program's options beside the value classes' ones
+// (CHECK_FILE and CHECK_RESOURCE are theirs).
+enum SystemCheckBit {
+    CHECK_OBJECT = 1
+};
+
+enum SystemErrorCode {
+    RUN_ERROR_NOT_INITIALIZED = 3013,
+    RUN_ERROR_NO_RESOURCE = 3021,
+    RUN_ERROR_FILE_NOT_VALID = 3022
+};
+
+// Type codes of the argument classes the system classes read.
+const ClassTypeCode TYPE_FILE = 0x0246494C;         // FIL
+const ClassTypeCode TYPE_TIMER = 0x0254494D;        // TIM
+const ClassTypeCode TYPE_STRINGARRAY = 0x02415253;  // ARS
+const ClassTypeCode TYPE_DIALOG = 0x02444C47;       // DLG
+const ClassTypeCode TYPE_IMAGE = 0x02494D47;        // IMG
+const ClassTypeCode TYPE_WAVE = 0x02574156;         // WAV
+
+// A condition the program may ask the diagnostic build to report: with the
+// check of bit on, the record of code naming argPosition (-1: the object
+// itself) and a failed call; otherwise the member did nothing and succeeds.
+inline bool CheckFailed(const PObject* self, int bit, int code, int argPosition)
+{
+    if (IsCheckOn(self, bit))
+        return RaiseCallError(self, code, argPosition);
+    return true;
+}
+
+// A member of an object that is not open, loaded or created.
+inline bool NotInitialized(const PObject* self)
+{
+    return CheckFailed(self, CHECK_OBJECT, RUN_ERROR_NOT_INITIALIZED, -1);
+}
+
+// The stream of the File argument i when it is open, else null.
+SFile* OpenFileArg(const ArgCell* args, int i);
+
+// The list of the StringArray argument i, null when there is none.
+SStringArray* StringListArg(const ArgCell* args, int i);
+
+// The program's resources: whether the entry of name (in the kind's folder
+// when the name has none, kind -1: the name holds it) exists, and its bytes
+// copied into target from the start.
+bool HasProgramResource(const PObject* self, const char* name, int kind);
+bool LoadProgramResource(const PObject* self, SFileMem* target, const char* name, int kind);
+
+// An Integer argument used as a stream position or count: beyond the 32-bit
+// range it reads as -1 (the end, or everything).
+inline int ArgStreamInt(const ArgCell* args, int i)
+{
+    int64_t value = PObject::GetArgInt(args, i);
+    return value < INT_MIN || value > INT_MAX ? -1 : (int)value;
+}

@@ -1,0 +1,23 @@
+// SControlBarCtrl: the common-controls rebar that holds tool bars and other
+// windows in bands at the top of its parent. Commands of the tool bars in
+// its bands are passed on to its own parent unchanged.
+#pragma once
+
+#include "SWnd.h"
+
+class SControlBarCtrl : public SWnd {
+public:
+    SControlBarCtrl();
+    ~SControlBarCtrl() override;
+
+    bool Create(const char* text, DWORD style, DWORD exStyle, const RECT* rect, HWND parent, int id);
+    // A negative width keeps the band's own width.
+    bool InsertBand(int index, UINT style, const char* text, SWnd* child, int minChildWidth, int childHeight,
+                    int width, bool lineBreak);
+    int GetBandCount() const;
+
+    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void DeleteAllBands();
+};

@@ -1,0 +1,345 @@
+#include "SDialog.h"
+
+#include <commctrl.h>
+
+#include "FontFunctions.h"
+#include "ResourceIni.h"
+#include "SDialogBars.h"
+#include "SFile.h"
+#include "SFileMem.h"
+#include "SResourceEntries.h"
+#include "SToolBarCtrl.h"
+
+namespace {
+
+const char kToolBarMagic[] = "MIVOKA TOOLBAR 1.0.0.0";
+SDialogBuilder g_builder = nullptr;
+
+}  // namespace
+
+void SetDialogBuilder(SDialogBuilder builder)
+{
+    g_builder = builder;
+}
+
+SDialog::SDialog() : controlBarHeight(0), controlBar(nullptr), statusBar(nullptr), toolBar(nullptr) {}
+
+SDialog::~SDialog()
+{
+    Clear();
+    menuImages.Destroy();
+    toolBarImages.Destroy();
+}
+
+void SDialog::Clear()
+{
+    if (m_hwnd)
+        ShowWindow(SW_HIDE);
+    delete toolBar;
+    toolBar = nullptr;
+    delete statusBar;
+    statusBar = nullptr;
+    delete controlBar;
+    controlBar = nullptr;
+    if (m_hwnd && ::GetMenu(m_hwnd))
+        SetMenu(nullptr, true);
+    for (int i = 0; i < menus.GetCount(); ++i)
+        delete menus.Get(i);
+    menus.RemoveAll();
+    menuImages.Destroy();
+    for (int i = 0; i < controls.GetCount(); ++i)
+        delete controls.Get(i);
+    controls.RemoveAll();
+    controlIds.RemoveAll();
+    controlNames.RemoveAll();
+    for (int i = 0; i < controlFonts.GetCount(); ++i) {
+        if (controlFonts.Get(i))
+            DeleteObject(controlFonts.Get(i));
+    }
+    controlFonts.RemoveAll();
+}
+
+bool SDialog::CreateFromFile(SFile* file, SIdentifierResolver resolver, HWND parent, SResourceEntries* package,
+                             bool popup, LPARAM creationValue, void* owner, SMenuFactory menuFactory,
+                             SToolBarFactory toolBarFactory, bool flag)
+{
+    if (m_hwnd || !g_builder)
+        return false;
+    return g_builder(package, creationValue, file, this, parent, popup, owner, menuFactory, toolBarFactory,
+                     resolver, flag);
+}
+
+// ---------------------------------------------------------------- controls
+
+bool SDialog::AddControl(const SDialogControlRecord* record, SWnd* window)
+{
+    if (!record || !window)
+        return false;
+    HFONT font = nullptr;
+    if (!record->fontName.IsEmpty()) {
+        font = CreatePointFont(record->fontStyle, nullptr, nullptr, record->fontName.GetBuffer(),
+                               double(record->fontSize));
+        if (font)
+            window->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    }
+    controls.Add(window);
+    controlIds.Add((unsigned int)(int)record->id);
+    controlNames.Add(record->name.GetBuffer());
+    controlFonts.Add(font);
+    return true;
+}
+
+int SDialog::FindControl(const SWnd* window) const
+{
+    for (int i = 0; i < controls.GetCount(); ++i) {
+        if (controls.Get(i) == window)
+            return i;
+    }
+    return -1;
+}
+
+int SDialog::FindControlId(int id) const
+{
+    for (int i = 0; i < controlIds.GetCount(); ++i) {
+        if (controlIds.Get(i) == (unsigned int)id)
+            return i;
+    }
+    return -1;
+}
+
+int SDialog::FindControlName(const char* name) const
+{
+    if (!name)
+        return -1;
+    for (int i = 0; i < controlNames.GetCount(); ++i) {
+        if (controlNames.Get(i) == name)
+            return i;
+    }
+    return -1;
+}
+
+SWnd* SDialog::GetControlByName(const char* name) const
+{
+    int index = FindControlName(name);
+    return index < 0 ? nullptr : controls.Get(index);
+}
+
+SString SDialog::GetControlName(const SWnd* window) const
+{
+    int index = FindControl(window);
+    return index < 0 ? SString("") : controlNames.Get(index);
+}
+
+// ---------------------------------------------------------------- messages
+
+LRESULT SDialog::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_DESTROY:
+        Clear();
+        break;
+    case SCM_BUTTON + 1:
+        OnButtonClicked(reinterpret_cast<SWnd*>(wParam));
+        break;
+    case SCM_CONTROLBAR:
+        OnControlBarResized(wParam);
+        break;
+    default:
+        break;
+    }
+    return SWnd::OnMessage(msg, wParam, lParam);
+}
+
+void SDialog::OnButtonClicked(SWnd* button)
+{
+    if (!IsModal() || FindControl(button) < 0)
+        return;
+    SString name = GetControlName(button);
+    if (name == "OK")
+        SdkWindowProc(m_hwnd, SWM_MODAL_ENTER, 0, 0);
+    if (name == "CANCEL")
+        SdkWindowProc(m_hwnd, SWM_MODAL_ESCAPE, 0, 0);
+}
+
+void SDialog::OnControlBarResized(WPARAM bar)
+{
+    if (!controlBar || bar != reinterpret_cast<WPARAM>(static_cast<SWnd*>(controlBar)))
+        return;
+    int height = controlBar->GetHeight();
+    int delta = height - controlBarHeight;
+    controlBarHeight = height;
+    if (delta == 0)
+        return;
+    SetClientHeight(GetClientHeight() + delta);
+    for (int i = 0; i < controls.GetCount(); ++i) {
+        SWnd* control = controls.Get(i);
+        if (!control->GetHandle() || control->GetParent() != m_hwnd)
+            continue;
+        RECT rect = {};
+        control->GetScreenRect(&rect);
+        ScreenToClientRect(&rect);
+        control->SetWindowPos(nullptr, rect.left, rect.top + delta, 0, 0,
+                              SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+// ---------------------------------------------------------------- control bar and tool bar
+
+SWnd* SDialog::GetControlBar() const
+{
+    return controlBar;
+}
+
+bool SDialog::CreateControlBar()
+{
+    if (controlBar)
+        return false;
+    controlBarHeight = 0;
+    controlBar = new SDialogControlBar();
+    if (controlBar->Create(m_hwnd))
+        return true;
+    delete controlBar;
+    controlBar = nullptr;
+    return false;
+}
+
+void SDialog::DeleteControlBar()
+{
+    delete controlBar;
+    controlBar = nullptr;
+}
+
+void SDialog::AddControlBarBand(SWnd* window, int height, int width)
+{
+    if (!controlBar || !window)
+        return;
+    window->SetAnchor(0);
+    window->SetParent(controlBar->GetHandle());
+    REBARBANDINFOA band = {};
+    band.cbSize = sizeof band;
+    band.fMask = RBBIM_STYLE | RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_SIZE | RBBIM_IDEALSIZE;
+    band.fStyle = RBBS_BREAK | RBBS_CHILDEDGE | RBBS_NOGRIPPER;
+    band.hwndChild = window->GetHandle();
+    band.cxMinChild = UINT(width);
+    band.cyMinChild = band.cyChild = band.cyMaxChild = UINT(height);
+    band.cx = 50;
+    band.cyIntegral = 1;
+    band.cxIdeal = 50;
+    controlBar->SendMessage(RB_INSERTBANDA, WPARAM(-1), reinterpret_cast<LPARAM>(&band));
+}
+
+bool SDialog::LoadToolBar(void* owner, SToolBarFactory factory, SFile* file, SResourceEntries* package,
+                          SIdentifierResolver resolver)
+{
+    if (!controlBar)
+        return false;
+    toolBarImages.Destroy();
+    delete toolBar;
+    toolBar = nullptr;
+    if (!file || file->ReadLine(true, int(sizeof kToolBarMagic) + 1) != kToolBarMagic)
+        return false;
+    SToolBarCtrl* bar = factory ? factory(owner) : new SToolBarCtrl();
+    if (!bar)
+        return false;
+    DWORD style = TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_NOPARENTALIGN | CCS_NORESIZE;
+    if (!bar->Create(style, 0, nullptr, controlBar->GetHandle(), 0) ||
+        !FillToolBar(bar, file, package, owner, resolver)) {
+        delete bar;
+        toolBarImages.Destroy();
+        return false;
+    }
+    toolBar = bar;
+    AddControlBarBand(bar, bar->GetMaxHeight(), bar->GetMaxWidth());
+    return true;
+}
+
+bool SDialog::FillToolBar(SToolBarCtrl* bar, SFile* file, SResourceEntries* package, void* owner,
+                          SIdentifierResolver resolver)
+{
+    ResourceIni ini(file->Read(-1));
+    bar->SetTransparent(true);
+    long long width = ini.GetInt("", "width"), height = ini.GetInt("", "height");
+    long long count = ini.GetInt("", "count");
+    // Every button has a section of its own; a count beyond them is damage.
+    if (count > (long long)ini.GetSectionCount())
+        return false;
+    toolBarImages.Create(width < 1 || width > 256 ? 16 : int(width), height < 1 || height > 256 ? 16 : int(height),
+                         ILC_COLOR32);
+    bar->SetImageList(toolBarImages.GetHandle());
+    for (int i = 0; i < int(count); ++i) {
+        SString section;
+        section.Format("%d", i);
+        const char* s = section.GetBuffer();
+        int id = resolver ? resolver(owner, ini.Get(s, "name")) : 0;
+        int image = -1;
+        SFileMem entry;
+        if (package && package->ReadEntry(ini.Get(s, "image"), &entry)) {
+            entry.Begin();
+            if (toolBarImages.AddImageFile(&entry, false))
+                image = toolBarImages.GetImageCount() - 1;
+        }
+        if (ini.GetFlag(s, "separator")) {
+            bar->AddSeparator(id, 0);
+            continue;
+        }
+        if (id == 0)
+            id = -2 - i;
+        BYTE state = ini.GetFlag(s, "disabled") ? 0 : TBSTATE_ENABLED;
+        bar->AddButton(image, id, ini.Get(s, "text"), BTNS_AUTOSIZE | BTNS_SHOWTEXT, state,
+                       INT_PTR(ini.GetInt(s, "data")));
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- status bar
+
+SWnd* SDialog::GetStatusBar() const
+{
+    return statusBar;
+}
+
+bool SDialog::CreateStatusBar(int parts)
+{
+    if (statusBar)
+        return false;
+    statusBar = new SDialogStatusBar();
+    if (!statusBar->Create(m_hwnd)) {
+        delete statusBar;
+        statusBar = nullptr;
+        return false;
+    }
+    statusBar->SetParts(parts < 1 ? 1 : parts);
+    SetClientHeight(GetClientHeight() + statusBar->GetHeight());
+    return true;
+}
+
+void SDialog::DestroyStatusBar()
+{
+    if (!statusBar)
+        return;
+    int height = statusBar->GetHeight();
+    delete statusBar;
+    statusBar = nullptr;
+    SetClientHeight(GetClientHeight() - height);
+}
+
+bool SDialog::SetStatusBarPos(int part, int right)
+{
+    return statusBar && statusBar->SetPartRight(part, right);
+}
+
+int SDialog::GetStatusBarPos(int part) const
+{
+    return statusBar ? statusBar->GetPartRight(part) : 0;
+}
+
+void SDialog::SetStatusBarText(int part, const char* text)
+{
+    if (statusBar)
+        statusBar->SetText(text, part);
+}
+
+SString SDialog::GetStatusBarText(int part) const
+{
+    return statusBar ? statusBar->GetText(part) : SString("");
+}

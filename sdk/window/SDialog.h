@@ -1,0 +1,108 @@
+// SDialog: the SDK's dialog window. It owns the controls that the dialog
+// builder registers (found by window, identifier or name, each with the font
+// its record names), and the optional furniture of a dialog: a menu bar read
+// from a menu file, a control bar holding a tool bar read from a tool-bar
+// file, and a status bar. Controls, bars and menus live exactly as long as
+// the dialog's window.
+#pragma once
+
+#include <windows.h>
+
+#include "SArray.h"
+#include "SImageList.h"
+#include "SMenu.h"
+#include "SString.h"
+#include "SStringArray.h"
+#include "SWnd.h"
+
+class SDialog;
+class SDialogControlBar;
+class SDialogStatusBar;
+class SFile;
+class SResourceEntries;
+class SToolBarCtrl;
+
+typedef SToolBarCtrl* (*SToolBarFactory)(void* owner);
+
+// What the dialog reads of a control record of a dialog file.
+struct SDialogControlRecord {
+    short type;        // the designer's control kind
+    short id;          // the designer identifier, signed
+    SString name;
+    SString fontName;  // empty: the control keeps its default font
+    short fontSize;    // points
+    int fontStyle;     // bit 0 bold, 1 italic, 2 underline, 3 strike-out
+};
+
+// The dialog builder reads a dialog file, creates the window and calls back
+// into the dialog for each control and its furniture. It lives with the
+// dialog designer, which installs it; without one no dialog file is built.
+typedef bool (*SDialogBuilder)(SResourceEntries* package, LPARAM creationValue, SFile* file, SDialog* dialog,
+                               HWND parent, bool popup, void* owner, SMenuFactory menuFactory,
+                               SToolBarFactory toolBarFactory, SIdentifierResolver resolver, bool flag);
+void SetDialogBuilder(SDialogBuilder builder);
+
+class SDialog : public SWnd {
+public:
+    SDialog();
+    ~SDialog() override;
+    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    // A window object for a control of the dialog file, or null for the
+    // SDK's own control of that kind.
+    virtual SWnd* CreateControlWindow(int kind, const SDialogControlRecord* record) { return nullptr; }
+
+    void Clear();
+    bool CreateFromFile(SFile* file, SIdentifierResolver resolver, HWND parent, SResourceEntries* package,
+                        bool popup, LPARAM creationValue, void* owner, SMenuFactory menuFactory,
+                        SToolBarFactory toolBarFactory, bool flag);
+
+    bool AddControl(const SDialogControlRecord* record, SWnd* window);
+    int GetControlCount() const { return controls.GetCount(); }
+    SWnd* GetControl(int index) const { return controls.Get(index); }
+    int FindControl(const SWnd* window) const;
+    int FindControlId(int id) const;
+    int FindControlName(const char* name) const;
+    SWnd* GetControlByName(const char* name) const;
+    SString GetControlName(const SWnd* window) const;
+    HFONT GetControlFont(int index) const { return controlFonts.Get(index); }
+
+    bool CreateControlBar();
+    void DeleteControlBar();
+    void AddControlBarBand(SWnd* window, int height, int width);
+    bool LoadToolBar(void* owner, SToolBarFactory factory, SFile* file, SResourceEntries* package,
+                     SIdentifierResolver resolver);
+    SWnd* GetControlBar() const;
+    SToolBarCtrl* GetToolBar() const { return toolBar; }
+    SImageList& GetToolBarImages() { return toolBarImages; }
+
+    bool CreateStatusBar(int parts);
+    void DestroyStatusBar();
+    SWnd* GetStatusBar() const;
+    bool SetStatusBarPos(int part, int right);
+    int GetStatusBarPos(int part) const;
+    void SetStatusBarText(int part, const char* text);
+    SString GetStatusBarText(int part) const;
+
+    // The menus of the dialog's menu file (element 0 the menu bar) and their
+    // pictures; the builder fills them.
+    SArray<SMenu*>& GetMenus() { return menus; }
+    SImageList& GetMenuImages() { return menuImages; }
+
+private:
+    void OnButtonClicked(SWnd* button);
+    void OnControlBarResized(WPARAM bar);
+    bool FillToolBar(SToolBarCtrl* bar, SFile* file, SResourceEntries* package, void* owner,
+                     SIdentifierResolver resolver);
+
+    SArray<SWnd*> controls;
+    SArray<unsigned int> controlIds;
+    SStringArray controlNames;
+    SArray<HFONT> controlFonts;
+    int controlBarHeight;
+    SDialogControlBar* controlBar;
+    SDialogStatusBar* statusBar;
+    SArray<SMenu*> menus;
+    SImageList menuImages;
+    SToolBarCtrl* toolBar;
+    SImageList toolBarImages;
+};

@@ -1,0 +1,373 @@
+// The build of executables: the sample project and the runtime fixture
+// programs become executables (the runtime tests start them), the layout
+// of what is appended, the icon and version strings as Windows reads them
+// back, the version's own keywords, and the refusals that leave the
+// previous output untouched.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "BuiltFile.h"
+#include "PBug.h"
+#include "PBuild.h"
+#include "PProject.h"
+#include "SDisk.h"
+#include "SFileMem.h"
+#include "SFilePath.h"
+#include "SResource.h"
+#include "TestPaths.h"
+
+namespace {
+
+std::string Text(const SString& text)
+{
+    return text.GetBuffer() ? text.GetBuffer() : "";
+}
+
+std::string RuntimeFolder()
+{
+    return testpaths::FromEnv("MIVOKA_RUNTIME_DIR");
+}
+
+std::string BuiltPrograms()
+{
+    return testpaths::FromEnv("MIVOKA_BUILT_PROGRAMS");
+}
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path.c_str(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const std::string& path, const std::string& text)
+{
+    std::ofstream(path.c_str(), std::ios::binary) << text;
+}
+
+bool CopyProject(const std::string& from, const std::string& to)
+{
+    char full[MAX_PATH];
+    if (!GetFullPathNameA(from.c_str(), MAX_PATH, full, nullptr))
+        return false;
+    SDisk disk;
+    disk.DeleteFolder(to.c_str(), true);
+    return disk.CopyFolder(full, to.c_str());
+}
+
+std::string Bugs(const PBuildOutcome& outcome)
+{
+    std::string text;
+    for (int i = 0; i < outcome.bugs.GetCount(); i++)
+        text += std::to_string(outcome.bugs.Get(i)->Code) + " " +
+                Text(outcome.bugs.Get(i)->GetMessageText()) + "; ";
+    return text + Text(outcome.message);
+}
+
+void DeleteBugs(PBuildOutcome& outcome)
+{
+    for (int i = 0; i < outcome.bugs.GetCount(); i++)
+        delete outcome.bugs.Get(i);
+    outcome.bugs.RemoveAll();
+}
+
+// Builds the project file's default version; the path of the output or
+// the failure's text.
+bool Build(const std::string& projectFile, std::string* result, const std::string& runtimes = RuntimeFolder())
+{
+    PProject project;
+    if (!project.Load(projectFile.c_str())) {
+        *result = "project does not load";
+        return false;
+    }
+    PBuildOutcome outcome;
+    bool ok = BuildProjectVersion(project, -1, runtimes.c_str(), &outcome);
+    *result = ok ? Text(outcome.builtPath) : Bugs(outcome);
+    DeleteBugs(outcome);
+    return ok;
+}
+
+// A project made in the scratch folder: one source file, an optional icon.
+std::string MakeProject(const std::string& name, const std::string& source,
+                        const std::string& application, const std::string& versions)
+{
+    std::string folder = testpaths::TempDir() + name + "\\";
+    SDisk disk;
+    disk.DeleteFolder(folder.c_str(), true);
+    disk.CreateFolder((folder + "res\\source").c_str(), true);
+    WriteAll(folder + "res\\source\\main.src", source);
+    WriteAll(folder + name + ".mvk",
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<xml><general><version value=\"1.0.0.0\"/>"
+             "</general><application>" + application + "</application><versions>" + versions +
+             "</versions></xml>\r\n");
+    return folder + name + ".mvk";
+}
+
+const char* const kSmallProgram =
+    "object Application\r\n{\r\nInteger n\r\n}\r\n\r\n"
+    "function Application.Constructor()\r\n{\r\nn = 1\r\n}\r\n";
+
+std::string OneVersion(const std::string& name)
+{
+    return "<default value=\"" + name + "\"/><version><name value=\"" + name + "\"/></version>";
+}
+
+std::wstring VersionString(const std::string& exe, const char* key)
+{
+    DWORD ignored = 0;
+    DWORD size = GetFileVersionInfoSizeA(exe.c_str(), &ignored);
+    if (size == 0)
+        return L"<no version resource>";
+    std::vector<char> block(size);
+    if (!GetFileVersionInfoA(exe.c_str(), 0, size, block.data()))
+        return L"<unreadable>";
+    std::wstring path = L"\\StringFileInfo\\040904b0\\";
+    for (const char* p = key; *p; ++p)
+        path += wchar_t(*p);
+    wchar_t* value = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueW(block.data(), path.c_str(), reinterpret_cast<void**>(&value), &length) || !value)
+        return L"<missing>";
+    return value;
+}
+
+// The number of images of the executable's icon group 107; -1 without one.
+int IconImages(const std::string& exe)
+{
+    HMODULE image = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (!image)
+        return -2;
+    int count = -1;
+    HRSRC group = FindResourceA(image, MAKEINTRESOURCEA(107), RT_GROUP_ICON);
+    if (group && SizeofResource(image, group) >= 6) {
+        const BYTE* bytes = static_cast<const BYTE*>(LockResource(LoadResource(image, group)));
+        count = bytes[4] | bytes[5] << 8;
+        for (int i = 1; i <= count; i++) {
+            if (!FindResourceA(image, MAKEINTRESOURCEA(i), RT_ICON))
+                count = -3;
+        }
+    }
+    FreeLibrary(image);
+    return count;
+}
+
+}  // namespace
+
+// The runtime tests start these executables; a failure here names them.
+TEST(BuildTest, BuildsTheSampleAndTheRuntimeFixtures)
+{
+    struct Case {
+        const char* name;
+        const char* folder;   // from the tests' source root (tests\)
+        const char* project;
+    };
+    const Case cases[] = {
+        {"sample", "..\\samples\\sample", "sample.mvk"},
+        {"loopcount", "runtime\\standalone\\programs\\loopcount", "loopcount.mvk"},
+        {"loopfail", "runtime\\standalone\\programs\\loopfail", "loopfail.mvk"},
+        {"constructorquit", "runtime\\standalone\\programs\\constructorquit", "constructorquit.mvk"},
+        {"constructorfail", "runtime\\standalone\\programs\\constructorfail", "constructorfail.mvk"},
+    };
+    SDisk disk;
+    ASSERT_TRUE(disk.CreateFolder(BuiltPrograms().c_str(), true));
+    for (const Case& c : cases) {
+        std::string folder = BuiltPrograms() + c.name + "\\";
+        ASSERT_TRUE(CopyProject(testpaths::DataDir() + "..\\..\\" + c.folder, folder)) << c.name;
+        std::string built;
+        ASSERT_TRUE(Build(folder + c.project, &built)) << c.name << ": " << built;
+        std::string title = std::string(c.project).substr(0, std::string(c.project).find('.'));
+        EXPECT_EQ(built, folder + "release\\Release\\" + title + ".exe") << c.name;
+    }
+}
+
+TEST(BuildTest, AppendsKeyModulesResourcesAndProgramBehindTheRuntimeImage)
+{
+    std::string folder = testpaths::TempDir() + "layout\\";
+    ASSERT_TRUE(CopyProject(testpaths::DataDir() + "..\\..\\..\\samples\\sample", folder));
+    std::string built;
+    ASSERT_TRUE(Build(folder + "sample.mvk", &built)) << built;
+    std::string earlier = ReadAll(built);
+    ASSERT_TRUE(Build(folder + "sample.mvk", &built)) << built;
+    std::string bytes = ReadAll(built);
+
+    SFilePath file;
+    ASSERT_TRUE(file.Open(built.c_str(), false, false, true, true));
+    builtfile::Trailer t;
+    ASSERT_TRUE(builtfile::ReadTrailer(&file, t));
+    file.Close();
+    EXPECT_GT(t.keyBlock, 0u);
+    EXPECT_EQ(t.moduleFiles, t.keyBlock + 32);
+    EXPECT_EQ(t.resources, t.moduleFiles + 2) << "no module files: the count alone";
+    EXPECT_EQ(bytes.substr(t.moduleFiles, 2), std::string("\0\0", 2));
+    EXPECT_EQ(bytes.substr(t.resources, 4), "SRES");
+    EXPECT_LT(t.resources, t.program);
+    EXPECT_LT(t.program, t.end);
+    EXPECT_EQ(bytes.size(), size_t(t.end) + 20);
+    EXPECT_EQ(bytes.compare(0, 2, "MZ"), 0);
+    EXPECT_NE(bytes.substr(t.keyBlock, 32), earlier.substr(t.keyBlock, 32)) << "a new key per build";
+
+    SFileMem key;
+    key.New(0);
+    key.WriteData(bytes.substr(t.keyBlock, 32).data(), 32);
+    key.Begin();
+    SResource package;
+    ASSERT_TRUE(package.SetKey(&key));
+    ASSERT_TRUE(package.OpenPackage(built.c_str(), int(t.resources)));
+    EXPECT_TRUE(package.HasEntry("dialog\\main.dlg"));
+    EXPECT_TRUE(package.HasEntry("text\\about.txt"));
+    EXPECT_FALSE(package.HasEntry("source\\main.src")) << "sources travel compiled only";
+    SFileMem about;
+    about.New(0);
+    ASSERT_TRUE(package.ReadEntry(&about, "text\\about.txt", true));
+    EXPECT_EQ(Text(about.Read(-1)).substr(0, 10), "The sample");
+}
+
+TEST(BuildTest, IconAndVersionStringsReadBackFromTheExecutable)
+{
+    std::string folder = testpaths::TempDir() + "texts\\";
+    ASSERT_TRUE(CopyProject(testpaths::DataDir() + "..\\..\\..\\samples\\sample", folder));
+    std::string built;
+    ASSERT_TRUE(Build(folder + "sample.mvk", &built)) << built;
+    EXPECT_EQ(IconImages(built), 1);
+    EXPECT_EQ(VersionString(built, "CompanyName"), L"The Mivoka developers");
+    EXPECT_EQ(VersionString(built, "FileDescription"), L"Sample");
+    EXPECT_EQ(VersionString(built, "FileVersion"), L"1.0.0.0");
+    EXPECT_EQ(VersionString(built, "LegalCopyright"), L"(c) 2026 The Mivoka developers");
+    EXPECT_EQ(VersionString(built, "ProductName"), L"Sample");
+
+    // Long names are cut to their room; texts above ASCII keep their
+    // letters (code page 1252 here); an empty text leaves the value empty.
+    std::string name(40, 'N');
+    std::string project = MakeProject(
+        "cut", kSmallProgram,
+        "<name value=\"" + name + "\"/><version value=\"2.0\"/><author value=\"Caf\xE9 \x80\"/>"
+        "<copyright value=\"\"/>",
+        OneVersion("Release"));
+    ASSERT_TRUE(Build(project, &built)) << built;
+    EXPECT_EQ(VersionString(built, "FileDescription"), std::wstring(32, L'N'));
+    EXPECT_EQ(VersionString(built, "ProductName"), std::wstring(32, L'N'));
+    EXPECT_EQ(VersionString(built, "CompanyName"), L"Caf\u00E9 \u20AC");
+    EXPECT_EQ(VersionString(built, "LegalCopyright"), L"");
+    EXPECT_EQ(VersionString(built, "ProductVersion"), L"2.0");
+    EXPECT_EQ(IconImages(built), -1) << "no icon file in the project";
+}
+
+TEST(BuildTest, AnIconWhoseEntryLiesOutsideItsFileIsLeftOut)
+{
+    std::string project = MakeProject("badicon", kSmallProgram, "<name value=\"B\"/>", OneVersion("Release"));
+    std::string icon = ReadAll(testpaths::DataDir() + "..\\..\\..\\samples\\sample\\sample.ico");
+    ASSERT_GT(icon.size(), 22u);
+    icon[6 + 8] = char(0xFF);   // the image's size now reaches past the end
+    icon[6 + 9] = char(0xFF);
+    WriteAll(testpaths::TempDir() + "badicon\\badicon.ico", icon);
+    std::string built;
+    ASSERT_TRUE(Build(project, &built)) << built;
+    EXPECT_EQ(IconImages(built), -1);
+}
+
+TEST(BuildTest, CompilesWithTheVersionsOwnKeywordsOnly)
+{
+    std::string source = std::string(kSmallProgram) +
+                         "_ifdef BROKEN\r\nfunction Application.Broken(\r\n{\r\n}\r\n_end\r\n";
+    std::string project = MakeProject(
+        "keywords", source, "<name value=\"K\"/>",
+        "<default value=\"Good\"/><version><name value=\"Good\"/><keywords value=\"FAST\"/></version>"
+        "<version><name value=\"Bad\"/><keywords value=\"FAST|BROKEN\"/></version>");
+    PProject loaded;
+    ASSERT_TRUE(loaded.Load(project.c_str()));
+    PBuildOutcome good, bad;
+    EXPECT_TRUE(BuildProjectVersion(loaded, 0, RuntimeFolder().c_str(), &good)) << Bugs(good);
+    EXPECT_FALSE(BuildProjectVersion(loaded, 1, RuntimeFolder().c_str(), &bad));
+    EXPECT_GT(bad.bugs.GetCount(), 0);
+    DeleteBugs(good);
+    DeleteBugs(bad);
+}
+
+TEST(BuildTest, RefusalsLeaveThePreviousOutputAsItWas)
+{
+    std::string project = MakeProject("refusals", kSmallProgram, "<name value=\"R\"/>", OneVersion("Release"));
+    std::string built;
+    ASSERT_TRUE(Build(project, &built)) << built;
+    std::string before = ReadAll(built);
+    std::string folder = testpaths::TempDir() + "refusals\\";
+
+    WriteAll(folder + "res\\source\\main.src", "object Application\r\n{\r\nNoSuchClass x\r\n}\r\n");
+    std::string result;
+    EXPECT_FALSE(Build(project, &result));
+    EXPECT_EQ(ReadAll(built), before) << "a failed compile leaves the previous executable";
+    WriteAll(folder + "res\\source\\main.src", kSmallProgram);
+
+    EXPECT_FALSE(Build(project, &result, testpaths::TempDir() + "no-runtimes\\"));
+    EXPECT_NE(result.find("runtime.exe"), std::string::npos) << result;
+    EXPECT_EQ(ReadAll(built), before);
+
+    SDisk disk;
+    SStringArray leftovers;
+    disk.Find(&leftovers, (folder + "release\\Release\\*.tmp").c_str(), SDisk::FILES);
+    EXPECT_EQ(leftovers.GetCount(), 0) << "no temporary file stays behind";
+}
+
+TEST(BuildTest, RefusesVersionsThatCannotBeBuilt)
+{
+    struct Case {
+        const char* what;
+        std::string versions;
+        const char* message;
+        const char* source = kSmallProgram;
+    };
+    const Case cases[] = {
+        {"a name that climbs out of the release folder",
+         OneVersion("..\\..\\outside"), "not a valid version name"},
+        {"an empty name", OneVersion(""), "not a valid version name"},
+        {"a plug-in module, whose runtime is not built yet",
+         "<default value=\"Mod\"/><version><name value=\"Mod\"/><type value=\"1\"/>"
+         "<pokName value=\"Mod\"/></version>", "poklet.dll",
+         "object PokApplication\r\n{\r\nInteger n\r\n}\r\n"},
+    };
+    for (const Case& c : cases) {
+        std::string project = MakeProject("refused", c.source, "<name value=\"X\"/>", c.versions);
+        std::string result;
+        EXPECT_FALSE(Build(project, &result)) << c.what;
+        EXPECT_NE(result.find(c.message), std::string::npos) << c.what << ": " << result;
+        SDisk disk;
+        EXPECT_FALSE(disk.IsExist((testpaths::TempDir() + "outside").c_str())) << c.what;
+    }
+}
+
+TEST(BuildTest, VisualCodeOutputBecomesProjectResources)
+{
+    std::string project = MakeProject("visual", kSmallProgram, "<name value=\"V\"/>", OneVersion("Release"));
+    std::string res = testpaths::TempDir() + "visual\\res\\";
+    SDisk disk;
+    disk.CreateFolder((res + "vcg").c_str(), true);
+    disk.CreateFolder((res + "dialog").c_str(), true);
+    WriteAll(res + "vcg\\source.dat", "// generated\r\n");
+    WriteAll(res + "dialog\\VisualCodeGenerator_Old.dlg", "stale");
+    WriteAll(res + "vcg\\dialog.dat",
+             "First\r\nline 1\r\nline 2\r\n.\r\n..\\..\\outside\r\nbad\r\n.\r\nSecond\r\nonly\r\n");
+    PProject loaded;
+    ASSERT_TRUE(loaded.Load(project.c_str()));
+    ASSERT_TRUE(PrepareBuildSources(loaded));
+
+    std::string source = res + "source\\VisualCodeGenerator.src";
+    EXPECT_EQ(ReadAll(source), "// generated\r\n");
+    EXPECT_TRUE(GetFileAttributesA(source.c_str()) & FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_EQ(ReadAll(res + "dialog\\VisualCodeGenerator_First.dlg"), "line 1\r\nline 2\r\n");
+    EXPECT_EQ(ReadAll(res + "dialog\\VisualCodeGenerator_Second.dlg"), "only\r\n")
+        << "the last dialog ends with the file";
+    EXPECT_FALSE(disk.IsExist((res + "dialog\\VisualCodeGenerator_Old.dlg").c_str()));
+    SStringArray dialogs;
+    disk.Find(&dialogs, (res + "dialog\\*.*").c_str(), SDisk::FILES);
+    EXPECT_EQ(dialogs.GetCount(), 2) << "a name that is no file name makes no file";
+    EXPECT_FALSE(disk.IsExist((res + "outside.dlg").c_str()));
+
+    // Without the visual tool's files the generated ones go away.
+    disk.DeleteFolder((res + "vcg").c_str(), true);
+    ASSERT_TRUE(PrepareBuildSources(loaded));
+    EXPECT_FALSE(disk.IsExist(source.c_str()));
+    std::string built;
+    EXPECT_TRUE(Build(project, &built)) << built;
+}

@@ -1,0 +1,21 @@
+// The executables that the build tests made (tests/ide/shell) and the
+// helpers that start them or make damaged copies of them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace builtprograms {
+
+// The built executable of a fixture program or of the sample.
+std::string Executable(const std::string& name);
+// The file a program wrote beside its executable; empty when there is none.
+std::string Result(const std::string& name, const std::string& file);
+
+// The lines of a file a script's StringArray saved (each line Base64).
+std::vector<std::string> ReportLines(const std::string& text);
+
+std::string ReadAll(const std::string& path);
+void WriteAll(const std::string& path, const std::string& bytes);
+
+}  // namespace builtprograms

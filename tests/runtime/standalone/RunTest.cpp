@@ -1,0 +1,115 @@
+// Built executables started as processes: the Loop member as idle step,
+// quitting from the Constructor or from Loop, and the exit codes.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "BuiltPrograms.h"
+#include "TestPaths.h"
+
+using builtprograms::Executable;
+using builtprograms::Result;
+
+namespace {
+
+const DWORD kRunLimitMs = 60000;
+
+// Starts the program; its exit code, or a negative number when it did not
+// start or end in time.
+int StartProgram(const std::string& exe, HANDLE* process = nullptr)
+{
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info = {};
+    std::string command = "\"" + exe + "\"";
+    if (!CreateProcessA(exe.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &info))
+        return -1;
+    CloseHandle(info.hThread);
+    if (process) {
+        *process = info.hProcess;
+        return 0;
+    }
+    DWORD code = DWORD(-2);
+    if (WaitForSingleObject(info.hProcess, kRunLimitMs) == WAIT_OBJECT_0)
+        GetExitCodeProcess(info.hProcess, &code);
+    else
+        TerminateProcess(info.hProcess, 99);
+    CloseHandle(info.hProcess);
+    return int(code);
+}
+
+std::string Report(const std::string& text)
+{
+    std::string joined;
+    for (const std::string& line : builtprograms::ReportLines(text))
+        joined += line + "; ";
+    return joined;
+}
+
+BOOL CALLBACK CollectText(HWND child, LPARAM texts)
+{
+    char text[256] = {};
+    GetWindowTextA(child, text, sizeof text);
+    *reinterpret_cast<std::string*>(texts) += std::string(text) + "|";
+    return TRUE;
+}
+
+}  // namespace
+
+TEST(RunTest, ProgramsEndWithTheirExitCodeAndReport)
+{
+    struct Case {
+        const char* name;
+        int exitCode;
+        const char* file;
+        const char* report;   // its lines; null: no file written
+    };
+    const Case cases[] = {
+        {"sample", 0, "sample-output.txt", "constructed; Loop called 5 times; quitting; "},
+        {"loopcount", 0, "result.txt", "loop calls 7; "},
+        {"loopfail", 0, "result.txt", "loop calls 1; "},
+        {"constructorquit", 0, "result.txt", "loop calls 0; "},
+        {"constructorfail", 2, "result.txt", nullptr},
+    };
+    for (const Case& c : cases) {
+        std::string folderFile = Executable(c.name);
+        folderFile = folderFile.substr(0, folderFile.rfind('\\') + 1) + c.file;
+        DeleteFileA(folderFile.c_str());
+        EXPECT_EQ(StartProgram(Executable(c.name)), c.exitCode) << c.name;
+        std::string report = Result(c.name, c.file);
+        if (c.report)
+            EXPECT_EQ(Report(report), c.report) << c.name;
+        else
+            EXPECT_EQ(report, "") << c.name;
+    }
+}
+
+TEST(RunTest, ATruncatedExecutableShowsCorruptedFileAndEndsWithOne)
+{
+    std::string bytes = builtprograms::ReadAll(Executable("sample"));
+    ASSERT_GT(bytes.size(), 100u);
+    std::string exe = testpaths::TempDir() + "truncated.exe";
+    builtprograms::WriteAll(exe, bytes.substr(0, bytes.size() - 60));
+    HANDLE process = nullptr;
+    ASSERT_EQ(StartProgram(exe, &process), 0);
+    HWND box = nullptr;
+    for (int waited = 0; !box && waited < 600; waited++) {
+        box = FindWindowA("#32770", "Fatal Error");
+        if (!box)
+            Sleep(50);
+    }
+    ASSERT_NE(box, nullptr) << "no message box titled Fatal Error";
+    std::string texts;
+    EnumChildWindows(box, CollectText, reinterpret_cast<LPARAM>(&texts));
+    EXPECT_NE(texts.find("Corrupted File"), std::string::npos) << texts;
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    DWORD code = DWORD(-2);
+    if (WaitForSingleObject(process, kRunLimitMs) == WAIT_OBJECT_0)
+        GetExitCodeProcess(process, &code);
+    else
+        TerminateProcess(process, 99);
+    CloseHandle(process);
+    EXPECT_EQ(int(code), 1);
+}
