@@ -1,6 +1,4 @@
-// The script class Dll calling the call bridge's test library. Disabled for
-// now: the diagnostic compile of the fixture program programs/dll crashes
-// (a null read while loading it) and is not yet found out.
+// The script class Dll calling the call bridge's test library.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -33,14 +31,13 @@ protected:
         return host.Call("Open", {Text(MIVOKA_CALLTARGET)}, &result) && result.GetInteger() == 1;
     }
 
-    std::string Run(int mode, int res, int a, int b, int c, int d, const char* name,
-                    const char* x = "", const char* y = "", const char* z = "",
-                    const char* w = "")
+    std::string Run(int mode, int res, int a, int b, int c, int d, int e, const char* name,
+                    const char* x, const char* y, const char* z, const char* w, const char* v)
     {
         SValue result;
         result.SetString("unchanged");
-        if (!host.Call("Run", {Int(mode), Int(res), Int(a), Int(b), Int(c), Int(d), Text(name),
-                               Text(x), Text(y), Text(z), Text(w)},
+        if (!host.Call("Run", {Int(mode), Int(res), Int(a), Int(b), Int(c), Int(d), Int(e),
+                               Text(name), Text(x), Text(y), Text(z), Text(w), Text(v)},
                        &result))
             return "failed";
         return result.GetString().GetBuffer() ? result.GetString().GetBuffer() : "";
@@ -54,36 +51,39 @@ protected:
     scripthost::ScriptHost host;
 };
 
-TEST_F(DllClassTest, DISABLED_CallsConvertTheTextsByTheDeclaredTypes)
+TEST_F(DllClassTest, CallsConvertTheTextsByTheDeclaredTypes)
 {
     ASSERT_TRUE(Open());
     struct Case {
-        int res, a, b, c, d;
+        int res, a, b, c, d, e;
         const char* name;
-        const char *x, *y, *z, *w;
+        const char *x, *y, *z, *w, *v;
         const char* expect;
     } cases[] = {
-        {INT, INT, INT, NONE, NONE, "AddInts", "12abc", "3", "", "", "123"},
+        {INT, INT, INT, NONE, NONE, NONE, "AddInts", "12abc", "3", "", "", "", "123"},
         // A number beyond 32 bits passes whole as one 8-byte argument.
-        {INT64, INT64, INT, INT64, NONE, "Int64Mix", "5000000000", "2", "7", "", "15000002007"},
-        {DOUBLE, DOUBLE, NONE, NONE, NONE, "Half", "6", "", "", "", "3"},
-        {DOUBLE, DOUBLE, NONE, NONE, NONE, "Half", "5", "", "", "", "2.5"},
+        {INT64, INT64, INT, INT64, NONE, NONE, "Int64Mix", "5000000000", "2", "7", "", "",
+         "15000002007"},
+        {DOUBLE, DOUBLE, NONE, NONE, NONE, NONE, "Half", "6", "", "", "", "", "3"},
+        {DOUBLE, DOUBLE, NONE, NONE, NONE, NONE, "Half", "5", "", "", "", "", "2.5"},
         // A PTR argument is an address the function writes through.
-        {INT, STR, INT, USTR, PTR, "TextLength", "abcd", "2", "xyz", "0", "4"},
-        {STR, NONE, NONE, NONE, NONE, "NullText", "", "", "", "", ""},
-        {USTR, NONE, NONE, NONE, NONE, "WideGreeting", "", "", "", "", "wide \xe9t\xe9"},
-        // Types after the first NONE are not declared: one argument.
-        {DOUBLE, DOUBLE, NONE, INT, INT, "Half", "9", "", "", "", "4.5"},
+        {INT, STR, INT, USTR, PTR, STR, "TextLength", "abcd", "2", "xyz", "0", "5", "4"},
+        {STR, NONE, NONE, NONE, NONE, NONE, "NullText", "", "", "", "", "", ""},
+        {USTR, NONE, NONE, NONE, NONE, NONE, "WideGreeting", "", "", "", "", "",
+         "wide \xe9t\xe9"},
         // A missing export writes no result and the call goes on.
-        {INT, NONE, NONE, NONE, NONE, "NoSuchExport", "", "", "", "", ""},
+        {INT, NONE, NONE, NONE, NONE, NONE, "NoSuchExport", "", "", "", "", "", ""},
+        // Types after the first NONE are not declared: one argument.
+        {DOUBLE, DOUBLE, NONE, INT, INT, INT, "Half", "9", "", "", "", "", "4.5"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.expect, Run(CDECL_, c.res, c.a, c.b, c.c, c.d, c.name, c.x, c.y, c.z, c.w))
+        EXPECT_EQ(c.expect, Run(CDECL_, c.res, c.a, c.b, c.c, c.d, c.e, c.name, c.x, c.y, c.z,
+                                c.w, c.v))
             << c.name;
     EXPECT_EQ(1, Library()->Library().GetArgCount());
 }
 
-TEST_F(DllClassTest, DISABLED_TextsArePrivateCopiesAndModesAndOpeningBehave)
+TEST_F(DllClassTest, TextsArePrivateCopiesAndModesAndOpeningBehave)
 {
     SValue result;
     ASSERT_TRUE(host.Call("Mode", {}, &result));
@@ -120,7 +120,7 @@ TEST_F(DllClassTest, DISABLED_TextsArePrivateCopiesAndModesAndOpeningBehave)
     EXPECT_EQ(0, opened.GetInteger());
 }
 
-TEST_F(DllClassTest, DISABLED_ACallWithoutALibraryFailsOnlyWhenTheCheckIsOn)
+TEST_F(DllClassTest, ACallWithoutALibraryFailsOnlyWhenTheCheckIsOn)
 {
 #if MIVOKA_DIAGNOSTIC
     host.App().SetOptions(0);
