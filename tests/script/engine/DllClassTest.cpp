@@ -1,4 +1,6 @@
-// The script class Dll calling the call bridge's test library.
+// The script class Dll calling the call bridge's test library. The fixture
+// program names the class's members, which only the diagnostic build's
+// compiler knows (the release build reads stored programs).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +10,8 @@
 #include "ScriptCall.h"
 #include "ScriptHost.h"
 #include "TestPaths.h"
+
+#if MIVOKA_DIAGNOSTIC
 
 using scripthost::Int;
 using scripthost::Text;
@@ -122,15 +126,13 @@ TEST_F(DllClassTest, TextsArePrivateCopiesAndModesAndOpeningBehave)
 
 TEST_F(DllClassTest, ACallWithoutALibraryFailsOnlyWhenTheCheckIsOn)
 {
-#if MIVOKA_DIAGNOSTIC
     host.App().SetOptions(0);
-#endif
     EXPECT_TRUE(host.Call("CallOnly", {Text("Touch")}));
-#if MIVOKA_DIAGNOSTIC
     host.App().SetOptions(1);
     EXPECT_FALSE(host.Call("CallOnly", {Text("Touch")}));
     EXPECT_EQ(3013, host.ErrorCode(host.ErrorCount() - 1));
-#endif
 }
 
 }  // namespace
+
+#endif  // MIVOKA_DIAGNOSTIC
