@@ -12,6 +12,7 @@
 #include "SExListCtrl.h"
 #include "SExternCtrl.h"
 #include "SFileMem.h"
+#include "SImage.h"
 #include "SLabelCtrl.h"
 #include "SListCtrl.h"
 #include "SMediaCtrl.h"
@@ -218,6 +219,7 @@ void ApplyLabel(const KindContext& c)
     ApplyBackColorOrTransparent(c);
     label->SetAlign(TextAlign(c.record, "LABEL_HALIGN", "LABEL_VALIGN"));
     ApplyText(c, "LABEL_TEXT");
+    ApplyBackgroundImage(label, c.resources, c.record, "LABEL_IMAGEDRAWMODE", "LABEL_IMAGE", false);
 }
 
 void AddListItem(SWnd* window, const char* text)
@@ -258,6 +260,7 @@ void ApplyMedia(const KindContext& c)
     media->SetMargins(r->GetIntProperty("MEDIA_LEFTMARGIN"), r->GetIntProperty("MEDIA_TOPMARGIN"),
                       r->GetIntProperty("MEDIA_RIGHTMARGIN"), r->GetIntProperty("MEDIA_BOTTOMMARGIN"));
     ApplyText(c, "MEDIA_TEXT");
+    ApplyBackgroundImage(media, c.resources, r, "MEDIA_IMAGEDRAWMODE", "MEDIA_IMAGE", r->GetBoolProperty("MEDIA_SHAPE"));
     if (!c.live)
         return;
     // Either sign scrolls towards the left and the top.
@@ -310,6 +313,7 @@ void ApplyStatic(const KindContext& c)
                 (r->GetBoolProperty("STATIC_BOTTOMBORDER") ? BF_BOTTOM : 0);
     frame->SetEdgeFlags(sides);
     ApplyBackColor(c);
+    ApplyBackgroundImage(frame, c.resources, r, "STATIC_IMAGEDRAWMODE", "STATIC_IMAGE", false);
 }
 
 void ApplyTab(const KindContext& c)
@@ -434,6 +438,18 @@ int GetKindControlType(int kind)
     if (kind < 1 || kind >= KIND_COUNT)
         return -1;
     return kFactoryKinds[kind].controlType;
+}
+
+void ApplyBackgroundImage(SWnd* window, SResourceEntries* resources, const Record* record, const char* drawKey,
+                          const char* imageKey, bool shaped)
+{
+    window->SetBackImageDraw(record->GetDrawModeProperty(drawKey));
+    SFileMem file;
+    if (!ReadFileEntry({window, record, resources, true}, imageKey, &file))
+        return;
+    SImage image;
+    if (image.Load(&file))
+        window->SetBackgroundImage(&image, -1, shaped ? 0x00FF00FF : SDK_COLOR_NONE, true);
 }
 
 SDialogControlRecord MakeDialogControlRecord(const Record* record)

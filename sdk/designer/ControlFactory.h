@@ -31,6 +31,13 @@ bool IsActiveXKind(int kind);
 // for a plain SDK window, -1 for a kind outside 1 .. 35.
 int GetKindControlType(int kind);
 
+// The window's background picture from the record: the draw mode that
+// drawKey names, then the picture of the resource entry that imageKey names
+// (skipped without resources, entry or decodable picture), its magenta
+// pixels left out when shaped.
+void ApplyBackgroundImage(SWnd* window, SResourceEntries* resources, const SDialogEditor::_SCtrl* record,
+                          const char* drawKey, const char* imageKey, bool shaped);
+
 // What SDialog keeps of a control record.
 SDialogControlRecord MakeDialogControlRecord(const SDialogEditor::_SCtrl* record);
 

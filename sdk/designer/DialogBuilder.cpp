@@ -210,6 +210,8 @@ bool BuildFrom(SDialog* dialog, const SDialogEditor& document, HWND parent, bool
     if (r->GetBoolProperty("DIALOG_DRAGFILES"))
         dialog->DragAcceptFiles(true);
     SetIconFromResources(dialog, r, a.resources);
+    ApplyBackgroundImage(dialog, a.resources, r, "DIALOG_IMAGEDRAWMODE", "DIALOG_IMAGE",
+                         r->GetBoolProperty("DIALOG_SHAPE"));
     if (!CreateControls(dialog, document, a.resources))
         return false;
     ApplyTabOrder(dialog, document);

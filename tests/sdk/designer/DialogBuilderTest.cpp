@@ -23,6 +23,7 @@
 #include "SButtonCtrl.h"
 #include "SEditCtrl.h"
 #include "SExternCtrl.h"
+#include "SImage.h"
 #include "SLabelCtrl.h"
 #include "SListCtrl.h"
 #include "SMediaCtrl.h"
@@ -267,6 +268,66 @@ TEST_F(BuilderTest, SettingsThatOnlyTheSdkClassesTake)
     SExternCtrl* plugIn = static_cast<SExternCtrl*>(dialog.GetControlById(9));
     EXPECT_STREQ(plugIn->GetModuleClass().GetBuffer(), "Gauge");
     EXPECT_STREQ(plugIn->GetModuleFile().GetBuffer(), "gauges.dll");
+}
+
+namespace {
+
+std::string SolidPicture(COLORREF color)
+{
+    SImage image;
+    image.Create(8, 8, PixelFormat32bppARGB);
+    image.Fill(color);
+    SFileMem memory;
+    image.Save(&memory, IMAGE_PNG, 32);
+    return std::string(memory.GetData(), size_t(memory.GetSize()));
+}
+
+// The colour the window paints its background with at a client point.
+COLORREF BackgroundAt(SWnd* window, int x, int y)
+{
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, window->GetClientWidth(), window->GetClientHeight());
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    window->PaintBackground(memory, memory);
+    COLORREF color = GetPixel(memory, x, y);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    return color;
+}
+
+}  // namespace
+
+TEST_F(BuilderTest, BackgroundPicturesOfTheDialogAndItsControls)
+{
+    package.Put("red.png", SolidPicture(RGB(255, 0, 0)));
+    package.Put("broken.png", "not a picture");
+    std::string text = Lines({"MIVOKA DIALOG 1.0.0.0", "", "[DIALOG]", "POSITION=0 0 300 200", "STYLE=WS_VISIBLE ",
+                              "BACKCOLOR=#0000FF", "DIALOG_IMAGE=red.png", "DIALOG_IMAGEDRAWMODE=_DRAWSTRETCH", "",
+                              "[LABEL]", "ID=1", "POSITION=0 0 40 20", "LABEL_IMAGE=red.png",
+                              "LABEL_IMAGEDRAWMODE=_DRAWTILE", "",
+                              "[STATIC]", "ID=2", "POSITION=50 0 40 20", "STATIC_IMAGE=broken.png",
+                              "STATIC_IMAGEDRAWMODE=_DRAWCENTER", "",
+                              "[MEDIA]", "ID=3", "POSITION=100 0 40 20", "MEDIA_IMAGE=missing.png", ""});
+    SDialog dialog;
+    ASSERT_TRUE(Build(dialog, text));
+    EXPECT_TRUE(dialog.HasBackgroundImage());
+    EXPECT_EQ(dialog.GetBackImageDraw(), 9);
+    EXPECT_EQ(BackgroundAt(&dialog, 150, 150), RGB(255, 0, 0)) << "the stretched picture covers the colour";
+    EXPECT_TRUE(dialog.GetControlById(1)->HasBackgroundImage());
+    EXPECT_EQ(dialog.GetControlById(1)->GetBackImageDraw(), 10);
+    EXPECT_FALSE(dialog.GetControlById(2)->HasBackgroundImage()) << "a picture that does not decode is skipped";
+    EXPECT_EQ(dialog.GetControlById(2)->GetBackImageDraw(), 8);
+    EXPECT_FALSE(dialog.GetControlById(3)->HasBackgroundImage()) << "a missing entry is skipped";
+
+    SDialog plain;
+    SFileMem memory;
+    memory.SetData(text.data(), int(text.size()));
+    ASSERT_TRUE(BuildDialog(nullptr, 0, &memory, &plain, nullptr, true, nullptr, nullptr, nullptr, nullptr, false));
+    EXPECT_FALSE(plain.HasBackgroundImage()) << "no resources, no picture";
+    EXPECT_EQ(BackgroundAt(&plain, 150, 150), RGB(0, 0, 255));
 }
 
 TEST_F(BuilderTest, TabsAreMadeInReverseOrderInTheirOwnPlaces)
