@@ -52,7 +52,9 @@ public:
     ~SDialog() override;
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     // A window object for a control of the dialog file, or null for the
-    // SDK's own control of that kind.
+    // SDK's own control of that kind. The object must be of the kind's SDK
+    // control class or derived from it (the builder refuses the control
+    // otherwise); the dialog owns it from then on.
     virtual SWnd* CreateControlWindow(int kind, const SDialogControlRecord* record) { return nullptr; }
 
     void Clear();
