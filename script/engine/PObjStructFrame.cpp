@@ -93,7 +93,6 @@ PObjStruct::_PFunction::_PFunction(PObjStruct* object)
       m_result(nullptr),
       m_line(0),
       m_previousLine(-1),
-      m_item(0),
       m_lastTest(false),
       m_trusted(nullptr),
       m_stack(nullptr),
@@ -618,57 +617,54 @@ bool PObjStruct::_PFunction::Run(ArgCell* args, void** result, PObject* caller)
 bool PObjStruct::_PFunction::RunLines()
 {
     m_previousLine = -1;
-    for (m_line = 0; m_line < m_lineCount; m_line++) {
-        if (m_hasEmptyLine && m_lineStart[m_line] == m_lineStart[m_line + 1]) {
-            const _PCode none = {};
-            Fail(3001, none);
-            m_app->Quit();
-            return false;
-        }
-#if MIVOKA_DIAGNOSTIC
-        if (!m_app->IsDebugMode() && m_app->AreBreakpointsArmed() &&
-            m_line < m_code->GetLineTextCount() && m_code->GetBreakpoint(m_line))
-            m_app->SetDebugMode(true);
-#endif
-        m_item = 0;
-        m_top = 0;
-        m_trusted = nullptr;
-        bool ok = ExecuteLine();
-        if (!ok || !m_app->IsRunning()) {
-            m_app->Quit();
-            return ok;
-        }
-    }
-    return true;
+    m_line = 0;
+    const bool ok = ExecuteLines();
+    if (!ok || !m_app->IsRunning())
+        m_app->Quit();
+    return ok;
 }
 
 void PObjStruct::_PFunction::GoToLine(int line)
 {
     m_previousLine = m_line;
-    m_line = line - 1;
+    m_line = line;
 }
 
-// One case per item opcode. A case ends the line (a statement item sets the
-// next line), fails it (a check refused the operands), or goes on with the
-// next item.
-bool PObjStruct::_PFunction::ExecuteLine()
+// The lines from m_line on, until the function ends (true), the program
+// stops after a line (true) or an item fails (false). One case per item
+// opcode: a case goes on with the next item, fails the line (a check
+// refused the operands), or, as a statement, sets the next line and goes
+// there without leaving the loop.
+bool PObjStruct::_PFunction::ExecuteLines()
 {
+    SValue* const stack = m_stack;
+next_line:
+    if (m_line >= m_lineCount)
+        return true;
+    if (m_hasEmptyLine && m_lineStart[m_line] == m_lineStart[m_line + 1]) {
+        const _PCode none = {};
+        return Fail(3001, none);
+    }
+#if MIVOKA_DIAGNOSTIC
+    if (!m_app->IsDebugMode() && m_app->AreBreakpointsArmed() &&
+        m_line < m_code->GetLineTextCount() && m_code->GetBreakpoint(m_line))
+        m_app->SetDebugMode(true);
+#endif
     const _PCode* items = m_items + m_lineStart[m_line];
     const int count = m_lineStart[m_line + 1] - m_lineStart[m_line];
     // An elseif line's condition comes before its elseif item: a line not
     // to be tested is skipped before its condition runs (it may read an
     // object that the branch above had no use for, or call a function).
-    if (count > 0 && items[count - 1].opcode == OP_ELSEIF && m_item == 0 &&
-        !CameByFalseTest(items[count - 1])) {
+    if (items[count - 1].opcode == OP_ELSEIF && !CameByFalseTest(items[count - 1])) {
         GoToLine(items[count - 1].jump);
-        return true;
+        goto next_line;
     }
-    SValue* stack = m_stack;
-    // The stack top and the item index live in registers; the items that
-    // call out hand them over through the frame.
-    int top = m_top;
+    m_trusted = nullptr;
+    // The stack top lives in a register; the items that call out hand it
+    // over through the frame.
+    int top = 0;
 
-    for (int index = m_item; index < count; index++) {
+    for (int index = 0; index < count; index++) {
         const _PCode& item = items[index];
         switch (item.opcode) {
         case OP_LITERAL:
@@ -944,11 +940,12 @@ bool PObjStruct::_PFunction::ExecuteLine()
         case OP_FOR_CONDITION:
             m_lastTest = stack[--top].GetInteger() != 0;
             GoToLine(m_lastTest ? item.jump : item.jump2);
-            return true;
+            goto end_line;
 
         case OP_ELSEIF:
             m_top = top;
-            return ElseIf(item);
+            ElseIf(item);
+            goto end_line;
 
         case OP_ELSE:
         case OP_BREAK:
@@ -957,19 +954,22 @@ bool PObjStruct::_PFunction::ExecuteLine()
         case OP_DEFAULT:
         case OP_END:
             GoToLine(item.jump2);
-            return true;
+            goto end_line;
 
         case OP_FOR_INIT:
             GoToLine(m_line + 2);
-            return true;
+            goto end_line;
 
         case OP_SWITCH:
             m_top = top;
-            return Switch(item);
+            Switch(item);
+            goto end_line;
 
         case OP_RETURN:
             m_top = top;
-            return Return(item);
+            if (!Return(item))
+                return false;
+            goto end_line;
 
         case OP_NEW: {
             PObject* object = PObject::CreateObject(item.cls);
@@ -1066,10 +1066,17 @@ bool PObjStruct::_PFunction::ExecuteLine()
     // previous line. The diagnostic build runs it, for its breakpoint.
     if (m_fallTo[m_line] >= 0) {
         m_previousLine = m_line + 1;
-        m_line = m_fallTo[m_line] - 1;
+        m_line = m_fallTo[m_line];
+    } else {
+        m_line++;
     }
+#else
+    m_line++;
 #endif
-    return true;
+end_line:
+    if (!m_app->IsRunning())
+        return true;
+    goto next_line;
 }
 
 // ---------------------------------------------------------------- operands
@@ -1536,10 +1543,7 @@ bool PObjStruct::_PFunction::CameByFalseTest(const _PCode& elseIf) const
 bool PObjStruct::_PFunction::ElseIf(const _PCode& item)
 {
     m_lastTest = m_stack[--m_top].GetInteger() != 0;
-    if (m_lastTest)
-        m_previousLine = m_line;
-    else
-        GoToLine(item.jump2);
+    GoToLine(m_lastTest ? m_line + 1 : item.jump2);
     return true;
 }
 

@@ -56,7 +56,7 @@ public:
 
     bool Build(PObjectDefinition* cls, int row);
     bool Run(ArgCell* args, void** result, PObject* caller);
-    bool ExecuteLine();
+    bool ExecuteLines();
     bool CreateLocals();
     bool DeleteLocals(bool keepValues = true);
     bool Free();
@@ -152,7 +152,6 @@ private:
     void** m_result;
     int m_line;
     int m_previousLine;
-    int m_item;
     bool m_lastTest;
     // The object of the last trusted variable or "this" pushed in the line.
     const PObject* m_trusted;
