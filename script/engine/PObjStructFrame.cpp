@@ -153,6 +153,7 @@ bool PObjStruct::_PFunction::Free()
     // Kept locals (release build), or the rest of a run that failed.
     if (m_autoSlots && !m_busy)
         DeleteLocals(false);
+    m_autoLocals.RemoveAll();
     for (int i = 0; i < m_slots.GetCount(); i++)
         delete m_slots.Get(i);
     m_slots.RemoveAll();
@@ -175,8 +176,10 @@ bool PObjStruct::_PFunction::Build(PObjectDefinition* cls, int row)
     for (int i = 0; i < cls->GetSlotCount(row); i++) {
         PObjectInfo* slot = cls->GetSlot(row, i);
         m_slots.Add(PObjectRef::Create(m_object, slot));
-        if (slot->IsAutoCreate())
+        if (slot->IsAutoCreate()) {
             m_autoSlots = true;
+            m_autoLocals.Add(m_slots.Get(m_slots.GetCount() - 1));
+        }
     }
     PCodeInfo* code = cls->GetCode(row);
     if (!code)
@@ -351,6 +354,8 @@ bool PObjStruct::_PFunction::BuildItem(_PCode* item, const void* source)
     item->trusted = false;
     item->memberClass = nullptr;
     item->memberAt = -1;
+    item->argClass = nullptr;
+    item->argRow = -1;
 #if MIVOKA_DIAGNOSTIC
     item->position = &data;
 #endif
@@ -523,10 +528,8 @@ void PObjStruct::_PFunction::ResetKeptLocal(PObject* object)
 
 bool PObjStruct::_PFunction::CreateLocals()
 {
-    for (int i = 0; i < m_slots.GetCount(); i++) {
-        PObjectRef* ref = m_slots.Get(i);
-        if (!ref->GetSlot()->IsAutoCreate())
-            continue;
+    for (int i = 0; i < m_autoLocals.GetCount(); i++) {
+        PObjectRef* ref = m_autoLocals.Get(i);
         if (ref->GetHeldObject() && IsKeptLocal(ref)) {
             ResetKeptLocal(ref->GetHeldObject());
             continue;
@@ -543,10 +546,8 @@ bool PObjStruct::_PFunction::CreateLocals()
 bool PObjStruct::_PFunction::DeleteLocals(bool keepValues)
 {
     bool ok = true;
-    for (int i = 0; i < m_slots.GetCount(); i++) {
-        PObjectRef* ref = m_slots.Get(i);
-        if (!ref->GetSlot()->IsAutoCreate())
-            continue;
+    for (int i = 0; i < m_autoLocals.GetCount(); i++) {
+        PObjectRef* ref = m_autoLocals.Get(i);
         // A local that a reference was taken to goes with its call, so the
         // reference finds it deleted, as it would without the keeping.
         const PObject* held = ref->GetHeldObject();
@@ -1280,9 +1281,16 @@ PObjStruct::_PFunction::Step PObjStruct::_PFunction::CallMember(const _PCode& it
         return Failed(3011, item);
     int counts[4] = {0, 0, 0, 0};
     m_args[0] = argCount;
+    const bool cached = item.argClass == receiver->GetDefinition() && item.argRow == row;
+    if (!cached)
+        item.argClass = nullptr;   // the types are filled again below
     for (int i = 0; i < argCount; i++) {
         if (!PassArgument(item, receiver, row, i, counts))
             return STEP_FAIL;
+    }
+    if (!cached && argCount <= _PCode::CACHED_ARGS) {
+        item.argClass = receiver->GetDefinition();
+        item.argRow = row;
     }
 
     // The receiver's cell takes the result.
@@ -1438,10 +1446,18 @@ bool PObjStruct::_PFunction::PassArgument(const _PCode& item, PObject* receiver,
 {
     const SValue& value = m_stack[m_top - item.argCount + index];
     PObjectDefinition* cls = receiver->GetDefinition();
-    PObjectInfo* param = cls->GetParam(row, index);
-    if (!param)
-        return Fail(3011, item, cls, row, index);
-    ClassTypeCode type = param->GetTypeCode();
+    PObjectInfo* param = nullptr;
+    ClassTypeCode type;
+    if (item.argClass == cls && item.argRow == row) {
+        type = item.argTypes[index];
+    } else {
+        param = cls->GetParam(row, index);
+        if (!param)
+            return Fail(3011, item, cls, row, index);
+        type = param->GetTypeCode();
+        if (index < _PCode::CACHED_ARGS)
+            item.argTypes[index] = type;
+    }
     PObject* temporary = nullptr;
     switch (type) {
     case TYPE_INTEGER:
@@ -1468,6 +1484,8 @@ bool PObjStruct::_PFunction::PassArgument(const _PCode& item, PObject* receiver,
         PObject* object = ObjectIn(value);
         if (!IsAlive(object))
             return Fail(3010, item);
+        if (!param)
+            param = cls->GetParam(row, index);
         PObjectDefinition* declared = param->GetDefinition();
         if (!object) {
             m_args[index + 1] = PointerToCell(nullptr);
