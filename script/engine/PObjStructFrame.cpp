@@ -93,7 +93,6 @@ PObjStruct::_PFunction::_PFunction(PObjStruct* object)
       m_result(nullptr),
       m_line(0),
       m_previousLine(-1),
-      m_item(0),
       m_lastTest(false),
       m_trusted(nullptr),
       m_stack(nullptr),
@@ -154,6 +153,7 @@ bool PObjStruct::_PFunction::Free()
     // Kept locals (release build), or the rest of a run that failed.
     if (m_autoSlots && !m_busy)
         DeleteLocals(false);
+    m_autoLocals.RemoveAll();
     for (int i = 0; i < m_slots.GetCount(); i++)
         delete m_slots.Get(i);
     m_slots.RemoveAll();
@@ -176,8 +176,10 @@ bool PObjStruct::_PFunction::Build(PObjectDefinition* cls, int row)
     for (int i = 0; i < cls->GetSlotCount(row); i++) {
         PObjectInfo* slot = cls->GetSlot(row, i);
         m_slots.Add(PObjectRef::Create(m_object, slot));
-        if (slot->IsAutoCreate())
+        if (slot->IsAutoCreate()) {
             m_autoSlots = true;
+            m_autoLocals.Add(m_slots.Get(m_slots.GetCount() - 1));
+        }
     }
     PCodeInfo* code = cls->GetCode(row);
     if (!code)
@@ -352,6 +354,8 @@ bool PObjStruct::_PFunction::BuildItem(_PCode* item, const void* source)
     item->trusted = false;
     item->memberClass = nullptr;
     item->memberAt = -1;
+    item->argClass = nullptr;
+    item->argRow = -1;
 #if MIVOKA_DIAGNOSTIC
     item->position = &data;
 #endif
@@ -524,10 +528,8 @@ void PObjStruct::_PFunction::ResetKeptLocal(PObject* object)
 
 bool PObjStruct::_PFunction::CreateLocals()
 {
-    for (int i = 0; i < m_slots.GetCount(); i++) {
-        PObjectRef* ref = m_slots.Get(i);
-        if (!ref->GetSlot()->IsAutoCreate())
-            continue;
+    for (int i = 0; i < m_autoLocals.GetCount(); i++) {
+        PObjectRef* ref = m_autoLocals.Get(i);
         if (ref->GetHeldObject() && IsKeptLocal(ref)) {
             ResetKeptLocal(ref->GetHeldObject());
             continue;
@@ -544,10 +546,8 @@ bool PObjStruct::_PFunction::CreateLocals()
 bool PObjStruct::_PFunction::DeleteLocals(bool keepValues)
 {
     bool ok = true;
-    for (int i = 0; i < m_slots.GetCount(); i++) {
-        PObjectRef* ref = m_slots.Get(i);
-        if (!ref->GetSlot()->IsAutoCreate())
-            continue;
+    for (int i = 0; i < m_autoLocals.GetCount(); i++) {
+        PObjectRef* ref = m_autoLocals.Get(i);
         // A local that a reference was taken to goes with its call, so the
         // reference finds it deleted, as it would without the keeping.
         const PObject* held = ref->GetHeldObject();
@@ -618,57 +618,54 @@ bool PObjStruct::_PFunction::Run(ArgCell* args, void** result, PObject* caller)
 bool PObjStruct::_PFunction::RunLines()
 {
     m_previousLine = -1;
-    for (m_line = 0; m_line < m_lineCount; m_line++) {
-        if (m_hasEmptyLine && m_lineStart[m_line] == m_lineStart[m_line + 1]) {
-            const _PCode none = {};
-            Fail(3001, none);
-            m_app->Quit();
-            return false;
-        }
-#if MIVOKA_DIAGNOSTIC
-        if (!m_app->IsDebugMode() && m_app->AreBreakpointsArmed() &&
-            m_line < m_code->GetLineTextCount() && m_code->GetBreakpoint(m_line))
-            m_app->SetDebugMode(true);
-#endif
-        m_item = 0;
-        m_top = 0;
-        m_trusted = nullptr;
-        bool ok = ExecuteLine();
-        if (!ok || !m_app->IsRunning()) {
-            m_app->Quit();
-            return ok;
-        }
-    }
-    return true;
+    m_line = 0;
+    const bool ok = ExecuteLines();
+    if (!ok || !m_app->IsRunning())
+        m_app->Quit();
+    return ok;
 }
 
 void PObjStruct::_PFunction::GoToLine(int line)
 {
     m_previousLine = m_line;
-    m_line = line - 1;
+    m_line = line;
 }
 
-// One case per item opcode. A case ends the line (a statement item sets the
-// next line), fails it (a check refused the operands), or goes on with the
-// next item.
-bool PObjStruct::_PFunction::ExecuteLine()
+// The lines from m_line on, until the function ends (true), the program
+// stops after a line (true) or an item fails (false). One case per item
+// opcode: a case goes on with the next item, fails the line (a check
+// refused the operands), or, as a statement, sets the next line and goes
+// there without leaving the loop.
+bool PObjStruct::_PFunction::ExecuteLines()
 {
+    SValue* const stack = m_stack;
+next_line:
+    if (m_line >= m_lineCount)
+        return true;
+    if (m_hasEmptyLine && m_lineStart[m_line] == m_lineStart[m_line + 1]) {
+        const _PCode none = {};
+        return Fail(3001, none);
+    }
+#if MIVOKA_DIAGNOSTIC
+    if (!m_app->IsDebugMode() && m_app->AreBreakpointsArmed() &&
+        m_line < m_code->GetLineTextCount() && m_code->GetBreakpoint(m_line))
+        m_app->SetDebugMode(true);
+#endif
     const _PCode* items = m_items + m_lineStart[m_line];
     const int count = m_lineStart[m_line + 1] - m_lineStart[m_line];
     // An elseif line's condition comes before its elseif item: a line not
     // to be tested is skipped before its condition runs (it may read an
     // object that the branch above had no use for, or call a function).
-    if (count > 0 && items[count - 1].opcode == OP_ELSEIF && m_item == 0 &&
-        !CameByFalseTest(items[count - 1])) {
+    if (items[count - 1].opcode == OP_ELSEIF && !CameByFalseTest(items[count - 1])) {
         GoToLine(items[count - 1].jump);
-        return true;
+        goto next_line;
     }
-    SValue* stack = m_stack;
-    // The stack top and the item index live in registers; the items that
-    // call out hand them over through the frame.
-    int top = m_top;
+    m_trusted = nullptr;
+    // The stack top lives in a register; the items that call out hand it
+    // over through the frame.
+    int top = 0;
 
-    for (int index = m_item; index < count; index++) {
+    for (int index = 0; index < count; index++) {
         const _PCode& item = items[index];
         switch (item.opcode) {
         case OP_LITERAL:
@@ -944,11 +941,12 @@ bool PObjStruct::_PFunction::ExecuteLine()
         case OP_FOR_CONDITION:
             m_lastTest = stack[--top].GetInteger() != 0;
             GoToLine(m_lastTest ? item.jump : item.jump2);
-            return true;
+            goto end_line;
 
         case OP_ELSEIF:
             m_top = top;
-            return ElseIf(item);
+            ElseIf(item);
+            goto end_line;
 
         case OP_ELSE:
         case OP_BREAK:
@@ -957,19 +955,22 @@ bool PObjStruct::_PFunction::ExecuteLine()
         case OP_DEFAULT:
         case OP_END:
             GoToLine(item.jump2);
-            return true;
+            goto end_line;
 
         case OP_FOR_INIT:
             GoToLine(m_line + 2);
-            return true;
+            goto end_line;
 
         case OP_SWITCH:
             m_top = top;
-            return Switch(item);
+            Switch(item);
+            goto end_line;
 
         case OP_RETURN:
             m_top = top;
-            return Return(item);
+            if (!Return(item))
+                return false;
+            goto end_line;
 
         case OP_NEW: {
             PObject* object = PObject::CreateObject(item.cls);
@@ -1066,10 +1067,17 @@ bool PObjStruct::_PFunction::ExecuteLine()
     // previous line. The diagnostic build runs it, for its breakpoint.
     if (m_fallTo[m_line] >= 0) {
         m_previousLine = m_line + 1;
-        m_line = m_fallTo[m_line] - 1;
+        m_line = m_fallTo[m_line];
+    } else {
+        m_line++;
     }
+#else
+    m_line++;
 #endif
-    return true;
+end_line:
+    if (!m_app->IsRunning())
+        return true;
+    goto next_line;
 }
 
 // ---------------------------------------------------------------- operands
@@ -1273,9 +1281,16 @@ PObjStruct::_PFunction::Step PObjStruct::_PFunction::CallMember(const _PCode& it
         return Failed(3011, item);
     int counts[4] = {0, 0, 0, 0};
     m_args[0] = argCount;
+    const bool cached = item.argClass == receiver->GetDefinition() && item.argRow == row;
+    if (!cached)
+        item.argClass = nullptr;   // the types are filled again below
     for (int i = 0; i < argCount; i++) {
         if (!PassArgument(item, receiver, row, i, counts))
             return STEP_FAIL;
+    }
+    if (!cached && argCount <= _PCode::CACHED_ARGS) {
+        item.argClass = receiver->GetDefinition();
+        item.argRow = row;
     }
 
     // The receiver's cell takes the result.
@@ -1431,10 +1446,18 @@ bool PObjStruct::_PFunction::PassArgument(const _PCode& item, PObject* receiver,
 {
     const SValue& value = m_stack[m_top - item.argCount + index];
     PObjectDefinition* cls = receiver->GetDefinition();
-    PObjectInfo* param = cls->GetParam(row, index);
-    if (!param)
-        return Fail(3011, item, cls, row, index);
-    ClassTypeCode type = param->GetTypeCode();
+    PObjectInfo* param = nullptr;
+    ClassTypeCode type;
+    if (item.argClass == cls && item.argRow == row) {
+        type = item.argTypes[index];
+    } else {
+        param = cls->GetParam(row, index);
+        if (!param)
+            return Fail(3011, item, cls, row, index);
+        type = param->GetTypeCode();
+        if (index < _PCode::CACHED_ARGS)
+            item.argTypes[index] = type;
+    }
     PObject* temporary = nullptr;
     switch (type) {
     case TYPE_INTEGER:
@@ -1461,6 +1484,8 @@ bool PObjStruct::_PFunction::PassArgument(const _PCode& item, PObject* receiver,
         PObject* object = ObjectIn(value);
         if (!IsAlive(object))
             return Fail(3010, item);
+        if (!param)
+            param = cls->GetParam(row, index);
         PObjectDefinition* declared = param->GetDefinition();
         if (!object) {
             m_args[index + 1] = PointerToCell(nullptr);
@@ -1536,10 +1561,7 @@ bool PObjStruct::_PFunction::CameByFalseTest(const _PCode& elseIf) const
 bool PObjStruct::_PFunction::ElseIf(const _PCode& item)
 {
     m_lastTest = m_stack[--m_top].GetInteger() != 0;
-    if (m_lastTest)
-        m_previousLine = m_line;
-    else
-        GoToLine(item.jump2);
+    GoToLine(m_lastTest ? m_line + 1 : item.jump2);
     return true;
 }
 

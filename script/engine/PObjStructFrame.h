@@ -41,6 +41,13 @@ struct PObjStruct::_PCode {
     // class needs no search.
     mutable const PObjectDefinition* memberClass;
     mutable int memberAt;
+    // Calls: the parameter types of the class and row the call last went
+    // to (calls of up to CACHED_ARGS arguments), so the next call of the
+    // same row passes its arguments without looking the parameters up.
+    enum { CACHED_ARGS = 4 };
+    mutable const PObjectDefinition* argClass;
+    mutable int argRow;
+    mutable ClassTypeCode argTypes[CACHED_ARGS];
 #if MIVOKA_DIAGNOSTIC
     const void* position;            // the compiled item, for run-time records
 #endif
@@ -56,7 +63,7 @@ public:
 
     bool Build(PObjectDefinition* cls, int row);
     bool Run(ArgCell* args, void** result, PObject* caller);
-    bool ExecuteLine();
+    bool ExecuteLines();
     bool CreateLocals();
     bool DeleteLocals(bool keepValues = true);
     bool Free();
@@ -129,6 +136,7 @@ private:
     PObjStruct* m_object;
     PApp* m_app;
     SArray<PObjectRef*> m_slots;
+    SArray<PObjectRef*> m_autoLocals;   // the slots whose objects a call makes
     ClassTypeCode m_returnType;
     PObjectDefinition* m_returnClass;
     int m_paramCount;
@@ -152,7 +160,6 @@ private:
     void** m_result;
     int m_line;
     int m_previousLine;
-    int m_item;
     bool m_lastTest;
     // The object of the last trusted variable or "this" pushed in the line.
     const PObject* m_trusted;
