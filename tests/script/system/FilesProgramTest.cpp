@@ -53,10 +53,6 @@ TEST_F(FilesProgramTest, StreamsReadWriteSearchAndConvert)
 
 TEST_F(FilesProgramTest, DiskFoldersFilesAndAttributes)
 {
-    // Known fault, open: since disk saves go through the checked temporary
-    // file, Disk.CreateFile of a new empty file answers 0 in this program
-    // ("01100 -1 -1 00000 002 0101"); the expectations below are the right ones.
-    GTEST_SKIP() << "Disk.CreateFile of a new empty file fails through the checked save";
     programtest::ExpectResults(host, {
         {"Folders", {Text(scratch.c_str())}, Text("01110 0 -1 10101 122 0101")},
         {"FileFacts", {Text(scratch.c_str())},
