@@ -7,6 +7,7 @@
 #include "PObjNumberArrays.h"
 #include "PObjStringArray.h"
 #include "PObjTable.h"
+#include "PObjUndoRedo.h"
 
 #include "PObjColor.h"
 #include "PObjMath.h"
@@ -49,7 +50,7 @@ const PBuiltinClass kBuiltinClasses[] = {
     {"Thread",       0x02544844,  2, -1, true , false, PObjThread::NewInstance, nullptr, PObjThread::GetMembers(), PObjThread::GetMemberCount()},  // 12 THD
     {"Timer",        0x0254494D,  2, -1, true , false, PObjTimer::NewInstance, PObjTimer::DefineConstants, PObjTimer::GetMembers(), PObjTimer::GetMemberCount()},  // 13 TIM
     {"TrayIcon",     0x02545241,  2, -1, true , false, nullptr, nullptr, nullptr, 0},  // 14 TRA
-    {"UndoRedo",     0x02554E44,  2, -1, true , false, nullptr, nullptr, nullptr, 0},  // 15 UND
+    {"UndoRedo",     0x02554E44,  2, -1, true , false, PObjUndoRedo::NewInstance, nullptr, PObjUndoRedo::GetMembers(), PObjUndoRedo::GetMemberCount()},  // 15 UND
     {"Color",        0x02434C52,  3, -1, true , false, PObjColor::NewInstance, PObjColor::DefineConstants, PObjColor::GetMembers(), PObjColor::GetMemberCount()},  // 16 CLR
     {"Float",        0x02464C54,  3, -1, true , false, PObjFloat::NewInstance, nullptr, PObjFloat::GetMembers(), PObjFloat::GetMemberCount()},  // 17 FLT
     {"Integer",      0x02494E54,  3, -1, true , false, PObjInt::NewInstance, nullptr, PObjInt::GetMembers(), PObjInt::GetMemberCount()},  // 18 INT
