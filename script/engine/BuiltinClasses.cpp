@@ -1,6 +1,7 @@
 #include "BuiltinClasses.h"
 
 #include "PObjBasicValues.h"
+#include "PObjDll.h"
 #include "PObjGlobal.h"
 #include "PObjArray.h"
 #include "PObjMoney.h"
@@ -130,7 +131,7 @@ const PBuiltinClass kBuiltinClasses[] = {
     {"Window",       0x02574E44, 10, 34, true , false, nullptr, nullptr, nullptr, 0},  // 90 WND
     {"ImageEditor",  0x02454431, 11, 12, true , false, nullptr, nullptr, nullptr, 0},  // 91 ED1
     {"WaveEditor",   0x02454432, 11, 33, true , false, nullptr, nullptr, nullptr, 0},  // 92 ED2
-    {"Dll",          0x02444C4C, 12, -1, true , false, nullptr, nullptr, nullptr, 0},  // 93 DLL
+    {"Dll",          0x02444C4C, 12, -1, true , false, PObjDll::NewInstance, PObjDll::DefineConstants, PObjDll::Members, PObjDll::MEMBER_COUNT},  // 93 DLL
     {"Dx",           0x02334458,  9, -1, true , false, nullptr, nullptr, nullptr, 0},  // 94 3DX
     {"DxCamera",     0x02334341,  9, -1, false, false, nullptr, nullptr, nullptr, 0},  // 95 3CA
     {"DxEntity",     0x0233454E,  9, -1, false, false, nullptr, nullptr, nullptr, 0},  // 96 3EN

@@ -21,6 +21,7 @@ class PObject;
 class PObjectDefinition;
 class PObjDx;
 class SFile;
+class SDll;
 class SResource;
 
 #if MIVOKA_DIAGNOSTIC
@@ -165,6 +166,10 @@ public:
     bool ResolveBaseClasses(SArray<PBug*>* errors);
     bool CheckInheritance(SArray<PBug*>* errors);
     bool StartApplication(SResource* package);
+    // Plug-in modules (PAppModules.cpp): each module file becomes a class of
+    // origin 4 from its exported lists; each class loads and starts its
+    // library for the run (PObjectDefinition::InitModuleClass).
+    bool LoadModules(const SStringArray* paths, SArray<PBug*>* errors);
     bool StopApplication(bool failed);
     // An instance of a module program's main class for its host, linked to
     // the host's object and event callback (a HostEventCallback).
@@ -220,6 +225,7 @@ public:
 private:
     // Steps of LoadProgram.
     bool AddSourceClasses(PSource* source, SArray<PBug*>* errors);
+    bool LoadModule(SDll* library, const char* path, int position, SArray<PBug*>* errors);
     void AddIdentifiers(PSource* source);
     bool CompileSourceClasses(PSource* source, int first, SArray<PBug*>* errors);
     bool DefineRows(PSource::_PObject* object, PObjectDefinition* cls,

@@ -105,9 +105,8 @@ bool PApp::LoadProgram(const char* folder, PSource* source, const SStringArray* 
         return false;
     if (build && !GetMainDefinition())
         return RaiseLoadError(errors, module ? 2004 : 2003, nullptr, -1, nullptr);
-    // Plug-in module classes come with the module host; a program that
-    // names one fails to compile on the unknown class.
-    (void)modules;
+    if (!LoadModules(modules, errors))
+        return false;
     AddIdentifiers(source);
     if (!ResolveBaseClasses(errors) && !GoesOn())
         return false;

@@ -3,6 +3,7 @@
 #include <ctype.h>
 #include <stdio.h>
 
+#include "ModuleInterface.h"
 #include "PApp.h"
 #include "PCodeInfo.h"
 #include "PObject.h"
@@ -814,8 +815,7 @@ bool PObjectDefinition::InitModuleClass()
         delete dll;
         return false;
     }
-    typedef bool (*InitFunction)();
-    InitFunction init = reinterpret_cast<InitFunction>(dll->GetProc("Mivoka_Init"));
+    ModuleInitFn init = reinterpret_cast<ModuleInitFn>(dll->GetProc("Mivoka_Init"));
     if (!init || !init()) {
         delete dll;
         return false;
@@ -828,8 +828,7 @@ void PObjectDefinition::UninitModuleClass()
 {
     if (!m_moduleDll)
         return;
-    typedef void (*UninitFunction)();
-    UninitFunction uninit = reinterpret_cast<UninitFunction>(m_moduleDll->GetProc("Mivoka_Uninit"));
+    ModuleUninitFn uninit = reinterpret_cast<ModuleUninitFn>(m_moduleDll->GetProc("Mivoka_Uninit"));
     if (uninit)
         uninit();
     delete m_moduleDll;

@@ -165,6 +165,7 @@ public:
     bool InitModuleClass();
     void UninitModuleClass();
     bool IsModuleLoaded() const { return m_moduleDll != nullptr; }
+    SDll* GetModuleLibrary() const { return m_moduleDll; }
 
     // Names the program context records for the class.
     void AddDeclaredName(const char* name, const char* text);

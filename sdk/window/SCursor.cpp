@@ -1,5 +1,6 @@
 #include "SCursor.h"
 
+#include "SImage.h"
 #include "SdkInstance.h"
 
 #include <cmath>
@@ -311,4 +312,53 @@ bool SCursor::CreateFromDC(HDC dc, int width, int height)
         return false;
     }
     return CreateFromPixels(width, height, ReadDc, dc);
+}
+
+namespace {
+
+// A picture's pixels as read once (B, G, R, A rows); none when the picture
+// could not be read, so that every pixel counts as black.
+struct PicturePixels {
+    const uint8_t* pixels;
+    int width;
+};
+
+bool ReadPicturePixel(void* context, int x, int y, COLORREF* color)
+{
+    const PicturePixels* picture = static_cast<const PicturePixels*>(context);
+    if (!picture->pixels)
+        return false;
+    const uint8_t* pixel = picture->pixels + (static_cast<size_t>(y) * static_cast<size_t>(picture->width) +
+                                              static_cast<size_t>(x)) * 4;
+    *color = RGB(pixel[2], pixel[1], pixel[0]);
+    return true;
+}
+
+}  // namespace
+
+bool SCursor::CreateFromImage(const SImage* picture)
+{
+    int width = picture ? picture->GetWidth() : 0;
+    int height = picture ? picture->GetHeight() : 0;
+    // Checked before the pixels are read: a picture that can never be a
+    // cursor is not worth copying.
+    if (width < 1 || height < 1 || width % 16 != 0) {
+        Destroy();
+        return false;
+    }
+    uint8_t* pixels = picture->GetPixelBuffer();
+    PicturePixels source = {pixels, width};
+    bool made = CreateFromPixels(width, height, ReadPicturePixel, &source);
+    delete[] pixels;
+    return made;
+}
+
+bool SCursor::CreateFromFile(SFile* stream)
+{
+    SImage picture;
+    if (!stream || !picture.Load(stream, -1)) {
+        Destroy();
+        return false;
+    }
+    return CreateFromImage(&picture);
 }

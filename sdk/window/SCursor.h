@@ -6,6 +6,9 @@
 
 #include <windows.h>
 
+class SFile;
+class SImage;
+
 enum SCursorKind {
     CURSOR_ARROW = 0,
     CURSOR_APPSTARTING,
@@ -47,6 +50,9 @@ public:
     // table (white, magenta transparent, red inverted, blue hot-spot marks).
     bool CreateFromPixels(int width, int height, CursorPixelReader reader, void* context);
     bool CreateFromDC(HDC dc, int width, int height);
+    bool CreateFromImage(const SImage* picture);
+    // Decodes a picture from the stream's position to its end.
+    bool CreateFromFile(SFile* stream);
 
     HCURSOR GetHandle() const { return m_cursor; }
     bool IsShared() const { return m_shared != 0; }

@@ -65,6 +65,12 @@ Gdiplus::Bitmap* LoadGdipBitmap(SFile* stream, int length);
 bool GetEncoderClsid(const char* mimeType, CLSID* clsid);
 // The pixels of a GDI bitmap as a top-down 32-bit DIB (B, G, R, A rows).
 bool ReadBitmapPixels(HBITMAP handle, int* width, int* height, std::vector<uint8_t>* pixels);
+// Draws the src part of a bitmap repeated over dst, or at its own size at
+// (x, y); pixels of the key colour (RGB, IMAGE_COLOR_NONE: none) left out.
+void DrawImageTiled(Gdiplus::Graphics* graphics, Gdiplus::Image* image, const Gdiplus::Rect& src,
+                    const Gdiplus::Rect& dst, uint32_t key);
+void DrawImageUnscaled(Gdiplus::Graphics* graphics, Gdiplus::Image* image, const Gdiplus::Rect& src, int x,
+                       int y, uint32_t key);
 // The region of every pixel whose RGB differs from the key; null on failure.
 HRGN CreateRegionFromBitmap(HBITMAP bitmap, COLORREF key);
 

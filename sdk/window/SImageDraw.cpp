@@ -90,8 +90,11 @@ void SImage::DrawNatural(const Rect& src, const Rect& dst, Image* image, Graphic
                         drawn->Height, UnitPixel, attributes);
 }
 
-void SImage::DrawTiled(const Rect& src, const Rect& dst, Image* image, Graphics* graphics)
+void DrawImageTiled(Graphics* graphics, Image* image, const Rect& src, const Rect& dst, uint32_t key)
 {
+    if (src.Width <= 0 || src.Height <= 0 || dst.Width <= 0 || dst.Height <= 0)
+        return;
+    // The tile wrap mode repeats the whole image, so the tile is cut out first.
     Bitmap* whole = static_cast<Bitmap*>(image);
     Bitmap* copy = whole->Clone(src.X, src.Y, src.Width, src.Height, whole->GetPixelFormat());
     if (!copy || copy->GetLastStatus() != Ok) {
@@ -100,9 +103,24 @@ void SImage::DrawTiled(const Rect& src, const Rect& dst, Image* image, Graphics*
     }
     ImageAttributes attributes;
     attributes.SetWrapMode(WrapModeTile);
-    SetKey(&attributes, transparentColor);
+    SetKey(&attributes, key);
     graphics->DrawImage(copy, dst, 0, 0, dst.Width, dst.Height, UnitPixel, &attributes);
     delete copy;
+}
+
+void DrawImageUnscaled(Graphics* graphics, Image* image, const Rect& src, int x, int y, uint32_t key)
+{
+    if (src.Width <= 0 || src.Height <= 0)
+        return;
+    ImageAttributes attributes;
+    SetKey(&attributes, key);
+    graphics->DrawImage(image, Rect(x, y, src.Width, src.Height), src.X, src.Y, src.Width, src.Height,
+                        UnitPixel, &attributes);
+}
+
+void SImage::DrawTiled(const Rect& src, const Rect& dst, Image* image, Graphics* graphics)
+{
+    DrawImageTiled(graphics, image, src, dst, transparentColor);
 }
 
 Rect SImage::FitRect(const Rect& src, const Rect& dst) const

@@ -194,7 +194,8 @@ void SMediaCtrl::ScrollStep()
 
 void SMediaCtrl::DrawHoverBorder(Graphics* graphics)
 {
-    if (!IsHoverTracking() || !IsEnabled() || !IsHovered())
+    // Skins show the hover state themselves.
+    if (!IsHoverTracking() || HasSkinImages() || !IsEnabled() || !IsHovered())
         return;
     RECT client;
     ::GetClientRect(m_hwnd, &client);
@@ -212,7 +213,17 @@ void SMediaCtrl::DrawHoverBorder(Graphics* graphics)
 void SMediaCtrl::DrawContent(HDC dc)
 {
     Graphics graphics(dc);
-    DrawHoverBorder(&graphics);
+    DrawContent(&graphics);
+}
+
+void SMediaCtrl::OnDrawLayered(Graphics* graphics)
+{
+    DrawContent(graphics);
+}
+
+void SMediaCtrl::DrawContent(Graphics* graphics)
+{
+    DrawHoverBorder(graphics);
     SMediaLayout::View view = {};
     GetClientTextRect(&view.area);
     view.scrollX = scrollX;
@@ -220,7 +231,7 @@ void SMediaCtrl::DrawContent(HDC dc)
     view.autoScrollX = scroller.IsScrollingX();
     view.autoScrollY = scroller.IsScrollingY();
     view.trimming = trimming;
-    layout.Draw(&graphics, view, tags, &links);
+    layout.Draw(graphics, view, tags, &links);
 }
 
 // ---------------------------------------------------------------- links and mouse

@@ -28,6 +28,7 @@ public:
     ~SMediaCtrl() override;
 
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void OnDrawLayered(Gdiplus::Graphics* graphics) override;
 
     void EnableTags(bool on);
     bool IsTagsEnabled() const { return tags; }
@@ -66,6 +67,7 @@ private:
     void RelayoutAndRedraw();
     SMediaScrollGeometry ScrollGeometry() const;
     void DrawContent(HDC dc);
+    void DrawContent(Gdiplus::Graphics* graphics);
     void DrawHoverBorder(Gdiplus::Graphics* graphics);
     void UpdateLinkCursor(const POINT* point);
     void OpenLinkAt(int x, int y);

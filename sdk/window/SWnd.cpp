@@ -1,5 +1,6 @@
 #include "SWnd.h"
 
+#include "SImage.h"
 #include "SMessageBox.h"
 #include "SThreadWindows.h"
 #include "SdkStartup.h"
@@ -66,6 +67,9 @@ SWnd::SWnd()
       m_cursor(nullptr),
       m_backColor(SDK_COLOR_NONE),
       m_keyColor(SDK_COLOR_NONE),
+      m_backImage(new SImage),
+      m_nineSlice(),
+      m_skins(nullptr),
       m_tooltip(nullptr)
 {
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &m_workArea, 0);
@@ -86,6 +90,8 @@ SWnd::~SWnd()
     FreeChannelSlots();
     if (m_tooltip)
         DestroyWindow(m_tooltip);
+    DeleteSkins();
+    delete m_backImage;
 }
 
 void SWnd::ResetState()
@@ -129,6 +135,7 @@ void SWnd::ResetState()
     m_tabGroup = -1;
     m_creationIndex = 0;
     m_paintingTransparent = 0;
+    DeleteSkins();
     if (m_tooltip)
         DestroyWindow(m_tooltip);
     m_tooltip = nullptr;

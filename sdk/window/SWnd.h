@@ -13,7 +13,12 @@
 #include "SString.h"
 #include "SdkMessages.h"
 
+class SImage;
+class SResourceEntries;
 class SStringArray;
+namespace Gdiplus {
+class Graphics;
+}
 
 LRESULT CALLBACK SdkWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
@@ -64,6 +69,10 @@ public:
     virtual HBRUSH OnCtlColorListBox(HDC dc) { return nullptr; }
     virtual HBRUSH OnCtlColorScrollBar(HDC dc) { return nullptr; }
     virtual HBRUSH OnCtlColorStatic(HDC dc) { return nullptr; }
+
+    // Draws the window's own content over its background picture when a
+    // layered parent renders its children (the media text view does).
+    virtual void OnDrawLayered(Gdiplus::Graphics* graphics) {}
 
     // Hot areas of the non-client area (rectangles in window coordinates).
     virtual void OnHotAreaEnter(const RECT* area, int x, int y, int index) {}
@@ -170,6 +179,27 @@ public:
     bool Redraw(UINT flags = RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW, const RECT* rect = nullptr,
                 HRGN region = nullptr);
     void SetPaintWhenSubclassed(bool on) { m_paintWhenSubclassed = on; }
+
+    // ---------------------------------------------------------------- background picture and skins
+    // Copies the picture (null removes it); drawMode -1 keeps the current
+    // one; nineSlice (picture coordinates) null draws the picture whole.
+    bool SetBackgroundImage(const SImage* image, int drawMode, const RECT* nineSlice, COLORREF keyColor,
+                            bool redraw);
+    const SImage* GetBackgroundImage() const { return m_backImage; }
+    COLORREF GetTransparentKeyColor() const { return m_keyColor; }
+    int SetBackImageDraw(int mode);
+    int GetBackImageDraw() const;
+    void DrawBackgroundImage(HDC dc, int width, int height);
+    void DrawBackgroundImage(Gdiplus::Graphics* graphics, int width, int height);
+    // Skins in the order hover, pressed, selected, disabled; each may be null.
+    void SetSkinImages(const SImage* hover, const SImage* pressed, const SImage* selected,
+                       const SImage* disabled);
+    void LoadSkinImages(SResourceEntries* package, const char* hover, const char* pressed, const char* selected,
+                        const char* disabled);
+    bool HasSkinImages() const { return m_skins != nullptr; }
+    const SImage* GetSkinImage(int index) const;
+    void SetSkinSelected(bool on);
+    bool IsSkinSelected() const { return m_selected != 0; }
 
     // ---------------------------------------------------------------- sizes and placement
     int GetWidth() const;
@@ -300,6 +330,11 @@ private:
     bool ScrollTarget(WORD code, WORD thumb, int position, int minimum, int maximum, bool vertical,
                       int* newPosition) const;
 
+    SImage* ChosenBackgroundPicture() const;
+    void DrawNineSliceFrame(Gdiplus::Graphics* graphics, int width, int height);
+    HRGN CreateShapeRegion();
+    void DeleteSkins();
+
     void CallCommandKey(WPARAM key);
     void FreeChannelSlots();
     void PlaceCaret();
@@ -353,6 +388,9 @@ private:
     int m_creationIndex;
     COLORREF m_backColor;
     COLORREF m_keyColor;
+    SImage* m_backImage;
+    RECT m_nineSlice;
+    SImage* m_skins;  // four, or null
     BYTE m_paintingTransparent;
     HWND m_tooltip;
     SString m_tooltipText;

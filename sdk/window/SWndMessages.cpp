@@ -22,7 +22,7 @@ bool SWnd::OnPreMessage(UINT msg, WPARAM* wParam, LPARAM* lParam, LRESULT* resul
     case WM_SETFOCUS:
         return PreSetFocus(reinterpret_cast<HWND>(*wParam), result);
     case WM_KILLFOCUS:
-        ForgetButtonDownWindows();
+        ForgetButtonDownWindowsOnFocusChange(reinterpret_cast<HWND>(*wParam));
         if (m_caretCreated) {
             ::DestroyCaret();
             m_caretCreated = 0;

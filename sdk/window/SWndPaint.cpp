@@ -2,6 +2,8 @@
 // background painting.
 #include "SWnd.h"
 
+#include "SImage.h"
+
 namespace {
 
 struct CommandKey {
@@ -54,6 +56,13 @@ bool ClippedFromDrawingDc(const SWnd* child)
     if (type == SCT_RADIO || type == SCT_STATIC || type == SCT_TAB)
         return true;
     return type == SCT_TOOLBAR && (child->GetStyle() & 0x8000);
+}
+
+void FillSolid(HDC dc, const RECT& rect, COLORREF color)
+{
+    HBRUSH brush = CreateSolidBrush(color);
+    FillRect(dc, &rect, brush);
+    DeleteObject(brush);
 }
 
 // Removes a child's area from a DC's clipping: its window region when it has
@@ -145,6 +154,7 @@ SWnd* SWnd::GetNextInTabGroup()
 void SWnd::SetBackColor(COLORREF color)
 {
     m_backColor = color;
+    m_backImage->SetBackColor(color);
 }
 
 void SWnd::PaintBackground(HDC windowDc, HDC drawDc)
@@ -165,6 +175,12 @@ void SWnd::PaintBackground(HDC windowDc, HDC drawDc)
     }
     RECT client;
     ::GetClientRect(m_hwnd, &client);
+    if (m_backImage->HasImage()) {
+        if (IsRealColor(m_backColor))
+            FillSolid(drawDc, client, m_backColor);
+        DrawBackgroundImage(drawDc, client.right, client.bottom);
+        return;
+    }
     if (m_backColor == SDK_COLOR_TRANSPARENT) {
         SWnd* parent = FromHandle(GetParent());
         if (!parent || !m_paintingTransparent)
@@ -174,11 +190,8 @@ void SWnd::PaintBackground(HDC windowDc, HDC drawDc)
         RedrawWindow(parent->m_hwnd, &under, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_NOCHILDREN);
         return;
     }
-    if (!IsRealColor(m_backColor))
-        return;
-    HBRUSH brush = CreateSolidBrush(m_backColor);
-    FillRect(drawDc, &client, brush);
-    DeleteObject(brush);
+    if (IsRealColor(m_backColor))
+        FillSolid(drawDc, client, m_backColor);
 }
 
 bool SWnd::PreEraseBackground(WPARAM wParam, LPARAM* lParam)

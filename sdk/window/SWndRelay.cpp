@@ -8,6 +8,7 @@
 #include "SButtonCtrl.h"
 #include "SStringArray.h"
 #include "STabCtrl.h"
+#include "SdkStartup.h"
 
 #include <commctrl.h>
 #include <cstring>
@@ -72,6 +73,22 @@ void ForgetButtonDownWindows()
 {
     for (SWnd*& wnd : g_buttonDown)
         wnd = nullptr;
+}
+
+// A focus change ends every pending click, except the one whose own
+// button-down moved the focus: a button, an edit or a combo box takes the
+// focus (to itself or to a window inside it) when it is pressed, and that
+// click must still arrive.
+void ForgetButtonDownWindowsOnFocusChange(HWND gaining)
+{
+    for (SWnd*& wnd : g_buttonDown) {
+        if (!wnd)
+            continue;
+        HWND pressed = wnd->GetHandle();
+        if (gaining && pressed && (gaining == pressed || IsChild(pressed, gaining)))
+            continue;
+        wnd = nullptr;
+    }
 }
 
 // ---------------------------------------------------------------- mouse

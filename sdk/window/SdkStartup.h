@@ -57,3 +57,5 @@ void LoadApplicationIcons(int largeId, int smallId);
 
 // Clears the six remembered button-down windows of the pre-handler.
 void ForgetButtonDownWindows();
+// Clears them when the focus goes elsewhere than to the pressed window.
+void ForgetButtonDownWindowsOnFocusChange(HWND gaining);

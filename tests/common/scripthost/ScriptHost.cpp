@@ -217,11 +217,12 @@ bool ScriptHost::Read(const std::string& folder)
 bool ScriptHost::Compile()
 {
 #if MIVOKA_DIAGNOSTIC
-    return m_app->LoadProgram(m_folder.c_str(), &m_source, nullptr, true, m_module, false,
-                              &m_loadErrors) &&
+    return m_app->LoadProgram(m_folder.c_str(), &m_source, &m_modules, true, m_module,
+                              false, &m_loadErrors) &&
            m_loadErrors.GetCount() == 0;
 #else
-    return m_app->LoadProgram(m_folder.c_str(), &m_source, nullptr, true, m_module, false, nullptr);
+    return m_app->LoadProgram(m_folder.c_str(), &m_source, &m_modules, true, m_module, false,
+                              nullptr);
 #endif
 }
 

@@ -9,6 +9,7 @@
 
 #include "PApp.h"
 #include "PSource.h"
+#include "SStringArray.h"
 #include "SValue.h"
 
 namespace scripthost {
@@ -26,6 +27,9 @@ public:
     bool Load(const std::string& folder);
     // Compile the program as a plug-in module's (main class PokApplication).
     void SetModule(bool module) { m_module = module; }
+    // The plug-in module files the program uses, in the order that numbers
+    // their classes.
+    void AddModuleFile(const std::string& path) { m_modules.Add(SString(path.c_str())); }
     // The two steps of Load, for timing.
     bool Read(const std::string& folder);
     bool Compile();
@@ -58,6 +62,7 @@ private:
     SArray<PBug*> m_loadErrors;
     std::string m_folder;
     bool m_module = false;
+    SStringArray m_modules;
     bool m_started;
 };
 

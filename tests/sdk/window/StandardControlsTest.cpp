@@ -31,9 +31,6 @@ TEST_F(StandardControlsTest, ButtonClickSendsThreeRecordsAndTheClickedMessage)
     EXPECT_EQ(button.GetControlType(), SCT_BUTTON);
     EXPECT_TRUE(button.GetStyle() & WS_CHILD);
 
-    // A button-down that moves the focus forgets the pressed window (focus
-    // changes end a click), so the button holds the focus already.
-    button.SetFocus();
     Click(button, 5, 6);
     std::vector<int> codes = parent.MouseCodes(SCM_BUTTON);
     std::sort(codes.begin(), codes.end());
