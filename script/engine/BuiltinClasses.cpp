@@ -8,6 +8,7 @@
 #include "PObjNumberArrays.h"
 #include "PObjStringArray.h"
 #include "PObjTable.h"
+#include "PObjUndoRedo.h"
 
 #include "PObjColor.h"
 #include "PObjMath.h"
@@ -23,8 +24,10 @@
 #include "PObjFile.h"
 #include "PObjIni.h"
 #include "PObjKeyboard.h"
+#include "PObjMenu.h"
 #include "PObjMouse.h"
 #include "PObjRegistry.h"
+#include "PObjSelector.h"
 #include "PObjSystem.h"
 #include "PObjThread.h"
 #include "PObjTimer.h"
@@ -42,15 +45,15 @@ const PBuiltinClass kBuiltinClasses[] = {
     {"System",       0x02535953,  1, -1, true , false, PObjSystem::NewInstance, PObjSystem::DefineConstants, PObjSystem::GetMembers(), PObjSystem::GetMemberCount()},  // 4 SYS
     {"AppCom",       0x02434F4D,  2, -1, true , false, nullptr, nullptr, nullptr, 0},  // 5 COM
     {"Keyboard",     0x024B4559,  2, -1, true , false, PObjKeyboard::NewInstance, PObjKeyboard::DefineConstants, PObjKeyboard::GetMembers(), PObjKeyboard::GetMemberCount()},  // 6 KEY
-    {"Menu",         0x024D4E55,  2, -1, true , false, nullptr, nullptr, nullptr, 0},  // 7 MNU
+    {"Menu",         0x024D4E55,  2, -1, true , false, PObjMenu::NewInstance, nullptr, PObjMenu::GetMembers(), PObjMenu::GetMemberCount()},  // 7 MNU
     {"Mouse",        0x024D4F55,  2, -1, true , false, PObjMouse::NewInstance, nullptr, PObjMouse::GetMembers(), PObjMouse::GetMemberCount()},  // 8 MOU
     {"Pointer",      0x02505452,  0, -1, true , true , nullptr, nullptr, nullptr, 0},  // 9 PTR
     {"Printer",      0x02505249,  7, -1, true , false, nullptr, nullptr, nullptr, 0},  // 10 PRI
-    {"Selector",     0x0253454C,  2, -1, true , false, nullptr, nullptr, nullptr, 0},  // 11 SEL
+    {"Selector",     0x0253454C,  2, -1, true , false, PObjSelector::NewInstance, nullptr, PObjSelector::GetMembers(), PObjSelector::GetMemberCount()},  // 11 SEL
     {"Thread",       0x02544844,  2, -1, true , false, PObjThread::NewInstance, nullptr, PObjThread::GetMembers(), PObjThread::GetMemberCount()},  // 12 THD
     {"Timer",        0x0254494D,  2, -1, true , false, PObjTimer::NewInstance, PObjTimer::DefineConstants, PObjTimer::GetMembers(), PObjTimer::GetMemberCount()},  // 13 TIM
     {"TrayIcon",     0x02545241,  2, -1, true , false, nullptr, nullptr, nullptr, 0},  // 14 TRA
-    {"UndoRedo",     0x02554E44,  2, -1, true , false, nullptr, nullptr, nullptr, 0},  // 15 UND
+    {"UndoRedo",     0x02554E44,  2, -1, true , false, PObjUndoRedo::NewInstance, nullptr, PObjUndoRedo::GetMembers(), PObjUndoRedo::GetMemberCount()},  // 15 UND
     {"Color",        0x02434C52,  3, -1, true , false, PObjColor::NewInstance, PObjColor::DefineConstants, PObjColor::GetMembers(), PObjColor::GetMemberCount()},  // 16 CLR
     {"Float",        0x02464C54,  3, -1, true , false, PObjFloat::NewInstance, nullptr, PObjFloat::GetMembers(), PObjFloat::GetMemberCount()},  // 17 FLT
     {"Integer",      0x02494E54,  3, -1, true , false, PObjInt::NewInstance, nullptr, PObjInt::GetMembers(), PObjInt::GetMemberCount()},  // 18 INT

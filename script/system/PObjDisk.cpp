@@ -152,13 +152,6 @@ bool ReturnText(void** result, const SString& text)
     return PObject::ReturnString(result, text.GetBuffer());
 }
 
-// The owner window of the shell's dialogs: the script's Dialog windows do
-// not exist yet, so the shell runs without an owner.
-HWND OwnerOf(const ArgCell* args, int i)
-{
-    return nullptr;
-}
-
 bool GetCookiesFolder(P& self, ArgCell* args, void** result)
 {
     return ReturnText(result, self.Disk().GetCookiesFolder());
@@ -436,12 +429,12 @@ bool SetAttribute(P& self, ArgCell* args, void** result)
 bool ShellEmptyRecycle(P& self, ArgCell* args, void** result)
 {
     return PObject::ReturnBool(
-        result, self.Disk().ShellEmptyRecycle(OwnerOf(args, 0), Flag(args, 1), Flag(args, 2)));
+        result, self.Disk().ShellEmptyRecycle(DialogWindowArg(args, 0), Flag(args, 1), Flag(args, 2)));
 }
 
 bool ShellDelete(P& self, ArgCell* args, void** result)
 {
-    return PObject::ReturnBool(result, self.Disk().ShellDelete(Text(args, 0), OwnerOf(args, 1),
+    return PObject::ReturnBool(result, self.Disk().ShellDelete(Text(args, 0), DialogWindowArg(args, 1),
                                                                Flag(args, 2), Flag(args, 3)));
 }
 

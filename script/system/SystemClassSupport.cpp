@@ -1,6 +1,9 @@
 #include "SystemClassSupport.h"
 
+#include "PApp.h"
 #include "PObjFile.h"
+#include "PObjStringArray.h"
+#include "SResource.h"
 
 SFile* OpenFileArg(const ArgCell* args, int i)
 {
@@ -8,19 +11,52 @@ SFile* OpenFileArg(const ArgCell* args, int i)
     return file ? file->GetOpenFile() : nullptr;
 }
 
-// The StringArray class is not registered yet: no argument is one.
 SStringArray* StringListArg(const ArgCell* args, int i)
+{
+    PObjStringArray* list = ArgAs<PObjStringArray>(args, i, TYPE_STRINGARRAY);
+    return list ? &list->Array() : nullptr;
+}
+
+HIMAGELIST ImageListArg(const ArgCell* args, int i)
 {
     return nullptr;
 }
 
-// The program's resource package has no reader yet: every name is missing.
+HWND DialogWindowArg(const ArgCell* args, int i)
+{
+    return nullptr;
+}
+
+namespace {
+
+// The package that holds name and the entry's name in it: the kind's folder
+// before the name unless the name gives its own, any "package:" prefix gone.
+SResource* FindEntry(const PObject* self, const char* name, int kind, SString* entry)
+{
+    PApp* app = self ? self->GetApp() : nullptr;
+    if (!app || !name || !*name)
+        return nullptr;
+    SResource* package = app->FindResourcePackage(name);
+    if (!package)
+        return nullptr;
+    SString path = app->GetResourcePath(name, kind);
+    int colon = path.FindChar(':', 0, -1);
+    *entry = colon >= 0 ? path.Mid(colon + 1, -1) : path;
+    return entry->IsEmpty() ? nullptr : package;
+}
+
+}  // namespace
+
 bool HasProgramResource(const PObject* self, const char* name, int kind)
 {
-    return false;
+    SString entry;
+    SResource* package = FindEntry(self, name, kind, &entry);
+    return package && package->HasEntry(entry.GetBuffer());
 }
 
 bool LoadProgramResource(const PObject* self, SFileMem* target, const char* name, int kind)
 {
-    return target && HasProgramResource(self, name, kind);
+    SString entry;
+    SResource* package = FindEntry(self, name, kind, &entry);
+    return target && package && package->ReadEntry(target, entry.GetBuffer(), true);
 }

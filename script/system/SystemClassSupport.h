@@ -6,6 +6,10 @@
 #include <limits.h>
 #include <stdint.h>
 
+#include <windows.h>
+#include <commctrl.h>
+
+#include "ArraySupport.h"
 #include "ObjectArguments.h"
 #include "PObject.h"
 #include "ValueClassSupport.h"
@@ -22,14 +26,18 @@ enum SystemCheckBit {
 
 enum SystemErrorCode {
     RUN_ERROR_NOT_INITIALIZED = 3013,
+    RUN_ERROR_ALREADY_INITIALIZED = 3014,
     RUN_ERROR_NO_RESOURCE = 3021,
     RUN_ERROR_FILE_NOT_VALID = 3022
 };
 
-// Type codes of the argument classes the system classes read.
-const ClassTypeCode TYPE_FILE = 0x0246494C;         // FIL
+// Type codes of the argument classes the system classes read (File and
+// StringArray are the array classes' ones).
 const ClassTypeCode TYPE_TIMER = 0x0254494D;        // TIM
-const ClassTypeCode TYPE_STRINGARRAY = 0x02415253;  // ARS
+const ClassTypeCode TYPE_COLOR = 0x02434C52;        // CLR
+const ClassTypeCode TYPE_MENU = 0x024D4E55;         // MNU
+const ClassTypeCode TYPE_FONT = 0x02464E54;         // FNT
+const ClassTypeCode TYPE_IMAGELIST = 0x02494C53;    // ILS
 const ClassTypeCode TYPE_DIALOG = 0x02444C47;       // DLG
 const ClassTypeCode TYPE_IMAGE = 0x02494D47;        // IMG
 const ClassTypeCode TYPE_WAVE = 0x02574156;         // WAV
@@ -56,9 +64,17 @@ SFile* OpenFileArg(const ArgCell* args, int i);
 // The list of the StringArray argument i, null when there is none.
 SStringArray* StringListArg(const ArgCell* args, int i);
 
+// The image list of the ImageList argument i. The ImageList class is not
+// part of the engine yet, so no argument carries one and the answer is null.
+HIMAGELIST ImageListArg(const ArgCell* args, int i);
+
+// The window of the Dialog argument i, null when there is none. The Dialog
+// class is not part of the engine yet, so no argument carries one.
+HWND DialogWindowArg(const ArgCell* args, int i);
+
 // The program's resources: whether the entry of name (in the kind's folder
-// when the name has none, kind -1: the name holds it) exists, and its bytes
-// copied into target from the start.
+// when the name has none, kind -1: the name holds it) exists in the package
+// the name selects, and its bytes copied into target from the start.
 bool HasProgramResource(const PObject* self, const char* name, int kind);
 bool LoadProgramResource(const PObject* self, SFileMem* target, const char* name, int kind);
 

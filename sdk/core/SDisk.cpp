@@ -30,10 +30,13 @@ bool EndsWithSeparator(const char* text)
     return n > 0 && (text[n - 1] == '\\' || text[n - 1] == '/');
 }
 
+// Every final separator goes: a folder text may end in more than one (a
+// script's texts have no escapes, so its "c\\" is two), and a search pattern
+// that still ends in one finds nothing.
 SString WithoutTrailingSeparator(const char* text)
 {
     SString s(text);
-    if (EndsWithSeparator(text))
+    while (s.GetLength() > 1 && EndsWithSeparator(Text(s)))
         s.Delete(s.GetLength() - 1, 1);
     return s;
 }

@@ -37,6 +37,7 @@ public:
     void SetAddBackslash(bool on) { addBackslash = on ? 1 : 0; }
 
     SString BrowseFolder(const char* title, const char* initialFolder, bool includeFiles);
+    const SString& GetFolder() const { return folderResult; }
     bool OpenFile(DWORD flags, const SStringArray* filters, const char* initialFolder, const char* title,
                   int filterIndex);
     int GetFileCount() const { return files.GetCount(); }

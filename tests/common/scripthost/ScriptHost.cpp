@@ -226,9 +226,9 @@ bool ScriptHost::Compile()
 #endif
 }
 
-bool ScriptHost::Start()
+bool ScriptHost::Start(SResource* package)
 {
-    m_started = m_app->StartApplication(nullptr);
+    m_started = m_app->StartApplication(package);
     return m_started;
 }
 

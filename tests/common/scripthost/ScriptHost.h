@@ -33,7 +33,8 @@ public:
     // The two steps of Load, for timing.
     bool Read(const std::string& folder);
     bool Compile();
-    bool Start();
+    // Starts the program with package as its own resources (none: null).
+    bool Start(SResource* package = nullptr);
     bool Stop();
 
     PApp& App() { return *m_app; }

@@ -5,6 +5,7 @@
 
 #include "ProgramTestSupport.h"
 #include "SDisk.h"
+#include "SResource.h"
 
 #if MIVOKA_DIAGNOSTIC
 
@@ -53,16 +54,41 @@ TEST_F(FilesProgramTest, StreamsReadWriteSearchAndConvert)
 
 TEST_F(FilesProgramTest, DiskFoldersFilesAndAttributes)
 {
-    // Known fault, open: since disk saves go through the checked temporary
-    // file, Disk.CreateFile of a new empty file answers 0 in this program
-    // ("01100 -1 -1 00000 002 0101"); the expectations below are the right ones.
-    GTEST_SKIP() << "Disk.CreateFile of a new empty file fails through the checked save";
     programtest::ExpectResults(host, {
         {"Folders", {Text(scratch.c_str())}, Text("01110 0 -1 10101 122 0101")},
         {"FileFacts", {Text(scratch.c_str())},
          Text("891568578 900150983CD24FB0D6963F7D28E17F72 0 11110-1 11101990 |110 0")},
         {"SpecialFolders", {}, Text("\\\\\\\\:\\")},
     });
+    // Disk's lists are the script's StringArray: found paths join what it held.
+    std::string listed = "2 " + At("a.txt") + "|" + At("b.txt") + "|kept 1100";
+    programtest::ExpectResults(host, {{"Listing", {Text(scratch.c_str())}, Text(listed.c_str())}});
+}
+
+// The program's own resources: a name finds its entry in the kind's folder
+// of the package, or in the folder it names itself; another package's name
+// finds nothing.
+TEST_F(FilesProgramTest, ResourcesOfTheProgramPackage)
+{
+    SResource package;
+    package.SetFolder((testpaths::DataDir() + "programs\\files\\res\\").c_str());
+    ASSERT_TRUE(package.AddEntry("text\\hello.txt"));
+    ASSERT_TRUE(package.AddEntry("text\\settings.ini"));
+    for (int options : {0, 8}) {
+        scripthost::ScriptHost fresh;
+        ASSERT_TRUE(fresh.Load(testpaths::DataDir() + "programs\\files")) << fresh.Errors();
+        ASSERT_TRUE(fresh.Start(&package)) << fresh.Errors();
+        if (options == 0) {
+            programtest::ExpectResults(fresh, {
+                {"Resources", {}, Text("129 hello resource 000 1from package|0")},
+            });
+            continue;
+        }
+        fresh.App().SetOptions(options);
+        EXPECT_FALSE(fresh.Call("MissingResource"));
+        ASSERT_EQ(1, fresh.ErrorCount()) << fresh.Errors();
+        EXPECT_EQ(3021, fresh.ErrorCode(0));
+    }
 }
 
 TEST_F(FilesProgramTest, TimerDatesDurationsAndCounter)

@@ -79,6 +79,7 @@ TEST_F(SystemClassesTest, EveryClassIsRegisteredWithItsRows)
         {"System", 0x02535953, 1, 20, 10},   {"Clipboard", 0x02434C50, 1, 8, 1},
         {"Keyboard", 0x024B4559, 2, 18, 114}, {"Mouse", 0x024D4F55, 2, 25, 1},
         {"Thread", 0x02544844, 2, 10, 1},    {"Timer", 0x0254494D, 2, 58, 5},
+        {"Menu", 0x024D4E55, 2, 25, 1},      {"Selector", 0x0253454C, 2, 19, 1},
     };
     for (const Case& c : cases) {
         PObjectDefinition* cls = app.FindDefinitionByName(c.name);

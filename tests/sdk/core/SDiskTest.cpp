@@ -396,6 +396,13 @@ TEST(SDisk, FilesAreCopiedMovedAndRenamed)
     EXPECT_EQ(disk.GetFileSize((base + "res.bin").c_str()), 0) << "a missing resource";
     EXPECT_TRUE(disk.DeleteFile(created.c_str()));
     EXPECT_FALSE(disk.DeleteFile(created.c_str()));
+
+    // Doubled separators, as a script's texts give them: the folder is one,
+    // and a file is created in it.
+    EXPECT_TRUE(disk.IsFolder((base + "made\\\\").c_str()));
+    std::string doubled = base + "made\\\\d.bin";
+    EXPECT_TRUE(disk.CreateFile(doubled.c_str(), false, false, 0));
+    EXPECT_TRUE(Exists(base + "made\\d.bin"));
 }
 
 TEST(SDisk, CopyFolderRecreatesEmptyFolders)

@@ -9,86 +9,22 @@
 #include "SWndColor.h"
 #include "SWndDate.h"
 #include "SdkFixture.h"
+#include "SelectorFakes.h"
 
 namespace {
 
-// What the fake dialogs saw and what they answer.
-struct FakeAnswers {
-    bool confirm = true;
-    std::string fileBuffer;  // copied into the dialog's name buffer
-    OPENFILENAMEA seenFile = {};
-    std::string seenFilter;
-    LOGFONTA seenFont = {};
-    LOGFONTA answerFont = {};
-    INT answerPoints = 0;
-    CHOOSECOLORA seenColor = {};
-    COLORREF answerColor = 0;
-    std::string folder;
-};
-FakeAnswers g_fake;
-
-std::string FilterOf(const char* filter)
-{
-    std::string text;
-    if (!filter)
-        return text;
-    while (*filter) {  // up to the empty string that ends the list
-        size_t length = strlen(filter);
-        text.append(filter, length + 1);
-        filter += length + 1;
-    }
-    return text + '\0';
-}
-
-BOOL WINAPI FakeFileDialog(OPENFILENAMEA* dialog)
-{
-    g_fake.seenFile = *dialog;
-    g_fake.seenFilter = FilterOf(dialog->lpstrFilter);
-    if (!g_fake.confirm)
-        return FALSE;
-    memcpy(dialog->lpstrFile, g_fake.fileBuffer.data(), g_fake.fileBuffer.size());
-    return TRUE;
-}
-
-BOOL WINAPI FakeFontDialog(CHOOSEFONTA* dialog)
-{
-    g_fake.seenFont = *dialog->lpLogFont;
-    if (!g_fake.confirm)
-        return FALSE;
-    *dialog->lpLogFont = g_fake.answerFont;
-    dialog->iPointSize = g_fake.answerPoints;
-    return TRUE;
-}
-
-BOOL WINAPI FakeColorDialog(CHOOSECOLORA* dialog)
-{
-    g_fake.seenColor = *dialog;
-    if (!g_fake.confirm)
-        return FALSE;
-    dialog->rgbResult = g_fake.answerColor;
-    return TRUE;
-}
-
-PIDLIST_ABSOLUTE WINAPI FakeFolderDialog(BROWSEINFOA* dialog)
-{
-    if (!g_fake.confirm)
-        return nullptr;
-    return ILCreateFromPathA(g_fake.folder.c_str());
-}
+using namespace selectorfakes;
 
 class SSelectorTest : public SdkTest {
 protected:
     void SetUp() override
     {
         SdkTest::SetUp();
-        g_fake = FakeAnswers();
-        SSelectorDialogs fakes = {FakeFileDialog, FakeFileDialog, FakeFontDialog, FakeColorDialog,
-                                  FakeFolderDialog};
-        SetSelectorDialogs(&fakes);
+        Install();
     }
     void TearDown() override
     {
-        SetSelectorDialogs(nullptr);
+        Remove();
         SdkTest::TearDown();
     }
 };
@@ -240,36 +176,6 @@ TEST_F(SSelectorTest, ChooseColorFlags)
 }
 
 // ---------------------------------------------------------------- the SDK's own windows
-
-struct WindowAction {
-    void (*act)(HWND window);
-};
-WindowAction g_action;
-
-BOOL CALLBACK FindModal(HWND window, LPARAM found)
-{
-    SWnd* object = SWnd::FromHandle(window);
-    if (object && object->IsModal()) {
-        *reinterpret_cast<HWND*>(found) = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-void CALLBACK AnswerModal(HWND, UINT, UINT_PTR id, DWORD)
-{
-    KillTimer(nullptr, id);
-    HWND found = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), FindModal, reinterpret_cast<LPARAM>(&found));
-    if (found)
-        g_action.act(found);
-}
-
-void Answer(void (*act)(HWND))
-{
-    g_action.act = act;
-    SetTimer(nullptr, 0, 20, AnswerModal);
-}
 
 TEST_F(SSelectorTest, SystemColorFromThePicker)
 {
