@@ -254,6 +254,19 @@ TEST_F(DebugLinkTest, ACommandFromAnotherWindowIsIgnored)
     DestroyWindow(stranger);
 }
 
+TEST_F(DebugLinkTest, DebugModeHidesThePopupWindowsAndShowsThemAgain)
+{
+    IdeWindow popup;   // any SDK popup of the program's thread
+    RECT rect = {0, 0, 50, 50};
+    ASSERT_TRUE(popup.Create(WS_POPUP | WS_VISIBLE, "popup", 0, &rect, nullptr, nullptr, 0,
+                             GetModuleHandleA(nullptr)));
+    host.App().SetDebugMode(true);
+    EXPECT_FALSE(IsWindowVisible(popup.GetHandle()));
+    host.App().SetDebugMode(false);
+    EXPECT_TRUE(IsWindowVisible(popup.GetHandle()));
+    popup.Destroy();
+}
+
 TEST_F(DebugLinkTest, ObjectsTracesAndClear)
 {
     IdeThread thread(&ide);
