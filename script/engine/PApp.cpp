@@ -329,28 +329,18 @@ bool PApp::IsObjectAlive(const void* pointer)
     return alive;
 }
 
-void PApp::SetDebugMode(bool on)
-{
-    m_debugMode = on;
-    m_stepFrame = nullptr;
-    m_stepOutPending = false;
-}
-
-void PApp::EndStepIn(void* frame)
-{
-    m_stepOutPending = false;
-    if (m_stepFrame == frame)
-        m_stepFrame = nullptr;
-}
-
 void PApp::DebugObjectCreated(PObject* object)
 {
     AddToSet(m_reportedObjects, object);
+    ReportObject(DEBUG_OBJECT_CREATED, object);
 }
 
 bool PApp::DebugObjectDeleted(PObject* object)
 {
-    return RemoveFromSet(m_reportedObjects, object);
+    if (!RemoveFromSet(m_reportedObjects, object))
+        return false;
+    ReportObject(DEBUG_OBJECT_DELETED, object);
+    return true;
 }
 
 #endif  // MIVOKA_DIAGNOSTIC

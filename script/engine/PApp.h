@@ -7,6 +7,8 @@
 #include <stdint.h>
 #include <windows.h>
 
+#include <atomic>
+
 #include "ClassTypeCode.h"
 #include "PLanguage.h"
 #include "PSource.h"
@@ -19,6 +21,7 @@
 class PBug;
 class PObject;
 class PObjectDefinition;
+class PObjectRef;
 class PObjDx;
 class SFile;
 class SDll;
@@ -203,9 +206,30 @@ public:
     ThreadObjectList* FindThreadList(int32_t threadId);
     int IndexOfThreadList(int32_t threadId);
 
-    // Debugger state. Sending to the IDE's debug window and showing or
-    // hiding windows belong to the debugger link; without a debug window
-    // nothing is sent.
+    // The debugger link (PAppDebug.cpp): reports to the IDE's debug window
+    // over the window data channel, and the stepping state the interpreter
+    // reads before each statement. Without a debug window nothing is sent.
+    enum DebugCode {
+        DEBUG_OBJECT_COUNT = 3,
+        DEBUG_OBJECT_CREATED = 4,
+        DEBUG_OBJECT_DELETED = 5,
+        DEBUG_CLEARED = 6,
+        DEBUG_TRACE = 7,
+        DEBUG_MODE = 9,
+        DEBUG_BREAK_SOURCE = 10,
+        DEBUG_BREAK_VISUAL = 11,
+    };
+    enum DebugCommand {
+        DEBUG_CONTINUE = 116,
+        DEBUG_STEP_OVER = 121,
+        DEBUG_STEP_INTO = 122,
+        DEBUG_STEP_OUT = 123,
+    };
+    HWND GetDebugWindow() const { return m_debugWindow; }
+    void SetDebugWindow(HWND window) { m_debugWindow = window; }
+    // The link's receiver stores the IDE's command here from its own thread;
+    // a command that does not come from the debug window is ignored.
+    void SetDebugCommand(HWND from, int command);
     bool IsDebugMode() const { return m_debugMode; }
     void SetDebugMode(bool on);
     bool AreBreakpointsArmed() const { return m_breakpointsArmed; }
@@ -220,6 +244,19 @@ public:
     void DebugObjectCreated(PObject* object);
     bool DebugObjectDeleted(PObject* object);
     int GetReportedObjectCount() const { return m_reportedObjects.GetCount(); }
+    void DebugTrace(const char* text);
+    void DebugClear();
+    // A frame is the interpreter's frame of one running function
+    // (PObjStruct::_PFunction); its parameters, then its locals.
+    SString GetLocalsText(void* frame);
+    void WriteLocal(SFile* stream, PObjectRef* variable);
+    void DebugBreakSource(const char* file, int line, void* frame);
+    void DebugBreakVisual(const char* className, const char* object, const char* routine,
+                          int position, void* frame);
+    // Reports a stop at the line whose first compiled item is given and holds
+    // this thread, without handling messages, until the IDE's command comes
+    // or the program stops running. No line text (a label line): no stop.
+    void DebugWaitCommand(const char* lineText, void* frame, const void* firstItem);
 #endif
 
 private:
@@ -235,6 +272,13 @@ private:
     bool CompileRows(PObjectDefinition* cls, SArray<PSource::_PFunction*>* rows,
                      SArray<PBug*>* errors);
 
+#if MIVOKA_DIAGNOSTIC
+    // Debugger link helpers (PAppDebug.cpp).
+    void ReportObject(DebugCode code, PObject* object);
+    SString DebugTime();
+    bool ReportStop(void* frame, const void* firstItem);
+    void SendStop(DebugCode code, const SString* fields, int count, void* frame);
+#endif
     PObjectDefinition** CachedSlot(ClassTypeCode code);
     PObject* NewCached(PObjectDefinition* cls) const;
     void DeleteDefinitions();
@@ -277,7 +321,7 @@ private:
     SArray<PObject*> m_reportedObjects;
     bool m_debugMode;
     bool m_breakpointsArmed;
-    int32_t m_debugCommand;
+    std::atomic<int32_t> m_debugCommand;
     void* m_stepFrame;
     bool m_stepOutPending;
     CRITICAL_SECTION m_lock;

@@ -445,8 +445,14 @@ bool PObjGlobal::CallProgramFunction(int member, ArgCell* args, void** result)
     PApp* app = GetApp();
     switch (member) {
     case DEBUG_CLEAR:
+#if MIVOKA_DIAGNOSTIC
+        app->DebugClear();
+#endif
+        return true;
     case DEBUG_INFO:
-        // The debugger link reports nothing while no IDE listens.
+#if MIVOKA_DIAGNOSTIC
+        app->DebugTrace(GetArgString(args, 0));
+#endif
         return true;
     case ENABLE_APPLICATION_LOOP:
 #if MIVOKA_DIAGNOSTIC

@@ -625,6 +625,21 @@ bool PObjStruct::_PFunction::RunLines()
     return ok;
 }
 
+#if MIVOKA_DIAGNOSTIC
+// A stop before the line under the debugger, unless stepping runs on past it
+// (another frame steps, or a step-out waits for a function to end).
+void PObjStruct::_PFunction::DebugStop()
+{
+    void* stepFrame = m_app->GetStepFrame();
+    if ((stepFrame && stepFrame != this) || m_app->IsStepOutPending())
+        return;
+    const _PCode& first = m_items[m_lineStart[m_line]];
+    const bool label = first.opcode == OP_LABEL || m_line >= m_code->GetLineTextCount();
+    SString text = label ? SString("") : m_code->GetLineText(m_line);
+    m_app->DebugWaitCommand(label ? nullptr : TextOf(text), this, first.position);
+}
+#endif
+
 void PObjStruct::_PFunction::GoToLine(int line)
 {
     m_previousLine = m_line;
@@ -650,6 +665,8 @@ next_line:
     if (!m_app->IsDebugMode() && m_app->AreBreakpointsArmed() &&
         m_line < m_code->GetLineTextCount() && m_code->GetBreakpoint(m_line))
         m_app->SetDebugMode(true);
+    if (m_app->IsDebugMode())
+        DebugStop();
 #endif
     const _PCode* items = m_items + m_lineStart[m_line];
     const int count = m_lineStart[m_line + 1] - m_lineStart[m_line];

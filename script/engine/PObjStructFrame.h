@@ -96,6 +96,9 @@ private:
     static void ResetKeptLocal(PObject* object);
     bool MakeTemporaries(PCodeInfo* code);
     bool RunLines();
+#if MIVOKA_DIAGNOSTIC
+    void DebugStop();
+#endif
     bool StackNearlyExhausted();
 
     // Items that need more than a few lines.

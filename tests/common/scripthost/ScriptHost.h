@@ -27,6 +27,10 @@ public:
     bool Load(const std::string& folder);
     // Compile the program as a plug-in module's (main class PokApplication).
     void SetModule(bool module) { m_module = module; }
+#if MIVOKA_DIAGNOSTIC
+    // A breakpoint entry for the source loader ("kind*value*file").
+    void AddBreakpoint(const std::string& entry) { m_source.AddBreakpoint(entry.c_str()); }
+#endif
     // The plug-in module files the program uses, in the order that numbers
     // their classes.
     void AddModuleFile(const std::string& path) { m_modules.Add(SString(path.c_str())); }

@@ -1,0 +1,345 @@
+// The program side of the debugger link against a window that plays the
+// IDE's debug window on its own thread: it records every report and answers
+// each stop with the next command of its list, the way the link's receiver
+// stores the IDE's command while the program thread waits.
+#include <gtest/gtest.h>
+
+#if MIVOKA_DIAGNOSTIC
+
+#include <windows.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "PApp.h"
+#include "PCodeInfo.h"
+#include "SFileMem.h"
+#include "SThreadWindows.h"
+#include "SWnd.h"
+#include "ScriptHost.h"
+#include "SdkMessages.h"
+#include "SdkStartup.h"
+#include "TestPaths.h"
+#include "WindowChannel.h"
+
+namespace {
+
+struct Report {
+    int code;
+    LPARAM value;
+    std::string text;
+};
+
+class IdeWindow : public SWnd {
+public:
+    PApp* app = nullptr;
+    HWND stranger = nullptr;   // also answers each stop, with "continue"
+    std::vector<int> commands;
+    std::vector<Report> reports;
+
+    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        if (msg == SWM_CHANNEL_VALUE)
+            reports.push_back({static_cast<int>(wParam), lParam, ""});
+        if (msg == SWM_CHANNEL_BLOCK) {
+            const char* text = reinterpret_cast<const char*>(
+                ChannelBlockData(reinterpret_cast<const void*>(lParam)));
+            reports.push_back({static_cast<int>(wParam), 0, text});
+            if (wParam == PApp::DEBUG_BREAK_SOURCE || wParam == PApp::DEBUG_BREAK_VISUAL)
+                Answer();
+        }
+        return SWnd::OnMessage(msg, wParam, lParam);
+    }
+
+private:
+    void Answer()
+    {
+        if (next >= commands.size())
+            return;
+        app->SetDebugCommand(GetHandle(), commands[next++]);
+        if (stranger)
+            app->SetDebugCommand(stranger, PApp::DEBUG_CONTINUE);
+    }
+    size_t next = 0;
+};
+
+// The IDE side runs on a thread of its own: the program thread holds still
+// while it waits for a command.
+class IdeThread {
+public:
+    explicit IdeThread(IdeWindow* window) : m_window(window)
+    {
+        m_ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        m_thread = CreateThread(nullptr, 0, Main, this, 0, &m_id);
+        WaitForSingleObject(m_ready, 10000);
+    }
+    ~IdeThread()
+    {
+        PostThreadMessageA(m_id, WM_QUIT, 0, 0);
+        WaitForSingleObject(m_thread, 10000);
+        CloseHandle(m_thread);
+        CloseHandle(m_ready);
+    }
+
+private:
+    static DWORD WINAPI Main(void* param)
+    {
+        IdeThread* self = static_cast<IdeThread*>(param);
+        AddThreadWindowTable();
+        RECT rect = {0, 0, 100, 100};
+        self->m_window->Create(WS_POPUP, "debug", 0, &rect, nullptr, nullptr, 0,
+                               GetModuleHandleA(nullptr));
+        MSG msg;
+        PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);   // the thread's queue
+        SetEvent(self->m_ready);
+        while (GetMessageA(&msg, nullptr, 0, 0) > 0)
+            DispatchMessageA(&msg);
+        self->m_window->Destroy();
+        RemoveThreadWindowTable();
+        return 0;
+    }
+    IdeWindow* m_window;
+    HANDLE m_ready;
+    HANDLE m_thread;
+    DWORD m_id = 0;
+};
+
+std::string Locals(const std::string& base64)
+{
+    SFileMem text, block;
+    text.Write(base64.c_str(), static_cast<int>(base64.size()));
+    text.Begin();
+    if (!text.FromBase64(&block))
+        return "(bad Base64)";
+    return std::string(block.GetData(), block.GetSize());
+}
+
+// Outer's locals before "a = a + 1": numbers, texts between quotes, a float
+// without its trailing zeros; the StringArray is left out.
+std::string OuterLocals()
+{
+    return std::string("a\0" "6\0" "s\0" "\"He said hi\"\0" "f\0" "2.5\0", 25);
+}
+
+std::vector<std::string> Split(const std::string& text)
+{
+    std::vector<std::string> parts;
+    size_t start = 0, bar;
+    while ((bar = text.find('|', start)) != std::string::npos) {
+        parts.push_back(text.substr(start, bar - start));
+        start = bar + 1;
+    }
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+std::vector<Report> Only(const std::vector<Report>& reports, int code)
+{
+    std::vector<Report> found;
+    for (const Report& report : reports)
+        if (report.code == code)
+            found.push_back(report);
+    return found;
+}
+
+class DebugLinkTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InitSdk(GetModuleHandleA(nullptr), SW_SHOWNORMAL, false, false, false);
+        ASSERT_TRUE(host.Load(testpaths::DataDir() + "programs\\debug")) << host.Errors();
+        ASSERT_TRUE(host.Start()) << host.Errors();
+        ide.app = &host.App();
+    }
+    void TearDown() override
+    {
+        host.App().SetDebugWindow(nullptr);
+        host.Stop();
+        UninitSdk();
+    }
+    // Runs Outer under the debugger, stopped before its first statement.
+    std::vector<std::string> StepThroughOuter(int* result)
+    {
+        IdeThread thread(&ide);
+        host.App().SetDebugWindow(ide.GetHandle());
+        host.App().SetDebugMode(true);
+        SValue value;
+        EXPECT_TRUE(host.Call("Outer", {}, &value));
+        *result = static_cast<int>(value.GetInteger());
+        std::vector<std::string> stops;
+        for (const Report& stop : Only(ide.reports, PApp::DEBUG_BREAK_SOURCE))
+            stops.push_back(Split(stop.text)[1]);
+        return stops;
+    }
+
+    scripthost::ScriptHost host;
+    IdeWindow ide;
+};
+
+TEST_F(DebugLinkTest, StepOverIntoAndOutThenContinue)
+{
+    // Reported lines are the source lines less one: 19 is "a = 3".
+    ide.commands = {PApp::DEBUG_STEP_OVER, PApp::DEBUG_STEP_OVER, PApp::DEBUG_STEP_OVER,
+                    PApp::DEBUG_STEP_INTO,   // into Twice at "a = Twice(a)"
+                    PApp::DEBUG_STEP_OUT,    // back where the call returns
+                    PApp::DEBUG_STEP_OVER,   // over the second Twice
+                    PApp::DEBUG_STEP_OVER, PApp::DEBUG_CONTINUE};
+    int result = 0;
+    std::vector<std::string> stops = StepThroughOuter(&result);
+    EXPECT_EQ(14, result);
+    std::vector<std::string> want = {"18", "19", "20", "21", "8", "22", "23", "24"};
+    EXPECT_EQ(want, stops);
+    EXPECT_FALSE(host.App().IsDebugMode());
+
+    std::vector<Report> modes = Only(ide.reports, PApp::DEBUG_MODE);
+    ASSERT_EQ(2u, modes.size());
+    EXPECT_EQ(1, modes[0].value);
+    EXPECT_EQ(0, modes[1].value) << "continue ends debug mode";
+
+    // The stop in the callee names its own frame; its locals are the
+    // parameter, then the local.
+    std::vector<Report> breaks = Only(ide.reports, PApp::DEBUG_BREAK_SOURCE);
+    ASSERT_EQ(want.size(), breaks.size());
+    std::vector<std::string> inCallee = Split(breaks[4].text);
+    ASSERT_EQ(4u, inCallee.size());
+    EXPECT_EQ("main.src", inCallee[0]);
+    EXPECT_NE(Split(breaks[3].text)[2], inCallee[2]);
+    EXPECT_EQ(std::string("x\0" "3\0" "y\0" "0\0", 8), Locals(inCallee[3]));
+    EXPECT_EQ(OuterLocals(),
+              Locals(Split(breaks[5].text)[3]));
+}
+
+// A breakpoint on "a = a + 1" turns debug mode on when that line comes.
+class DebugBreakpointTest : public DebugLinkTest {
+protected:
+    void SetUp() override
+    {
+        host.AddBreakpoint("0*23*" + testpaths::DataDir() + "programs\\debug\\res\\source\\main.src");
+        DebugLinkTest::SetUp();
+        host.App().SetBreakpointsArmed(true);
+    }
+};
+
+TEST_F(DebugBreakpointTest, ABreakpointStopsOnlyAtItsLine)
+{
+    IdeThread thread(&ide);
+    host.App().SetDebugWindow(ide.GetHandle());
+    ide.commands = {PApp::DEBUG_CONTINUE};
+    SValue value;
+    ASSERT_TRUE(host.Call("Outer", {}, &value));
+    EXPECT_EQ(14, value.GetInteger());
+    std::vector<Report> stops = Only(ide.reports, PApp::DEBUG_BREAK_SOURCE);
+    ASSERT_EQ(1u, stops.size());
+    std::vector<std::string> stop = Split(stops[0].text);
+    ASSERT_EQ(4u, stop.size());
+    EXPECT_EQ("22", stop[1]);
+    EXPECT_EQ(OuterLocals(), Locals(stop[3]));
+    std::vector<Report> modes = Only(ide.reports, PApp::DEBUG_MODE);
+    ASSERT_EQ(2u, modes.size());
+    EXPECT_EQ(1, modes[0].value);
+    EXPECT_EQ(0, modes[1].value);
+}
+
+TEST_F(DebugLinkTest, ACommandFromAnotherWindowIsIgnored)
+{
+    HWND stranger = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                    GetModuleHandleA(nullptr), nullptr);
+    ide.stranger = stranger;
+    ide.commands = {PApp::DEBUG_STEP_OVER, PApp::DEBUG_STEP_OVER, PApp::DEBUG_CONTINUE};
+    int result = 0;
+    std::vector<std::string> stops = StepThroughOuter(&result);
+    EXPECT_EQ(14, result);
+    EXPECT_EQ((std::vector<std::string>{"18", "19", "20"}), stops);
+    DestroyWindow(stranger);
+}
+
+TEST_F(DebugLinkTest, DebugModeHidesThePopupWindowsAndShowsThemAgain)
+{
+    IdeWindow popup;   // any SDK popup of the program's thread
+    RECT rect = {0, 0, 50, 50};
+    ASSERT_TRUE(popup.Create(WS_POPUP | WS_VISIBLE, "popup", 0, &rect, nullptr, nullptr, 0,
+                             GetModuleHandleA(nullptr)));
+    host.App().SetDebugMode(true);
+    EXPECT_FALSE(IsWindowVisible(popup.GetHandle()));
+    host.App().SetDebugMode(false);
+    EXPECT_TRUE(IsWindowVisible(popup.GetHandle()));
+    popup.Destroy();
+}
+
+TEST_F(DebugLinkTest, ObjectsTracesAndClear)
+{
+    IdeThread thread(&ide);
+    host.App().SetDebugWindow(ide.GetHandle());
+    ASSERT_TRUE(host.Call("Outer", {}));
+    ASSERT_TRUE(host.Call("Report", {}));
+
+    const std::regex created("[0-9]+,StringArray,[0-9]{2}:[0-9]{2}:[0-9]{2}\\.[0-9]{3}");
+    const std::regex deleted("[0-9]+ StringArray");
+    int creates = 0, deletes = 0;
+    for (size_t i = 0; i < ide.reports.size(); i++) {
+        const Report& report = ide.reports[i];
+        if (report.code != PApp::DEBUG_OBJECT_CREATED && report.code != PApp::DEBUG_OBJECT_DELETED)
+            continue;
+        // Each object report follows the new count.
+        ASSERT_GT(i, 0u);
+        EXPECT_EQ(PApp::DEBUG_OBJECT_COUNT, ide.reports[i - 1].code);
+        if (report.code == PApp::DEBUG_OBJECT_CREATED && report.text.find(",StringArray,") != std::string::npos) {
+            EXPECT_TRUE(std::regex_match(report.text, created)) << report.text;
+            creates++;
+        }
+        if (report.code == PApp::DEBUG_OBJECT_DELETED && report.text.find(" StringArray") != std::string::npos) {
+            EXPECT_TRUE(std::regex_match(report.text, deleted)) << report.text;
+            deletes++;
+        }
+    }
+    EXPECT_EQ(1, creates);
+    EXPECT_EQ(1, deletes);
+
+    std::vector<Report> traces = Only(ide.reports, PApp::DEBUG_TRACE);
+    ASSERT_EQ(1u, traces.size());
+    EXPECT_TRUE(std::regex_match(traces[0].text, std::regex("[0-9:.]{12}\\|traced")))
+        << traces[0].text;
+    std::vector<Report> clears = Only(ide.reports, PApp::DEBUG_CLEARED);
+    ASSERT_EQ(1u, clears.size());
+    EXPECT_EQ(0, clears[0].value);
+
+    // An object that was never reported: nothing is sent.
+    size_t before = ide.reports.size();
+    int never = 0;
+    EXPECT_FALSE(host.App().DebugObjectDeleted(reinterpret_cast<PObject*>(&never)));
+    EXPECT_EQ(before, ide.reports.size());
+}
+
+TEST_F(DebugLinkTest, StopsInGeneratedVisualCodeAreReportedByInstruction)
+{
+    IdeThread thread(&ide);
+    host.App().SetDebugWindow(ide.GetHandle());
+    ide.commands = {PApp::DEBUG_STEP_INTO};
+    PCodeInfo::_PData item;
+    item.File = "C:\\project\\VisualCodeGenerator";
+    item.ClassName = "Main";
+    item.ObjectName = "ok";
+    item.FunctionName = "Clicked";
+    host.App().SetDebugMode(true);
+
+    // Instruction 0: no report and no wait.
+    item.Instruction = 0;
+    host.App().DebugWaitCommand("x = 1", nullptr, &item);
+    EXPECT_TRUE(Only(ide.reports, PApp::DEBUG_BREAK_VISUAL).empty());
+
+    item.Instruction = 4;
+    host.App().DebugWaitCommand("x = 1", nullptr, &item);
+    std::vector<Report> stops = Only(ide.reports, PApp::DEBUG_BREAK_VISUAL);
+    ASSERT_EQ(1u, stops.size());
+    EXPECT_EQ("Main|ok|Clicked|3|0|", stops[0].text);
+    EXPECT_TRUE(host.App().IsDebugMode()) << "step into keeps stepping";
+
+    // A label line (no text) never stops.
+    host.App().DebugWaitCommand(nullptr, nullptr, &item);
+    EXPECT_EQ(1u, Only(ide.reports, PApp::DEBUG_BREAK_VISUAL).size());
+}
+
+}  // namespace
+
+#endif  // MIVOKA_DIAGNOSTIC
