@@ -28,6 +28,11 @@
 #include "PObjThread.h"
 #include "PObjTimer.h"
 
+#include "PObjButton.h"
+#include "PObjControl.h"
+#include "PObjDialog.h"
+#include "PObjWindow.h"
+
 namespace {
 
 // name, type code, category, control index, creatable, pseudo class,
@@ -92,11 +97,11 @@ const PBuiltinClass kBuiltinClasses[] = {
     {"Socket",       0x0253434B,  8, -1, true , false, nullptr, nullptr, nullptr, 0},  // 55 SCK
     {"SocketServer", 0x02535256,  8, -1, true , false, nullptr, nullptr, nullptr, 0},  // 56 SRV
     {"SocketClient", 0x02434C54,  8, -1, true , false, nullptr, nullptr, nullptr, 0},  // 57 CLT
-    {"Dialog",       0x02444C47,  2,  0, true , false, nullptr, nullptr, nullptr, 0},  // 58 DLG
-    {"Control",      0x02435452, 10, -1, false, false, nullptr, nullptr, nullptr, 0},  // 59 CTR
+    {"Dialog",       0x02444C47,  2,  0, true , false, PObjDialog::NewInstance, nullptr, PObjDialog::GetMembers(), PObjDialog::GetMemberCount()},  // 58 DLG
+    {"Control",      0x02435452, 10, -1, false, false, PObjControl::NewInstance, nullptr, PObjControl::GetMembers(), PObjControl::GetMemberCount()},  // 59 CTR
     {"Binary",       0x0242494E, 10,  1, true , false, nullptr, nullptr, nullptr, 0},  // 60 BIN
     {"Browser",      0x02425257, 10,  2, true , false, nullptr, nullptr, nullptr, 0},  // 61 BRW
-    {"Button",       0x0242544E, 10,  3, true , false, nullptr, nullptr, nullptr, 0},  // 62 BTN
+    {"Button",       0x0242544E, 10,  3, true , false, PObjButton::NewInstance, nullptr, PObjButton::GetMembers(), PObjButton::GetMemberCount()},  // 62 BTN
     {"Check",        0x0243484B, 10,  4, true , false, nullptr, nullptr, nullptr, 0},  // 63 CHK
     {"Versetta",     0x02565253, 10,  5, true , false, nullptr, nullptr, nullptr, 0},  // 64 VRS
     {"Combo",        0x02434258, 10,  6, true , false, nullptr, nullptr, nullptr, 0},  // 65 CBX
@@ -124,7 +129,7 @@ const PBuiltinClass kBuiltinClasses[] = {
     {"TabDoc",       0x02544443, 10, 30, true , false, nullptr, nullptr, nullptr, 0},  // 87 TDC
     {"ToolBar",      0x02544F42, 10, 31, true , false, nullptr, nullptr, nullptr, 0},  // 88 TOB
     {"Tree",         0x02545245, 10, 32, true , false, nullptr, nullptr, nullptr, 0},  // 89 TRE
-    {"Window",       0x02574E44, 10, 34, true , false, nullptr, nullptr, nullptr, 0},  // 90 WND
+    {"Window",       0x02574E44, 10, 34, true , false, PObjWindow::NewInstance, nullptr, PObjWindow::GetMembers(), PObjWindow::GetMemberCount()},  // 90 WND
     {"ImageEditor",  0x02454431, 11, 12, true , false, nullptr, nullptr, nullptr, 0},  // 91 ED1
     {"WaveEditor",   0x02454432, 11, 33, true , false, nullptr, nullptr, nullptr, 0},  // 92 ED2
     {"Dll",          0x02444C4C, 12, -1, true , false, nullptr, nullptr, nullptr, 0},  // 93 DLL
