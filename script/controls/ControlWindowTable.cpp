@@ -1,6 +1,18 @@
 #include "ControlWindowTable.h"
 
+#include "PObjBinary.h"
 #include "PObjButton.h"
+#include "PObjCheck.h"
+#include "PObjCombo.h"
+#include "PObjEdit.h"
+#include "PObjGroup.h"
+#include "PObjLabel.h"
+#include "PObjList.h"
+#include "PObjProgress.h"
+#include "PObjRadio.h"
+#include "PObjScroll.h"
+#include "PObjSlider.h"
+#include "PObjStatic.h"
 #include "PObjWindow.h"
 
 namespace {
@@ -13,7 +25,19 @@ struct WindowRow {
 // One row per script control class that is built; the others follow as
 // their classes come.
 const WindowRow kWindows[] = {
+    {1, PControlClass<PObjBinary>::NewWindow},
     {3, PControlClass<PObjButton>::NewWindow},
+    {4, PControlClass<PObjCheck>::NewWindow},
+    {6, PControlClass<PObjCombo>::NewWindow},
+    {7, PControlClass<PObjEdit>::NewWindow},
+    {10, PControlClass<PObjGroup>::NewWindow},
+    {13, PControlClass<PObjLabel>::NewWindow},
+    {16, PControlClass<PObjList>::NewWindow},
+    {20, PControlClass<PObjProgress>::NewWindow},
+    {22, PControlClass<PObjRadio>::NewWindow},
+    {24, PControlClass<PObjScroll>::NewWindow},
+    {25, PControlClass<PObjSlider>::NewWindow},
+    {28, PControlClass<PObjStatic>::NewWindow},
     {34, PControlClass<PObjWindow>::NewWindow},
 };
 

@@ -6,6 +6,8 @@
 
 #include <stdint.h>
 
+#include <initializer_list>
+
 #include "PControlFrame.h"
 #include "PObjectDefinition.h"
 
@@ -23,12 +25,17 @@ public:
         void (*defineConstants)(PObjectDefinition* definition);  // null: ID only
         const PMemberRow* rows;
         int count;
-        // One per method: rows 0 and 1 (Create and Destroy) are the frame's,
+        // One per method: the rows of Create and Destroy are the frame's,
         // and a null entry does nothing.
         const PControlMember<Derived>* handlers;
         int methodCount;
         WindowMaker makeWindow;
         WindowCreator createWindow;
+        // Where Create and Destroy stand in the class's alphabetical rows.
+        int createRow = 0;
+        int destroyRow = 1;
+        // The methods that answer -1 on an object without window (RowMask).
+        uint64_t minusOneWithoutWindow = 0;
     };
 
     static PObject* NewInstance(PObjectDefinition* definition) { return new Derived(definition); }
@@ -56,17 +63,20 @@ public:
 
     bool Call(uint16_t memberIndex, ArgCell* args, void** result, PObject* caller) override
     {
-        if (memberIndex == 0)
+        if (memberIndex == kTable.createRow)
             return CreateMember(args, result, kTable.makeWindow, kTable.createWindow);
-        if (memberIndex == 1)
+        if (memberIndex == kTable.destroyRow)
             return DestroyMember();
-        if (memberIndex < kTable.methodCount && kTable.handlers[memberIndex]) {
-            bool ok = true;
-            if (!WindowReady(&ok))
-                return ok;
-            return kTable.handlers[memberIndex](*static_cast<Derived*>(this), args, result);
+        if (memberIndex >= kTable.methodCount)
+            return PObject::Call(memberIndex, args, result, caller);
+        bool ok = true;
+        if (!WindowReady(&ok)) {
+            if (ok && (kTable.minusOneWithoutWindow >> memberIndex & 1))
+                ReturnInt(result, -1);
+            return ok;
         }
-        return PObject::Call(memberIndex, args, result, caller);
+        PControlMember<Derived> handler = kTable.handlers[memberIndex];
+        return handler ? handler(*static_cast<Derived*>(this), args, result) : true;
     }
 
 protected:
@@ -75,6 +85,15 @@ protected:
 private:
     static const Table kTable;
 };
+
+// The set of member rows for Table::minusOneWithoutWindow.
+constexpr uint64_t RowMask(std::initializer_list<int> rows)
+{
+    uint64_t mask = 0;
+    for (int row : rows)
+        mask |= uint64_t(1) << row;
+    return mask;
+}
 
 // The rows of Create and Destroy, the same in every control class.
 extern const PMemberParam kCreateParams[5];

@@ -142,6 +142,7 @@ const NotificationRow kNotifications[] = {
     {0x8C94, RED, 24, NOTE_RECORD, false},
     {0x8C95, RED, 25, NOTE_NONE, false},
     {0x8C9E, SCR, 7, NOTE_RECORD, false},
+    {0x8C9F, SCR, 8, NOTE_HALVES, false},
     {0x8CA8, SLD, 15, NOTE_RECORD, false},
     {0x8CA9, SLD, 16, NOTE_NONE, false},
     {0x8CBC, SPR, 54, NOTE_RECORD, false},
