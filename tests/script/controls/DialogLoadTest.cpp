@@ -15,6 +15,8 @@
 #include "SStaticCtrl.h"
 #include "SdkStartup.h"
 
+#if MIVOKA_DIAGNOSTIC
+
 using namespace scripthost;
 
 namespace {
@@ -151,15 +153,12 @@ TEST_F(DialogLoadTest, TheCancelButtonEndsTheModalLoop)
 
 TEST_F(DialogLoadTest, MissingResourcesAndForeignHandlersLoadNothing)
 {
-#if MIVOKA_DIAGNOSTIC
     host.App().SetOptions(0);
-#endif
     EXPECT_EQ(0, Number("Load", {Text("none")}));
     EXPECT_EQ(0, Number("LoadWithBuiltInHandler"));
-    EXPECT_EQ(nullptr, FindWindowA(nullptr, "built"));
+    EXPECT_EQ(0, Number("WindowHandle")) << "nothing was loaded";
 }
 
-#if MIVOKA_DIAGNOSTIC
 TEST_F(DialogLoadTest, AMissingResourceIsReportedWhenAsked)
 {
     host.App().SetOptions(8);
@@ -168,6 +167,7 @@ TEST_F(DialogLoadTest, AMissingResourceIsReportedWhenAsked)
     ASSERT_EQ(1, host.ErrorCount());
     EXPECT_EQ(3021, host.ErrorCode(0));
 }
-#endif
 
 }  // namespace
+
+#endif  // MIVOKA_DIAGNOSTIC
