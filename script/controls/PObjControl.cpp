@@ -31,7 +31,9 @@ const PMemberParam kText[] = {Param(STR, "text")};
 const PMemberParam kData[] = {Param(INT, "data")};
 const PMemberParam kShow[] = {IntParam("show", "true", 1, "bool")};
 
-const PMemberRow kRows[] = {
+}  // namespace
+
+const PMemberRow PObjControl::kRows[] = {
     Method("Center", VOI),
     Method("Enable", VOI, nullptr, kEnabled),
     Method("EnableTooltip", VOI, nullptr, kEnabled),
@@ -87,7 +89,10 @@ const PMemberRow kRows[] = {
     Method("Show", VOI, nullptr, kShow),
     Method("ShowCursor", VOI, nullptr, kShow),
 };
-static_assert(sizeof(kRows) / sizeof(kRows[0]) == PObjControl::METHOD_COUNT, "one row per member");
+static_assert(sizeof(PObjControl::kRows) / sizeof(PObjControl::kRows[0]) == PObjControl::METHOD_COUNT,
+              "one row per member");
+
+namespace {
 
 const char* TextOf(const SString& text)
 {
@@ -173,32 +178,6 @@ PObjControl::~PObjControl()
 PObject* PObjControl::NewInstance(PObjectDefinition* definition)
 {
     return new PObjControl(definition);
-}
-
-void PObjControl::DefineClass(PObjectDefinition* definition)
-{
-    definition->SetFactory(NewInstance);
-    definition->SetCategory(CATEGORY_CONTROLS);
-    definition->SetTypeCode(TYPE_CONTROL);
-    definition->SetName("Control");
-    definition->SetNotCreatable();
-    definition->AddIdConstant();
-}
-
-void PObjControl::DefineFunctions(PObjectDefinition* definition)
-{
-    PObject::DefineFunctions(definition);
-    definition->AddMembers(kRows, METHOD_COUNT);
-}
-
-const PMemberRow* PObjControl::GetMembers()
-{
-    return kRows;
-}
-
-int PObjControl::GetMemberCount()
-{
-    return METHOD_COUNT;
 }
 
 bool PObjControl::Release()

@@ -17,10 +17,8 @@ public:
     ~PObjControl() override;
 
     static PObject* NewInstance(PObjectDefinition* definition);
-    static void DefineClass(PObjectDefinition* definition);
-    static void DefineFunctions(PObjectDefinition* definition);
-    static const PMemberRow* GetMembers();
-    static int GetMemberCount();
+    static const PMemberRow* GetMembers() { return kRows; }
+    static int GetMemberCount() { return METHOD_COUNT; }
 
     bool Release() override;
     bool Call(uint16_t memberIndex, ArgCell* args, void** result, PObject* caller) override;
@@ -30,5 +28,7 @@ public:
     void Free() { m_window = nullptr; }
 
 private:
+    static const PMemberRow kRows[];
+
     SWnd* m_window;
 };

@@ -92,7 +92,9 @@ const PMemberParam kEventParam[] = {Param(STR, "param")};
 const PMemberParam kEventId[] = {Param(INT, "id")};
 const PMemberParam kEventTask[] = {Param(INT, "task"), Param(INT, "value")};
 
-const PMemberRow kRows[] = {
+}  // namespace
+
+const PMemberRow PObjDialog::kRows[] = {
     Method("AdjustPopupRect", VOI, nullptr, kAdjust),
     Method("BringToFront", VOI, nullptr, kShowIfHidden),
     Method("Center", VOI, nullptr, kFromParent),
@@ -232,7 +234,10 @@ const PMemberRow kRows[] = {
     Event("OnTask", VOI, nullptr, kEventTask),
     Event("OnTimer", VOI, nullptr, kEventId),
 };
-static_assert(sizeof(kRows) / sizeof(kRows[0]) == PObjDialog::MEMBER_COUNT, "one row per member");
+static_assert(sizeof(PObjDialog::kRows) / sizeof(PObjDialog::kRows[0]) == PObjDialog::MEMBER_COUNT,
+              "one row per member");
+
+namespace {
 
 // A method's handler: shared with Control (over the window), or the
 // Dialog's own; free says the method works without a window.
@@ -291,32 +296,6 @@ PObjDialog::~PObjDialog()
 PObject* PObjDialog::NewInstance(PObjectDefinition* definition)
 {
     return new PObjDialog(definition);
-}
-
-void PObjDialog::DefineClass(PObjectDefinition* definition)
-{
-    definition->SetFactory(NewInstance);
-    definition->SetCategory(CATEGORY_SERVICES);
-    definition->SetTypeCode(TYPE_DIALOG);
-    definition->SetControlIndex(0);
-    definition->SetName("Dialog");
-    definition->AddIdConstant();
-}
-
-void PObjDialog::DefineFunctions(PObjectDefinition* definition)
-{
-    PObject::DefineFunctions(definition);
-    definition->AddMembers(kRows, MEMBER_COUNT);
-}
-
-const PMemberRow* PObjDialog::GetMembers()
-{
-    return kRows;
-}
-
-int PObjDialog::GetMemberCount()
-{
-    return MEMBER_COUNT;
 }
 
 PObjDialog* PObjDialog::FromHandle(HWND handle)

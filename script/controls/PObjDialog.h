@@ -52,10 +52,8 @@ public:
     ~PObjDialog() override;
 
     static PObject* NewInstance(PObjectDefinition* definition);
-    static void DefineClass(PObjectDefinition* definition);
-    static void DefineFunctions(PObjectDefinition* definition);
-    static const PMemberRow* GetMembers();
-    static int GetMemberCount();
+    static const PMemberRow* GetMembers() { return kRows; }
+    static int GetMemberCount() { return MEMBER_COUNT; }
     // The Dialog object of a script dialog window, null for any other.
     static PObjDialog* FromHandle(HWND handle);
 
@@ -90,6 +88,8 @@ public:
     bool DropWindow();
 
 private:
+    static const PMemberRow kRows[];
+
     void DetachControls();
     bool HandleOwnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
     bool HandleNotification(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);

@@ -53,23 +53,6 @@ protected:
         return got.GetInteger();
     }
 
-    // Dispatches this thread's messages until done holds or 5 s have passed.
-    static bool PumpUntil(const std::function<bool()>& done)
-    {
-        DWORD start = GetTickCount();
-        while (!done()) {
-            if (GetTickCount() - start > 5000)
-                return false;
-            MSG msg;
-            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                TranslateMessage(&msg);
-                DispatchMessageA(&msg);
-            }
-            Sleep(5);
-        }
-        return true;
-    }
-
     scripthost::ScriptHost host;
     HWND dialog = nullptr;
     HWND button = nullptr;
@@ -159,7 +142,7 @@ TEST_F(ControlsProgramTest, DialogMessagesBecomeEvents)
     }
     Answer("PostTask");
     EXPECT_EQ(std::string::npos, Answer("Log").find("k3")) << "a task runs after the handler that posted it";
-    EXPECT_TRUE(PumpUntil([&] { return Answer("Log").find("k3,-2") != std::string::npos; })) << Answer("Log");
+    EXPECT_TRUE(programtest::PumpUntil([&] { return Answer("Log").find("k3,-2") != std::string::npos; })) << Answer("Log");
     EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
 }
 
@@ -248,10 +231,10 @@ TEST_F(ControlsProgramTest, CloseOfAModelessDialogAsksOnDestroy)
 TEST_F(ControlsProgramTest, AHandlerDeletesItsOwnDialog)
 {
     ASSERT_EQ(1, Number("MakeTemp")) << host.Errors();
-    EXPECT_TRUE(PumpUntil([&] { return Answer("Log").find("gone") != std::string::npos; })) << Answer("Log");
+    EXPECT_TRUE(programtest::PumpUntil([&] { return Answer("Log").find("gone") != std::string::npos; })) << Answer("Log");
     // The window goes once its message has returned.
     DWORD until = GetTickCount() + 200;
-    PumpUntil([&] { return GetTickCount() > until; });
+    programtest::PumpUntil([&] { return GetTickCount() > until; });
     EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
 }
 
