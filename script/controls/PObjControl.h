@@ -16,6 +16,9 @@ public:
     explicit PObjControl(PObjectDefinition* definition);
     ~PObjControl() override;
 
+    // The member table, one row per member in member-index order.
+    static const PMemberRow kRows[];
+
     static PObject* NewInstance(PObjectDefinition* definition);
     static const PMemberRow* GetMembers() { return kRows; }
     static int GetMemberCount() { return METHOD_COUNT; }
@@ -28,7 +31,5 @@ public:
     void Free() { m_window = nullptr; }
 
 private:
-    static const PMemberRow kRows[];
-
     SWnd* m_window;
 };
