@@ -10,11 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "BenchClock.h"
 #include "ControlFactory.h"
 #include "DialogBuilder.h"
-#include "SBuiltDialog.h"
+#include "SDialog.h"
 #include "SDialogEditor.h"
 #include "SFileMem.h"
 #include "SdkStartup.h"
@@ -76,8 +77,8 @@ double TimeBuild(const std::string& text, int rounds)
         SFileMem memory;
         memory.SetData(text.data(), int(text.size()));
         double start = Now();
-        SBuiltDialog* dialog = new SBuiltDialog;
-        if (!BuildDialog(dialog, &memory, nullptr, nullptr, true, 0, true)) {
+        SDialog* dialog = new SDialog;
+        if (!BuildDialog(nullptr, 0, &memory, dialog, nullptr, true, nullptr, nullptr, nullptr, nullptr, true)) {
             std::printf("build failed\n");
             std::exit(1);
         }
@@ -86,6 +87,24 @@ double TimeBuild(const std::string& text, int rounds)
         best = took < best ? took : best;
     }
     return best;
+}
+
+// The Win32 class of each control as the builder makes it, in record order
+// (the benchmark's dialog has no tabs, which would change the order).
+std::vector<std::string> BuiltClassNames(const std::string& text)
+{
+    SFileMem memory;
+    memory.SetData(text.data(), int(text.size()));
+    SDialog dialog;
+    std::vector<std::string> names;
+    if (!BuildDialog(nullptr, 0, &memory, &dialog, nullptr, true, nullptr, nullptr, nullptr, nullptr, true))
+        return names;
+    for (int i = 0; i < dialog.GetControlCount(); ++i) {
+        char name[64] = "";
+        GetClassNameA(dialog.GetControl(i)->GetHandle(), name, sizeof name);
+        names.push_back(name);
+    }
+    return names;
 }
 
 // The same windows made straight from their classes, each with its own font
@@ -98,6 +117,11 @@ double TimeDirect(const std::string& text, int rounds)
     memory.SetData(text.data(), int(text.size()));
     memory.Begin();
     designer.Load(&memory);
+    std::vector<std::string> classes = BuiltClassNames(text);
+    if (int(classes.size()) != designer.GetControlCount()) {
+        std::printf("build failed\n");
+        std::exit(1);
+    }
     double best = 1e9;
     for (int round = 0; round < rounds; ++round) {
         double start = Now();
@@ -106,10 +130,10 @@ double TimeDirect(const std::string& text, int rounds)
         SArray<HFONT> fonts;
         for (int i = 0; i < designer.GetControlCount(); ++i) {
             const SDialogEditor::_SCtrl* r = designer.GetControl(i);
-            HFONT font = CreateRecordFont(r);
+            SDialogControlRecord entry = MakeDialogControlRecord(r);
+            HFONT font = CreateControlFont(&entry);
             fonts.Add(font);
-            const char* name = GetControlClassName(r->Kind);
-            HWND child = CreateWindowExA(r->ExStyle, name ? name : "STATIC", r->Caption.GetBuffer(),
+            HWND child = CreateWindowExA(r->ExStyle, classes[size_t(i)].c_str(), r->Caption.GetBuffer(),
                                          (r->Style & ~WS_VISIBLE) | WS_CHILD, r->X, r->Y, r->Width, r->Height,
                                          parent, HMENU(INT_PTR(r->Id)), GetModuleHandleA(nullptr), nullptr);
             SendMessageA(child, WM_SETFONT, WPARAM(font), FALSE);

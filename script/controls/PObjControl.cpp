@@ -9,85 +9,90 @@ namespace {
 
 using namespace windowmembers;
 
-const ClassTypeCode INT = TYPE_INTEGER;
-const ClassTypeCode STR = TYPE_STRING;
-const ClassTypeCode VOI = TYPE_VOID;
+const ClassTypeCode kInt = TYPE_INTEGER;
+const ClassTypeCode kStr = TYPE_STRING;
+const ClassTypeCode kVoid = TYPE_VOID;
 
 const PMemberParam kEnabled[] = {IntParam("enabled", "true", 1, "bool")};
 const PMemberParam kRectangle[] = {Param(TYPE_RECTANGLE_ARG, "rectangle")};
 const PMemberParam kOptionalRectangle[] = {NullParam(TYPE_RECTANGLE_ARG, "rectangle")};
 const PMemberParam kPoint[] = {Param(TYPE_POINT_ARG, "point")};
-const PMemberParam kXY[] = {Param(INT, "x"), Param(INT, "y")};
-const PMemberParam kSize[] = {Param(INT, "width"), Param(INT, "height")};
+const PMemberParam kXY[] = {Param(kInt, "x"), Param(kInt, "y")};
+const PMemberParam kSize[] = {Param(kInt, "width"), Param(kInt, "height")};
 const PMemberParam kMode[] = {IntParam("mode", "AUTOSIZE_SIZE", 68, "AUTOSIZE_*")};
-const PMemberParam kCaption[] = {Param(STR, "caption")};
-const PMemberParam kHeight[] = {Param(INT, "height")};
-const PMemberParam kWidth[] = {Param(INT, "width")};
+const PMemberParam kCaption[] = {Param(kStr, "caption")};
+const PMemberParam kHeight[] = {Param(kInt, "height")};
+const PMemberParam kWidth[] = {Param(kInt, "width")};
 const PMemberParam kCursor[] = {NullParam(TYPE_CURSOR, "cursor")};
-const PMemberParam kExStyle[] = {Param(STR, "exStyle")};
+const PMemberParam kExStyle[] = {Param(kStr, "exStyle")};
 const PMemberParam kFont[] = {NullParam(TYPE_FONT, "font")};
-const PMemberParam kStyle[] = {Param(STR, "style")};
-const PMemberParam kText[] = {Param(STR, "text")};
-const PMemberParam kData[] = {Param(INT, "data")};
+const PMemberParam kStyle[] = {Param(kStr, "style")};
+const PMemberParam kText[] = {Param(kStr, "text")};
+const PMemberParam kData[] = {Param(kInt, "data")};
 const PMemberParam kShow[] = {IntParam("show", "true", 1, "bool")};
 
-const PMemberRow kRows[] = {
-    Method("Center", VOI),
-    Method("Enable", VOI, nullptr, kEnabled),
-    Method("EnableTooltip", VOI, nullptr, kEnabled),
-    Method("GetAutoSize", INT, "AUTOSIZE_*"),
-    Method("GetCaption", STR),
-    Method("GetCaptionLength", INT),
-    Method("GetClientHeight", INT),
-    Method("GetClientRect", INT, "bool", kRectangle),
-    Method("GetClientWidth", INT),
-    Method("GetControlID", INT),
-    Method("GetControlName", STR),
+}  // namespace
+
+const PMemberRow PObjControl::kRows[] = {
+    Method("Center", kVoid),
+    Method("Enable", kVoid, nullptr, kEnabled),
+    Method("EnableTooltip", kVoid, nullptr, kEnabled),
+    Method("GetAutoSize", kInt, "AUTOSIZE_*"),
+    Method("GetCaption", kStr),
+    Method("GetCaptionLength", kInt),
+    Method("GetClientHeight", kInt),
+    Method("GetClientRect", kInt, "bool", kRectangle),
+    Method("GetClientWidth", kInt),
+    Method("GetControlID", kInt),
+    Method("GetControlName", kStr),
     Method("GetDialog", TYPE_DIALOG),
-    Method("GetExStyle", STR),
-    Method("GetHeight", INT),
-    Method("GetHWND", INT),
-    Method("GetMouse", INT, "bool", kPoint),
-    Method("GetMouseX", INT),
-    Method("GetMouseY", INT),
-    Method("GetRect", INT, "bool", kRectangle),
-    Method("GetScreenRect", INT, "bool", kRectangle),
-    Method("GetStyle", STR),
-    Method("GetTooltipText", STR),
-    Method("GetUserData", INT),
-    Method("GetWidth", INT),
-    Method("GetX", INT),
-    Method("GetY", INT),
-    Method("HasFocus", INT, "bool"),
-    Method("IsEnabled", INT, "bool"),
-    Method("IsVisible", INT, "bool"),
-    Method("Move", VOI, nullptr, kXY),
-    Method("PointToClient", VOI, nullptr, kPoint),
-    Method("PointToScreen", VOI, nullptr, kPoint),
-    Method("RectToClient", VOI, nullptr, kRectangle),
-    Method("RectToScreen", VOI, nullptr, kRectangle),
-    Method("Redraw", VOI, nullptr, kOptionalRectangle),
-    Method("Resize", VOI, nullptr, kSize),
-    Method("SetAutoSize", VOI, nullptr, kMode),
-    Method("SetCaption", VOI, nullptr, kCaption),
-    Method("SetClientHeight", VOI, nullptr, kHeight),
-    Method("SetClientSize", VOI, nullptr, kSize),
-    Method("SetClientWidth", VOI, nullptr, kWidth),
-    Method("SetCursor", VOI, nullptr, kCursor),
-    Method("SetExStyle", VOI, nullptr, kExStyle),
-    Method("SetFont", VOI, nullptr, kFont),
-    Method("SetFocus", VOI),
-    Method("SetHeight", VOI, nullptr, kHeight),
-    Method("SetMouse", VOI, nullptr, kXY),
-    Method("SetRect", VOI, nullptr, kRectangle),
-    Method("SetStyle", VOI, nullptr, kStyle),
-    Method("SetTooltipText", VOI, nullptr, kText),
-    Method("SetUserData", VOI, nullptr, kData),
-    Method("SetWidth", VOI, nullptr, kWidth),
-    Method("Show", VOI, nullptr, kShow),
-    Method("ShowCursor", VOI, nullptr, kShow),
+    Method("GetExStyle", kStr),
+    Method("GetHeight", kInt),
+    Method("GetHWND", kInt),
+    Method("GetMouse", kInt, "bool", kPoint),
+    Method("GetMouseX", kInt),
+    Method("GetMouseY", kInt),
+    Method("GetRect", kInt, "bool", kRectangle),
+    Method("GetScreenRect", kInt, "bool", kRectangle),
+    Method("GetStyle", kStr),
+    Method("GetTooltipText", kStr),
+    Method("GetUserData", kInt),
+    Method("GetWidth", kInt),
+    Method("GetX", kInt),
+    Method("GetY", kInt),
+    Method("HasFocus", kInt, "bool"),
+    Method("IsEnabled", kInt, "bool"),
+    Method("IsVisible", kInt, "bool"),
+    Method("Move", kVoid, nullptr, kXY),
+    Method("PointToClient", kVoid, nullptr, kPoint),
+    Method("PointToScreen", kVoid, nullptr, kPoint),
+    Method("RectToClient", kVoid, nullptr, kRectangle),
+    Method("RectToScreen", kVoid, nullptr, kRectangle),
+    Method("Redraw", kVoid, nullptr, kOptionalRectangle),
+    Method("Resize", kVoid, nullptr, kSize),
+    Method("SetAutoSize", kVoid, nullptr, kMode),
+    Method("SetCaption", kVoid, nullptr, kCaption),
+    Method("SetClientHeight", kVoid, nullptr, kHeight),
+    Method("SetClientSize", kVoid, nullptr, kSize),
+    Method("SetClientWidth", kVoid, nullptr, kWidth),
+    Method("SetCursor", kVoid, nullptr, kCursor),
+    Method("SetExStyle", kVoid, nullptr, kExStyle),
+    Method("SetFont", kVoid, nullptr, kFont),
+    Method("SetFocus", kVoid),
+    Method("SetHeight", kVoid, nullptr, kHeight),
+    Method("SetMouse", kVoid, nullptr, kXY),
+    Method("SetRect", kVoid, nullptr, kRectangle),
+    Method("SetStyle", kVoid, nullptr, kStyle),
+    Method("SetTooltipText", kVoid, nullptr, kText),
+    Method("SetUserData", kVoid, nullptr, kData),
+    Method("SetWidth", kVoid, nullptr, kWidth),
+    Method("Show", kVoid, nullptr, kShow),
+    Method("ShowCursor", kVoid, nullptr, kShow),
 };
-static_assert(sizeof(kRows) / sizeof(kRows[0]) == PObjControl::METHOD_COUNT, "one row per member");
+static_assert(sizeof(PObjControl::kRows) / sizeof(PObjControl::kRows[0]) == PObjControl::METHOD_COUNT,
+              "one row per member");
+
+namespace {
 
 const char* TextOf(const SString& text)
 {
@@ -173,32 +178,6 @@ PObjControl::~PObjControl()
 PObject* PObjControl::NewInstance(PObjectDefinition* definition)
 {
     return new PObjControl(definition);
-}
-
-void PObjControl::DefineClass(PObjectDefinition* definition)
-{
-    definition->SetFactory(NewInstance);
-    definition->SetCategory(CATEGORY_CONTROLS);
-    definition->SetTypeCode(TYPE_CONTROL);
-    definition->SetName("Control");
-    definition->SetNotCreatable();
-    definition->AddIdConstant();
-}
-
-void PObjControl::DefineFunctions(PObjectDefinition* definition)
-{
-    PObject::DefineFunctions(definition);
-    definition->AddMembers(kRows, METHOD_COUNT);
-}
-
-const PMemberRow* PObjControl::GetMembers()
-{
-    return kRows;
-}
-
-int PObjControl::GetMemberCount()
-{
-    return METHOD_COUNT;
 }
 
 bool PObjControl::Release()

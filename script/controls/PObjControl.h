@@ -16,11 +16,12 @@ public:
     explicit PObjControl(PObjectDefinition* definition);
     ~PObjControl() override;
 
+    // The member table, one row per member in member-index order.
+    static const PMemberRow kRows[];
+
     static PObject* NewInstance(PObjectDefinition* definition);
-    static void DefineClass(PObjectDefinition* definition);
-    static void DefineFunctions(PObjectDefinition* definition);
-    static const PMemberRow* GetMembers();
-    static int GetMemberCount();
+    static const PMemberRow* GetMembers() { return kRows; }
+    static int GetMemberCount() { return METHOD_COUNT; }
 
     bool Release() override;
     bool Call(uint16_t memberIndex, ArgCell* args, void** result, PObject* caller) override;

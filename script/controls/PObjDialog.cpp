@@ -7,232 +7,237 @@
 
 namespace {
 
-const ClassTypeCode INT = TYPE_INTEGER;
-const ClassTypeCode STR = TYPE_STRING;
-const ClassTypeCode VOI = TYPE_VOID;
-const ClassTypeCode DLG = TYPE_DIALOG;
-const ClassTypeCode RC1 = TYPE_RECTANGLE_ARG;
-const ClassTypeCode SZ1 = TYPE_SIZE_ARG;
-const ClassTypeCode PT1 = TYPE_POINT_ARG;
+const ClassTypeCode kInt = TYPE_INTEGER;
+const ClassTypeCode kStr = TYPE_STRING;
+const ClassTypeCode kVoid = TYPE_VOID;
+const ClassTypeCode kDialog = TYPE_DIALOG;
+const ClassTypeCode kRect = TYPE_RECTANGLE_ARG;
+const ClassTypeCode kSizeType = TYPE_SIZE_ARG;
+const ClassTypeCode kPointType = TYPE_POINT_ARG;
 
-const PMemberParam kAdjust[] = {NullParam(RC1, "rect"), NullParam(RC1, "rectArea"),
+const PMemberParam kAdjust[] = {NullParam(kRect, "rect"), NullParam(kRect, "rectArea"),
                                 IntParam("wrapWidth", "-1", -1), IntParam("heightToAdd", "-1", -1)};
 const PMemberParam kShowIfHidden[] = {IntParam("showIfHidden", "true", 1, "bool")};
 const PMemberParam kFromParent[] = {IntParam("fromParent", "true", 1, "bool")};
 const PMemberParam kItemCount[] = {IntParam("itemCount", "1", 1)};
-const PMemberParam kParam[] = {TextParam(STR, "param", "")};
+const PMemberParam kParam[] = {TextParam(kStr, "param", "")};
 const PMemberParam kEnabled[] = {IntParam("enabled", "true", 1, "bool")};
-const PMemberParam kResult[] = {Param(INT, "result")};
+const PMemberParam kResult[] = {Param(kInt, "result")};
 const PMemberParam kColor[] = {Param(TYPE_COLOR_ARG, "color")};
-const PMemberParam kMargins[] = {Param(SZ1, "topLeft"), Param(SZ1, "bottomRight")};
-const PMemberParam kSize[] = {Param(SZ1, "size")};
-const PMemberParam kRectangle[] = {Param(RC1, "rectangle")};
-const PMemberParam kNameOrId[] = {Param(STR, "nameOrID")};
+const PMemberParam kMargins[] = {Param(kSizeType, "topLeft"), Param(kSizeType, "bottomRight")};
+const PMemberParam kSize[] = {Param(kSizeType, "size")};
+const PMemberParam kRectangle[] = {Param(kRect, "rectangle")};
+const PMemberParam kNameOrId[] = {Param(kStr, "nameOrID")};
 const PMemberParam kAnyItem[] = {IntParam("anyItemID", "0", 0)};
-const PMemberParam kPoint[] = {Param(PT1, "point")};
+const PMemberParam kPoint[] = {Param(kPointType, "point")};
 const PMemberParam kGetPositions[] = {
-    Param(STR, "company"), Param(STR, "subKey"), TextParam(STR, "windowName", "Window"),
+    Param(kStr, "company"), Param(kStr, "subKey"), TextParam(kStr, "windowName", "Window"),
     IntParam("ignoreShow", "false", 0, "bool"), IntParam("ignoreMin", "false", 0, "bool"),
     IntParam("ignoreMax", "false", 0, "bool")};
-const PMemberParam kIndex[] = {Param(INT, "index")};
+const PMemberParam kIndex[] = {Param(kInt, "index")};
 const PMemberParam kIndexDefault[] = {IntParam("index", "0", 0)};
 const PMemberParam kLoadFile[] = {Param(TYPE_FILE, "file"), NullParam(TYPE_POINTER, "objForMsg"),
-                                  NullParam(DLG, "parentWnd"), IntParam("popup", "true", 1, "bool"),
-                                  TextParam(STR, "param", "")};
+                                  NullParam(kDialog, "parentWnd"), IntParam("popup", "true", 1, "bool"),
+                                  TextParam(kStr, "param", "")};
 const PMemberParam kFile[] = {Param(TYPE_FILE, "file")};
-const PMemberParam kPath[] = {Param(STR, "path")};
-const PMemberParam kMenuName[] = {Param(STR, "name", "@menu")};
-const PMemberParam kLoadPath[] = {Param(STR, "path"), NullParam(TYPE_POINTER, "objForMsg"),
-                                  NullParam(DLG, "parentWnd"), IntParam("popup", "true", 1, "bool"),
-                                  TextParam(STR, "param", "")};
-const PMemberParam kLoadResource[] = {Param(STR, "name", "@dialog"), NullParam(TYPE_POINTER, "objForMsg"),
-                                      NullParam(DLG, "parentWnd"), IntParam("popup", "true", 1, "bool"),
-                                      TextParam(STR, "param", "")};
-const PMemberParam kMessageBox[] = {Param(STR, "text"), TextParam(STR, "title", ""),
+const PMemberParam kPath[] = {Param(kStr, "path")};
+const PMemberParam kMenuName[] = {Param(kStr, "name", "@menu")};
+const PMemberParam kLoadPath[] = {Param(kStr, "path"), NullParam(TYPE_POINTER, "objForMsg"),
+                                  NullParam(kDialog, "parentWnd"), IntParam("popup", "true", 1, "bool"),
+                                  TextParam(kStr, "param", "")};
+const PMemberParam kLoadResource[] = {Param(kStr, "name", "@dialog"), NullParam(TYPE_POINTER, "objForMsg"),
+                                      NullParam(kDialog, "parentWnd"), IntParam("popup", "true", 1, "bool"),
+                                      TextParam(kStr, "param", "")};
+const PMemberParam kMessageBox[] = {Param(kStr, "text"), TextParam(kStr, "title", ""),
                                     IntParam("button", "MB_OK", 0, "MB_*"),
                                     IntParam("icon", "MBI_EXCLAMATION", 48, "MBI_*")};
-const PMemberParam kXY[] = {Param(INT, "x"), Param(INT, "y")};
-const PMemberParam kNew[] = {Param(RC1, "rect"), TextParam(STR, "caption", ""),
-                             TextParam(STR, "style", "WS_VISIBLE WS_CAPTION WS_SYSMENU"),
-                             TextParam(STR, "exStyle", ""), NullParam(DLG, "parentDlg"),
+const PMemberParam kXY[] = {Param(kInt, "x"), Param(kInt, "y")};
+const PMemberParam kNew[] = {Param(kRect, "rect"), TextParam(kStr, "caption", ""),
+                             TextParam(kStr, "style", "WS_VISIBLE WS_CAPTION WS_SYSMENU"),
+                             TextParam(kStr, "exStyle", ""), NullParam(kDialog, "parentDlg"),
                              IntParam("popup", "true", 1, "bool")};
-const PMemberParam kOptionalRectangle[] = {NullParam(RC1, "rectangle")};
-const PMemberParam kPositions[] = {Param(STR, "company"), Param(STR, "subKey"),
-                                   TextParam(STR, "windowName", "Window")};
-const PMemberParam kWidthHeight[] = {Param(INT, "width"), Param(INT, "height")};
+const PMemberParam kOptionalRectangle[] = {NullParam(kRect, "rectangle")};
+const PMemberParam kPositions[] = {Param(kStr, "company"), Param(kStr, "subKey"),
+                                   TextParam(kStr, "windowName", "Window")};
+const PMemberParam kWidthHeight[] = {Param(kInt, "width"), Param(kInt, "height")};
 const PMemberParam kIsAlways[] = {IntParam("isAlways", "true", 1, "bool")};
 const PMemberParam kMode[] = {IntParam("mode", "AUTOSIZE_SIZE", 68, "AUTOSIZE_*")};
 const PMemberParam kImage[] = {NullParam(TYPE_IMAGE, "image")};
 const PMemberParam kDrawMode[] = {IntParam("mode", "DRAW_TOPLEFT", 0, "DRAW_*")};
-const PMemberParam kCaption[] = {Param(STR, "caption")};
-const PMemberParam kHeight[] = {Param(INT, "height")};
+const PMemberParam kCaption[] = {Param(kStr, "caption")};
+const PMemberParam kHeight[] = {Param(kInt, "height")};
 const PMemberParam kLimits[] = {IntParam("width", "-1", -1), IntParam("height", "-1", -1)};
 const PMemberParam kCursor[] = {NullParam(TYPE_CURSOR, "cursor")};
-const PMemberParam kExStyle[] = {Param(STR, "exStyle")};
+const PMemberParam kExStyle[] = {Param(kStr, "exStyle")};
 const PMemberParam kIcon[] = {Param(TYPE_IMAGE, "icon")};
 const PMemberParam kMenu[] = {Param(TYPE_MENU, "menu")};
-const PMemberParam kName[] = {Param(STR, "name")};
-const PMemberParam kStatusPos[] = {Param(INT, "index"), Param(INT, "x")};
-const PMemberParam kStatusText[] = {Param(INT, "index"), TextParam(STR, "text", "")};
-const PMemberParam kStyle[] = {Param(STR, "style")};
+const PMemberParam kName[] = {Param(kStr, "name")};
+const PMemberParam kStatusPos[] = {Param(kInt, "index"), Param(kInt, "x")};
+const PMemberParam kStatusText[] = {Param(kInt, "index"), TextParam(kStr, "text", "")};
+const PMemberParam kStyle[] = {Param(kStr, "style")};
 const PMemberParam kTimer[] = {IntParam("time", "0", 0), IntParam("id", "0", 0)};
-const PMemberParam kData[] = {Param(INT, "data")};
-const PMemberParam kWidth[] = {Param(INT, "width")};
+const PMemberParam kData[] = {Param(kInt, "data")};
+const PMemberParam kWidth[] = {Param(kInt, "width")};
 const PMemberParam kShow[] = {IntParam("show", "true", 1, "bool")};
 const PMemberParam kTask[] = {IntParam("task", "0", 0), IntParam("value", "0", 0)};
 
-const PMemberParam kEventXY[] = {Param(INT, "x"), Param(INT, "y")};
-const PMemberParam kEventButton[] = {Param(INT, "btn", "BTN_*"), Param(INT, "x"), Param(INT, "y"),
-                                     Param(INT, "xscreen"), Param(INT, "yscreen")};
-const PMemberParam kEventDc[] = {Param(INT, "hDC")};
+const PMemberParam kEventXY[] = {Param(kInt, "x"), Param(kInt, "y")};
+const PMemberParam kEventButton[] = {Param(kInt, "btn", "BTN_*"), Param(kInt, "x"), Param(kInt, "y"),
+                                     Param(kInt, "xscreen"), Param(kInt, "yscreen")};
+const PMemberParam kEventDc[] = {Param(kInt, "hDC")};
 const PMemberParam kEventPaths[] = {Param(TYPE_STRINGARRAY, "paths")};
-const PMemberParam kEventLost[] = {Param(INT, "lost", "bool")};
-const PMemberParam kEventKey[] = {Param(INT, "key", "Keyboard._*")};
-const PMemberParam kEventParam[] = {Param(STR, "param")};
-const PMemberParam kEventId[] = {Param(INT, "id")};
-const PMemberParam kEventTask[] = {Param(INT, "task"), Param(INT, "value")};
+const PMemberParam kEventLost[] = {Param(kInt, "lost", "bool")};
+const PMemberParam kEventKey[] = {Param(kInt, "key", "Keyboard._*")};
+const PMemberParam kEventParam[] = {Param(kStr, "param")};
+const PMemberParam kEventId[] = {Param(kInt, "id")};
+const PMemberParam kEventTask[] = {Param(kInt, "task"), Param(kInt, "value")};
 
-const PMemberRow kRows[] = {
-    Method("AdjustPopupRect", VOI, nullptr, kAdjust),
-    Method("BringToFront", VOI, nullptr, kShowIfHidden),
-    Method("Center", VOI, nullptr, kFromParent),
-    Method("Close", INT, "bool"),
-    Method("CreateStatusBar", INT, "bool", kItemCount),
-    Method("DestroyStatusBar", VOI),
-    Method("DoAppModal", INT, nullptr, kParam),
-    Method("DoModal", INT, nullptr, kParam),
-    Method("Enable", VOI, nullptr, kEnabled),
-    Method("EnableDragFiles", VOI, nullptr, kEnabled),
-    Method("EnableMoveFromMouse", VOI, nullptr, kEnabled),
-    Method("EndModal", VOI, nullptr, kResult),
-    Method("EndModalCancel", VOI),
-    Method("EndModalOk", VOI),
-    Method("GetAutoSize", INT, "AUTOSIZE_*"),
-    Method("GetBackColor", INT, "bool", kColor),
-    Method("GetBackImageDraw", INT, "DRAW_*"),
-    Method("GetCaption", STR),
-    Method("GetCaptionLength", INT),
-    Method("GetClientHeight", INT),
-    Method("GetClientMargins", INT, "bool", kMargins),
-    Method("GetClientMaxSize", VOI, nullptr, kSize),
-    Method("GetClientMinSize", VOI, nullptr, kSize),
-    Method("GetClientRect", INT, "bool", kRectangle),
-    Method("GetClientWidth", INT),
+}  // namespace
+
+const PMemberRow PObjDialog::kRows[] = {
+    Method("AdjustPopupRect", kVoid, nullptr, kAdjust),
+    Method("BringToFront", kVoid, nullptr, kShowIfHidden),
+    Method("Center", kVoid, nullptr, kFromParent),
+    Method("Close", kInt, "bool"),
+    Method("CreateStatusBar", kInt, "bool", kItemCount),
+    Method("DestroyStatusBar", kVoid),
+    Method("DoAppModal", kInt, nullptr, kParam),
+    Method("DoModal", kInt, nullptr, kParam),
+    Method("Enable", kVoid, nullptr, kEnabled),
+    Method("EnableDragFiles", kVoid, nullptr, kEnabled),
+    Method("EnableMoveFromMouse", kVoid, nullptr, kEnabled),
+    Method("EndModal", kVoid, nullptr, kResult),
+    Method("EndModalCancel", kVoid),
+    Method("EndModalOk", kVoid),
+    Method("GetAutoSize", kInt, "AUTOSIZE_*"),
+    Method("GetBackColor", kInt, "bool", kColor),
+    Method("GetBackImageDraw", kInt, "DRAW_*"),
+    Method("GetCaption", kStr),
+    Method("GetCaptionLength", kInt),
+    Method("GetClientHeight", kInt),
+    Method("GetClientMargins", kInt, "bool", kMargins),
+    Method("GetClientMaxSize", kVoid, nullptr, kSize),
+    Method("GetClientMinSize", kVoid, nullptr, kSize),
+    Method("GetClientRect", kInt, "bool", kRectangle),
+    Method("GetClientWidth", kInt),
     Method("GetControl", TYPE_CONTROL, nullptr, kNameOrId),
-    Method("GetControlCount", INT),
-    Method("GetExStyle", STR),
-    Method("GetHeight", INT),
-    Method("GetHWND", INT),
-    Method("GetMaxSize", VOI, nullptr, kSize),
+    Method("GetControlCount", kInt),
+    Method("GetExStyle", kStr),
+    Method("GetHeight", kInt),
+    Method("GetHWND", kInt),
+    Method("GetMaxSize", kVoid, nullptr, kSize),
     Method("GetMenu", TYPE_MENU, nullptr, kAnyItem),
-    Method("GetMinSize", VOI, nullptr, kSize),
-    Method("GetMouse", INT, "bool", kPoint),
-    Method("GetMouseX", INT),
-    Method("GetMouseY", INT),
-    Method("GetName", STR),
-    Method("GetParent", DLG),
-    Method("GetPopupParent", DLG),
-    Method("GetRect", INT, "bool", kRectangle),
-    Method("GetRegistryPositions", INT, "bool", kGetPositions),
-    Method("GetScreenRect", INT, "bool", kRectangle),
-    Method("GetStatusBarPos", INT, nullptr, kIndex),
-    Method("GetStatusBarText", STR, nullptr, kIndexDefault),
-    Method("GetStyle", STR),
-    Method("GetSubClientRect", INT, "bool", kRectangle),
+    Method("GetMinSize", kVoid, nullptr, kSize),
+    Method("GetMouse", kInt, "bool", kPoint),
+    Method("GetMouseX", kInt),
+    Method("GetMouseY", kInt),
+    Method("GetName", kStr),
+    Method("GetParent", kDialog),
+    Method("GetPopupParent", kDialog),
+    Method("GetRect", kInt, "bool", kRectangle),
+    Method("GetRegistryPositions", kInt, "bool", kGetPositions),
+    Method("GetScreenRect", kInt, "bool", kRectangle),
+    Method("GetStatusBarPos", kInt, nullptr, kIndex),
+    Method("GetStatusBarText", kStr, nullptr, kIndexDefault),
+    Method("GetStyle", kStr),
+    Method("GetSubClientRect", kInt, "bool", kRectangle),
     Method("GetToolBar", TYPE_TOOLBAR),
-    Method("GetTopParent", DLG),
-    Method("GetTopPopupParent", DLG),
-    Method("GetUserData", INT),
-    Method("GetWidth", INT),
-    Method("GetX", INT),
-    Method("GetY", INT),
-    Method("HasFocus", INT, "bool"),
-    Method("IsEnabled", INT, "bool"),
-    Method("IsMaximized", INT, "bool"),
-    Method("IsMinimized", INT, "bool"),
-    Method("IsModal", INT, "bool"),
-    Method("IsPopup", INT, "bool"),
-    Method("IsVisible", INT, "bool"),
-    Method("LoadFile", INT, "bool", kLoadFile),
+    Method("GetTopParent", kDialog),
+    Method("GetTopPopupParent", kDialog),
+    Method("GetUserData", kInt),
+    Method("GetWidth", kInt),
+    Method("GetX", kInt),
+    Method("GetY", kInt),
+    Method("HasFocus", kInt, "bool"),
+    Method("IsEnabled", kInt, "bool"),
+    Method("IsMaximized", kInt, "bool"),
+    Method("IsMinimized", kInt, "bool"),
+    Method("IsModal", kInt, "bool"),
+    Method("IsPopup", kInt, "bool"),
+    Method("IsVisible", kInt, "bool"),
+    Method("LoadFile", kInt, "bool", kLoadFile),
     Method("LoadMenuFile", TYPE_MENU, nullptr, kFile),
     Method("LoadMenuPath", TYPE_MENU, nullptr, kPath),
     Method("LoadMenuResource", TYPE_MENU, nullptr, kMenuName),
-    Method("LoadPath", INT, "bool", kLoadPath),
-    Method("LoadResource", INT, "bool", kLoadResource),
-    Method("Maximize", VOI),
-    Method("MessageBox", INT, "MBA_*", kMessageBox),
-    Method("Minimize", VOI),
-    Method("Move", VOI, nullptr, kXY),
-    Method("New", INT, "bool", kNew),
-    Method("PointToClient", VOI, nullptr, kPoint),
-    Method("PointToScreen", VOI, nullptr, kPoint),
-    Method("RectToClient", VOI, nullptr, kRectangle),
-    Method("RectToScreen", VOI, nullptr, kRectangle),
-    Method("Redraw", VOI, nullptr, kOptionalRectangle),
-    Method("ResetRegistryPositions", INT, "bool", kPositions),
-    Method("Resize", VOI, nullptr, kWidthHeight),
-    Method("Restore", VOI),
-    Method("SetAlwaysOnTop", VOI, nullptr, kIsAlways),
-    Method("SetAutoSize", VOI, nullptr, kMode),
-    Method("SetBackColor", VOI, nullptr, kColor),
-    Method("SetBackImage", VOI, nullptr, kImage),
-    Method("SetBackImageDraw", VOI, nullptr, kDrawMode),
-    Method("SetCaption", VOI, nullptr, kCaption),
-    Method("SetClientHeight", VOI, nullptr, kHeight),
-    Method("SetClientMaxSize", VOI, nullptr, kLimits),
-    Method("SetClientMinSize", VOI, nullptr, kLimits),
-    Method("SetClientSize", VOI, nullptr, kWidthHeight),
-    Method("SetClientWidth", VOI, nullptr, kWidth),
-    Method("SetCursor", VOI, nullptr, kCursor),
-    Method("SetExStyle", VOI, nullptr, kExStyle),
-    Method("SetFocus", VOI),
-    Method("SetHeight", VOI, nullptr, kHeight),
-    Method("SetIcon", INT, "bool", kIcon),
-    Method("SetMaxSize", VOI, nullptr, kLimits),
-    Method("SetMenu", INT, "bool", kMenu),
-    Method("SetMinSize", VOI, nullptr, kLimits),
-    Method("SetMouse", VOI, nullptr, kXY),
-    Method("SetName", VOI, nullptr, kName),
-    Method("SetRect", VOI, nullptr, kRectangle),
-    Method("SetRegistryPositions", INT, "bool", kPositions),
-    Method("SetStatusBarPos", VOI, nullptr, kStatusPos),
-    Method("SetStatusBarText", VOI, nullptr, kStatusText),
-    Method("SetStyle", VOI, nullptr, kStyle),
-    Method("SetTimer", VOI, nullptr, kTimer),
-    Method("SetUserData", VOI, nullptr, kData),
-    Method("SetWidth", VOI, nullptr, kWidth),
-    Method("Show", VOI, nullptr, kShow),
-    Method("ShowCursor", VOI, nullptr, kShow),
-    Method("Task", VOI, nullptr, kTask),
-    Event("OnBeginMoveWithMouse", INT, "OK CANCEL", kEventXY),
-    Event("OnButton", VOI, nullptr, kEventButton),
-    Event("OnCancel", INT, "OK CANCEL"),
-    Event("OnCreate", INT, "OK CANCEL"),
-    Event("OnDestroy", INT, "OK CANCEL QUIT"),
-    Event("OnDraw", VOI, nullptr, kEventDc),
-    Event("OnDropFiles", VOI, nullptr, kEventPaths),
-    Event("OnEndMoveWithMouse", VOI),
-    Event("OnFocus", VOI, nullptr, kEventLost),
-    Event("OnKey", VOI, nullptr, kEventKey),
-    Event("OnKeyFromChild", VOI, nullptr, kEventKey),
-    Event("OnLoad", VOI, nullptr, kEventParam),
-    Event("OnMaximize", VOI),
-    Event("OnMinimize", VOI),
-    Event("OnModal", INT, "OK CANCEL", kEventParam),
-    Event("OnMouseEnter", VOI, nullptr, kEventXY),
-    Event("OnMouseExit", VOI),
-    Event("OnMouseMove", VOI, nullptr, kEventXY),
-    Event("OnMove", VOI),
-    Event("OnOk", INT, "OK CANCEL"),
-    Event("OnParentSize", VOI),
-    Event("OnRestore", VOI),
-    Event("OnSelectMenuItem", VOI, nullptr, kEventId),
-    Event("OnShutdown", VOI),
-    Event("OnSize", VOI),
-    Event("OnTask", VOI, nullptr, kEventTask),
-    Event("OnTimer", VOI, nullptr, kEventId),
+    Method("LoadPath", kInt, "bool", kLoadPath),
+    Method("LoadResource", kInt, "bool", kLoadResource),
+    Method("Maximize", kVoid),
+    Method("MessageBox", kInt, "MBA_*", kMessageBox),
+    Method("Minimize", kVoid),
+    Method("Move", kVoid, nullptr, kXY),
+    Method("New", kInt, "bool", kNew),
+    Method("PointToClient", kVoid, nullptr, kPoint),
+    Method("PointToScreen", kVoid, nullptr, kPoint),
+    Method("RectToClient", kVoid, nullptr, kRectangle),
+    Method("RectToScreen", kVoid, nullptr, kRectangle),
+    Method("Redraw", kVoid, nullptr, kOptionalRectangle),
+    Method("ResetRegistryPositions", kInt, "bool", kPositions),
+    Method("Resize", kVoid, nullptr, kWidthHeight),
+    Method("Restore", kVoid),
+    Method("SetAlwaysOnTop", kVoid, nullptr, kIsAlways),
+    Method("SetAutoSize", kVoid, nullptr, kMode),
+    Method("SetBackColor", kVoid, nullptr, kColor),
+    Method("SetBackImage", kVoid, nullptr, kImage),
+    Method("SetBackImageDraw", kVoid, nullptr, kDrawMode),
+    Method("SetCaption", kVoid, nullptr, kCaption),
+    Method("SetClientHeight", kVoid, nullptr, kHeight),
+    Method("SetClientMaxSize", kVoid, nullptr, kLimits),
+    Method("SetClientMinSize", kVoid, nullptr, kLimits),
+    Method("SetClientSize", kVoid, nullptr, kWidthHeight),
+    Method("SetClientWidth", kVoid, nullptr, kWidth),
+    Method("SetCursor", kVoid, nullptr, kCursor),
+    Method("SetExStyle", kVoid, nullptr, kExStyle),
+    Method("SetFocus", kVoid),
+    Method("SetHeight", kVoid, nullptr, kHeight),
+    Method("SetIcon", kInt, "bool", kIcon),
+    Method("SetMaxSize", kVoid, nullptr, kLimits),
+    Method("SetMenu", kInt, "bool", kMenu),
+    Method("SetMinSize", kVoid, nullptr, kLimits),
+    Method("SetMouse", kVoid, nullptr, kXY),
+    Method("SetName", kVoid, nullptr, kName),
+    Method("SetRect", kVoid, nullptr, kRectangle),
+    Method("SetRegistryPositions", kInt, "bool", kPositions),
+    Method("SetStatusBarPos", kVoid, nullptr, kStatusPos),
+    Method("SetStatusBarText", kVoid, nullptr, kStatusText),
+    Method("SetStyle", kVoid, nullptr, kStyle),
+    Method("SetTimer", kVoid, nullptr, kTimer),
+    Method("SetUserData", kVoid, nullptr, kData),
+    Method("SetWidth", kVoid, nullptr, kWidth),
+    Method("Show", kVoid, nullptr, kShow),
+    Method("ShowCursor", kVoid, nullptr, kShow),
+    Method("Task", kVoid, nullptr, kTask),
+    Event("OnBeginMoveWithMouse", kInt, "OK CANCEL", kEventXY),
+    Event("OnButton", kVoid, nullptr, kEventButton),
+    Event("OnCancel", kInt, "OK CANCEL"),
+    Event("OnCreate", kInt, "OK CANCEL"),
+    Event("OnDestroy", kInt, "OK CANCEL QUIT"),
+    Event("OnDraw", kVoid, nullptr, kEventDc),
+    Event("OnDropFiles", kVoid, nullptr, kEventPaths),
+    Event("OnEndMoveWithMouse", kVoid),
+    Event("OnFocus", kVoid, nullptr, kEventLost),
+    Event("OnKey", kVoid, nullptr, kEventKey),
+    Event("OnKeyFromChild", kVoid, nullptr, kEventKey),
+    Event("OnLoad", kVoid, nullptr, kEventParam),
+    Event("OnMaximize", kVoid),
+    Event("OnMinimize", kVoid),
+    Event("OnModal", kInt, "OK CANCEL", kEventParam),
+    Event("OnMouseEnter", kVoid, nullptr, kEventXY),
+    Event("OnMouseExit", kVoid),
+    Event("OnMouseMove", kVoid, nullptr, kEventXY),
+    Event("OnMove", kVoid),
+    Event("OnOk", kInt, "OK CANCEL"),
+    Event("OnParentSize", kVoid),
+    Event("OnRestore", kVoid),
+    Event("OnSelectMenuItem", kVoid, nullptr, kEventId),
+    Event("OnShutdown", kVoid),
+    Event("OnSize", kVoid),
+    Event("OnTask", kVoid, nullptr, kEventTask),
+    Event("OnTimer", kVoid, nullptr, kEventId),
 };
-static_assert(sizeof(kRows) / sizeof(kRows[0]) == PObjDialog::MEMBER_COUNT, "one row per member");
+static_assert(sizeof(PObjDialog::kRows) / sizeof(PObjDialog::kRows[0]) == PObjDialog::MEMBER_COUNT,
+              "one row per member");
+
+namespace {
 
 // A method's handler: shared with Control (over the window), or the
 // Dialog's own; free says the method works without a window.
@@ -291,32 +296,6 @@ PObjDialog::~PObjDialog()
 PObject* PObjDialog::NewInstance(PObjectDefinition* definition)
 {
     return new PObjDialog(definition);
-}
-
-void PObjDialog::DefineClass(PObjectDefinition* definition)
-{
-    definition->SetFactory(NewInstance);
-    definition->SetCategory(CATEGORY_SERVICES);
-    definition->SetTypeCode(TYPE_DIALOG);
-    definition->SetControlIndex(0);
-    definition->SetName("Dialog");
-    definition->AddIdConstant();
-}
-
-void PObjDialog::DefineFunctions(PObjectDefinition* definition)
-{
-    PObject::DefineFunctions(definition);
-    definition->AddMembers(kRows, MEMBER_COUNT);
-}
-
-const PMemberRow* PObjDialog::GetMembers()
-{
-    return kRows;
-}
-
-int PObjDialog::GetMemberCount()
-{
-    return MEMBER_COUNT;
 }
 
 PObjDialog* PObjDialog::FromHandle(HWND handle)

@@ -21,7 +21,7 @@ struct PMemberRow;
 class PObjDialog : public PObject {
 public:
     enum { METHOD_COUNT = 111, MEMBER_COUNT = 138 };
-    enum Event {
+    enum {
         ON_BEGIN_MOVE_WITH_MOUSE = 111, ON_BUTTON, ON_CANCEL, ON_CREATE, ON_DESTROY, ON_DRAW,
         ON_DROP_FILES, ON_END_MOVE_WITH_MOUSE, ON_FOCUS, ON_KEY, ON_KEY_FROM_CHILD, ON_LOAD,
         ON_MAXIMIZE, ON_MINIMIZE, ON_MODAL, ON_MOUSE_ENTER, ON_MOUSE_EXIT, ON_MOUSE_MOVE, ON_MOVE,
@@ -51,11 +51,12 @@ public:
     explicit PObjDialog(PObjectDefinition* definition);
     ~PObjDialog() override;
 
+    // The member table, one row per member in member-index order.
+    static const PMemberRow kRows[];
+
     static PObject* NewInstance(PObjectDefinition* definition);
-    static void DefineClass(PObjectDefinition* definition);
-    static void DefineFunctions(PObjectDefinition* definition);
-    static const PMemberRow* GetMembers();
-    static int GetMemberCount();
+    static const PMemberRow* GetMembers() { return kRows; }
+    static int GetMemberCount() { return MEMBER_COUNT; }
     // The Dialog object of a script dialog window, null for any other.
     static PObjDialog* FromHandle(HWND handle);
 

@@ -6,23 +6,23 @@
 
 namespace {
 
-const ClassTypeCode INT = TYPE_INTEGER;
+const ClassTypeCode kInt = TYPE_INTEGER;
 
 const PMemberParam kColor[] = {Param(TYPE_COLOR_ARG, "color")};
 const PMemberParam kImage[] = {Param(TYPE_IMAGE, "image")};
 const PMemberParam kMode[] = {IntParam("mode", "DRAW_TOPLEFT", 0, "DRAW_*")};
 const PMemberParam kButtonParams[] = {
-    Param(INT, "btn", "BTN_*"), Param(INT, "x"), Param(INT, "y"), Param(INT, "xscreen"), Param(INT, "yscreen"),
+    Param(kInt, "btn", "BTN_*"), Param(kInt, "x"), Param(kInt, "y"), Param(kInt, "xscreen"), Param(kInt, "yscreen"),
 };
-const PMemberParam kDc[] = {Param(INT, "hDC")};
-const PMemberParam kLost[] = {Param(INT, "lost", "bool")};
-const PMemberParam kXY[] = {Param(INT, "x"), Param(INT, "y")};
+const PMemberParam kDc[] = {Param(kInt, "hDC")};
+const PMemberParam kLost[] = {Param(kInt, "lost", "bool")};
+const PMemberParam kXY[] = {Param(kInt, "x"), Param(kInt, "y")};
 
 const PMemberRow kRows[] = {
-    Method("Create", INT, "bool", kCreateParams),
+    Method("Create", kInt, "bool", kCreateParams),
     Method("Destroy", TYPE_VOID),
-    Method("GetBackColor", INT, "bool", kColor),
-    Method("GetBackImageDraw", INT, "DRAW_*"),
+    Method("GetBackColor", kInt, "bool", kColor),
+    Method("GetBackImageDraw", kInt, "DRAW_*"),
     Method("SetBackColor", TYPE_VOID, nullptr, kColor),
     Method("SetBackImage", TYPE_VOID, nullptr, kImage),
     Method("SetBackImageDraw", TYPE_VOID, nullptr, kMode),

@@ -6,10 +6,25 @@
 
 #include "ColorValue.h"
 #include "ControlCatalogue.h"
+#include "SButtonCtrl.h"
+#include "SComboCtrl.h"
+#include "SEditCtrl.h"
+#include "SExListCtrl.h"
+#include "SExternCtrl.h"
 #include "SFileMem.h"
+#include "SImage.h"
+#include "SLabelCtrl.h"
+#include "SListCtrl.h"
 #include "SMediaCtrl.h"
+#include "SProgressCtrl.h"
 #include "SResourceEntries.h"
+#include "SRichEditCtrl.h"
+#include "SScrollCtrl.h"
+#include "SSliderCtrl.h"
+#include "SStaticCtrl.h"
 #include "SStringParser.h"
+#include "STabCtrl.h"
+#include "SToolBarCtrl.h"
 #include "SWnd.h"
 
 namespace {
@@ -24,31 +39,76 @@ struct KindContext {
     bool live;
 };
 
+typedef SWnd* (*NewWindow)();
+typedef bool (*CreateWindowOf)(SWnd* window, const char* text, DWORD style, DWORD exStyle, const RECT& rect,
+                               HWND parent, int id);
 typedef void (*ApplyProperties)(const KindContext& c);
 
 struct FactoryKind {
     short kind;
-    const char* className;  // null: the SDK window class
-    DWORD addedStyle;       // bits the Win32 class needs for this kind
+    int controlType;        // of the SDK class; SCT_PLAIN accepts any window object
+    NewWindow make;         // the object when the dialog supplies none
+    CreateWindowOf create;  // the SDK class's own creation
+    DWORD addedStyle;       // bits the kind adds to the record's style
     bool caption;           // created with the record's caption as text
-    ApplyProperties apply;  // null: nothing beyond creation
+    ApplyProperties prepare;  // before creation; null: nothing
+    ApplyProperties apply;    // after creation; null: nothing
 };
 
+template <class T>
+SWnd* Make()
+{
+    return new T;
+}
+
+// The SDK control classes share one creation signature.
+template <class T>
+bool CreateAs(SWnd* window, const char* text, DWORD style, DWORD exStyle, const RECT& rect, HWND parent, int id)
+{
+    return static_cast<T*>(window)->Create(text, style, exStyle, &rect, parent, id);
+}
+
+bool CreateToolBar(SWnd* window, const char*, DWORD style, DWORD exStyle, const RECT& rect, HWND parent, int id)
+{
+    return static_cast<SToolBarCtrl*>(window)->Create(style, exStyle, &rect, parent, id);
+}
+
+// Kinds drawn by the SDK itself: its own window class.
+bool CreatePlain(SWnd* window, const char* text, DWORD style, DWORD exStyle, const RECT& rect, HWND parent, int id)
+{
+    return window->CreateChildWithText(text, style, exStyle, &rect, parent, id);
+}
+
+bool CreateTreeView(SWnd* window, const char* text, DWORD style, DWORD exStyle, const RECT& rect, HWND parent,
+                    int id)
+{
+    return window->CreateNative(WC_TREEVIEWA, text, style | WS_CHILD, exStyle, &rect, parent, id, 0,
+                                GetModuleHandleA(nullptr));
+}
+
 // The whole entry of a file property; false without resources or entry.
-bool ReadFileProperty(const KindContext& c, const char* key, SString* text)
+bool ReadFileEntry(const KindContext& c, const char* key, SFileMem* memory)
 {
     SString name = c.record->GetProperty(key);
-    if (!c.resources || name.IsEmpty())
+    if (!c.resources || name.IsEmpty() || !c.resources->ReadEntry(name.GetBuffer(), memory))
         return false;
+    memory->Begin();
+    return true;
+}
+
+bool ReadFileProperty(const KindContext& c, const char* key, SString* text)
+{
     SFileMem memory;
-    if (!c.resources->ReadEntry(name.GetBuffer(), &memory))
+    if (!ReadFileEntry(c, key, &memory))
         return false;
     *text = memory.GetText();
     return true;
 }
 
+typedef void (*AddItem)(SWnd* window, const char* text);
+
 // The non-empty CR LF lines of a file property, then the items of a list.
-void AddLinesAndItems(const KindContext& c, const char* fileKey, const char* itemsKey, UINT message)
+void AddLinesAndItems(const KindContext& c, const char* fileKey, const char* itemsKey, AddItem add)
 {
     SString file;
     if (ReadFileProperty(c, fileKey, &file)) {
@@ -59,19 +119,33 @@ void AddLinesAndItems(const KindContext& c, const char* fileKey, const char* ite
             if (line.GetLength() && line.GetAt(line.GetLength() - 1) == '\r')
                 line = line.Left(line.GetLength() - 1);
             if (!line.IsEmpty())
-                c.window->SendMessage(message, 0, LPARAM(line.GetBuffer()));
+                add(c.window, line.GetBuffer());
         }
     }
     SStringArray items;
     SplitItems(c.record->GetProperty(itemsKey), &items);
     for (int i = 0; i < items.GetCount(); ++i)
-        c.window->SendMessage(message, 0, LPARAM(items.Get(i).GetBuffer()));
+        add(c.window, items.Get(i).GetBuffer());
+}
+
+bool IsSet(uint32_t color)
+{
+    return color != kColorDefault;
 }
 
 void ApplyBackColor(const KindContext& c)
 {
-    if (c.record->BackColor != kColorDefault)
+    if (IsSet(c.record->BackColor))
         c.window->SetBackColor(ResolveColorValue(c.record->BackColor));
+}
+
+// A transparent control shows its parent through its background.
+void ApplyBackColorOrTransparent(const KindContext& c)
+{
+    if (c.record->Transparent)
+        c.window->SetBackColor(kColorTransparent);
+    else
+        ApplyBackColor(c);
 }
 
 void ApplyText(const KindContext& c, const char* fileKey)
@@ -81,33 +155,50 @@ void ApplyText(const KindContext& c, const char* fileKey)
         c.window->SetText(text.GetBuffer());
 }
 
-void ApplyButton(const KindContext& c) { ApplyBackColor(c); }
+int TextAlign(const Record* record, const char* hKey, const char* vKey)
+{
+    return int(ValueWordNumber(VALUES_HALIGN_JUSTIFY, record->GetProperty(hKey).GetBuffer()) |
+               ValueWordNumber(VALUES_VALIGN, record->GetProperty(vKey).GetBuffer()));
+}
 
 void ApplyCheck(const KindContext& c)
 {
     ApplyBackColor(c);
     if (c.record->GetIntProperty("CHECK_CHECKED") != 0)
-        c.window->SendMessage(BM_SETCHECK, BST_CHECKED);
+        static_cast<SCheckCtrl*>(c.window)->SetCheck(1);
 }
 
 void ApplyRadio(const KindContext& c)
 {
     ApplyBackColor(c);
+    SRadioCtrl* radio = static_cast<SRadioCtrl*>(c.window);
+    radio->SetGroup(c.record->GetIntProperty("RADIO_GROUP"));
     if (c.record->GetIntProperty("RADIO_CHECKED") != 0)
-        c.window->SendMessage(BM_SETCHECK, BST_CHECKED);
+        radio->Select();
 }
 
-void ApplyCombo(const KindContext& c) { AddLinesAndItems(c, "COMBO_FILE", "COMBO_CONTENT", CB_ADDSTRING); }
+void AddComboItem(SWnd* window, const char* text)
+{
+    window->SendMessage(CB_ADDSTRING, 0, LPARAM(text));
+}
+
+void ApplyCombo(const KindContext& c) { AddLinesAndItems(c, "COMBO_FILE", "COMBO_CONTENT", AddComboItem); }
 
 void ApplyEdit(const KindContext& c)
 {
+    SEditCtrl* edit = static_cast<SEditCtrl*>(c.window);
+    const Record* r = c.record;
+    if (r->GetBoolProperty("EDIT_NOPOPUPMENU"))
+        edit->SetRightClickMenu(false);
+    if (IsSet(r->TextColor))
+        edit->SetTextColor(ResolveColorValue(r->TextColor));
     ApplyBackColor(c);
     ApplyText(c, "EDIT_TEXT");
-    int limit = c.record->GetIntProperty("EDIT_MAXLENGTH");
+    int limit = r->GetIntProperty("EDIT_MAXLENGTH");
     if (limit != 0)
-        c.window->SendMessage(EM_LIMITTEXT, WPARAM(limit));
-    if (c.record->GetBoolProperty("EDIT_SELECTALL"))
-        c.window->SendMessage(EM_SETSEL, 0, -1);
+        edit->SendMessage(EM_LIMITTEXT, WPARAM(limit));
+    if (r->GetBoolProperty("EDIT_SELECTALL"))
+        edit->SetSel(0, -1);
 }
 
 void ApplyListView(const KindContext& c)
@@ -117,51 +208,59 @@ void ApplyListView(const KindContext& c)
         bits |= LVS_EX_GRIDLINES;
     if (c.record->GetBoolProperty("EXLIST_FULLROWSELECT"))
         bits |= LVS_EX_FULLROWSELECT;
-    c.window->SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LPARAM(bits));
+    static_cast<SExListCtrl*>(c.window)->SetExtendedStyle(bits);
 }
 
 void ApplyLabel(const KindContext& c)
 {
-    if (c.record->Transparent)
-        c.window->SetBackColor(kColorTransparent);
-    else
-        ApplyBackColor(c);
+    SLabelCtrl* label = static_cast<SLabelCtrl*>(c.window);
+    if (IsSet(c.record->TextColor))
+        label->SetTextColor(ResolveColorValue(c.record->TextColor));
+    ApplyBackColorOrTransparent(c);
+    label->SetAlign(TextAlign(c.record, "LABEL_HALIGN", "LABEL_VALIGN"));
     ApplyText(c, "LABEL_TEXT");
+    ApplyBackgroundImage(label, c.resources, c.record, "LABEL_IMAGEDRAWMODE", "LABEL_IMAGE", false);
+}
+
+void AddListItem(SWnd* window, const char* text)
+{
+    static_cast<SListCtrl*>(window)->InsertItem(-1, text);
 }
 
 void ApplyList(const KindContext& c)
 {
+    SListCtrl* list = static_cast<SListCtrl*>(c.window);
+    if (IsSet(c.record->TextColor))
+        list->SetTextColor(ResolveColorValue(c.record->TextColor));
     ApplyBackColor(c);
-    AddLinesAndItems(c, "LIST_FILE", "LIST_CONTENT", LB_ADDSTRING);
+    list->SetSelectionColors(c.record->GetColorProperty("LIST_SELBACKCOLOR"),
+                             c.record->GetColorProperty("LIST_SELTEXTCOLOR"));
+    AddLinesAndItems(c, "LIST_FILE", "LIST_CONTENT", AddListItem);
 }
 
-int TextAlign(const Record* record, const char* hKey, const char* vKey)
-{
-    return int(ValueWordNumber(VALUES_HALIGN_JUSTIFY, record->GetProperty(hKey).GetBuffer()) |
-               ValueWordNumber(VALUES_VALIGN, record->GetProperty(vKey).GetBuffer()));
-}
+// Images named in the text are read while the window is created.
+void PrepareMedia(const KindContext& c) { static_cast<SMediaCtrl*>(c.window)->SetResource(c.resources); }
 
 void ApplyMedia(const KindContext& c)
 {
     SMediaCtrl* media = static_cast<SMediaCtrl*>(c.window);
     const Record* r = c.record;
-    if (r->TextColor != kColorDefault)
+    if (IsSet(r->TextColor))
         media->SetTextColor(ResolveColorValue(r->TextColor));
-    if (r->Transparent)
-        media->SetBackColor(kColorTransparent);
-    else
-        ApplyBackColor(c);
+    ApplyBackColorOrTransparent(c);
     // A plain number: an empty link colour reads 0 here, not the default.
     uint32_t link = uint32_t(r->GetProperty("MEDIA_LINKCOLOR").ToInt64());
-    if (link != kColorDefault)
+    if (IsSet(link))
         media->SetLinkColor(ResolveColorValue(link));
     media->SetAlign(TextAlign(r, "MEDIA_HALIGN", "MEDIA_VALIGN"));
     media->EnableWrapping(r->GetBoolProperty("MEDIA_WRAPPING"));
     media->EnableTrimming(r->GetBoolProperty("MEDIA_TRIMMING"));
     media->EnableTags(r->GetBoolProperty("MEDIA_TAGS"));
+    media->SetHoverTracking(r->GetBoolProperty("MEDIA_BUTTON"));
     media->SetMargins(r->GetIntProperty("MEDIA_LEFTMARGIN"), r->GetIntProperty("MEDIA_TOPMARGIN"),
                       r->GetIntProperty("MEDIA_RIGHTMARGIN"), r->GetIntProperty("MEDIA_BOTTOMMARGIN"));
     ApplyText(c, "MEDIA_TEXT");
+    ApplyBackgroundImage(media, c.resources, r, "MEDIA_IMAGEDRAWMODE", "MEDIA_IMAGE", r->GetBoolProperty("MEDIA_SHAPE"));
     if (!c.live)
         return;
     // Either sign scrolls towards the left and the top.
@@ -176,56 +275,71 @@ void ApplyMedia(const KindContext& c)
 
 void ApplyProgress(const KindContext& c)
 {
-    c.window->SendMessage(PBM_SETRANGE32, WPARAM(c.record->GetIntProperty("PROGRESS_MINVALUE")),
-                          LPARAM(c.record->GetIntProperty("PROGRESS_MAXVALUE")));
-    c.window->SendMessage(PBM_SETPOS, WPARAM(c.record->GetIntProperty("PROGRESS_VALUE")));
+    SProgressCtrl* progress = static_cast<SProgressCtrl*>(c.window);
+    progress->SetRange(c.record->GetIntProperty("PROGRESS_MINVALUE"), c.record->GetIntProperty("PROGRESS_MAXVALUE"));
+    progress->SendMessage(PBM_SETPOS, WPARAM(c.record->GetIntProperty("PROGRESS_VALUE")));
 }
 
 void ApplyRichEdit(const KindContext& c)
 {
-    SString text;
-    if (!ReadFileProperty(c, "RICHEDIT_FILE", &text))
-        return;
-    c.window->SetText("");
-    c.window->SetText(text.GetBuffer());
+    SFileMem memory;
+    if (ReadFileEntry(c, "RICHEDIT_FILE", &memory))
+        static_cast<SRichEditCtrl*>(c.window)->Load(&memory, false);
 }
 
 void ApplyScroll(const KindContext& c)
 {
     c.window->SendMessage(SBM_SETRANGEREDRAW, WPARAM(c.record->GetIntProperty("SCROLL_MINVALUE")),
                           LPARAM(c.record->GetIntProperty("SCROLL_MAXVALUE")));
-    c.window->SendMessage(SBM_SETPOS, WPARAM(c.record->GetIntProperty("SCROLL_VALUE")), TRUE);
+    static_cast<SScrollCtrl*>(c.window)->SetPos(c.record->GetIntProperty("SCROLL_VALUE"), true);
 }
 
 void ApplySlider(const KindContext& c)
 {
     ApplyBackColor(c);
-    c.window->SendMessage(TBM_SETRANGEMIN, FALSE, LPARAM(c.record->GetIntProperty("SLIDER_MINVALUE")));
-    c.window->SendMessage(TBM_SETRANGEMAX, TRUE, LPARAM(c.record->GetIntProperty("SLIDER_MAXVALUE")));
+    static_cast<SSliderCtrl*>(c.window)->SetRange(c.record->GetIntProperty("SLIDER_MINVALUE"),
+                                                  c.record->GetIntProperty("SLIDER_MAXVALUE"), true);
     c.window->SendMessage(TBM_SETPOS, TRUE, LPARAM(c.record->GetIntProperty("SLIDER_VALUE")));
+}
+
+void ApplyStatic(const KindContext& c)
+{
+    SStaticCtrl* frame = static_cast<SStaticCtrl*>(c.window);
+    const Record* r = c.record;
+    frame->SetEdge(int(ValueWordNumber(VALUES_EDGE, r->GetProperty("STATIC_EDGE").GetBuffer())));
+    int sides = (r->GetBoolProperty("STATIC_LEFTBORDER") ? BF_LEFT : 0) |
+                (r->GetBoolProperty("STATIC_TOPBORDER") ? BF_TOP : 0) |
+                (r->GetBoolProperty("STATIC_RIGHTBORDER") ? BF_RIGHT : 0) |
+                (r->GetBoolProperty("STATIC_BOTTOMBORDER") ? BF_BOTTOM : 0);
+    frame->SetEdgeFlags(sides);
+    ApplyBackColor(c);
+    ApplyBackgroundImage(frame, c.resources, r, "STATIC_IMAGEDRAWMODE", "STATIC_IMAGE", false);
 }
 
 void ApplyTab(const KindContext& c)
 {
+    STabCtrl* tab = static_cast<STabCtrl*>(c.window);
     SStringArray items;
     SplitItems(c.record->GetProperty("TAB_CONTENT"), &items);
-    for (int i = 0; i < items.GetCount(); ++i) {
-        TCITEMA item = {};
-        item.mask = TCIF_TEXT;
-        item.pszText = items.Get(i).GetBuffer();
-        c.window->SendMessage(TCM_INSERTITEMA, WPARAM(i), LPARAM(&item));
-    }
-    c.window->SendMessage(TCM_SETCURSEL, WPARAM(c.record->GetIntProperty("TAB_SELECTION")));
+    for (int i = 0; i < items.GetCount(); ++i)
+        tab->InsertItem(-1, items.Get(i).GetBuffer(), -1);
+    tab->SetCurSel(c.record->GetIntProperty("TAB_SELECTION"));
+    if (!c.live)
+        return;
+    SStringArray tips;
+    SplitItems(c.record->GetProperty("TAB_TIPCONTENT"), &tips);
+    for (int i = 0; i < tips.GetCount() && i < tab->GetItemCount(); ++i)
+        tab->SetItemTip(i, tips.Get(i).GetBuffer());
 }
 
 void ApplyToolBar(const KindContext& c)
 {
+    SToolBarCtrl* bar = static_cast<SToolBarCtrl*>(c.window);
     const Record* r = c.record;
-    if (r->GetBoolProperty("TOOLBAR_TRANSPARENT") && !(c.window->GetStyle() & TBSTYLE_TRANSPARENT))
-        c.window->SetStyle(c.window->GetStyle() | TBSTYLE_TRANSPARENT);
+    if (r->GetBoolProperty("TOOLBAR_TRANSPARENT"))
+        bar->SetTransparent(true);
     int width = r->GetIntProperty("TOOLBAR_IMAGEWIDTH"), height = r->GetIntProperty("TOOLBAR_IMAGEHEIGHT");
-    c.window->SendMessage(TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON));
-    c.window->SendMessage(TB_SETBITMAPSIZE, 0, MAKELPARAM(width ? width : 16, height ? height : 16));
+    bar->SendMessage(TB_SETBITMAPSIZE, 0, MAKELPARAM(width ? width : 16, height ? height : 16));
     SStringArray items;
     SplitItems(r->GetProperty("TOOLBAR_CONTENT"), &items);
     bool separator = false;
@@ -237,89 +351,79 @@ void ApplyToolBar(const KindContext& c)
             continue;
         }
         if (separator) {
-            TBBUTTON gap = {0, 0, 0, BTNS_SEP, {}, 0, 0};
-            c.window->SendMessage(TB_ADDBUTTONSA, 1, LPARAM(&gap));
+            bar->AddSeparator(0, 0);
             separator = false;
         }
-        TBBUTTON b = {button, button, TBSTATE_ENABLED, 0x50, {}, 0, INT_PTR(text.GetBuffer())};
-        c.window->SendMessage(TB_ADDBUTTONSA, 1, LPARAM(&b));
+        bar->AddButton(button, button, text.GetBuffer(), BTNS_AUTOSIZE | BTNS_SHOWTEXT, TBSTATE_ENABLED, 0);
         ++button;
     }
+}
+
+// The factory only names the module; the running program or the designer
+// reaches it through the control's window object.
+void PrepareExtern(const KindContext& c)
+{
+    SExternCtrl* control = static_cast<SExternCtrl*>(c.window);
+    control->SetModuleClass(c.record->GetProperty("EXTERN_NAME").GetBuffer());
+    control->SetModuleFile(c.record->GetProperty("EXTERN_FILENAME").GetBuffer());
 }
 
 void ApplyWindow(const KindContext& c)
 {
     if (c.record->Transparent)
         c.window->SetBackColor(kColorTransparent);
-    else if (c.record->BackColor != kColorDefault)
+    else if (IsSet(c.record->BackColor))
         c.window->SetBackColor(ResolveColorValue(c.record->BackColor));
     else
         c.window->SetBackColor(0xFFFFFF);
 }
 
-void ApplyOwnerDrawn(const KindContext& c) { ApplyBackColor(c); }
-
 const FactoryKind kFactoryKinds[KIND_COUNT] = {
-    {KIND_DIALOG, nullptr, 0, false, nullptr},
-    {KIND_BINARY, nullptr, 0, false, ApplyOwnerDrawn},
-    {KIND_BROWSER, nullptr, 0, false, nullptr},
-    {KIND_BUTTON, "BUTTON", BS_PUSHBUTTON, true, ApplyButton},
-    {KIND_CHECK, "BUTTON", BS_AUTOCHECKBOX, true, ApplyCheck},
-    {KIND_VERSETTA, nullptr, 0, true, ApplyOwnerDrawn},
-    {KIND_COMBO, "COMBOBOX", 0, true, ApplyCombo},
-    {KIND_EDIT, "EDIT", 0, true, ApplyEdit},
-    {KIND_EXTENDEDLIST, WC_LISTVIEWA, 0, false, ApplyListView},
-    {KIND_FLASH, nullptr, 0, false, nullptr},
-    {KIND_GROUP, "BUTTON", BS_GROUPBOX, true, ApplyButton},
-    {KIND_GUI, nullptr, 0, false, ApplyOwnerDrawn},
-    {KIND_IMAGEEDITOR, nullptr, 0, false, ApplyOwnerDrawn},
-    {KIND_LABEL, "STATIC", 0, true, ApplyLabel},
-    {KIND_LCD, nullptr, 0, true, ApplyOwnerDrawn},
-    {KIND_LEVEL, nullptr, 0, false, ApplyOwnerDrawn},
-    {KIND_LIST, "LISTBOX", LBS_NOTIFY, false, ApplyList},
-    {KIND_MEDIA, nullptr, 0, true, ApplyMedia},
-    {KIND_MEDIAPLAYER, nullptr, 0, false, nullptr},
-    {KIND_PANEL, nullptr, 0, false, ApplyOwnerDrawn},
-    {KIND_PROGRESS, PROGRESS_CLASSA, 0, false, ApplyProgress},
-    {KIND_PROPERTY, nullptr, 0, false, ApplyOwnerDrawn},
-    {KIND_RADIO, "BUTTON", BS_AUTORADIOBUTTON, true, ApplyRadio},
-    {KIND_RICHEDIT, "RichEdit20A", 0, true, ApplyRichEdit},
-    {KIND_SCROLL, "SCROLLBAR", 0, false, ApplyScroll},
-    {KIND_SLIDER, TRACKBAR_CLASSA, 0x400, false, ApplySlider},
-    {KIND_SPLITTER, nullptr, 0, false, ApplyOwnerDrawn},
-    {KIND_SPREAD, nullptr, 0, false, ApplyOwnerDrawn},
-    {KIND_STATIC, nullptr, 0, false, ApplyOwnerDrawn},
-    {KIND_TAB, WC_TABCONTROLA, 0, false, ApplyTab},
-    {KIND_TABDOC, nullptr, 0, false, ApplyOwnerDrawn},
-    {KIND_TOOLBAR, TOOLBARCLASSNAMEA, 0x80C, false, ApplyToolBar},
-    {KIND_TREE, WC_TREEVIEWA, 0, false, nullptr},
-    {KIND_WAVEEDITOR, nullptr, 0, false, ApplyOwnerDrawn},
-    {KIND_WINDOW, nullptr, 0, true, ApplyWindow},
-    {KIND_EXTERN, nullptr, 0, true, nullptr},
+    {KIND_DIALOG, SCT_PLAIN, nullptr, nullptr, 0, false, nullptr, nullptr},
+    {KIND_BINARY, SCT_PLAIN, Make<SWnd>, CreatePlain, 0, false, nullptr, ApplyBackColor},
+    {KIND_BROWSER, SCT_BROWSER, nullptr, nullptr, 0, false, nullptr, nullptr},
+    {KIND_BUTTON, SCT_BUTTON, Make<SButtonCtrl>, CreateAs<SButtonCtrl>, 0, true, nullptr, ApplyBackColor},
+    {KIND_CHECK, SCT_CHECK, Make<SCheckCtrl>, CreateAs<SCheckCtrl>, 0, true, nullptr, ApplyCheck},
+    {KIND_VERSETTA, SCT_PLAIN, Make<SWnd>, CreatePlain, 0, true, nullptr, ApplyBackColor},
+    {KIND_COMBO, SCT_COMBO, Make<SComboCtrl>, CreateAs<SComboCtrl>, 0, true, nullptr, ApplyCombo},
+    {KIND_EDIT, SCT_EDIT, Make<SEditCtrl>, CreateAs<SEditCtrl>, 0, true, nullptr, ApplyEdit},
+    {KIND_EXTENDEDLIST, SCT_EXLIST, Make<SExListCtrl>, CreateAs<SExListCtrl>, 0, false, nullptr, ApplyListView},
+    {KIND_FLASH, SCT_FLASH, nullptr, nullptr, 0, false, nullptr, nullptr},
+    {KIND_GROUP, SCT_GROUP, Make<SGroupCtrl>, CreateAs<SGroupCtrl>, 0, true, nullptr, ApplyBackColor},
+    {KIND_GUI, SCT_PLAIN, Make<SWnd>, CreatePlain, 0, false, nullptr, ApplyBackColor},
+    {KIND_IMAGEEDITOR, SCT_PLAIN, Make<SWnd>, CreatePlain, 0, false, nullptr, ApplyBackColor},
+    {KIND_LABEL, SCT_LABEL, Make<SLabelCtrl>, CreateAs<SLabelCtrl>, 0, true, nullptr, ApplyLabel},
+    {KIND_LCD, SCT_PLAIN, Make<SWnd>, CreatePlain, 0, true, nullptr, ApplyBackColor},
+    {KIND_LEVEL, SCT_PLAIN, Make<SWnd>, CreatePlain, 0, false, nullptr, ApplyBackColor},
+    {KIND_LIST, SCT_LIST, Make<SListCtrl>, CreateAs<SListCtrl>, 0, false, nullptr, ApplyList},
+    {KIND_MEDIA, SCT_MEDIA, Make<SMediaCtrl>, CreatePlain, 0, true, PrepareMedia, ApplyMedia},
+    {KIND_MEDIAPLAYER, SCT_MEDIAPLAYER, nullptr, nullptr, 0, false, nullptr, nullptr},
+    {KIND_PANEL, SCT_PLAIN, Make<SWnd>, CreatePlain, 0, false, nullptr, ApplyBackColor},
+    {KIND_PROGRESS, SCT_PROGRESS, Make<SProgressCtrl>, CreateAs<SProgressCtrl>, 0, false, nullptr, ApplyProgress},
+    {KIND_PROPERTY, SCT_PLAIN, Make<SWnd>, CreatePlain, 0, false, nullptr, ApplyBackColor},
+    {KIND_RADIO, SCT_RADIO, Make<SRadioCtrl>, CreateAs<SRadioCtrl>, 0, true, nullptr, ApplyRadio},
+    {KIND_RICHEDIT, SCT_RICHEDIT, Make<SRichEditCtrl>, CreateAs<SRichEditCtrl>, 0, true, nullptr, ApplyRichEdit},
+    {KIND_SCROLL, SCT_SCROLL, Make<SScrollCtrl>, CreateAs<SScrollCtrl>, 0, false, nullptr, ApplyScroll},
+    {KIND_SLIDER, SCT_SLIDER, Make<SSliderCtrl>, CreateAs<SSliderCtrl>, 0x400, false, nullptr, ApplySlider},
+    {KIND_SPLITTER, SCT_PLAIN, Make<SWnd>, CreatePlain, 0, false, nullptr, ApplyBackColor},
+    {KIND_SPREAD, SCT_PLAIN, Make<SWnd>, CreatePlain, 0, false, nullptr, ApplyBackColor},
+    {KIND_STATIC, SCT_STATIC, Make<SStaticCtrl>, CreateAs<SStaticCtrl>, 0, false, nullptr, ApplyStatic},
+    {KIND_TAB, SCT_TAB, Make<STabCtrl>, CreateAs<STabCtrl>, 0, false, nullptr, ApplyTab},
+    {KIND_TABDOC, SCT_PLAIN, Make<SWnd>, CreatePlain, 0, false, nullptr, ApplyBackColor},
+    {KIND_TOOLBAR, SCT_TOOLBAR, Make<SToolBarCtrl>, CreateToolBar, 0x80C, false, nullptr, ApplyToolBar},
+    {KIND_TREE, SCT_PLAIN, Make<SWnd>, CreateTreeView, 0, false, nullptr, nullptr},
+    {KIND_WAVEEDITOR, SCT_PLAIN, Make<SWnd>, CreatePlain, 0, false, nullptr, ApplyBackColor},
+    {KIND_WINDOW, SCT_PLAIN, Make<SWnd>, CreatePlain, 0, true, nullptr, ApplyWindow},
+    {KIND_EXTERN, SCT_EXTERN, Make<SExternCtrl>, CreateAs<SExternCtrl>, 0, true, PrepareExtern, nullptr},
 };
 
-// The object a kind is made of when the dialog supplies none.
-SWnd* NewWindowObject(int kind, SResourceEntries* resources)
+// The dialog's own object for the control, when it has one.
+SWnd* DialogWindowFor(SDialog* dialog, const Record* record)
 {
-    if (kind != KIND_MEDIA)
-        return new SWnd;
-    SMediaCtrl* media = new SMediaCtrl;
-    // Images named in the text are read while the window is created.
-    media->SetResource(resources);
-    return media;
-}
-
-bool CreateWindowOf(const FactoryKind& k, SWnd* window, const Record* record, HWND parent, DWORD style,
-                    const RECT& rect)
-{
-    const char* text = k.caption ? record->Caption.GetBuffer() : "";
-    if (k.className)
-        return window->CreateNative(k.className, text, style | WS_CHILD | k.addedStyle, record->ExStyle, &rect,
-                                    parent, record->Id, 0, GetModuleHandleA(nullptr));
-    // A plug-in control may ask for a pop-up window of its own.
-    if (k.kind == KIND_EXTERN && (style & WS_POPUP))
-        return window->Create(style, text, record->ExStyle, &rect, parent, nullptr, 0, GetModuleHandleA(nullptr));
-    return window->CreateChildWithText(text, style | WS_CHILD, record->ExStyle, &rect, parent, record->Id);
+    if (!dialog)
+        return nullptr;
+    SDialogControlRecord r = MakeDialogControlRecord(record);
+    return dialog->CreateControlWindow(record->Kind, &r);
 }
 
 }  // namespace
@@ -329,11 +433,35 @@ bool IsActiveXKind(int kind)
     return kind == KIND_BROWSER || kind == KIND_FLASH || kind == KIND_MEDIAPLAYER;
 }
 
-const char* GetControlClassName(int kind)
+int GetKindControlType(int kind)
 {
     if (kind < 1 || kind >= KIND_COUNT)
-        return nullptr;
-    return kFactoryKinds[kind].className;
+        return -1;
+    return kFactoryKinds[kind].controlType;
+}
+
+void ApplyBackgroundImage(SWnd* window, SResourceEntries* resources, const Record* record, const char* drawKey,
+                          const char* imageKey, bool shaped)
+{
+    window->SetBackImageDraw(record->GetDrawModeProperty(drawKey));
+    SFileMem file;
+    if (!ReadFileEntry({window, record, resources, true}, imageKey, &file))
+        return;
+    SImage image;
+    if (image.Load(&file))
+        window->SetBackgroundImage(&image, -1, shaped ? 0x00FF00FF : SDK_COLOR_NONE, true);
+}
+
+SDialogControlRecord MakeDialogControlRecord(const Record* record)
+{
+    SDialogControlRecord r;
+    r.type = record->Kind;
+    r.id = record->Id;
+    r.name = record->Name;
+    r.fontName = record->FontName;
+    r.fontSize = record->FontSize;
+    r.fontStyle = int(record->FontStyle);
+    return r;
 }
 
 void SplitItems(const SString& text, SStringArray* items)
@@ -342,37 +470,41 @@ void SplitItems(const SString& text, SStringArray* items)
     parser.SetAndParse(text.GetBuffer() ? text.GetBuffer() : "", "|", SPL_NOSPACE, 0, items);
 }
 
-SWnd* CreateControl(SResourceEntries* resources, ControlWindowSource* dialog, HWND parent, const Record* record,
-                    bool live)
+SWnd* CreateControl(SResourceEntries* resources, SDialog* dialog, HWND parent, const Record* record, bool live)
 {
     if (!parent || !record)
         return nullptr;
     int kind = record->Kind;
-    RECT rect = {record->X, record->Y, short(record->X + record->Width), short(record->Y + record->Height)};
-    DWORD style = record->Style;
-    if (!live)
-        style &= ~WS_VISIBLE;
-    SWnd* window = dialog ? dialog->CreateControlWindow(kind, record) : nullptr;
-    if (kind < 1 || kind >= KIND_COUNT) {
+    SWnd* window = DialogWindowFor(dialog, record);
+    // No ActiveX host here: these kinds fail on their own.
+    if (kind < 1 || kind >= KIND_COUNT || IsActiveXKind(kind)) {
         delete window;
         return nullptr;
     }
     const FactoryKind& k = kFactoryKinds[kind];
-    // No ActiveX host here: these kinds fail on their own.
-    if (IsActiveXKind(kind)) {
+    // The kind's steps treat the object as of the kind's class.
+    if (window && k.controlType != SCT_PLAIN && window->GetControlType() != k.controlType) {
         delete window;
         return nullptr;
     }
     if (!window)
-        window = NewWindowObject(kind, resources);
+        window = k.make();
+    RECT rect = {record->X, record->Y, short(record->X + record->Width), short(record->Y + record->Height)};
+    DWORD style = record->Style | k.addedStyle;
+    if (!live)
+        style &= ~WS_VISIBLE;
     if (kind == KIND_EDIT && !live)
         style |= ES_MULTILINE;
-    if (!CreateWindowOf(k, window, record, parent, style, rect)) {
+    KindContext context = {window, record, resources, live};
+    if (k.prepare)
+        k.prepare(context);
+    const char* text = k.caption ? record->Caption.GetBuffer() : "";
+    if (!k.create(window, text, style, record->ExStyle, rect, parent, record->Id)) {
         delete window;
         return nullptr;
     }
     if (k.apply)
-        k.apply({window, record, resources, live});
+        k.apply(context);
     SString tip = record->GetProperty("TOOLTIP");
     if (!tip.IsEmpty()) {
         window->SetTooltipText(tip.GetBuffer());

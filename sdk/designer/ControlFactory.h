@@ -3,38 +3,43 @@
 // dialog being built and live = true; the designer's preview passes no dialog
 // and live = false.
 //
-// Until the SDK's own control classes are available, every kind is created
-// from the window framework: the standard Win32 and common-control classes
-// by class name where Windows has the control, the SDK window class for the
-// SDK's owner-drawn kinds, and SMediaCtrl for the media view. The kinds that
-// need an ActiveX host (browser, Flash, media player) cannot be created
-// here and fail alone.
+// Each kind is made of the SDK's control class for it (SButtonCtrl for
+// buttons, SEditCtrl for edits, ...); the kinds whose SDK class this tree
+// does not have yet are plain SDK windows. The kinds that need an ActiveX
+// host (browser, Flash, media player) cannot be created here and fail alone.
 #pragma once
 
 #include <windows.h>
 
+#include "SDialog.h"
 #include "SDialogEditor.h"
 
 class SResourceEntries;
 class SWnd;
 
-// What the factory asks the dialog being built for: the window object of a
-// control of a kind (null: the factory makes its own).
-class ControlWindowSource {
-public:
-    virtual ~ControlWindowSource() {}
-    virtual SWnd* CreateControlWindow(int kind, const SDialogEditor::_SCtrl* record) { return nullptr; }
-};
-
-SWnd* CreateControl(SResourceEntries* resources, ControlWindowSource* dialog, HWND parent,
-                    const SDialogEditor::_SCtrl* record, bool live);
+// A window object the dialog supplies (SDialog::CreateControlWindow) must be
+// of the kind's SDK class or derived from it; one of another class is
+// deleted and the control fails.
+SWnd* CreateControl(SResourceEntries* resources, SDialog* dialog, HWND parent, const SDialogEditor::_SCtrl* record,
+                    bool live);
 
 // Kinds whose control needs an ActiveX host; a dialog still builds when
 // one of them cannot be created.
 bool IsActiveXKind(int kind);
 
-// The Win32 class a kind is created from; null for the SDK window class.
-const char* GetControlClassName(int kind);
+// The SDK control type (SCT_*) of the object a kind is made of; SCT_PLAIN
+// for a plain SDK window, -1 for a kind outside 1 .. 35.
+int GetKindControlType(int kind);
+
+// The window's background picture from the record: the draw mode that
+// drawKey names, then the picture of the resource entry that imageKey names
+// (skipped without resources, entry or decodable picture), its magenta
+// pixels left out when shaped.
+void ApplyBackgroundImage(SWnd* window, SResourceEntries* resources, const SDialogEditor::_SCtrl* record,
+                          const char* drawKey, const char* imageKey, bool shaped);
+
+// What SDialog keeps of a control record.
+SDialogControlRecord MakeDialogControlRecord(const SDialogEditor::_SCtrl* record);
 
 // The items of a '|' list, spaces trimmed from each item.
 void SplitItems(const SString& text, SStringArray* items);

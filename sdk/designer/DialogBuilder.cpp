@@ -1,17 +1,15 @@
 #include "DialogBuilder.h"
 
-#include <commctrl.h>
-
 #include <cstdlib>
 
 #include "ColorValue.h"
 #include "ControlFactory.h"
-#include "SBuiltDialog.h"
 #include "SDialogEditor.h"
 #include "SFileMem.h"
 #include "SImage.h"
 #include "SResourceEntries.h"
 #include "SStringParser.h"
+#include "STabCtrl.h"
 
 namespace {
 
@@ -20,19 +18,36 @@ using Record = SDialogEditor::_SCtrl;
 const DWORD kFrameBits = 0x00CF0000;  // caption, system menu, sizing and the two boxes
 const DWORD kEdgeExBits = 0x20200;
 
+// What every step needs besides the document and the dialog.
+struct BuildArguments {
+    SResourceEntries* resources;
+    void* context;
+    SMenuFactory menuFactory;
+    SToolBarFactory toolBarFactory;
+    SIdentifierResolver valueLookup;
+};
+
 DWORD WindowStyle(const Record* r, bool popup, HWND parent, bool layered)
 {
     DWORD style = (r->Style & ~WS_VISIBLE) | ((popup || !parent) ? WS_POPUP : WS_CHILD);
     return layered ? style & ~kFrameBits : style;
 }
 
-void SetIconFromResources(SBuiltDialog* dialog, const Record* r, SResourceEntries* resources)
+// The entry a property names; false without resources, name or entry.
+bool ReadNamedEntry(SResourceEntries* resources, const Record* r, const char* key, SFileMem* file)
 {
-    SString name = r->GetProperty("DIALOG_ICON");
+    SString name = r->GetProperty(key);
+    if (!resources || name.IsEmpty() || !resources->ReadEntry(name.GetBuffer(), file))
+        return false;
+    file->Begin();
+    return true;
+}
+
+void SetIconFromResources(SDialog* dialog, const Record* r, SResourceEntries* resources)
+{
     SFileMem file;
-    if (!resources || name.IsEmpty() || !resources->ReadEntry(name.GetBuffer(), &file))
+    if (!ReadNamedEntry(resources, r, "DIALOG_ICON", &file))
         return;
-    file.Begin();
     SImage image;
     if (!image.Load(&file))
         return;
@@ -43,7 +58,7 @@ void SetIconFromResources(SBuiltDialog* dialog, const Record* r, SResourceEntrie
 
 // TAB records are made in reverse order among themselves, each in the place
 // of a TAB record of the list; every other record keeps its place.
-bool CreateControls(SBuiltDialog* dialog, const SDialogEditor& document, SResourceEntries* resources)
+bool CreateControls(SDialog* dialog, const SDialogEditor& document, SResourceEntries* resources)
 {
     int cursor = document.GetControlCount();
     for (int i = 0; i < document.GetControlCount(); ++i) {
@@ -61,16 +76,17 @@ bool CreateControls(SBuiltDialog* dialog, const SDialogEditor& document, SResour
                 continue;
             return false;
         }
-        dialog->AddControl(record, window);
+        SDialogControlRecord entry = MakeDialogControlRecord(record);
+        dialog->AddControl(&entry, window);
     }
     return true;
 }
 
-void ApplyTabOrder(SBuiltDialog* dialog, const SDialogEditor& document)
+void ApplyTabOrder(SDialog* dialog, const SDialogEditor& document)
 {
     for (int i = 0; i < document.GetControlCount(); ++i) {
         const Record* r = document.GetControl(i);
-        SWnd* window = dialog->FindControl(r->Id);
+        SWnd* window = dialog->GetControlById(r->Id);
         if (!window || !r->GetBoolProperty("TABENABLED"))
             continue;
         window->SetTabGroup(r->GetIntProperty("TABGROUP"));
@@ -80,65 +96,79 @@ void ApplyTabOrder(SBuiltDialog* dialog, const SDialogEditor& document)
     }
 }
 
-void CreateStatusBar(SBuiltDialog* dialog, const Record* r)
+void CreateStatusBar(SDialog* dialog, const Record* r)
 {
     SStringArray parts;
     SplitItems(r->GetProperty("DIALOG_STATUSBARTEXT"), &parts);
     int n = parts.GetCount();
-    if (n < 1)
+    if (n < 1 || !dialog->CreateStatusBar(n))
         return;
-    HWND bar = CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, dialog->GetHandle(),
-                               nullptr, GetModuleHandleA(nullptr), nullptr);
-    if (!bar)
-        return;
-    dialog->SetStatusBar(bar);
-    SArray<int> edges;
+    for (int j = 0; j < n; ++j)
+        dialog->SetStatusBarText(j, parts.Get(j).GetBuffer());
     int width = r->Width / n;
-    for (int j = 0; j < n; ++j)
-        edges.Add(j + 1 < n ? (j + 1) * width : -1);
-    SendMessageA(bar, SB_SETPARTS, WPARAM(n), LPARAM(edges.GetBuffer()));
-    for (int j = 0; j < n; ++j)
-        SendMessageA(bar, SB_SETTEXTA, WPARAM(j), LPARAM(parts.Get(j).GetBuffer()));
+    for (int j = 0; j + 1 < n; ++j)
+        dialog->SetStatusBarPos(j, (j + 1) * width);
 }
 
 // A tab shows the windows of its selected page and hides those of the
 // others; pairs of page and identifier name them.
-void LinkTabPages(SBuiltDialog* dialog, const Record* tab, SWnd* tabWindow)
+void LinkTabPages(SDialog* dialog, const Record* r, STabCtrl* tab)
 {
     SStringParser numbers;
-    numbers.SetAndParse(tab->GetProperty("TAB_CHILDREN_PRIVATE").GetBuffer(), " ", 0, 0);
-    int pages = int(tabWindow->SendMessage(TCM_GETITEMCOUNT));
-    int shown = int(tabWindow->SendMessage(TCM_GETCURSEL));
+    numbers.SetAndParse(r->GetProperty("TAB_CHILDREN_PRIVATE").GetBuffer(), " ", 0, 0);
     for (int i = 0; i + 1 < numbers.GetCount(); i += 2) {
-        int page = numbers.GetInt(i);
-        SWnd* child = dialog->FindControl(numbers.GetInt(i + 1));
-        if (page < 0 || page >= pages || !child || child == tabWindow)
-            continue;
-        child->ShowWindow(page == shown ? SW_SHOWNA : SW_HIDE);
+        SWnd* child = dialog->GetControlById(numbers.GetInt(i + 1));
+        if (child && child != tab)
+            tab->AttachWindow(child, numbers.GetInt(i));
     }
+    tab->ShowPages(tab->GetCurSel());
 }
 
-void ApplyLinks(SBuiltDialog* dialog, const SDialogEditor& document)
+void ApplyLinks(SDialog* dialog, const SDialogEditor& document)
 {
     for (int i = 0; i < document.GetControlCount(); ++i) {
         const Record* r = document.GetControl(i);
-        SWnd* window = dialog->FindControl(r->Id);
-        if (window && r->Kind == KIND_TAB)
-            LinkTabPages(dialog, r, window);
+        SWnd* window = dialog->GetControlById(r->Id);
+        // Identifiers may repeat: the first control with this one must be the tab.
+        if (window && r->Kind == KIND_TAB && window->GetControlType() == SCT_TAB)
+            LinkTabPages(dialog, r, static_cast<STabCtrl*>(window));
     }
 }
 
-void ApplyAnchors(SBuiltDialog* dialog, const SDialogEditor& document)
+void LoadToolBar(SDialog* dialog, const Record* r, const BuildArguments& a)
+{
+    SFileMem file;
+    if (!ReadNamedEntry(a.resources, r, "DIALOG_TOOLBAR", &file))
+        return;
+    dialog->CreateControlBar();
+    dialog->LoadToolBar(a.context, a.toolBarFactory, &file, a.resources, a.valueLookup);
+}
+
+// The menu bar comes out of the client area's height otherwise.
+void LoadMenu(SDialog* dialog, const Record* r, const BuildArguments& a)
+{
+    SFileMem file;
+    if (!ReadNamedEntry(a.resources, r, "DIALOG_MENU", &file))
+        return;
+    SArray<SMenu*>& menus = dialog->GetMenus();
+    if (!ReadMenuFile(&menus, a.resources, true, dialog->GetHandle(), &file, &dialog->GetMenuImages(), a.context,
+                      a.menuFactory, a.valueLookup) ||
+        menus.GetCount() == 0)
+        return;
+    dialog->SetMenu(menus.Get(0)->GetHandle(), true);
+}
+
+void ApplyAnchors(SDialog* dialog, const SDialogEditor& document)
 {
     for (int i = 0; i < document.GetControlCount(); ++i) {
         const Record* r = document.GetControl(i);
-        SWnd* window = dialog->FindControl(r->Id);
+        SWnd* window = dialog->GetControlById(r->Id);
         if (window)
             window->SetAnchor(r->GetIntProperty("HALIGN") | r->GetIntProperty("VALIGN"));
     }
 }
 
-void ApplySizeLimits(SBuiltDialog* dialog, const Record* r)
+void ApplySizeLimits(SDialog* dialog, const Record* r)
 {
     RECT frame;
     int w = 0, h = 0;
@@ -156,7 +186,7 @@ void ApplySizeLimits(SBuiltDialog* dialog, const Record* r)
     }
 }
 
-void DeliverLoaded(SBuiltDialog* dialog, LPARAM creationParameter)
+void DeliverLoaded(SDialog* dialog, LPARAM creationParameter)
 {
     WPARAM wParam = 0;
     LPARAM lParam = creationParameter;
@@ -165,8 +195,8 @@ void DeliverLoaded(SBuiltDialog* dialog, LPARAM creationParameter)
         dialog->OnMessage(SWM_DIALOGLOADED, wParam, lParam);
 }
 
-bool BuildFrom(SBuiltDialog* dialog, const SDialogEditor& document, HWND parent, SResourceEntries* resources,
-               bool popup, LPARAM creationParameter, bool deferShow)
+bool BuildFrom(SDialog* dialog, const SDialogEditor& document, HWND parent, bool popup, LPARAM creationParameter,
+               bool deferShow, const BuildArguments& a)
 {
     const Record* r = document.GetDialogRecord();
     bool layered = r->GetBoolProperty("DIALOG_LAYER");
@@ -179,13 +209,19 @@ bool BuildFrom(SBuiltDialog* dialog, const SDialogEditor& document, HWND parent,
     dialog->Center(parent != nullptr);
     if (r->GetBoolProperty("DIALOG_DRAGFILES"))
         dialog->DragAcceptFiles(true);
-    SetIconFromResources(dialog, r, resources);
-    if (!CreateControls(dialog, document, resources))
+    SetIconFromResources(dialog, r, a.resources);
+    ApplyBackgroundImage(dialog, a.resources, r, "DIALOG_IMAGEDRAWMODE", "DIALOG_IMAGE",
+                         r->GetBoolProperty("DIALOG_SHAPE"));
+    if (!CreateControls(dialog, document, a.resources))
         return false;
     ApplyTabOrder(dialog, document);
     if (!layered)
         CreateStatusBar(dialog, r);
     ApplyLinks(dialog, document);
+    if (!layered) {
+        LoadToolBar(dialog, r, a);
+        LoadMenu(dialog, r, a);
+    }
     if (r->BackColor != kColorDefault)
         dialog->SetBackColor(ResolveColorValue(r->BackColor));
     ApplySizeLimits(dialog, r);
@@ -201,7 +237,7 @@ bool BuildFrom(SBuiltDialog* dialog, const SDialogEditor& document, HWND parent,
     if (layered && dialog->MakeLayered())
         dialog->UpdateLayered(dialog->RenderLayered());
     const Record* focus = document.FindControl(r->GetIntProperty("DIALOG_FOCUS"));
-    SWnd* focusWindow = focus ? dialog->FindControl(focus->Id) : nullptr;
+    SWnd* focusWindow = focus ? dialog->GetControlById(focus->Id) : nullptr;
     if (focusWindow)
         focusWindow->SetFocus();
     if (!deferShow && (r->Style & WS_VISIBLE))
@@ -212,8 +248,9 @@ bool BuildFrom(SBuiltDialog* dialog, const SDialogEditor& document, HWND parent,
 
 }  // namespace
 
-bool BuildDialog(SBuiltDialog* dialog, SFile* stream, HWND parent, SResourceEntries* resources, bool popup,
-                 LPARAM creationParameter, bool deferShow)
+bool BuildDialog(SResourceEntries* resources, LPARAM creationParameter, SFile* stream, SDialog* dialog,
+                 HWND parent, bool popup, void* context, SMenuFactory menuFactory, SToolBarFactory toolBarFactory,
+                 SIdentifierResolver valueLookup, bool deferShow)
 {
     if (!stream || !dialog || dialog->GetHandle())
         return false;
@@ -223,5 +260,11 @@ bool BuildDialog(SBuiltDialog* dialog, SFile* stream, HWND parent, SResourceEntr
     stream->Begin();
     if (!document.Load(stream) || !document.GetDialogRecord())
         return false;
-    return BuildFrom(dialog, document, parent, resources, popup, creationParameter, deferShow);
+    BuildArguments arguments = {resources, context, menuFactory, toolBarFactory, valueLookup};
+    return BuildFrom(dialog, document, parent, popup, creationParameter, deferShow, arguments);
+}
+
+void InstallDialogBuilder()
+{
+    SetDialogBuilder(BuildDialog);
 }

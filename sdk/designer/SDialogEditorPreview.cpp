@@ -1,5 +1,4 @@
 #include "ControlFactory.h"
-#include "SBuiltDialog.h"
 #include "SDialogEditor.h"
 
 bool SDialogEditor::_SCtrl::CreatePreviewWindow(SDialogEditor* designer)
@@ -14,7 +13,8 @@ bool SDialogEditor::_SCtrl::CreatePreviewWindow(SDialogEditor* designer)
     Window->Move(0, 0, Width, Height, true);
     if (PreviewFont)
         DeleteObject(PreviewFont);
-    PreviewFont = CreateRecordFont(this);
+    SDialogControlRecord record = MakeDialogControlRecord(this);
+    PreviewFont = CreateControlFont(&record);
     if (PreviewFont)
         Window->SetFont(PreviewFont, true);
     return true;

@@ -4,10 +4,11 @@
 
 #include "FontFunctions.h"
 #include "ResourceIni.h"
-#include "SDialogBars.h"
 #include "SFile.h"
 #include "SFileMem.h"
+#include "SControlBarCtrl.h"
 #include "SResourceEntries.h"
+#include "SStatusBarCtrl.h"
 #include "SToolBarCtrl.h"
 
 namespace {
@@ -22,7 +23,9 @@ void SetDialogBuilder(SDialogBuilder builder)
     g_builder = builder;
 }
 
-SDialog::SDialog() : controlBarHeight(0), controlBar(nullptr), statusBar(nullptr), toolBar(nullptr) {}
+SDialog::SDialog() : controlBarHeight(0), controlBar(nullptr), statusBar(nullptr), toolBar(nullptr), icon(nullptr)
+{
+}
 
 SDialog::~SDialog()
 {
@@ -57,6 +60,18 @@ void SDialog::Clear()
             DeleteObject(controlFonts.Get(i));
     }
     controlFonts.RemoveAll();
+    if (icon)
+        DestroyIcon(icon);
+    icon = nullptr;
+}
+
+void SDialog::SetIcon(HICON handle)
+{
+    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(handle));
+    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(handle));
+    if (icon && icon != handle)
+        DestroyIcon(icon);
+    icon = handle;
 }
 
 bool SDialog::CreateFromFile(SFile* file, SIdentifierResolver resolver, HWND parent, SResourceEntries* package,
@@ -71,17 +86,21 @@ bool SDialog::CreateFromFile(SFile* file, SIdentifierResolver resolver, HWND par
 
 // ---------------------------------------------------------------- controls
 
+HFONT CreateControlFont(const SDialogControlRecord* record)
+{
+    if (!record || record->fontName.IsEmpty())
+        return nullptr;
+    return CreatePointFont(record->fontStyle, nullptr, nullptr, record->fontName.GetBuffer(),
+                           double(record->fontSize));
+}
+
 bool SDialog::AddControl(const SDialogControlRecord* record, SWnd* window)
 {
     if (!record || !window)
         return false;
-    HFONT font = nullptr;
-    if (!record->fontName.IsEmpty()) {
-        font = CreatePointFont(record->fontStyle, nullptr, nullptr, record->fontName.GetBuffer(),
-                               double(record->fontSize));
-        if (font)
-            window->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-    }
+    HFONT font = CreateControlFont(record);
+    if (font)
+        window->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     controls.Add(window);
     controlIds.Add((unsigned int)(int)record->id);
     controlNames.Add(record->name.GetBuffer());
@@ -105,6 +124,12 @@ int SDialog::FindControlId(int id) const
             return i;
     }
     return -1;
+}
+
+SWnd* SDialog::GetControlById(int id) const
+{
+    int index = FindControlId(id);
+    return index < 0 ? nullptr : controls.Get(index);
 }
 
 int SDialog::FindControlName(const char* name) const
@@ -185,18 +210,15 @@ void SDialog::OnControlBarResized(WPARAM bar)
 
 // ---------------------------------------------------------------- control bar and tool bar
 
-SWnd* SDialog::GetControlBar() const
-{
-    return controlBar;
-}
-
 bool SDialog::CreateControlBar()
 {
-    if (controlBar)
+    // Both bars live inside the dialog's window; without one there is
+    // nothing to attach them to.
+    if (controlBar || !m_hwnd)
         return false;
     controlBarHeight = 0;
-    controlBar = new SDialogControlBar();
-    if (controlBar->Create(m_hwnd))
+    controlBar = new SControlBarCtrl();
+    if (controlBar->Create("", WS_VISIBLE, 0, nullptr, m_hwnd, 0))
         return true;
     delete controlBar;
     controlBar = nullptr;
@@ -215,17 +237,7 @@ void SDialog::AddControlBarBand(SWnd* window, int height, int width)
         return;
     window->SetAnchor(0);
     window->SetParent(controlBar->GetHandle());
-    REBARBANDINFOA band = {};
-    band.cbSize = sizeof band;
-    band.fMask = RBBIM_STYLE | RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_SIZE | RBBIM_IDEALSIZE;
-    band.fStyle = RBBS_BREAK | RBBS_CHILDEDGE | RBBS_NOGRIPPER;
-    band.hwndChild = window->GetHandle();
-    band.cxMinChild = UINT(width);
-    band.cyMinChild = band.cyChild = band.cyMaxChild = UINT(height);
-    band.cx = 50;
-    band.cyIntegral = 1;
-    band.cxIdeal = 50;
-    controlBar->SendMessage(RB_INSERTBANDA, WPARAM(-1), reinterpret_cast<LPARAM>(&band));
+    controlBar->InsertBand(-1, RBBS_NOGRIPPER, nullptr, window, width, height, 50, true);
 }
 
 bool SDialog::LoadToolBar(void* owner, SToolBarFactory factory, SFile* file, SResourceEntries* package,
@@ -293,17 +305,12 @@ bool SDialog::FillToolBar(SToolBarCtrl* bar, SFile* file, SResourceEntries* pack
 
 // ---------------------------------------------------------------- status bar
 
-SWnd* SDialog::GetStatusBar() const
-{
-    return statusBar;
-}
-
 bool SDialog::CreateStatusBar(int parts)
 {
-    if (statusBar)
+    if (statusBar || !m_hwnd)
         return false;
-    statusBar = new SDialogStatusBar();
-    if (!statusBar->Create(m_hwnd)) {
+    statusBar = new SStatusBarCtrl();
+    if (!statusBar->Create("", WS_VISIBLE, 0, nullptr, m_hwnd, 0)) {
         delete statusBar;
         statusBar = nullptr;
         return false;

@@ -9,15 +9,15 @@
 #include <windows.h>
 
 #include "SArray.h"
+#include "SControlBarCtrl.h"
 #include "SImageList.h"
 #include "SMenu.h"
 #include "SString.h"
+#include "SStatusBarCtrl.h"
 #include "SStringArray.h"
 #include "SWnd.h"
 
 class SDialog;
-class SDialogControlBar;
-class SDialogStatusBar;
 class SFile;
 class SResourceEntries;
 class SToolBarCtrl;
@@ -33,6 +33,10 @@ struct SDialogControlRecord {
     short fontSize;    // points
     int fontStyle;     // bit 0 bold, 1 italic, 2 underline, 3 strike-out
 };
+
+// The font a control record names, made for the screen; null when the
+// record names no face. The caller deletes it.
+HFONT CreateControlFont(const SDialogControlRecord* record);
 
 // The dialog builder reads a dialog file, creates the window and calls back
 // into the dialog for each control and its furniture. It lives with the
@@ -57,6 +61,12 @@ public:
                         SToolBarFactory toolBarFactory, bool flag);
 
     bool AddControl(const SDialogControlRecord* record, SWnd* window);
+    // Every control the builder registers is a live SDK window object of
+    // its kind's class (or of the class CreateControlWindow made): its
+    // window handle leads back to it through SWnd::FromHandle, and the
+    // dialog finds it by the identifier its record gives (the first control
+    // with that identifier; null when none has it).
+    SWnd* GetControlById(int id) const;
     int GetControlCount() const { return controls.GetCount(); }
     SWnd* GetControl(int index) const { return controls.Get(index); }
     int FindControl(const SWnd* window) const;
@@ -71,13 +81,13 @@ public:
     void AddControlBarBand(SWnd* window, int height, int width);
     bool LoadToolBar(void* owner, SToolBarFactory factory, SFile* file, SResourceEntries* package,
                      SIdentifierResolver resolver);
-    SWnd* GetControlBar() const;
+    SControlBarCtrl* GetControlBar() const { return controlBar; }
     SToolBarCtrl* GetToolBar() const { return toolBar; }
     SImageList& GetToolBarImages() { return toolBarImages; }
 
     bool CreateStatusBar(int parts);
     void DestroyStatusBar();
-    SWnd* GetStatusBar() const;
+    SStatusBarCtrl* GetStatusBar() const { return statusBar; }
     bool SetStatusBarPos(int part, int right);
     int GetStatusBarPos(int part) const;
     void SetStatusBarText(int part, const char* text);
@@ -87,6 +97,10 @@ public:
     // pictures; the builder fills them.
     SArray<SMenu*>& GetMenus() { return menus; }
     SImageList& GetMenuImages() { return menuImages; }
+
+    // The window's big and small icon; the dialog destroys it with its
+    // window or when another replaces it.
+    void SetIcon(HICON handle);
 
 private:
     void OnButtonClicked(SWnd* button);
@@ -99,10 +113,11 @@ private:
     SStringArray controlNames;
     SArray<HFONT> controlFonts;
     int controlBarHeight;
-    SDialogControlBar* controlBar;
-    SDialogStatusBar* statusBar;
+    SControlBarCtrl* controlBar;
+    SStatusBarCtrl* statusBar;
     SArray<SMenu*> menus;
     SImageList menuImages;
     SToolBarCtrl* toolBar;
     SImageList toolBarImages;
+    HICON icon;
 };

@@ -1,5 +1,6 @@
 #include "SWnd.h"
 
+#include "SImage.h"
 #include "SMessageBox.h"
 #include "SThreadWindows.h"
 #include "SdkStartup.h"
@@ -66,6 +67,7 @@ SWnd::SWnd()
       m_cursor(nullptr),
       m_backColor(SDK_COLOR_NONE),
       m_keyColor(SDK_COLOR_NONE),
+      m_backImage(nullptr),
       m_tooltip(nullptr)
 {
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &m_workArea, 0);
@@ -86,6 +88,7 @@ SWnd::~SWnd()
     FreeChannelSlots();
     if (m_tooltip)
         DestroyWindow(m_tooltip);
+    delete m_backImage;
 }
 
 void SWnd::ResetState()

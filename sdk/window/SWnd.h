@@ -13,6 +13,7 @@
 #include "SString.h"
 #include "SdkMessages.h"
 
+class SImage;
 class SStringArray;
 
 LRESULT CALLBACK SdkWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -186,6 +187,15 @@ public:
     int GetTabGroup() const { return m_tabGroup; }
     SWnd* GetNextInTabGroup();
     void PaintBackground(HDC windowDc, HDC drawDc);
+    // The background picture, painted over the background colour in its
+    // draw mode (0 .. 12; -1 keeps the current one), the pixels of the key
+    // colour left out (SDK_COLOR_NONE: none). Null removes the picture.
+    bool SetBackgroundImage(const SImage* image, int drawMode, COLORREF keyColor, bool redraw);
+    bool HasBackgroundImage() const;
+    // Answers the previous draw mode.
+    int SetBackImageDraw(int mode);
+    int GetBackImageDraw() const;
+    void DrawBackgroundImage(HDC dc, int width, int height);
     void SetHoverTracking(bool on);
     bool IsHoverTracking() const { return m_hoverTracking != 0; }
     bool IsHovered() const { return m_hovered != 0; }
@@ -283,6 +293,7 @@ private:
                             const RECT* rect, HWND parent, HMENU menuOrId, LPARAM param,
                             HINSTANCE instance, bool subclass);
     void UpdateBorderFlags();
+    SImage* BackImage();
     LRESULT SendSelf(UINT msg, WPARAM wParam, LPARAM lParam);
     void CollectChildren(HWND parent, const SArray<SWnd*>& windows, SArray<SWnd*>* list,
                          const SArray<SWnd*>* excluded, bool recursive, int type) const;
@@ -377,6 +388,7 @@ private:
     int m_creationIndex;
     COLORREF m_backColor;
     COLORREF m_keyColor;
+    SImage* m_backImage;  // made when first needed
     BYTE m_paintingTransparent;
     HWND m_tooltip;
     SString m_tooltipText;

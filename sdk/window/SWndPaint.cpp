@@ -2,6 +2,8 @@
 // background painting.
 #include "SWnd.h"
 
+#include "SImage.h"
+
 namespace {
 
 struct CommandKey {
@@ -38,6 +40,16 @@ bool KeyIsDown(int key)
 bool IsRealColor(COLORREF color)
 {
     return color < SDK_COLOR_NONE;
+}
+
+// Leaves the area alone for no colour or a transparent one.
+void FillWithColor(HDC dc, const RECT& area, COLORREF color)
+{
+    if (!IsRealColor(color))
+        return;
+    HBRUSH brush = CreateSolidBrush(color);
+    FillRect(dc, &area, brush);
+    DeleteObject(brush);
 }
 
 // Native controls that Windows repaints anyway: clipping them out of the
@@ -145,6 +157,56 @@ SWnd* SWnd::GetNextInTabGroup()
 void SWnd::SetBackColor(COLORREF color)
 {
     m_backColor = color;
+    if (m_backImage)
+        m_backImage->SetBackColor(color);
+}
+
+bool SWnd::SetBackgroundImage(const SImage* image, int drawMode, COLORREF keyColor, bool redraw)
+{
+    SImage* picture = BackImage();
+    picture->Free();
+    if (image && image->HasImage()) {
+        picture->Assign(image);
+        if (drawMode != -1)
+            picture->SetDrawMode(drawMode);
+        m_keyColor = keyColor;
+        picture->SetTransparentColor(keyColor);
+    }
+    if (!m_hwnd)
+        return false;
+    return redraw ? Redraw() : true;
+}
+
+bool SWnd::HasBackgroundImage() const
+{
+    return m_backImage && m_backImage->HasImage();
+}
+
+int SWnd::SetBackImageDraw(int mode)
+{
+    return BackImage()->SetDrawMode(mode);
+}
+
+SImage* SWnd::BackImage()
+{
+    if (!m_backImage) {
+        m_backImage = new SImage();
+        m_backImage->SetBackColor(m_backColor);
+    }
+    return m_backImage;
+}
+
+int SWnd::GetBackImageDraw() const
+{
+    return m_backImage ? m_backImage->GetDrawMode() : DRAW_TOPLEFT;
+}
+
+void SWnd::DrawBackgroundImage(HDC dc, int width, int height)
+{
+    if (!HasBackgroundImage())
+        return;
+    Gdiplus::Graphics graphics(dc);
+    m_backImage->DrawAt(&graphics, 0, 0, width, height);
 }
 
 void SWnd::PaintBackground(HDC windowDc, HDC drawDc)
@@ -165,6 +227,11 @@ void SWnd::PaintBackground(HDC windowDc, HDC drawDc)
     }
     RECT client;
     ::GetClientRect(m_hwnd, &client);
+    if (HasBackgroundImage()) {
+        FillWithColor(drawDc, client, m_backColor);
+        DrawBackgroundImage(drawDc, client.right, client.bottom);
+        return;
+    }
     if (m_backColor == SDK_COLOR_TRANSPARENT) {
         SWnd* parent = FromHandle(GetParent());
         if (!parent || !m_paintingTransparent)
@@ -174,11 +241,7 @@ void SWnd::PaintBackground(HDC windowDc, HDC drawDc)
         RedrawWindow(parent->m_hwnd, &under, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_NOCHILDREN);
         return;
     }
-    if (!IsRealColor(m_backColor))
-        return;
-    HBRUSH brush = CreateSolidBrush(m_backColor);
-    FillRect(drawDc, &client, brush);
-    DeleteObject(brush);
+    FillWithColor(drawDc, client, m_backColor);
 }
 
 bool SWnd::PreEraseBackground(WPARAM wParam, LPARAM* lParam)

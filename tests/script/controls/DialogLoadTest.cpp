@@ -10,10 +10,13 @@
 
 #include "ProgramTestSupport.h"
 #include "SButtonCtrl.h"
+#include "DialogBuilder.h"
 #include "SDialog.h"
 #include "SResource.h"
 #include "SStaticCtrl.h"
 #include "SdkStartup.h"
+
+#if MIVOKA_DIAGNOSTIC
 
 using namespace scripthost;
 
@@ -74,15 +77,33 @@ bool BuildTestDialog(SResourceEntries*, LPARAM, SFile*, SDialog* dialog, HWND pa
     return true;
 }
 
-class DialogLoadTest : public ::testing::Test {
+// The test's builder with its resource, or the system's with a dialog file.
+struct Building {
+    const char* label;
+    void (*install)();
+    const char* resource;
+};
+
+void InstallTestBuilder()
+{
+    SetDialogBuilder(BuildTestDialog);
+}
+
+const Building kBuildings[] = {
+    {"TestBuilder", InstallTestBuilder, "main"},
+    {"DialogFile", InstallDialogBuilder, "real.dlg"},
+};
+
+class DialogLoadTest : public ::testing::TestWithParam<Building> {
 protected:
     void SetUp() override
     {
         InitSdk(GetModuleHandleA(nullptr), SW_SHOWNORMAL, false, false, false);
-        SetDialogBuilder(BuildTestDialog);
+        GetParam().install();
         std::string folder = testpaths::DataDir() + "programs\\dialogs\\";
         package.SetFolder((folder + "res\\").c_str());
         package.AddEntry("dialog\\main");
+        package.AddEntry("dialog\\real.dlg");
         ASSERT_TRUE(host.Load(folder)) << host.Errors();
         ASSERT_TRUE(host.App().StartApplication(&package)) << host.Errors();
     }
@@ -117,9 +138,9 @@ protected:
     scripthost::ScriptHost host;
 };
 
-TEST_F(DialogLoadTest, LoadedControlsAreBoundToTheHandlerObject)
+TEST_P(DialogLoadTest, LoadedControlsAreBoundToTheHandlerObject)
 {
-    ASSERT_EQ(1, Number("Load", {Text("main")})) << host.Errors();
+    ASSERT_EQ(1, Number("Load", {Text(GetParam().resource)})) << host.Errors();
     EXPECT_EQ("load:hello;", Answer("Log"));
     EXPECT_EQ("4 One Two 12first", Answer("Controls"));
     // Both buttons go to the one handler Button.OnClick.
@@ -139,9 +160,9 @@ TEST_F(DialogLoadTest, LoadedControlsAreBoundToTheHandlerObject)
     EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
 }
 
-TEST_F(DialogLoadTest, TheCancelButtonEndsTheModalLoop)
+TEST_P(DialogLoadTest, TheCancelButtonEndsTheModalLoop)
 {
-    ASSERT_EQ(1, Number("Load", {Text("main")})) << host.Errors();
+    ASSERT_EQ(1, Number("Load", {Text(GetParam().resource)})) << host.Errors();
     HWND cancel = ControlHandle("Cancel");
     ASSERT_NE(nullptr, cancel);
     PostMessageA(cancel, BM_CLICK, 0, 0);
@@ -149,18 +170,15 @@ TEST_F(DialogLoadTest, TheCancelButtonEndsTheModalLoop)
     EXPECT_EQ(1, host.Member("clicks").GetInteger());
 }
 
-TEST_F(DialogLoadTest, MissingResourcesAndForeignHandlersLoadNothing)
+TEST_P(DialogLoadTest, MissingResourcesAndForeignHandlersLoadNothing)
 {
-#if MIVOKA_DIAGNOSTIC
     host.App().SetOptions(0);
-#endif
     EXPECT_EQ(0, Number("Load", {Text("none")}));
     EXPECT_EQ(0, Number("LoadWithBuiltInHandler"));
-    EXPECT_EQ(nullptr, FindWindowA(nullptr, "built"));
+    EXPECT_EQ(0, Number("WindowHandle")) << "nothing was loaded";
 }
 
-#if MIVOKA_DIAGNOSTIC
-TEST_F(DialogLoadTest, AMissingResourceIsReportedWhenAsked)
+TEST_P(DialogLoadTest, AMissingResourceIsReportedWhenAsked)
 {
     host.App().SetOptions(8);
     SValue got;
@@ -168,6 +186,10 @@ TEST_F(DialogLoadTest, AMissingResourceIsReportedWhenAsked)
     ASSERT_EQ(1, host.ErrorCount());
     EXPECT_EQ(3021, host.ErrorCode(0));
 }
-#endif
+
+INSTANTIATE_TEST_SUITE_P(Builders, DialogLoadTest, ::testing::ValuesIn(kBuildings),
+                         [](const ::testing::TestParamInfo<Building>& info) { return info.param.label; });
 
 }  // namespace
+
+#endif  // MIVOKA_DIAGNOSTIC

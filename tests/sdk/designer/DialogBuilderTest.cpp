@@ -1,25 +1,41 @@
 // The builder and the factory make real windows under the test display:
-// every fixture dialog is built and its windows checked against the records
-// (kind, style, position, font, tab order, items), and the designer's
-// previews are made the way a designer with a window makes them.
+// every fixture dialog is built into an SDialog through the installed
+// builder, and each control is checked as the SDK control object of its
+// kind against its record (place, style, font, tab order, items, the
+// settings only the SDK classes take); the menu and tool-bar files of a
+// dialog come from its resources; the designer's previews are made the way
+// a designer with a window makes them.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "ColorValue.h"
 #include "ControlFactory.h"
 #include "DesignerFiles.h"
 #include "DialogBuilder.h"
-#include "SBuiltDialog.h"
+#include "FontFunctions.h"
 #include "MemoryPackage.h"
+#include "SButtonCtrl.h"
+#include "SEditCtrl.h"
+#include "SExternCtrl.h"
+#include "SImage.h"
+#include "SLabelCtrl.h"
+#include "SListCtrl.h"
+#include "SMediaCtrl.h"
+#include "SStaticCtrl.h"
+#include "STabCtrl.h"
+#include "SToolBarCtrl.h"
 #include "SdkStartup.h"
 
 namespace {
 
 // Records every message its handler sees.
-class RecordingDialog : public SBuiltDialog {
+class RecordingDialog : public SDialog {
 public:
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override
     {
@@ -28,44 +44,70 @@ public:
             loadedParam = lParam;
             controlsWhenLoaded = GetControlCount();
         }
-        return SBuiltDialog::OnMessage(msg, wParam, lParam);
+        return SDialog::OnMessage(msg, wParam, lParam);
     }
     int loaded = 0;
     LPARAM loadedParam = 0;
     int controlsWhenLoaded = 0;
 };
 
-class RefusingWnd : public SWnd {
+class RefusingEdit : public SEditCtrl {
 public:
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override
     {
         if (msg == SWM_CREATED)
             return 1;
-        return SWnd::OnMessage(msg, wParam, lParam);
+        return SEditCtrl::OnMessage(msg, wParam, lParam);
     }
 };
 
-// Hands the factory a window object that refuses to be created for one kind.
-class RefusingDialog : public SBuiltDialog {
+class OwnButton : public SButtonCtrl {
 public:
-    explicit RefusingDialog(int kind) : refused(kind) {}
-    SWnd* CreateControlWindow(int kind, const SDialogEditor::_SCtrl*) override
+    explicit OwnButton(int* count) : deleted(count) {}
+    ~OwnButton() override { ++*deleted; }
+    int* deleted;
+};
+
+// Supplies the window objects of some kinds, as a script dialog does.
+class SupplyingDialog : public SDialog {
+public:
+    explicit SupplyingDialog(int* deleted) : buttonsDeleted(deleted) {}
+    SWnd* CreateControlWindow(int kind, const SDialogControlRecord* record) override
     {
-        return kind == refused ? new RefusingWnd : nullptr;
+        asked.push_back(record->name.GetBuffer());
+        if (kind == KIND_BUTTON)
+            return new OwnButton(buttonsDeleted);
+        if (kind == KIND_EDIT && refuseEdit)
+            return new RefusingEdit;
+        if (kind == KIND_EDIT && wrongEdit)
+            return new SButtonCtrl;
+        return nullptr;
     }
-    int refused;
+    std::vector<std::string> asked;
+    int* buttonsDeleted;
+    bool refuseEdit = false;
+    bool wrongEdit = false;
 };
 
 class BuilderTest : public testing::Test {
 protected:
-    void SetUp() override { InitSdk(GetModuleHandleA(nullptr), SW_SHOWNORMAL, false, false, false); }
-    void TearDown() override { UninitSdk(); }
+    void SetUp() override
+    {
+        InitSdk(GetModuleHandleA(nullptr), SW_SHOWNORMAL, false, false, false);
+        InstallDialogBuilder();
+    }
+    void TearDown() override
+    {
+        SetDialogBuilder(nullptr);
+        UninitSdk();
+    }
 
-    bool Build(SBuiltDialog& dialog, const std::string& text, bool deferShow = false, LPARAM param = 0)
+    bool Build(SDialog& dialog, const std::string& text, bool deferShow = false, LPARAM param = 0)
     {
         SFileMem memory;
         memory.SetData(text.data(), int(text.size()));
-        return BuildDialog(&dialog, &memory, nullptr, &package, true, param, deferShow);
+        return BuildDialog(&package, param, &memory, &dialog, nullptr, true, nullptr, nullptr, nullptr, nullptr,
+                           deferShow);
     }
 
     MemoryPackage package;
@@ -79,23 +121,18 @@ RECT PlaceInParent(HWND child)
     return r;
 }
 
-std::string ClassOf(HWND window)
-{
-    char name[64] = "";
-    GetClassNameA(window, name, sizeof name);
-    return name;
-}
-
 std::string ShortText() { return Lines({"MIVOKA DIALOG 1.0.0.0", "", "[DIALOG]", "POSITION=0 0 300 200", "STYLE=WS_VISIBLE ", ""}); }
 
 }  // namespace
 
-TEST_F(BuilderTest, EveryKindOfTheFixtureBecomesAWindow)
+TEST_F(BuilderTest, EveryKindOfTheFixtureBecomesItsSdkControl)
 {
     package.Put("notes.txt", "rich text");
     RecordingDialog dialog;
     std::string text = ReadFixture("every-kind.dlg");
-    ASSERT_TRUE(Build(dialog, text, false, 1234));
+    SFileMem file;
+    file.SetData(text.data(), int(text.size()));
+    ASSERT_TRUE(dialog.CreateFromFile(&file, nullptr, nullptr, &package, true, 1234, nullptr, nullptr, nullptr, false));
     EXPECT_EQ(dialog.loaded, 1);
     EXPECT_EQ(dialog.loadedParam, 1234);
     EXPECT_EQ(dialog.controlsWhenLoaded, dialog.GetControlCount());
@@ -108,15 +145,18 @@ TEST_F(BuilderTest, EveryKindOfTheFixtureBecomesAWindow)
     EXPECT_EQ(dialog.GetControlCount(), document.GetControlCount() - 3) << "the three ActiveX kinds are left out";
     for (int i = 0; i < document.GetControlCount(); ++i) {
         const SDialogEditor::_SCtrl* r = document.GetControl(i);
-        SWnd* window = dialog.FindControl(r->Id);
+        SWnd* window = dialog.GetControlById(r->Id);
         if (IsActiveXKind(r->Kind)) {
             EXPECT_EQ(window, nullptr) << r->Name.GetBuffer();
             continue;
         }
         ASSERT_NE(window, nullptr) << r->Name.GetBuffer();
         HWND handle = window->GetHandle();
-        const char* className = GetControlClassName(r->Kind);
-        EXPECT_STRCASEEQ(ClassOf(handle).c_str(), className ? className : kSdkWindowClass) << r->Name.GetBuffer();
+        EXPECT_EQ(SWnd::FromHandle(handle), window) << r->Name.GetBuffer();
+        if (GetKindControlType(r->Kind) != SCT_PLAIN) {
+            EXPECT_EQ(window->GetControlType(), GetKindControlType(r->Kind)) << r->Name.GetBuffer();
+        }
+        EXPECT_STREQ(dialog.GetControlName(window).GetBuffer(), r->Name.GetBuffer());
         RECT place = PlaceInParent(handle);
         EXPECT_EQ(place.left, r->X) << r->Name.GetBuffer();
         EXPECT_EQ(place.top, r->Y) << r->Name.GetBuffer();
@@ -135,50 +175,159 @@ TEST_F(BuilderTest, PropertiesFontsTabOrderAndPages)
 {
     RecordingDialog dialog;
     ASSERT_TRUE(Build(dialog, ReadFixture("every-kind.dlg")));
-    SWnd* button = dialog.FindControl(KIND_BUTTON);
+    SWnd* button = dialog.GetControlById(KIND_BUTTON);
     ASSERT_NE(button, nullptr);
     LOGFONTA font = {};
     ASSERT_TRUE(GetObjectA(button->GetFont(), sizeof font, &font));
     EXPECT_STREQ(font.lfFaceName, "Arial");
     EXPECT_EQ(font.lfWeight, 700);
-    EXPECT_EQ(font.lfHeight, FontHeightForPoints(10));
+    EXPECT_EQ(font.lfHeight, PointsToHeight(nullptr, 10));
     EXPECT_EQ(button->GetTabGroup(), 1);
     EXPECT_EQ(button->GetCreationIndex(), 3);
     EXPECT_EQ(button->GetStyle() & (BS_FLAT | BS_DEFPUSHBUTTON), DWORD(BS_FLAT | BS_DEFPUSHBUTTON));
     EXPECT_EQ(button->GetAnchor(), 2 | 32);
     EXPECT_STREQ(button->GetText().GetBuffer(), "&OK = yes");
 
-    EXPECT_EQ(dialog.FindControl(KIND_COMBO)->SendMessage(CB_GETCOUNT), 3);
-    EXPECT_EQ(dialog.FindControl(KIND_LIST)->SendMessage(LB_GETCOUNT), 2);
-    EXPECT_EQ(dialog.FindControl(KIND_CHECK)->SendMessage(BM_GETCHECK), BST_CHECKED);
-    EXPECT_EQ(dialog.FindControl(KIND_RADIO)->SendMessage(BM_GETCHECK), BST_CHECKED);
-    EXPECT_EQ(dialog.FindControl(KIND_PROGRESS)->SendMessage(PBM_GETPOS), 40);
-    EXPECT_EQ(dialog.FindControl(KIND_SLIDER)->SendMessage(TBM_GETPOS), 7);
-    EXPECT_EQ(dialog.FindControl(KIND_SLIDER)->SendMessage(TBM_GETRANGEMIN), -10);
-    EXPECT_EQ(dialog.FindControl(KIND_SCROLL)->SendMessage(SBM_GETPOS), 5);
-    EXPECT_EQ(dialog.FindControl(KIND_EDIT)->SendMessage(EM_GETLIMITTEXT), 12);
-    EXPECT_TRUE(dialog.FindControl(KIND_EDIT)->GetStyle() & ES_PASSWORD);
-    DWORD listView = DWORD(dialog.FindControl(KIND_EXTENDEDLIST)->SendMessage(LVM_GETEXTENDEDLISTVIEWSTYLE));
+    EXPECT_EQ(dialog.GetControlById(KIND_COMBO)->SendMessage(CB_GETCOUNT), 3);
+    EXPECT_EQ(static_cast<SListCtrl*>(dialog.GetControlById(KIND_LIST))->GetCount(), 2);
+    EXPECT_EQ(dialog.GetControlById(KIND_CHECK)->SendMessage(BM_GETCHECK), BST_CHECKED);
+    EXPECT_EQ(dialog.GetControlById(KIND_RADIO)->SendMessage(BM_GETCHECK), BST_CHECKED);
+    EXPECT_EQ(dialog.GetControlById(KIND_PROGRESS)->SendMessage(PBM_GETPOS), 40);
+    EXPECT_EQ(dialog.GetControlById(KIND_SLIDER)->SendMessage(TBM_GETPOS), 7);
+    EXPECT_EQ(dialog.GetControlById(KIND_SLIDER)->SendMessage(TBM_GETRANGEMIN), -10);
+    EXPECT_EQ(dialog.GetControlById(KIND_SCROLL)->SendMessage(SBM_GETPOS), 5);
+    EXPECT_EQ(dialog.GetControlById(KIND_EDIT)->SendMessage(EM_GETLIMITTEXT), 12);
+    EXPECT_TRUE(dialog.GetControlById(KIND_EDIT)->GetStyle() & ES_PASSWORD);
+    DWORD listView = DWORD(dialog.GetControlById(KIND_EXTENDEDLIST)->SendMessage(LVM_GETEXTENDEDLISTVIEWSTYLE));
     EXPECT_EQ(listView & (LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT), DWORD(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT));
     // Open, one separator, Save; the trailing empty item adds nothing
-    EXPECT_EQ(dialog.FindControl(KIND_TOOLBAR)->SendMessage(TB_BUTTONCOUNT), 3);
-    SWnd* tab = dialog.FindControl(KIND_TAB);
-    EXPECT_EQ(tab->SendMessage(TCM_GETITEMCOUNT), 2);
-    EXPECT_EQ(tab->SendMessage(TCM_GETCURSEL), 1);
+    SToolBarCtrl* tools = static_cast<SToolBarCtrl*>(dialog.GetControlById(KIND_TOOLBAR));
+    ASSERT_EQ(tools->GetButtonCount(), 3);
+    EXPECT_EQ(tools->GetButtonId(0), 0);
+    EXPECT_EQ(tools->GetButtonId(2), 1);
+    STabCtrl* tab = static_cast<STabCtrl*>(dialog.GetControlById(KIND_TAB));
+    EXPECT_EQ(tab->GetItemCount(), 2);
+    EXPECT_EQ(tab->GetCurSel(), 1);
     // page 0 holds the button, page 1 the edit; page 5 and control 777 are skipped
     EXPECT_FALSE(button->IsVisible());
-    EXPECT_TRUE(dialog.FindControl(KIND_EDIT)->IsVisible());
-    EXPECT_TRUE(dialog.FindControl(KIND_LEVEL)->IsVisible());
+    EXPECT_TRUE(dialog.GetControlById(KIND_EDIT)->IsVisible());
+    EXPECT_TRUE(dialog.GetControlById(KIND_LEVEL)->IsVisible());
+    tab->SetCurSel(0);
+    EXPECT_TRUE(button->IsVisible()) << "the pages stay attached to the live tab";
+    EXPECT_FALSE(dialog.GetControlById(KIND_EDIT)->IsVisible());
 
-    HWND bar = dialog.GetStatusBar();
-    ASSERT_NE(bar, nullptr);
-    int edges[4] = {};
-    ASSERT_EQ(SendMessageA(bar, SB_GETPARTS, 4, LPARAM(edges)), 3);
-    EXPECT_EQ(edges[0], 213);
-    EXPECT_EQ(edges[1], 426);
-    char part[32] = "";
-    SendMessageA(bar, SB_GETTEXTA, 1, LPARAM(part));
-    EXPECT_STREQ(part, "Line 1");
+    ASSERT_NE(dialog.GetStatusBar(), nullptr);
+    EXPECT_EQ(dialog.GetStatusBar()->GetPartCount(), 3);
+    EXPECT_EQ(dialog.GetStatusBarPos(0), 213);
+    EXPECT_EQ(dialog.GetStatusBarPos(1), 426);
+    EXPECT_STREQ(dialog.GetStatusBarText(1).GetBuffer(), "Line 1");
+    EXPECT_EQ(dialog.GetClientHeight(), 480 + dialog.GetStatusBar()->GetHeight()) << "the bar adds to the client";
+}
+
+TEST_F(BuilderTest, SettingsThatOnlyTheSdkClassesTake)
+{
+    std::string text = ShortText() +
+                       Lines({"[LABEL]", "ID=1", "TEXTCOLOR=#112233", "LABEL_HALIGN=_CENTER", "LABEL_VALIGN=_BOTTOM", "",
+                              "[LABEL]", "ID=2", "TRANSPARENT=1", "LABEL_HALIGN=_center", "",
+                              "[STATIC]", "ID=3", "STATIC_EDGE=_EDGEBUMP", "STATIC_LEFTBORDER=1",
+                              "STATIC_BOTTOMBORDER=1", "",
+                              "[RADIO]", "ID=4", "RADIO_GROUP=4", "RADIO_CHECKED=1", "",
+                              "[EDIT]", "ID=5", "TEXTCOLOR=#112233", "EDIT_NOPOPUPMENU=1", "",
+                              "[LIST]", "ID=6", "LIST_CONTENT=a | b|c", "",
+                              "[MEDIA]", "ID=8", "MEDIA_BUTTON=1", "",
+                              "[EXTERN]", "ID=9", "EXTERN_NAME=Gauge", "EXTERN_FILENAME=gauges.dll", ""});
+    SDialog dialog;
+    ASSERT_TRUE(Build(dialog, text));
+    COLORREF blue = ResolveColorValue(TextToColorValue(SString("#112233")));
+
+    SLabelCtrl* label = static_cast<SLabelCtrl*>(dialog.GetControlById(1));
+    EXPECT_EQ(label->GetAlign(), 0x21);
+    EXPECT_EQ(label->GetTextColor(), blue);
+    SLabelCtrl* lower = static_cast<SLabelCtrl*>(dialog.GetControlById(2));
+    EXPECT_EQ(lower->GetAlign(), 0) << "alignment words compare case-sensitively";
+    EXPECT_EQ(lower->GetBackColor(), SDK_COLOR_TRANSPARENT);
+
+    SStaticCtrl* frame = static_cast<SStaticCtrl*>(dialog.GetControlById(3));
+    EXPECT_EQ(frame->GetEdge(), 9);
+    EXPECT_EQ(frame->GetEdgeFlags(), BF_LEFT | BF_BOTTOM);
+
+    SRadioCtrl* radio = static_cast<SRadioCtrl*>(dialog.GetControlById(4));
+    EXPECT_EQ(radio->GetGroup(), 4);
+    EXPECT_TRUE(radio->IsChecked());
+
+    SEditCtrl* edit = static_cast<SEditCtrl*>(dialog.GetControlById(5));
+    EXPECT_FALSE(edit->IsRightClickMenuAllowed());
+    EXPECT_EQ(edit->GetTextColor(), blue);
+
+    SListCtrl* list = static_cast<SListCtrl*>(dialog.GetControlById(6));
+    ASSERT_EQ(list->GetCount(), 3);
+    EXPECT_STREQ(list->GetItemText(1).GetBuffer(), "b");
+
+    EXPECT_TRUE(dialog.GetControlById(8)->IsHoverTracking()) << "a media button tracks the mouse";
+
+    SExternCtrl* plugIn = static_cast<SExternCtrl*>(dialog.GetControlById(9));
+    EXPECT_STREQ(plugIn->GetModuleClass().GetBuffer(), "Gauge");
+    EXPECT_STREQ(plugIn->GetModuleFile().GetBuffer(), "gauges.dll");
+}
+
+namespace {
+
+std::string SolidPicture(COLORREF color)
+{
+    SImage image;
+    image.Create(8, 8, PixelFormat32bppARGB);
+    image.Fill(color);
+    SFileMem memory;
+    image.Save(&memory, IMAGE_PNG, 32);
+    return std::string(memory.GetData(), size_t(memory.GetSize()));
+}
+
+// The colour the window paints its background with at a client point.
+COLORREF BackgroundAt(SWnd* window, int x, int y)
+{
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, window->GetClientWidth(), window->GetClientHeight());
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    window->PaintBackground(memory, memory);
+    COLORREF color = GetPixel(memory, x, y);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    return color;
+}
+
+}  // namespace
+
+TEST_F(BuilderTest, BackgroundPicturesOfTheDialogAndItsControls)
+{
+    package.Put("red.png", SolidPicture(RGB(255, 0, 0)));
+    package.Put("broken.png", "not a picture");
+    std::string text = Lines({"MIVOKA DIALOG 1.0.0.0", "", "[DIALOG]", "POSITION=0 0 300 200", "STYLE=WS_VISIBLE ",
+                              "BACKCOLOR=#0000FF", "DIALOG_IMAGE=red.png", "DIALOG_IMAGEDRAWMODE=_DRAWSTRETCH", "",
+                              "[LABEL]", "ID=1", "POSITION=0 0 40 20", "LABEL_IMAGE=red.png",
+                              "LABEL_IMAGEDRAWMODE=_DRAWTILE", "",
+                              "[STATIC]", "ID=2", "POSITION=50 0 40 20", "STATIC_IMAGE=broken.png",
+                              "STATIC_IMAGEDRAWMODE=_DRAWCENTER", "",
+                              "[MEDIA]", "ID=3", "POSITION=100 0 40 20", "MEDIA_IMAGE=missing.png", ""});
+    SDialog dialog;
+    ASSERT_TRUE(Build(dialog, text));
+    EXPECT_TRUE(dialog.HasBackgroundImage());
+    EXPECT_EQ(dialog.GetBackImageDraw(), 9);
+    EXPECT_EQ(BackgroundAt(&dialog, 150, 150), RGB(255, 0, 0)) << "the stretched picture covers the colour";
+    EXPECT_TRUE(dialog.GetControlById(1)->HasBackgroundImage());
+    EXPECT_EQ(dialog.GetControlById(1)->GetBackImageDraw(), 10);
+    EXPECT_FALSE(dialog.GetControlById(2)->HasBackgroundImage()) << "a picture that does not decode is skipped";
+    EXPECT_EQ(dialog.GetControlById(2)->GetBackImageDraw(), 8);
+    EXPECT_FALSE(dialog.GetControlById(3)->HasBackgroundImage()) << "a missing entry is skipped";
+
+    SDialog plain;
+    SFileMem memory;
+    memory.SetData(text.data(), int(text.size()));
+    ASSERT_TRUE(BuildDialog(nullptr, 0, &memory, &plain, nullptr, true, nullptr, nullptr, nullptr, nullptr, false));
+    EXPECT_FALSE(plain.HasBackgroundImage()) << "no resources, no picture";
+    EXPECT_EQ(BackgroundAt(&plain, 150, 150), RGB(0, 0, 255));
 }
 
 TEST_F(BuilderTest, TabsAreMadeInReverseOrderInTheirOwnPlaces)
@@ -189,7 +338,7 @@ TEST_F(BuilderTest, TabsAreMadeInReverseOrderInTheirOwnPlaces)
         text += Lines({(std::string("[") + kinds[i] + "]").c_str(), ("ID=" + std::to_string(i + 1)).c_str(),
                        ("NAME=C" + std::to_string(i + 1)).c_str(), ""});
     }
-    SBuiltDialog dialog;
+    SDialog dialog;
     ASSERT_TRUE(Build(dialog, text));
     const int order[8] = {1, 2, 8, 4, 5, 6, 7, 3};
     ASSERT_EQ(dialog.GetControlCount(), 8);
@@ -197,44 +346,140 @@ TEST_F(BuilderTest, TabsAreMadeInReverseOrderInTheirOwnPlaces)
         EXPECT_EQ(dialog.GetControl(i)->GetIdentifier(), order[i]) << "creation " << i;
 }
 
+namespace {
+
+const char kMenuFile[] =
+    "MIVOKA MENU 1.0.0.0\r\n[]\r\ncount=2\r\n"
+    "[0]\r\ncount=1\r\n[0:0]\r\ntext=&File\r\nmenu=1\r\n"
+    "[1]\r\ncount=1\r\n[1:0]\r\nname=quit\r\ntext=Quit\r\n";
+const char kToolBarFile[] =
+    "MIVOKA TOOLBAR 1.0.0.0\r\n[]\r\ncount=2\r\n[0]\r\nname=open\r\ntext=Open\r\n[1]\r\ntext=Save\r\n";
+
+struct Context {
+    std::vector<std::string> looked;
+    int toolBars = 0;
+};
+
+int LookUp(void* context, const char* name)
+{
+    static_cast<Context*>(context)->looked.push_back(name ? name : "");
+    return name && std::string(name) == "open" ? 77 : 0;
+}
+
+SToolBarCtrl* MakeToolBar(void* context)
+{
+    ++static_cast<Context*>(context)->toolBars;
+    return new SToolBarCtrl;
+}
+
+}  // namespace
+
+TEST_F(BuilderTest, MenuAndToolBarFilesComeFromTheResources)
+{
+    package.Put("main.mnu", kMenuFile);
+    package.Put("tools.tbr", kToolBarFile);
+    std::string menuOnly = Lines({"MIVOKA DIALOG 1.0.0.0", "", "[DIALOG]", "POSITION=0 0 300 200",
+                                  "STYLE=WS_VISIBLE WS_CAPTION ", "DIALOG_MENU=main.mnu", ""});
+    SDialog a;
+    ASSERT_TRUE(Build(a, menuOnly));
+    ASSERT_EQ(a.GetMenus().GetCount(), 2);
+    EXPECT_EQ(GetMenu(a.GetHandle()), a.GetMenus().Get(0)->GetHandle());
+    EXPECT_EQ(a.GetClientHeight(), 200) << "the menu bar keeps the client height";
+
+    Context context;
+    std::string both = Lines({"MIVOKA DIALOG 1.0.0.0", "", "[DIALOG]", "POSITION=0 0 300 200",
+                              "STYLE=WS_VISIBLE WS_CAPTION ", "DIALOG_MENU=main.mnu", "DIALOG_TOOLBAR=tools.tbr", ""});
+    SDialog b;
+    SFileMem memory;
+    memory.SetData(both.data(), int(both.size()));
+    ASSERT_TRUE(BuildDialog(&package, 0, &memory, &b, nullptr, true, &context, nullptr, MakeToolBar, LookUp, false));
+    EXPECT_EQ(context.toolBars, 1);
+    ASSERT_NE(b.GetToolBar(), nullptr);
+    EXPECT_EQ(b.GetToolBar()->GetButtonId(0), 77) << "names resolved through the context";
+    EXPECT_EQ(b.GetToolBar()->GetButtonId(1), -3);
+    EXPECT_NE(std::find(context.looked.begin(), context.looked.end(), "quit"), context.looked.end())
+        << "the menu file asks the same lookup";
+    EXPECT_EQ(b.GetControlBar()->GetBandCount(), 1);
+
+    // Without resources nothing is read; a missing file is skipped.
+    SDialog c;
+    memory.Begin();
+    ASSERT_TRUE(BuildDialog(nullptr, 0, &memory, &c, nullptr, true, nullptr, nullptr, nullptr, nullptr, false));
+    EXPECT_EQ(c.GetControlBar(), nullptr);
+    EXPECT_EQ(GetMenu(c.GetHandle()), nullptr);
+    MemoryPackage empty;
+    SDialog d;
+    memory.Begin();
+    ASSERT_TRUE(BuildDialog(&empty, 0, &memory, &d, nullptr, true, nullptr, nullptr, nullptr, nullptr, false));
+    EXPECT_EQ(d.GetToolBar(), nullptr);
+    EXPECT_EQ(d.GetMenus().GetCount(), 0);
+}
+
 TEST_F(BuilderTest, LayeredHiddenAndDeferredDialogs)
 {
+    package.Put("main.mnu", kMenuFile);
+    package.Put("tools.tbr", kToolBarFile);
     std::string layered = Lines({"MIVOKA DIALOG 1.0.0.0", "", "[DIALOG]", "POSITION=0 0 300 200",
                                  "STYLE=WS_VISIBLE WS_CAPTION WS_SYSMENU ", "EXSTYLE=WS_EX_CLIENTEDGE ",
-                                 "DIALOG_LAYER=1", "DIALOG_STATUSBARTEXT=a|b", ""});
-    SBuiltDialog a;
+                                 "DIALOG_LAYER=1", "DIALOG_STATUSBARTEXT=a|b", "DIALOG_MENU=main.mnu",
+                                 "DIALOG_TOOLBAR=tools.tbr", ""});
+    SDialog a;
     ASSERT_TRUE(Build(a, layered));
     EXPECT_EQ(a.GetStyle() & 0x00CF0000, 0u);
     EXPECT_EQ(a.GetExStyle() & WS_EX_CLIENTEDGE, 0u);
     EXPECT_EQ(a.GetStatusBar(), nullptr);
+    EXPECT_EQ(a.GetControlBar(), nullptr);
+    EXPECT_EQ(GetMenu(a.GetHandle()), nullptr);
 
     std::string hidden = Lines({"MIVOKA DIALOG 1.0.0.0", "", "[DIALOG]", "STYLE=WS_CAPTION ", ""});
-    SBuiltDialog b;
+    SDialog b;
     ASSERT_TRUE(Build(b, hidden));
     EXPECT_FALSE(b.IsVisible());
-    SBuiltDialog c;
+    SDialog c;
     ASSERT_TRUE(Build(c, ShortText(), true));
     EXPECT_FALSE(c.IsVisible()) << "deferred show";
     EXPECT_EQ(c.GetClientWidth(), 300);
     EXPECT_EQ(c.GetClientHeight(), 200);
 }
 
+TEST_F(BuilderTest, WindowObjectsTheDialogSupplies)
+{
+    std::string text = ShortText() + Lines({"[BUTTON]", "ID=1", "NAME=go", "", "[EDIT]", "ID=2", "NAME=field", "",
+                                            "[LIST]", "ID=3", "NAME=items", ""});
+    int deleted = 0;
+    SupplyingDialog* dialog = new SupplyingDialog(&deleted);
+    ASSERT_TRUE(Build(*dialog, text));
+    EXPECT_EQ(dialog->asked, (std::vector<std::string>{"go", "field", "items"}));
+    SWnd* button = dialog->GetControlById(1);
+    EXPECT_EQ(SWnd::FromHandle(button->GetHandle()), button);
+    EXPECT_EQ(dialog->GetControlByName("go"), button);
+    dialog->Destroy();
+    EXPECT_EQ(deleted, 1) << "the dialog owns the objects it supplied";
+    EXPECT_EQ(dialog->GetControlCount(), 0);
+    delete dialog;
+
+    for (bool refuse : {true, false}) {
+        SupplyingDialog failing(&deleted);
+        failing.refuseEdit = refuse;
+        failing.wrongEdit = !refuse;
+        EXPECT_FALSE(Build(failing, text)) << (refuse ? "refused creation" : "an object of another class");
+        ASSERT_NE(failing.GetHandle(), nullptr);
+        EXPECT_EQ(failing.GetControlCount(), 1) << "the button made before the edit stays";
+    }
+}
+
 TEST_F(BuilderTest, FailuresLeaveNothingOrWhatWasMade)
 {
-    SBuiltDialog dialog;
-    EXPECT_FALSE(BuildDialog(&dialog, nullptr, nullptr, nullptr, true, 0, false));
+    SDialog dialog;
+    EXPECT_FALSE(BuildDialog(nullptr, 0, nullptr, &dialog, nullptr, true, nullptr, nullptr, nullptr, nullptr, false));
     EXPECT_FALSE(Build(dialog, "not a dialog"));
     EXPECT_FALSE(Build(dialog, Lines({"MIVOKA DIALOG 1.0.0.0", ""})) ) << "no dialog record";
     EXPECT_EQ(dialog.GetHandle(), nullptr);
 
     ASSERT_TRUE(Build(dialog, ShortText()));
     EXPECT_FALSE(Build(dialog, ShortText())) << "the window exists already";
-
-    RefusingDialog refusing(KIND_EDIT);
-    std::string text = ShortText() + Lines({"[BUTTON]", "ID=1", "", "[EDIT]", "ID=2", "", "[LIST]", "ID=3", ""});
-    EXPECT_FALSE(Build(refusing, text));
-    ASSERT_NE(refusing.GetHandle(), nullptr);
-    EXPECT_EQ(refusing.GetControlCount(), 1) << "the button made before the edit stays";
+    dialog.Destroy();
+    EXPECT_TRUE(Build(dialog, ShortText())) << "the same object builds again";
 }
 
 TEST_F(BuilderTest, DesignerPreviewsAreHiddenAndMultiline)
