@@ -1,5 +1,6 @@
 #include "PObjBinary.h"
 
+#include "ControlClassMembers.h"
 #include "StreamSourceMembers.h"
 #include "SystemClassSupport.h"
 
@@ -42,11 +43,6 @@ bool LoadResource(P& self, ArgCell* args, void** result)
 
 const PControlMember<P> kHandlers[] = {nullptr, nullptr, LoadFile, LoadPath, LoadResource};
 
-SWnd* MakeWindow()
-{
-    return new P::_PBinaryCtrl();
-}
-
 // The viewer shows no caption: the argument is taken and left unused.
 bool CreateNative(SWnd* window, const PCreateRequest& request)
 {
@@ -58,7 +54,7 @@ bool CreateNative(SWnd* window, const PCreateRequest& request)
 template <>
 const PControlClass<P>::Table PControlClass<P>::kTable = {
     "Binary", 0x0242494E, CATEGORY_CONTROLS, 1, nullptr, kRows, P::MEMBER_COUNT, kHandlers, 5,
-    MakeWindow, CreateNative,
+    MakeControlWindow<P::_PBinaryCtrl>, CreateNative,
 };
 
 template class PControlClass<PObjBinary>;

@@ -1,5 +1,6 @@
 #include "PObjCheck.h"
 
+#include "ControlClassMembers.h"
 #include "ControlEventRows.h"
 
 namespace {
@@ -40,17 +41,6 @@ const PControlMember<P> kHandlers[] = {nullptr, nullptr, GetCheck, SetCheck};
 
 const PWindowEvents kEvents = MoveEvents(P::ON_FOCUS, P::ON_MOUSE_ENTER, P::ON_MOUSE_EXIT, P::ON_MOUSE_MOVE);
 
-SWnd* MakeWindow()
-{
-    return new P::_PCheckCtrl();
-}
-
-bool CreateNative(SWnd* window, const PCreateRequest& request)
-{
-    return static_cast<SCheckCtrl*>(window)->Create(request.caption, request.style, request.exStyle, request.rect,
-                                                    request.parent, 0);
-}
-
 }  // namespace
 
 PObjCheck::_PCheckCtrl::_PCheckCtrl() : PControlWindow(kEvents) {}
@@ -65,7 +55,7 @@ void PObjCheck::DefineConstants(PObjectDefinition* definition)
 template <>
 const PControlClass<P>::Table PControlClass<P>::kTable = {
     "Check", 0x0243484B, CATEGORY_CONTROLS, 4, PObjCheck::DefineConstants, kRows, P::MEMBER_COUNT,
-    kHandlers, 4, MakeWindow, CreateNative,
+    kHandlers, 4, MakeControlWindow<P::_PCheckCtrl>, CreateSdkControl<SCheckCtrl>,
 };
 
 template class PControlClass<PObjCheck>;

@@ -1,5 +1,6 @@
 #include "PObjCombo.h"
 
+#include "ControlClassMembers.h"
 #include "ControlEventRows.h"
 #include "NativeMessageMembers.h"
 
@@ -69,17 +70,6 @@ template <int Member>
 bool Send(P& self, ArgCell* args, void** result)
 {
     return SendNativeCall(self.Ctrl(), kCalls, Member, args, result);
-}
-
-bool ReturnText(void** result, const SString& text)
-{
-    return PObject::ReturnString(result, text.GetBuffer() ? text.GetBuffer() : "");
-}
-
-const char* TextArg(const ArgCell* args, int i)
-{
-    const char* text = PObject::GetArgString(args, i);
-    return text ? text : "";
 }
 
 // Ordinary files and read-only, system and archive ones.
@@ -209,17 +199,6 @@ static_assert(sizeof(kHandlers) / sizeof(kHandlers[0]) == P::ON_BUTTON, "one han
 
 const PWindowEvents kEvents = MoveEvents(P::ON_FOCUS, P::ON_MOUSE_ENTER, P::ON_MOUSE_EXIT, P::ON_MOUSE_MOVE);
 
-SWnd* MakeWindow()
-{
-    return new P::_PComboCtrl();
-}
-
-bool CreateNative(SWnd* window, const PCreateRequest& request)
-{
-    return static_cast<SComboCtrl*>(window)->Create(request.caption, request.style, request.exStyle, request.rect,
-                                                    request.parent, 0);
-}
-
 }  // namespace
 
 PObjCombo::_PComboCtrl::_PComboCtrl() : PControlWindow(kEvents) {}
@@ -227,7 +206,7 @@ PObjCombo::_PComboCtrl::_PComboCtrl() : PControlWindow(kEvents) {}
 template <>
 const PControlClass<P>::Table PControlClass<P>::kTable = {
     "Combo", 0x02434258, CATEGORY_CONTROLS, 6, nullptr, kRows, P::MEMBER_COUNT, kHandlers, P::ON_BUTTON,
-    MakeWindow, CreateNative, P::CREATE, P::DESTROY,
+    MakeControlWindow<P::_PComboCtrl>, CreateSdkControl<SComboCtrl>, P::CREATE, P::DESTROY,
     RowMask({P::FIND_ITEM, P::FIND_ITEM_EXACT, P::GET_SEL, P::GET_TOP_INDEX, P::INSERT_ITEM, P::SET_TEXT_SEL}),
 };
 

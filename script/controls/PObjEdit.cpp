@@ -1,5 +1,6 @@
 #include "PObjEdit.h"
 
+#include "ControlClassMembers.h"
 #include "ControlColors.h"
 #include "ControlEventRows.h"
 #include "NativeMessageMembers.h"
@@ -103,11 +104,6 @@ bool Send(P& self, ArgCell* args, void** result)
     return SendNativeCall(self.Ctrl(), kCalls, Member, args, result);
 }
 
-bool ReturnText(void** result, const SString& text)
-{
-    return PObject::ReturnString(result, text.GetBuffer() ? text.GetBuffer() : "");
-}
-
 void GetSelection(P& self, DWORD* start, DWORD* end)
 {
     *start = *end = 0;
@@ -158,33 +154,6 @@ bool GetSelText(P& self, ArgCell* args, void** result)
 bool GetText(P& self, ArgCell* args, void** result)
 {
     return ReturnText(result, self.Ctrl().GetTextFrom(ArgLow32(args, 0), ArgLow32(args, 1)));
-}
-
-bool GetBackColor(P& self, ArgCell* args, void** result)
-{
-    return windowmembers::GetBackColor(self, self.Ctrl(), args, result);
-}
-
-bool SetBackColor(P& self, ArgCell* args, void** result)
-{
-    windowmembers::SetBackColor(self, self.Ctrl(), args, result);
-    self.Ctrl().Redraw();
-    return true;
-}
-
-bool GetTextColor(P& self, ArgCell* args, void** result)
-{
-    return ColorRefToArg(self, args, 0, self.Ctrl().GetTextColor(), result);
-}
-
-// The colour shows at the next repaint.
-bool SetTextColor(P& self, ArgCell* args, void** result)
-{
-    COLORREF color;
-    bool ok = true;
-    if (RequiredColorRef(self, args, 0, &color, &ok))
-        self.Ctrl().SetTextColor(color);
-    return ok;
 }
 
 bool GetTextRect(P& self, ArgCell* args, void** result)
@@ -258,7 +227,7 @@ const PControlMember<P> kHandlers[] = {
     Send<P::CUT_SEL>,
     nullptr,
     Send<P::ENABLE_READ_ONLY>,
-    GetBackColor,
+    GetBackColorMember<P>,
     Send<P::GET_CHAR_INDEX>,
     GetEndSel,
     Send<P::GET_FIRST_VISIBLE_LINE>,
@@ -271,7 +240,7 @@ const PControlMember<P> kHandlers[] = {
     GetSelText,
     GetStartSel,
     GetText,
-    GetTextColor,
+    GetTextColorMember<P>,
     GetTextRect,
     IndexToPoint,
     Send<P::IS_MODIFIED>,
@@ -280,30 +249,19 @@ const PControlMember<P> kHandlers[] = {
     Send<P::SCROLL_LINE>,
     Send<P::SCROLL_PAGE>,
     Send<P::SCROLL_TEXT>,
-    SetBackColor,
+    SetBackColorAndRedraw<P>,
     Send<P::SET_MAX_LENGTH>,
     Send<P::SET_MODIFY>,
     SetPasswordChar,
     SetSel,
     SetSelText,
-    SetTextColor,
+    SetRequiredTextColor<P>,
     SetTextRect,
     Send<P::UNDO>,
 };
 static_assert(sizeof(kHandlers) / sizeof(kHandlers[0]) == P::ON_BUTTON, "one handler per method");
 
 const PWindowEvents kEvents = MoveEvents(P::ON_FOCUS, P::ON_MOUSE_ENTER, P::ON_MOUSE_EXIT, P::ON_MOUSE_MOVE);
-
-SWnd* MakeWindow()
-{
-    return new P::_PEditCtrl();
-}
-
-bool CreateNative(SWnd* window, const PCreateRequest& request)
-{
-    return static_cast<SEditCtrl*>(window)->Create(request.caption, request.style, request.exStyle, request.rect,
-                                                   request.parent, 0);
-}
 
 }  // namespace
 
@@ -312,7 +270,7 @@ PObjEdit::_PEditCtrl::_PEditCtrl() : PControlWindow(kEvents) {}
 template <>
 const PControlClass<P>::Table PControlClass<P>::kTable = {
     "Edit", 0x02454454, CATEGORY_CONTROLS, 7, nullptr, kRows, P::MEMBER_COUNT, kHandlers, P::ON_BUTTON,
-    MakeWindow, CreateNative, P::CREATE, P::DESTROY,
+    MakeControlWindow<P::_PEditCtrl>, CreateSdkControl<SEditCtrl>, P::CREATE, P::DESTROY,
 };
 
 template class PControlClass<PObjEdit>;

@@ -1,5 +1,6 @@
 #include "PObjGroup.h"
 
+#include "ControlClassMembers.h"
 #include "ControlClassSupport.h"
 #include "PObjColor.h"
 
@@ -46,23 +47,12 @@ bool SetTextColor(P& self, ArgCell* args, void** result)
 
 const PControlMember<P> kHandlers[] = {nullptr, nullptr, GetTextColor, SetTextColor};
 
-SWnd* MakeWindow()
-{
-    return new P::_PGroupCtrl();
-}
-
-bool CreateNative(SWnd* window, const PCreateRequest& request)
-{
-    return static_cast<SGroupCtrl*>(window)->Create(request.caption, request.style, request.exStyle, request.rect,
-                                                    request.parent, 0);
-}
-
 }  // namespace
 
 template <>
 const PControlClass<P>::Table PControlClass<P>::kTable = {
     "Group", 0x02475250, CATEGORY_CONTROLS, 10, nullptr, kRows, P::MEMBER_COUNT, kHandlers, 4,
-    MakeWindow, CreateNative,
+    MakeControlWindow<P::_PGroupCtrl>, CreateSdkControl<SGroupCtrl>,
 };
 
 template class PControlClass<PObjGroup>;

@@ -1,5 +1,6 @@
 #include "PObjLabel.h"
 
+#include "ControlClassMembers.h"
 #include "ControlColors.h"
 #include "ControlEventRows.h"
 #include "StreamSourceMembers.h"
@@ -82,31 +83,6 @@ bool SetVertAlign(P& self, ArgCell* args, void** result)
     return true;
 }
 
-bool GetBackColor(P& self, ArgCell* args, void** result)
-{
-    return windowmembers::GetBackColor(self, self.Ctrl(), args, result);
-}
-
-bool SetBackColor(P& self, ArgCell* args, void** result)
-{
-    return windowmembers::SetBackColor(self, self.Ctrl(), args, result);
-}
-
-bool GetTextColor(P& self, ArgCell* args, void** result)
-{
-    return ColorRefToArg(self, args, 0, self.Ctrl().GetTextColor(), result);
-}
-
-// The label shows the colour at its next repaint.
-bool SetTextColor(P& self, ArgCell* args, void** result)
-{
-    COLORREF color;
-    bool ok = true;
-    if (RequiredColorRef(self, args, 0, &color, &ok))
-        self.Ctrl().SetTextColor(color);
-    return ok;
-}
-
 // The whole rest of the stream becomes the label's text.
 bool ShowText(SWnd& window, SFile* stream)
 {
@@ -132,24 +108,13 @@ bool LoadResource(P& self, ArgCell* args, void** result)
 // The background image needs the script class Image, which has no picture
 // to give yet: its three rows do nothing.
 const PControlMember<P> kHandlers[] = {
-    nullptr,      nullptr,      GetAlign,     GetBackColor, nullptr,  GetHorzAlign,
-    GetTextColor, GetVertAlign, LoadFile,     LoadPath,     LoadResource, SetAlign,
-    SetBackColor, nullptr,      nullptr,      SetHorzAlign, SetTextColor, SetVertAlign,
+    nullptr,      nullptr,      GetAlign,     GetBackColorMember<P>, nullptr,  GetHorzAlign,
+    GetTextColorMember<P>, GetVertAlign, LoadFile,     LoadPath,     LoadResource, SetAlign,
+    SetBackColorMember<P>, nullptr,      nullptr,      SetHorzAlign, SetRequiredTextColor<P>, SetVertAlign,
 };
 static_assert(sizeof(kHandlers) / sizeof(kHandlers[0]) == P::ON_BUTTON, "one handler per method");
 
 const PWindowEvents kEvents = MoveEvents(P::ON_FOCUS, P::ON_MOUSE_ENTER, P::ON_MOUSE_EXIT, P::ON_MOUSE_MOVE);
-
-SWnd* MakeWindow()
-{
-    return new P::_PLabelCtrl();
-}
-
-bool CreateNative(SWnd* window, const PCreateRequest& request)
-{
-    return static_cast<SLabelCtrl*>(window)->Create(request.caption, request.style, request.exStyle, request.rect,
-                                                    request.parent, 0);
-}
 
 }  // namespace
 
@@ -158,7 +123,7 @@ PObjLabel::_PLabelCtrl::_PLabelCtrl() : PControlWindow(kEvents) {}
 template <>
 const PControlClass<P>::Table PControlClass<P>::kTable = {
     "Label", 0x024C4142, CATEGORY_CONTROLS, 13, nullptr, kRows, P::MEMBER_COUNT, kHandlers, P::ON_BUTTON,
-    MakeWindow, CreateNative,
+    MakeControlWindow<P::_PLabelCtrl>, CreateSdkControl<SLabelCtrl>,
 };
 
 template class PControlClass<PObjLabel>;

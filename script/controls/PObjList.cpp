@@ -1,5 +1,6 @@
 #include "PObjList.h"
 
+#include "ControlClassMembers.h"
 #include "ControlColors.h"
 #include "ControlEventRows.h"
 #include "ArrayArguments.h"
@@ -98,17 +99,6 @@ int Arg(const ArgCell* args, int i)
     return ArgLow32(args, i);
 }
 
-const char* TextArg(const ArgCell* args, int i)
-{
-    const char* text = PObject::GetArgString(args, i);
-    return text ? text : "";
-}
-
-bool ReturnText(void** result, const SString& text)
-{
-    return PObject::ReturnString(result, text.GetBuffer() ? text.GetBuffer() : "");
-}
-
 bool DeleteItem(P& self, ArgCell* args, void** result)
 {
     return PObject::ReturnBool(result, self.Ctrl().RemoveItem(Arg(args, 0)));
@@ -140,23 +130,6 @@ bool GetAllSel(P& self, ArgCell* args, void** result)
     for (int i = 0; i < selected.GetCount(); i++)
         list->Add(selected.Get(i));
     return PObject::ReturnInt(result, count);
-}
-
-bool GetBackColor(P& self, ArgCell* args, void** result)
-{
-    return windowmembers::GetBackColor(self, self.Ctrl(), args, result);
-}
-
-bool SetBackColor(P& self, ArgCell* args, void** result)
-{
-    windowmembers::SetBackColor(self, self.Ctrl(), args, result);
-    self.Ctrl().Redraw();
-    return true;
-}
-
-bool GetTextColor(P& self, ArgCell* args, void** result)
-{
-    return ColorRefToArg(self, args, 0, self.Ctrl().GetTextColor(), result);
 }
 
 bool SetTextColor(P& self, ArgCell* args, void** result)
@@ -359,10 +332,10 @@ bool SetTopIndex(P& self, ArgCell* args, void** result)
 
 const PControlMember<P> kHandlers[] = {
     nullptr,      DeleteItem,   DeleteSel,        nullptr,         FindItem,        FindItemExact,
-    GetAllSel,    GetBackColor, GetItemCount,     GetItemCountPerPage, GetItemData, GetItemFromPoint,
+    GetAllSel,    GetBackColorMember<P>, GetItemCount,     GetItemCountPerPage, GetItemData, GetItemFromPoint,
     GetItemHeight, GetItemImage, GetItemImageAlt, GetItemRect,     GetItemText,     GetItemWidth,
-    GetSelCount,  GetSel,       GetSelText,       GetTextColor,    GetTopIndex,     InsertItem,
-    InsertItems,  IsItemSel,    ResetItems,       ScrollPage,      SetBackColor,    SetColors,
+    GetSelCount,  GetSel,       GetSelText,       GetTextColorMember<P>,    GetTopIndex,     InsertItem,
+    InsertItems,  IsItemSel,    ResetItems,       ScrollPage,      SetBackColorAndRedraw<P>,    SetColors,
     SetImageList, SetImageListAlt, SetItemData,   SetItemImage,    SetItemImageAlt, SetItemSel,
     SetItemText,  SetRangeSel,  SetSel,           SetSelText,      SetTextColor,    SetTextSel,
     SetTopIndex,
@@ -371,18 +344,6 @@ static_assert(sizeof(kHandlers) / sizeof(kHandlers[0]) == P::ON_BUTTON, "one han
 
 const PWindowEvents kEvents = MoveEvents(P::ON_FOCUS, P::ON_MOUSE_ENTER, P::ON_MOUSE_EXIT, P::ON_MOUSE_MOVE);
 
-SWnd* MakeWindow()
-{
-    return new P::_PListCtrl();
-}
-
-// The list shows no caption: the argument is taken and left unused.
-bool CreateNative(SWnd* window, const PCreateRequest& request)
-{
-    return static_cast<SListCtrl*>(window)->Create("", request.style, request.exStyle, request.rect,
-                                                   request.parent, 0);
-}
-
 }  // namespace
 
 PObjList::_PListCtrl::_PListCtrl() : PControlWindow(kEvents) {}
@@ -390,7 +351,7 @@ PObjList::_PListCtrl::_PListCtrl() : PControlWindow(kEvents) {}
 template <>
 const PControlClass<P>::Table PControlClass<P>::kTable = {
     "List", 0x024C4953, CATEGORY_CONTROLS, 16, nullptr, kRows, P::MEMBER_COUNT, kHandlers, P::ON_BUTTON,
-    MakeWindow, CreateNative, P::CREATE, P::DESTROY,
+    MakeControlWindow<P::_PListCtrl>, CreateSdkControlNoCaption<SListCtrl>, P::CREATE, P::DESTROY,
     RowMask({P::FIND_ITEM, P::FIND_ITEM_EXACT, P::GET_ITEM_FROM_POINT, P::GET_ITEM_IMAGE, P::GET_ITEM_IMAGE_ALT,
              P::GET_SEL, P::GET_TOP_INDEX, P::INSERT_ITEM, P::INSERT_ITEMS, P::SET_TEXT_SEL}),
 };

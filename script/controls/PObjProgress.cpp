@@ -1,5 +1,6 @@
 #include "PObjProgress.h"
 
+#include "ControlClassMembers.h"
 #include <commctrl.h>
 
 #include "ControlColors.h"
@@ -75,18 +76,6 @@ static_assert(sizeof(kHandlers) / sizeof(kHandlers[0]) == P::ON_BUTTON, "one han
 
 const PWindowEvents kEvents = MoveEvents(P::ON_FOCUS, P::ON_MOUSE_ENTER, P::ON_MOUSE_EXIT, P::ON_MOUSE_MOVE);
 
-SWnd* MakeWindow()
-{
-    return new P::_PProgressCtrl();
-}
-
-// The bar shows no caption: the argument is taken and left unused.
-bool CreateNative(SWnd* window, const PCreateRequest& request)
-{
-    return static_cast<SProgressCtrl*>(window)->Create("", request.style, request.exStyle, request.rect,
-                                                       request.parent, 0);
-}
-
 }  // namespace
 
 PObjProgress::_PProgressCtrl::_PProgressCtrl() : PControlWindow(kEvents) {}
@@ -94,7 +83,7 @@ PObjProgress::_PProgressCtrl::_PProgressCtrl() : PControlWindow(kEvents) {}
 template <>
 const PControlClass<P>::Table PControlClass<P>::kTable = {
     "Progress", 0x02505247, CATEGORY_CONTROLS, 20, nullptr, kRows, P::MEMBER_COUNT, kHandlers, P::ON_BUTTON,
-    MakeWindow, CreateNative, P::CREATE, P::DESTROY,
+    MakeControlWindow<P::_PProgressCtrl>, CreateSdkControlNoCaption<SProgressCtrl>, P::CREATE, P::DESTROY,
 };
 
 template class PControlClass<PObjProgress>;

@@ -1,5 +1,6 @@
 #include "PObjRadio.h"
 
+#include "ControlClassMembers.h"
 #include "ControlEventRows.h"
 
 namespace {
@@ -54,17 +55,6 @@ static_assert(sizeof(kHandlers) / sizeof(kHandlers[0]) == P::ON_BUTTON, "one han
 
 const PWindowEvents kEvents = MoveEvents(P::ON_FOCUS, P::ON_MOUSE_ENTER, P::ON_MOUSE_EXIT, P::ON_MOUSE_MOVE);
 
-SWnd* MakeWindow()
-{
-    return new P::_PRadioCtrl();
-}
-
-bool CreateNative(SWnd* window, const PCreateRequest& request)
-{
-    return static_cast<SRadioCtrl*>(window)->Create(request.caption, request.style, request.exStyle, request.rect,
-                                                    request.parent, 0);
-}
-
 }  // namespace
 
 PObjRadio::_PRadioCtrl::_PRadioCtrl() : PControlWindow(kEvents) {}
@@ -72,7 +62,7 @@ PObjRadio::_PRadioCtrl::_PRadioCtrl() : PControlWindow(kEvents) {}
 template <>
 const PControlClass<P>::Table PControlClass<P>::kTable = {
     "Radio", 0x02524144, CATEGORY_CONTROLS, 22, nullptr, kRows, P::MEMBER_COUNT, kHandlers, P::ON_BUTTON,
-    MakeWindow, CreateNative, P::CREATE, P::DESTROY, RowMask({P::GET_GROUP}),
+    MakeControlWindow<P::_PRadioCtrl>, CreateSdkControl<SRadioCtrl>, P::CREATE, P::DESTROY, RowMask({P::GET_GROUP}),
 };
 
 template class PControlClass<PObjRadio>;

@@ -1,5 +1,6 @@
 #include "PObjScroll.h"
 
+#include "ControlClassMembers.h"
 #include "ControlEventRows.h"
 
 namespace {
@@ -70,17 +71,6 @@ static_assert(sizeof(kHandlers) / sizeof(kHandlers[0]) == P::ON_BUTTON, "one han
 
 const PWindowEvents kEvents = MoveEvents(P::ON_FOCUS, P::ON_MOUSE_ENTER, P::ON_MOUSE_EXIT, P::ON_MOUSE_MOVE);
 
-SWnd* MakeWindow()
-{
-    return new P::_PScrollCtrl();
-}
-
-bool CreateNative(SWnd* window, const PCreateRequest& request)
-{
-    return static_cast<SScrollCtrl*>(window)->Create("", request.style, request.exStyle, request.rect,
-                                                     request.parent, 0);
-}
-
 }  // namespace
 
 PObjScroll::_PScrollCtrl::_PScrollCtrl() : PControlWindow(kEvents) {}
@@ -88,7 +78,7 @@ PObjScroll::_PScrollCtrl::_PScrollCtrl() : PControlWindow(kEvents) {}
 template <>
 const PControlClass<P>::Table PControlClass<P>::kTable = {
     "Scroll", 0x02534352, CATEGORY_CONTROLS, 24, nullptr, kRows, P::MEMBER_COUNT, kHandlers, P::ON_BUTTON,
-    MakeWindow, CreateNative,
+    MakeControlWindow<P::_PScrollCtrl>, CreateSdkControlNoCaption<SScrollCtrl>,
 };
 
 template class PControlClass<PObjScroll>;

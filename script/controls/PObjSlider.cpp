@@ -1,5 +1,6 @@
 #include "PObjSlider.h"
 
+#include "ControlClassMembers.h"
 #include <commctrl.h>
 
 #include "ControlEventRows.h"
@@ -89,17 +90,6 @@ static_assert(sizeof(kHandlers) / sizeof(kHandlers[0]) == P::ON_BUTTON, "one han
 
 const PWindowEvents kEvents = MoveEvents(P::ON_FOCUS, P::ON_MOUSE_ENTER, P::ON_MOUSE_EXIT, P::ON_MOUSE_MOVE);
 
-SWnd* MakeWindow()
-{
-    return new P::_PSliderCtrl();
-}
-
-bool CreateNative(SWnd* window, const PCreateRequest& request)
-{
-    return static_cast<SSliderCtrl*>(window)->Create("", request.style, request.exStyle, request.rect,
-                                                     request.parent, 0);
-}
-
 }  // namespace
 
 PObjSlider::_PSliderCtrl::_PSliderCtrl() : PControlWindow(kEvents) {}
@@ -107,7 +97,7 @@ PObjSlider::_PSliderCtrl::_PSliderCtrl() : PControlWindow(kEvents) {}
 template <>
 const PControlClass<P>::Table PControlClass<P>::kTable = {
     "Slider", 0x02534C44, CATEGORY_CONTROLS, 25, nullptr, kRows, P::MEMBER_COUNT, kHandlers, P::ON_BUTTON,
-    MakeWindow, CreateNative,
+    MakeControlWindow<P::_PSliderCtrl>, CreateSdkControlNoCaption<SSliderCtrl>,
 };
 
 template class PControlClass<PObjSlider>;

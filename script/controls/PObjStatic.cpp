@@ -1,5 +1,6 @@
 #include "PObjStatic.h"
 
+#include "ControlClassMembers.h"
 #include "ControlClassSupport.h"
 #include "SystemClassSupport.h"
 #include "WindowMembers.h"
@@ -26,16 +27,6 @@ const PMemberRow kRows[] = {
 };
 static_assert(sizeof(kRows) / sizeof(kRows[0]) == P::MEMBER_COUNT, "one row per member");
 
-bool GetBackColor(P& self, ArgCell* args, void** result)
-{
-    return windowmembers::GetBackColor(self, self.Ctrl(), args, result);
-}
-
-bool SetBackColor(P& self, ArgCell* args, void** result)
-{
-    return windowmembers::SetBackColor(self, self.Ctrl(), args, result);
-}
-
 // The new edge shows at the next repaint. The sides are the four DrawEdge
 // flags of a rectangle's sides.
 bool SetEdge(P& self, ArgCell* args, void** result)
@@ -48,27 +39,16 @@ bool SetEdge(P& self, ArgCell* args, void** result)
 // The background image needs the script class Image, which has no picture
 // to give yet: its three rows do nothing.
 const PControlMember<P> kHandlers[] = {
-    nullptr, nullptr, GetBackColor, nullptr, SetBackColor, nullptr, nullptr, SetEdge,
+    nullptr, nullptr, GetBackColorMember<P>, nullptr, SetBackColorMember<P>, nullptr, nullptr, SetEdge,
 };
 static_assert(sizeof(kHandlers) / sizeof(kHandlers[0]) == P::MEMBER_COUNT, "one handler per method");
-
-SWnd* MakeWindow()
-{
-    return new P::_PStaticCtrl();
-}
-
-bool CreateNative(SWnd* window, const PCreateRequest& request)
-{
-    return static_cast<SStaticCtrl*>(window)->Create("", request.style, request.exStyle, request.rect,
-                                                     request.parent, 0);
-}
 
 }  // namespace
 
 template <>
 const PControlClass<P>::Table PControlClass<P>::kTable = {
     "Static", 0x02535443, CATEGORY_CONTROLS, 28, nullptr, kRows, P::MEMBER_COUNT, kHandlers, P::MEMBER_COUNT,
-    MakeWindow, CreateNative,
+    MakeControlWindow<P::_PStaticCtrl>, CreateSdkControlNoCaption<SStaticCtrl>,
 };
 
 template class PControlClass<PObjStatic>;
