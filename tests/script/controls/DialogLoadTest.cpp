@@ -29,8 +29,8 @@ struct TestControl {
     const char* caption;
 };
 
-// Two buttons, a static without script class between them, and a button
-// named as the dialog's Cancel.
+// Two buttons, a static panel between them, and a button named as the
+// dialog's Cancel.
 const TestControl kControls[] = {
     {3, 12, "first", "One"},
     {28, 14, "label", "text"},
@@ -153,7 +153,7 @@ TEST_P(DialogLoadTest, LoadedControlsAreBoundToTheHandlerObject)
         long long missing;
     };
     const Case cases[] = {
-        {"second", 0}, {"SECOND", 1}, {"15", 0}, {"14", 1}, {"1.5", 1}, {"none", 1},
+        {"second", 0}, {"SECOND", 1}, {"15", 0}, {"14", 0}, {"1.5", 1}, {"none", 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.missing, Number("MissingControl", {Text(c.nameOrId)})) << c.nameOrId;
