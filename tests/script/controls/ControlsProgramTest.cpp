@@ -240,6 +240,7 @@ TEST_F(ControlsProgramTest, AHandlerDeletesItsOwnDialog)
 
 TEST_F(ControlsProgramTest, WindowFindersAnswerForScriptWindows)
 {
+    programtest::ExpectResults(host, {{"Finders", {}, Text("Main|Go|1|no dialog|no control")}});
     EXPECT_EQ(PObjDialog::FromHandle(dialog), SWnd::FromHandle(dialog)->GetOwner());
     EXPECT_EQ(nullptr, PObjDialog::FromHandle(button));
     EXPECT_EQ(nullptr, PObjDialog::FromHandle(GetDesktopWindow()));
