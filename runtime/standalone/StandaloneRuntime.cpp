@@ -1,5 +1,6 @@
 #include "StandaloneRuntime.h"
 
+#include "DialogBuilder.h"
 #include "LoadBuiltProject.h"
 #include "MessageLoop.h"
 #include "PApp.h"
@@ -84,6 +85,8 @@ int RunBuiltProgram(const char* path, SceneStep sceneStep)
 int RunStandalone(HINSTANCE instance, int showCommand, SceneStep sceneStep)
 {
     InitSdk(instance, showCommand, true, true, false);
+    // The program's Dialog objects load dialog files.
+    InstallDialogBuilder();
     HICON largeIcon = LoadIconA(instance, MAKEINTRESOURCEA(kApplicationIconId));
     HICON smallIcon = LoadIconA(instance, MAKEINTRESOURCEA(kApplicationIconId));
     SetApplicationIcons(smallIcon, largeIcon);

@@ -32,6 +32,23 @@
 #include "PObjThread.h"
 #include "PObjTimer.h"
 
+#include "PObjBinary.h"
+#include "PObjCheck.h"
+#include "PObjCombo.h"
+#include "PObjEdit.h"
+#include "PObjGroup.h"
+#include "PObjLabel.h"
+#include "PObjList.h"
+#include "PObjProgress.h"
+#include "PObjRadio.h"
+#include "PObjScroll.h"
+#include "PObjSlider.h"
+#include "PObjStatic.h"
+#include "PObjButton.h"
+#include "PObjControl.h"
+#include "PObjDialog.h"
+#include "PObjWindow.h"
+
 namespace {
 
 // name, type code, category, control index, creatable, pseudo class,
@@ -96,39 +113,39 @@ const PBuiltinClass kBuiltinClasses[] = {
     {"Socket",       0x0253434B,  8, -1, true , false, nullptr, nullptr, nullptr, 0},  // 55 SCK
     {"SocketServer", 0x02535256,  8, -1, true , false, nullptr, nullptr, nullptr, 0},  // 56 SRV
     {"SocketClient", 0x02434C54,  8, -1, true , false, nullptr, nullptr, nullptr, 0},  // 57 CLT
-    {"Dialog",       0x02444C47,  2,  0, true , false, nullptr, nullptr, nullptr, 0},  // 58 DLG
-    {"Control",      0x02435452, 10, -1, false, false, nullptr, nullptr, nullptr, 0},  // 59 CTR
-    {"Binary",       0x0242494E, 10,  1, true , false, nullptr, nullptr, nullptr, 0},  // 60 BIN
+    {"Dialog",       0x02444C47,  2,  0, true , false, PObjDialog::NewInstance, nullptr, PObjDialog::GetMembers(), PObjDialog::GetMemberCount()},  // 58 DLG
+    {"Control",      0x02435452, 10, -1, false, false, PObjControl::NewInstance, nullptr, PObjControl::GetMembers(), PObjControl::GetMemberCount()},  // 59 CTR
+    {"Binary",       0x0242494E, 10,  1, true , false, PObjBinary::NewInstance, nullptr, PObjBinary::GetMembers(), PObjBinary::GetMemberCount()},  // 60 BIN
     {"Browser",      0x02425257, 10,  2, true , false, nullptr, nullptr, nullptr, 0},  // 61 BRW
-    {"Button",       0x0242544E, 10,  3, true , false, nullptr, nullptr, nullptr, 0},  // 62 BTN
-    {"Check",        0x0243484B, 10,  4, true , false, nullptr, nullptr, nullptr, 0},  // 63 CHK
+    {"Button",       0x0242544E, 10,  3, true , false, PObjButton::NewInstance, nullptr, PObjButton::GetMembers(), PObjButton::GetMemberCount()},  // 62 BTN
+    {"Check",        0x0243484B, 10,  4, true , false, PObjCheck::NewInstance, PObjCheck::DefineConstants, PObjCheck::GetMembers(), PObjCheck::GetMemberCount()},  // 63 CHK
     {"Versetta",     0x02565253, 10,  5, true , false, nullptr, nullptr, nullptr, 0},  // 64 VRS
-    {"Combo",        0x02434258, 10,  6, true , false, nullptr, nullptr, nullptr, 0},  // 65 CBX
-    {"Edit",         0x02454454, 10,  7, true , false, nullptr, nullptr, nullptr, 0},  // 66 EDT
+    {"Combo",        0x02434258, 10,  6, true , false, PObjCombo::NewInstance, nullptr, PObjCombo::GetMembers(), PObjCombo::GetMemberCount()},  // 65 CBX
+    {"Edit",         0x02454454, 10,  7, true , false, PObjEdit::NewInstance, nullptr, PObjEdit::GetMembers(), PObjEdit::GetMemberCount()},  // 66 EDT
     {"ExList",       0x02454C49, 10,  8, true , false, nullptr, nullptr, nullptr, 0},  // 67 ELI
     {"Flash",        0x02535746, 10,  9, true , false, nullptr, nullptr, nullptr, 0},  // 68 SWF
-    {"Group",        0x02475250, 10, 10, true , false, nullptr, nullptr, nullptr, 0},  // 69 GRP
+    {"Group",        0x02475250, 10, 10, true , false, PObjGroup::NewInstance, nullptr, PObjGroup::GetMembers(), PObjGroup::GetMemberCount()},  // 69 GRP
     {"Gui",          0x02475549, 10, 11, true , false, nullptr, nullptr, nullptr, 0},  // 70 GUI
-    {"Label",        0x024C4142, 10, 13, true , false, nullptr, nullptr, nullptr, 0},  // 71 LAB
+    {"Label",        0x024C4142, 10, 13, true , false, PObjLabel::NewInstance, nullptr, PObjLabel::GetMembers(), PObjLabel::GetMemberCount()},  // 71 LAB
     {"Lcd",          0x024C4344, 10, 14, true , false, nullptr, nullptr, nullptr, 0},  // 72 LCD
     {"Level",        0x024C564C, 10, 15, true , false, nullptr, nullptr, nullptr, 0},  // 73 LVL
-    {"List",         0x024C4953, 10, 16, true , false, nullptr, nullptr, nullptr, 0},  // 74 LIS
+    {"List",         0x024C4953, 10, 16, true , false, PObjList::NewInstance, nullptr, PObjList::GetMembers(), PObjList::GetMemberCount()},  // 74 LIS
     {"Media",        0x024D4544, 10, 17, true , false, nullptr, nullptr, nullptr, 0},  // 75 MED
     {"Panel",        0x02504E4C, 10, 19, true , false, nullptr, nullptr, nullptr, 0},  // 76 PNL
-    {"Progress",     0x02505247, 10, 20, true , false, nullptr, nullptr, nullptr, 0},  // 77 PRG
+    {"Progress",     0x02505247, 10, 20, true , false, PObjProgress::NewInstance, nullptr, PObjProgress::GetMembers(), PObjProgress::GetMemberCount()},  // 77 PRG
     {"Property",     0x02505254, 10, 21, true , false, nullptr, nullptr, nullptr, 0},  // 78 PRT
-    {"Radio",        0x02524144, 10, 22, true , false, nullptr, nullptr, nullptr, 0},  // 79 RAD
+    {"Radio",        0x02524144, 10, 22, true , false, PObjRadio::NewInstance, nullptr, PObjRadio::GetMembers(), PObjRadio::GetMemberCount()},  // 79 RAD
     {"RichEdit",     0x02524544, 10, 23, true , false, nullptr, nullptr, nullptr, 0},  // 80 RED
-    {"Scroll",       0x02534352, 10, 24, true , false, nullptr, nullptr, nullptr, 0},  // 81 SCR
-    {"Slider",       0x02534C44, 10, 25, true , false, nullptr, nullptr, nullptr, 0},  // 82 SLD
+    {"Scroll",       0x02534352, 10, 24, true , false, PObjScroll::NewInstance, nullptr, PObjScroll::GetMembers(), PObjScroll::GetMemberCount()},  // 81 SCR
+    {"Slider",       0x02534C44, 10, 25, true , false, PObjSlider::NewInstance, nullptr, PObjSlider::GetMembers(), PObjSlider::GetMemberCount()},  // 82 SLD
     {"Splitter",     0x02535054, 10, 26, true , false, nullptr, nullptr, nullptr, 0},  // 83 SPT
     {"Spread",       0x02535052, 10, 27, true , false, nullptr, nullptr, nullptr, 0},  // 84 SPR
-    {"Static",       0x02535443, 10, 28, true , false, nullptr, nullptr, nullptr, 0},  // 85 STC
+    {"Static",       0x02535443, 10, 28, true , false, PObjStatic::NewInstance, nullptr, PObjStatic::GetMembers(), PObjStatic::GetMemberCount()},  // 85 STC
     {"Tab",          0x02544142, 10, 29, true , false, nullptr, nullptr, nullptr, 0},  // 86 TAB
     {"TabDoc",       0x02544443, 10, 30, true , false, nullptr, nullptr, nullptr, 0},  // 87 TDC
     {"ToolBar",      0x02544F42, 10, 31, true , false, nullptr, nullptr, nullptr, 0},  // 88 TOB
     {"Tree",         0x02545245, 10, 32, true , false, nullptr, nullptr, nullptr, 0},  // 89 TRE
-    {"Window",       0x02574E44, 10, 34, true , false, nullptr, nullptr, nullptr, 0},  // 90 WND
+    {"Window",       0x02574E44, 10, 34, true , false, PObjWindow::NewInstance, nullptr, PObjWindow::GetMembers(), PObjWindow::GetMemberCount()},  // 90 WND
     {"ImageEditor",  0x02454431, 11, 12, true , false, nullptr, nullptr, nullptr, 0},  // 91 ED1
     {"WaveEditor",   0x02454432, 11, 33, true , false, nullptr, nullptr, nullptr, 0},  // 92 ED2
     {"Dll",          0x02444C4C, 12, -1, true , false, PObjDll::NewInstance, PObjDll::DefineConstants, PObjDll::Members, PObjDll::MEMBER_COUNT},  // 93 DLL

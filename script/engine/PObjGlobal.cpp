@@ -7,6 +7,8 @@
 
 #include "PApp.h"
 #include "PBug.h"
+#include "PControlFrame.h"
+#include "PObjDialog.h"
 #include "PObjectDefinition.h"
 #include "RegionalSettings.h"
 #include "SdkCommandLine.h"
@@ -398,10 +400,14 @@ bool PObjGlobal::Call(uint16_t memberIndex, ArgCell* args, void** result, PObjec
         POINT point = {(LONG)GetArgInt(args, 0), (LONG)GetArgInt(args, 1)};
         return ReturnInt(result, (int32_t)(intptr_t)WindowFromPoint(point));
     }
-    case GET_CONTROL_FROM_HWND:
-    case GET_DIALOG_FROM_HWND:
-        // No script object is known for a bare window handle: no result.
-        return true;
+    case GET_CONTROL_FROM_HWND: {
+        PObject* control = ControlObjectOfHandle((HWND)(intptr_t)GetArgInt(args, 0));
+        return control ? ReturnObject(result, control) : true;
+    }
+    case GET_DIALOG_FROM_HWND: {
+        PObject* dialog = PObjDialog::FromHandle((HWND)(intptr_t)GetArgInt(args, 0));
+        return dialog ? ReturnObject(result, dialog) : true;
+    }
     case MESSAGE_BOX:
         return ShowMessageBox(args, result);
     default:

@@ -52,6 +52,8 @@ PObject::PObject(PObjectDefinition* definition)
 #endif
       m_owner(nullptr),
       m_eventDepth(0),
+      m_holds(0),
+      m_deletePending(false),
       m_pools(nullptr),
       m_basePart(nullptr),
       m_derivedPart(nullptr)

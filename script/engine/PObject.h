@@ -128,6 +128,11 @@ public:
     static PObject* CreateObject(PObjectDefinition* cls);
     static bool DeleteObject(PObject* object, bool forced);
     static bool AfterCall(PObject* object);
+    // A window message that fires the object's events holds it: a deletion
+    // asked meanwhile (by a handler, or by the dialog that holds the object)
+    // waits until the last hold ends, so that no event runs on a freed object.
+    static void Hold(PObject* object);
+    static bool Unhold(PObject* object);
     static bool Construct(PObject* object);
     static bool Destruct(PObject* object);
     static bool FreeParts(PObject* object);
@@ -149,6 +154,8 @@ private:
     PObject* m_owner;
     SArray<int> m_bindings;
     int m_eventDepth;
+    int m_holds;
+    bool m_deletePending;
     // The four pools of Integer, Float, String and UniString temporaries
     // for event arguments: made on the first event, so that objects that
     // never fire one (most of them, and every temporary) carry no pools.

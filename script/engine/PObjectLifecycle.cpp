@@ -125,6 +125,10 @@ bool PObject::DeleteObject(PObject* object, bool forced)
     if (!object)
         return false;
     PObject* top = object->GetTopPart();
+    if (top->m_holds > 0) {
+        top->m_deletePending = true;
+        return true;
+    }
     bool source = IsSourcePart(top);
     if (source && !forced) {
         PObjStruct* root = static_cast<PObjStruct*>(top->GetRootPart());
@@ -136,6 +140,23 @@ bool PObject::DeleteObject(PObject* object, bool forced)
     if (source && !Destruct(top))
         return false;
     return FreeParts(top);
+}
+
+void PObject::Hold(PObject* object)
+{
+    if (object)
+        object->GetTopPart()->m_holds++;
+}
+
+bool PObject::Unhold(PObject* object)
+{
+    if (!object)
+        return true;
+    PObject* top = object->GetTopPart();
+    if (--top->m_holds > 0 || !top->m_deletePending)
+        return true;
+    top->m_deletePending = false;
+    return DeleteObject(top, true);
 }
 
 bool PObject::AfterCall(PObject* object)

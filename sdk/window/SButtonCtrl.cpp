@@ -46,7 +46,9 @@ SCheckCtrl::~SCheckCtrl()
 
 bool SCheckCtrl::Create(const char* text, DWORD style, DWORD exStyle, const RECT* rect, HWND parent, int id)
 {
-    return CreateControl(this, "BUTTON", text, style | BS_CHECKBOX, exStyle, rect, parent, id);
+    // A manual three-state box: a plain check box keeps no indeterminate
+    // state, and SetCheck offers one.
+    return CreateControl(this, "BUTTON", text, style | BS_3STATE, exStyle, rect, parent, id);
 }
 
 void SCheckCtrl::SetCheck(int state)

@@ -164,6 +164,30 @@ public:
     void DragAcceptFiles(bool accept);
     int MessageBox(const char* text, const char* caption, UINT type);
 
+    // ---------------------------------------------------------------- script services
+    LONG_PTR SetUserData(LONG_PTR data);
+    LONG_PTR GetUserData() const;
+    int GetTextLength() const;
+    // No parent window, or a pop-up.
+    bool IsTopLevel() const;
+    // Makes a changed style take effect.
+    bool ApplyStyleChange();
+    const SString& GetTooltipText() const { return m_tooltipText; }
+    bool SetWidth(int width) { return SetSize(width, GetHeight()); }
+    bool SetHeight(int height) { return SetSize(GetWidth(), height); }
+    // Posts SWM_TASK with the task and the value.
+    bool PostTask(WPARAM task, LPARAM value);
+    void SetIcons(HICON bigIcon, HICON smallIcon);
+    bool SetTopMost(bool on);
+    bool Restore();
+    bool IsMinimized() const;
+    bool IsMaximized() const;
+    HWND GetRootOwner() const;
+    void GetMinSize(SIZE* size) const { *size = m_minWindow; }
+    void GetMaxSize(SIZE* size) const { *size = m_maxWindow; }
+    void GetMinClientSize(SIZE* size) const { *size = m_minClient; }
+    void GetMaxClientSize(SIZE* size) const { *size = m_maxClient; }
+
     // ---------------------------------------------------------------- keys, colours, painting
     void SetCommandMask(DWORD mask) { m_commandMask = mask; }
     bool IsCommandKeyEnabled(DWORD bit) const { return (m_commandMask & bit) != 0; }

@@ -159,6 +159,9 @@ bool SWnd::PreClose(LRESULT* result)
     if (!m_modal)
         return true;
     SendSelf(SWM_MODAL_ESCAPE, 0, 0);
+    // The window is hidden below whatever the Escape handling answered: a
+    // loop left running would wait on a window nobody can reach.
+    EndModalCancel();
     if (SWnd* outer = FromHandle(GetOutermostPopupParent(true)))
         outer->Enable(true);
     ::ShowWindow(m_hwnd, SW_HIDE);

@@ -590,7 +590,8 @@ LRESULT SWnd::DefaultScroll(UINT msg, WPARAM wParam, LPARAM lParam)
         int moved;
         if (ScrollTarget(code, HIWORD(wParam), position, minimum, maximum, vertical, &moved) && moved != position) {
             ::SetScrollPos(sender, SB_CTL, moved, TRUE);
-            SendMessage(SCM_SCROLL + 1, reinterpret_cast<WPARAM>(control), 0);
+            // Both positions travel as 16-bit halves, as for the window's own bars.
+            SendMessage(SCM_SCROLL + 1, reinterpret_cast<WPARAM>(control), MAKELPARAM(position, moved));
         }
         return 0;
     }

@@ -7,6 +7,7 @@
 
 enum SdkMessage : UINT {
     SWM_CHANNEL_VALUE = 0x81F5,   // code, value
+    SWM_TASK = 0x83E8,            // task, value (posted)
     SWM_CHANNEL_BLOCK = 0x81F6,   // code, pointer to the assembled block
     SWM_CHANNEL_BEGIN = 0x81F7,   // code, length -> transfer handle or 0
     SWM_CHANNEL_GROUP = 0x81F8,   // handle, four bytes (first one highest)

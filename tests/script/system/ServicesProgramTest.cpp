@@ -46,23 +46,6 @@ protected:
         return got.GetInteger();
     }
 
-    // Dispatches this thread's messages until done holds or 5 s have passed.
-    static bool PumpUntil(const std::function<bool()>& done)
-    {
-        DWORD start = GetTickCount();
-        while (!done()) {
-            if (GetTickCount() - start > 5000)
-                return false;
-            MSG msg;
-            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                TranslateMessage(&msg);
-                DispatchMessageA(&msg);
-            }
-            Sleep(5);
-        }
-        return true;
-    }
-
     scripthost::ScriptHost host;
 };
 
@@ -121,22 +104,22 @@ TEST_F(ServicesProgramTest, ThreadRunsTasksAndReportsBack)
     EXPECT_EQ(1, Number("Start", {Int(0)}));
     EXPECT_EQ(0, Number("Start", {Int(0)})) << "a worker still lives";
     // Tasks reach a worker whose window exists: from OnStart on.
-    ASSERT_TRUE(PumpUntil([&] { return Answer("Log").find("s0") == 0; })) << Answer("Log");
+    ASSERT_TRUE(programtest::PumpUntil([&] { return Answer("Log").find("s0") == 0; })) << Answer("Log");
     host.Call("Send", {Int(5)});
     host.Call("SendText", {Int(-1), Text("x")});
     host.Call("Send", {Int(9)});
-    ASSERT_TRUE(PumpUntil([&] { return Answer("Log").find("/p7") != std::string::npos; })) << Answer("Log");
+    ASSERT_TRUE(programtest::PumpUntil([&] { return Answer("Log").find("/p7") != std::string::npos; })) << Answer("Log");
     EXPECT_EQ("s0t5:0t4294967295:xt9:01e/p7:0", Answer("Log"));
 
     // A handler of OnStart that refuses: no task loop, OnEnd at once.
-    ASSERT_TRUE(PumpUntil([&] { return Number("Start", {Int(1)}) == 1; }));
-    ASSERT_TRUE(PumpUntil([&] { return Answer("Log").find("/p7") != std::string::npos; })) << Answer("Log");
+    ASSERT_TRUE(programtest::PumpUntil([&] { return Number("Start", {Int(1)}) == 1; }));
+    ASSERT_TRUE(programtest::PumpUntil([&] { return Answer("Log").find("/p7") != std::string::npos; })) << Answer("Log");
     EXPECT_EQ("se/p7:0", Answer("Log"));
 
     // Waiting for the worker dispatches nothing: its parent task comes after.
-    ASSERT_TRUE(PumpUntil([&] { return Number("StartAndWait") == 1; }));
+    ASSERT_TRUE(programtest::PumpUntil([&] { return Number("StartAndWait") == 1; }));
     EXPECT_EQ("se/", Answer("Log"));
-    ASSERT_TRUE(PumpUntil([&] { return Answer("Log") == "se/p7:0"; })) << Answer("Log");
+    ASSERT_TRUE(programtest::PumpUntil([&] { return Answer("Log") == "se/p7:0"; })) << Answer("Log");
     EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
 }
 

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -33,6 +36,23 @@ inline void ExpectResults(scripthost::ScriptHost& host, std::initializer_list<Ex
             << scripthost::Describe(e.want);
     }
     EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
+}
+
+// Dispatches this thread's messages until done holds or 5 s have passed.
+inline bool PumpUntil(const std::function<bool()>& done)
+{
+    DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > 5000)
+            return false;
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        Sleep(5);
+    }
+    return true;
 }
 
 // A fixture whose program is the folder programs\<name> of the test data.

@@ -1,0 +1,104 @@
+#include "ControlWindowTable.h"
+
+#include "PObjBinary.h"
+#include "PObjButton.h"
+#include "PObjCheck.h"
+#include "PObjCombo.h"
+#include "PObjEdit.h"
+#include "PObjGroup.h"
+#include "PObjLabel.h"
+#include "PObjList.h"
+#include "PObjProgress.h"
+#include "PObjRadio.h"
+#include "PObjScroll.h"
+#include "PObjSlider.h"
+#include "PObjStatic.h"
+#include "PObjWindow.h"
+
+namespace {
+
+struct WindowRow {
+    int controlIndex;
+    SWnd* (*make)();
+};
+
+// One row per script control class that is built; the others follow as
+// their classes come.
+const WindowRow kWindows[] = {
+    {1, PControlClass<PObjBinary>::NewWindow},
+    {3, PControlClass<PObjButton>::NewWindow},
+    {4, PControlClass<PObjCheck>::NewWindow},
+    {6, PControlClass<PObjCombo>::NewWindow},
+    {7, PControlClass<PObjEdit>::NewWindow},
+    {10, PControlClass<PObjGroup>::NewWindow},
+    {13, PControlClass<PObjLabel>::NewWindow},
+    {16, PControlClass<PObjList>::NewWindow},
+    {20, PControlClass<PObjProgress>::NewWindow},
+    {22, PControlClass<PObjRadio>::NewWindow},
+    {24, PControlClass<PObjScroll>::NewWindow},
+    {25, PControlClass<PObjSlider>::NewWindow},
+    {28, PControlClass<PObjStatic>::NewWindow},
+    {34, PControlClass<PObjWindow>::NewWindow},
+};
+
+struct TypeRow {
+    int controlType;
+    ClassTypeCode typeCode;
+};
+
+const TypeRow kTypes[] = {
+    {0, 0x02574E44},   // Window
+    {2, 0x0242494E},   // Binary
+    {3, 0x02425257},   // Browser
+    {4, 0x0242544E},   // Button
+    {6, 0x0243484B},   // Check
+    {8, 0x02565253},   // Versetta
+    {9, 0x02434258},   // Combo
+    {12, 0x02454454},  // Edit
+    {13, 0x02454C49},  // ExList
+    {14, 0x02535746},  // Flash
+    {16, 0x02475250},  // Group
+    {18, 0x02475549},  // Gui
+    {19, 0x02454431},  // ImageEditor
+    {20, 0x024C4142},  // Label
+    {21, 0x024C4344},  // Lcd
+    {22, 0x024C564C},  // Level
+    {23, 0x024C4953},  // List
+    {26, 0x024D4544},  // Media
+    {27, 0x02574D50},  // MediaPlayer
+    {28, 0x02504E4C},  // Panel
+    {29, 0x02505247},  // Progress
+    {31, 0x02505254},  // Property
+    {32, 0x02524144},  // Radio
+    {33, 0x02524544},  // RichEdit
+    {34, 0x02534352},  // Scroll
+    {36, 0x02534C44},  // Slider
+    {37, 0x02535054},  // Splitter
+    {38, 0x02535052},  // Spread
+    {39, 0x02535443},  // Static
+    {41, 0x02544142},  // Tab
+    {42, 0x02544443},  // TabDoc
+    {43, 0x02544F42},  // ToolBar
+    {45, 0x02545245},  // Tree
+    {47, 0x02454432},  // WaveEditor
+};
+
+}  // namespace
+
+SWnd* NewControlWindow(int controlIndex)
+{
+    for (const WindowRow& row : kWindows) {
+        if (row.controlIndex == controlIndex)
+            return row.make();
+    }
+    return nullptr;
+}
+
+ClassTypeCode ClassOfControlType(int controlType)
+{
+    for (const TypeRow& row : kTypes) {
+        if (row.controlType == controlType)
+            return row.typeCode;
+    }
+    return 0;
+}

@@ -1,0 +1,168 @@
+// Dialog loading and control binding: the window from a dialog file, the
+// script object of each control, and the release of everything a load made.
+#include "PObjDialog.h"
+
+#include "ControlClassSupport.h"
+#include "ControlWindowTable.h"
+#include "PApp.h"
+#include "PObjectDefinition.h"
+#include "SResource.h"
+#include "SdkInstance.h"
+#include "SResourceEntries.h"
+#include "SValue.h"
+
+namespace {
+
+// The program's resource package as the dialog builder reads it.
+class ProgramResources : public SResourceEntries {
+public:
+    explicit ProgramResources(SResource* package) : m_package(package) {}
+    bool ReadEntry(const char* name, SFile* target) override
+    {
+        return m_package && m_package->ReadEntry(target, name, false);
+    }
+
+private:
+    SResource* m_package;
+};
+
+// A constant's text "0x" and 1 to 16 hex digits reads as hex, anything else
+// as the value's integer; the low 32 bits are the identifier.
+int ConstantIdentifier(const SValue& value)
+{
+    SString text = value.GetString();
+    text.Trim();
+    if (text.IsHexNumber("0x", false))
+        return (int)(uint32_t)text.GetHexValue();
+    return (int)(uint32_t)value.GetInteger();
+}
+
+// The builder's identifier lookup: the program's global constant of the
+// name (case-sensitive, first match), 0 when none has it.
+int LookupConstantValue(void* owner, const char* name)
+{
+    PObjDialog* dialog = static_cast<PObjDialog*>(owner);
+    PApp* app = dialog ? dialog->GetApp() : nullptr;
+    PObject* global = app ? app->GetGlobalObject() : nullptr;
+    PObjectDefinition* cls = global ? global->GetDefinition() : nullptr;
+    if (!cls || !name)
+        return 0;
+    for (int i = 0; i < cls->GetConstantCount(); i++) {
+        if (cls->GetConstantName(i) == name)
+            return ConstantIdentifier(*cls->GetConstant(i));
+    }
+    return 0;
+}
+
+}  // namespace
+
+SWnd* PObjDialog::_PDialog::CreateControlWindow(int kind, const SDialogControlRecord* record)
+{
+    SWnd* window = NewControlWindow(kind);
+    if (window)
+        window->SetTypeIndex(kind);
+    return window;
+}
+
+bool PObjDialog::LoadDialogFile(SFile* file, SWnd* parent, PObject* handler, bool popup, const char* param)
+{
+    if (!file)
+        return false;
+    m_loaded = false;
+    HWND parentHandle = parent ? parent->GetHandle() : nullptr;
+    m_window = new _PDialog(this);
+    m_window->SetTypeIndex(0);
+    PApp* app = GetApp();
+    ProgramResources resources(app ? app->GetDefaultPackage() : nullptr);
+    bool keepHidden = popup && IsStepping(app);
+    if (!m_window->CreateFromFile(file, LookupConstantValue, parentHandle, &resources, popup, 0, this,
+                                  nullptr, nullptr, keepHidden)) {
+        DeleteScriptWindow(m_window);
+        m_window = nullptr;
+        return false;
+    }
+    m_window->SetOwner(this);
+    for (int i = 0; i < m_window->GetControlCount(); i++) {
+        SWnd* control = m_window->GetControl(i);
+        ClassTypeCode code = control ? ClassOfControlType(control->GetControlType()) : 0;
+        PObjectDefinition* cls = code && app ? app->FindDefinitionByTypeCode(code) : nullptr;
+        PObject* object = cls ? cls->Instantiate() : nullptr;
+        m_controls.Add(object);
+        if (!object)
+            continue;
+        object->AttachWindow(control);
+        control->SetOwner(object);
+        if (handler)
+            BindEvents(handler, object);
+    }
+    PObject::FireEvent(this, ON_LOAD, nullptr, 1, param ? param : "");
+    m_loaded = true;
+    if (m_window)
+        m_window->Redraw(RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW, nullptr, nullptr);
+    return true;
+}
+
+void PObjDialog::DetachControls()
+{
+    for (int i = 0; i < m_controls.GetCount(); i++) {
+        if (PObject* object = m_controls.Get(i))
+            object->AttachWindow(nullptr);
+    }
+}
+
+void PObjDialog::DeleteControlObjects()
+{
+    for (int i = 0; i < m_controls.GetCount(); i++) {
+        PObject* object = m_controls.Get(i);
+        m_controls.Set(i, nullptr);
+        if (object)
+            PObject::DeleteObject(object, true);
+    }
+    m_controls.RemoveAll();
+}
+
+void PObjDialog::Close()
+{
+    m_loaded = false;
+    DetachControls();
+}
+
+void PObjDialog::Free()
+{
+    Close();
+    DeleteControlObjects();
+    if (!m_window)
+        return;
+    _PDialog* window = m_window;
+    m_window = nullptr;
+    window->SetOwner(nullptr);
+    DeleteScriptWindow(window);
+}
+
+bool PObjDialog::DropWindow()
+{
+    if (m_window && m_window->GetHandle() && !m_window->Close())
+        return false;
+    DeleteControlObjects();
+    if (m_window) {
+        _PDialog* window = m_window;
+        m_window = nullptr;
+        window->SetOwner(nullptr);
+        DeleteScriptWindow(window);
+    }
+    return true;
+}
+
+bool PObjDialog::CreateEmptyWindow(const RECT& rect, const char* caption, DWORD style, DWORD exStyle, HWND parent)
+{
+    m_loaded = false;
+    m_window = new _PDialog(this);
+    m_window->SetTypeIndex(0);
+    if (!m_window->Create(style, caption, exStyle, &rect, parent, nullptr, 0, GetInstanceHandle())) {
+        DeleteScriptWindow(m_window);
+        m_window = nullptr;
+        return false;
+    }
+    m_loaded = true;
+    return true;
+}

@@ -1,0 +1,39 @@
+#include "StreamSourceMembers.h"
+
+#include "SFileMem.h"
+#include "SFilePath.h"
+#include "SystemClassSupport.h"
+
+namespace {
+
+// The kind of the program's text resources.
+const int kTextResource = 10;
+
+}  // namespace
+
+bool LoadFileMember(PObject& self, SWnd& window, ArgCell* args, void** result, PStreamUse use)
+{
+    SFile* stream = OpenFileArg(args, 0);
+    if (!stream)
+        return CheckFailed(&self, CHECK_FILE, RUN_ERROR_FILE_NOT_VALID, 0);
+    return PObject::ReturnBool(result, use(window, stream));
+}
+
+bool LoadPathMember(PObject& self, SWnd& window, ArgCell* args, void** result, PStreamUse use)
+{
+    SFilePath stream;
+    if (!stream.Open(PObject::GetArgString(args, 0), false, false, true, false))
+        return true;
+    return PObject::ReturnBool(result, use(window, &stream));
+}
+
+bool LoadResourceMember(PObject& self, SWnd& window, ArgCell* args, void** result, PStreamUse use)
+{
+    const char* name = PObject::GetArgString(args, 0);
+    if (!HasProgramResource(&self, name, kTextResource))
+        return CheckFailed(&self, CHECK_RESOURCE, RUN_ERROR_NO_RESOURCE, 0);
+    SFileMem stream;
+    if (!LoadProgramResource(&self, &stream, name, kTextResource))
+        return true;
+    return PObject::ReturnBool(result, use(window, &stream));
+}

@@ -1,0 +1,88 @@
+// The row numbers the control classes name in code (Create, Destroy, the
+// window events) against the names in their member tables: a row out of
+// place would fire the wrong event or dispatch the wrong member.
+#include <gtest/gtest.h>
+
+#include "PObjBinary.h"
+#include "PObjCheck.h"
+#include "PObjCombo.h"
+#include "PObjEdit.h"
+#include "PObjGroup.h"
+#include "PObjLabel.h"
+#include "PObjList.h"
+#include "PObjProgress.h"
+#include "PObjRadio.h"
+#include "PObjScroll.h"
+#include "PObjSlider.h"
+#include "PObjStatic.h"
+#include "PObjectDefinition.h"
+
+namespace {
+
+struct ClassRows {
+    const char* cls;
+    const PMemberRow* rows;
+    int count;
+    int create, destroy, onFocus, onMouseMove, last;
+    const char* lastName;
+};
+
+template <class P>
+ClassRows Rows(const char* cls, int onFocus, int onMouseMove, const char* lastName)
+{
+    return {cls, P::GetMembers(), P::GetMemberCount(), P::CREATE, P::DESTROY, onFocus, onMouseMove,
+            P::MEMBER_COUNT - 1, lastName};
+}
+
+TEST(ClassMemberRows, NamedRowsHoldTheirMembers)
+{
+    const ClassRows classes[] = {
+        Rows<PObjBinary>("Binary", -1, -1, "LoadResource"),
+        Rows<PObjCheck>("Check", PObjCheck::ON_FOCUS, PObjCheck::ON_MOUSE_MOVE, "OnSelect"),
+        Rows<PObjCombo>("Combo", PObjCombo::ON_FOCUS, PObjCombo::ON_MOUSE_MOVE, "OnSelectItem"),
+        Rows<PObjEdit>("Edit", PObjEdit::ON_FOCUS, PObjEdit::ON_MOUSE_MOVE, "OnReturnKey"),
+        Rows<PObjGroup>("Group", -1, -1, "SetTextColor"),
+        Rows<PObjLabel>("Label", PObjLabel::ON_FOCUS, PObjLabel::ON_MOUSE_MOVE, "OnMouseMove"),
+        Rows<PObjList>("List", PObjList::ON_FOCUS, PObjList::ON_MOUSE_MOVE, "OnDbSelectItem"),
+        Rows<PObjProgress>("Progress", PObjProgress::ON_FOCUS, PObjProgress::ON_MOUSE_MOVE, "OnMouseMove"),
+        Rows<PObjRadio>("Radio", PObjRadio::ON_FOCUS, PObjRadio::ON_MOUSE_MOVE, "OnSelect"),
+        Rows<PObjScroll>("Scroll", PObjScroll::ON_FOCUS, PObjScroll::ON_MOUSE_MOVE, "OnMouseMove"),
+        Rows<PObjSlider>("Slider", PObjSlider::ON_FOCUS, PObjSlider::ON_MOUSE_MOVE, "OnMouseMove"),
+        Rows<PObjStatic>("Static", -1, -1, "SetEdge"),
+    };
+    for (const ClassRows& c : classes) {
+        EXPECT_STREQ("Create", c.rows[c.create].name) << c.cls;
+        EXPECT_STREQ("Destroy", c.rows[c.destroy].name) << c.cls;
+        EXPECT_STREQ(c.lastName, c.rows[c.last].name) << c.cls;
+        if (c.onFocus < 0)
+            continue;
+        EXPECT_STREQ("OnFocus", c.rows[c.onFocus].name) << c.cls;
+        EXPECT_EQ(ROW_EVENT, c.rows[c.onFocus].kind) << c.cls;
+        EXPECT_STREQ("OnMouseMove", c.rows[c.onMouseMove].name) << c.cls;
+    }
+}
+
+// The dialog fires a control's notifications by these rows.
+TEST(ClassMemberRows, NotifiedEventsHoldTheirNames)
+{
+    struct Case {
+        const PMemberRow* rows;
+        int row;
+        const char* name;
+    } cases[] = {
+        {PObjCheck::GetMembers(), 4, "OnButton"},      {PObjCheck::GetMembers(), 9, "OnSelect"},
+        {PObjCombo::GetMembers(), 26, "OnChange"},     {PObjCombo::GetMembers(), 31, "OnSelectItem"},
+        {PObjEdit::GetMembers(), 38, "OnButton"},      {PObjEdit::GetMembers(), 39, "OnChange"},
+        {PObjEdit::GetMembers(), 44, "OnReturnKey"},   {PObjLabel::GetMembers(), 18, "OnButton"},
+        {PObjList::GetMembers(), 43, "OnButton"},      {PObjList::GetMembers(), 45, "OnKey"},
+        {PObjList::GetMembers(), 49, "OnSelectItem"},  {PObjList::GetMembers(), 50, "OnDbSelectItem"},
+        {PObjProgress::GetMembers(), 11, "OnButton"},  {PObjRadio::GetMembers(), 6, "OnButton"},
+        {PObjRadio::GetMembers(), 11, "OnSelect"},     {PObjScroll::GetMembers(), 7, "OnButton"},
+        {PObjScroll::GetMembers(), 8, "OnChange"},     {PObjSlider::GetMembers(), 15, "OnButton"},
+        {PObjSlider::GetMembers(), 16, "OnChange"},
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(c.name, c.rows[c.row].name) << "row " << c.row;
+}
+
+}  // namespace
