@@ -18,15 +18,8 @@ const ClassTypeCode TYPE_WINDOW = 0x02574E44;     // WND
 const ClassTypeCode TYPE_RECTANGLE_ARG = 0x02524331;  // RC1
 const ClassTypeCode TYPE_POINT_ARG = 0x02505431;  // PT1
 const ClassTypeCode TYPE_SIZE_ARG = 0x02535A31;   // SZ1
-const ClassTypeCode TYPE_COLOR_ARG = 0x02434C52;  // CLR
 const ClassTypeCode TYPE_CURSOR = 0x02435552;     // CUR
-const ClassTypeCode TYPE_FONT = 0x02464E54;       // FNT
-const ClassTypeCode TYPE_MENU = 0x024D4E55;       // MNU
 const ClassTypeCode TYPE_TOOLBAR = 0x02544F42;    // TOB
-
-enum ControlErrorCode {
-    RUN_ERROR_ALREADY_INITIALIZED = 3014
-};
 
 // The event results of the Global class.
 enum EventResult { EVENT_OK = 0, EVENT_CANCEL = -1, EVENT_QUIT = 1 };

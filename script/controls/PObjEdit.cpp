@@ -11,7 +11,7 @@ namespace {
 typedef PObjEdit P;
 
 const PMemberParam kReadOnly[] = {Param(TYPE_INTEGER, "readOnly", "bool")};
-const PMemberParam kColor[] = {Param(TYPE_COLOR_ARG, "color")};
+const PMemberParam kColor[] = {Param(TYPE_COLOR, "color")};
 const PMemberParam kLineOrCaret[] = {IntParam("iLine", "-1", -1)};
 const PMemberParam kLine[] = {Param(TYPE_INTEGER, "iLine")};
 const PMemberParam kChar[] = {Param(TYPE_INTEGER, "iChar")};

@@ -8,7 +8,7 @@ namespace {
 
 typedef PObjGroup P;
 
-const PMemberParam kColor[] = {Param(TYPE_COLOR_ARG, "color")};
+const PMemberParam kColor[] = {Param(TYPE_COLOR, "color")};
 
 const PMemberRow kRows[] = {
     Method("Create", TYPE_INTEGER, "bool", kCreateParams),
@@ -20,7 +20,7 @@ static_assert(sizeof(kRows) / sizeof(kRows[0]) == P::MEMBER_COUNT, "one row per 
 
 PObjColor* ColorArg(P& self, ArgCell* args, bool* failed)
 {
-    return static_cast<PObjColor*>(RequiredArg(&self, args, 0, TYPE_COLOR_ARG, failed));
+    return static_cast<PObjColor*>(RequiredArg(&self, args, 0, TYPE_COLOR, failed));
 }
 
 bool GetTextColor(P& self, ArgCell* args, void** result)

@@ -11,7 +11,7 @@ namespace {
 
 typedef PObjLabel P;
 
-const PMemberParam kColor[] = {Param(TYPE_COLOR_ARG, "color")};
+const PMemberParam kColor[] = {Param(TYPE_COLOR, "color")};
 const PMemberParam kFile[] = {Param(TYPE_FILE, "file")};
 const PMemberParam kPath[] = {Param(TYPE_STRING, "path")};
 const PMemberParam kResource[] = {Param(TYPE_STRING, "name", "@text")};

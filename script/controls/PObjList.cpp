@@ -17,7 +17,7 @@ const ClassTypeCode TYPE_INTEGER_ARRAY = 0x02415249;  // ARI
 const PMemberParam kIndex[] = {Param(TYPE_INTEGER, "index")};
 const PMemberParam kFind[] = {Param(TYPE_STRING, "text"), IntParam("iStart", "0", 0)};
 const PMemberParam kIntList[] = {Param(TYPE_INTEGER_ARRAY, "list")};
-const PMemberParam kColor[] = {Param(TYPE_COLOR_ARG, "color")};
+const PMemberParam kColor[] = {Param(TYPE_COLOR, "color")};
 const PMemberParam kPoint[] = {Param(TYPE_INTEGER, "x"), Param(TYPE_INTEGER, "y")};
 const PMemberParam kItemRect[] = {Param(TYPE_INTEGER, "index"), Param(TYPE_RECTANGLE_ARG, "rect")};
 const PMemberParam kInsert[] = {Param(TYPE_STRING, "text"), IntParam("index", "-1", -1), IntParam("iImg", "-1", -1),
@@ -26,7 +26,7 @@ const PMemberParam kInsertList[] = {Param(TYPE_STRINGARRAY, "list"), IntParam("i
                                     IntParam("iImg", "-1", -1), IntParam("iImg2", "-1", -1),
                                     IntParam("data", "0", 0)};
 const PMemberParam kDown[] = {IntParam("down", "true", 1, "bool")};
-const PMemberParam kColors[] = {NullParam(TYPE_COLOR_ARG, "selBackr"), NullParam(TYPE_COLOR_ARG, "selText")};
+const PMemberParam kColors[] = {NullParam(TYPE_COLOR, "selBackr"), NullParam(TYPE_COLOR, "selText")};
 const PMemberParam kImageList[] = {Param(TYPE_IMAGE_LIST, "list")};
 const PMemberParam kData[] = {Param(TYPE_INTEGER, "index"), Param(TYPE_INTEGER, "data")};
 const PMemberParam kImage[] = {Param(TYPE_INTEGER, "index"), Param(TYPE_INTEGER, "iImg")};

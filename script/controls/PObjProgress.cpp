@@ -12,7 +12,7 @@ namespace {
 typedef PObjProgress P;
 
 const PMemberParam kValue[] = {Param(TYPE_INTEGER, "value")};
-const PMemberParam kColor[] = {Param(TYPE_COLOR_ARG, "color")};
+const PMemberParam kColor[] = {Param(TYPE_COLOR, "color")};
 const PMemberParam kMarquee[] = {IntParam("enabled", "true", 1, "bool"), IntParam("ms", "20", 20)};
 const PMemberParam kRange[] = {Param(TYPE_INTEGER, "min"), Param(TYPE_INTEGER, "max")};
 

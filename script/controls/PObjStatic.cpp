@@ -9,7 +9,7 @@ namespace {
 
 typedef PObjStatic P;
 
-const PMemberParam kColor[] = {Param(TYPE_COLOR_ARG, "color")};
+const PMemberParam kColor[] = {Param(TYPE_COLOR, "color")};
 const PMemberParam kImage[] = {Param(TYPE_IMAGE, "image")};
 const PMemberParam kMode[] = {IntParam("mode", "DRAW_TOPLEFT", 0, "DRAW_*")};
 const PMemberParam kEdge[] = {Param(TYPE_INTEGER, "edge", "Paint.EDGE_*"),

@@ -8,7 +8,7 @@ namespace {
 
 const ClassTypeCode kInt = TYPE_INTEGER;
 
-const PMemberParam kColor[] = {Param(TYPE_COLOR_ARG, "color")};
+const PMemberParam kColor[] = {Param(TYPE_COLOR, "color")};
 const PMemberParam kImage[] = {Param(TYPE_IMAGE, "image")};
 const PMemberParam kMode[] = {IntParam("mode", "DRAW_TOPLEFT", 0, "DRAW_*")};
 const PMemberParam kButtonParams[] = {

@@ -375,7 +375,7 @@ bool ShowCursor(PObject& self, SWnd& window, ArgCell* args, void** result)
 bool GetBackColor(PObject& self, SWnd& window, ArgCell* args, void** result)
 {
     bool failed = false;
-    PObjColor* color = static_cast<PObjColor*>(RequiredArg(&self, args, 0, TYPE_COLOR_ARG, &failed));
+    PObjColor* color = static_cast<PObjColor*>(RequiredArg(&self, args, 0, TYPE_COLOR, &failed));
     if (!color)
         return !failed;
     color->SetColorRef(window.GetBackColor());
@@ -384,7 +384,7 @@ bool GetBackColor(PObject& self, SWnd& window, ArgCell* args, void** result)
 
 bool SetBackColor(PObject& self, SWnd& window, ArgCell* args, void** result)
 {
-    PObjColor* color = ArgAs<PObjColor>(args, 0, TYPE_COLOR_ARG);
+    PObjColor* color = ArgAs<PObjColor>(args, 0, TYPE_COLOR);
     window.SetBackColor(color ? color->ToColorRef() : SDK_COLOR_NONE);
     return true;
 }
