@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # The system's main job: a project becomes an executable that a user starts.
 # This sets up and builds the tree, copies the sample project (samples/sample:
-# a script source, a dialog kept for later, a text and an icon) into the build
-# folder, builds it with the shell's build functions into a standalone
-# executable (the runtime program with the compiled program, the resources,
-# the icon and the version strings) and starts that executable under Wine
-# (under a private Xvfb display when there is no display). The sample program
-# counts the calls of its Loop member, writes what it did beside its
-# executable and quits; this prints that report and the exit code.
+# a script source, a dialog, a text and an icon) into the build folder, builds
+# it with the shell's build functions into a standalone executable (the
+# runtime program with the compiled program, the resources, the icon and the
+# version strings) and starts that executable under Wine. The sample shows
+# its dialog; its Close button writes what the program did beside the
+# executable and ends it.
+#   With a display, the program runs until the user presses Close.
+#   Without one, it runs under a private Xvfb display: once the dialog shows,
+#   run.sh saves a picture of it as $BUILD_DIR/sample-window.bmp and presses
+#   Close itself.
+# Then this prints the program's report and its exit code.
 set -euo pipefail
 SRC_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 BUILD_DIR=${BUILD_DIR:-$SRC_DIR/build-win64}
@@ -17,6 +21,7 @@ if [[ "${1:-}" != --run ]]; then
   mkdir -p "$BUILD_DIR"
   "$SRC_DIR/test.sh" --build-only >"$BUILD_DIR/run-build.log" 2>&1 || { cat "$BUILD_DIR/run-build.log"; exit 1; }
   if [[ -z "${DISPLAY:-}" ]]; then
+    export MIVOKA_RUN_UNATTENDED=1
     exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$SRC_DIR/run.sh" --run
   fi
   exec bash "$SRC_DIR/run.sh" --run
@@ -40,10 +45,26 @@ fi
 echo "Built $(echo "$built" | tr -d '\r')"
 echo "Starting it"
 status=0
-"$WINE" "$project/release/Release/sample.exe" </dev/null >/dev/null 2>&1 || status=$?
+if [[ -n "${MIVOKA_RUN_UNATTENDED:-}" ]]; then
+  "$WINE" "$project/release/Release/sample.exe" </dev/null >/dev/null 2>&1 &
+  program=$!
+  shot="$BUILD_DIR/sample-window.bmp"
+  rm -f "$shot"
+  if "$WINE" "$BUILD_DIR/samples/window_shot.exe" Sample "$(winpath "$shot")" Close </dev/null 2>/dev/null; then
+    echo "Saved a picture of its window: $shot"
+  else
+    echo "Its window could not be photographed"
+  fi
+  wait "$program" || status=$?
+else
+  echo "Press the dialog's Close button to end it."
+  "$WINE" "$project/release/Release/sample.exe" </dev/null >/dev/null 2>&1 || status=$?
+fi
 echo "The program ended with exit code $status and reported:"
-# The program saves its report as a StringArray: one Base64 text per line.
+# The program saves its report as a StringArray: one Base64 text per line,
+# unpadded and closed by the SDK's end mark "=".
 tr -d '\r' <"$project/release/Release/sample-output.txt" | while read -r line; do
-  while (( ${#line} % 4 )); do line+="="; done   # the writer leaves out the padding
+  line=${line%%=*}
+  while (( ${#line} % 4 )); do line+="="; done
   printf '  %s\n' "$(printf '%s' "$line" | base64 -d)"
 done

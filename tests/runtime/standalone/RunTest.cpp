@@ -1,5 +1,6 @@
-// Built executables started as processes: the Loop member as idle step,
-// quitting from the Constructor or from Loop, and the exit codes.
+// Built executables started as processes: the sample's dialog answering a
+// click, the Loop member as idle step, quitting from the Constructor or from
+// Loop, and the exit codes.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -67,7 +68,6 @@ TEST(RunTest, ProgramsEndWithTheirExitCodeAndReport)
         const char* report;   // its lines; null: no file written
     };
     const Case cases[] = {
-        {"sample", 0, "sample-output.txt", "constructed; Loop called 5 times; quitting; "},
         {"loopcount", 0, "result.txt", "loop calls 7; "},
         {"loopfail", 0, "result.txt", "loop calls 1; "},
         {"constructorquit", 0, "result.txt", "loop calls 0; "},
@@ -84,6 +84,54 @@ TEST(RunTest, ProgramsEndWithTheirExitCodeAndReport)
         else
             EXPECT_EQ(report, "") << c.name;
     }
+}
+
+namespace {
+
+HWND WaitForWindow(const char* title)
+{
+    for (int waited = 0; waited < 600; waited++) {
+        HWND window = FindWindowA(nullptr, title);
+        if (window && IsWindowVisible(window))
+            return window;
+        Sleep(50);
+    }
+    return nullptr;
+}
+
+int WaitForEnd(HANDLE process)
+{
+    DWORD code = DWORD(-2);
+    if (WaitForSingleObject(process, kRunLimitMs) == WAIT_OBJECT_0)
+        GetExitCodeProcess(process, &code);
+    else
+        TerminateProcess(process, 99);
+    CloseHandle(process);
+    return int(code);
+}
+
+}  // namespace
+
+TEST(RunTest, TheSampleShowsItsDialogAndEndsOnItsCloseButton)
+{
+    std::string output = Executable("sample");
+    output = output.substr(0, output.rfind('\\') + 1) + "sample-output.txt";
+    DeleteFileA(output.c_str());
+    HANDLE process = nullptr;
+    ASSERT_EQ(StartProgram(Executable("sample"), &process), 0);
+    HWND dialog = WaitForWindow("Sample");
+    HWND close = dialog ? FindWindowExA(dialog, nullptr, nullptr, "Close") : nullptr;
+    HWND label = dialog ? FindWindowExA(dialog, nullptr, nullptr, "Hello from the sample program.") : nullptr;
+    EXPECT_NE(nullptr, label) << "the dialog's label";
+    if (!close) {
+        TerminateProcess(process, 99);
+        CloseHandle(process);
+        FAIL() << "no dialog titled Sample with a Close button";
+    }
+    SendMessageA(close, BM_CLICK, 0, 0);
+    EXPECT_EQ(WaitForEnd(process), 0);
+    EXPECT_EQ(Report(Result("sample", "sample-output.txt")),
+              "constructed; dialog shown; Close clicked; quitting; ");
 }
 
 TEST(RunTest, ATruncatedExecutableShowsCorruptedFileAndEndsWithOne)
@@ -105,11 +153,5 @@ TEST(RunTest, ATruncatedExecutableShowsCorruptedFileAndEndsWithOne)
     EnumChildWindows(box, CollectText, reinterpret_cast<LPARAM>(&texts));
     EXPECT_NE(texts.find("Corrupted File"), std::string::npos) << texts;
     PostMessageA(box, WM_COMMAND, IDOK, 0);
-    DWORD code = DWORD(-2);
-    if (WaitForSingleObject(process, kRunLimitMs) == WAIT_OBJECT_0)
-        GetExitCodeProcess(process, &code);
-    else
-        TerminateProcess(process, 99);
-    CloseHandle(process);
-    EXPECT_EQ(int(code), 1);
+    EXPECT_EQ(WaitForEnd(process), 1);
 }
