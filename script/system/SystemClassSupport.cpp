@@ -1,6 +1,7 @@
 #include "SystemClassSupport.h"
 
 #include "PApp.h"
+#include "PObjDialog.h"
 #include "PObjFile.h"
 #include "PObjStringArray.h"
 #include "SResource.h"
@@ -24,7 +25,9 @@ HIMAGELIST ImageListArg(const ArgCell* args, int i)
 
 HWND DialogWindowArg(const ArgCell* args, int i)
 {
-    return nullptr;
+    PObjDialog* dialog = ArgAs<PObjDialog>(args, i, TYPE_DIALOG);
+    PObjDialog::_PDialog* window = dialog ? dialog->GetWindow() : nullptr;
+    return window ? window->GetHandle() : nullptr;
 }
 
 namespace {

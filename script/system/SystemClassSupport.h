@@ -68,8 +68,8 @@ SStringArray* StringListArg(const ArgCell* args, int i);
 // part of the engine yet, so no argument carries one and the answer is null.
 HIMAGELIST ImageListArg(const ArgCell* args, int i);
 
-// The window of the Dialog argument i, null when there is none. The Dialog
-// class is not part of the engine yet, so no argument carries one.
+// The window of the Dialog argument i, null when there is none or when the
+// dialog has no window.
 HWND DialogWindowArg(const ArgCell* args, int i);
 
 // The program's resources: whether the entry of name (in the kind's folder
