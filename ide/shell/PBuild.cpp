@@ -4,6 +4,7 @@
 
 #include "BuiltFile.h"
 #include "ExeResources.h"
+#include "ModuleExports.h"
 #include "NameRules.h"
 #include "PApp.h"
 #include "PBug.h"
@@ -192,6 +193,41 @@ bool AddIcon(SFileMem* image, const char* iconPath, const SString& folder)
     return ok;
 }
 
+bool Alert(PBuildOutcome* outcome, int code, const SString& name)
+{
+    PBug* bug = new PBug(PBug::KIND_COMPILE, code);
+    bug->Name = name;
+    outcome->bugs.Add(bug);
+    return false;
+}
+
+// A module runs inside another program, which has the application: no
+// class of the module's own may lean on one.
+bool UsesApplication(PApp& app)
+{
+    for (int i = 0; i < app.GetDefinitionCount(); i++) {
+        PObjectDefinition* cls = app.GetDefinition(i);
+        if (cls->GetOrigin() == ORIGIN_SOURCE && cls->GetTypeCode() != TYPE_APPLICATION &&
+            cls->UsesClass(TYPE_APPLICATION))
+            return true;
+    }
+    return false;
+}
+
+bool FormModuleHeader(const PProject& project, const PProjectVersion& version, PApp& app,
+                      builtfile::ModuleHeader* header, PBuildOutcome* outcome)
+{
+    if (!IsIdentifier(TextOf(version.pokName)))
+        return Alert(outcome, 2321, SString("Pok_") + TextOf(version.pokName));
+    if (UsesApplication(app))
+        return Alert(outcome, 2322, SString(""));
+    header->pokName = version.pokName;
+    header->version = project.version;
+    header->control = version.pokControl;
+    builtfile::AddModuleExports(app.GetPokApplicationDefinition(), header);
+    return true;
+}
+
 VersionTexts TextsOf(const PProject& project)
 {
     VersionTexts texts;
@@ -202,6 +238,17 @@ VersionTexts TextsOf(const PProject& project)
     texts.product = project.name;
     texts.productVersion = project.version;
     return texts;
+}
+
+bool AddExeResources(const PProject& project, const SString& folder, SFileMem* image,
+                     PBuildOutcome* outcome)
+{
+    SString icon = FindProjectIcon(project);
+    if (!icon.IsEmpty() && !AddIcon(image, TextOf(icon), folder))
+        return Refuse(outcome, SString("The icon ") + TextOf(icon) + " cannot be written.");
+    if (!WriteVersionStrings(image, TextsOf(project)))
+        return Refuse(outcome, "The runtime image has no version strings to fill.");
+    return true;
 }
 
 }  // namespace
@@ -272,8 +319,9 @@ bool BuildProjectVersion(PProject& project, int versionIndex, const char* runtim
     if (!ReadWhole(TextOf(imagePath), &image))
         return Refuse(outcome, SString("The runtime image ") + GetRuntimeImageName(kind) +
                                    " is not available.");
-    if (module)
-        return Refuse(outcome, "Plug-in modules cannot be built yet.");
+    builtfile::ModuleHeader header;
+    if (module && !FormModuleHeader(project, *version, app, &header, outcome))
+        return false;
 
     SStringArray moduleFiles;
     CollectModuleFiles(app, &moduleFiles);
@@ -285,13 +333,11 @@ bool BuildProjectVersion(PProject& project, int versionIndex, const char* runtim
     SDisk disk;
     if (!disk.CreateFolder(TextOf(folder), true))
         return Refuse(outcome, SString("The folder ") + TextOf(folder) + " cannot be created.");
-    outcome->builtPath = folder + TextOf(project.GetTitle()) + ".exe";
+    outcome->builtPath = module ? folder + "Pok_" + TextOf(version->pokName) + ".pok"
+                                : folder + TextOf(project.GetTitle()) + ".exe";
 
-    SString icon = FindProjectIcon(project);
-    if (!icon.IsEmpty() && !AddIcon(&image, TextOf(icon), folder))
-        return Refuse(outcome, SString("The icon ") + TextOf(icon) + " cannot be written.");
-    if (!WriteVersionStrings(&image, TextsOf(project)))
-        return Refuse(outcome, "The runtime image has no version strings to fill.");
+    if (!module && !AddExeResources(project, folder, &image, outcome))
+        return false;
     if (!PackResources(project.GetResFolder(), &key, version->compress, &package))
         return Refuse(outcome, "The resources cannot be packed.");
     key.Begin();
@@ -304,6 +350,7 @@ bool BuildProjectVersion(PProject& project, int versionIndex, const char* runtim
     parts.moduleFiles = &moduleFiles;
     parts.resourcePackage = &package;
     parts.programBlock = &program;
+    parts.moduleHeader = module ? &header : nullptr;
     if (!builtfile::WriteBuiltFile(TextOf(outcome->builtPath), parts))
         return Refuse(outcome, SString("The file ") + TextOf(outcome->builtPath) +
                                    " cannot be written.");

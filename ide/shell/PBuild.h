@@ -1,7 +1,8 @@
-// The build of one project version into a standalone executable: the steps
-// that need no window, for the main window's build command to call. Source
-// and compile errors come back as error records for the alerts list; other
-// refusals as a message text.
+// The build of one project version into a standalone executable or a
+// plug-in module: the steps that need no window, for the main window's
+// build command to call. Source and compile errors (and a module's name and
+// application refusals) come back as error records for the alerts list;
+// other refusals as a message text.
 #pragma once
 
 #include "SArray.h"

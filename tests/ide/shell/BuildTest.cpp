@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -322,10 +323,6 @@ TEST(BuildTest, RefusesVersionsThatCannotBeBuilt)
         {"a name that climbs out of the release folder",
          OneVersion("..\\..\\outside"), "not a valid version name"},
         {"an empty name", OneVersion(""), "not a valid version name"},
-        {"a plug-in module, whose runtime is not built yet",
-         "<default value=\"Mod\"/><version><name value=\"Mod\"/><type value=\"1\"/>"
-         "<pokName value=\"Mod\"/></version>", "poklet.dll",
-         "object PokApplication\r\n{\r\nInteger n\r\n}\r\n"},
     };
     for (const Case& c : cases) {
         std::string project = MakeProject("refused", c.source, "<name value=\"X\"/>", c.versions);
@@ -335,6 +332,143 @@ TEST(BuildTest, RefusesVersionsThatCannotBeBuilt)
         SDisk disk;
         EXPECT_FALSE(disk.IsExist((testpaths::TempDir() + "outside").c_str())) << c.what;
     }
+}
+
+// The module header as a host reads it: the strings from E on.
+struct ReadHeader {
+    std::string name, version;
+    int control = -1;
+    uint32_t counts[4] = {};
+    std::vector<std::string> lists[3];
+};
+
+bool ReadModuleHeader(const std::string& path, ReadHeader* header)
+{
+    std::string file = ReadAll(path);
+    if (file.size() < 20)
+        return false;
+    uint32_t at = 0;
+    memcpy(&at, file.data() + file.size() - 4, 4);
+    size_t end = file.size() - 20;
+    auto text = [&](std::string* out) {
+        size_t zero = file.find('\0', at);
+        if (zero == std::string::npos || zero >= end)
+            return false;
+        *out = file.substr(at, zero - at);
+        at = uint32_t(zero + 1);
+        return true;
+    };
+    if (at >= end || !text(&header->name) || !text(&header->version) || at + 17 > end)
+        return false;
+    header->control = file[at++];
+    memcpy(header->counts, file.data() + at, 16);
+    at += 16;
+    for (int list = 0; list < 3; list++) {
+        for (uint32_t i = 0; i < header->counts[list]; i++) {
+            std::string item;
+            if (!text(&item))
+                return false;
+            header->lists[list].push_back(item);
+        }
+    }
+    return at == end;
+}
+
+std::string ModuleVersion(const std::string& pokName, bool control = false)
+{
+    return "<default value=\"Mod\"/><version><name value=\"Mod\"/><type value=\"1\"/>"
+           "<pokName value=\"" + pokName + "\"/><pokControl value=\"" + (control ? "1" : "0") +
+           "\"/></version>";
+}
+
+// Members a host can call with plain values go into the header; a
+// constructor and a member taking an object do not.
+const char* const kModuleProgram =
+    "object PokApplication\r\n{\r\nconstant LIMIT 10\r\nconstant RATE 1.5\r\n"
+    "constant LABEL \"top\"\r\nInteger total\r\n}\r\n\r\n"
+    "object Helper\r\n{\r\nInteger x\r\n}\r\n\r\n"
+    "function PokApplication.Constructor()\r\n{\r\ntotal = 0\r\n}\r\n\r\n"
+    "function Integer PokApplication.Add(Integer n, Integer by = 2)\r\n{\r\n"
+    "total += n * by\r\nreturn total\r\n}\r\n\r\n"
+    "function PokApplication.Keep(Helper h)\r\n{\r\n}\r\n\r\n"
+    "event PokApplication.OnStep(Integer total)\r\n{\r\n}\r\n";
+
+// "Add@7" as "Add@"; the member index is the compiler's to choose.
+std::string WithoutRow(std::string name)
+{
+    size_t at = name.find('@');
+    return at == std::string::npos ? name : name.substr(0, at + 1);
+}
+
+TEST(BuildTest, AModuleCarriesItsHeaderBehindTheProgram)
+{
+    std::string project = MakeProject("module", kModuleProgram,
+                                      "<name value=\"M\"/><version value=\"2.5 beta\"/>",
+                                      ModuleVersion("Counter", true));
+    std::string built;
+    ASSERT_TRUE(Build(project, &built)) << built;
+    EXPECT_EQ(built, testpaths::TempDir() + "module\\release\\Mod\\Pok_Counter.pok");
+    ReadHeader header;
+    ASSERT_TRUE(ReadModuleHeader(built, &header));
+    EXPECT_EQ(header.name, "Pok_Counter");
+    EXPECT_EQ(header.version, "2.5 beta") << "the application's version, not its name";
+    EXPECT_EQ(header.control, 1);
+    EXPECT_EQ(header.counts[3], 0u);
+    EXPECT_EQ(header.lists[0], (std::vector<std::string>{"2", "LIMIT", "10", "3", "RATE", "1.5",
+                                                         "4", "LABEL", "top"}));
+    std::vector<std::string> functions = header.lists[1];
+    ASSERT_FALSE(functions.empty());
+    functions[0] = WithoutRow(functions[0]);
+    EXPECT_EQ(functions, (std::vector<std::string>{"Add@", "2", "2", "2", "n", "0", "", "2", "by",
+                                                   "1", "2"}));
+    std::vector<std::string> events = header.lists[2];
+    ASSERT_FALSE(events.empty());
+    events[0] = WithoutRow(events[0]);
+    EXPECT_EQ(events, (std::vector<std::string>{"OnStep@", "1", "1", "2", "total"}));
+
+    builtfile::Trailer trailer;
+    SFilePath file;
+    ASSERT_TRUE(file.Open(built.c_str(), false, false, true, true));
+    ASSERT_TRUE(builtfile::ReadTrailer(&file, trailer));
+    std::string image = ReadAll(RuntimeFolder() + "poklet.dll");
+    EXPECT_EQ(ReadAll(built).substr(0, trailer.keyBlock), image) << "the module runtime, unchanged";
+}
+
+const char* const kPlainModule = "object PokApplication\r\n{\r\nInteger n\r\n}\r\n";
+
+TEST(BuildTest, RefusesModulesThatCannotBeBuilt)
+{
+    struct Case {
+        const char* what;
+        std::string pokName;
+        int code;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"an empty name", "", 2321, "[Pok_] is not a valid Module name"},
+        {"a name that ends with \"_\"", "Bad_", 2321, "[Pok_Bad_] is not a valid Module name"},
+        {"a name that climbs out of its folder", "..\\x", 2321, "[Pok_..\\x] is not a valid Module name"},
+    };
+    for (const Case& c : cases) {
+        std::string project = MakeProject("badmodule", kPlainModule, "<name value=\"X\"/>",
+                                          ModuleVersion(c.pokName));
+        PProject loaded;
+        ASSERT_TRUE(loaded.Load(project.c_str()));
+        PBuildOutcome outcome;
+        EXPECT_FALSE(BuildProjectVersion(loaded, 0, RuntimeFolder().c_str(), &outcome)) << c.what;
+        ASSERT_EQ(outcome.bugs.GetCount(), 1) << c.what << ": " << Bugs(outcome);
+        EXPECT_EQ(outcome.bugs.Get(0)->Code, c.code) << c.what;
+        EXPECT_EQ(Text(outcome.bugs.Get(0)->GetMessageText()), c.text) << c.what;
+        DeleteBugs(outcome);
+        SDisk disk;
+        EXPECT_FALSE(disk.IsExist((testpaths::TempDir() + "badmodule\\release").c_str())) << c.what;
+    }
+
+    std::string project = MakeProject("noruntime", kPlainModule, "<name value=\"X\"/>",
+                                      ModuleVersion("Mod"));
+    std::string result;
+    EXPECT_FALSE(Build(project, &result, testpaths::TempDir() + "no-runtimes\\"));
+    EXPECT_NE(result.find("poklet.dll"), std::string::npos) << result;
 }
 
 TEST(BuildTest, VisualCodeOutputBecomesProjectResources)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BuiltFile.h"
+#include "ModuleExports.h"
 #include "PApp.h"
 #include "PBug.h"
 #include "PObjectDefinition.h"
@@ -40,41 +41,6 @@ std::string ProgramFolder(const char* name)
 
 #if MIVOKA_DIAGNOSTIC
 
-std::string TypeDigit(const PObjectInfo* slot)
-{
-    switch (slot ? slot->GetTypeCode() : TYPE_VOID) {
-    case TYPE_INTEGER: return "2";
-    case TYPE_FLOAT: return "3";
-    case TYPE_STRING: return "4";
-    case TYPE_UNISTRING: return "5";
-    default: return "1";
-    }
-}
-
-// The header rows of the main class, as the build writes them: each row
-// named with its member index.
-void AddRows(PObjectDefinition* cls, int kind, SStringArray& list)
-{
-    for (int row = 0; row < cls->GetFunctionCount(); row++) {
-        if (cls->GetFunctionKind(row) != kind)
-            continue;
-        std::string name = cls->GetFunctionName(row).GetBuffer();
-        name += "@" + std::to_string(cls->GetMemberIndex(row));
-        list.Add(SString(name.c_str()));
-        list.Add(SString(TypeDigit(cls->GetReturnInfo(row)).c_str()));
-        list.Add(SString(std::to_string(cls->GetParamCount(row)).c_str()));
-        for (int i = 0; i < cls->GetParamCount(row); i++) {
-            PObjectInfo* param = cls->GetParam(row, i);
-            list.Add(SString(TypeDigit(param).c_str()));
-            list.Add(param->GetName());
-            if (kind == ROW_FUNCTION) {
-                list.Add(SString("0"));
-                list.Add(SString(""));
-            }
-        }
-    }
-}
-
 bool ReadImage(const std::string& path, SFileMem* image)
 {
     SFilePath file;
@@ -99,8 +65,7 @@ void BuildModule(const std::string& path, const char* pokName)
     builtfile::ModuleHeader header;
     header.pokName = pokName;
     header.version = "1.2";
-    AddRows(main, ROW_FUNCTION, header.functions);
-    AddRows(main, ROW_EVENT, header.events);
+    builtfile::AddModuleExports(main, &header);
 
     SFileMem key, block, package, image;
     ASSERT_TRUE(builtfile::MakeKeyBlock(&key));
