@@ -2,7 +2,8 @@
 // programs become executables (the runtime tests start them), the layout
 // of what is appended, the icon and version strings as Windows reads them
 // back, the version's own keywords, and the refusals that leave the
-// previous output untouched.
+// previous output untouched; plug-in modules with the header a host reads
+// and the module names that are refused.
 #include <gtest/gtest.h>
 #include <windows.h>
 
