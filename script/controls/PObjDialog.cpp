@@ -253,7 +253,7 @@ namespace wm = windowmembers;
 constexpr Handler W(PWindowMember shared) { return Handler{shared, nullptr, false}; }
 constexpr Handler D(PDialogMember own) { return Handler{nullptr, own, false}; }
 constexpr Handler Free(PDialogMember own) { return Handler{nullptr, own, true}; }
-// A method whose classes (Image, Menu, ToolBar) have nothing to give yet.
+// A method whose classes (Image, ToolBar) have nothing to give yet.
 constexpr Handler None() { return Handler{nullptr, nullptr, false}; }
 
 const Handler kHandlers[] = {
@@ -262,13 +262,13 @@ const Handler kHandlers[] = {
     D(EndModalCancel), D(EndModalOk), W(wm::GetAutoSize), W(wm::GetBackColor), None(), W(wm::GetCaption),
     W(wm::GetCaptionLength), W(wm::GetClientHeight), D(GetClientMargins), D(GetClientMaxSize),
     D(GetClientMinSize), W(wm::GetClientRect), W(wm::GetClientWidth), D(GetControl), D(GetControlCount),
-    W(wm::GetExStyle), W(wm::GetHeight), W(wm::GetHWND), D(GetMaxSize), None(), D(GetMinSize),
+    W(wm::GetExStyle), W(wm::GetHeight), W(wm::GetHWND), D(GetMaxSize), D(GetMenu), D(GetMinSize),
     W(wm::GetMouse), W(wm::GetMouseX), W(wm::GetMouseY), Free(GetName), D(GetParent), D(GetPopupParent),
     W(wm::GetRect), D(GetRegistryPositions), W(wm::GetScreenRect), D(GetStatusBarPos), D(GetStatusBarText),
     W(wm::GetStyle), D(GetSubClientRect), None(), D(GetTopParent), D(GetTopPopupParent),
     W(wm::GetUserData), W(wm::GetWidth), W(wm::GetX), W(wm::GetY), W(wm::HasFocus), W(wm::IsEnabled),
-    D(IsMaximized), D(IsMinimized), D(IsModal), D(IsPopup), W(wm::IsVisible), Free(LoadFile), D(LoadMenu),
-    D(LoadMenu), D(LoadMenu), Free(LoadPath), Free(LoadResource), D(Maximize), D(MessageBox), D(Minimize),
+    D(IsMaximized), D(IsMinimized), D(IsModal), D(IsPopup), W(wm::IsVisible), Free(LoadFile), D(LoadMenuFile),
+    D(LoadMenuPath), D(LoadMenuResource), Free(LoadPath), Free(LoadResource), D(Maximize), D(MessageBox), D(Minimize),
     W(wm::Move), Free(New), W(wm::PointToClient), W(wm::PointToScreen), W(wm::RectToClient),
     W(wm::RectToScreen), W(wm::Redraw), D(ResetRegistryPositions), W(wm::Resize), D(Restore),
     D(SetAlwaysOnTop), W(wm::SetAutoSize), W(wm::SetBackColor), None(), None(), W(wm::SetCaption),

@@ -12,8 +12,10 @@
 #include "PScriptWindow.h"
 #include "SArray.h"
 #include "SDialog.h"
+#include "SImageList.h"
 #include "SString.h"
 
+class PObjMenu;
 class PObjectDefinition;
 class SFile;
 struct PMemberRow;
@@ -72,6 +74,13 @@ public:
     // The loader: the window from a dialog file, one script object per
     // control, bound to the handler object.
     bool LoadDialogFile(SFile* file, SWnd* parent, PObject* handler, bool popup, const char* param);
+    // The menus of a menu file become Menu objects; the first, the menu
+    // bar, is set on the window and returned. Null on failure.
+    PObjMenu* LoadMenuFile(SFile* file);
+    PObjMenu* CreateMenuObjects(SArray<SMenu*>* menus);
+    void FreeMenus();
+    int GetMenuObjectCount() const { return m_menus.GetCount(); }
+    PObjMenu* GetMenuObject(int index) const { return m_menus.Get(index); }
     // Releases everything a load or New made.
     void Free();
     void DeleteControlObjects();
@@ -101,4 +110,6 @@ private:
     SArray<PObject*> m_controls;
     bool m_loaded;
     SString m_name;
+    SArray<PObjMenu*> m_menus;
+    SImageList m_menuImages;
 };

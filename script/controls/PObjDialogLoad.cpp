@@ -5,11 +5,13 @@
 #include "ControlClassSupport.h"
 #include "ControlWindowTable.h"
 #include "PApp.h"
+#include "PObjMenu.h"
 #include "PObjectDefinition.h"
 #include "SResource.h"
 #include "SdkInstance.h"
 #include "SResourceEntries.h"
 #include "SValue.h"
+#include "SystemClassSupport.h"
 
 namespace {
 
@@ -54,6 +56,12 @@ int LookupConstantValue(void* owner, const char* name)
     return 0;
 }
 
+// The loaders' menu factory: each menu read is one a Menu object can adopt.
+SMenu* NewMenu(void* owner)
+{
+    return new PObjMenu::_PMenu(nullptr);
+}
+
 }  // namespace
 
 SWnd* PObjDialog::_PDialog::CreateControlWindow(int kind, const SDialogControlRecord* record)
@@ -76,7 +84,7 @@ bool PObjDialog::LoadDialogFile(SFile* file, SWnd* parent, PObject* handler, boo
     ProgramResources resources(app ? app->GetDefaultPackage() : nullptr);
     bool keepHidden = popup && IsStepping(app);
     if (!m_window->CreateFromFile(file, LookupConstantValue, parentHandle, &resources, popup, 0, this,
-                                  nullptr, nullptr, keepHidden)) {
+                                  NewMenu, nullptr, keepHidden)) {
         DeleteScriptWindow(m_window);
         m_window = nullptr;
         return false;
@@ -95,11 +103,65 @@ bool PObjDialog::LoadDialogFile(SFile* file, SWnd* parent, PObject* handler, boo
         if (handler)
             BindEvents(handler, object);
     }
+    // The Menu objects own the file's menus from here on.
+    CreateMenuObjects(&m_window->GetMenus());
+    m_window->GetMenus().RemoveAll();
     PObject::FireEvent(this, ON_LOAD, nullptr, 1, param ? param : "");
     m_loaded = true;
     if (m_window)
         m_window->Redraw(RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW, nullptr, nullptr);
     return true;
+}
+
+PObjMenu* PObjDialog::LoadMenuFile(SFile* file)
+{
+    HWND handle = GetHandle();
+    if (!handle || !file)
+        return nullptr;
+    FreeMenus();
+    PApp* app = GetApp();
+    ProgramResources resources(app ? app->GetDefaultPackage() : nullptr);
+    SArray<SMenu*> menus;
+    if (!ReadMenuFile(&menus, &resources, true, handle, file, &m_menuImages, this, NewMenu, LookupConstantValue))
+        return nullptr;
+    PObjMenu* bar = CreateMenuObjects(&menus);
+    if (bar)
+        m_window->SetMenu(bar->GetMenuHandle(), true);
+    return bar;
+}
+
+PObjMenu* PObjDialog::CreateMenuObjects(SArray<SMenu*>* menus)
+{
+    if (!menus || menus->GetCount() == 0)
+        return nullptr;
+    PApp* app = GetApp();
+    PObjectDefinition* cls = app ? app->FindDefinitionByTypeCode(TYPE_MENU) : nullptr;
+    for (int i = 0; i < menus->GetCount(); i++) {
+        PObjMenu::_PMenu* menu = static_cast<PObjMenu::_PMenu*>(menus->Get(i));
+        PObjMenu* object = cls ? static_cast<PObjMenu*>(cls->Instantiate()) : nullptr;
+        if (!object) {
+            // Without a Menu class nobody would own the menu.
+            delete menu;
+            continue;
+        }
+        object->Adopt(menu);
+        // Chosen items reach the Dialog's OnSelectMenuItem.
+        menu->SetDialogBound(true);
+        m_menus.Add(object);
+    }
+    return m_menus.GetCount() ? m_menus.Get(0) : nullptr;
+}
+
+void PObjDialog::FreeMenus()
+{
+    if (m_window && m_window->GetHandle() && ::GetMenu(m_window->GetHandle()))
+        m_window->SetMenu(nullptr, true);
+    for (int i = m_menus.GetCount() - 1; i >= 0; i--) {
+        PObjMenu* object = m_menus.Get(i);
+        m_menus.Remove(i);
+        PObject::DeleteObject(object, true);
+    }
+    m_menuImages.Destroy();
 }
 
 void PObjDialog::DetachControls()
@@ -129,6 +191,7 @@ void PObjDialog::Close()
 
 void PObjDialog::Free()
 {
+    FreeMenus();
     Close();
     DeleteControlObjects();
     if (!m_window)

@@ -6,6 +6,7 @@
 #include "PApp.h"
 #include "PObjDialog.h"
 #include "PObjFile.h"
+#include "PObjMenu.h"
 #include "PObjectDefinition.h"
 #include "SFileMem.h"
 #include "SFilePath.h"
@@ -228,6 +229,18 @@ bool GetMaxSize(PObjDialog& self, ArgCell* args, void** result)
     return ReturnSize(args, self, &SWnd::GetMaxSize);
 }
 
+bool GetMenu(PObjDialog& self, ArgCell* args, void** result)
+{
+    int id = (int)ArgLow32(args, 0);
+    for (int i = 0; i < self.GetMenuObjectCount(); i++) {
+        PObjMenu* object = self.GetMenuObject(i);
+        bool holds = id == 0 || (object->Menu() && object->Menu()->FindItem(id) >= 0);
+        if (holds)
+            return PObject::ReturnObject(result, object);
+    }
+    return true;
+}
+
 bool GetMinSize(PObjDialog& self, ArgCell* args, void** result)
 {
     return ReturnSize(args, self, &SWnd::GetMinSize);
@@ -345,11 +358,32 @@ bool LoadResource(PObjDialog& self, ArgCell* args, void** result)
     return RunLoad(self, args, result, &memory, handler);
 }
 
-bool LoadMenu(PObjDialog& self, ArgCell* args, void** result)
+bool LoadMenuFile(PObjDialog& self, ArgCell* args, void** result)
 {
-    // The script class Menu has no objects to give yet: no menu file is
-    // loaded and the result stays null.
-    return true;
+    SFile* file = OpenFileArg(args, 0);
+    if (!file)
+        return CheckFailed(&self, CHECK_FILE, RUN_ERROR_FILE_NOT_VALID, 0);
+    return PObject::ReturnObject(result, self.LoadMenuFile(file));
+}
+
+bool LoadMenuPath(PObjDialog& self, ArgCell* args, void** result)
+{
+    SFilePath file;
+    if (!file.Open(PObject::GetArgString(args, 0), false, false, true, false))
+        return true;
+    return PObject::ReturnObject(result, self.LoadMenuFile(&file));
+}
+
+bool LoadMenuResource(PObjDialog& self, ArgCell* args, void** result)
+{
+    SString entry;
+    SResource* package = FindResource(self, PObject::GetArgString(args, 0), RESOURCE_MENU, &entry);
+    if (!package)
+        return CheckFailed(&self, CHECK_RESOURCE, RUN_ERROR_NO_RESOURCE, 0);
+    SFileMem memory;
+    if (!package->ReadEntry(&memory, TextOf(entry), true))
+        return true;
+    return PObject::ReturnObject(result, self.LoadMenuFile(&memory));
 }
 
 bool Maximize(PObjDialog& self, ArgCell* args, void** result)
@@ -436,8 +470,10 @@ bool SetMaxSize(PObjDialog& self, ArgCell* args, void** result)
 
 bool SetMenu(PObjDialog& self, ArgCell* args, void** result)
 {
-    // No Menu object holds a menu bar yet, so every argument removes it.
-    return PObject::ReturnBool(result, Window(self).SetMenu(nullptr, true));
+    // Anything but a menu bar removes the window's bar.
+    PObjMenu* menu = ArgAs<PObjMenu>(args, 0, TYPE_MENU);
+    HMENU bar = menu && menu->Menu() && menu->Menu()->IsBar() ? menu->GetMenuHandle() : nullptr;
+    return PObject::ReturnBool(result, Window(self).SetMenu(bar, true));
 }
 
 bool SetMinSize(PObjDialog& self, ArgCell* args, void** result)

@@ -23,6 +23,14 @@ bool PObjMenu::New(bool bar)
     return false;
 }
 
+void PObjMenu::Adopt(_PMenu* menu)
+{
+    Close();
+    m_menu = menu;
+    if (m_menu)
+        m_menu->SetOwner(this);
+}
+
 // The SMenu destructor takes the items out before it destroys the menu, so
 // child menus of other Menu objects live on.
 void PObjMenu::Close()

@@ -16,6 +16,7 @@ public:
     public:
         explicit _PMenu(PObjMenu* owner) : m_owner(owner), m_dialogBound(false) {}
         void OnCommand(int position, int id) override;
+        void SetOwner(PObjMenu* owner) { m_owner = owner; }
         // A menu a Dialog loaded reports its items to the Dialog.
         void SetDialogBound(bool on) { m_dialogBound = on; }
 
@@ -31,6 +32,9 @@ public:
     _PMenu* Menu() const { return m_menu; }
     bool New(bool bar);
     void Close();
+    // Takes a menu a loader made (the object owns it from now on).
+    void Adopt(_PMenu* menu);
+    HMENU GetMenuHandle() const { return m_menu ? m_menu->GetHandle() : nullptr; }
 
 private:
     _PMenu* m_menu;

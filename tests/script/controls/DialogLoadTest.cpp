@@ -104,6 +104,8 @@ protected:
         package.SetFolder((folder + "res\\").c_str());
         package.AddEntry("dialog\\main");
         package.AddEntry("dialog\\real.dlg");
+        package.AddEntry("menu\\main.mnu");
+        package.AddEntry("menu\\damaged.mnu");
         ASSERT_TRUE(host.Load(folder)) << host.Errors();
         ASSERT_TRUE(host.App().StartApplication(&package)) << host.Errors();
     }
@@ -122,10 +124,10 @@ protected:
         return got.GetInteger();
     }
 
-    std::string Answer(const char* function)
+    std::string Answer(const char* function, std::initializer_list<SValue> args = {})
     {
         SValue got;
-        EXPECT_TRUE(host.Call(function, {}, &got)) << function << ": " << host.Errors();
+        EXPECT_TRUE(host.Call(function, args, &got)) << function << ": " << host.Errors();
         return got.GetString().GetBuffer() ? got.GetString().GetBuffer() : "";
     }
 
@@ -168,6 +170,30 @@ TEST_P(DialogLoadTest, TheCancelButtonEndsTheModalLoop)
     PostMessageA(cancel, BM_CLICK, 0, 0);
     EXPECT_EQ(-1, Number("RunModal")) << host.Errors();
     EXPECT_EQ(1, host.Member("clicks").GetInteger());
+}
+
+TEST_P(DialogLoadTest, AMenuFileBecomesTheBarWhoseItemsReachTheScript)
+{
+    ASSERT_EQ(1, Number("Load", {Text(GetParam().resource)})) << host.Errors();
+    HWND window = FindWindowA(nullptr, "built");
+    RECT before;
+    GetClientRect(window, &before);
+    ASSERT_EQ("2 &File", Answer("LoadMenu", {Text("main.mnu")})) << host.Errors();
+    HMENU bar = GetMenu(window);
+    ASSERT_NE(nullptr, bar);
+    HMENU file = GetSubMenu(bar, 0);
+    ASSERT_NE(nullptr, file);
+    SendMessageA(window, WM_MENUCOMMAND, 1, (LPARAM)file);
+    EXPECT_EQ("load:hello;menu:0;", Answer("Log"));
+    RECT after;
+    GetClientRect(window, &after);
+    EXPECT_EQ(before.bottom, after.bottom) << "the window grows by the bar";
+
+    // A damaged file loads nothing, and the old bar is gone already.
+    EXPECT_EQ("null", Answer("LoadMenu", {Text("damaged.mnu")})) << host.Errors();
+    EXPECT_EQ(nullptr, GetMenu(window));
+    EXPECT_EQ(0, Number("MenuCount"));
+    EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
 }
 
 TEST_P(DialogLoadTest, MissingResourcesAndForeignHandlersLoadNothing)
