@@ -88,10 +88,12 @@ TEST(RunTest, ProgramsEndWithTheirExitCodeAndReport)
 
 namespace {
 
-HWND WaitForWindow(const char* title)
+// A shown top-level window of the class (null: any) and title, or null
+// after half a minute.
+HWND WaitForWindow(const char* className, const char* title)
 {
     for (int waited = 0; waited < 600; waited++) {
-        HWND window = FindWindowA(nullptr, title);
+        HWND window = FindWindowA(className, title);
         if (window && IsWindowVisible(window))
             return window;
         Sleep(50);
@@ -119,7 +121,7 @@ TEST(RunTest, TheSampleShowsItsDialogAndEndsOnItsCloseButton)
     DeleteFileA(output.c_str());
     HANDLE process = nullptr;
     ASSERT_EQ(StartProgram(Executable("sample"), &process), 0);
-    HWND dialog = WaitForWindow("Sample");
+    HWND dialog = WaitForWindow(nullptr, "Sample");
     HWND close = dialog ? FindWindowExA(dialog, nullptr, nullptr, "Close") : nullptr;
     HWND label = dialog ? FindWindowExA(dialog, nullptr, nullptr, "Hello from the sample program.") : nullptr;
     EXPECT_NE(nullptr, label) << "the dialog's label";
@@ -142,12 +144,7 @@ TEST(RunTest, ATruncatedExecutableShowsCorruptedFileAndEndsWithOne)
     builtprograms::WriteAll(exe, bytes.substr(0, bytes.size() - 60));
     HANDLE process = nullptr;
     ASSERT_EQ(StartProgram(exe, &process), 0);
-    HWND box = nullptr;
-    for (int waited = 0; !box && waited < 600; waited++) {
-        box = FindWindowA("#32770", "Fatal Error");
-        if (!box)
-            Sleep(50);
-    }
+    HWND box = WaitForWindow("#32770", "Fatal Error");
     ASSERT_NE(box, nullptr) << "no message box titled Fatal Error";
     std::string texts;
     EnumChildWindows(box, CollectText, reinterpret_cast<LPARAM>(&texts));
