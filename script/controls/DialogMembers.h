@@ -38,6 +38,7 @@ bool GetRegistryPositions(PObjDialog& self, ArgCell* args, void** result);
 bool GetStatusBarPos(PObjDialog& self, ArgCell* args, void** result);
 bool GetStatusBarText(PObjDialog& self, ArgCell* args, void** result);
 bool GetSubClientRect(PObjDialog& self, ArgCell* args, void** result);
+bool GetToolBar(PObjDialog& self, ArgCell* args, void** result);
 bool GetTopParent(PObjDialog& self, ArgCell* args, void** result);
 bool GetTopPopupParent(PObjDialog& self, ArgCell* args, void** result);
 bool IsMaximized(PObjDialog& self, ArgCell* args, void** result);

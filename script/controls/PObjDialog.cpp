@@ -253,7 +253,7 @@ namespace wm = windowmembers;
 constexpr Handler W(PWindowMember shared) { return Handler{shared, nullptr, false}; }
 constexpr Handler D(PDialogMember own) { return Handler{nullptr, own, false}; }
 constexpr Handler Free(PDialogMember own) { return Handler{nullptr, own, true}; }
-// A method whose classes (Image, ToolBar) have nothing to give yet.
+// A method whose class (Image) has nothing to give yet.
 constexpr Handler None() { return Handler{nullptr, nullptr, false}; }
 
 const Handler kHandlers[] = {
@@ -265,7 +265,7 @@ const Handler kHandlers[] = {
     W(wm::GetExStyle), W(wm::GetHeight), W(wm::GetHWND), D(GetMaxSize), D(GetMenu), D(GetMinSize),
     W(wm::GetMouse), W(wm::GetMouseX), W(wm::GetMouseY), Free(GetName), D(GetParent), D(GetPopupParent),
     W(wm::GetRect), D(GetRegistryPositions), W(wm::GetScreenRect), D(GetStatusBarPos), D(GetStatusBarText),
-    W(wm::GetStyle), D(GetSubClientRect), None(), D(GetTopParent), D(GetTopPopupParent),
+    W(wm::GetStyle), D(GetSubClientRect), D(GetToolBar), D(GetTopParent), D(GetTopPopupParent),
     W(wm::GetUserData), W(wm::GetWidth), W(wm::GetX), W(wm::GetY), W(wm::HasFocus), W(wm::IsEnabled),
     D(IsMaximized), D(IsMinimized), D(IsModal), D(IsPopup), W(wm::IsVisible), Free(LoadFile), D(LoadMenuFile),
     D(LoadMenuPath), D(LoadMenuResource), Free(LoadPath), Free(LoadResource), D(Maximize), D(MessageBox), D(Minimize),
@@ -283,7 +283,7 @@ static_assert(sizeof(kHandlers) / sizeof(kHandlers[0]) == PObjDialog::METHOD_COU
 }  // namespace
 
 PObjDialog::PObjDialog(PObjectDefinition* definition)
-    : PObject(definition), m_window(nullptr), m_loaded(false)
+    : PObject(definition), m_window(nullptr), m_loaded(false), m_toolBar(nullptr)
 {
     Free();
 }

@@ -81,11 +81,16 @@ public:
     void FreeMenus();
     int GetMenuObjectCount() const { return m_menus.GetCount(); }
     PObjMenu* GetMenuObject(int index) const { return m_menus.Get(index); }
+    // The ToolBar object of the tool bar the dialog file declares, null
+    // when it declares none.
+    PObject* GetToolBarObject() const { return m_toolBar; }
+    void FreeToolBar();
     // Releases everything a load or New made.
     void Free();
     void DeleteControlObjects();
-    // The closing steps of the window: nothing fires any more and the
-    // control objects let go of their windows, which go with the dialog.
+    // The closing steps of the window: the tool bar goes, nothing fires any
+    // more and the control objects let go of their windows, which go with
+    // the dialog.
     void Close();
 
     // The dialog's own messages and its controls' notifications; true when
@@ -101,6 +106,7 @@ public:
 
 private:
     void DetachControls();
+    void CreateToolBarObject();
     bool HandleOwnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
     bool HandleNotification(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
     bool HandleClose(LRESULT* result);
@@ -112,4 +118,5 @@ private:
     SString m_name;
     SArray<PObjMenu*> m_menus;
     SImageList m_menuImages;
+    PObject* m_toolBar;
 };

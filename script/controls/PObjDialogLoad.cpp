@@ -6,6 +6,7 @@
 #include "ControlWindowTable.h"
 #include "PApp.h"
 #include "PObjMenu.h"
+#include "PObjToolBar.h"
 #include "PObjectDefinition.h"
 #include "SResource.h"
 #include "SdkInstance.h"
@@ -39,19 +40,20 @@ int ConstantIdentifier(const SValue& value)
     return (int)(uint32_t)value.GetInteger();
 }
 
-// The builder's identifier lookup: the program's global constant of the
-// name (case-sensitive, first match), 0 when none has it.
+// The builder's identifier lookup: the program's constant of the name
+// (case-sensitive, first match), 0 when none has it. The program's
+// constants are those of its main class that its identifier files and its
+// sources declare; the class's own ID is none of them.
 int LookupConstantValue(void* owner, const char* name)
 {
     PObjDialog* dialog = static_cast<PObjDialog*>(owner);
     PApp* app = dialog ? dialog->GetApp() : nullptr;
-    PObject* global = app ? app->GetGlobalObject() : nullptr;
-    PObjectDefinition* cls = global ? global->GetDefinition() : nullptr;
-    if (!cls || !name)
+    PObjectDefinition* main = app ? app->GetMainDefinition() : nullptr;
+    if (!main || !name)
         return 0;
-    for (int i = 0; i < cls->GetConstantCount(); i++) {
-        if (cls->GetConstantName(i) == name)
-            return ConstantIdentifier(*cls->GetConstant(i));
+    for (int i = main->GetSystemConstantCount(); i < main->GetConstantCount(); i++) {
+        if (main->GetConstantName(i) == name)
+            return ConstantIdentifier(*main->GetConstant(i));
     }
     return 0;
 }
@@ -60,6 +62,12 @@ int LookupConstantValue(void* owner, const char* name)
 SMenu* NewMenu(void* owner)
 {
     return new PObjMenu::_PMenu(nullptr);
+}
+
+// The builder's factory of the dialog's own tool bar.
+SToolBarCtrl* NewToolBarCtrl(void* owner)
+{
+    return new PObjToolBar::_PToolBarCtrl();
 }
 
 }  // namespace
@@ -84,7 +92,7 @@ bool PObjDialog::LoadDialogFile(SFile* file, SWnd* parent, PObject* handler, boo
     ProgramResources resources(app ? app->GetDefaultPackage() : nullptr);
     bool keepHidden = popup && IsStepping(app);
     if (!m_window->CreateFromFile(file, LookupConstantValue, parentHandle, &resources, popup, 0, this,
-                                  NewMenu, nullptr, keepHidden)) {
+                                  NewMenu, NewToolBarCtrl, keepHidden)) {
         DeleteScriptWindow(m_window);
         m_window = nullptr;
         return false;
@@ -99,6 +107,8 @@ bool PObjDialog::LoadDialogFile(SFile* file, SWnd* parent, PObject* handler, boo
         if (!object)
             continue;
         object->AttachWindow(control);
+        // The script cannot delete it, but may take its events.
+        object->SetInterceptable();
         control->SetOwner(object);
         if (handler)
             BindEvents(handler, object);
@@ -106,6 +116,7 @@ bool PObjDialog::LoadDialogFile(SFile* file, SWnd* parent, PObject* handler, boo
     // The Menu objects own the file's menus from here on.
     CreateMenuObjects(&m_window->GetMenus());
     m_window->GetMenus().RemoveAll();
+    CreateToolBarObject();
     PObject::FireEvent(this, ON_LOAD, nullptr, 1, param ? param : "");
     m_loaded = true;
     if (m_window)
@@ -164,6 +175,39 @@ void PObjDialog::FreeMenus()
     m_menuImages.Destroy();
 }
 
+// The dialog's own tool bar gets an object with no events bound: a script
+// that wants its clicks takes it with GetToolBar and intercepts it.
+void PObjDialog::CreateToolBarObject()
+{
+    SToolBarCtrl* bar = m_window->GetToolBar();
+    PApp* app = GetApp();
+    PObjectDefinition* cls = bar && app ? app->FindDefinitionByTypeCode(TYPE_TOOLBAR) : nullptr;
+    m_toolBar = cls ? cls->Instantiate() : nullptr;
+    if (!m_toolBar)
+        return;
+    m_toolBar->AttachWindow(bar);
+    m_toolBar->SetInterceptable();
+    bar->SetOwner(m_toolBar);
+}
+
+// A handler of the tool bar's own click may close the dialog: the object is
+// then held and deleted only after the click, when the bar is long gone, so
+// it lets go of the bar first.
+void PObjDialog::FreeToolBar()
+{
+    PObject* object = m_toolBar;
+    m_toolBar = nullptr;
+    if (object)
+        object->AttachWindow(nullptr);
+    if (m_window) {
+        if (SToolBarCtrl* bar = m_window->GetToolBar())
+            bar->SetOwner(nullptr);
+        m_window->DeleteControlBar();
+    }
+    if (object)
+        PObject::DeleteObject(object, true);
+}
+
 void PObjDialog::DetachControls()
 {
     for (int i = 0; i < m_controls.GetCount(); i++) {
@@ -185,6 +229,7 @@ void PObjDialog::DeleteControlObjects()
 
 void PObjDialog::Close()
 {
+    FreeToolBar();
     m_loaded = false;
     DetachControls();
 }

@@ -291,6 +291,11 @@ bool GetSubClientRect(PObjDialog& self, ArgCell* args, void** result)
     return PObject::ReturnBool(result, true);
 }
 
+bool GetToolBar(PObjDialog& self, ArgCell* args, void** result)
+{
+    return PObject::ReturnObject(result, self.GetToolBarObject());
+}
+
 bool GetTopParent(PObjDialog& self, ArgCell* args, void** result)
 {
     return ReturnDialogOf(result, Window(self).GetRootOwner());

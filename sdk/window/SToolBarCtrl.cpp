@@ -91,6 +91,16 @@ void SToolBarCtrl::RemoveAllButtons()
     }
 }
 
+bool SToolBarCtrl::DeleteButton(int index)
+{
+    return m_hwnd && SendMessage(TB_DELETEBUTTON, WPARAM(index)) != 0;
+}
+
+bool SToolBarCtrl::MoveButton(int index, int newIndex)
+{
+    return m_hwnd && SendMessage(TB_MOVEBUTTON, WPARAM(index), LPARAM(newIndex)) != 0;
+}
+
 int SToolBarCtrl::GetButtonCount() const
 {
     return m_hwnd ? int(SendMessage(TB_BUTTONCOUNT)) : 0;

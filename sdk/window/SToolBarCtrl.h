@@ -30,6 +30,9 @@ public:
     bool AddButton(int image, int id, const char* text, BYTE style, BYTE state, INT_PTR data);
     bool AddSeparator(int id, int width);
     void RemoveAllButtons();
+    // Buttons by index, separators counted.
+    bool DeleteButton(int index);
+    bool MoveButton(int index, int newIndex);
     int GetButtonCount() const;
     int GetButtonId(int index) const;
     SString GetButtonText(int id) const;

@@ -162,6 +162,17 @@ TEST_P(DialogLoadTest, LoadedControlsAreBoundToTheHandlerObject)
     EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
 }
 
+TEST_P(DialogLoadTest, ALoadedControlMayBeInterceptedByAnotherObject)
+{
+    ASSERT_EQ(1, Number("Load", {Text(GetParam().resource)})) << host.Errors();
+    Answer("HandOver", {Text("first")});
+    SendMessageA(ControlHandle("One"), BM_CLICK, 0, 0);
+    SendMessageA(ControlHandle("Two"), BM_CLICK, 0, 0);
+    EXPECT_EQ(1, Number("WatcherClicks"));
+    EXPECT_EQ(1, host.Member("clicks").GetInteger()) << "the other button stays with the handler object";
+    EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
+}
+
 TEST_P(DialogLoadTest, TheCancelButtonEndsTheModalLoop)
 {
     ASSERT_EQ(1, Number("Load", {Text(GetParam().resource)})) << host.Errors();
@@ -183,8 +194,11 @@ TEST_P(DialogLoadTest, AMenuFileBecomesTheBarWhoseItemsReachTheScript)
     ASSERT_NE(nullptr, bar);
     HMENU file = GetSubMenu(bar, 0);
     ASSERT_NE(nullptr, file);
+    // Item names: a 64-bit identifier (its low 32 bits), a name no constant
+    // has, a text constant holding a hexadecimal number, a source constant.
+    EXPECT_EQ("10,0,31,7", Answer("MenuIds")) << host.Errors();
     SendMessageA(window, WM_MENUCOMMAND, 1, (LPARAM)file);
-    EXPECT_EQ("load:hello;menu:0;", Answer("Log"));
+    EXPECT_EQ("load:hello;menu:7;", Answer("Log"));
     RECT after;
     GetClientRect(window, &after);
     EXPECT_EQ(before.bottom, after.bottom) << "the window grows by the bar";
