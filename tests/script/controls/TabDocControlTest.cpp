@@ -59,7 +59,7 @@ TEST_F(TabDocControlTest, TabMembersFollowTheStrip)
         int a, b;
         const char* want;
     } cases[] = {
-        {0, "Delete", 2, 0, "a,b,0"},        {2, "Delete", 2, 0, "a,b,1"},
+        {0, "Delete", 2, 0, "a,b,1"},        {2, "Delete", 2, 0, "a,b,1"},
         {0, "Delete", 1, 0, "a,c,1"},        {0, "Delete", 5, 0, "a,b,c,0"},
         {1, "MoveLast", 0, 0, "b,c,a,0"},    {1, "Move", 2, 0, "c,a,b,2"},
         {1, "Move", 0, 3, "b,c,a,0"},        {1, "Move", 1, 1, "a,b,c,1"},

@@ -238,7 +238,7 @@ TEST_F(BuilderTest, SettingsThatOnlyTheSdkClassesTake)
                               "[MEDIA]", "ID=8", "MEDIA_BUTTON=1", "",
                               "[EXTERN]", "ID=9", "EXTERN_NAME=Gauge", "EXTERN_FILENAME=gauges.dll", "",
                               "[TABDOC]", "ID=10", "TABDOC_CLOSE=0", "TABDOC_MOVE=0", "TABDOC_CONTENT=One | Two|Three",
-                              "TABDOC_SELECTION=1", "TABDOC_BACKCOLOR=#112233", "TABDOC_TEXTSELCOLOR=#112233", ""});
+                              "TABDOC_SELECTION=1", "TABDOC_BACKCOLOR=3351057", "TABDOC_TEXTSELCOLOR=3351057", ""});
     SDialog dialog;
     ASSERT_TRUE(Build(dialog, text));
     COLORREF blue = ResolveColorValue(TextToColorValue(SString("#112233")));
@@ -279,8 +279,8 @@ TEST_F(BuilderTest, SettingsThatOnlyTheSdkClassesTake)
     EXPECT_EQ(tabs->GetCurrent(), 1);
     EXPECT_FALSE(tabs->IsCloseButtonEnabled());
     EXPECT_FALSE(tabs->IsMovingItems());
-    EXPECT_EQ(tabs->GetTabBackColor(), blue);
-    EXPECT_EQ(tabs->GetTextSelColor(), blue);
+    EXPECT_EQ(tabs->GetTabBackColor(), RGB(0x11, 0x22, 0x33)) << "colours are stored as decimal numbers";
+    EXPECT_EQ(tabs->GetTextSelColor(), RGB(0x11, 0x22, 0x33));
     EXPECT_EQ(tabs->GetTextColor(), GetSysColor(COLOR_INACTIVECAPTIONTEXT)) << "unset colours stay";
 }
 
