@@ -712,16 +712,10 @@ LRESULT STabDocCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         FullLayout();
         break;
     case WM_ERASEBKGND:
-        // The background painting hands over its off-screen context here.
-        if (lParam)
-            Paint(reinterpret_cast<HDC>(lParam));
+    case WM_PRINTCLIENT:
+        if (HDC dc = ContentPaintDc(this, msg, wParam, lParam))
+            Paint(dc);
         break;
-    case WM_PRINTCLIENT: {
-        HDC dc = reinterpret_cast<HDC>(wParam);
-        PaintBackground(dc, dc);
-        Paint(dc);
-        break;
-    }
     case WM_MOUSEMOVE:
     case SWM_MOUSE_ENTER:
     case SWM_MOUSE_LEAVE:

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ControlFixture.h"
+#include "PrintedClient.h"
 #include "SCursor.h"
 #include "STabDocCtrl.h"
 
@@ -35,48 +36,6 @@ public:
         return STabDocCtrl::OnMessage(msg, wParam, lParam);
     }
     int menus = 0;
-};
-
-// The strip printed into a bitmap of its client size.
-class Printed {
-public:
-    explicit Printed(SWnd& window) : width(window.GetClientWidth()), height(window.GetClientHeight())
-    {
-        HDC screen = GetDC(nullptr);
-        dc = CreateCompatibleDC(screen);
-        bitmap = CreateCompatibleBitmap(screen, width, height);
-        ReleaseDC(nullptr, screen);
-        old = SelectObject(dc, bitmap);
-        window.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
-    }
-    ~Printed()
-    {
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    COLORREF At(int x, int y) const { return GetPixel(dc, x, y); }
-    // Pixels of the area that are not of the colour.
-    int CountOther(const RECT& area, COLORREF color) const
-    {
-        int all = (area.right - area.left) * (area.bottom - area.top);
-        return all - Count(area, color);
-    }
-    int Count(const RECT& area, COLORREF color) const
-    {
-        int count = 0;
-        for (int y = area.top; y < area.bottom; y++)
-            for (int x = area.left; x < area.right; x++)
-                count += At(x, y) == color;
-        return count;
-    }
-
-    int width, height;
-
-private:
-    HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ old;
 };
 
 class STabDocCtrlTest : public ControlTest {
@@ -630,7 +589,7 @@ TEST_F(STabDocCtrlTest, PaintingShowsTabsBandSeparatorsAndButtons)
     strip.SetTextColors(text, textSel);
     SetCursorPos(0, 0);
     {
-        Printed empty(strip);
+        PrintedClient empty(strip);
         const RECT& close = strip.GetCloseRect();
         EXPECT_EQ(empty.At(5, 2), back);
         EXPECT_EQ(empty.Count(close, text), 0) << "no close button without a current tab";
@@ -639,7 +598,7 @@ TEST_F(STabDocCtrlTest, PaintingShowsTabsBandSeparatorsAndButtons)
     AddTabs(strip, {"Alpha", "Beta"});
     strip.SetCurrent(0);
     const RECT current = strip.GetTabRect(0), other = strip.GetTabRect(1);
-    Printed printed(strip);
+    PrintedClient printed(strip);
     EXPECT_EQ(printed.At(current.left + 1, current.top + 1), backSel);
     EXPECT_EQ(printed.At(other.left + 1, other.top + 1), back);
     EXPECT_GT(printed.CountOther(current, backSel), 3) << "the current label";
@@ -659,7 +618,7 @@ TEST_F(STabDocCtrlTest, PaintingShowsTabsBandSeparatorsAndButtons)
     POINT over = {PointX(Centre(close)), PointY(Centre(close))};
     strip.ClientToScreen(&over);
     SetCursorPos(over.x, over.y);
-    Printed hovered(strip);
+    PrintedClient hovered(strip);
     EXPECT_EQ(hovered.At(close.left, (close.top + close.bottom) / 2), text);
     EXPECT_EQ(hovered.At(close.left, close.top), text);
     SetCursorPos(0, 0);
@@ -668,7 +627,7 @@ TEST_F(STabDocCtrlTest, PaintingShowsTabsBandSeparatorsAndButtons)
     for (int i = 0; i < 12; i++)
         strip.AddTab("Overflowing tab");
     strip.SendMessage(SWM_LCLICK, 0, Centre(strip.GetNextRect()));
-    Printed scrolled(strip);
+    PrintedClient scrolled(strip);
     EXPECT_GT(scrolled.Count(strip.GetNextRect(), text), 4);
     EXPECT_GT(scrolled.Count(strip.GetPrevRect(), text), 4);
 }
