@@ -13,6 +13,7 @@
 #include "PObjScroll.h"
 #include "PObjSlider.h"
 #include "PObjStatic.h"
+#include "PObjTabDoc.h"
 #include "PObjToolBar.h"
 #include "PObjWindow.h"
 
@@ -39,6 +40,7 @@ const WindowRow kWindows[] = {
     {24, PControlClass<PObjScroll>::NewWindow},
     {25, PControlClass<PObjSlider>::NewWindow},
     {28, PControlClass<PObjStatic>::NewWindow},
+    {30, PControlClass<PObjTabDoc>::NewWindow},
     {31, PControlClass<PObjToolBar>::NewWindow},
     {34, PControlClass<PObjWindow>::NewWindow},
 };

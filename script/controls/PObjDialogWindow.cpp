@@ -11,6 +11,7 @@
 #include "StringArrayOf.h"
 #include "SExListCtrl.h"
 #include "SStringArray.h"
+#include "STabDocCtrl.h"
 
 namespace {
 
@@ -83,6 +84,8 @@ enum NoteKind {
     NOTE_LVITEM,     // LVITEM iItem
     NOTE_LVITEM_EDIT,  // iItem, the item's current text, pszText
     NOTE_TVITEM,     // TVITEM hItem
+    NOTE_TABDOC_CLOSE,  // the tab's index, the Dialog in the tab's page
+    NOTE_TABDOC_MENU,   // the current tab's index, the second parameter
 };
 
 struct NotificationRow {
@@ -151,6 +154,8 @@ const NotificationRow kNotifications[] = {
     {0x8CDA, TDC, 26, NOTE_RECORD, false},
     {0x8CDB, TDC, 27, NOTE_HALVES, true},
     {0x8CDC, TDC, 28, NOTE_HALVES, true},
+    {0x8CDD, TDC, 29, NOTE_TABDOC_CLOSE, true},
+    {0x8CDE, TDC, 30, NOTE_TABDOC_MENU, false},
     {0x8CE4, TOB, 17, NOTE_VALUE, false},
     {0x8CF9, TRE, 79, NOTE_RECORD, false},
     {0x8CFA, TRE, 93, NOTE_VALUE, false},
@@ -222,6 +227,13 @@ int64_t FireDialogEvent(PObjDialog* dialog, const DialogEventRow& row, UINT msg,
     return fired ? result.GetInteger() : 0;
 }
 
+// The Dialog object whose window sits in a tab's page, null when none does.
+PObject* PageDialog(const STabDocCtrl* strip, int index)
+{
+    SWnd* page = strip->GetItemWindow(index);
+    return page ? PObjDialog::FromHandle(page->GetTopChild()) : nullptr;
+}
+
 int64_t FireNotification(PObject* object, const NotificationRow& row, SWnd* control, LPARAM lParam)
 {
     SValue result;
@@ -279,6 +291,16 @@ int64_t FireNotification(PObject* object, const NotificationRow& row, SWnd* cont
                                        (int64_t)(uintptr_t)item->hItem);
         break;
     }
+    case NOTE_TABDOC_CLOSE: {
+        PObject* dialog = PageDialog(static_cast<STabDocCtrl*>(control), (int)lParam);
+        fired = PObject::FireEvent(object, row.event, &result, 2, Unsigned32((int64_t)lParam), dialog);
+        break;
+    }
+    case NOTE_TABDOC_MENU:
+        fired = PObject::FireEvent(object, row.event, &result, 2,
+                                   (int64_t)static_cast<STabDocCtrl*>(control)->GetCurrent(),
+                                   Unsigned32((int64_t)lParam));
+        break;
     }
     return fired ? result.GetInteger() : 0;
 }

@@ -44,6 +44,7 @@
 #include "PObjScroll.h"
 #include "PObjSlider.h"
 #include "PObjStatic.h"
+#include "PObjTabDoc.h"
 #include "PObjToolBar.h"
 #include "PObjButton.h"
 #include "PObjControl.h"
@@ -143,7 +144,7 @@ const PBuiltinClass kBuiltinClasses[] = {
     {"Spread",       0x02535052, 10, 27, true , false, nullptr, nullptr, nullptr, 0},  // 84 SPR
     {"Static",       0x02535443, 10, 28, true , false, PObjStatic::NewInstance, nullptr, PObjStatic::GetMembers(), PObjStatic::GetMemberCount()},  // 85 STC
     {"Tab",          0x02544142, 10, 29, true , false, nullptr, nullptr, nullptr, 0},  // 86 TAB
-    {"TabDoc",       0x02544443, 10, 30, true , false, nullptr, nullptr, nullptr, 0},  // 87 TDC
+    {"TabDoc",       0x02544443, 10, 30, true , false, PObjTabDoc::NewInstance, nullptr, PObjTabDoc::GetMembers(), PObjTabDoc::GetMemberCount()},  // 87 TDC
     {"ToolBar",      0x02544F42, 10, 31, true , false, PObjToolBar::NewInstance, nullptr, PObjToolBar::GetMembers(), PObjToolBar::GetMemberCount()},  // 88 TOB
     {"Tree",         0x02545245, 10, 32, true , false, nullptr, nullptr, nullptr, 0},  // 89 TRE
     {"Window",       0x02574E44, 10, 34, true , false, PObjWindow::NewInstance, nullptr, PObjWindow::GetMembers(), PObjWindow::GetMemberCount()},  // 90 WND

@@ -24,6 +24,7 @@
 #include "SStaticCtrl.h"
 #include "SStringParser.h"
 #include "STabCtrl.h"
+#include "STabDocCtrl.h"
 #include "SToolBarCtrl.h"
 #include "SWnd.h"
 
@@ -332,6 +333,23 @@ void ApplyTab(const KindContext& c)
         tab->SetItemTip(i, tips.Get(i).GetBuffer());
 }
 
+void ApplyTabDoc(const KindContext& c)
+{
+    STabDocCtrl* strip = static_cast<STabDocCtrl*>(c.window);
+    const Record* r = c.record;
+    ApplyBackColor(c);
+    strip->SetColors(r->GetColorProperty("TABDOC_BACKCOLOR"), r->GetColorProperty("TABDOC_BACKSELCOLOR"),
+                     r->GetColorProperty("TABDOC_WINDOWBACKCOLOR"));
+    strip->SetTextColors(r->GetColorProperty("TABDOC_TEXTCOLOR"), r->GetColorProperty("TABDOC_TEXTSELCOLOR"));
+    strip->EnableCloseButton(r->GetIntProperty("TABDOC_CLOSE") != 0);
+    strip->EnableMovingItems(r->GetIntProperty("TABDOC_MOVE") != 0);
+    SStringArray items;
+    SplitItems(r->GetProperty("TABDOC_CONTENT"), &items);
+    for (int i = 0; i < items.GetCount(); ++i)
+        strip->AddTab(items.Get(i).GetBuffer(), i);
+    strip->SetCurrent(r->GetIntProperty("TABDOC_SELECTION"));
+}
+
 void ApplyToolBar(const KindContext& c)
 {
     SToolBarCtrl* bar = static_cast<SToolBarCtrl*>(c.window);
@@ -409,7 +427,7 @@ const FactoryKind kFactoryKinds[KIND_COUNT] = {
     {KIND_SPREAD, SCT_PLAIN, Make<SWnd>, CreatePlain, 0, false, nullptr, ApplyBackColor},
     {KIND_STATIC, SCT_STATIC, Make<SStaticCtrl>, CreateAs<SStaticCtrl>, 0, false, nullptr, ApplyStatic},
     {KIND_TAB, SCT_TAB, Make<STabCtrl>, CreateAs<STabCtrl>, 0, false, nullptr, ApplyTab},
-    {KIND_TABDOC, SCT_PLAIN, Make<SWnd>, CreatePlain, 0, false, nullptr, ApplyBackColor},
+    {KIND_TABDOC, SCT_TABDOC, Make<STabDocCtrl>, CreateAs<STabDocCtrl>, 0, false, nullptr, ApplyTabDoc},
     {KIND_TOOLBAR, SCT_TOOLBAR, Make<SToolBarCtrl>, CreateToolBar, 0x80C, false, nullptr, ApplyToolBar},
     {KIND_TREE, SCT_PLAIN, Make<SWnd>, CreateTreeView, 0, false, nullptr, nullptr},
     {KIND_WAVEEDITOR, SCT_PLAIN, Make<SWnd>, CreatePlain, 0, false, nullptr, ApplyBackColor},

@@ -59,6 +59,17 @@ bool ForwardMouseMessage(SWnd* control, UINT notification, UINT msg, LPARAM lPar
     return true;
 }
 
+HDC ContentPaintDc(SWnd* control, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_ERASEBKGND)
+        return reinterpret_cast<HDC>(lParam);
+    if (msg != WM_PRINTCLIENT)
+        return nullptr;
+    HDC dc = reinterpret_cast<HDC>(wParam);
+    control->PaintBackground(dc, dc);
+    return dc;
+}
+
 void DeleteBackgroundBrush(HBRUSH* brush)
 {
     if (*brush && *brush != GetStockObject(NULL_BRUSH))

@@ -29,6 +29,12 @@ void SendMouseRecord(SWnd* control, UINT notification, int code, LPARAM clientPo
 // send nothing. Answers whether the message was one of them.
 bool ForwardMouseMessage(SWnd* control, UINT notification, UINT msg, LPARAM lParam);
 
+// The context a control that draws itself paints its content on: the
+// off-screen one the background painting hands over with WM_ERASEBKGND
+// (none while an erase is nested), or WM_PRINTCLIENT's once the window's
+// background is on it; null for any other message.
+HDC ContentPaintDc(SWnd* control, UINT msg, WPARAM wParam, LPARAM lParam);
+
 // The brush of a background colour, replacing the one made last time
 // (*brush): none gives no brush, transparent the stock null brush, any
 // other colour a new solid brush. With textDc set, transparent also sets

@@ -1,5 +1,6 @@
 #include "SBinaryCtrl.h"
 
+#include "ControlSupport.h"
 #include "FontFunctions.h"
 
 namespace {
@@ -172,16 +173,10 @@ LRESULT SBinaryCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         Redraw();
         break;
     case WM_ERASEBKGND:
-        // The background painting hands over its off-screen context here.
-        if (lParam)
-            Paint(reinterpret_cast<HDC>(lParam));
+    case WM_PRINTCLIENT:
+        if (HDC dc = ContentPaintDc(this, msg, wParam, lParam))
+            Paint(dc);
         break;
-    case WM_PRINTCLIENT: {
-        HDC dc = reinterpret_cast<HDC>(wParam);
-        PaintBackground(dc, dc);
-        Paint(dc);
-        break;
-    }
     default:
         break;
     }

@@ -63,6 +63,7 @@ enum SdkControlMessage : UINT {
     SCM_SLIDER = 0x8CA8,
     SCM_STATUSBAR = 0x8CC6,
     SCM_TAB = 0x8CD0,
+    SCM_TABDOC = 0x8CDA,
     SCM_TOOLBAR = 0x8CE4,
     SCM_TREE = 0x8CF8,
 };

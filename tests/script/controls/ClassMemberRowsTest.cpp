@@ -15,6 +15,7 @@
 #include "PObjScroll.h"
 #include "PObjSlider.h"
 #include "PObjStatic.h"
+#include "PObjTabDoc.h"
 #include "PObjToolBar.h"
 #include "PObjectDefinition.h"
 
@@ -51,6 +52,7 @@ TEST(ClassMemberRows, NamedRowsHoldTheirMembers)
         Rows<PObjSlider>("Slider", PObjSlider::ON_FOCUS, PObjSlider::ON_MOUSE_MOVE, "OnMouseMove"),
         Rows<PObjStatic>("Static", -1, -1, "SetEdge"),
         Rows<PObjToolBar>("ToolBar", -1, -1, "OnSelectItem"),
+        Rows<PObjTabDoc>("TabDoc", -1, -1, "OnSelectMenuItem"),
     };
     for (const ClassRows& c : classes) {
         EXPECT_STREQ("Create", c.rows[c.create].name) << c.cls;
@@ -82,6 +84,9 @@ TEST(ClassMemberRows, NotifiedEventsHoldTheirNames)
         {PObjRadio::GetMembers(), 11, "OnSelect"},     {PObjScroll::GetMembers(), 7, "OnButton"},
         {PObjScroll::GetMembers(), 8, "OnChange"},     {PObjSlider::GetMembers(), 15, "OnButton"},
         {PObjSlider::GetMembers(), 16, "OnChange"},    {PObjToolBar::GetMembers(), 17, "OnSelectItem"},
+        {PObjTabDoc::GetMembers(), 26, "OnButton"},
+        {PObjTabDoc::GetMembers(), 27, "OnSelectItem"}, {PObjTabDoc::GetMembers(), 28, "OnMoveItem"},
+        {PObjTabDoc::GetMembers(), 29, "OnCloseItem"},  {PObjTabDoc::GetMembers(), 30, "OnSelectMenuItem"},
     };
     for (const Case& c : cases)
         EXPECT_STREQ(c.name, c.rows[c.row].name) << "row " << c.row;

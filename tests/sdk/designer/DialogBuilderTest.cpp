@@ -29,6 +29,7 @@
 #include "SMediaCtrl.h"
 #include "SStaticCtrl.h"
 #include "STabCtrl.h"
+#include "STabDocCtrl.h"
 #include "SToolBarCtrl.h"
 #include "SdkStartup.h"
 
@@ -235,7 +236,9 @@ TEST_F(BuilderTest, SettingsThatOnlyTheSdkClassesTake)
                               "[EDIT]", "ID=5", "TEXTCOLOR=#112233", "EDIT_NOPOPUPMENU=1", "",
                               "[LIST]", "ID=6", "LIST_CONTENT=a | b|c", "",
                               "[MEDIA]", "ID=8", "MEDIA_BUTTON=1", "",
-                              "[EXTERN]", "ID=9", "EXTERN_NAME=Gauge", "EXTERN_FILENAME=gauges.dll", ""});
+                              "[EXTERN]", "ID=9", "EXTERN_NAME=Gauge", "EXTERN_FILENAME=gauges.dll", "",
+                              "[TABDOC]", "ID=10", "TABDOC_CLOSE=0", "TABDOC_MOVE=0", "TABDOC_CONTENT=One | Two|Three",
+                              "TABDOC_SELECTION=1", "TABDOC_BACKCOLOR=3351057", "TABDOC_TEXTSELCOLOR=3351057", ""});
     SDialog dialog;
     ASSERT_TRUE(Build(dialog, text));
     COLORREF blue = ResolveColorValue(TextToColorValue(SString("#112233")));
@@ -268,6 +271,17 @@ TEST_F(BuilderTest, SettingsThatOnlyTheSdkClassesTake)
     SExternCtrl* plugIn = static_cast<SExternCtrl*>(dialog.GetControlById(9));
     EXPECT_STREQ(plugIn->GetModuleClass().GetBuffer(), "Gauge");
     EXPECT_STREQ(plugIn->GetModuleFile().GetBuffer(), "gauges.dll");
+
+    STabDocCtrl* tabs = static_cast<STabDocCtrl*>(dialog.GetControlById(10));
+    ASSERT_EQ(tabs->GetItemCount(), 3);
+    EXPECT_STREQ(tabs->GetTabText(2).GetBuffer(), "Three");
+    EXPECT_EQ(tabs->GetItem(0)->value, -1);
+    EXPECT_EQ(tabs->GetCurrent(), 1);
+    EXPECT_FALSE(tabs->IsCloseButtonEnabled());
+    EXPECT_FALSE(tabs->IsMovingItems());
+    EXPECT_EQ(tabs->GetTabBackColor(), RGB(0x11, 0x22, 0x33)) << "colours are stored as decimal numbers";
+    EXPECT_EQ(tabs->GetTextSelColor(), RGB(0x11, 0x22, 0x33));
+    EXPECT_EQ(tabs->GetTextColor(), GetSysColor(COLOR_INACTIVECAPTIONTEXT)) << "unset colours stay";
 }
 
 namespace {

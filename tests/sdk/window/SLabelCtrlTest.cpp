@@ -1,51 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "ControlFixture.h"
+#include "PrintedClient.h"
 #include "SLabelCtrl.h"
 
 namespace {
-
-// The label printed into a bitmap of its client size.
-class Printed {
-public:
-    explicit Printed(SLabelCtrl& label) : width(label.GetClientWidth()), height(label.GetClientHeight())
-    {
-        HDC screen = GetDC(nullptr);
-        dc = CreateCompatibleDC(screen);
-        bitmap = CreateCompatibleBitmap(screen, width, height);
-        ReleaseDC(nullptr, screen);
-        old = SelectObject(dc, bitmap);
-        label.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
-    }
-    ~Printed()
-    {
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    // The box around the pixels of a colour (empty when there are none).
-    RECT Bounds(COLORREF color) const
-    {
-        RECT box = {width, height, 0, 0};
-        for (int y = 0; y < height; y++)
-            for (int x = 0; x < width; x++)
-                if (GetPixel(dc, x, y) == color) {
-                    box.left = std::min<LONG>(box.left, x);
-                    box.top = std::min<LONG>(box.top, y);
-                    box.right = std::max<LONG>(box.right, x + 1);
-                    box.bottom = std::max<LONG>(box.bottom, y + 1);
-                }
-        return box;
-    }
-    COLORREF At(int x, int y) const { return GetPixel(dc, x, y); }
-
-    int width, height;
-
-private:
-    HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ old;
-};
 
 class SLabelCtrlTest : public ControlTest {
 protected:
@@ -84,7 +43,7 @@ TEST_F(SLabelCtrlTest, TextIsPlacedByTheAlignment)
     } cases[] = {{0x00, -1, -1}, {0x11, 0, 0}, {0x22, 1, 1}, {0x03, -1, -1}};
     for (const Case& c : cases) {
         label.SetAlign(c.align);
-        Printed printed(label);
+        PrintedClient printed(label);
         EXPECT_EQ(printed.At(1, 1), RGB(0, 128, 0)) << "background";
         RECT text = printed.Bounds(RGB(0, 0, 0));
         ASSERT_LT(text.left, text.right) << "align " << c.align;
@@ -101,7 +60,7 @@ TEST_F(SLabelCtrlTest, VerticalLabelReadsUpwards)
     Make(20, 100, "WWW.......");
     label.SetAlign(0x11);
     label.SetVertical(true);
-    Printed printed(label);
+    PrintedClient printed(label);
     RECT text = printed.Bounds(RGB(0, 0, 0));
     ASSERT_LT(text.left, text.right);
     EXPECT_GT(text.bottom - text.top, 2 * (text.right - text.left)) << "the text runs along the long side";
@@ -119,7 +78,7 @@ TEST_F(SLabelCtrlTest, LongTextIsCutAtTheEdge)
 {
     Make(40, 20, "a text much longer than forty pixels");
     label.SetAlign(0x10);
-    Printed printed(label);
+    PrintedClient printed(label);
     RECT text = printed.Bounds(RGB(0, 0, 0));
     EXPECT_LE(text.right, 38);
     EXPECT_GE(text.right, 30) << "drawn up to the edge, no ellipsis gap";
