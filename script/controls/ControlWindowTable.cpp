@@ -8,6 +8,7 @@
 #include "PObjGroup.h"
 #include "PObjLabel.h"
 #include "PObjList.h"
+#include "PObjModule.h"
 #include "PObjProgress.h"
 #include "PObjRadio.h"
 #include "PObjScroll.h"
@@ -39,6 +40,7 @@ const WindowRow kWindows[] = {
     {25, PControlClass<PObjSlider>::NewWindow},
     {28, PControlClass<PObjStatic>::NewWindow},
     {34, PControlClass<PObjWindow>::NewWindow},
+    {35, PObjModule::NewControlWindow},
 };
 
 struct TypeRow {

@@ -235,7 +235,8 @@ TEST_F(BuilderTest, SettingsThatOnlyTheSdkClassesTake)
                               "[EDIT]", "ID=5", "TEXTCOLOR=#112233", "EDIT_NOPOPUPMENU=1", "",
                               "[LIST]", "ID=6", "LIST_CONTENT=a | b|c", "",
                               "[MEDIA]", "ID=8", "MEDIA_BUTTON=1", "",
-                              "[EXTERN]", "ID=9", "EXTERN_NAME=Gauge", "EXTERN_FILENAME=gauges.dll", ""});
+                              "[EXTERN]", "ID=9", "EXTERN_NAME=Gauge", "EXTERN_FILENAME=gauges.dll",
+                              "EXTERN_EXTRA_needle=a=b", "GAUGE_LABEL=x", ""});
     SDialog dialog;
     ASSERT_TRUE(Build(dialog, text));
     COLORREF blue = ResolveColorValue(TextToColorValue(SString("#112233")));
@@ -268,6 +269,9 @@ TEST_F(BuilderTest, SettingsThatOnlyTheSdkClassesTake)
     SExternCtrl* plugIn = static_cast<SExternCtrl*>(dialog.GetControlById(9));
     EXPECT_STREQ(plugIn->GetModuleClass().GetBuffer(), "Gauge");
     EXPECT_STREQ(plugIn->GetModuleFile().GetBuffer(), "gauges.dll");
+    // Only the values stored for the module's own properties go to it.
+    std::vector<char> block = plugIn->GetPropertiesBlock();
+    EXPECT_EQ(std::string(block.begin(), block.end()), std::string("EXTERN_EXTRA_needle\0a=b\0\0", 25));
 }
 
 namespace {
