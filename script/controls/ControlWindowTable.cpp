@@ -8,6 +8,7 @@
 #include "PObjGroup.h"
 #include "PObjLabel.h"
 #include "PObjList.h"
+#include "PObjModule.h"
 #include "PObjProgress.h"
 #include "PObjRadio.h"
 #include "PObjScroll.h"
@@ -43,6 +44,7 @@ const WindowRow kWindows[] = {
     {30, PControlClass<PObjTabDoc>::NewWindow},
     {31, PControlClass<PObjToolBar>::NewWindow},
     {34, PControlClass<PObjWindow>::NewWindow},
+    {35, PObjModule::NewControlWindow},
 };
 
 struct TypeRow {

@@ -6,6 +6,7 @@
 #include "ControlWindowTable.h"
 #include "PApp.h"
 #include "PObjMenu.h"
+#include "PObjModule.h"
 #include "PObjToolBar.h"
 #include "PObjectDefinition.h"
 #include "SResource.h"
@@ -58,6 +59,20 @@ int LookupConstantValue(void* owner, const char* name)
     return 0;
 }
 
+// The class of a control's object: by the window's control type, and for a
+// module control by the module class it was designed with, which must be a
+// loaded control module.
+PObjectDefinition* ClassOfControl(PApp* app, SWnd* control)
+{
+    if (!app || !control)
+        return nullptr;
+    if (control->GetControlType() != SCT_EXTERN)
+        return app->FindDefinitionByTypeCode(ClassOfControlType(control->GetControlType()));
+    SExternCtrl* module = dynamic_cast<SExternCtrl*>(control);
+    PObjectDefinition* cls = module ? app->FindDefinitionByName(module->GetModuleClass().GetBuffer()) : nullptr;
+    return cls && cls->IsModuleControl() ? cls : nullptr;
+}
+
 // The loaders' menu factory: each menu read is one a Menu object can adopt.
 SMenu* NewMenu(void* owner)
 {
@@ -100,8 +115,7 @@ bool PObjDialog::LoadDialogFile(SFile* file, SWnd* parent, PObject* handler, boo
     m_window->SetOwner(this);
     for (int i = 0; i < m_window->GetControlCount(); i++) {
         SWnd* control = m_window->GetControl(i);
-        ClassTypeCode code = control ? ClassOfControlType(control->GetControlType()) : 0;
-        PObjectDefinition* cls = code && app ? app->FindDefinitionByTypeCode(code) : nullptr;
+        PObjectDefinition* cls = ClassOfControl(app, control);
         PObject* object = cls ? cls->Instantiate() : nullptr;
         m_controls.Add(object);
         if (!object)
@@ -112,6 +126,8 @@ bool PObjDialog::LoadDialogFile(SFile* file, SWnd* parent, PObject* handler, boo
         control->SetOwner(object);
         if (handler)
             BindEvents(handler, object);
+        if (cls->IsModuleControl())
+            static_cast<PObjModule*>(object)->NotifyCreated();
     }
     // The Menu objects own the file's menus from here on.
     CreateMenuObjects(&m_window->GetMenus());
@@ -211,8 +227,13 @@ void PObjDialog::FreeToolBar()
 void PObjDialog::DetachControls()
 {
     for (int i = 0; i < m_controls.GetCount(); i++) {
-        if (PObject* object = m_controls.Get(i))
-            object->AttachWindow(nullptr);
+        PObject* object = m_controls.Get(i);
+        if (!object)
+            continue;
+        // A module hears that its window goes while it can still reach it.
+        if (object->GetDefinition()->IsModuleControl())
+            static_cast<PObjModule*>(object)->NotifyDestroyed();
+        object->AttachWindow(nullptr);
     }
 }
 

@@ -4,6 +4,8 @@
 #include <string.h>
 #include <wchar.h>
 
+#include <vector>
+
 #include "PApp.h"
 #include "PObjFloat.h"
 #include "PObjInt.h"
@@ -82,8 +84,7 @@ PObject* TemporaryOf(PApp* app, ClassTypeCode type, const SValue* value)
 }  // namespace
 
 PObjModule::PObjModule(PObjectDefinition* definition)
-    : PObject(definition),
-      m_window(nullptr),
+    : PControlFrame(definition),
       m_instance(nullptr)
 {
     SDll* library = definition ? definition->GetModuleLibrary() : nullptr;
@@ -109,7 +110,12 @@ PObjModule::~PObjModule()
 void PObjModule::Free()
 {
     m_instance = nullptr;
-    m_window = nullptr;
+    FreeWindow();
+}
+
+HWND PObjModule::GetWindowHandle() const
+{
+    return GetWindow() ? GetWindow()->GetHandle() : nullptr;
 }
 
 PObject* PObjModule::NewInstance(PObjectDefinition* definition)
@@ -117,12 +123,55 @@ PObject* PObjModule::NewInstance(PObjectDefinition* definition)
     return new PObjModule(definition);
 }
 
+SWnd* PObjModule::NewControlWindow()
+{
+    return new _PExternCtrl;
+}
+
 void PObjModule::DefineClass(PObjectDefinition* definition)
 {
     definition->SetFactory(NewInstance);
     definition->SetCategory(CATEGORY_EXTERNAL);
     definition->SetControlIndex(kModuleControlIndex);
+    // A control module's objects carry a Control part, so that the Control
+    // members work on the window a dialog built for them.
+    if (definition->IsModuleControl())
+        definition->SetBaseName("Control");
     definition->AddIdConstant();
+}
+
+void PObjModule::NotifyCreated()
+{
+    HWND handle = GetWindowHandle();
+    if (!handle || !m_create)
+        return;
+    SExternCtrl* control = dynamic_cast<SExternCtrl*>(GetWindow());
+    std::vector<char> block = control ? control->GetPropertiesBlock() : std::vector<char>(1, 0);
+    m_create(this, m_instance, handle, block.data());
+}
+
+void PObjModule::NotifyDestroyed()
+{
+    HWND handle = GetWindowHandle();
+    if (handle && m_destroy)
+        m_destroy(this, m_instance, handle, nullptr);
+}
+
+void PObjModule::NotifyResized()
+{
+    HWND handle = GetWindowHandle();
+    if (handle && m_resize)
+        m_resize(this, m_instance, handle, nullptr);
+}
+
+LRESULT PObjModule::_PExternCtrl::OnScriptMessage(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    PObject* owner = static_cast<PObject*>(GetOwner());
+    // Only a module class's object owns this window; the check keeps a
+    // foreign owner from being taken for one.
+    if (msg == WM_SIZE && owner && owner->GetDefinition()->GetOrigin() == ORIGIN_MODULE)
+        static_cast<PObjModule*>(owner)->NotifyResized();
+    return SExternCtrl::OnMessage(msg, wParam, lParam);
 }
 
 void PObjModule::DefineFunctions(PObjectDefinition* definition)
@@ -142,7 +191,7 @@ bool PObjModule::Call(uint16_t memberIndex, ArgCell* args, void** result, PObjec
     ModuleCallFrame frame;
     memset(&frame, 0, sizeof(frame));
     frame.hostObject = this;
-    frame.window = m_window;
+    frame.window = GetWindowHandle();
     frame.instance = m_instance;
     frame.member = memberIndex;
     int count = GetArgCount(args);

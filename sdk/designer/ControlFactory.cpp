@@ -377,13 +377,29 @@ void ApplyToolBar(const KindContext& c)
     }
 }
 
-// The factory only names the module; the running program or the designer
-// reaches it through the control's window object.
+const char kExternExtraPrefix[] = "EXTERN_EXTRA_";
+
+// The factory only names the module and keeps the values the designer
+// stored for the module's own properties, which the module receives when
+// its window is made; the running program or the designer reaches the
+// module through the control's window object.
 void PrepareExtern(const KindContext& c)
 {
     SExternCtrl* control = static_cast<SExternCtrl*>(c.window);
     control->SetModuleClass(c.record->GetProperty("EXTERN_NAME").GetBuffer());
     control->SetModuleFile(c.record->GetProperty("EXTERN_FILENAME").GetBuffer());
+    const SString& lines = c.record->Properties;
+    const int prefixLength = int(sizeof(kExternExtraPrefix) - 1);
+    for (int position = 0; position < lines.GetLength();) {
+        int end = lines.Find("\r\n", position);
+        if (end < 0)
+            end = lines.GetLength();
+        SString line = lines.Mid(position, end - position);
+        position = end + 2;
+        int equals = line.FindChar('=');
+        if (equals > prefixLength && line.Left(prefixLength) == kExternExtraPrefix)
+            control->SetProperty(line.Left(equals).GetBuffer(), line.Mid(equals + 1).GetBuffer());
+    }
 }
 
 void ApplyWindow(const KindContext& c)

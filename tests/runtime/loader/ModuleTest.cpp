@@ -8,17 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "BuiltFile.h"
-#include "ModuleExports.h"
+#include "ModuleFixtures.h"
 #include "PApp.h"
 #include "PBug.h"
 #include "PObjectDefinition.h"
 #include "PObjectInfo.h"
 #include "RoundTrip.h"
 #include "SDisk.h"
-#include "SFileMem.h"
-#include "SFilePath.h"
-#include "SResource.h"
 #include "ScriptCall.h"
 #include "ScriptHost.h"
 #include "TestPaths.h"
@@ -31,68 +27,21 @@ using scripthost::Wide;
 
 namespace {
 
-std::string PokPath() { return SharedFolder() + "Pok_Counter.pok"; }
-std::string ExtPath(const char* name) { return SharedFolder() + name + ".pok"; }
+using modulefixtures::ProgramFolder;
 
-std::string ProgramFolder(const char* name)
-{
-    return testpaths::DataDir() + "programs\\" + name;
-}
+std::string PokPath() { return SharedFolder() + "Pok_Counter.pok"; }
+std::string ExtPath(const char* name) { return modulefixtures::ModulePath(name); }
 
 #if MIVOKA_DIAGNOSTIC
 
-bool ReadImage(const std::string& path, SFileMem* image)
-{
-    SFilePath file;
-    if (!file.Open(path.c_str(), false, false, true, true))
-        return false;
-    image->New(0);
-    int size = file.GetSize();
-    return image->WriteFile(&file, size) == size;
-}
-
-// A module of the fixture program under the given header name, built
-// around the module runtime.
 void BuildModule(const std::string& path, const char* pokName)
 {
-    std::string folder = testpaths::TempDir() + "counter\\";
-    ASSERT_TRUE(CopyProject(ProgramFolder("counter"), folder));
-    scripthost::ScriptHost host;
-    host.SetModule(true);
-    ASSERT_TRUE(host.Load(folder)) << host.Errors();
-    PObjectDefinition* main = host.App().GetPokApplicationDefinition();
-    ASSERT_NE(nullptr, main);
-    builtfile::ModuleHeader header;
-    header.pokName = pokName;
-    header.version = "1.2";
-    builtfile::AddModuleExports(main, &header);
-
-    SFileMem key, block, package, image;
-    ASSERT_TRUE(builtfile::MakeKeyBlock(&key));
-    ASSERT_TRUE(host.App().WriteProgram(&block, &key));
-    SResource resources;
-    resources.SetFolder((folder + "res").c_str());
-    key.Begin();
-    ASSERT_TRUE(resources.SetKey(&key));
-    ASSERT_TRUE(resources.WritePackage(&package, false, "source\\"));
-    ASSERT_TRUE(ReadImage(MIVOKA_POKLET, &image));
-    builtfile::Parts parts;
-    parts.runtimeImage = &image;
-    parts.keyBlock = &key;
-    parts.resourcePackage = &package;
-    parts.programBlock = &block;
-    parts.moduleHeader = &header;
-    ASSERT_TRUE(builtfile::WriteBuiltFile(path.c_str(), parts));
+    ASSERT_EQ("", modulefixtures::BuildModule(path, "counter", pokName, false));
 }
 
-// The module runtime with a tail that is no built file.
 void WriteDamagedModule(const std::string& path, const std::string& tail)
 {
-    SFileMem image;
-    ASSERT_TRUE(ReadImage(MIVOKA_POKLET, &image));
-    image.SeekEnd();
-    image.Write(tail.c_str());
-    ASSERT_TRUE(image.SavePath(path.c_str()));
+    ASSERT_EQ("", modulefixtures::WriteDamagedModule(path, tail));
 }
 
 TEST(ModuleBuildTest, TheDiagnosticBuildWritesTheModules)

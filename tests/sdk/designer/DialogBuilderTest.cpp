@@ -236,7 +236,8 @@ TEST_F(BuilderTest, SettingsThatOnlyTheSdkClassesTake)
                               "[EDIT]", "ID=5", "TEXTCOLOR=#112233", "EDIT_NOPOPUPMENU=1", "",
                               "[LIST]", "ID=6", "LIST_CONTENT=a | b|c", "",
                               "[MEDIA]", "ID=8", "MEDIA_BUTTON=1", "",
-                              "[EXTERN]", "ID=9", "EXTERN_NAME=Gauge", "EXTERN_FILENAME=gauges.dll", "",
+                              "[EXTERN]", "ID=9", "EXTERN_NAME=Gauge", "EXTERN_FILENAME=gauges.dll",
+                              "EXTERN_EXTRA_needle=a=b", "GAUGE_LABEL=x", "",
                               "[TABDOC]", "ID=10", "TABDOC_CLOSE=0", "TABDOC_MOVE=0", "TABDOC_CONTENT=One | Two|Three",
                               "TABDOC_SELECTION=1", "TABDOC_BACKCOLOR=3351057", "TABDOC_TEXTSELCOLOR=3351057", ""});
     SDialog dialog;
@@ -271,6 +272,9 @@ TEST_F(BuilderTest, SettingsThatOnlyTheSdkClassesTake)
     SExternCtrl* plugIn = static_cast<SExternCtrl*>(dialog.GetControlById(9));
     EXPECT_STREQ(plugIn->GetModuleClass().GetBuffer(), "Gauge");
     EXPECT_STREQ(plugIn->GetModuleFile().GetBuffer(), "gauges.dll");
+    // Only the values stored for the module's own properties go to it.
+    std::vector<char> block = plugIn->GetPropertiesBlock();
+    EXPECT_EQ(std::string(block.begin(), block.end()), std::string("EXTERN_EXTRA_needle\0a=b\0\0", 25));
 
     STabDocCtrl* tabs = static_cast<STabDocCtrl*>(dialog.GetControlById(10));
     ASSERT_EQ(tabs->GetItemCount(), 3);
