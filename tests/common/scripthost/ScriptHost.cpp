@@ -4,7 +4,6 @@
 
 #include <stdio.h>
 
-#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -161,10 +160,10 @@ bool RunAndWait(const std::string& commandLine, DWORD* exitCode)
 
 std::string FileText(const std::string& path)
 {
-    std::ifstream in(path.c_str(), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    SFileMem file;
+    if (!file.LoadPath(path.c_str()) || !file.GetData())
+        return "";
+    return std::string(file.GetData(), size_t(file.GetSize()));
 }
 
 // The stored program of the folder, made by store_program unless this
