@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include <algorithm>
-#include <fstream>
+#include <stdio.h>
+
 #include <sstream>
 #include <vector>
 
@@ -15,6 +15,11 @@
 #include "PObjectInfo.h"
 #include "ScriptCall.h"
 
+#if !MIVOKA_DIAGNOSTIC
+#include "BuiltFile.h"
+#include "SFileMem.h"
+#endif
+
 namespace scripthost {
 
 namespace {
@@ -24,133 +29,189 @@ const char* TextOf(const SString& text)
     return text.GetBuffer() ? text.GetBuffer() : "";
 }
 
-#if !MIVOKA_DIAGNOSTIC
-std::string Trim(const std::string& text)
+#if MIVOKA_DIAGNOSTIC
+// The test programs of both builds run at the same time, and store_program
+// reads the same project folders as the diagnostic build's tests; the source
+// reader opens each file for itself alone, so one reader at a time.
+class SourceReaderLock {
+public:
+    SourceReaderLock() : m_mutex(CreateMutexA(nullptr, FALSE, "MivokaScriptHostSourceReader"))
+    {
+        if (m_mutex)
+            WaitForSingleObject(m_mutex, INFINITE);
+    }
+    ~SourceReaderLock()
+    {
+        if (!m_mutex)
+            return;
+        ReleaseMutex(m_mutex);
+        CloseHandle(m_mutex);
+    }
+    SourceReaderLock(const SourceReaderLock&) = delete;
+    SourceReaderLock& operator=(const SourceReaderLock&) = delete;
+
+private:
+    HANDLE m_mutex;
+};
+#else
+// The stored programs this process had made, by project and modules: the
+// state of the files each was made from and the temporary file that holds
+// it (deleted when the process ends).
+struct StoredEntry {
+    std::string state;
+    std::string path;
+};
+
+class StoredPrograms {
+public:
+    ~StoredPrograms()
+    {
+        for (auto& entry : m_entries)
+            DeleteFileA(entry.second.path.c_str());
+    }
+    StoredEntry& Entry(const std::string& key) { return m_entries[key]; }
+
+private:
+    std::map<std::string, StoredEntry> m_entries;
+};
+
+StoredPrograms& Stored()
 {
-    size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
+    static StoredPrograms programs;
+    return programs;
+}
+
+std::string FileState(const std::string& path, const WIN32_FILE_ATTRIBUTE_DATA& data)
+{
+    char state[96];
+    snprintf(state, sizeof state, "|%lu:%lu:%lu:%lu\n", (unsigned long)data.nFileSizeHigh,
+             (unsigned long)data.nFileSizeLow, (unsigned long)data.ftLastWriteTime.dwHighDateTime,
+             (unsigned long)data.ftLastWriteTime.dwLowDateTime);
+    return path + state;
+}
+
+std::string FileState(const std::string& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
+        return path + "|missing\n";
+    return FileState(path, data);
+}
+
+// Name, size and write time of every file under the folder.
+void AddFolderState(const std::string& folder, std::string* state)
+{
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        std::string name = found.cFileName;
+        if (name == "." || name == "..")
+            continue;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            AddFolderState(folder + name + "\\", state);
+            continue;
+        }
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        data.nFileSizeHigh = found.nFileSizeHigh;
+        data.nFileSizeLow = found.nFileSizeLow;
+        data.ftLastWriteTime = found.ftLastWriteTime;
+        *state += FileState(folder + name, data);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+}
+
+// An argument as the C run-time splits the command line: in quotes, the
+// backslashes before the closing quote doubled.
+std::string Quoted(const std::string& argument)
+{
+    size_t last = argument.find_last_not_of('\\');
+    size_t slashes = last == std::string::npos ? argument.size() : argument.size() - last - 1;
+    return "\"" + argument + std::string(slashes, '\\') + "\"";
+}
+
+std::string NewTempFile()
+{
+    char folder[MAX_PATH + 1];
+    char name[MAX_PATH + 1];
+    DWORD length = GetTempPathA(sizeof folder, folder);
+    if (length == 0 || length > MAX_PATH || !GetTempFileNameA(folder, "mvk", 0, name))
         return "";
-    size_t last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
-
-std::vector<std::string> Words(const std::string& text)
-{
-    std::vector<std::string> words;
-    std::istringstream in(text);
-    std::string word;
-    while (in >> word)
-        words.push_back(word);
-    return words;
-}
-
-// The release build's names of the special rows, as the stored program
-// gives them.
-std::string StoredName(const std::string& name)
-{
-    if (name == "Constructor")
-        return "_00000000";
-    if (name == "Destructor")
-        return "_00000001";
-    if (name == "Loop")
-        return "_00000002";
     return name;
 }
 
-// "function [Type] Object.Name(Type a, Type b = 1)": the parts of a header
-// line, parameters with their defaults as the stored program holds them.
-PSource::_PFunction* ParseFunctionHeader(const std::string& header, std::string* object)
+bool RunAndWait(const std::string& commandLine, DWORD* exitCode)
 {
-    std::vector<std::string> words = Words(header.substr(0, header.find('(')));
-    int kind = words[0] == "function" ? 1 : words[0] == "event" ? 2 : 3;
-    std::string returnType = words.size() > 2 ? words[1] : "Void";
-    std::string qualified = words.back();
-    size_t dot = qualified.find('.');
-    *object = qualified.substr(0, dot);
-    std::string name = StoredName(qualified.substr(dot + 1));
-    size_t open = header.find('('), close = header.rfind(')');
-    bool hidden = Trim(header.substr(close + 1)) == "hidden";
-    PSource::_PFunction* function =
-        new PSource::_PFunction(kind, name.c_str(), returnType.c_str(), hidden);
-    std::stringstream params(header.substr(open + 1, close - open - 1));
-    std::string param;
-    while (std::getline(params, param, ',')) {
-        size_t equals = param.find('=');
-        std::vector<std::string> parts = Words(param.substr(0, equals));
-        if (parts.size() < 2)
-            continue;
-        std::string source = equals == std::string::npos ? "" : Trim(param.substr(equals + 1));
-        std::string value = source;
-        if (source.size() >= 2 && source.front() == '"')
-            value = source.substr(1, source.size() - 2);
-        else if (source == "true")
-            value = "1";
-        else if (source == "false" || source == "null")
-            value = "0";
-        function->AddParam(parts[0].c_str(), parts[1].c_str(), !source.empty(), source.c_str(),
-                           value.c_str());
-    }
-    return function;
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    std::vector<char> line(commandLine.begin(), commandLine.end());
+    line.push_back('\0');
+    if (!CreateProcessA(MIVOKA_STORE_PROGRAM, line.data(), nullptr, nullptr, FALSE,
+                        CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process))
+        return false;
+    WaitForSingleObject(process.hProcess, INFINITE);
+    bool ok = GetExitCodeProcess(process.hProcess, exitCode) != FALSE;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return ok;
 }
 
-// Reads the blocks of one source file into the program, without comment
-// lines, with the body lines' blanks tidied as the source loader does.
-void ReadSourceFile(const std::string& path, PSource* source,
-                    std::vector<std::pair<std::string, PSource::_PFunction*>>* functions)
+std::string FileText(const std::string& path)
 {
-    std::ifstream in(path.c_str(), std::ios::binary);
-    std::string line, header;
-    std::vector<std::string> body;
-    bool inBody = false;
-    while (std::getline(in, line)) {
-        line = Trim(line);
-        if (line.empty() || line.compare(0, 2, "//") == 0)
-            continue;
-        if (!inBody && line == "{") {
-            inBody = true;
-            continue;
-        }
-        if (!inBody) {
-            header = line;
-            body.clear();
-            continue;
-        }
-        if (line != "}") {
-            SString text(line.c_str());
-            if (Words(line)[0] != "constant")
-                text.RemoveUselessSpaces(true, nullptr);
-            body.push_back(TextOf(text));
-            continue;
-        }
-        inBody = false;
-        std::vector<std::string> words = Words(header);
-        if (words[0] == "object") {
-            std::string base = words.size() == 4 ? words[3] : "";
-            PSource::_PObject* object = new PSource::_PObject(words[1].c_str(), base.c_str());
-            for (size_t i = 0; i < body.size(); i++)
-                object->AddMemberLine(body[i].c_str(), (int)i, 0);
-            source->AddObject(object);
-            continue;
-        }
-        std::string owner;
-        PSource::_PFunction* function = ParseFunctionHeader(header, &owner);
-        for (size_t i = 0; i < body.size(); i++)
-            function->AddLine(body[i].c_str(), (int)i, 0, false);
-        functions->push_back(std::make_pair(owner, function));
+    SFileMem file;
+    if (!file.LoadPath(path.c_str()) || !file.GetData())
+        return "";
+    return std::string(file.GetData(), size_t(file.GetSize()));
+}
+
+// The stored program of the folder, made by store_program unless this
+// process made it from the same files before; on a failure the errors say
+// why.
+bool StoreProgram(const std::string& folder, bool module, const SStringArray& modules,
+                  std::string* path, std::string* errors)
+{
+    std::string key = folder + (module ? "|module" : "|program");
+    std::string arguments = module ? " -module" : "";
+    std::string state;
+    AddFolderState(folder, &state);
+    for (int i = 0; i < modules.GetCount(); i++) {
+        std::string file = TextOf(modules.Get(i));
+        key += "|" + file;
+        arguments += " " + Quoted(file);
+        state += FileState(file);
     }
+    StoredEntry& entry = Stored().Entry(key);
+    if (!entry.path.empty() && entry.state == state) {
+        *path = entry.path;
+        return true;
+    }
+    entry.state.clear();
+    if (entry.path.empty())
+        entry.path = NewTempFile();
+    if (entry.path.empty()) {
+        *errors = "no temporary file for the stored program";
+        return false;
+    }
+    DWORD exitCode = 1;
+    std::string commandLine =
+        "store_program " + Quoted(folder) + " " + Quoted(entry.path) + arguments;
+    if (!RunAndWait(commandLine, &exitCode)) {
+        *errors = "store_program does not start: " MIVOKA_STORE_PROGRAM;
+        return false;
+    }
+    if (exitCode != 0) {
+        *errors = "store_program: " + FileText(entry.path);
+        return false;
+    }
+    entry.state = state;
+    *path = entry.path;
+    return true;
 }
 #endif
 
 }  // namespace
-
-std::string RowName(const char* name)
-{
-#if MIVOKA_DIAGNOSTIC
-    return name;
-#else
-    return StoredName(name);
-#endif
-}
 
 ScriptHost::ScriptHost() : m_app(new PApp), m_started(false)
 {
@@ -170,35 +231,57 @@ bool ScriptHost::ReadProject(const std::string& folder)
 {
 #if MIVOKA_DIAGNOSTIC
     std::string project = folder + "project.mvk";
+    SourceReaderLock lock;
     return m_source.LoadSources(project.c_str(), nullptr, &m_loadErrors) &&
            m_loadErrors.GetCount() == 0;
 #else
-    m_source.Clear();
-    std::vector<std::pair<std::string, PSource::_PFunction*>> functions;
-    WIN32_FIND_DATAA found;
-    std::string pattern = folder + "res\\source\\*.src";
-    HANDLE search = FindFirstFileA(pattern.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
+    std::string stored;
+    return StoreProgram(folder, m_module, m_modules, &stored, &m_storeErrors) &&
+           ReadStoredProgram(stored);
+#endif
+}
+
+#if !MIVOKA_DIAGNOSTIC
+// The key, the program block and the renamed names, as store_program wrote
+// them.
+bool ScriptHost::ReadStoredProgram(const std::string& path)
+{
+    SFileMem file;
+    if (!file.LoadPath(path.c_str()) || file.GetSize() < builtfile::kKeySize) {
+        m_storeErrors = "the stored program cannot be read: " + path;
         return false;
-    std::vector<std::string> files;
-    do
-        files.push_back(found.cFileName);
-    while (FindNextFileA(search, &found));
-    FindClose(search);
-    std::sort(files.begin(), files.end());
-    for (const std::string& file : files)
-        ReadSourceFile(folder + "res\\source\\" + file, &m_source, &functions);
-    // Functions join their classes whatever the order of the files.
-    for (auto& entry : functions) {
-        PSource::_PObject* object = m_source.FindObject(entry.first.c_str());
-        if (!object) {
-            delete entry.second;
-            return false;
-        }
-        object->AddFunction(entry.second);
+    }
+    SFileMem key;
+    key.New(0);
+    key.WriteBytes(file.GetData(), builtfile::kKeySize);
+    file.Seek(builtfile::kKeySize);
+    if (!m_source.ReadProgramBlock(&file, &key)) {
+        m_storeErrors = "the program block does not read back: " + path;
+        return false;
+    }
+    std::istringstream names(std::string(file.GetData() + file.GetPosition(),
+                                          size_t(file.GetSize() - file.GetPosition())));
+    std::string line;
+    while (std::getline(names, line)) {
+        size_t tab = line.rfind('\t');
+        if (tab != std::string::npos)
+            m_storedNames[line.substr(0, tab)] = line.substr(tab + 1);
     }
     return true;
+}
 #endif
+
+std::string ScriptHost::StoredName(const PObjectDefinition* cls, const char* name) const
+{
+#if !MIVOKA_DIAGNOSTIC
+    // A row or variable a base class declares is renamed under that class.
+    for (; cls; cls = cls->GetBaseDefinition()) {
+        auto found = m_storedNames.find(std::string(TextOf(cls->GetName())) + "\t" + name);
+        if (found != m_storedNames.end())
+            return found->second;
+    }
+#endif
+    return name;
 }
 
 bool ScriptHost::Load(const std::string& folder)
@@ -208,6 +291,8 @@ bool ScriptHost::Load(const std::string& folder)
 
 bool ScriptHost::Read(const std::string& folder)
 {
+    m_storedNames.clear();
+    m_storeErrors.clear();
     m_folder = folder;
     if (!m_folder.empty() && m_folder.back() != '\\')
         m_folder += '\\';
@@ -232,6 +317,13 @@ bool ScriptHost::Start(SResource* package)
     return m_started;
 }
 
+void ScriptHost::SetOptions(int options)
+{
+#if MIVOKA_DIAGNOSTIC
+    m_app->SetOptions(options);
+#endif
+}
+
 bool ScriptHost::Stop()
 {
     if (!m_started)
@@ -245,7 +337,8 @@ bool ScriptHost::Call(const char* function, std::initializer_list<SValue> args, 
     PObject* application = Application();
     if (!application)
         return false;
-    return CallByName(application, RowName(function).c_str(), args, result);
+    std::string row = StoredName(application->GetDefinition(), function);
+    return CallByName(application, row.c_str(), args, result);
 }
 
 SValue ScriptHost::Member(const char* name) const
@@ -255,7 +348,7 @@ SValue ScriptHost::Member(const char* name) const
     if (!application)
         return value;
     PObjectDefinition* cls = application->GetDefinition();
-    PObjectInfo* slot = cls->FindVariable(name, -1);
+    PObjectInfo* slot = cls->FindVariable(StoredName(cls, name).c_str(), -1);
     PObjectRef* ref = slot ? PObjStruct::FindMemberRef(static_cast<PObjStruct*>(application),
                                                        slot, nullptr)
                            : nullptr;
@@ -311,6 +404,8 @@ std::string ScriptHost::Errors() const
 #if MIVOKA_DIAGNOSTIC
     DescribeBugs(m_loadErrors, out);
     DescribeBugs(m_app->GetBugList(), out);
+#else
+    out << m_storeErrors;
 #endif
     return out.str();
 }

@@ -10,10 +10,6 @@
 using scripthost::Int;
 using scripthost::Text;
 
-// The release build's test host does not compile programs that use the
-// dialog and control classes yet: the programs run in the diagnostic build.
-#if MIVOKA_DIAGNOSTIC
-
 namespace {
 
 class ChoiceControlsTest : public classprogram::ClassProgramTest {
@@ -151,6 +147,7 @@ TEST_F(ChoiceControlsTest, StaticBackgroundAndEdges)
     EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
 }
 
+#if MIVOKA_DIAGNOSTIC
 // Each member fails with its record when the program asks for every check.
 TEST_F(ChoiceControlsTest, ChecksReportWhenAsked)
 {
@@ -164,15 +161,14 @@ TEST_F(ChoiceControlsTest, ChecksReportWhenAsked)
     for (const Case& c : cases)
         EXPECT_EQ(c.code, ErrorOfCall(c.function)) << c.function;
 }
+#endif
 
 TEST_F(ChoiceControlsTest, MembersWithoutWindowDoNothing)
 {
-    host.App().SetOptions(0);
+    host.SetOptions(0);
     EXPECT_EQ("0-10", Answer("NoWindow")) << "GetGroup answers -1";
     EXPECT_EQ(0, Number("MissingColor"));
     EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
 }
 
 }  // namespace
-
-#endif  // MIVOKA_DIAGNOSTIC

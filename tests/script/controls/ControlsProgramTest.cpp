@@ -13,8 +13,6 @@
 #include "SWnd.h"
 #include "SdkStartup.h"
 
-#if MIVOKA_DIAGNOSTIC
-
 using namespace scripthost;
 
 namespace {
@@ -99,7 +97,7 @@ TEST_F(ControlsProgramTest, MembersOfObjectsWithoutWindowDoNothing)
 {
     // Without the check options of the diagnostic build's defaults the
     // members answer their empty values.
-    host.App().SetOptions(0);
+    host.SetOptions(0);
     programtest::ExpectResults(host, {
         {"NoWindow", {}, Text("00|0")},
         {"CreateTwice", {}, Int(0)},
@@ -247,5 +245,3 @@ TEST_F(ControlsProgramTest, WindowFindersAnswerForScriptWindows)
 }
 
 }  // namespace
-
-#endif  // MIVOKA_DIAGNOSTIC

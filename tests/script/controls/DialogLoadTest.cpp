@@ -16,8 +16,6 @@
 #include "SStaticCtrl.h"
 #include "SdkStartup.h"
 
-#if MIVOKA_DIAGNOSTIC
-
 using namespace scripthost;
 
 namespace {
@@ -212,24 +210,24 @@ TEST_P(DialogLoadTest, AMenuFileBecomesTheBarWhoseItemsReachTheScript)
 
 TEST_P(DialogLoadTest, MissingResourcesAndForeignHandlersLoadNothing)
 {
-    host.App().SetOptions(0);
+    host.SetOptions(0);
     EXPECT_EQ(0, Number("Load", {Text("none")}));
     EXPECT_EQ(0, Number("LoadWithBuiltInHandler"));
     EXPECT_EQ(0, Number("WindowHandle")) << "nothing was loaded";
 }
 
+#if MIVOKA_DIAGNOSTIC
 TEST_P(DialogLoadTest, AMissingResourceIsReportedWhenAsked)
 {
-    host.App().SetOptions(8);
+    host.SetOptions(8);
     SValue got;
     EXPECT_FALSE(host.Call("Load", {Text("none")}, &got));
     ASSERT_EQ(1, host.ErrorCount());
     EXPECT_EQ(3021, host.ErrorCode(0));
 }
+#endif
 
 INSTANTIATE_TEST_SUITE_P(Builders, DialogLoadTest, ::testing::ValuesIn(kBuildings),
                          [](const ::testing::TestParamInfo<Building>& info) { return info.param.label; });
 
 }  // namespace
-
-#endif  // MIVOKA_DIAGNOSTIC

@@ -11,10 +11,6 @@
 using scripthost::Int;
 using scripthost::Text;
 
-// The release build's test host does not compile programs that use the
-// dialog and control classes yet: the programs run in the diagnostic build.
-#if MIVOKA_DIAGNOSTIC
-
 namespace {
 
 std::string Rgb(COLORREF color)
@@ -185,6 +181,7 @@ TEST_F(TextControlsTest, ListEventsFromTheList)
     EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
 }
 
+#if MIVOKA_DIAGNOSTIC
 // Each member fails with its record when the program asks for every check.
 TEST_F(TextControlsTest, ChecksReportWhenAsked)
 {
@@ -198,15 +195,14 @@ TEST_F(TextControlsTest, ChecksReportWhenAsked)
     for (const Case& c : cases)
         EXPECT_EQ(c.code, ErrorOfCall(c.function)) << c.function;
 }
+#endif
 
 TEST_F(TextControlsTest, MembersWithoutWindowAnswerTheirDefaults)
 {
-    host.App().SetOptions(0);
+    host.SetOptions(0);
     EXPECT_EQ("-1-1-1-1-10 -1-1-1-1-10", Answer("NoWindow"));
     EXPECT_EQ(-1, Number("MissingList"));
     EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
 }
 
 }  // namespace
-
-#endif  // MIVOKA_DIAGNOSTIC

@@ -16,10 +16,6 @@
 using scripthost::Int;
 using scripthost::Text;
 
-// The release build's test host does not compile programs that use the
-// dialog and control classes yet: the programs run in the diagnostic build.
-#if MIVOKA_DIAGNOSTIC
-
 namespace {
 
 std::string Rgb(COLORREF color)
@@ -177,6 +173,7 @@ TEST_F(ValueControlsTest, BinaryShowsTheBytesAfterTheFilePosition)
     EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
 }
 
+#if MIVOKA_DIAGNOSTIC
 // Each member fails with its record when the program asks for every check.
 TEST_F(ValueControlsTest, ChecksReportWhenAsked)
 {
@@ -192,10 +189,11 @@ TEST_F(ValueControlsTest, ChecksReportWhenAsked)
     for (const Case& c : cases)
         EXPECT_EQ(c.code, ErrorOfCall(c.function)) << c.function;
 }
+#endif
 
 TEST_F(ValueControlsTest, UnusableSourcesAndMissingWindowsDoNothing)
 {
-    host.App().SetOptions(0);
+    host.SetOptions(0);
     EXPECT_EQ(0, Number("BinaryClosedFile"));
     EXPECT_EQ(0, Number("BinaryMissingResource"));
     EXPECT_EQ("0Label & text", Answer("LabelMissingResource"));
@@ -204,5 +202,3 @@ TEST_F(ValueControlsTest, UnusableSourcesAndMissingWindowsDoNothing)
 }
 
 }  // namespace
-
-#endif  // MIVOKA_DIAGNOSTIC

@@ -1,6 +1,4 @@
-// The script class Dll calling the call bridge's test library. The fixture
-// program names the class's members, which only the diagnostic build's
-// compiler knows (the release build reads stored programs).
+// The script class Dll calling the call bridge's test library.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,8 +8,6 @@
 #include "ScriptCall.h"
 #include "ScriptHost.h"
 #include "TestPaths.h"
-
-#if MIVOKA_DIAGNOSTIC
 
 using scripthost::Int;
 using scripthost::Text;
@@ -126,13 +122,13 @@ TEST_F(DllClassTest, TextsArePrivateCopiesAndModesAndOpeningBehave)
 
 TEST_F(DllClassTest, ACallWithoutALibraryFailsOnlyWhenTheCheckIsOn)
 {
-    host.App().SetOptions(0);
+    host.SetOptions(0);
     EXPECT_TRUE(host.Call("CallOnly", {Text("Touch")}));
-    host.App().SetOptions(1);
+#if MIVOKA_DIAGNOSTIC
+    host.SetOptions(1);
     EXPECT_FALSE(host.Call("CallOnly", {Text("Touch")}));
     EXPECT_EQ(3013, host.ErrorCode(host.ErrorCount() - 1));
+#endif
 }
 
 }  // namespace
-
-#endif  // MIVOKA_DIAGNOSTIC

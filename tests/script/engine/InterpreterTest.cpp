@@ -427,7 +427,7 @@ TEST(InterpreterTest, BrokenCompiledCodeStopsTheProgram)
         ScriptHost host;
         ASSERT_TRUE(host.Load(Program("basics"))) << host.Errors();
         PObjectDefinition* cls = host.App().GetApplicationDefinition();
-        int row = cls->FindFunction("Add");
+        int row = cls->FindFunction(host.StoredName(cls, "Add").c_str());
         PCodeInfo::_PDataList* line = cls->GetCode(row)->GetLine(0);
         if (broken == UNKNOWN_STATEMENT)
             line->GetLast()->Opcode = 99;

@@ -172,4 +172,47 @@ TEST_F(LoadProgramTest, AModuleProgramStartsWithoutAnApplicationObject)
     EXPECT_TRUE(app.StopApplication(false));
 }
 
+#if !MIVOKA_DIAGNOSTIC
+// A message handler must match the event it names. The IDE's compiler
+// refuses such a source before anything is stored (see InterpreterTest), so
+// the runtimes' engine only meets one in a damaged stored program, whose
+// rows these are: it refuses it too.
+TEST(LoadProgramHandlerTest, AHandlerThatDoesNotMatchItsEventFailsTheLoad)
+{
+    struct Case {
+        const char* label;
+        const char* handler;     // the row: "Ticker." and the event
+        const char* returnType;
+        const char* paramType;   // null: no parameter
+        bool loads;
+    } cases[] = {
+        {"matching", "Ticker.OnA", "Void", "Integer", true},
+        {"no such event", "Ticker.OnMissing", "Void", "Integer", false},
+        {"not an event", "Ticker.Plain", "Void", nullptr, false},
+        {"return type", "Ticker.OnA", "Integer", "Integer", false},
+        {"parameter count", "Ticker.OnA", "Void", nullptr, false},
+        {"parameter type", "Ticker.OnA", "Void", "String", false},
+    };
+    for (const Case& c : cases) {
+        PSource source;
+        PSource::_PObject* ticker = new PSource::_PObject("Ticker", "");
+        PSource::_PFunction* event = new PSource::_PFunction(2, "OnA", "Void", false);
+        event->AddParam("Integer", "n", false, "", "");
+        ticker->AddFunction(event);
+        ticker->AddFunction(new PSource::_PFunction(1, "Plain", "Void", false));
+        PSource::_PObject* application = new PSource::_PObject("Application", "");
+        PSource::_PFunction* handler = new PSource::_PFunction(3, c.handler, c.returnType, false);
+        if (c.paramType)
+            handler->AddParam(c.paramType, "n", false, "", "");
+        application->AddFunction(handler);
+        source.AddObject(application);
+        source.AddObject(ticker);
+
+        PApp app;
+        EXPECT_EQ(c.loads, app.LoadProgram("C:\\p\\", &source, nullptr, true, false, false, nullptr))
+            << c.label;
+    }
+}
+#endif
+
 }  // namespace

@@ -7,8 +7,6 @@
 #include "SDisk.h"
 #include "SResource.h"
 
-#if MIVOKA_DIAGNOSTIC
-
 using namespace scripthost;
 
 namespace {
@@ -84,10 +82,12 @@ TEST_F(FilesProgramTest, ResourcesOfTheProgramPackage)
             });
             continue;
         }
+#if MIVOKA_DIAGNOSTIC
         fresh.App().SetOptions(options);
         EXPECT_FALSE(fresh.Call("MissingResource"));
         ASSERT_EQ(1, fresh.ErrorCount()) << fresh.Errors();
         EXPECT_EQ(3021, fresh.ErrorCode(0));
+#endif
     }
 }
 
@@ -103,6 +103,7 @@ TEST_F(FilesProgramTest, TimerDatesDurationsAndCounter)
     });
 }
 
+#if MIVOKA_DIAGNOSTIC
 // With their checks on, a closed File, a File argument that is not open and
 // a missing Timer stop the program with their records.
 TEST_F(FilesProgramTest, ChecksStopTheProgram)
@@ -127,7 +128,6 @@ TEST_F(FilesProgramTest, ChecksStopTheProgram)
         EXPECT_FALSE(fresh.App().IsRunning()) << c.function;
     }
 }
+#endif
 
 }  // namespace
-
-#endif  // MIVOKA_DIAGNOSTIC

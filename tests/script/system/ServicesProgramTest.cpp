@@ -11,8 +11,6 @@
 #include "SDisk.h"
 #include "SdkStartup.h"
 
-#if MIVOKA_DIAGNOSTIC
-
 using namespace scripthost;
 
 namespace {
@@ -123,6 +121,7 @@ TEST_F(ServicesProgramTest, ThreadRunsTasksAndReportsBack)
     EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
 }
 
+#if MIVOKA_DIAGNOSTIC
 TEST_F(ServicesProgramTest, ChecksStopTheProgram)
 {
     struct Case {
@@ -143,7 +142,6 @@ TEST_F(ServicesProgramTest, ChecksStopTheProgram)
         EXPECT_EQ(c.code, fresh.ErrorCode(0)) << c.function;
     }
 }
+#endif
 
 }  // namespace
-
-#endif  // MIVOKA_DIAGNOSTIC

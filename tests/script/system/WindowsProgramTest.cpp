@@ -16,8 +16,6 @@
 #include "SdkStartup.h"
 #include "SelectorFakes.h"
 
-#if MIVOKA_DIAGNOSTIC
-
 using namespace scripthost;
 
 namespace {
@@ -94,6 +92,7 @@ TEST_F(WindowsProgramTest, ChosenItemsReachTheirMenu)
     EXPECT_EQ(Run("Popup"), "1") << "a pop-up menu shows and closes";
 }
 
+#if MIVOKA_DIAGNOSTIC
 // With their checks on, a member of an object without a menu, a second New
 // and a child menu that is missing or has no menu stop the program.
 TEST_F(WindowsProgramTest, ChecksStopTheProgram)
@@ -119,6 +118,7 @@ TEST_F(WindowsProgramTest, ChecksStopTheProgram)
         EXPECT_EQ(c.code, fresh.ErrorCode(0)) << c.function;
     }
 }
+#endif
 
 TEST_F(WindowsProgramTest, FilesToOpenAndToSave)
 {
@@ -205,5 +205,3 @@ TEST_F(WindowsProgramTest, DateFromTheCalendar)
 }
 
 }  // namespace
-
-#endif  // MIVOKA_DIAGNOSTIC

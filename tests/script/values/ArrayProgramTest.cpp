@@ -10,9 +10,6 @@
 #include "ScriptHost.h"
 #include "TestPaths.h"
 
-// Only the diagnostic build compiles a program that names built-in members.
-#if MIVOKA_DIAGNOSTIC
-
 using namespace scripthost;
 
 namespace {
@@ -78,5 +75,3 @@ TEST_F(ArrayProgramTest, AMillionIntegers)
 }
 
 }  // namespace
-
-#endif  // MIVOKA_DIAGNOSTIC

@@ -5,9 +5,6 @@
 
 #include "ProgramTestSupport.h"
 
-// Only the diagnostic build compiles a program that names built-in members.
-#if MIVOKA_DIAGNOSTIC
-
 using namespace scripthost;
 
 namespace {
@@ -34,6 +31,7 @@ TEST_F(DataProgramTest, MembersTable)
     });
 }
 
+#if MIVOKA_DIAGNOSTIC
 // With the missing-object check on, a point that was never created stops the
 // program with its record.
 TEST_F(DataProgramTest, MissingObjectArgumentStopsTheProgram)
@@ -44,7 +42,6 @@ TEST_F(DataProgramTest, MissingObjectArgumentStopsTheProgram)
     EXPECT_EQ(3002, host.ErrorCode(0)) << host.Errors();
     EXPECT_FALSE(host.App().IsRunning());
 }
+#endif
 
 }  // namespace
-
-#endif  // MIVOKA_DIAGNOSTIC

@@ -7,9 +7,6 @@
 #include "ProgramTestSupport.h"
 #include "ValueTestSupport.h"
 
-// Only the diagnostic build compiles a program that names built-in members.
-#if MIVOKA_DIAGNOSTIC
-
 using namespace scripthost;
 
 namespace {
@@ -39,8 +36,6 @@ TEST_F(UndoRedoProgramTest, HandlersCannotChangeTheHistoryUnderTheirStep)
 }
 
 }  // namespace
-
-#endif  // MIVOKA_DIAGNOSTIC
 
 namespace valuetest {
 namespace {

@@ -14,10 +14,6 @@
 #include "ScriptHost.h"
 #include "TestPaths.h"
 
-// Only the diagnostic build compiles a program that names built-in members:
-// the release build knows them by the generated names of a stored program.
-#if MIVOKA_DIAGNOSTIC
-
 using namespace scripthost;
 
 namespace {
@@ -104,6 +100,7 @@ TEST_F(ValueProgramTest, ValueKindFollowsTheOperation)
     });
 }
 
+#if MIVOKA_DIAGNOSTIC
 struct ZeroDivision {
     const char* function;
     std::initializer_list<SValue> args;
@@ -146,7 +143,6 @@ TEST(ValueProgramErrorTest, DivisionByZeroStopsTheProgram)
         }
     }
 }
+#endif
 
 }  // namespace
-
-#endif  // MIVOKA_DIAGNOSTIC
