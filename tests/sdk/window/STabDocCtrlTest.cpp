@@ -531,10 +531,10 @@ TEST_F(STabDocCtrlTest, DraggingReordersAndDropsIntoAListedStrip)
         SendInput(1, &down, sizeof down);
         std::thread mover([path] {
             for (const POINT& at : path) {
-                Sleep(150);
+                Sleep(250);
                 SetCursorPos(at.x, at.y);
             }
-            Sleep(150);
+            Sleep(250);
             INPUT up = {};
             up.type = INPUT_MOUSE;
             up.mi.dwFlags = MOUSEEVENTF_LEFTUP;
