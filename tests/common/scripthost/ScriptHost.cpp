@@ -54,7 +54,7 @@ private:
     HANDLE m_mutex;
 };
 #else
-// The stored programs this process had made, by project and modules: the
+// The stored programs this process has made, by project and modules: the
 // state of the files each was made from and the temporary file that holds
 // it (deleted when the process ends).
 struct StoredEntry {

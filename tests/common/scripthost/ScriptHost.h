@@ -75,6 +75,7 @@ private:
 #if !MIVOKA_DIAGNOSTIC
     bool ReadStoredProgram(const std::string& path);
 #endif
+
     PApp* m_app;
     PSource m_source;
     SArray<PBug*> m_loadErrors;
