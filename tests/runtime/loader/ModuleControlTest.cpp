@@ -169,10 +169,6 @@ TEST_F(ModuleControlTest, DamagedControlModulesAreRefused)
     }
 }
 
-// The release build's test host does not compile programs that use the
-// dialog and control classes yet: the dialog runs in the diagnostic build.
-#if MIVOKA_DIAGNOSTIC
-
 TEST_F(ModuleControlTest, ModuleControlsLiveOnTheDialogUntilItCloses)
 {
     ASSERT_TRUE(LoadHost(host, "controlhost", {ModulePath("Ext_Gauge"), ModulePath("Pok_Meter"),
@@ -221,7 +217,5 @@ TEST_F(ModuleControlTest, ModuleControlsLiveOnTheDialogUntilItCloses)
     EXPECT_EQ(7, Number("Bump", {Int(2)}));
     EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
 }
-
-#endif
 
 }  // namespace

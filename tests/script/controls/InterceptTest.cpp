@@ -7,7 +7,6 @@
 
 #include "ClassProgramFixture.h"
 
-#if MIVOKA_DIAGNOSTIC
 
 namespace {
 
@@ -42,11 +41,11 @@ TEST_F(InterceptTest, TheLastInterceptingObjectGetsTheEvents)
     EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
 }
 
+#if MIVOKA_DIAGNOSTIC
 TEST_F(InterceptTest, AnObjectOfAnAutomaticMemberCannotBeTakenOver)
 {
     EXPECT_EQ(3007, ErrorOfCall("HandOverFixed"));
 }
+#endif  // MIVOKA_DIAGNOSTIC
 
 }  // namespace
-
-#endif  // MIVOKA_DIAGNOSTIC

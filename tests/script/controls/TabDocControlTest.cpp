@@ -12,7 +12,6 @@ using scripthost::Int;
 
 // The release build's test host does not compile programs that use the
 // dialog and control classes yet: the programs run in the diagnostic build.
-#if MIVOKA_DIAGNOSTIC
 
 namespace {
 
@@ -199,6 +198,7 @@ TEST_F(TabDocControlTest, TheUsersActionsAskTheScript)
     EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
 }
 
+#if MIVOKA_DIAGNOSTIC
 // Each member fails with its record when the program asks for every check.
 TEST_F(TabDocControlTest, ChecksReportWhenAsked)
 {
@@ -212,10 +212,11 @@ TEST_F(TabDocControlTest, ChecksReportWhenAsked)
     for (const Case& c : cases)
         EXPECT_EQ(c.code, ErrorOfCall(c.function)) << c.function;
 }
+#endif  // MIVOKA_DIAGNOSTIC
 
 TEST_F(TabDocControlTest, WithoutChecksTheSameCallsDoNothing)
 {
-    host.App().SetOptions(0);
+    host.SetOptions(0);
     EXPECT_EQ("-1-1-1-10[]", Answer("NoWindowAnswers"));
     EXPECT_EQ(0, Number("DropWithoutTarget"));
     EXPECT_EQ(0, Number("DropOnUnmade"));
@@ -225,5 +226,3 @@ TEST_F(TabDocControlTest, WithoutChecksTheSameCallsDoNothing)
 }
 
 }  // namespace
-
-#endif

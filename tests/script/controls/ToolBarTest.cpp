@@ -16,8 +16,6 @@
 using scripthost::Int;
 using scripthost::Text;
 
-#if MIVOKA_DIAGNOSTIC
-
 namespace {
 
 class ToolBarTest : public classprogram::ClassProgramTest {
@@ -159,20 +157,21 @@ TEST_F(ToolBarTest, AToolBarButtonMayCloseItsDialog)
     Answer("InterceptOwnBar");
     EXPECT_EQ("tool:40;closed:1;", LogAfterClick(own, 40));
     EXPECT_FALSE(IsWindow(own));
-    host.App().SetOptions(0);
+    host.SetOptions(0);
     EXPECT_EQ(0, Number("HasToolBar"));
     EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
 }
 
 TEST_F(ToolBarTest, MembersWithoutWindow)
 {
-    host.App().SetOptions(0);
+    host.SetOptions(0);
     EXPECT_EQ("00-1.", Answer("WithoutWindow"));
     Answer("DropImages");
     EXPECT_EQ(nullptr, (HIMAGELIST)SendMessageA(bar, TB_GETIMAGELIST, 0, 0));
     Answer("DestroyMine");
     EXPECT_FALSE(IsWindow(bar));
 
+#if MIVOKA_DIAGNOSTIC
     struct Case {
         const char* function;
         int code;
@@ -184,8 +183,7 @@ TEST_F(ToolBarTest, MembersWithoutWindow)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.code, ErrorOfCall(c.function)) << c.function;
+#endif
 }
 
 }  // namespace
-
-#endif  // MIVOKA_DIAGNOSTIC
