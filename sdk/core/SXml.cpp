@@ -128,8 +128,9 @@ bool SXml::Parse(const SString& text)
         bool isTag = false, isStart = false, isEnd = false;
         int next = position;
         SString token = text.ReadTag(position, &next, &isTag, &isStart, &isEnd);
+        // A document that ends inside an element was cut short.
         if (token.GetLength() == 0)
-            return true;
+            return open.GetCount() == 0;
         position = next;
 
         if (!isTag) {
