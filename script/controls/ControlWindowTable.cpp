@@ -13,6 +13,7 @@
 #include "PObjScroll.h"
 #include "PObjSlider.h"
 #include "PObjStatic.h"
+#include "PObjTree.h"
 #include "PObjWindow.h"
 
 namespace {
@@ -38,6 +39,7 @@ const WindowRow kWindows[] = {
     {24, PControlClass<PObjScroll>::NewWindow},
     {25, PControlClass<PObjSlider>::NewWindow},
     {28, PControlClass<PObjStatic>::NewWindow},
+    {32, PControlClass<PObjTree>::NewWindow},
     {34, PControlClass<PObjWindow>::NewWindow},
 };
 

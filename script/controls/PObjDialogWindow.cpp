@@ -10,6 +10,7 @@
 #include "PObjectDefinition.h"
 #include "StringArrayOf.h"
 #include "SExListCtrl.h"
+#include "PObjTree.h"
 #include "SStringArray.h"
 
 namespace {
@@ -83,6 +84,7 @@ enum NoteKind {
     NOTE_LVITEM,     // LVITEM iItem
     NOTE_LVITEM_EDIT,  // iItem, the item's current text, pszText
     NOTE_TVITEM,     // TVITEM hItem
+    NOTE_TREE,       // the tree's own forms (FireTreeNotification)
 };
 
 struct NotificationRow {
@@ -153,11 +155,18 @@ const NotificationRow kNotifications[] = {
     {0x8CDC, TDC, 28, NOTE_HALVES, true},
     {0x8CE4, TOB, 17, NOTE_VALUE, false},
     {0x8CF9, TRE, 79, NOTE_RECORD, false},
-    {0x8CFA, TRE, 93, NOTE_VALUE, false},
+    {0x8CFA, TRE, 93, NOTE_TREE, false},
+    {0x8CFC, TRE, 82, NOTE_TREE, false},
+    {0x8CFD, TRE, 87, NOTE_TREE, false},
     {0x8CFE, TRE, 78, NOTE_TVITEM, true},
+    {0x8CFF, TRE, 86, NOTE_TREE, true},
     {0x8D00, TRE, 81, NOTE_TVITEM, false},
-    {0x8D01, TRE, 77, NOTE_VALUE, true},
-    {0x8D03, TRE, 80, NOTE_VALUE, false},
+    {0x8D01, TRE, 77, NOTE_TREE, true},
+    {0x8D02, TRE, 85, NOTE_TREE, true},
+    {0x8D03, TRE, 80, NOTE_TREE, false},
+    {0x8D04, TRE, 83, NOTE_TREE, false},
+    {0x8D05, TRE, 92, NOTE_TREE, false},
+    {0x8D06, TRE, 84, NOTE_TREE, false},
 };
 
 const DialogEventRow* FindDialogEvent(UINT msg)
@@ -279,6 +288,9 @@ int64_t FireNotification(PObject* object, const NotificationRow& row, SWnd* cont
                                        (int64_t)(uintptr_t)item->hItem);
         break;
     }
+    case NOTE_TREE:
+        fired = FireTreeNotification(object, row.event, row.msg, control, lParam, &result);
+        break;
     }
     return fired ? result.GetInteger() : 0;
 }

@@ -15,6 +15,7 @@
 #include "PObjScroll.h"
 #include "PObjSlider.h"
 #include "PObjStatic.h"
+#include "PObjTree.h"
 #include "PObjectDefinition.h"
 
 namespace {
@@ -49,6 +50,7 @@ TEST(ClassMemberRows, NamedRowsHoldTheirMembers)
         Rows<PObjScroll>("Scroll", PObjScroll::ON_FOCUS, PObjScroll::ON_MOUSE_MOVE, "OnMouseMove"),
         Rows<PObjSlider>("Slider", PObjSlider::ON_FOCUS, PObjSlider::ON_MOUSE_MOVE, "OnMouseMove"),
         Rows<PObjStatic>("Static", -1, -1, "SetEdge"),
+        Rows<PObjTree>("Tree", PObjTree::ON_FOCUS, PObjTree::ON_MOUSE_MOVE, "OnSelectItem"),
     };
     for (const ClassRows& c : classes) {
         EXPECT_STREQ("Create", c.rows[c.create].name) << c.cls;
@@ -80,6 +82,13 @@ TEST(ClassMemberRows, NotifiedEventsHoldTheirNames)
         {PObjRadio::GetMembers(), 11, "OnSelect"},     {PObjScroll::GetMembers(), 7, "OnButton"},
         {PObjScroll::GetMembers(), 8, "OnChange"},     {PObjSlider::GetMembers(), 15, "OnButton"},
         {PObjSlider::GetMembers(), 16, "OnChange"},
+        {PObjTree::GetMembers(), 77, "OnBeginDragItem"},  {PObjTree::GetMembers(), 78, "OnBeginEditItem"},
+        {PObjTree::GetMembers(), 79, "OnButton"},         {PObjTree::GetMembers(), 80, "OnCancelDragItem"},
+        {PObjTree::GetMembers(), 81, "OnCancelEditItem"}, {PObjTree::GetMembers(), 82, "OnCheckItem"},
+        {PObjTree::GetMembers(), 83, "OnCopyItem"},       {PObjTree::GetMembers(), 84, "OnDeleteItem"},
+        {PObjTree::GetMembers(), 85, "OnEndDragItem"},    {PObjTree::GetMembers(), 86, "OnEndEditItem"},
+        {PObjTree::GetMembers(), 87, "OnExpandItem"},     {PObjTree::GetMembers(), 92, "OnMoveItem"},
+        {PObjTree::GetMembers(), 93, "OnSelectItem"},
     };
     for (const Case& c : cases)
         EXPECT_STREQ(c.name, c.rows[c.row].name) << "row " << c.row;
