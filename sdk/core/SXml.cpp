@@ -111,15 +111,15 @@ void SXml::New(const char* rootName)
         root.SetName("xml");
 }
 
-bool SXml::LoadFile(SFile* stream)
+bool SXml::LoadFile(SFile* stream, bool complete)
 {
     if (!stream)
         return false;
     New("");
-    return Parse(ToCodePage(stream->Read(-1)));
+    return Parse(ToCodePage(stream->Read(-1)), complete);
 }
 
-bool SXml::Parse(const SString& text)
+bool SXml::Parse(const SString& text, bool complete)
 {
     SArray<SXmlItem*> open;
     bool rootStarted = false;
@@ -128,9 +128,8 @@ bool SXml::Parse(const SString& text)
         bool isTag = false, isStart = false, isEnd = false;
         int next = position;
         SString token = text.ReadTag(position, &next, &isTag, &isStart, &isEnd);
-        // A document that ends inside an element was cut short.
         if (token.GetLength() == 0)
-            return open.GetCount() == 0;
+            return !complete || open.GetCount() == 0;
         position = next;
 
         if (!isTag) {

@@ -105,7 +105,7 @@ bool STreeCtrl::LoadFile(SFile* stream, bool extra)
     if (!ended || line != kFileMagic)
         return false;
     SXml document;
-    if (!document.LoadFile(stream))
+    if (!document.LoadFile(stream, true))
         return false;
     return LoadXml(document.GetRoot(), extra);
 }

@@ -452,6 +452,61 @@ TEST_F(STreeCtrlTest, ButtonsReachTheParentAsRecords)
     EXPECT_EQ(LPARAM(VK_DOWN), parent.Last(SCM_TREE + STN_KEY)->lParam);
 }
 
+// The mouse as the user moves it: a helper thread moves the pointer and
+// lets the button go while the tree's drag loop holds this thread.
+struct DragPath {
+    POINT via;
+    POINT to;
+};
+
+DWORD WINAPI MoveAndRelease(void* param)
+{
+    const DragPath* path = static_cast<const DragPath*>(param);
+    Sleep(150);
+    SetCursorPos(path->via.x, path->via.y);
+    Sleep(150);
+    SetCursorPos(path->to.x, path->to.y);
+    Sleep(200);
+    INPUT up = {};
+    up.type = INPUT_MOUSE;
+    up.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(1, &up, sizeof(up));
+    return 0;
+}
+
+TEST_F(STreeCtrlTest, ADraggedLabelMovesItsBranchOntoTheTarget)
+{
+    Make(tree);
+    Fill();
+    tree.EnableDrag(true);
+    RECT from, onto;
+    ASSERT_TRUE(tree.GetItemRect(a, &from, true) && tree.GetItemRect(d, &onto, true));
+    tree.ClientToScreenRect(&from);
+    tree.ClientToScreenRect(&onto);
+    POINT start = {(from.left + from.right) / 2, (from.top + from.bottom) / 2};
+    DragPath path = {{start.x, start.y + 30}, {(onto.left + onto.right) / 2, (onto.top + onto.bottom) / 2}};
+    SetCursorPos(start.x, start.y);
+    INPUT down = {};
+    down.type = INPUT_MOUSE;
+    down.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    SendInput(1, &down, sizeof(down));
+    HANDLE helper = CreateThread(nullptr, 0, MoveAndRelease, &path, 0, nullptr);
+    ASSERT_NE(nullptr, helper);
+    DWORD end = GetTickCount() + 3000;
+    while (WaitForSingleObject(helper, 0) == WAIT_TIMEOUT && GetTickCount() < end) {
+        SdkTest::Pump();
+        Sleep(5);
+    }
+    WaitForSingleObject(helper, 3000);
+    CloseHandle(helper);
+    SdkTest::Pump();
+    EXPECT_EQ(1, parent.Count(SCM_TREE + STN_BEGIN_DRAG));
+    ASSERT_EQ(1, parent.Count(SCM_TREE + STN_END_DRAG));
+    EXPECT_EQ(0, parent.Count(SCM_TREE + STN_CANCEL_DRAG));
+    EXPECT_EQ("D(EA(B(C)))", Shape(tree)) << "moved with the offered options";
+    EXPECT_STREQ("A", tree.GetSelectedText().GetBuffer());
+}
+
 TEST_F(STreeCtrlTest, ExpansionIsReadBackAndTold)
 {
     Make(tree);
