@@ -59,12 +59,6 @@ COLORREF STreeCtrl::GetBackColor() const
     return static_cast<COLORREF>(SendMessage(TVM_GETBKCOLOR, 0, 0));
 }
 
-void STreeCtrl::AddDropTree(HWND tree)
-{
-    if (tree && m_dropTrees.Find(tree) < 0)
-        m_dropTrees.Add(tree);
-}
-
 // ---------------------------------------------------------------- native access
 
 HTREEITEM STreeCtrl::Next(HTREEITEM item, UINT relation) const

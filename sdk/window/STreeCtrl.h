@@ -97,8 +97,6 @@ public:
     bool IsAutoCheck() const { return m_autoCheck; }
     void EnableDrag(bool on) { m_dragEnabled = on; }
     bool IsDragEnabled() const { return m_dragEnabled; }
-    // Other trees that accept items dragged from this one.
-    void AddDropTree(HWND tree);
 
     // ---------------------------------------------------------------- items
     HTREEITEM InsertItem(const char* text, int image, int selectedImage, HTREEITEM parent, HTREEITEM after,
@@ -241,5 +239,7 @@ private:
     SString m_rootFolder;
     SImageList m_icons;
     std::map<std::string, int> m_iconKeys;  // extension -> image index
+    // Other trees that take items dragged from this one; nothing fills it
+    // yet, so a drag stays within its tree.
     SArray<HWND> m_dropTrees;
 };
