@@ -16,6 +16,7 @@
 #include "PObjStatic.h"
 #include "PObjTabDoc.h"
 #include "PObjToolBar.h"
+#include "PObjTree.h"
 #include "PObjWindow.h"
 
 namespace {
@@ -43,6 +44,7 @@ const WindowRow kWindows[] = {
     {28, PControlClass<PObjStatic>::NewWindow},
     {30, PControlClass<PObjTabDoc>::NewWindow},
     {31, PControlClass<PObjToolBar>::NewWindow},
+    {32, PControlClass<PObjTree>::NewWindow},
     {34, PControlClass<PObjWindow>::NewWindow},
     {35, PObjModule::NewControlWindow},
 };

@@ -7,6 +7,7 @@
 
 #include "ControlClassSupport.h"
 #include "PApp.h"
+#include "PObjTree.h"
 #include "PObjectDefinition.h"
 #include "StringArrayOf.h"
 #include "SExListCtrl.h"
@@ -86,6 +87,7 @@ enum NoteKind {
     NOTE_TVITEM,     // TVITEM hItem
     NOTE_TABDOC_CLOSE,  // the tab's index, the Dialog in the tab's page
     NOTE_TABDOC_MENU,   // the current tab's index, the second parameter
+    NOTE_TREE,       // the tree's own forms (FireTreeNotification)
 };
 
 struct NotificationRow {
@@ -158,11 +160,18 @@ const NotificationRow kNotifications[] = {
     {0x8CDE, TDC, 30, NOTE_TABDOC_MENU, false},
     {0x8CE4, TOB, 17, NOTE_VALUE, false},
     {0x8CF9, TRE, 79, NOTE_RECORD, false},
-    {0x8CFA, TRE, 93, NOTE_VALUE, false},
+    {0x8CFA, TRE, 93, NOTE_TREE, false},
+    {0x8CFC, TRE, 82, NOTE_TREE, false},
+    {0x8CFD, TRE, 87, NOTE_TREE, false},
     {0x8CFE, TRE, 78, NOTE_TVITEM, true},
+    {0x8CFF, TRE, 86, NOTE_TREE, true},
     {0x8D00, TRE, 81, NOTE_TVITEM, false},
-    {0x8D01, TRE, 77, NOTE_VALUE, true},
-    {0x8D03, TRE, 80, NOTE_VALUE, false},
+    {0x8D01, TRE, 77, NOTE_TREE, true},
+    {0x8D02, TRE, 85, NOTE_TREE, true},
+    {0x8D03, TRE, 80, NOTE_TREE, false},
+    {0x8D04, TRE, 83, NOTE_TREE, false},
+    {0x8D05, TRE, 92, NOTE_TREE, false},
+    {0x8D06, TRE, 84, NOTE_TREE, false},
 };
 
 const DialogEventRow* FindDialogEvent(UINT msg)
@@ -300,6 +309,9 @@ int64_t FireNotification(PObject* object, const NotificationRow& row, SWnd* cont
         fired = PObject::FireEvent(object, row.event, &result, 2,
                                    (int64_t)static_cast<STabDocCtrl*>(control)->GetCurrent(),
                                    Unsigned32((int64_t)lParam));
+        break;
+    case NOTE_TREE:
+        fired = FireTreeNotification(object, row.event, row.msg, control, lParam, &result);
         break;
     }
     return fired ? result.GetInteger() : 0;

@@ -46,6 +46,7 @@
 #include "PObjStatic.h"
 #include "PObjTabDoc.h"
 #include "PObjToolBar.h"
+#include "PObjTree.h"
 #include "PObjButton.h"
 #include "PObjControl.h"
 #include "PObjDialog.h"
@@ -146,7 +147,7 @@ const PBuiltinClass kBuiltinClasses[] = {
     {"Tab",          0x02544142, 10, 29, true , false, nullptr, nullptr, nullptr, 0},  // 86 TAB
     {"TabDoc",       0x02544443, 10, 30, true , false, PObjTabDoc::NewInstance, nullptr, PObjTabDoc::GetMembers(), PObjTabDoc::GetMemberCount()},  // 87 TDC
     {"ToolBar",      0x02544F42, 10, 31, true , false, PObjToolBar::NewInstance, nullptr, PObjToolBar::GetMembers(), PObjToolBar::GetMemberCount()},  // 88 TOB
-    {"Tree",         0x02545245, 10, 32, true , false, nullptr, nullptr, nullptr, 0},  // 89 TRE
+    {"Tree",         0x02545245, 10, 32, true , false, PObjTree::NewInstance, nullptr, PObjTree::GetMembers(), PObjTree::GetMemberCount()},  // 89 TRE
     {"Window",       0x02574E44, 10, 34, true , false, PObjWindow::NewInstance, nullptr, PObjWindow::GetMembers(), PObjWindow::GetMemberCount()},  // 90 WND
     {"ImageEditor",  0x02454431, 11, 12, true , false, nullptr, nullptr, nullptr, 0},  // 91 ED1
     {"WaveEditor",   0x02454432, 11, 33, true , false, nullptr, nullptr, nullptr, 0},  // 92 ED2

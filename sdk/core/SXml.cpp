@@ -111,15 +111,15 @@ void SXml::New(const char* rootName)
         root.SetName("xml");
 }
 
-bool SXml::LoadFile(SFile* stream)
+bool SXml::LoadFile(SFile* stream, bool complete)
 {
     if (!stream)
         return false;
     New("");
-    return Parse(ToCodePage(stream->Read(-1)));
+    return Parse(ToCodePage(stream->Read(-1)), complete);
 }
 
-bool SXml::Parse(const SString& text)
+bool SXml::Parse(const SString& text, bool complete)
 {
     SArray<SXmlItem*> open;
     bool rootStarted = false;
@@ -129,7 +129,7 @@ bool SXml::Parse(const SString& text)
         int next = position;
         SString token = text.ReadTag(position, &next, &isTag, &isStart, &isEnd);
         if (token.GetLength() == 0)
-            return true;
+            return !complete || open.GetCount() == 0;
         position = next;
 
         if (!isTag) {

@@ -18,7 +18,9 @@ public:
     SXml& operator=(const SXml&) = delete;
 
     void New(const char* rootName);
-    bool LoadFile(SFile* stream);
+    // A document cut short reads as far as it goes, unless complete asks
+    // for every element to be closed.
+    bool LoadFile(SFile* stream, bool complete = false);
     bool SaveFile(SFile* stream);
     bool SetText(const char* text);
     SString GetText();
@@ -59,7 +61,7 @@ public:
 private:
     friend class SXmlItem;
 
-    bool Parse(const SString& text);
+    bool Parse(const SString& text, bool complete = false);
     // A document from elsewhere that declares UTF-8 and is valid UTF-8 is
     // read in the system's code page; anything else is read byte for byte.
     static SString ToCodePage(const SString& text);

@@ -26,6 +26,7 @@
 #include "STabCtrl.h"
 #include "STabDocCtrl.h"
 #include "SToolBarCtrl.h"
+#include "STreeCtrl.h"
 #include "SWnd.h"
 
 namespace {
@@ -78,13 +79,6 @@ bool CreateToolBar(SWnd* window, const char*, DWORD style, DWORD exStyle, const 
 bool CreatePlain(SWnd* window, const char* text, DWORD style, DWORD exStyle, const RECT& rect, HWND parent, int id)
 {
     return window->CreateChildWithText(text, style, exStyle, &rect, parent, id);
-}
-
-bool CreateTreeView(SWnd* window, const char* text, DWORD style, DWORD exStyle, const RECT& rect, HWND parent,
-                    int id)
-{
-    return window->CreateNative(WC_TREEVIEWA, text, style | WS_CHILD, exStyle, &rect, parent, id, 0,
-                                GetModuleHandleA(nullptr));
 }
 
 // The whole entry of a file property; false without resources or entry.
@@ -377,6 +371,17 @@ void ApplyToolBar(const KindContext& c)
     }
 }
 
+// The record's style decides the drag: the control itself always runs
+// without the native drag notifications.
+void ApplyTree(const KindContext& c)
+{
+    STreeCtrl* tree = static_cast<STreeCtrl*>(c.window);
+    tree->EnableDrag(!(c.record->Style & TVS_DISABLEDRAGDROP));
+    SFileMem file;
+    if (ReadFileEntry(c, "TREE_FILE", &file))
+        tree->LoadFile(&file, true);
+}
+
 const char kExternExtraPrefix[] = "EXTERN_EXTRA_";
 
 // The factory only names the module and keeps the values the designer
@@ -445,7 +450,7 @@ const FactoryKind kFactoryKinds[KIND_COUNT] = {
     {KIND_TAB, SCT_TAB, Make<STabCtrl>, CreateAs<STabCtrl>, 0, false, nullptr, ApplyTab},
     {KIND_TABDOC, SCT_TABDOC, Make<STabDocCtrl>, CreateAs<STabDocCtrl>, 0, false, nullptr, ApplyTabDoc},
     {KIND_TOOLBAR, SCT_TOOLBAR, Make<SToolBarCtrl>, CreateToolBar, 0x80C, false, nullptr, ApplyToolBar},
-    {KIND_TREE, SCT_PLAIN, Make<SWnd>, CreateTreeView, 0, false, nullptr, nullptr},
+    {KIND_TREE, SCT_TREE, Make<STreeCtrl>, CreateAs<STreeCtrl>, 0, false, nullptr, ApplyTree},
     {KIND_WAVEEDITOR, SCT_PLAIN, Make<SWnd>, CreatePlain, 0, false, nullptr, ApplyBackColor},
     {KIND_WINDOW, SCT_PLAIN, Make<SWnd>, CreatePlain, 0, true, nullptr, ApplyWindow},
     {KIND_EXTERN, SCT_EXTERN, Make<SExternCtrl>, CreateAs<SExternCtrl>, 0, true, PrepareExtern, nullptr},

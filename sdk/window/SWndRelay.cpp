@@ -8,6 +8,7 @@
 #include "SButtonCtrl.h"
 #include "SStringArray.h"
 #include "STabCtrl.h"
+#include "STreeCtrl.h"
 #include "SdkStartup.h"
 
 #include <commctrl.h>
@@ -315,9 +316,14 @@ bool SWnd::PreTreeNotify(SWnd* sender, NMHDR* header, LRESULT* result)
         *result = SendMessage(SCM_TREE + 7, object, reinterpret_cast<LPARAM>(item)) == 0;
         return false;
     }
-    case TVN_ITEMEXPANDEDA:
-        SendMessage(SCM_TREE + 5, object, reinterpret_cast<LPARAM>(reinterpret_cast<NMTREEVIEWA*>(header)->itemNew.hItem));
+    case TVN_ITEMEXPANDEDA: {
+        HTREEITEM item = reinterpret_cast<NMTREEVIEWA*>(header)->itemNew.hItem;
+        STreeCtrl* control = static_cast<STreeCtrl*>(sender);
+        if (control->IsExplorer())
+            control->OnItemExpanded(item, control->IsExpanded(item));
+        SendMessage(SCM_TREE + 5, object, reinterpret_cast<LPARAM>(item));
         return true;
+    }
     case TVN_SELCHANGEDA:
         SendMessage(SCM_TREE + 2, object, ::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
         return true;

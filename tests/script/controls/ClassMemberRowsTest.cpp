@@ -17,6 +17,7 @@
 #include "PObjStatic.h"
 #include "PObjTabDoc.h"
 #include "PObjToolBar.h"
+#include "PObjTree.h"
 #include "PObjectDefinition.h"
 
 namespace {
@@ -53,6 +54,7 @@ TEST(ClassMemberRows, NamedRowsHoldTheirMembers)
         Rows<PObjStatic>("Static", -1, -1, "SetEdge"),
         Rows<PObjToolBar>("ToolBar", -1, -1, "OnSelectItem"),
         Rows<PObjTabDoc>("TabDoc", -1, -1, "OnSelectMenuItem"),
+        Rows<PObjTree>("Tree", PObjTree::ON_FOCUS, PObjTree::ON_MOUSE_MOVE, "OnSelectItem"),
     };
     for (const ClassRows& c : classes) {
         EXPECT_STREQ("Create", c.rows[c.create].name) << c.cls;
@@ -87,6 +89,13 @@ TEST(ClassMemberRows, NotifiedEventsHoldTheirNames)
         {PObjTabDoc::GetMembers(), 26, "OnButton"},
         {PObjTabDoc::GetMembers(), 27, "OnSelectItem"}, {PObjTabDoc::GetMembers(), 28, "OnMoveItem"},
         {PObjTabDoc::GetMembers(), 29, "OnCloseItem"},  {PObjTabDoc::GetMembers(), 30, "OnSelectMenuItem"},
+        {PObjTree::GetMembers(), 77, "OnBeginDragItem"},  {PObjTree::GetMembers(), 78, "OnBeginEditItem"},
+        {PObjTree::GetMembers(), 79, "OnButton"},         {PObjTree::GetMembers(), 80, "OnCancelDragItem"},
+        {PObjTree::GetMembers(), 81, "OnCancelEditItem"}, {PObjTree::GetMembers(), 82, "OnCheckItem"},
+        {PObjTree::GetMembers(), 83, "OnCopyItem"},       {PObjTree::GetMembers(), 84, "OnDeleteItem"},
+        {PObjTree::GetMembers(), 85, "OnEndDragItem"},    {PObjTree::GetMembers(), 86, "OnEndEditItem"},
+        {PObjTree::GetMembers(), 87, "OnExpandItem"},     {PObjTree::GetMembers(), 92, "OnMoveItem"},
+        {PObjTree::GetMembers(), 93, "OnSelectItem"},
     };
     for (const Case& c : cases)
         EXPECT_STREQ(c.name, c.rows[c.row].name) << "row " << c.row;

@@ -16,6 +16,7 @@
 
 #include "ColorValue.h"
 #include "ControlFactory.h"
+#include "STreeCtrl.h"
 #include "DesignerFiles.h"
 #include "DialogBuilder.h"
 #include "FontFunctions.h"
@@ -286,6 +287,28 @@ TEST_F(BuilderTest, SettingsThatOnlyTheSdkClassesTake)
     EXPECT_EQ(tabs->GetTabBackColor(), RGB(0x11, 0x22, 0x33)) << "colours are stored as decimal numbers";
     EXPECT_EQ(tabs->GetTextSelColor(), RGB(0x11, 0x22, 0x33));
     EXPECT_EQ(tabs->GetTextColor(), GetSysColor(COLOR_INACTIVECAPTIONTEXT)) << "unset colours stay";
+}
+
+TEST_F(BuilderTest, TreesTakeTheirItemsFileAndDragSetting)
+{
+    package.Put("items.tree", "MIVOKA TREE 1.0.0.0\r\n<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                              "<xml><item text=\"Top\" data=\"7\"><item text=\"Inner\"/></item></xml>\r\n");
+    package.Put("damaged.tree", "MIVOKA TREE 1.0.0.0\r\n<xml><item text=\"Top\">");
+    std::string text = ShortText() + Lines({"[TREE]", "ID=1", "STYLE=WS_VISIBLE TVS_HASBUTTONS", "TREE_FILE=items.tree",
+                                            "", "[TREE]", "ID=2", "STYLE=WS_VISIBLE TVS_DISABLEDRAGDROP",
+                                            "TREE_FILE=damaged.tree", ""});
+    SDialog dialog;
+    ASSERT_TRUE(Build(dialog, text));
+    STreeCtrl* loaded = static_cast<STreeCtrl*>(dialog.GetControlById(1));
+    ASSERT_EQ(SCT_TREE, loaded->GetControlType());
+    EXPECT_TRUE(loaded->IsDragEnabled());
+    HTREEITEM top = loaded->GetChildItem(nullptr);
+    EXPECT_STREQ("Top", loaded->GetItemText(top).GetBuffer());
+    EXPECT_EQ(7, loaded->GetItemData(top));
+    EXPECT_STREQ("Inner", loaded->GetItemText(loaded->GetChildItem(top)).GetBuffer());
+    STreeCtrl* damaged = static_cast<STreeCtrl*>(dialog.GetControlById(2));
+    EXPECT_FALSE(damaged->IsDragEnabled());
+    EXPECT_EQ(0, damaged->GetCount()) << "a damaged file gives an empty tree";
 }
 
 namespace {

@@ -11,11 +11,14 @@
 #include "MemoryPackage.h"
 #include "SImageList.h"
 #include "SMenu.h"
+#include "STreeCtrl.h"
+#include "SdkStartup.h"
 
 namespace {
 
 const char kIniSpecial[] = "[]=_\r\n0123456789-";
 const char kBinarySpecial[] = "\0\x01\x10\x16\xFF\x7F\x80";
+const char kXmlSpecial[] = "<>/\"=&;?\r\n 0-";
 
 void Load(SFileMem& memory, const std::string& bytes)
 {
@@ -140,6 +143,31 @@ TEST(WindowReaderMutation, MenuFileSurvivesDamage)
         return true;
     });
     EXPECT_GT(accepted, 100) << "mutations should not all be fatal";
+}
+
+// Whatever a damaged tree file does, the tree it leaves is whole: every
+// item it counts can be walked to.
+TEST(WindowReaderMutation, TreeFileSurvivesDamage)
+{
+    InitSdk(GetModuleHandleA(nullptr), SW_SHOWNORMAL, false, false, false);
+    STreeCtrl tree;
+    RECT rect = {0, 0, 200, 200};
+    ASSERT_TRUE(tree.Create("", WS_POPUP | TVS_CHECKBOXES, 0, &rect, nullptr, 0));
+    const std::string seed =
+        "MIVOKA TREE 1.0.0.0\r\n<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<xml>\r\n"
+        "<item text=\"A\" data=\"1\" image=\"2\" imageSel=\"3\" expanded=\"1\" checked=\"1\" bold=\"0\">\r\n"
+        "<item text=\"B &amp; C\" data=\"-4\"/>\r\n</item>\r\n<item text=\"D\" bold=\"1\"/>\r\n</xml>\r\n";
+    MutationRandom random(5150);
+    int accepted = 0;
+    for (int round = 0; round < 1500 && !testing::Test::HasFailure(); ++round) {
+        SFileMem file;
+        Load(file, Mutate(seed, random, kXmlSpecial, int(sizeof kXmlSpecial - 1)));
+        accepted += tree.LoadFile(&file, round % 2 == 0) ? 1 : 0;
+        ASSERT_EQ(tree.GetCount(), tree.GetChildCount(nullptr, true)) << "round " << round;
+    }
+    EXPECT_GT(accepted, 100) << "mutations should not all be fatal";
+    tree.Destroy();
+    UninitSdk();
 }
 
 }  // namespace
