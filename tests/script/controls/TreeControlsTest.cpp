@@ -10,8 +10,6 @@
 using scripthost::Int;
 using scripthost::Text;
 
-#if MIVOKA_DIAGNOSTIC
-
 namespace {
 
 class TreeControlsTest : public classprogram::ClassProgramTest {
@@ -157,6 +155,7 @@ TEST_F(TreeControlsTest, TheTreeFileAndXml)
 
 TEST_F(TreeControlsTest, ChecksOfTheDiagnosticBuild)
 {
+#if MIVOKA_DIAGNOSTIC
     struct Case {
         const char* function;
         int code;
@@ -169,7 +168,8 @@ TEST_F(TreeControlsTest, ChecksOfTheDiagnosticBuild)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.code, ErrorOfCall(c.function)) << c.function;
-    host.App().SetOptions(0);
+#endif
+    host.SetOptions(0);
     EXPECT_EQ("-1-10[]0", Answer("BeforeCreate"));
 }
 
@@ -334,5 +334,3 @@ TEST_F(TreeControlsTest, WindowEventsComeFromTheTreeItself)
 }
 
 }  // namespace
-
-#endif  // MIVOKA_DIAGNOSTIC
