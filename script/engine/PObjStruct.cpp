@@ -217,17 +217,13 @@ PObjStruct::_PFunction* PObjStruct::FindFrame(int memberIndex) const
     return nullptr;
 }
 
-bool PObjStruct::RunFrame(_PFunction* frame, ArgCell* args, void** result, PObject* caller)
+bool PObjStruct::Call(uint16_t memberIndex, ArgCell* args, void** result, PObject* caller)
 {
-    if (!frame->IsBusy())
-        return frame->Run(args, result, caller);
-    // A recursive call of the same function runs in a frame of its own,
-    // kept with the frame for the next call at that depth.
-    frame = frame->GetNestedFrame();
-    return frame && frame->Run(args, result, caller);
+    return CallFrame(FindFrame(memberIndex), memberIndex, args, result, nullptr, caller);
 }
 
-bool PObjStruct::Call(uint16_t memberIndex, ArgCell* args, void** result, PObject* caller)
+bool PObjStruct::CallFrame(_PFunction* frame, uint16_t memberIndex, ArgCell* args, void** result,
+                           SValue* out, PObject* caller)
 {
     PApp* app = GetApp();
     if (!app || !app->IsRunning())
@@ -241,11 +237,16 @@ bool PObjStruct::Call(uint16_t memberIndex, ArgCell* args, void** result, PObjec
 #endif
         return false;
     }
-    _PFunction* frame = FindFrame(memberIndex);
     if (!frame)
         return PObject::Call(memberIndex, args, result, caller);
+    // A recursive call of the same function runs in a frame of its own,
+    // kept with the frame for the next call at that depth.
+    if (frame->IsBusy())
+        frame = frame->GetNestedFrame();
+    if (!frame)
+        return false;
     root->m_activeCalls++;
-    bool ok = RunFrame(frame, args, result, caller);
+    bool ok = frame->Run(args, result, caller, out);
     root->m_activeCalls--;
     return ok;
 }

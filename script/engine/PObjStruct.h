@@ -76,6 +76,13 @@ public:
     static PObject* NewInstance(PObjectDefinition* definition);
 
     bool Call(uint16_t memberIndex, ArgCell* args, void** result, PObject* caller) override;
+    // A call from a running function: the frame of the row, when the part
+    // has one, runs with the caller's stack cell as its result (no copy of
+    // a text through the heap). The frame's return type is the one the call
+    // expects; a frame of another type goes through Call.
+    _PFunction* FindFrame(int memberIndex) const;
+    bool CallFrame(_PFunction* frame, uint16_t memberIndex, ArgCell* args, void** result,
+                   SValue* out, PObject* caller);
 
     bool Build();
     bool Teardown();
@@ -99,8 +106,6 @@ public:
 
 private:
     PObjStruct* Root();
-    _PFunction* FindFrame(int memberIndex) const;
-    bool RunFrame(_PFunction* frame, ArgCell* args, void** result, PObject* caller);
 
     SArray<PObjectRef*> m_members;
     SArray<_PFunction*> m_frames;

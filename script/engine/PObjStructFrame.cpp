@@ -91,6 +91,7 @@ PObjStruct::_PFunction::_PFunction(PObjStruct* object)
       m_busy(false),
       m_caller(nullptr),
       m_result(nullptr),
+      m_out(nullptr),
       m_line(0),
       m_previousLine(-1),
       m_lastTest(false),
@@ -577,7 +578,7 @@ bool PObjStruct::_PFunction::StackNearlyExhausted()
     return (uintptr_t)&here < m_stackFloor;
 }
 
-bool PObjStruct::_PFunction::Run(ArgCell* args, void** result, PObject* caller)
+bool PObjStruct::_PFunction::Run(ArgCell* args, void** result, PObject* caller, SValue* out)
 {
     if (StackNearlyExhausted()) {
 #if MIVOKA_DIAGNOSTIC
@@ -600,6 +601,7 @@ bool PObjStruct::_PFunction::Run(ArgCell* args, void** result, PObject* caller)
         m_slots.Get(i)->SetHeldObject((PObject*)CellToPointer(args[i + 1]));
     m_caller = caller;
     m_result = result;
+    m_out = out;
 
     bool ok = RunLines();
 
@@ -1310,9 +1312,16 @@ PObjStruct::_PFunction::Step PObjStruct::_PFunction::CallMember(const _PCode& it
         item.argRow = row;
     }
 
-    // The receiver's cell takes the result.
+    // The receiver's cell takes the result: a frame of a source class
+    // writes it there itself, any other callee through the result cell.
     m_top -= argCount;
     SValue& out = cells[0];
+    if (_PFunction* frame = DirectFrame(item, receiver, member)) {
+        ClearResult(item.returnType, &out);
+        bool ok = static_cast<PObjStruct*>(receiver)->CallFrame(frame, (uint16_t)member, m_args,
+                                                                nullptr, &out, caller);
+        return AfterCallOf(item, receiver, row, caller, ok);
+    }
     ResultCell cell;
     cell.asInt = 0;
     void* result = nullptr;
@@ -1333,13 +1342,36 @@ PObjStruct::_PFunction::Step PObjStruct::_PFunction::CallMember(const _PCode& it
     }
 
     bool ok = receiver->Call((uint16_t)member, m_args, &result, caller);
-    if (!ok || !m_app->IsRunning()) {
+    if (ok && m_app->IsRunning())
+        TakeResult(item.returnType, result, cell, &out);
+    else
         FreeText(item.returnType, result);
-        if (!ok)
-            CompleteCallRecord(item, receiver, row, caller);
-        return ok ? STEP_END_LINE : STEP_FAIL;
+    return AfterCallOf(item, receiver, row, caller, ok);
+}
+
+// The frame that runs a call directly: the receiver's own frame of the row
+// when it returns the type the call expects.
+PObjStruct::_PFunction* PObjStruct::_PFunction::DirectFrame(const _PCode& item, PObject* receiver,
+                                                            int member)
+{
+    if (receiver->GetDefinition()->GetOrigin() != ORIGIN_SOURCE)
+        return nullptr;
+    _PFunction* frame = static_cast<PObjStruct*>(receiver)->FindFrame(member);
+    return frame && frame->m_returnType == item.returnType ? frame : nullptr;
+}
+
+// The step after a call: a failed callee's record completed, a program
+// that stopped ends the line, a receiver deleted meanwhile goes now.
+PObjStruct::_PFunction::Step PObjStruct::_PFunction::AfterCallOf(const _PCode& item,
+                                                                 PObject* receiver, int row,
+                                                                 PObject* caller, bool ok)
+{
+    if (!ok) {
+        CompleteCallRecord(item, receiver, row, caller);
+        return STEP_FAIL;
     }
-    TakeResult(item.returnType, result, cell, &out);
+    if (!m_app->IsRunning())
+        return STEP_END_LINE;
     PObject::AfterCall(receiver);
     return STEP_NEXT;
 }
@@ -1374,6 +1406,26 @@ PObject* PObjStruct::_PFunction::DispatchPart(const _PCode& item, PObject* recei
         *member = derived->GetDefinition()->GetMemberIndex(overriding);
     }
     return receiver;
+}
+
+// What a call's cell reads when the callee returns nothing: the type's
+// empty value, as the result cell's zero would give.
+void PObjStruct::_PFunction::ClearResult(ClassTypeCode type, SValue* out)
+{
+    switch (type) {
+    case TYPE_FLOAT:
+        out->SetFloat(0.0);
+        break;
+    case TYPE_STRING:
+        out->SetString("");
+        break;
+    case TYPE_UNISTRING:
+        out->SetUniString(L"");
+        break;
+    default:
+        out->SetInt(0);
+        break;
+    }
 }
 
 void PObjStruct::_PFunction::FreeText(ClassTypeCode type, void* result)
@@ -1531,19 +1583,38 @@ bool PObjStruct::_PFunction::Return(const _PCode& item)
         switch (m_returnType) {
         case TYPE_VOID:
             break;
-        case TYPE_UNISTRING:
-            PObject::ReturnUniString(m_result, TextOf(value.GetUniString()));
+        case TYPE_UNISTRING: {
+            const SUniString text = value.GetUniString();
+            if (m_out)
+                m_out->SetUniString(TextOf(text));
+            else
+                PObject::ReturnUniString(m_result, TextOf(text));
             break;
+        }
         case TYPE_STRING: {
             const char* own = value.GetOwnText();
-            PObject::ReturnString(m_result, own ? own : TextOf(value.GetString()));
+            SString text;
+            if (!own) {
+                text = value.GetString();
+                own = TextOf(text);
+            }
+            if (m_out)
+                m_out->SetString(own);
+            else
+                PObject::ReturnString(m_result, own);
             break;
         }
         case TYPE_FLOAT:
-            PObject::ReturnFloat(m_result, value.GetFloat());
+            if (m_out)
+                m_out->SetFloat(value.GetFloat());
+            else
+                PObject::ReturnFloat(m_result, value.GetFloat());
             break;
         case TYPE_INTEGER:
-            PObject::ReturnInt(m_result, value.GetInteger());
+            if (m_out)
+                m_out->SetInt(value.GetInteger());
+            else
+                PObject::ReturnInt(m_result, value.GetInteger());
             break;
         default: {
             PObject* object = ObjectIn(value);
@@ -1556,7 +1627,10 @@ bool PObjStruct::_PFunction::Return(const _PCode& item)
             PObject* part = object->FindPart(m_returnClass);
             if (part)
                 part->SetReferenced();
-            PObject::ReturnObject(m_result, part);
+            if (m_out)
+                PushObject(*m_out, part);
+            else
+                PObject::ReturnObject(m_result, part);
             break;
         }
         }

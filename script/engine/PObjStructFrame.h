@@ -62,7 +62,10 @@ public:
     _PFunction& operator=(const _PFunction&) = delete;
 
     bool Build(PObjectDefinition* cls, int row);
-    bool Run(ArgCell* args, void** result, PObject* caller);
+    // out: the caller's stack cell that takes the result directly (a call
+    // from another frame), else the result goes through result as for any
+    // class's member.
+    bool Run(ArgCell* args, void** result, PObject* caller, SValue* out = nullptr);
     bool ExecuteLines();
     bool CreateLocals();
     bool DeleteLocals(bool keepValues = true);
@@ -75,6 +78,7 @@ public:
 
     bool IsBusy() const { return m_busy; }
     int GetMemberIndex() const { return m_memberIndex; }
+    ClassTypeCode GetReturnType() const { return m_returnType; }
     PObjStruct* GetObject() const { return m_object; }
     int GetSlotCount() const { return m_slots.GetCount(); }
     PObjectRef* GetSlot(int index) const;
@@ -106,8 +110,11 @@ private:
     PObject* EventPart(const _PCode& item);
     PObject* DispatchPart(const _PCode& item, PObject* receiver, int* row, int* member);
     Step CallHost(const _PCode& item, int row);
+    _PFunction* DirectFrame(const _PCode& item, PObject* receiver, int member);
+    Step AfterCallOf(const _PCode& item, PObject* receiver, int row, PObject* caller, bool ok);
     static void FreeText(ClassTypeCode type, void* result);
     static void TakeResult(ClassTypeCode type, void* result, const ResultCell& cell, SValue* out);
+    static void ClearResult(ClassTypeCode type, SValue* out);
     bool PassArgument(const _PCode& item, PObject* receiver, int row, int index, int counts[4]);
     bool Return(const _PCode& item);
     bool Switch(const _PCode& item);
@@ -161,6 +168,7 @@ private:
     bool m_busy;
     PObject* m_caller;
     void** m_result;
+    SValue* m_out;
     int m_line;
     int m_previousLine;
     bool m_lastTest;
