@@ -86,26 +86,9 @@ PObject* PObjStruct::NewInstance(PObjectDefinition* definition)
     return new PObjStruct(definition);
 }
 
-PObjStruct* PObjStruct::Root()
-{
-    // Every part of a source-class object is a PObjStruct: a source class
-    // can only derive from another source class.
-    return static_cast<PObjStruct*>(GetRootPart());
-}
-
-bool PObjStruct::IsDeletionPending()
-{
-    return Root()->m_pendingDeletion;
-}
-
 void PObjStruct::SetDeletionPending()
 {
     Root()->m_pendingDeletion = true;
-}
-
-int PObjStruct::GetActiveCalls()
-{
-    return Root()->m_activeCalls;
 }
 
 void PObjStruct::SetHostLink(void* hostObject, HostEventCallback callback)
@@ -204,12 +187,8 @@ PObjectRef* PObjStruct::FindMemberRef(PObjStruct* object, PObjectInfo* slot, _PF
     return nullptr;
 }
 
-PObjStruct::_PFunction* PObjStruct::FindFrame(int memberIndex) const
+PObjStruct::_PFunction* PObjStruct::SearchFrame(int memberIndex) const
 {
-    // Source rows are numbered by their position, so the frame at the
-    // member index is normally the one; anything else is searched.
-    if (memberIndex < m_frames.GetCount() && m_frames.Get(memberIndex)->GetMemberIndex() == memberIndex)
-        return m_frames.Get(memberIndex);
     for (int i = 0; i < m_frames.GetCount(); i++) {
         if (m_frames.Get(i)->GetMemberIndex() == memberIndex)
             return m_frames.Get(i);

@@ -46,27 +46,24 @@ inline void AssignText(SString& to, const SValue& value)
         to = value.GetString();
 }
 
-// The lowest address a call may reach on the current thread's stack: the
-// bottom of the stack's reservation plus a margin for the code below the
-// interpreter (a quarter of a small stack, 256 KB of a large one).
-uintptr_t StackFloor()
+// The current thread's stack reservation, [low, high).
+void StackBounds(uintptr_t* lowest, uintptr_t* highest)
 {
     typedef VOID(WINAPI * StackLimits)(PULONG_PTR low, PULONG_PTR high);
     static StackLimits limits = (StackLimits)(void*)GetProcAddress(
         GetModuleHandleA("kernel32.dll"), "GetCurrentThreadStackLimits");
     volatile char marker = 0;
-    ULONG_PTR low = 0, high = (ULONG_PTR)&marker;
+    ULONG_PTR low = 0, high = 0;
     if (limits) {
         limits(&low, &high);
     } else {
         MEMORY_BASIC_INFORMATION info = {};
         VirtualQuery((const void*)&marker, &info, sizeof(info));
         low = (ULONG_PTR)info.AllocationBase;
+        high = (ULONG_PTR)info.BaseAddress + info.RegionSize;
     }
-    ULONG_PTR margin = (high - low) / 4;
-    if (margin > 256 * 1024)
-        margin = 256 * 1024;
-    return (uintptr_t)(low + margin);
+    *lowest = (uintptr_t)low;
+    *highest = (uintptr_t)high;
 }
 
 }  // namespace
@@ -102,8 +99,11 @@ PObjStruct::_PFunction::_PFunction(PObjStruct* object)
       m_args(nullptr),
       m_argSize(0),
       m_nestedHint(0),
+      m_home(nullptr),
+      m_depth(0),
       m_autoSlots(false),
-      m_stackThread(0),
+      m_stackLow(0),
+      m_stackHigh(0),
       m_stackFloor(0)
 #if !MIVOKA_DIAGNOSTIC
       , m_alive(),
@@ -440,7 +440,7 @@ bool PObjStruct::_PFunction::MakeTemporaries(PCodeInfo* code)
     return true;
 }
 
-PObject* PObjStruct::_PFunction::TakeTemporary(int type, int index)
+PObject* PObjStruct::_PFunction::MakeTemporary(int type, int index)
 {
     SArray<PObject*>& pool = m_temporaries[type];
     while (pool.GetCount() <= index) {
@@ -474,6 +474,8 @@ PObjStruct::_PFunction* PObjStruct::_PFunction::GetNestedFrame()
             delete frame;
             return nullptr;
         }
+        frame->m_home = this;
+        frame->m_depth = count;
         m_nested.Add(frame);
     }
     m_nestedHint = at + 1;
@@ -569,13 +571,21 @@ bool PObjStruct::_PFunction::DeleteLocals(bool keepValues)
 // floor is kept per thread, so a frame used from another thread finds its own.
 bool PObjStruct::_PFunction::StackNearlyExhausted()
 {
-    DWORD thread = GetCurrentThreadId();
-    if (thread != m_stackThread) {
-        m_stackThread = thread;
-        m_stackFloor = StackFloor();
-    }
     char here = 0;
-    return (uintptr_t)&here < m_stackFloor;
+    const uintptr_t at = (uintptr_t)&here;
+    // Threads' stacks do not overlap: an address outside the stack the
+    // floor was taken from is another thread's, without a system call to
+    // ask which thread runs.
+    if (at < m_stackLow || at >= m_stackHigh) {
+        StackBounds(&m_stackLow, &m_stackHigh);
+        // A margin for the code below the interpreter: a quarter of a small
+        // stack, 256 KB of a large one.
+        uintptr_t margin = (m_stackHigh - m_stackLow) / 4;
+        if (margin > 256 * 1024)
+            margin = 256 * 1024;
+        m_stackFloor = m_stackLow + margin;
+    }
+    return at < m_stackFloor;
 }
 
 bool PObjStruct::_PFunction::Run(ArgCell* args, void** result, PObject* caller, SValue* out)
@@ -610,6 +620,8 @@ bool PObjStruct::_PFunction::Run(ArgCell* args, void** result, PObject* caller, 
     if (m_autoSlots && !DeleteLocals())
         ok = false;
     m_busy = false;
+    if (m_home)
+        m_home->m_nestedHint = m_depth;
 #if MIVOKA_DIAGNOSTIC
     if (m_app->IsDebugMode())
         m_app->EndStepIn(this);

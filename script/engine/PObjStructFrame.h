@@ -129,7 +129,14 @@ private:
     bool Intercept(const _PCode& item);
     void GoToLine(int line);
 
-    PObject* TakeTemporary(int type, int index);
+    // The index-th temporary of the type (Integer, Float, String, UniString)
+    // for an argument: made when the frame is built, so a call finds it.
+    PObject* TakeTemporary(int type, int index)
+    {
+        const SArray<PObject*>& pool = m_temporaries[type];
+        return index < pool.GetCount() ? pool.Get(index) : MakeTemporary(type, index);
+    }
+    PObject* MakeTemporary(int type, int index);
     bool Fail(int code, const _PCode& item, const PObjectDefinition* target = nullptr,
               int row = -1, int argument = 0);
     Step Failed(int code, const _PCode& item);
@@ -182,13 +189,21 @@ private:
     int m_argSize;
     SArray<PObject*> m_temporaries[4];   // Integer, Float, String, UniString
     // The frames of nested calls, one per depth, and the index where the
-    // search for an idle one starts (one past the frame the last nested call
-    // took; calls of one function mostly end in the reverse order of their
-    // start, so the search takes a step or two).
+    // search for an idle one starts: one past the frame the last nested call
+    // took, or the frame that ended last. Calls of one function end in the
+    // reverse order of their start (on one thread), so the search finds the
+    // frame at once.
     SArray<_PFunction*> m_nested;
     int m_nestedHint;
+    // A nested frame: the frame that keeps it and its place there. Its end
+    // points the search at itself, the idle frame after its caller's.
+    _PFunction* m_home;
+    int m_depth;
     bool m_autoSlots;          // a parameter or local is created automatically
-    uint32_t m_stackThread;    // the thread whose stack the floor belongs to
+    // The stack of the thread that last ran the frame and the lowest
+    // address a call may reach on it.
+    uintptr_t m_stackLow;
+    uintptr_t m_stackHigh;
     uintptr_t m_stackFloor;
 #if !MIVOKA_DIAGNOSTIC
     // The objects last found alive, while the removal count is the one seen
