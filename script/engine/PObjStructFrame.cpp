@@ -46,27 +46,24 @@ inline void AssignText(SString& to, const SValue& value)
         to = value.GetString();
 }
 
-// The lowest address a call may reach on the current thread's stack: the
-// bottom of the stack's reservation plus a margin for the code below the
-// interpreter (a quarter of a small stack, 256 KB of a large one).
-uintptr_t StackFloor()
+// The current thread's stack reservation, [low, high).
+void StackBounds(uintptr_t* lowest, uintptr_t* highest)
 {
     typedef VOID(WINAPI * StackLimits)(PULONG_PTR low, PULONG_PTR high);
     static StackLimits limits = (StackLimits)(void*)GetProcAddress(
         GetModuleHandleA("kernel32.dll"), "GetCurrentThreadStackLimits");
     volatile char marker = 0;
-    ULONG_PTR low = 0, high = (ULONG_PTR)&marker;
+    ULONG_PTR low = 0, high = 0;
     if (limits) {
         limits(&low, &high);
     } else {
         MEMORY_BASIC_INFORMATION info = {};
         VirtualQuery((const void*)&marker, &info, sizeof(info));
         low = (ULONG_PTR)info.AllocationBase;
+        high = (ULONG_PTR)info.BaseAddress + info.RegionSize;
     }
-    ULONG_PTR margin = (high - low) / 4;
-    if (margin > 256 * 1024)
-        margin = 256 * 1024;
-    return (uintptr_t)(low + margin);
+    *lowest = (uintptr_t)low;
+    *highest = (uintptr_t)high;
 }
 
 }  // namespace
@@ -92,6 +89,7 @@ PObjStruct::_PFunction::_PFunction(PObjStruct* object)
       m_busy(false),
       m_caller(nullptr),
       m_result(nullptr),
+      m_out(nullptr),
       m_line(0),
       m_previousLine(-1),
       m_lastTest(false),
@@ -102,8 +100,11 @@ PObjStruct::_PFunction::_PFunction(PObjStruct* object)
       m_args(nullptr),
       m_argSize(0),
       m_nestedHint(0),
+      m_home(nullptr),
+      m_depth(0),
       m_autoSlots(false),
-      m_stackThread(0),
+      m_stackLow(0),
+      m_stackHigh(0),
       m_stackFloor(0)
 #if !MIVOKA_DIAGNOSTIC
       , m_alive(),
@@ -673,7 +674,7 @@ bool PObjStruct::_PFunction::MakeTemporaries(PCodeInfo* code)
     return true;
 }
 
-PObject* PObjStruct::_PFunction::TakeTemporary(int type, int index)
+PObject* PObjStruct::_PFunction::MakeTemporary(int type, int index)
 {
     SArray<PObject*>& pool = m_temporaries[type];
     while (pool.GetCount() <= index) {
@@ -707,6 +708,8 @@ PObjStruct::_PFunction* PObjStruct::_PFunction::GetNestedFrame()
             delete frame;
             return nullptr;
         }
+        frame->m_home = this;
+        frame->m_depth = count;
         m_nested.Add(frame);
     }
     m_nestedHint = at + 1;
@@ -802,16 +805,24 @@ bool PObjStruct::_PFunction::DeleteLocals(bool keepValues)
 // floor is kept per thread, so a frame used from another thread finds its own.
 bool PObjStruct::_PFunction::StackNearlyExhausted()
 {
-    DWORD thread = GetCurrentThreadId();
-    if (thread != m_stackThread) {
-        m_stackThread = thread;
-        m_stackFloor = StackFloor();
-    }
     char here = 0;
-    return (uintptr_t)&here < m_stackFloor;
+    const uintptr_t at = (uintptr_t)&here;
+    // Threads' stacks do not overlap: an address outside the stack the
+    // floor was taken from is another thread's, without a system call to
+    // ask which thread runs.
+    if (at < m_stackLow || at >= m_stackHigh) {
+        StackBounds(&m_stackLow, &m_stackHigh);
+        // A margin for the code below the interpreter: a quarter of a small
+        // stack, 256 KB of a large one.
+        uintptr_t margin = (m_stackHigh - m_stackLow) / 4;
+        if (margin > 256 * 1024)
+            margin = 256 * 1024;
+        m_stackFloor = m_stackLow + margin;
+    }
+    return at < m_stackFloor;
 }
 
-bool PObjStruct::_PFunction::Run(ArgCell* args, void** result, PObject* caller)
+bool PObjStruct::_PFunction::Run(ArgCell* args, void** result, PObject* caller, SValue* out)
 {
     if (StackNearlyExhausted()) {
 #if MIVOKA_DIAGNOSTIC
@@ -834,6 +845,7 @@ bool PObjStruct::_PFunction::Run(ArgCell* args, void** result, PObject* caller)
         m_slots.Get(i)->SetHeldObject((PObject*)CellToPointer(args[i + 1]));
     m_caller = caller;
     m_result = result;
+    m_out = out;
 
     bool ok = RunLines();
 
@@ -842,6 +854,8 @@ bool PObjStruct::_PFunction::Run(ArgCell* args, void** result, PObject* caller)
     if (m_autoSlots && !DeleteLocals())
         ok = false;
     m_busy = false;
+    if (m_home)
+        m_home->m_nestedHint = m_depth;
 #if MIVOKA_DIAGNOSTIC
     if (m_app->IsDebugMode())
         m_app->EndStepIn(this);
@@ -1632,9 +1646,16 @@ PObjStruct::_PFunction::Step PObjStruct::_PFunction::CallMember(const _PCode& it
         item.argRow = row;
     }
 
-    // The receiver's cell takes the result.
+    // The receiver's cell takes the result: a frame of a source class
+    // writes it there itself, any other callee through the result cell.
     m_top -= argCount;
     SValue& out = cells[0];
+    if (_PFunction* frame = DirectFrame(item, receiver, member)) {
+        ClearResult(item.returnType, &out);
+        bool ok = static_cast<PObjStruct*>(receiver)->CallFrame(frame, (uint16_t)member, m_args,
+                                                                nullptr, &out, caller);
+        return AfterCallOf(item, receiver, row, caller, ok);
+    }
     ResultCell cell;
     cell.asInt = 0;
     void* result = nullptr;
@@ -1655,13 +1676,36 @@ PObjStruct::_PFunction::Step PObjStruct::_PFunction::CallMember(const _PCode& it
     }
 
     bool ok = receiver->Call((uint16_t)member, m_args, &result, caller);
-    if (!ok || !m_app->IsRunning()) {
+    if (ok && m_app->IsRunning())
+        TakeResult(item.returnType, result, cell, &out);
+    else
         FreeText(item.returnType, result);
-        if (!ok)
-            CompleteCallRecord(item, receiver, row, caller);
-        return ok ? STEP_END_LINE : STEP_FAIL;
+    return AfterCallOf(item, receiver, row, caller, ok);
+}
+
+// The frame that runs a call directly: the receiver's own frame of the row
+// when it returns the type the call expects.
+PObjStruct::_PFunction* PObjStruct::_PFunction::DirectFrame(const _PCode& item, PObject* receiver,
+                                                            int member)
+{
+    if (receiver->GetDefinition()->GetOrigin() != ORIGIN_SOURCE)
+        return nullptr;
+    _PFunction* frame = static_cast<PObjStruct*>(receiver)->FindFrame(member);
+    return frame && frame->m_returnType == item.returnType ? frame : nullptr;
+}
+
+// The step after a call: a failed callee's record completed, a program
+// that stopped ends the line, a receiver deleted meanwhile goes now.
+PObjStruct::_PFunction::Step PObjStruct::_PFunction::AfterCallOf(const _PCode& item,
+                                                                 PObject* receiver, int row,
+                                                                 PObject* caller, bool ok)
+{
+    if (!ok) {
+        CompleteCallRecord(item, receiver, row, caller);
+        return STEP_FAIL;
     }
-    TakeResult(item.returnType, result, cell, &out);
+    if (!m_app->IsRunning())
+        return STEP_END_LINE;
     PObject::AfterCall(receiver);
     return STEP_NEXT;
 }
@@ -1696,6 +1740,26 @@ PObject* PObjStruct::_PFunction::DispatchPart(const _PCode& item, PObject* recei
         *member = derived->GetDefinition()->GetMemberIndex(overriding);
     }
     return receiver;
+}
+
+// What a call's cell reads when the callee returns nothing: the type's
+// empty value, as the result cell's zero would give.
+void PObjStruct::_PFunction::ClearResult(ClassTypeCode type, SValue* out)
+{
+    switch (type) {
+    case TYPE_FLOAT:
+        out->SetFloat(0.0);
+        break;
+    case TYPE_STRING:
+        out->SetString("");
+        break;
+    case TYPE_UNISTRING:
+        out->SetUniString(L"");
+        break;
+    default:
+        out->SetInt(0);
+        break;
+    }
 }
 
 void PObjStruct::_PFunction::FreeText(ClassTypeCode type, void* result)
@@ -1853,19 +1917,38 @@ bool PObjStruct::_PFunction::Return(const _PCode& item)
         switch (m_returnType) {
         case TYPE_VOID:
             break;
-        case TYPE_UNISTRING:
-            PObject::ReturnUniString(m_result, TextOf(value.GetUniString()));
+        case TYPE_UNISTRING: {
+            const SUniString text = value.GetUniString();
+            if (m_out)
+                m_out->SetUniString(TextOf(text));
+            else
+                PObject::ReturnUniString(m_result, TextOf(text));
             break;
+        }
         case TYPE_STRING: {
             const char* own = value.GetOwnText();
-            PObject::ReturnString(m_result, own ? own : TextOf(value.GetString()));
+            SString text;
+            if (!own) {
+                text = value.GetString();
+                own = TextOf(text);
+            }
+            if (m_out)
+                m_out->SetString(own);
+            else
+                PObject::ReturnString(m_result, own);
             break;
         }
         case TYPE_FLOAT:
-            PObject::ReturnFloat(m_result, value.GetFloat());
+            if (m_out)
+                m_out->SetFloat(value.GetFloat());
+            else
+                PObject::ReturnFloat(m_result, value.GetFloat());
             break;
         case TYPE_INTEGER:
-            PObject::ReturnInt(m_result, value.GetInteger());
+            if (m_out)
+                m_out->SetInt(value.GetInteger());
+            else
+                PObject::ReturnInt(m_result, value.GetInteger());
             break;
         default: {
             PObject* object = ObjectIn(value);
@@ -1878,7 +1961,10 @@ bool PObjStruct::_PFunction::Return(const _PCode& item)
             PObject* part = object->FindPart(m_returnClass);
             if (part)
                 part->SetReferenced();
-            PObject::ReturnObject(m_result, part);
+            if (m_out)
+                PushObject(*m_out, part);
+            else
+                PObject::ReturnObject(m_result, part);
             break;
         }
         }

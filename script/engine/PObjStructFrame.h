@@ -68,7 +68,10 @@ public:
     _PFunction& operator=(const _PFunction&) = delete;
 
     bool Build(PObjectDefinition* cls, int row);
-    bool Run(ArgCell* args, void** result, PObject* caller);
+    // out: the caller's stack cell that takes the result directly (a call
+    // from another frame), else the result goes through result as for any
+    // class's member.
+    bool Run(ArgCell* args, void** result, PObject* caller, SValue* out = nullptr);
     bool ExecuteLines();
     bool CreateLocals();
     bool DeleteLocals(bool keepValues = true);
@@ -81,6 +84,7 @@ public:
 
     bool IsBusy() const { return m_busy; }
     int GetMemberIndex() const { return m_memberIndex; }
+    ClassTypeCode GetReturnType() const { return m_returnType; }
     PObjStruct* GetObject() const { return m_object; }
     int GetSlotCount() const { return m_slots.GetCount(); }
     PObjectRef* GetSlot(int index) const;
@@ -125,8 +129,11 @@ private:
     PObject* EventPart(const _PCode& item);
     PObject* DispatchPart(const _PCode& item, PObject* receiver, int* row, int* member);
     Step CallHost(const _PCode& item, int row);
+    _PFunction* DirectFrame(const _PCode& item, PObject* receiver, int member);
+    Step AfterCallOf(const _PCode& item, PObject* receiver, int row, PObject* caller, bool ok);
     static void FreeText(ClassTypeCode type, void* result);
     static void TakeResult(ClassTypeCode type, void* result, const ResultCell& cell, SValue* out);
+    static void ClearResult(ClassTypeCode type, SValue* out);
     bool PassArgument(const _PCode& item, PObject* receiver, int row, int index, int counts[4]);
     bool Return(const _PCode& item);
     bool Switch(const _PCode& item);
@@ -141,7 +148,14 @@ private:
     bool Intercept(const _PCode& item);
     void GoToLine(int line);
 
-    PObject* TakeTemporary(int type, int index);
+    // The index-th temporary of the type (Integer, Float, String, UniString)
+    // for an argument: made when the frame is built, so a call finds it.
+    PObject* TakeTemporary(int type, int index)
+    {
+        const SArray<PObject*>& pool = m_temporaries[type];
+        return index < pool.GetCount() ? pool.Get(index) : MakeTemporary(type, index);
+    }
+    PObject* MakeTemporary(int type, int index);
     bool Fail(int code, const _PCode& item, const PObjectDefinition* target = nullptr,
               int row = -1, int argument = 0);
     Step Failed(int code, const _PCode& item);
@@ -182,6 +196,7 @@ private:
     bool m_busy;
     PObject* m_caller;
     void** m_result;
+    SValue* m_out;
     int m_line;
     int m_previousLine;
     bool m_lastTest;
@@ -195,13 +210,21 @@ private:
     int m_argSize;
     SArray<PObject*> m_temporaries[4];   // Integer, Float, String, UniString
     // The frames of nested calls, one per depth, and the index where the
-    // search for an idle one starts (one past the frame the last nested call
-    // took; calls of one function mostly end in the reverse order of their
-    // start, so the search takes a step or two).
+    // search for an idle one starts: one past the frame the last nested call
+    // took, or the frame that ended last. Calls of one function end in the
+    // reverse order of their start (on one thread), so the search finds the
+    // frame at once.
     SArray<_PFunction*> m_nested;
     int m_nestedHint;
+    // A nested frame: the frame that keeps it and its place there. Its end
+    // points the search at itself, the idle frame after its caller's.
+    _PFunction* m_home;
+    int m_depth;
     bool m_autoSlots;          // a parameter or local is created automatically
-    uint32_t m_stackThread;    // the thread whose stack the floor belongs to
+    // The stack of the thread that last ran the frame and the lowest
+    // address a call may reach on it.
+    uintptr_t m_stackLow;
+    uintptr_t m_stackHigh;
     uintptr_t m_stackFloor;
 #if !MIVOKA_DIAGNOSTIC
     // The objects last found alive, while the removal count is the one seen
