@@ -92,6 +92,8 @@ int main(int argc, char** argv)
     double started = Now();
     printf("load %.4f 0\ncompile %.4f 0\nstart %.4f 0\n", read - start, compiled - read,
            started - compiled);
+    // Seen at once through a pipe (the sampling profiler counts from here).
+    fflush(stdout);
     bool ok = true;
     for (const Program& program : kPrograms) {
         if (argc > 2 && strcmp(argv[2], program.name) != 0)

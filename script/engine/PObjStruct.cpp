@@ -86,39 +86,15 @@ PObject* PObjStruct::NewInstance(PObjectDefinition* definition)
     return new PObjStruct(definition);
 }
 
-PObjStruct* PObjStruct::Root()
-{
-    // Every part of a source-class object is a PObjStruct: a source class
-    // can only derive from another source class.
-    return static_cast<PObjStruct*>(GetRootPart());
-}
-
-bool PObjStruct::IsDeletionPending()
-{
-    return Root()->m_pendingDeletion;
-}
-
 void PObjStruct::SetDeletionPending()
 {
     Root()->m_pendingDeletion = true;
-}
-
-int PObjStruct::GetActiveCalls()
-{
-    return Root()->m_activeCalls;
 }
 
 void PObjStruct::SetHostLink(void* hostObject, HostEventCallback callback)
 {
     m_hostObject = hostObject;
     m_hostCallback = callback;
-}
-
-PObjectRef* PObjStruct::GetMember(int index) const
-{
-    if (index < 0 || index >= m_members.GetCount())
-        return nullptr;
-    return m_members.Get(index);
 }
 
 int PObjStruct::FindOwnMember(const PObjectInfo* slot) const
@@ -204,12 +180,8 @@ PObjectRef* PObjStruct::FindMemberRef(PObjStruct* object, PObjectInfo* slot, _PF
     return nullptr;
 }
 
-PObjStruct::_PFunction* PObjStruct::FindFrame(int memberIndex) const
+PObjStruct::_PFunction* PObjStruct::SearchFrame(int memberIndex) const
 {
-    // Source rows are numbered by their position, so the frame at the
-    // member index is normally the one; anything else is searched.
-    if (memberIndex < m_frames.GetCount() && m_frames.Get(memberIndex)->GetMemberIndex() == memberIndex)
-        return m_frames.Get(memberIndex);
     for (int i = 0; i < m_frames.GetCount(); i++) {
         if (m_frames.Get(i)->GetMemberIndex() == memberIndex)
             return m_frames.Get(i);
@@ -217,17 +189,13 @@ PObjStruct::_PFunction* PObjStruct::FindFrame(int memberIndex) const
     return nullptr;
 }
 
-bool PObjStruct::RunFrame(_PFunction* frame, ArgCell* args, void** result, PObject* caller)
+bool PObjStruct::Call(uint16_t memberIndex, ArgCell* args, void** result, PObject* caller)
 {
-    if (!frame->IsBusy())
-        return frame->Run(args, result, caller);
-    // A recursive call of the same function runs in a frame of its own,
-    // kept with the frame for the next call at that depth.
-    frame = frame->GetNestedFrame();
-    return frame && frame->Run(args, result, caller);
+    return CallFrame(FindFrame(memberIndex), memberIndex, args, result, nullptr, caller);
 }
 
-bool PObjStruct::Call(uint16_t memberIndex, ArgCell* args, void** result, PObject* caller)
+bool PObjStruct::CallFrame(_PFunction* frame, uint16_t memberIndex, ArgCell* args, void** result,
+                           SValue* out, PObject* caller)
 {
     PApp* app = GetApp();
     if (!app || !app->IsRunning())
@@ -241,11 +209,16 @@ bool PObjStruct::Call(uint16_t memberIndex, ArgCell* args, void** result, PObjec
 #endif
         return false;
     }
-    _PFunction* frame = FindFrame(memberIndex);
     if (!frame)
         return PObject::Call(memberIndex, args, result, caller);
+    // A recursive call of the same function runs in a frame of its own,
+    // kept with the frame for the next call at that depth.
+    if (frame->IsBusy())
+        frame = frame->GetNestedFrame();
+    if (!frame)
+        return false;
     root->m_activeCalls++;
-    bool ok = RunFrame(frame, args, result, caller);
+    bool ok = frame->Run(args, result, caller, out);
     root->m_activeCalls--;
     return ok;
 }

@@ -76,31 +76,42 @@ public:
     static PObject* NewInstance(PObjectDefinition* definition);
 
     bool Call(uint16_t memberIndex, ArgCell* args, void** result, PObject* caller) override;
+    // A call from a running function: the frame of the row, when the part
+    // has one, runs with the caller's stack cell as its result (no copy of
+    // a text through the heap). The frame's return type is the one the call
+    // expects; a frame of another type goes through Call.
+    _PFunction* FindFrame(int memberIndex) const;
+    bool CallFrame(_PFunction* frame, uint16_t memberIndex, ArgCell* args, void** result,
+                   SValue* out, PObject* caller);
 
     bool Build();
     bool Teardown();
     static PObjectRef* FindMemberRef(PObjStruct* object, PObjectInfo* slot, _PFunction* frame);
 
     int GetMemberCount() const { return m_members.GetCount(); }
-    PObjectRef* GetMember(int index) const;
+    PObjectRef* GetMember(int index) const
+    {
+        return index >= 0 && index < m_members.GetCount() ? m_members.Get(index) : nullptr;
+    }
     // The index of the part's own member of the slot, -1 when none.
     int FindOwnMember(const PObjectInfo* slot) const;
     int GetFrameCount() const { return m_frames.GetCount(); }
     _PFunction* GetFrame(int index) const;
 
     // Deferred deletion and the call count live on the root part.
-    bool IsDeletionPending();
+    bool IsDeletionPending() { return Root()->m_pendingDeletion; }
     void SetDeletionPending();
-    int GetActiveCalls();
+    int GetActiveCalls() { return Root()->m_activeCalls; }
 
     void SetHostLink(void* hostObject, HostEventCallback callback);
     void* GetHostObject() const { return m_hostObject; }
     HostEventCallback GetHostCallback() const { return m_hostCallback; }
 
 private:
-    PObjStruct* Root();
-    _PFunction* FindFrame(int memberIndex) const;
-    bool RunFrame(_PFunction* frame, ArgCell* args, void** result, PObject* caller);
+    // Every part of a source-class object is a PObjStruct: a source class
+    // can only derive from another source class.
+    PObjStruct* Root() { return static_cast<PObjStruct*>(GetRootPart()); }
+    _PFunction* SearchFrame(int memberIndex) const;
 
     SArray<PObjectRef*> m_members;
     SArray<_PFunction*> m_frames;
@@ -112,3 +123,13 @@ private:
 
 // The execution frames and their items: the interpreter.
 #include "PObjStructFrame.h"
+
+inline PObjStruct::_PFunction* PObjStruct::FindFrame(int memberIndex) const
+{
+    // Source rows are numbered by their position, so the frame at the
+    // member index is normally the one; anything else is searched.
+    if (memberIndex >= 0 && memberIndex < m_frames.GetCount() &&
+        m_frames.Get(memberIndex)->GetMemberIndex() == memberIndex)
+        return m_frames.Get(memberIndex);
+    return SearchFrame(memberIndex);
+}

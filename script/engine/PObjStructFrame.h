@@ -18,6 +18,12 @@ class PObjectRef;
 // One executable item, made from one compiled item when the frame is built.
 struct PObjStruct::_PCode {
     int opcode;
+    // The handler the loop runs for the item (ExecuteLines): the opcode's
+    // own, or a faster form chosen at build for what the item's operands
+    // are known to be; on the first item of a line, maybe a form that runs
+    // the whole line.
+    int exec;
+    long long number;                // an Integer literal's value
     int jump;
     int jump2;
     const SValue* constant;          // literal (not owned)
@@ -62,7 +68,10 @@ public:
     _PFunction& operator=(const _PFunction&) = delete;
 
     bool Build(PObjectDefinition* cls, int row);
-    bool Run(ArgCell* args, void** result, PObject* caller);
+    // out: the caller's stack cell that takes the result directly (a call
+    // from another frame), else the result goes through result as for any
+    // class's member.
+    bool Run(ArgCell* args, void** result, PObject* caller, SValue* out = nullptr);
     bool ExecuteLines();
     bool CreateLocals();
     bool DeleteLocals(bool keepValues = true);
@@ -75,6 +84,7 @@ public:
 
     bool IsBusy() const { return m_busy; }
     int GetMemberIndex() const { return m_memberIndex; }
+    ClassTypeCode GetReturnType() const { return m_returnType; }
     PObjStruct* GetObject() const { return m_object; }
     int GetSlotCount() const { return m_slots.GetCount(); }
     PObjectRef* GetSlot(int index) const;
@@ -86,8 +96,21 @@ public:
 private:
     enum Step { STEP_FAIL, STEP_NEXT, STEP_END_LINE };
 
+    // Per line, what the loop reads at its start and end: the items, the
+    // line that runs next when the line runs to its end, and the line that
+    // then counts as the previous one.
+    struct _PLine {
+        const _PCode* first;
+        const _PCode* end;
+        int next;
+        int previous;
+        bool elseIf;   // ends in an elseif, tested only on a chain's false branch
+    };
+
     bool BuildLines(PCodeInfo* code);
     bool BuildItem(_PCode* item, const void* compiled);
+    void ChooseHandlers();
+    void FindLines();
     bool CheckLine(int line, int* stackSize);
     void FindElseIfChains();
     void FindFallTargets();
@@ -106,8 +129,11 @@ private:
     PObject* EventPart(const _PCode& item);
     PObject* DispatchPart(const _PCode& item, PObject* receiver, int* row, int* member);
     Step CallHost(const _PCode& item, int row);
+    _PFunction* DirectFrame(const _PCode& item, PObject* receiver, int member);
+    Step AfterCallOf(const _PCode& item, PObject* receiver, int row, PObject* caller, bool ok);
     static void FreeText(ClassTypeCode type, void* result);
     static void TakeResult(ClassTypeCode type, void* result, const ResultCell& cell, SValue* out);
+    static void ClearResult(ClassTypeCode type, SValue* out);
     bool PassArgument(const _PCode& item, PObject* receiver, int row, int index, int counts[4]);
     bool Return(const _PCode& item);
     bool Switch(const _PCode& item);
@@ -122,13 +148,21 @@ private:
     bool Intercept(const _PCode& item);
     void GoToLine(int line);
 
-    PObject* TakeTemporary(int type, int index);
+    // The index-th temporary of the type (Integer, Float, String, UniString)
+    // for an argument: made when the frame is built, so a call finds it.
+    PObject* TakeTemporary(int type, int index)
+    {
+        const SArray<PObject*>& pool = m_temporaries[type];
+        return index < pool.GetCount() ? pool.Get(index) : MakeTemporary(type, index);
+    }
+    PObject* MakeTemporary(int type, int index);
     bool Fail(int code, const _PCode& item, const PObjectDefinition* target = nullptr,
               int row = -1, int argument = 0);
     Step Failed(int code, const _PCode& item);
     void CompleteCallRecord(const _PCode& item, PObject* receiver, int row, PObject* caller);
     bool CheckObject(const _PCode& item, PObject* object, bool nullFails);
     bool CheckHeldObject(const _PCode& item, PObjectRef* ref);
+    bool IsHeldValueAlive(PObjectRef* ref);
     bool CheckValueHolder(const _PCode& item, PObject* holder);
     bool IsAlive(const PObject* object);
 #if !MIVOKA_DIAGNOSTIC
@@ -156,11 +190,13 @@ private:
     // Per line: the target of the next line when that line is one jump (an
     // "end"), so a line that runs to its end goes there at once; else -1.
     int* m_fallTo;
+    _PLine* m_lines;
     PCodeInfo* m_code;   // the compiled function (its breakpoint flags)
 
     bool m_busy;
     PObject* m_caller;
     void** m_result;
+    SValue* m_out;
     int m_line;
     int m_previousLine;
     bool m_lastTest;
@@ -174,13 +210,21 @@ private:
     int m_argSize;
     SArray<PObject*> m_temporaries[4];   // Integer, Float, String, UniString
     // The frames of nested calls, one per depth, and the index where the
-    // search for an idle one starts (one past the frame the last nested call
-    // took; calls of one function mostly end in the reverse order of their
-    // start, so the search takes a step or two).
+    // search for an idle one starts: one past the frame the last nested call
+    // took, or the frame that ended last. Calls of one function end in the
+    // reverse order of their start (on one thread), so the search finds the
+    // frame at once.
     SArray<_PFunction*> m_nested;
     int m_nestedHint;
+    // A nested frame: the frame that keeps it and its place there. Its end
+    // points the search at itself, the idle frame after its caller's.
+    _PFunction* m_home;
+    int m_depth;
     bool m_autoSlots;          // a parameter or local is created automatically
-    uint32_t m_stackThread;    // the thread whose stack the floor belongs to
+    // The stack of the thread that last ran the frame and the lowest
+    // address a call may reach on it.
+    uintptr_t m_stackLow;
+    uintptr_t m_stackHigh;
     uintptr_t m_stackFloor;
 #if !MIVOKA_DIAGNOSTIC
     // The objects last found alive, while the removal count is the one seen

@@ -138,12 +138,6 @@ PObject* PObject::GetMostBasePart() const
     return part;
 }
 
-PObject* PObject::GetRootPart()
-{
-    PObject* root = GetMostBasePart();
-    return root ? root : this;
-}
-
 PObject* PObject::GetMostDerivedPart() const
 {
     if (!m_derivedPart)
@@ -152,12 +146,6 @@ PObject* PObject::GetMostDerivedPart() const
     while (part->m_derivedPart)
         part = part->m_derivedPart;
     return part;
-}
-
-PObject* PObject::GetTopPart()
-{
-    PObject* top = GetMostDerivedPart();
-    return top ? top : this;
 }
 
 PObject* PObject::FindBasePart(const PObjectDefinition* cls) const
@@ -218,14 +206,6 @@ Holder* HolderAt(const ArgCell* args, int i, ClassTypeCode code)
 }
 
 }  // namespace
-
-int PObject::GetArgCount(const ArgCell* args)
-{
-    if (!args)
-        return 0;
-    int count = (int)(int32_t)(args[0] & 0xFFFFFFFF);
-    return count < 0 ? 0 : count;
-}
 
 int64_t PObject::GetArgInt(const ArgCell* args, int i)
 {

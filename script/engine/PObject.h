@@ -82,9 +82,11 @@ public:
     void SetBasePart(PObject* part) { m_basePart = part; }
     void SetDerivedPart(PObject* part) { m_derivedPart = part; }
     PObject* GetMostBasePart() const;
-    PObject* GetRootPart();
+    // Most objects are of one part: the root and the top part are the part
+    // itself without a walk (every call asks for them).
+    PObject* GetRootPart() { return m_basePart ? GetMostBasePart() : this; }
     PObject* GetMostDerivedPart() const;
-    PObject* GetTopPart();
+    PObject* GetTopPart() { return m_derivedPart ? GetMostDerivedPart() : this; }
     PObject* FindBasePart(const PObjectDefinition* cls) const;
     PObject* FindDerivedPart(const PObjectDefinition* cls) const;
     PObject* FindPart(const PObjectDefinition* cls);
@@ -92,7 +94,13 @@ public:
 
     // Arguments of a call, i counting from 0. A missing block, argument or
     // holder of another class reads as 0 or the empty text.
-    static int GetArgCount(const ArgCell* args);
+    static int GetArgCount(const ArgCell* args)
+    {
+        if (!args)
+            return 0;
+        int count = (int)(int32_t)(args[0] & 0xFFFFFFFF);
+        return count < 0 ? 0 : count;
+    }
     static int64_t GetArgInt(const ArgCell* args, int i);
     static bool GetArgBool(const ArgCell* args, int i);
     static double GetArgFloat(const ArgCell* args, int i);

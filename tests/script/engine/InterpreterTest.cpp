@@ -187,6 +187,10 @@ TEST(InterpreterTest, EveryOpcodeGivesItsResult)
         {"MemberValues", {}, Text("a3")},
         {"WideMember", {}, Wide(L"wv")},
         {"ConvertArguments", {}, Text("5!42")},
+        {"NoText", {}, Text("")},
+        {"NoFloat", {}, Float(0.0)},
+        {"CallResults", {}, Text("<|0.5|7|4321.>")},
+        {"WideCountdown", {Int(2)}, Wide(L"21.1..")},
     };
     for (const Expectation& e : table) {
         SValue got;

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Where a script benchmark program spends its time: runs script_bench on one
+# program under the sampling profiler and prints the functions with the most
+# samples (flat profile, own time).
+#
+#   bench/profile.sh <program> [lines]     e.g. bench/profile.sh calls3
+set -euo pipefail
+
+source "$(dirname "${BASH_SOURCE[0]}")/bench-env.sh"
+build_bench script_bench
+build_bench sample_profiler
+
+program=${1:?usage: bench/profile.sh <program> [lines]}
+project="Z:$(echo "$SRC_DIR/bench/script/project" | tr / '\\')"
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
+/usr/lib/wine/wine64 "$BUILD_DIR/bench/sample_profiler.exe" \
+    "$(echo "$BUILD_DIR/bench/script_bench.exe" | sed 's|^|Z:|; s|/|\\|g')" "$project" "$program" \
+    | tr -d '\r' > "$out"
+
+python3 - "$out" "$BUILD_DIR/bench/script_bench.exe" "${2:-30}" <<'PY'
+import bisect, subprocess, sys
+samples, exe, lines = sys.argv[1], sys.argv[2], int(sys.argv[3])
+symbols = []
+header = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", exe], capture_output=True, text=True).stdout
+base = int(next(l.split()[1] for l in header.splitlines() if l.startswith("ImageBase")), 16)
+for line in subprocess.run(["x86_64-w64-mingw32-nm", "-C", "-n", exe],
+                           capture_output=True, text=True).stdout.splitlines():
+    parts = line.split(" ", 2)
+    if len(parts) != 3 or not parts[0]:
+        continue
+    if parts[1] in "tTwW":
+        symbols.append((int(parts[0], 16), parts[2]))
+starts = [s[0] for s in symbols]
+counts, total = {}, 0
+for line in open(samples):
+    parts = line.split()
+    # The program's own lines are mixed in; the samples name a module file.
+    if len(parts) != 3 or not (parts[0] == "?" or ":" in parts[0]):
+        continue
+    module, at, n = parts[0], int(parts[1], 16) + base, int(parts[2])
+    if not module.lower().endswith("script_bench.exe"):
+        name = "(in " + module.split("\\")[-1] + ")"
+    else:
+        i = bisect.bisect_right(starts, at) - 1
+        name = symbols[i][1] if i >= 0 else "?"
+    counts[name] = counts.get(name, 0) + n
+    total += n
+print(f"{total} samples")
+for name, n in sorted(counts.items(), key=lambda e: -e[1])[:lines]:
+    print(f"{100.0 * n / total:6.1f}%  {name[:150]}")
+PY
