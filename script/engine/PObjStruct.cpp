@@ -97,13 +97,6 @@ void PObjStruct::SetHostLink(void* hostObject, HostEventCallback callback)
     m_hostCallback = callback;
 }
 
-PObjectRef* PObjStruct::GetMember(int index) const
-{
-    if (index < 0 || index >= m_members.GetCount())
-        return nullptr;
-    return m_members.Get(index);
-}
-
 int PObjStruct::FindOwnMember(const PObjectInfo* slot) const
 {
     for (int i = 0; i < m_members.GetCount(); i++) {

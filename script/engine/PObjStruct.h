@@ -89,7 +89,10 @@ public:
     static PObjectRef* FindMemberRef(PObjStruct* object, PObjectInfo* slot, _PFunction* frame);
 
     int GetMemberCount() const { return m_members.GetCount(); }
-    PObjectRef* GetMember(int index) const;
+    PObjectRef* GetMember(int index) const
+    {
+        return index >= 0 && index < m_members.GetCount() ? m_members.Get(index) : nullptr;
+    }
     // The index of the part's own member of the slot, -1 when none.
     int FindOwnMember(const PObjectInfo* slot) const;
     int GetFrameCount() const { return m_frames.GetCount(); }

@@ -84,6 +84,7 @@ PObjStruct::_PFunction::_PFunction(PObjStruct* object)
       m_lineCount(0),
       m_hasEmptyLine(false),
       m_fallTo(nullptr),
+      m_lines(nullptr),
       m_code(nullptr),
       m_busy(false),
       m_caller(nullptr),
@@ -148,6 +149,8 @@ bool PObjStruct::_PFunction::Free()
     m_lineStart = nullptr;
     delete[] m_fallTo;
     m_fallTo = nullptr;
+    delete[] m_lines;
+    m_lines = nullptr;
     m_lineCount = 0;
     m_hasEmptyLine = false;
     m_code = nullptr;
@@ -223,6 +226,8 @@ bool PObjStruct::_PFunction::BuildLines(PCodeInfo* code)
     m_argSize = code->GetMaxParams() + 1;
     m_args = new ArgCell[m_argSize];
     FindElseIfChains();
+    ChooseHandlers();
+    FindLines();
     return true;
 }
 
@@ -305,7 +310,234 @@ bool UsesJump2(int opcode)
     return (opcode >= OP_IF && opcode <= OP_END) && opcode != OP_FOR_INIT;
 }
 
+// The handlers of ExecuteLines, one per kind of item, in the order of its
+// table of handler addresses.
+enum ItemHandler {
+    H_BAD, H_LITERAL, H_INT_LITERAL, H_VARIABLE, H_TRUSTED_VARIABLE, H_VARIABLE_REF,
+    H_MEMBER, H_VALUE_MEMBER, H_INT_MEMBER, H_MEMBER_REF, H_THIS, H_CALLER, H_GLOBAL,
+    H_APPLICATION, H_CLASS, H_INT_VARIABLE, H_VALUE_VARIABLE, H_CALL, H_MEMBER_ACCESS, H_ADD,
+    H_SUBTRACT, H_MULTIPLY, H_DIVIDE, H_MODULO, H_EQUAL, H_NOT_EQUAL, H_GREATER,
+    H_GREATER_EQUAL, H_LESS, H_LESS_EQUAL, H_SIMILAR, H_SHORT_CIRCUIT, H_BITS, H_NOT,
+    H_BIT_NOT, H_NEGATE, H_TEST, H_ELSEIF, H_JUMP, H_FOR_INIT, H_SWITCH, H_RETURN, H_NEW,
+    H_ASSIGN, H_ASSIGN_VALUE, H_INCREMENT, H_DELETE, H_INTERCEPT, H_LABEL,
+    // Whole lines of Integer variables and literals (release build).
+    H_LINE_INT_TEST, H_LINE_INT_STEP, H_LINE_INT_ASSIGN,
+    H_COUNT
+};
+
+// The handler of an item by its opcode and what the build found out about it.
+int PlainHandler(const PObjStruct::_PCode& item)
+{
+    switch (item.opcode) {
+    case OP_LITERAL: return item.constant->IsInt() ? H_INT_LITERAL : H_LITERAL;
+    // The diagnostic build checks every variable's object where it is read.
+    case OP_VARIABLE: return item.trusted && !MIVOKA_DIAGNOSTIC ? H_TRUSTED_VARIABLE : H_VARIABLE;
+    case OP_VARIABLE_REF: return H_VARIABLE_REF;
+    case OP_MEMBER: return H_MEMBER;
+    case OP_INT_MEMBER: return H_INT_MEMBER;
+    case OP_FLOAT_MEMBER:
+    case OP_STRING_MEMBER:
+    case OP_UNISTRING_MEMBER: return H_VALUE_MEMBER;
+    case OP_MEMBER_REF: return H_MEMBER_REF;
+    case OP_THIS: return H_THIS;
+    case OP_CALLER: return H_CALLER;
+    case OP_GLOBAL: return H_GLOBAL;
+    case OP_APPLICATION: return H_APPLICATION;
+    case OP_CLASS: return H_CLASS;
+    case OP_INT_VARIABLE: return H_INT_VARIABLE;
+    case OP_FLOAT_VARIABLE:
+    case OP_STRING_VARIABLE:
+    case OP_UNISTRING_VARIABLE:
+    case OP_STRING_INTERPOLATED: return H_VALUE_VARIABLE;
+    case OP_CALL: return H_CALL;
+    case OP_MEMBER_ACCESS: return H_MEMBER_ACCESS;
+    case OP_ADD: return H_ADD;
+    case OP_SUBTRACT: return H_SUBTRACT;
+    case OP_MULTIPLY: return H_MULTIPLY;
+    case OP_DIVIDE: return H_DIVIDE;
+    case OP_MODULO: return H_MODULO;
+    case OP_EQUAL: return H_EQUAL;
+    case OP_NOT_EQUAL: return H_NOT_EQUAL;
+    case OP_GREATER: return H_GREATER;
+    case OP_GREATER_EQUAL: return H_GREATER_EQUAL;
+    case OP_LESS: return H_LESS;
+    case OP_LESS_EQUAL: return H_LESS_EQUAL;
+    case OP_SIMILAR: return H_SIMILAR;
+    case OP_OR:
+    case OP_AND: return H_SHORT_CIRCUIT;
+    case OP_BIT_OR:
+    case OP_BIT_AND:
+    case OP_BIT_XOR:
+    case OP_SHIFT_LEFT:
+    case OP_SHIFT_RIGHT: return H_BITS;
+    case OP_NOT: return H_NOT;
+    case OP_BIT_NOT: return H_BIT_NOT;
+    case OP_NEGATE: return H_NEGATE;
+    case OP_IF:
+    case OP_WHILE:
+    case OP_FOR_CONDITION: return H_TEST;
+    case OP_ELSEIF: return H_ELSEIF;
+    case OP_ELSE:
+    case OP_BREAK:
+    case OP_CONTINUE:
+    case OP_CASE:
+    case OP_DEFAULT:
+    case OP_END: return H_JUMP;
+    case OP_FOR_INIT: return H_FOR_INIT;
+    case OP_SWITCH: return H_SWITCH;
+    case OP_RETURN: return H_RETURN;
+    case OP_NEW: return H_NEW;
+    case OP_ASSIGN: return H_ASSIGN;
+    case OP_VALUE_ASSIGN:
+    case OP_MULTIPLY_ASSIGN:
+    case OP_DIVIDE_ASSIGN:
+    case OP_MODULO_ASSIGN:
+    case OP_ADD_ASSIGN:
+    case OP_SUBTRACT_ASSIGN: return H_ASSIGN_VALUE;
+    case OP_INCREMENT:
+    case OP_DECREMENT: return H_INCREMENT;
+    case OP_DELETE: return H_DELETE;
+    case OP_INTERCEPT: return H_INTERCEPT;
+    case OP_LABEL: return H_LABEL;
+    default: return H_BAD;
+    }
+}
+
+#if !MIVOKA_DIAGNOSTIC
+// An item that pushes an Integer without a check that could refuse it
+// other than a missing holder: an Integer variable or literal.
+bool IsIntOperand(const PObjStruct::_PCode& item)
+{
+    return item.exec == H_INT_VARIABLE || item.exec == H_INT_LITERAL;
+}
+
+bool IsIntCompare(int opcode)
+{
+    return opcode >= OP_EQUAL && opcode <= OP_LESS_EQUAL;
+}
+
+#endif
+
+// The handler that runs the whole line of these items, H_BAD for none.
+// Each keeps the items' own order of checks and results; a line whose
+// objects turn out other than the build expected runs item by item.
+int LineHandler(const PObjStruct::_PCode* items, int count)
+{
+#if MIVOKA_DIAGNOSTIC
+    // The diagnostic build records each item's own failure.
+    return H_BAD;
+#else
+    const int last = count > 0 ? items[count - 1].opcode : OP_NONE;
+    if (count == 4 && IsIntOperand(items[0]) && IsIntOperand(items[1]) &&
+        IsIntCompare(items[2].opcode) &&
+        (last == OP_IF || last == OP_WHILE || last == OP_FOR_CONDITION))
+        return H_LINE_INT_TEST;
+    // A trusted variable declared Integer holds an Integer of its own (or
+    // its caller's temporary) whenever it holds one.
+    const bool intTarget = count > 0 && items[0].exec == H_TRUSTED_VARIABLE &&
+                           items[0].member->GetTypeCode() == TYPE_INTEGER;
+    if (count == 2 && intTarget && (last == OP_INCREMENT || last == OP_DECREMENT))
+        return H_LINE_INT_STEP;
+    if (count == 3 && intTarget && IsIntOperand(items[1]) &&
+        (last == OP_VALUE_ASSIGN || last == OP_ADD_ASSIGN || last == OP_SUBTRACT_ASSIGN))
+        return H_LINE_INT_ASSIGN;
+    return H_BAD;
+#endif
+}
+
+// The Integer an operand item pushes; false for a variable without a holder.
+inline bool IntOperand(const PObjStruct::_PCode& item, long long* value)
+{
+    if (item.exec == H_INT_LITERAL) {
+        *value = item.number;
+        return true;
+    }
+    PObject* holder = item.variable->GetHeldObject();
+    if (!holder)
+        return false;
+    *value = static_cast<PObjInt*>(holder)->GetValue();
+    return true;
+}
+
+// An Integer holder the fast forms may change, else null.
+inline PObjInt* IntHolder(PObject* object)
+{
+    if (!object || object->GetDefinition()->GetTypeCode() != TYPE_INTEGER)
+        return nullptr;
+    return static_cast<PObjInt*>(object);
+}
+
+inline bool IntHolds(int opcode, long long a, long long b)
+{
+    switch (opcode) {
+    case OP_EQUAL: return a == b;
+    case OP_NOT_EQUAL: return a != b;
+    case OP_GREATER: return a > b;
+    case OP_GREATER_EQUAL: return a >= b;
+    case OP_LESS: return a < b;
+    default: return a <= b;
+    }
+}
+
+// The comparison items: Integers at once, any other pair by SValue's order.
+template <int Opcode>
+inline void CompareTop(SValue* stack, int& top)
+{
+    SValue& l = stack[top - 2];
+    const SValue& r = stack[top - 1];
+    bool holds;
+    if (l.IsInt() && r.IsInt()) {
+        holds = IntHolds(Opcode, l.GetInteger(), r.GetInteger());
+    } else {
+        switch (Opcode) {
+        case OP_EQUAL: holds = l == r; break;
+        case OP_NOT_EQUAL: holds = l != r; break;
+        case OP_GREATER: holds = l > r; break;
+        case OP_GREATER_EQUAL: holds = l >= r; break;
+        case OP_LESS: holds = l < r; break;
+        default: holds = l <= r; break;
+        }
+    }
+    l.SetInt(holds ? 1 : 0);
+    top--;
+}
+
 }  // namespace
+
+// Each item's handler, then the handler of a line that runs as one (on the
+// line's first item).
+void PObjStruct::_PFunction::ChooseHandlers()
+{
+    for (int i = 0; i < m_lineStart[m_lineCount]; i++)
+        m_items[i].exec = PlainHandler(m_items[i]);
+    for (int line = 0; line < m_lineCount; line++) {
+        _PCode* first = m_items + m_lineStart[line];
+        const int whole = LineHandler(first, m_lineStart[line + 1] - m_lineStart[line]);
+        if (whole != H_BAD)
+            first->exec = whole;
+    }
+}
+
+void PObjStruct::_PFunction::FindLines()
+{
+    m_lines = new _PLine[m_lineCount > 0 ? m_lineCount : 1];
+    for (int line = 0; line < m_lineCount; line++) {
+        _PLine& to = m_lines[line];
+        to.first = m_items + m_lineStart[line];
+        to.end = m_items + m_lineStart[line + 1];
+        to.elseIf = to.first != to.end && to.end[-1].opcode == OP_ELSEIF;
+        to.previous = line;
+        to.next = line + 1;
+#if !MIVOKA_DIAGNOSTIC
+        // The jump-only line is taken here as running it would: it becomes
+        // the previous line. The diagnostic build runs it, for its breakpoint.
+        if (m_fallTo[line] >= 0) {
+            to.previous = line + 1;
+            to.next = m_fallTo[line];
+        }
+#endif
+    }
+}
 
 // A line the interpreter can run without leaving its stack or its function:
 // every item finds its operands, "or" and "and" jump forward within the
@@ -340,6 +572,8 @@ bool PObjStruct::_PFunction::BuildItem(_PCode* item, const void* source)
 {
     const PCodeInfo::_PData& data = *(const PCodeInfo::_PData*)source;
     item->opcode = data.Opcode;
+    item->exec = 0;   // chosen once the lines are checked
+    item->number = data.Value.IsInt() ? data.Value.GetInteger() : 0;
     item->jump = data.Jump;
     item->jump2 = data.Jump2;
     item->constant = &data.Value;
@@ -661,17 +895,58 @@ void PObjStruct::_PFunction::GoToLine(int line)
 }
 
 // The lines from m_line on, until the function ends (true), the program
-// stops after a line (true) or an item fails (false). One case per item
-// opcode: a case goes on with the next item, fails the line (a check
-// refused the operands), or, as a statement, sets the next line and goes
-// there without leaving the loop.
+// stops after a line (true) or an item fails (false). One handler per kind
+// of item: it goes on with the next item, fails the line (a check refused
+// the operands), or, as a statement, sets the next line and goes there
+// without leaving the loop. With GCC each handler jumps straight to the
+// next item's handler (a branch per handler, which the processor predicts
+// far better than the one of a switch); other compilers run the switch.
+#if defined(__GNUC__)
+#define MIVOKA_THREADED_ITEMS 1
+#define ITEM_HANDLER(name) name:
+#define DISPATCH_ITEM() goto *kHandlers[ip->exec]
+#else
+#define MIVOKA_THREADED_ITEMS 0
+#define ITEM_HANDLER(name) case name:
+#define DISPATCH_ITEM() goto dispatch
+#endif
+#define NEXT_ITEM()           \
+    if (++ip == end)          \
+        goto line_done;       \
+    DISPATCH_ITEM()
+
 bool PObjStruct::_PFunction::ExecuteLines()
 {
+#if MIVOKA_THREADED_ITEMS
+    static const void* const kHandlers[] = {
+        &&H_BAD, &&H_LITERAL, &&H_INT_LITERAL, &&H_VARIABLE, &&H_TRUSTED_VARIABLE,
+        &&H_VARIABLE_REF, &&H_MEMBER, &&H_VALUE_MEMBER, &&H_INT_MEMBER, &&H_MEMBER_REF,
+        &&H_THIS, &&H_CALLER, &&H_GLOBAL, &&H_APPLICATION, &&H_CLASS, &&H_INT_VARIABLE,
+        &&H_VALUE_VARIABLE, &&H_CALL, &&H_MEMBER_ACCESS, &&H_ADD, &&H_SUBTRACT, &&H_MULTIPLY,
+        &&H_DIVIDE, &&H_MODULO, &&H_EQUAL, &&H_NOT_EQUAL, &&H_GREATER, &&H_GREATER_EQUAL,
+        &&H_LESS, &&H_LESS_EQUAL, &&H_SIMILAR, &&H_SHORT_CIRCUIT, &&H_BITS, &&H_NOT,
+        &&H_BIT_NOT, &&H_NEGATE, &&H_TEST, &&H_ELSEIF, &&H_JUMP, &&H_FOR_INIT, &&H_SWITCH,
+        &&H_RETURN, &&H_NEW, &&H_ASSIGN, &&H_ASSIGN_VALUE, &&H_INCREMENT, &&H_DELETE,
+        &&H_INTERCEPT, &&H_LABEL, &&H_LINE_INT_TEST, &&H_LINE_INT_STEP, &&H_LINE_INT_ASSIGN,
+    };
+    static_assert(sizeof(kHandlers) / sizeof(kHandlers[0]) == H_COUNT,
+                  "a handler address per ItemHandler, in its order");
+#endif
     SValue* const stack = m_stack;
+    const _PLine* line;
+    const _PCode* ip;
+    const _PCode* end;
+    // The stack top lives in a register; the items that call out hand it
+    // over through the frame.
+    int top;
+
 next_line:
     if (m_line >= m_lineCount)
         return true;
-    if (m_hasEmptyLine && m_lineStart[m_line] == m_lineStart[m_line + 1]) {
+    line = &m_lines[m_line];
+    ip = line->first;
+    end = line->end;
+    if (ip == end) {
         const _PCode none = {};
         return Fail(3001, none);
     }
@@ -682,434 +957,465 @@ next_line:
     if (m_app->IsDebugMode())
         DebugStop();
 #endif
-    const _PCode* items = m_items + m_lineStart[m_line];
-    const int count = m_lineStart[m_line + 1] - m_lineStart[m_line];
     // An elseif line's condition comes before its elseif item: a line not
     // to be tested is skipped before its condition runs (it may read an
     // object that the branch above had no use for, or call a function).
-    if (items[count - 1].opcode == OP_ELSEIF && !CameByFalseTest(items[count - 1])) {
-        GoToLine(items[count - 1].jump);
+    if (line->elseIf && !CameByFalseTest(end[-1])) {
+        GoToLine(end[-1].jump);
         goto next_line;
     }
     m_trusted = nullptr;
-    // The stack top lives in a register; the items that call out hand it
-    // over through the frame.
-    int top = 0;
+    top = 0;
 
-    for (int index = 0; index < count; index++) {
-        const _PCode& item = items[index];
-        switch (item.opcode) {
-        case OP_LITERAL:
-            stack[top++].SetValue(*item.constant);
-            break;
-
-        case OP_VARIABLE: {
-            PObject* object = item.variable->GetHeldObject();
-#if MIVOKA_DIAGNOSTIC
-            if (!m_app->IsObjectAlive(object))
-                return Fail(3010, item);
-            if (object && !object->CheckThread())
-                return Fail(3019, item);
-#endif
-            if (item.trusted)
-                m_trusted = object;
-#if !MIVOKA_DIAGNOSTIC
-            // Found alive now, the items that read it need not look again;
-            // a dead one is refused by them as before.
-            else if (object)
-                IsHeldAlive(item.variable);
-#endif
-            PushObject(stack[top++], object);
-            break;
-        }
-
-        case OP_VARIABLE_REF:
-            PushObject(stack[top++], item.variable);
-            break;
-
-        case OP_MEMBER:
-        case OP_INT_MEMBER:
-        case OP_FLOAT_MEMBER:
-        case OP_STRING_MEMBER:
-        case OP_UNISTRING_MEMBER: {
-            PObjectRef* ref;
-            m_top = top;
-            if (!MemberRef(item, &ref))
-                return false;
-            PObject* member = ref->GetHeldObject();
-            if (!CheckHeldObject(item, ref))
-                return false;
-            top--;
-            if (item.opcode == OP_MEMBER) {
-                PushObject(stack[top++], member);
-                break;
-            }
-            m_top = top;
-            if (!PushValueOf(item, member))
-                return false;
-            top = m_top;
-            break;
-        }
-
-        case OP_MEMBER_REF: {
-            PObjectRef* ref;
-            m_top = top;
-            if (!MemberRef(item, &ref))
-                return false;
-            PushObject(stack[top - 1], ref);
-            break;
-        }
-
-        case OP_THIS:
-            if (!CheckObject(item, m_object, true))
-                return false;
-            m_trusted = m_object;
-            PushObject(stack[top++], m_object);
-            break;
-
-        case OP_CALLER:
-            if (!m_caller)
-                return Fail(3010, item);
-            if (!CheckObject(item, m_caller, true))
-                return false;
-            PushObject(stack[top++], m_caller);
-            break;
-
-        case OP_GLOBAL:
-            PushObject(stack[top++], m_app->GetGlobalObject());
-            break;
-
-        case OP_APPLICATION:
-            PushObject(stack[top++], m_app->GetApplicationObject());
-            break;
-
-        case OP_CLASS: {
-            PObject* part = m_object->GetDefinition() == item.cls
-                                ? m_object : m_object->FindBasePart(item.cls);
-            if (!part)
-                return Fail(3002, item);
-            if (!CheckObject(item, part, true))
-                return false;
-            PushObject(stack[top++], part);
-            break;
-        }
-
-        case OP_INT_VARIABLE: {
-            // The commonest item of all, without the round trip of the
-            // general push below.
-            PObject* holder = item.variable->GetHeldObject();
-            if (!CheckValueHolder(item, holder))
-                return false;
-            if (!holder)
-                return Fail(3002, item);
-            stack[top++].SetInt(static_cast<PObjInt*>(holder)->GetValue());
-            break;
-        }
-
-        case OP_FLOAT_VARIABLE:
-        case OP_STRING_VARIABLE:
-        case OP_UNISTRING_VARIABLE:
-        case OP_STRING_INTERPOLATED: {
-            PObject* holder = item.variable->GetHeldObject();
-            if (!CheckValueHolder(item, holder))
-                return false;
-            m_top = top;
-            if (!PushValueOf(item, holder))
-                return false;
-            top = m_top;
-            break;
-        }
-
-        case OP_CALL:
-            m_top = top;
-            switch (CallMember(item)) {
-            case STEP_FAIL: return false;
-            case STEP_END_LINE: return true;
-            case STEP_NEXT: break;
-            }
-            top = m_top;
-            break;
-
-        case OP_MEMBER_ACCESS:
-#if MIVOKA_DIAGNOSTIC
-            return Fail(3000, item);
+#if MIVOKA_THREADED_ITEMS
+    DISPATCH_ITEM();
+    {
 #else
-            break;
+dispatch:
+    switch (ip->exec) {
 #endif
+    ITEM_HANDLER(H_LITERAL)
+        stack[top++].SetValue(*ip->constant);
+        NEXT_ITEM();
 
-        case OP_ADD:
-            stack[top - 2].Add(stack[top - 1]);
-            top--;
-            break;
+    ITEM_HANDLER(H_INT_LITERAL)
+        stack[top++].SetInt(ip->number);
+        NEXT_ITEM();
 
-        case OP_SUBTRACT:
-            stack[top - 2].Subtract(stack[top - 1]);
-            top--;
-            break;
-
-        case OP_MULTIPLY:
-            stack[top - 2].Mult(stack[top - 1]);
-            top--;
-            break;
-
-        case OP_DIVIDE: {
-            const SValue& r = stack[top - 1];
-            double divisor = r.GetFloat();
-            if (divisor == 0)
-                return Fail(3012, item);
-            if (r.GetKind() == SValue::INT || r.GetKind() == SValue::FLOAT)
-                stack[top - 2].Div(divisor);
-            top--;
-            break;
-        }
-
-        case OP_MODULO: {
-            SValue& l = stack[top - 2];
-            const SValue& r = stack[top - 1];
-            if (r.GetFloat() == 0)
-                return Fail(3012, item);
-            if (l.IsInt() && r.IsInt())
-                l.SetInt(WrapRemainder(l.GetInteger(), r.GetInteger()));
-            else
-                l.Mod(r);
-            top--;
-            break;
-        }
-
-        case OP_EQUAL:
-        case OP_NOT_EQUAL:
-        case OP_GREATER:
-        case OP_GREATER_EQUAL:
-        case OP_LESS:
-        case OP_LESS_EQUAL: {
-            SValue& l = stack[top - 2];
-            const SValue& r = stack[top - 1];
-            bool holds;
-            if (l.IsInt() && r.IsInt()) {
-                long long a = l.GetInteger(), b = r.GetInteger();
-                switch (item.opcode) {
-                case OP_EQUAL: holds = a == b; break;
-                case OP_NOT_EQUAL: holds = a != b; break;
-                case OP_GREATER: holds = a > b; break;
-                case OP_GREATER_EQUAL: holds = a >= b; break;
-                case OP_LESS: holds = a < b; break;
-                default: holds = a <= b; break;
-                }
-            } else {
-                switch (item.opcode) {
-                case OP_EQUAL: holds = l == r; break;
-                case OP_NOT_EQUAL: holds = l != r; break;
-                case OP_GREATER: holds = l > r; break;
-                case OP_GREATER_EQUAL: holds = l >= r; break;
-                case OP_LESS: holds = l < r; break;
-                default: holds = l <= r; break;
-                }
-            }
-            l.SetInt(holds ? 1 : 0);
-            top--;
-            break;
-        }
-
-        case OP_SIMILAR: {
-            SString pattern = stack[top - 2].GetString();
-            SString text = stack[top - 1].GetString();
-            stack[top - 2].SetInt(pattern.IsSimilar(TextOf(text)) ? 1 : 0);
-            top--;
-            break;
-        }
-
-        case OP_OR:
-        case OP_AND: {
-            bool isTrue = stack[top - 1].GetInteger() != 0;
-            if (isTrue == (item.opcode == OP_OR)) {
-                index = item.jump - 1;   // the loop steps to the target
-                break;
-            }
-            top--;
-            break;
-        }
-
-        case OP_BIT_OR:
-        case OP_BIT_AND:
-        case OP_BIT_XOR:
-        case OP_SHIFT_LEFT:
-        case OP_SHIFT_RIGHT: {
-            SValue& l = stack[top - 2];
-            const SValue& r = stack[top - 1];
+    ITEM_HANDLER(H_VARIABLE) {
+        const _PCode& item = *ip;
+        PObject* object = item.variable->GetHeldObject();
 #if MIVOKA_DIAGNOSTIC
-            if (!l.IsInt() || !r.IsInt())
-                return Fail(3015, item);
+        if (!m_app->IsObjectAlive(object))
+            return Fail(3010, item);
+        if (object && !object->CheckThread())
+            return Fail(3019, item);
 #endif
-            long long a = l.GetInteger(), b = r.GetInteger();
-            // The processor takes a 64-bit shift count modulo 64.
-            int shift = (int)((uint32_t)b & 63);
-            switch (item.opcode) {
-            case OP_BIT_OR: a |= b; break;
-            case OP_BIT_AND: a &= b; break;
-            case OP_BIT_XOR: a ^= b; break;
-            case OP_SHIFT_LEFT: a = (long long)((unsigned long long)a << shift); break;
-            default: a >>= shift; break;
-            }
-            l.AssignInteger(a);
-            top--;
-            break;
-        }
-
-        case OP_NOT:
-            stack[top - 1].Not();
-            break;
-
-        case OP_BIT_NOT:
-            stack[top - 1].BitNot();
-            break;
-
-        case OP_NEGATE:
-            stack[top - 1].Negate();
-            break;
-
-        case OP_IF:
-        case OP_WHILE:
-        case OP_FOR_CONDITION:
-            m_lastTest = stack[--top].GetInteger() != 0;
-            GoToLine(m_lastTest ? item.jump : item.jump2);
-            goto end_line;
-
-        case OP_ELSEIF:
-            m_top = top;
-            ElseIf(item);
-            goto end_line;
-
-        case OP_ELSE:
-        case OP_BREAK:
-        case OP_CONTINUE:
-        case OP_CASE:
-        case OP_DEFAULT:
-        case OP_END:
-            GoToLine(item.jump2);
-            goto end_line;
-
-        case OP_FOR_INIT:
-            GoToLine(m_line + 2);
-            goto end_line;
-
-        case OP_SWITCH:
-            m_top = top;
-            Switch(item);
-            goto end_line;
-
-        case OP_RETURN:
-            m_top = top;
-            if (!Return(item))
-                return false;
-            goto end_line;
-
-        case OP_NEW: {
-            PObject* object = PObject::CreateObject(item.cls);
-            if (!object)
-                return false;
-            PushObject(stack[top++], object);
-            break;
-        }
-
-        case OP_ASSIGN:
-            m_top = top;
-            if (!AssignObject(item))
-                return false;
-            top = m_top;
-            break;
-
-        case OP_VALUE_ASSIGN:
-        case OP_ADD_ASSIGN:
-        case OP_SUBTRACT_ASSIGN: {
-            // An integer into an Integer variable that cannot have been
-            // deleted: the general assignment below without its checks.
-            PObject* object = ObjectIn(stack[top - 2]);
-            const SValue& value = stack[top - 1];
-            if (object && object == m_trusted && value.IsInt() &&
-                object->GetDefinition()->GetTypeCode() == TYPE_INTEGER) {
-                PObjInt* holder = static_cast<PObjInt*>(object);
-                long long x = value.GetInteger();
-                if (item.opcode == OP_ADD_ASSIGN)
-                    x = WrapAdd(holder->GetValue(), x);
-                else if (item.opcode == OP_SUBTRACT_ASSIGN)
-                    x = WrapSubtract(holder->GetValue(), x);
-                holder->SetValue(x);
-                stack[top - 2].SetInt(x);
-                top--;
-                break;
-            }
-            m_top = top;
-            if (!AssignValue(item))
-                return false;
-            top = m_top;
-            break;
-        }
-
-        case OP_MULTIPLY_ASSIGN:
-        case OP_DIVIDE_ASSIGN:
-        case OP_MODULO_ASSIGN:
-            m_top = top;
-            if (!AssignValue(item))
-                return false;
-            top = m_top;
-            break;
-
-        case OP_INCREMENT:
-        case OP_DECREMENT: {
-            PObject* object = ObjectIn(stack[top - 1]);
-            if (object && object == m_trusted &&
-                object->GetDefinition()->GetTypeCode() == TYPE_INTEGER) {
-                PObjInt* holder = static_cast<PObjInt*>(object);
-                holder->SetValue(WrapAdd(holder->GetValue(), item.opcode == OP_INCREMENT ? 1 : -1));
-                stack[top - 1].SetInt(holder->GetValue());
-                break;
-            }
-            m_top = top;
-            if (!Increment(item, item.opcode == OP_INCREMENT ? 1 : -1))
-                return false;
-            top = m_top;
-            break;
-        }
-
-        case OP_DELETE:
-            m_top = top;
-            if (!Delete(item))
-                return false;
-            top = m_top;
-            break;
-
-        case OP_INTERCEPT:
-            m_top = top;
-            if (!Intercept(item))
-                return false;
-            top = m_top;
-            break;
-
-        case OP_LABEL:
-            break;
-
-        default:
-            return Fail(3000, item);
-        }
-    }
-    m_previousLine = m_line;
+        if (item.trusted)
+            m_trusted = object;
 #if !MIVOKA_DIAGNOSTIC
-    // The jump-only line is taken here as running it would: it becomes the
-    // previous line. The diagnostic build runs it, for its breakpoint.
-    if (m_fallTo[m_line] >= 0) {
-        m_previousLine = m_line + 1;
-        m_line = m_fallTo[m_line];
-    } else {
-        m_line++;
-    }
-#else
-    m_line++;
+        // Found alive now, the items that read it need not look again;
+        // a dead one is refused by them as before.
+        else if (object)
+            IsHeldAlive(item.variable);
 #endif
+        PushObject(stack[top++], object);
+        NEXT_ITEM();
+    }
+
+    ITEM_HANDLER(H_TRUSTED_VARIABLE)
+    trusted_variable:
+        m_trusted = ip->variable->GetHeldObject();
+        PushObject(stack[top++], m_trusted);
+        NEXT_ITEM();
+
+    ITEM_HANDLER(H_VARIABLE_REF)
+        PushObject(stack[top++], ip->variable);
+        NEXT_ITEM();
+
+    ITEM_HANDLER(H_MEMBER) {
+        PObjectRef* ref;
+        m_top = top;
+        if (!MemberRef(*ip, &ref))
+            return false;
+        if (!CheckHeldObject(*ip, ref))
+            return false;
+        PushObject(stack[top - 1], ref->GetHeldObject());
+        NEXT_ITEM();
+    }
+
+    ITEM_HANDLER(H_INT_MEMBER) {
+        PObjectRef* ref;
+        m_top = top;
+        if (!MemberRef(*ip, &ref))
+            return false;
+        PObject* member = ref->GetHeldObject();
+        if (!member)
+            return Fail(3002, *ip);
+        if (!IsHeldValueAlive(ref))
+            return Fail(3010, *ip);
+        stack[top - 1].SetInt(static_cast<PObjInt*>(member)->GetValue());
+        NEXT_ITEM();
+    }
+
+    ITEM_HANDLER(H_VALUE_MEMBER) {
+        PObjectRef* ref;
+        m_top = top;
+        if (!MemberRef(*ip, &ref))
+            return false;
+        PObject* member = ref->GetHeldObject();
+        if (!CheckHeldObject(*ip, ref))
+            return false;
+        m_top = top - 1;
+        if (!PushValueOf(*ip, member))
+            return false;
+        top = m_top;
+        NEXT_ITEM();
+    }
+
+    ITEM_HANDLER(H_MEMBER_REF) {
+        PObjectRef* ref;
+        m_top = top;
+        if (!MemberRef(*ip, &ref))
+            return false;
+        PushObject(stack[top - 1], ref);
+        NEXT_ITEM();
+    }
+
+    ITEM_HANDLER(H_THIS)
+        if (!CheckObject(*ip, m_object, true))
+            return false;
+        m_trusted = m_object;
+        PushObject(stack[top++], m_object);
+        NEXT_ITEM();
+
+    ITEM_HANDLER(H_CALLER)
+        if (!m_caller)
+            return Fail(3010, *ip);
+        if (!CheckObject(*ip, m_caller, true))
+            return false;
+        PushObject(stack[top++], m_caller);
+        NEXT_ITEM();
+
+    ITEM_HANDLER(H_GLOBAL)
+        PushObject(stack[top++], m_app->GetGlobalObject());
+        NEXT_ITEM();
+
+    ITEM_HANDLER(H_APPLICATION)
+        PushObject(stack[top++], m_app->GetApplicationObject());
+        NEXT_ITEM();
+
+    ITEM_HANDLER(H_CLASS) {
+        const _PCode& item = *ip;
+        PObject* part = m_object->GetDefinition() == item.cls
+                            ? m_object : m_object->FindBasePart(item.cls);
+        if (!part)
+            return Fail(3002, item);
+        if (!CheckObject(item, part, true))
+            return false;
+        PushObject(stack[top++], part);
+        NEXT_ITEM();
+    }
+
+    ITEM_HANDLER(H_INT_VARIABLE) {
+        // The commonest item of all, without the round trip of the
+        // general push below.
+        PObject* holder = ip->variable->GetHeldObject();
+        if (!CheckValueHolder(*ip, holder))
+            return false;
+        if (!holder)
+            return Fail(3002, *ip);
+        stack[top++].SetInt(static_cast<PObjInt*>(holder)->GetValue());
+        NEXT_ITEM();
+    }
+
+    ITEM_HANDLER(H_VALUE_VARIABLE) {
+        PObject* holder = ip->variable->GetHeldObject();
+        if (!CheckValueHolder(*ip, holder))
+            return false;
+        m_top = top;
+        if (!PushValueOf(*ip, holder))
+            return false;
+        top = m_top;
+        NEXT_ITEM();
+    }
+
+    ITEM_HANDLER(H_CALL)
+        m_top = top;
+        switch (CallMember(*ip)) {
+        case STEP_FAIL: return false;
+        case STEP_END_LINE: return true;
+        case STEP_NEXT: break;
+        }
+        top = m_top;
+        NEXT_ITEM();
+
+    ITEM_HANDLER(H_MEMBER_ACCESS)
+#if MIVOKA_DIAGNOSTIC
+        return Fail(3000, *ip);
+#else
+        NEXT_ITEM();
+#endif
+
+    ITEM_HANDLER(H_ADD)
+        stack[top - 2].Add(stack[top - 1]);
+        top--;
+        NEXT_ITEM();
+
+    ITEM_HANDLER(H_SUBTRACT)
+        stack[top - 2].Subtract(stack[top - 1]);
+        top--;
+        NEXT_ITEM();
+
+    ITEM_HANDLER(H_MULTIPLY)
+        stack[top - 2].Mult(stack[top - 1]);
+        top--;
+        NEXT_ITEM();
+
+    ITEM_HANDLER(H_DIVIDE) {
+        const SValue& r = stack[top - 1];
+        double divisor = r.GetFloat();
+        if (divisor == 0)
+            return Fail(3012, *ip);
+        if (r.GetKind() == SValue::INT || r.GetKind() == SValue::FLOAT)
+            stack[top - 2].Div(divisor);
+        top--;
+        NEXT_ITEM();
+    }
+
+    ITEM_HANDLER(H_MODULO) {
+        SValue& l = stack[top - 2];
+        const SValue& r = stack[top - 1];
+        if (r.GetFloat() == 0)
+            return Fail(3012, *ip);
+        if (l.IsInt() && r.IsInt())
+            l.SetInt(WrapRemainder(l.GetInteger(), r.GetInteger()));
+        else
+            l.Mod(r);
+        top--;
+        NEXT_ITEM();
+    }
+
+    ITEM_HANDLER(H_EQUAL)
+        CompareTop<OP_EQUAL>(stack, top);
+        NEXT_ITEM();
+
+    ITEM_HANDLER(H_NOT_EQUAL)
+        CompareTop<OP_NOT_EQUAL>(stack, top);
+        NEXT_ITEM();
+
+    ITEM_HANDLER(H_GREATER)
+        CompareTop<OP_GREATER>(stack, top);
+        NEXT_ITEM();
+
+    ITEM_HANDLER(H_GREATER_EQUAL)
+        CompareTop<OP_GREATER_EQUAL>(stack, top);
+        NEXT_ITEM();
+
+    ITEM_HANDLER(H_LESS)
+        CompareTop<OP_LESS>(stack, top);
+        NEXT_ITEM();
+
+    ITEM_HANDLER(H_LESS_EQUAL)
+        CompareTop<OP_LESS_EQUAL>(stack, top);
+        NEXT_ITEM();
+
+    ITEM_HANDLER(H_SIMILAR) {
+        SString pattern = stack[top - 2].GetString();
+        SString text = stack[top - 1].GetString();
+        stack[top - 2].SetInt(pattern.IsSimilar(TextOf(text)) ? 1 : 0);
+        top--;
+        NEXT_ITEM();
+    }
+
+    ITEM_HANDLER(H_SHORT_CIRCUIT) {
+        bool isTrue = stack[top - 1].GetInteger() != 0;
+        if (isTrue == (ip->opcode == OP_OR)) {
+            // The line's check keeps the target after the item.
+            ip = line->first + ip->jump;
+            if (ip >= end)
+                goto line_done;
+            DISPATCH_ITEM();
+        }
+        top--;
+        NEXT_ITEM();
+    }
+
+    ITEM_HANDLER(H_BITS) {
+        SValue& l = stack[top - 2];
+        const SValue& r = stack[top - 1];
+#if MIVOKA_DIAGNOSTIC
+        if (!l.IsInt() || !r.IsInt())
+            return Fail(3015, *ip);
+#endif
+        long long a = l.GetInteger(), b = r.GetInteger();
+        // The processor takes a 64-bit shift count modulo 64.
+        int shift = (int)((uint32_t)b & 63);
+        switch (ip->opcode) {
+        case OP_BIT_OR: a |= b; break;
+        case OP_BIT_AND: a &= b; break;
+        case OP_BIT_XOR: a ^= b; break;
+        case OP_SHIFT_LEFT: a = (long long)((unsigned long long)a << shift); break;
+        default: a >>= shift; break;
+        }
+        l.AssignInteger(a);
+        top--;
+        NEXT_ITEM();
+    }
+
+    ITEM_HANDLER(H_NOT)
+        stack[top - 1].Not();
+        NEXT_ITEM();
+
+    ITEM_HANDLER(H_BIT_NOT)
+        stack[top - 1].BitNot();
+        NEXT_ITEM();
+
+    ITEM_HANDLER(H_NEGATE)
+        stack[top - 1].Negate();
+        NEXT_ITEM();
+
+    ITEM_HANDLER(H_TEST)
+        m_lastTest = stack[--top].GetInteger() != 0;
+        GoToLine(m_lastTest ? ip->jump : ip->jump2);
+        goto end_line;
+
+    ITEM_HANDLER(H_ELSEIF)
+        m_top = top;
+        ElseIf(*ip);
+        goto end_line;
+
+    ITEM_HANDLER(H_JUMP)
+        GoToLine(ip->jump2);
+        goto end_line;
+
+    ITEM_HANDLER(H_FOR_INIT)
+        GoToLine(m_line + 2);
+        goto end_line;
+
+    ITEM_HANDLER(H_SWITCH)
+        m_top = top;
+        Switch(*ip);
+        goto end_line;
+
+    ITEM_HANDLER(H_RETURN)
+        m_top = top;
+        if (!Return(*ip))
+            return false;
+        goto end_line;
+
+    ITEM_HANDLER(H_NEW) {
+        PObject* object = PObject::CreateObject(ip->cls);
+        if (!object)
+            return false;
+        PushObject(stack[top++], object);
+        NEXT_ITEM();
+    }
+
+    ITEM_HANDLER(H_ASSIGN)
+        m_top = top;
+        if (!AssignObject(*ip))
+            return false;
+        top = m_top;
+        NEXT_ITEM();
+
+    ITEM_HANDLER(H_ASSIGN_VALUE) {
+        // An integer into an Integer variable that cannot have been
+        // deleted: the general assignment below without its checks.
+        const int opcode = ip->opcode;
+        PObject* object = ObjectIn(stack[top - 2]);
+        const SValue& value = stack[top - 1];
+        PObjInt* holder = object == m_trusted ? IntHolder(object) : nullptr;
+        if (holder && value.IsInt() &&
+            (opcode == OP_VALUE_ASSIGN || opcode == OP_ADD_ASSIGN ||
+             opcode == OP_SUBTRACT_ASSIGN)) {
+            long long x = value.GetInteger();
+            if (opcode == OP_ADD_ASSIGN)
+                x = WrapAdd(holder->GetValue(), x);
+            else if (opcode == OP_SUBTRACT_ASSIGN)
+                x = WrapSubtract(holder->GetValue(), x);
+            holder->SetValue(x);
+            stack[top - 2].SetInt(x);
+            top--;
+            NEXT_ITEM();
+        }
+        m_top = top;
+        if (!AssignValue(*ip))
+            return false;
+        top = m_top;
+        NEXT_ITEM();
+    }
+
+    ITEM_HANDLER(H_INCREMENT) {
+        const int step = ip->opcode == OP_INCREMENT ? 1 : -1;
+        PObject* object = ObjectIn(stack[top - 1]);
+        PObjInt* holder = object == m_trusted ? IntHolder(object) : nullptr;
+        if (holder) {
+            holder->SetValue(WrapAdd(holder->GetValue(), step));
+            stack[top - 1].SetInt(holder->GetValue());
+            NEXT_ITEM();
+        }
+        m_top = top;
+        if (!Increment(*ip, step))
+            return false;
+        top = m_top;
+        NEXT_ITEM();
+    }
+
+    ITEM_HANDLER(H_DELETE)
+        m_top = top;
+        if (!Delete(*ip))
+            return false;
+        top = m_top;
+        NEXT_ITEM();
+
+    ITEM_HANDLER(H_INTERCEPT)
+        m_top = top;
+        if (!Intercept(*ip))
+            return false;
+        top = m_top;
+        NEXT_ITEM();
+
+    ITEM_HANDLER(H_LABEL)
+        NEXT_ITEM();
+
+    // "a < b" with a test: the line's four items at once.
+    ITEM_HANDLER(H_LINE_INT_TEST) {
+        long long a, b;
+        if (!IntOperand(ip[0], &a))
+            return Fail(3002, ip[0]);
+        if (!IntOperand(ip[1], &b))
+            return Fail(3002, ip[1]);
+        m_lastTest = IntHolds(ip[2].opcode, a, b);
+        GoToLine(m_lastTest ? ip[3].jump : ip[3].jump2);
+        goto end_line;
+    }
+
+    // "i ++" and "i --" of an Integer variable.
+    ITEM_HANDLER(H_LINE_INT_STEP) {
+        PObjInt* holder = static_cast<PObjInt*>(ip->variable->GetHeldObject());
+        if (!holder)
+            goto trusted_variable;
+        holder->SetValue(WrapAdd(holder->GetValue(), ip[1].opcode == OP_INCREMENT ? 1 : -1));
+        goto line_done;
+    }
+
+    // "s = x", "s += x" and "s -= x" of Integer variables and literals.
+    ITEM_HANDLER(H_LINE_INT_ASSIGN) {
+        PObjInt* holder = static_cast<PObjInt*>(ip->variable->GetHeldObject());
+        if (!holder)
+            goto trusted_variable;
+        long long x;
+        if (!IntOperand(ip[1], &x))
+            return Fail(3002, ip[1]);
+        if (ip[2].opcode == OP_ADD_ASSIGN)
+            x = WrapAdd(holder->GetValue(), x);
+        else if (ip[2].opcode == OP_SUBTRACT_ASSIGN)
+            x = WrapSubtract(holder->GetValue(), x);
+        holder->SetValue(x);
+        goto line_done;
+    }
+
+    ITEM_HANDLER(H_BAD)
+#if !MIVOKA_THREADED_ITEMS
+    default:
+#endif
+        return Fail(3000, *ip);
+    }
+
+line_done:
+    m_previousLine = line->previous;
+    m_line = line->next;
 end_line:
     if (!m_app->IsRunning())
         return true;
     goto next_line;
 }
+
+#undef NEXT_ITEM
+#undef DISPATCH_ITEM
+#undef ITEM_HANDLER
+#undef MIVOKA_THREADED_ITEMS
 
 // ---------------------------------------------------------------- operands
 
@@ -1144,6 +1450,22 @@ bool PObjStruct::_PFunction::CheckHeldObject(const _PCode& item, PObjectRef* ref
     return CheckObject(item, ref->GetHeldObject(), false);
 #else
     return IsHeldAlive(ref) || Fail(3010, item);
+#endif
+}
+
+// A member read for its value (an Integer's, a String's): its holder need
+// not join the frame's few objects found alive, as no item reads it again.
+bool PObjStruct::_PFunction::IsHeldValueAlive(PObjectRef* ref)
+{
+#if MIVOKA_DIAGNOSTIC
+    return IsAlive(ref->GetHeldObject());
+#else
+    if (ref->GetAliveAt() == PLiveObjects::RemovalCount())
+        return true;
+    if (!IsAlive(ref->GetHeldObject()))
+        return false;
+    ref->SetAliveAt(m_aliveStamp);
+    return true;
 #endif
 }
 
@@ -1717,7 +2039,8 @@ bool PObjStruct::_PFunction::AssignObject(const _PCode& item)
             return Fail(3005, item, declared);
         held = object->FindPart(declared);
     }
-    if (held)
+    // (Written once: a list of objects is assigned over and over.)
+    if (held && !held->IsReferenced())
         held->SetReferenced();
 #if MIVOKA_DIAGNOSTIC
     ref->SetHeldObject(held);

@@ -18,6 +18,12 @@ class PObjectRef;
 // One executable item, made from one compiled item when the frame is built.
 struct PObjStruct::_PCode {
     int opcode;
+    // The handler the loop runs for the item (ExecuteLines): the opcode's
+    // own, or a faster form chosen at build for what the item's operands
+    // are known to be; on the first item of a line, maybe a form that runs
+    // the whole line.
+    int exec;
+    long long number;                // an Integer literal's value
     int jump;
     int jump2;
     const SValue* constant;          // literal (not owned)
@@ -90,8 +96,21 @@ public:
 private:
     enum Step { STEP_FAIL, STEP_NEXT, STEP_END_LINE };
 
+    // Per line, what the loop reads at its start and end: the items, the
+    // line that runs next when the line runs to its end, and the line that
+    // then counts as the previous one.
+    struct _PLine {
+        const _PCode* first;
+        const _PCode* end;
+        int next;
+        int previous;
+        bool elseIf;   // ends in an elseif, tested only on a chain's false branch
+    };
+
     bool BuildLines(PCodeInfo* code);
     bool BuildItem(_PCode* item, const void* compiled);
+    void ChooseHandlers();
+    void FindLines();
     bool CheckLine(int line, int* stackSize);
     void FindElseIfChains();
     void FindFallTargets();
@@ -153,6 +172,7 @@ private:
     void CompleteCallRecord(const _PCode& item, PObject* receiver, int row, PObject* caller);
     bool CheckObject(const _PCode& item, PObject* object, bool nullFails);
     bool CheckHeldObject(const _PCode& item, PObjectRef* ref);
+    bool IsHeldValueAlive(PObjectRef* ref);
     bool CheckValueHolder(const _PCode& item, PObject* holder);
     bool IsAlive(const PObject* object);
 #if !MIVOKA_DIAGNOSTIC
@@ -183,6 +203,7 @@ private:
     // Per line: the target of the next line when that line is one jump (an
     // "end"), so a line that runs to its end goes there at once; else -1.
     int* m_fallTo;
+    _PLine* m_lines;
     PCodeInfo* m_code;   // the compiled function (its breakpoint flags)
 
     bool m_busy;

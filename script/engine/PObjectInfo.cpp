@@ -53,9 +53,3 @@ bool PObjectInfo::IsBoolHint() const
     return m_hint == "bool";
 }
 
-bool PObjectInfo::CannotAssign() const
-{
-    if (m_autoCreate)
-        return true;
-    return !m_assignable;
-}

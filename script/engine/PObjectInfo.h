@@ -50,7 +50,7 @@ public:
     // hint names the constants of that class.
     void SetHint(const PObjectDefinition* type, const char* text);
     bool IsBoolHint() const;
-    bool CannotAssign() const;
+    bool CannotAssign() const { return m_autoCreate || !m_assignable; }
 
 private:
     PObjectDefinition* m_type;
