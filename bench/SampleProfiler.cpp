@@ -128,7 +128,11 @@ int main(int argc, char** argv)
         if (reader.marked && GetThreadContext(process.hThread, &context)) {
             if (total % 100 == 0)
                 ReadModules(process.hProcess, &modules);
+#ifdef _WIN64
             counts[context.Rip]++;
+#else
+            counts[context.Eip]++;
+#endif
             total++;
         }
         ResumeThread(process.hThread);

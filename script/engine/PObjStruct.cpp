@@ -197,7 +197,7 @@ bool PObjStruct::Call(uint16_t memberIndex, ArgCell* args, void** result, PObjec
 bool PObjStruct::CallFrame(_PFunction* frame, uint16_t memberIndex, ArgCell* args, void** result,
                            SValue* out, PObject* caller)
 {
-    PApp* app = GetApp();
+    PApp* app = GetDefinition() ? GetDefinition()->GetApp() : nullptr;
     if (!app || !app->IsRunning())
         return true;
     PObjStruct* root = Root();

@@ -158,6 +158,7 @@ bool PObjStruct::_PFunction::Free()
     if (m_autoSlots && !m_busy)
         DeleteLocals(false);
     m_autoLocals.RemoveAll();
+    m_keptTypes.RemoveAll();
     for (int i = 0; i < m_slots.GetCount(); i++)
         delete m_slots.Get(i);
     m_slots.RemoveAll();
@@ -183,6 +184,7 @@ bool PObjStruct::_PFunction::Build(PObjectDefinition* cls, int row)
         if (slot->IsAutoCreate()) {
             m_autoSlots = true;
             m_autoLocals.Add(m_slots.Get(m_slots.GetCount() - 1));
+            m_keptTypes.Add(IsKeptLocal(m_slots.GetLast()) ? slot->GetTypeCode() : 0);
         }
     }
     PCodeInfo* code = cls->GetCode(row);
@@ -741,9 +743,9 @@ bool PObjStruct::_PFunction::IsKeptLocal(const PObjectRef* ref)
 }
 
 // A kept local as a new one would be: its value and its object text empty.
-void PObjStruct::_PFunction::ResetKeptLocal(PObject* object)
+void PObjStruct::_PFunction::ResetKeptLocal(PObject* object, ClassTypeCode type)
 {
-    switch (object->GetDefinition()->GetTypeCode()) {
+    switch (type) {
     case TYPE_INTEGER:
         static_cast<PObjInt*>(object)->SetValue(0);
         break;
@@ -767,8 +769,8 @@ bool PObjStruct::_PFunction::CreateLocals()
 {
     for (int i = 0; i < m_autoLocals.GetCount(); i++) {
         PObjectRef* ref = m_autoLocals.Get(i);
-        if (ref->GetHeldObject() && IsKeptLocal(ref)) {
-            ResetKeptLocal(ref->GetHeldObject());
+        if (ref->GetHeldObject() && m_keptTypes.Get(i)) {
+            ResetKeptLocal(ref->GetHeldObject(), m_keptTypes.Get(i));
             continue;
         }
         if (!ref->CreateObject())
@@ -788,7 +790,7 @@ bool PObjStruct::_PFunction::DeleteLocals(bool keepValues)
         // A local that a reference was taken to goes with its call, so the
         // reference finds it deleted, as it would without the keeping.
         const PObject* held = ref->GetHeldObject();
-        if (keepValues && held && !held->IsReferenced() && IsKeptLocal(ref))
+        if (keepValues && held && !held->IsReferenced() && m_keptTypes.Get(i))
             continue;
         if (!ref->DeleteObject())
             ok = false;
@@ -803,10 +805,8 @@ bool PObjStruct::_PFunction::DeleteLocals(bool keepValues)
 // of one object stop at the recursion limit long before; this guards calls
 // that go from object to object (a walk down a long list of objects). The
 // floor is kept per thread, so a frame used from another thread finds its own.
-bool PObjStruct::_PFunction::StackNearlyExhausted()
+bool PObjStruct::_PFunction::BelowStackFloor(uintptr_t at)
 {
-    char here = 0;
-    const uintptr_t at = (uintptr_t)&here;
     // Threads' stacks do not overlap: an address outside the stack the
     // floor was taken from is another thread's, without a system call to
     // ask which thread runs.

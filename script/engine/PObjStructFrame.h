@@ -116,13 +116,23 @@ private:
     void FindFallTargets();
     static bool IsTrusted(PObjectInfo* slot);
     static bool IsKeptLocal(const PObjectRef* ref);
-    static void ResetKeptLocal(PObject* object);
+    static void ResetKeptLocal(PObject* object, ClassTypeCode type);
     bool MakeTemporaries(PCodeInfo* code);
     bool RunLines();
 #if MIVOKA_DIAGNOSTIC
     void DebugStop();
 #endif
-    bool StackNearlyExhausted();
+    // Below the floor of the stack the frame last ran on, or on another
+    // thread's stack (whose floor is found then).
+    bool StackNearlyExhausted()
+    {
+        char here = 0;
+        const uintptr_t at = (uintptr_t)&here;
+        if (at >= m_stackFloor && at < m_stackHigh)
+            return false;
+        return BelowStackFloor(at);
+    }
+    bool BelowStackFloor(uintptr_t at);
 
     // Items that need more than a few lines.
     Step CallMember(const _PCode& item);
@@ -174,6 +184,9 @@ private:
     PApp* m_app;
     SArray<PObjectRef*> m_slots;
     SArray<PObjectRef*> m_autoLocals;   // the slots whose objects a call makes
+    // Per automatic local: its type when the release build keeps its object
+    // from call to call (see IsKeptLocal), else 0.
+    SArray<ClassTypeCode> m_keptTypes;
     ClassTypeCode m_returnType;
     PObjectDefinition* m_returnClass;
     int m_paramCount;
