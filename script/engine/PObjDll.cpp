@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include "BuiltinMemberNames.h"
 #include "PApp.h"
 #include "PBug.h"
 #include "SFileMem.h"
@@ -11,15 +12,6 @@
 #include "SString.h"
 
 namespace {
-
-constexpr const char* Named(const char* text)
-{
-#if MIVOKA_DIAGNOSTIC
-    return text;
-#else
-    return (void)text, nullptr;
-#endif
-}
 
 // The verify bits of the program's options that the class tests.
 const int kCheckInitialized = 1;

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "BuiltinMemberNames.h"
 #include "PApp.h"
 #include "PBug.h"
 #include "PControlFrame.h"
@@ -17,17 +18,6 @@
 #include "SValue.h"
 
 namespace {
-
-// The release build keeps no member, parameter or hint names: the stored
-// program names built-in members by position.
-constexpr const char* Named(const char* text)
-{
-#if MIVOKA_DIAGNOSTIC
-    return text;
-#else
-    return (void)text, nullptr;
-#endif
-}
 
 const ClassTypeCode kControlType = 0x02435452;   // CTR
 const ClassTypeCode kDialogType = 0x02444C47;    // DLG
