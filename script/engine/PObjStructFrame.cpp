@@ -22,6 +22,11 @@ inline PObject* ObjectIn(const SValue& cell)
     return (PObject*)(intptr_t)cell.GetInteger();
 }
 
+inline bool IsSourceObject(const PObject* object)
+{
+    return object->GetDefinition() && object->GetDefinition()->GetOrigin() == ORIGIN_SOURCE;
+}
+
 inline void PushObject(SValue& cell, const void* object)
 {
     cell.SetInt((long long)(intptr_t)object);
@@ -1279,6 +1284,13 @@ dispatch:
         goto end_line;
 
     ITEM_HANDLER(H_RETURN)
+        // An Integer into the caller's cell, the commonest result, without
+        // the call of the general return.
+        if (m_returnType == TYPE_INTEGER && m_out && top > 0) {
+            m_out->SetInt(stack[top - 1].GetInteger());
+            GoToLine(ip->jump);
+            goto end_line;
+        }
         m_top = top;
         if (!Return(*ip))
             return false;
@@ -1620,7 +1632,9 @@ PObjStruct::_PFunction::Step PObjStruct::_PFunction::CallMember(const _PCode& it
         return Failed(3002, item);
     if (receiver != m_trusted && !IsAlive(receiver))
         return Failed(3010, item);
-    if (!caller)
+    // A virtual call of an object of one part (most calls) runs the row
+    // itself, without the search of a part that overrides it.
+    if (!caller && (item.basePart || (item.isVirtual && receiver->GetDerivedPart())))
         receiver = DispatchPart(item, receiver, &row, &member);
     if (!receiver)
         return Failed(3002, item);
@@ -1638,6 +1652,16 @@ PObjStruct::_PFunction::Step PObjStruct::_PFunction::CallMember(const _PCode& it
     if (!cached)
         item.argClass = nullptr;   // the types are filled again below
     for (int i = 0; i < argCount; i++) {
+        // An Integer argument of a row called before, the commonest, is
+        // passed here without the general path's call.
+        if (cached && i < _PCode::CACHED_ARGS && item.argTypes[i] == TYPE_INTEGER) {
+            PObject* temporary = TakeTemporary(TEMP_INTEGER, counts[TEMP_INTEGER]++);
+            if (!temporary)
+                return STEP_FAIL;
+            static_cast<PObjInt*>(temporary)->SetValue(cells[i + 1].GetInteger());
+            m_args[i + 1] = PointerToCell(temporary);
+            continue;
+        }
         if (!PassArgument(item, receiver, row, i, counts))
             return STEP_FAIL;
     }
@@ -1683,12 +1707,46 @@ PObjStruct::_PFunction::Step PObjStruct::_PFunction::CallMember(const _PCode& it
     return AfterCallOf(item, receiver, row, caller, ok);
 }
 
+bool PObjStruct::Call(uint16_t memberIndex, ArgCell* args, void** result, PObject* caller)
+{
+    return CallFrame(FindFrame(memberIndex), memberIndex, args, result, nullptr, caller);
+}
+
+bool PObjStruct::CallFrame(_PFunction* frame, uint16_t memberIndex, ArgCell* args, void** result,
+                           SValue* out, PObject* caller)
+{
+    PApp* app = GetDefinition() ? GetDefinition()->GetApp() : nullptr;
+    if (!app || !app->IsRunning())
+        return true;
+    PObjStruct* root = Root();
+    if (root->m_pendingDeletion && memberIndex != GetDefinition()->GetDestructorIndex())
+        return true;
+    if (root->m_activeCalls >= app->GetRecursionLimit()) {
+#if MIVOKA_DIAGNOSTIC
+        app->RaiseRunError(3023, GetDefinition()->GetName().GetBuffer());
+#endif
+        return false;
+    }
+    if (!frame)
+        return PObject::Call(memberIndex, args, result, caller);
+    // A recursive call of the same function runs in a frame of its own,
+    // kept with the frame for the next call at that depth.
+    if (frame->IsBusy())
+        frame = frame->GetNestedFrame();
+    if (!frame)
+        return false;
+    root->m_activeCalls++;
+    bool ok = frame->Run(args, result, caller, out);
+    root->m_activeCalls--;
+    return ok;
+}
+
 // The frame that runs a call directly: the receiver's own frame of the row
 // when it returns the type the call expects.
 PObjStruct::_PFunction* PObjStruct::_PFunction::DirectFrame(const _PCode& item, PObject* receiver,
                                                             int member)
 {
-    if (receiver->GetDefinition()->GetOrigin() != ORIGIN_SOURCE)
+    if (!IsSourceObject(receiver))
         return nullptr;
     _PFunction* frame = static_cast<PObjStruct*>(receiver)->FindFrame(member);
     return frame && frame->m_returnType == item.returnType ? frame : nullptr;
@@ -1706,6 +1764,9 @@ PObjStruct::_PFunction::Step PObjStruct::_PFunction::AfterCallOf(const _PCode& i
     }
     if (!m_app->IsRunning())
         return STEP_END_LINE;
+    // A source object has work after a call only when a deletion waits.
+    if (IsSourceObject(receiver) && !static_cast<PObjStruct*>(receiver)->IsDeletionPending())
+        return STEP_NEXT;
     PObject::AfterCall(receiver);
     return STEP_NEXT;
 }
