@@ -84,7 +84,7 @@ public:
     // Defined beside the frames, the only callers, so that a call between
     // two source functions inlines it.
     inline bool CallFrame(_PFunction* frame, uint16_t memberIndex, ArgCell* args, void** result,
-                   SValue* out, PObject* caller);
+                          SValue* out, PObject* caller);
 
     bool Build();
     bool Teardown();

@@ -868,7 +868,6 @@ inline bool PObjStruct::_PFunction::Run(ArgCell* args, void** result, PObject* c
     return ok;
 }
 
-
 // Here beside Run and CallMember, both inlined: a script call then nests
 // two native calls (ExecuteLines, CallMember) instead of four, and a
 // recursion deeper than the processor's return predictor pays a
@@ -1744,40 +1743,6 @@ PObjStruct::_PFunction::Step PObjStruct::_PFunction::CallMember(const _PCode& it
     else
         FreeText(item.returnType, result);
     return AfterCallOf(item, receiver, row, caller, ok);
-}
-
-bool PObjStruct::Call(uint16_t memberIndex, ArgCell* args, void** result, PObject* caller)
-{
-    return CallFrame(FindFrame(memberIndex), memberIndex, args, result, nullptr, caller);
-}
-
-bool PObjStruct::CallFrame(_PFunction* frame, uint16_t memberIndex, ArgCell* args, void** result,
-                           SValue* out, PObject* caller)
-{
-    PApp* app = GetDefinition() ? GetDefinition()->GetApp() : nullptr;
-    if (!app || !app->IsRunning())
-        return true;
-    PObjStruct* root = Root();
-    if (root->m_pendingDeletion && memberIndex != GetDefinition()->GetDestructorIndex())
-        return true;
-    if (root->m_activeCalls >= app->GetRecursionLimit()) {
-#if MIVOKA_DIAGNOSTIC
-        app->RaiseRunError(3023, GetDefinition()->GetName().GetBuffer());
-#endif
-        return false;
-    }
-    if (!frame)
-        return PObject::Call(memberIndex, args, result, caller);
-    // A recursive call of the same function runs in a frame of its own,
-    // kept with the frame for the next call at that depth.
-    if (frame->IsBusy())
-        frame = frame->GetNestedFrame();
-    if (!frame)
-        return false;
-    root->m_activeCalls++;
-    bool ok = frame->Run(args, result, caller, out);
-    root->m_activeCalls--;
-    return ok;
 }
 
 // The frame that runs a call directly: the receiver's own frame of the row
