@@ -85,6 +85,11 @@ public:
     // two source functions inlines it.
     inline bool CallFrame(_PFunction* frame, uint16_t memberIndex, ArgCell* args, void** result,
                           SValue* out, PObject* caller);
+    // CallFrame in steps, for a running function that runs the callee's
+    // lines itself.
+    inline bool MayCall(uint16_t memberIndex, bool* answer);
+    inline _PFunction* TakeFrame(_PFunction* frame);
+    inline void EndCall();
 
     bool Build();
     bool Teardown();

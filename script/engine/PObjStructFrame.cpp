@@ -92,6 +92,7 @@ PObjStruct::_PFunction::_PFunction(PObjStruct* object)
       m_lines(nullptr),
       m_code(nullptr),
       m_busy(false),
+      m_passed(0),
       m_caller(nullptr),
       m_result(nullptr),
       m_out(nullptr),
@@ -827,7 +828,10 @@ bool PObjStruct::_PFunction::BelowStackFloor(uintptr_t at)
     return at < m_stackFloor;
 }
 
-inline bool PObjStruct::_PFunction::Run(ArgCell* args, void** result, PObject* caller, SValue* out)
+// A call's start: the frame busy, its locals made and its parameters set.
+// False when the call cannot start (nothing is left to undo then).
+inline bool PObjStruct::_PFunction::Enter(ArgCell* args, void** result, PObject* caller,
+                                          SValue* out)
 {
     if (StackNearlyExhausted()) {
 #if MIVOKA_DIAGNOSTIC
@@ -848,13 +852,17 @@ inline bool PObjStruct::_PFunction::Run(ArgCell* args, void** result, PObject* c
         count = m_paramCount;
     for (int i = 0; i < count; i++)
         m_slots.Get(i)->SetHeldObject((PObject*)CellToPointer(args[i + 1]));
+    m_passed = count;
     m_caller = caller;
     m_result = result;
     m_out = out;
+    return true;
+}
 
-    bool ok = RunLines();
-
-    for (int i = 0; i < count; i++)
+// A call's end after Enter: the parameters and locals go, the frame is idle.
+inline bool PObjStruct::_PFunction::Leave(bool ok)
+{
+    for (int i = 0; i < m_passed; i++)
         m_slots.Get(i)->SetHeldObject(nullptr);
     if (m_autoSlots && !DeleteLocals())
         ok = false;
@@ -868,36 +876,67 @@ inline bool PObjStruct::_PFunction::Run(ArgCell* args, void** result, PObject* c
     return ok;
 }
 
-// Here beside Run and CallMember, both inlined: a script call then nests
-// two native calls (ExecuteLines, CallMember) instead of four, and a
-// recursion deeper than the processor's return predictor pays a
-// mispredicted return per native level on the way back up.
-inline bool PObjStruct::CallFrame(_PFunction* frame, uint16_t memberIndex, ArgCell* args,
-                                  void** result, SValue* out, PObject* caller)
+inline bool PObjStruct::_PFunction::Run(ArgCell* args, void** result, PObject* caller, SValue* out)
+{
+    if (!Enter(args, result, caller, out))
+        return false;
+    return Leave(RunLines());
+}
+
+// Whether a call of the object may run: false with the call's answer when
+// the program stopped, the object waits for its deletion (only its
+// destructor still runs) or the recursion limit is reached.
+inline bool PObjStruct::MayCall(uint16_t memberIndex, bool* answer)
 {
     PApp* app = GetDefinition() ? GetDefinition()->GetApp() : nullptr;
+    *answer = true;
     if (!app || !app->IsRunning())
-        return true;
+        return false;
     PObjStruct* root = Root();
     if (root->m_pendingDeletion && memberIndex != GetDefinition()->GetDestructorIndex())
-        return true;
+        return false;
     if (root->m_activeCalls >= app->GetRecursionLimit()) {
 #if MIVOKA_DIAGNOSTIC
         app->RaiseRunError(3023, GetDefinition()->GetName().GetBuffer());
 #endif
+        *answer = false;
         return false;
     }
-    if (!frame)
-        return PObject::Call(memberIndex, args, result, caller);
-    // A recursive call of the same function runs in a frame of its own,
-    // kept with the frame for the next call at that depth.
+    return true;
+}
+
+// The frame a call runs in, counted as an active call until EndCall: a
+// recursive call of the same function runs in a frame of its own, kept
+// with the frame for the next call at that depth.
+inline PObjStruct::_PFunction* PObjStruct::TakeFrame(_PFunction* frame)
+{
     if (frame->IsBusy())
         frame = frame->GetNestedFrame();
+    if (frame)
+        Root()->m_activeCalls++;
+    return frame;
+}
+
+inline void PObjStruct::EndCall()
+{
+    Root()->m_activeCalls--;
+}
+
+// Here beside Run and CallMember, both inlined, so that a call of another
+// object's member nests few native calls.
+inline bool PObjStruct::CallFrame(_PFunction* frame, uint16_t memberIndex, ArgCell* args,
+                                  void** result, SValue* out, PObject* caller)
+{
+    bool answer;
+    if (!MayCall(memberIndex, &answer))
+        return answer;
+    if (!frame)
+        return PObject::Call(memberIndex, args, result, caller);
+    frame = TakeFrame(frame);
     if (!frame)
         return false;
-    root->m_activeCalls++;
     bool ok = frame->Run(args, result, caller, out);
-    root->m_activeCalls--;
+    EndCall();
     return ok;
 }
 
@@ -906,7 +945,7 @@ bool PObjStruct::Call(uint16_t memberIndex, ArgCell* args, void** result, PObjec
     return CallFrame(FindFrame(memberIndex), memberIndex, args, result, nullptr, caller);
 }
 
-bool PObjStruct::_PFunction::RunLines()
+inline bool PObjStruct::_PFunction::RunLines()
 {
     m_previousLine = -1;
     m_line = 0;
@@ -1163,15 +1202,24 @@ dispatch:
         NEXT_ITEM();
     }
 
-    ITEM_HANDLER(H_CALL)
+    ITEM_HANDLER(H_CALL) {
         m_top = top;
-        switch (CallMember(*ip)) {
+        CallSite site;
+        site.frame = nullptr;
+        Step step = CallMember(*ip, &site);
+        // The callee's lines run from here: a script call then nests one
+        // native call, and a deep recursion pays one mispredicted native
+        // return per level on the way back up, not two.
+        if (site.frame)
+            step = FinishCall(*ip, site, site.frame->RunLines());
+        switch (step) {
         case STEP_FAIL: return false;
         case STEP_END_LINE: return true;
         case STEP_NEXT: break;
         }
         top = m_top;
         NEXT_ITEM();
+    }
 
     ITEM_HANDLER(H_MEMBER_ACCESS)
 #if MIVOKA_DIAGNOSTIC
@@ -1643,7 +1691,11 @@ bool PObjStruct::_PFunction::PushValueOf(const _PCode& item, PObject* holder)
 
 // ---------------------------------------------------------------- calls
 
-PObjStruct::_PFunction::Step PObjStruct::_PFunction::CallMember(const _PCode& item)
+// A call of a source function comes back with the callee's frame entered in
+// *site, for the caller's loop to run it (so that a script call nests one
+// native call, see H_CALL) and then end it through FinishCall.
+PObjStruct::_PFunction::Step PObjStruct::_PFunction::CallMember(const _PCode& item,
+                                                                CallSite* site)
 {
     const int argCount = item.argCount;
     SValue* cells = m_stack + m_top - argCount - 1;   // receiver, then the arguments
@@ -1714,9 +1766,22 @@ PObjStruct::_PFunction::Step PObjStruct::_PFunction::CallMember(const _PCode& it
     SValue& out = cells[0];
     if (_PFunction* frame = DirectFrame(item, receiver, member)) {
         ClearResult(item.returnType, &out);
-        bool ok = static_cast<PObjStruct*>(receiver)->CallFrame(frame, (uint16_t)member, m_args,
-                                                                nullptr, &out, caller);
-        return AfterCallOf(item, receiver, row, caller, ok);
+        PObjStruct* target = static_cast<PObjStruct*>(receiver);
+        bool answer;
+        if (!target->MayCall((uint16_t)member, &answer))
+            return AfterCallOf(item, receiver, row, caller, answer);
+        frame = target->TakeFrame(frame);
+        if (!frame)
+            return AfterCallOf(item, receiver, row, caller, false);
+        if (!frame->Enter(m_args, nullptr, caller, &out)) {
+            target->EndCall();
+            return AfterCallOf(item, receiver, row, caller, false);
+        }
+        site->frame = frame;
+        site->receiver = receiver;
+        site->caller = caller;
+        site->row = row;
+        return STEP_NEXT;
     }
     ResultCell cell;
     cell.asInt = 0;
@@ -1743,6 +1808,15 @@ PObjStruct::_PFunction::Step PObjStruct::_PFunction::CallMember(const _PCode& it
     else
         FreeText(item.returnType, result);
     return AfterCallOf(item, receiver, row, caller, ok);
+}
+
+// The end of a call whose frame the caller's loop ran.
+inline PObjStruct::_PFunction::Step PObjStruct::_PFunction::FinishCall(
+    const _PCode& item, const CallSite& site, bool ok)
+{
+    ok = site.frame->Leave(ok);
+    static_cast<PObjStruct*>(site.receiver)->EndCall();
+    return AfterCallOf(item, site.receiver, site.row, site.caller, ok);
 }
 
 // The frame that runs a call directly: the receiver's own frame of the row

@@ -72,6 +72,9 @@ public:
     // from another frame), else the result goes through result as for any
     // class's member.
     bool Run(ArgCell* args, void** result, PObject* caller, SValue* out = nullptr);
+    // Run in two halves, for a caller that runs the lines itself between them.
+    bool Enter(ArgCell* args, void** result, PObject* caller, SValue* out);
+    bool Leave(bool ok);
     bool ExecuteLines();
     bool CreateLocals();
     bool DeleteLocals(bool keepValues = true);
@@ -134,8 +137,17 @@ private:
     }
     bool BelowStackFloor(uintptr_t at);
 
+    // A call whose callee frame was entered and is run by the caller's loop.
+    struct CallSite {
+        _PFunction* frame;
+        PObject* receiver;
+        PObject* caller;
+        int row;
+    };
+
     // Items that need more than a few lines.
-    Step CallMember(const _PCode& item);
+    Step CallMember(const _PCode& item, CallSite* site);
+    Step FinishCall(const _PCode& item, const CallSite& site, bool ok);
     PObject* EventPart(const _PCode& item);
     PObject* DispatchPart(const _PCode& item, PObject* receiver, int* row, int* member);
     Step CallHost(const _PCode& item, int row);
@@ -207,6 +219,7 @@ private:
     PCodeInfo* m_code;   // the compiled function (its breakpoint flags)
 
     bool m_busy;
+    int m_passed;   // the parameters the running call set
     PObject* m_caller;
     void** m_result;
     SValue* m_out;
