@@ -91,7 +91,6 @@ PObjStruct::_PFunction::_PFunction(PObjStruct* object)
       m_result(nullptr),
       m_out(nullptr),
       m_line(0),
-      m_previousLine(-1),
       m_trusted(nullptr),
       m_stack(nullptr),
       m_stackSize(0),
@@ -535,21 +534,18 @@ void PObjStruct::_PFunction::FindLines()
         else
             to.exec = whole != H_BAD ? whole : to.first->exec;
         whole = after;
-        to.previous = line;
         to.next = line + 1;
 #if !MIVOKA_DIAGNOSTIC
-        // The jump-only line is taken here as running it would: it becomes
-        // the previous line. The diagnostic build runs it, for its breakpoint.
-        if (m_fallTo[line] >= 0) {
-            to.previous = line + 1;
+        // The jump-only line is taken here as running it would. The
+        // diagnostic build runs it, for its breakpoint.
+        if (m_fallTo[line] >= 0)
             to.next = m_fallTo[line];
-        }
 #endif
     }
     _PLine& stop = m_lines[m_lineCount];
     stop.first = stop.end = m_items + m_lineStart[m_lineCount];
     stop.exec = H_LINE_FUNCTION_END;
-    stop.next = stop.previous = m_lineCount;
+    stop.next = m_lineCount;
 }
 
 // A line the interpreter can run without leaving its stack or its function:
@@ -878,7 +874,6 @@ bool PObjStruct::_PFunction::Run(ArgCell* args, void** result, PObject* caller, 
 
 bool PObjStruct::_PFunction::RunLines()
 {
-    m_previousLine = -1;
     m_line = 0;
     const bool ok = ExecuteLines();
     if (!ok || !m_app->IsRunning())
@@ -903,7 +898,6 @@ void PObjStruct::_PFunction::DebugStop()
 
 void PObjStruct::_PFunction::GoToLine(int line)
 {
-    m_previousLine = m_line;
     m_line = line;
 }
 
@@ -956,19 +950,22 @@ bool PObjStruct::_PFunction::ExecuteLines()
     const _PLine* line;
     const _PCode* ip;
     const _PCode* end;
-    // The stack top and the lines live in registers; the items that call
+    // The stack top and the line live in registers; the items that call
     // out hand the top over through the frame, the statements that run out
-    // of line (GoToLine) the lines.
+    // of line (GoToLine) the line.
     int top;
     int current = m_line;
-    int previous = m_previousLine;
-    bool lastTest = false;
+    // The test line that ran just before, when its test came out false
+    // (an elseif's check), else -1.
+    int falseTest = -1;
 #if !MIVOKA_THREADED_ITEMS
     int handler;
 #endif
-#define SAVE_LINES() (m_line = current, m_previousLine = previous)
-#define LOAD_LINES() (current = m_line, previous = m_previousLine)
-#define GO_TO_LINE(to) (previous = current, current = (to))
+#define SAVE_LINE() (m_line = current)
+#define LOAD_LINE() (current = m_line, falseTest = -1)
+#define GO_TO_LINE(to) (falseTest = -1, current = (to))
+#define TEST_TO_LINE(holds, yes, no) \
+    (falseTest = (holds) ? -1 : current, current = (holds) ? (yes) : (no))
 
 next_line:
     line = &lines[current];
@@ -976,7 +973,7 @@ next_line:
     end = line->end;
 #if MIVOKA_DIAGNOSTIC
     if (ip != end) {
-        SAVE_LINES();
+        SAVE_LINE();
         if (!app->IsDebugMode() && app->AreBreakpointsArmed() &&
             current < m_code->GetLineTextCount() && m_code->GetBreakpoint(current))
             app->SetDebugMode(true);
@@ -1002,20 +999,20 @@ dispatch:
     // may read an object that the branch above had no use for, or call a
     // function).
     ITEM_HANDLER(H_LINE_ELSEIF)
-        if (end[-1].chainTest < 0 || previous != end[-1].chainTest || lastTest) {
+        if (end[-1].chainTest < 0 || falseTest != end[-1].chainTest) {
             GO_TO_LINE(end[-1].jump);
             goto next_line;
         }
         DISPATCH_ITEM();
 
     ITEM_HANDLER(H_LINE_EMPTY) {
-        SAVE_LINES();
+        SAVE_LINE();
         const _PCode none = {};
         return Fail(3001, none);
     }
 
     ITEM_HANDLER(H_LINE_FUNCTION_END)
-        SAVE_LINES();
+        SAVE_LINE();
         return true;
     ITEM_HANDLER(H_LITERAL)
         stack[top++].SetValue(*ip->constant);
@@ -1298,13 +1295,13 @@ dispatch:
         NEXT_ITEM();
 
     ITEM_HANDLER(H_TEST)
-        lastTest = stack[--top].GetInteger() != 0;
-        GO_TO_LINE(lastTest ? ip->jump : ip->jump2);
+        top--;
+        TEST_TO_LINE(stack[top].GetInteger() != 0, ip->jump, ip->jump2);
         goto end_line;
 
     ITEM_HANDLER(H_ELSEIF)
-        lastTest = stack[--top].GetInteger() != 0;
-        GO_TO_LINE(lastTest ? current + 1 : ip->jump2);
+        top--;
+        TEST_TO_LINE(stack[top].GetInteger() != 0, current + 1, ip->jump2);
         goto end_line;
 
     ITEM_HANDLER(H_JUMP)
@@ -1319,17 +1316,17 @@ dispatch:
 
     ITEM_HANDLER(H_SWITCH)
         m_top = top;
-        SAVE_LINES();
+        SAVE_LINE();
         Switch(*ip);
-        LOAD_LINES();
+        LOAD_LINE();
         goto end_line;
 
     ITEM_HANDLER(H_RETURN)
         m_top = top;
-        SAVE_LINES();
+        SAVE_LINE();
         if (!Return(*ip))
             return false;
-        LOAD_LINES();
+        LOAD_LINE();
         goto end_line;
 
     ITEM_HANDLER(H_NEW) {
@@ -1368,7 +1365,7 @@ dispatch:
             NEXT_ITEM();
         }
         m_top = top;
-        SAVE_LINES();
+        SAVE_LINE();
         if (!AssignValue(*ip))
             return false;
         top = m_top;
@@ -1415,8 +1412,7 @@ dispatch:
             return Fail(3002, ip[0]);
         if (!IntOperand(ip[1], &b))
             return Fail(3002, ip[1]);
-        lastTest = IntHolds(ip[2].opcode, a, b);
-        GO_TO_LINE(lastTest ? ip[3].jump : ip[3].jump2);
+        TEST_TO_LINE(IntHolds(ip[2].opcode, a, b), ip[3].jump, ip[3].jump2);
         goto end_line;
     }
 
@@ -1442,9 +1438,8 @@ dispatch:
         long long a, b;
         if (!IntOperand(ip[0], &a) || !IntOperand(ip[1], &b))
             goto line_done;
-        lastTest = IntHolds(ip[2].opcode, a, b);
-        previous = current + 1;
-        current = lastTest ? ip[3].jump : ip[3].jump2;
+        current++;
+        TEST_TO_LINE(IntHolds(ip[2].opcode, a, b), ip[3].jump, ip[3].jump2);
         goto end_line;
     }
 
@@ -1472,19 +1467,20 @@ dispatch:
     }
 
 line_done:
-    previous = line->previous;
+    falseTest = -1;
     current = line->next;
 end_line:
     if (!app->IsRunning()) {
-        SAVE_LINES();
+        SAVE_LINE();
         return true;
     }
     goto next_line;
 }
 
+#undef TEST_TO_LINE
 #undef GO_TO_LINE
-#undef LOAD_LINES
-#undef SAVE_LINES
+#undef LOAD_LINE
+#undef SAVE_LINE
 
 #undef NEXT_ITEM
 #undef DISPATCH_ITEM

@@ -97,15 +97,14 @@ private:
 
     // Per line, what the loop reads at its start and end: the items, the
     // handler the line starts with (its first item's, one that runs the
-    // whole line, or the check of an elseif or empty line), the line that
-    // runs next when the line runs to its end, and the line that then counts
-    // as the previous one. One row more than the lines ends the function.
+    // whole line, or the check of an elseif or empty line) and the line that
+    // runs next when the line runs to its end. One row more than the lines
+    // ends the function.
     struct _PLine {
         const _PCode* first;
         const _PCode* end;
         int exec;
         int next;
-        int previous;
     };
 
     bool BuildLines(PCodeInfo* code);
@@ -209,11 +208,10 @@ private:
     PObject* m_caller;
     void** m_result;
     SValue* m_out;
-    // The line that runs and the one before it: the loop keeps both in
-    // registers and writes them here for the statements that run out of
-    // line (GoToLine) and for the debugger.
+    // The line that runs: the loop keeps it in a register and writes it
+    // here for the statements that run out of line (GoToLine) and for the
+    // debugger.
     int m_line;
-    int m_previousLine;
     // The object of the last trusted variable or "this" pushed in the line.
     const PObject* m_trusted;
 
