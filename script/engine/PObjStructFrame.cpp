@@ -831,7 +831,7 @@ bool PObjStruct::_PFunction::BelowStackFloor(uintptr_t at)
     return at < m_stackFloor;
 }
 
-bool PObjStruct::_PFunction::Run(ArgCell* args, void** result, PObject* caller, SValue* out)
+inline bool PObjStruct::_PFunction::Run(ArgCell* args, void** result, PObject* caller, SValue* out)
 {
     if (StackNearlyExhausted()) {
 #if MIVOKA_DIAGNOSTIC
@@ -870,6 +870,45 @@ bool PObjStruct::_PFunction::Run(ArgCell* args, void** result, PObject* caller, 
         m_app->EndStepIn(this);
 #endif
     return ok;
+}
+
+
+// Here beside Run and CallMember, both inlined: a script call then nests
+// two native calls (ExecuteLines, CallMember) instead of four, and a
+// recursion deeper than the processor's return predictor pays a
+// mispredicted return per native level on the way back up.
+inline bool PObjStruct::CallFrame(_PFunction* frame, uint16_t memberIndex, ArgCell* args,
+                                  void** result, SValue* out, PObject* caller)
+{
+    PApp* app = GetDefinition() ? GetDefinition()->GetApp() : nullptr;
+    if (!app || !app->IsRunning())
+        return true;
+    PObjStruct* root = Root();
+    if (root->m_pendingDeletion && memberIndex != GetDefinition()->GetDestructorIndex())
+        return true;
+    if (root->m_activeCalls >= app->GetRecursionLimit()) {
+#if MIVOKA_DIAGNOSTIC
+        app->RaiseRunError(3023, GetDefinition()->GetName().GetBuffer());
+#endif
+        return false;
+    }
+    if (!frame)
+        return PObject::Call(memberIndex, args, result, caller);
+    // A recursive call of the same function runs in a frame of its own,
+    // kept with the frame for the next call at that depth.
+    if (frame->IsBusy())
+        frame = frame->GetNestedFrame();
+    if (!frame)
+        return false;
+    root->m_activeCalls++;
+    bool ok = frame->Run(args, result, caller, out);
+    root->m_activeCalls--;
+    return ok;
+}
+
+bool PObjStruct::Call(uint16_t memberIndex, ArgCell* args, void** result, PObject* caller)
+{
+    return CallFrame(FindFrame(memberIndex), memberIndex, args, result, nullptr, caller);
 }
 
 bool PObjStruct::_PFunction::RunLines()
