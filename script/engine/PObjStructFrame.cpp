@@ -22,6 +22,11 @@ inline PObject* ObjectIn(const SValue& cell)
     return (PObject*)(intptr_t)cell.GetInteger();
 }
 
+inline bool IsSourceObject(const PObject* object)
+{
+    return object->GetDefinition() && object->GetDefinition()->GetOrigin() == ORIGIN_SOURCE;
+}
+
 inline void PushObject(SValue& cell, const void* object)
 {
     cell.SetInt((long long)(intptr_t)object);
@@ -872,7 +877,6 @@ inline bool PObjStruct::_PFunction::Run(ArgCell* args, void** result, PObject* c
     return ok;
 }
 
-
 // Here beside Run and CallMember, both inlined: a script call then nests
 // two native calls (ExecuteLines, CallMember) instead of four, and a
 // recursion deeper than the processor's return predictor pays a
@@ -1361,6 +1365,13 @@ dispatch:
         goto end_line;
 
     ITEM_HANDLER(H_RETURN)
+        // An Integer into the caller's cell, the commonest result, without
+        // the call of the general return.
+        if (m_returnType == TYPE_INTEGER && m_out && top > 0) {
+            m_out->SetInt(stack[top - 1].GetInteger());
+            GoToLine(ip->jump);
+            goto end_line;
+        }
         m_top = top;
         SAVE_LINE();
         if (!Return(*ip))
@@ -1729,7 +1740,9 @@ PObjStruct::_PFunction::Step PObjStruct::_PFunction::CallMember(const _PCode& it
         return Failed(3002, item);
     if (receiver != m_trusted && !IsAlive(receiver))
         return Failed(3010, item);
-    if (!caller)
+    // A virtual call of an object of one part (most calls) runs the row
+    // itself, without the search of a part that overrides it.
+    if (!caller && (item.basePart || (item.isVirtual && receiver->GetDerivedPart())))
         receiver = DispatchPart(item, receiver, &row, &member);
     if (!receiver)
         return Failed(3002, item);
@@ -1747,6 +1760,16 @@ PObjStruct::_PFunction::Step PObjStruct::_PFunction::CallMember(const _PCode& it
     if (!cached)
         item.argClass = nullptr;   // the types are filled again below
     for (int i = 0; i < argCount; i++) {
+        // An Integer argument of a row called before, the commonest, is
+        // passed here without the general path's call.
+        if (cached && i < _PCode::CACHED_ARGS && item.argTypes[i] == TYPE_INTEGER) {
+            PObject* temporary = TakeTemporary(TEMP_INTEGER, counts[TEMP_INTEGER]++);
+            if (!temporary)
+                return STEP_FAIL;
+            static_cast<PObjInt*>(temporary)->SetValue(cells[i + 1].GetInteger());
+            m_args[i + 1] = PointerToCell(temporary);
+            continue;
+        }
         if (!PassArgument(item, receiver, row, i, counts))
             return STEP_FAIL;
     }
@@ -1797,7 +1820,7 @@ PObjStruct::_PFunction::Step PObjStruct::_PFunction::CallMember(const _PCode& it
 PObjStruct::_PFunction* PObjStruct::_PFunction::DirectFrame(const _PCode& item, PObject* receiver,
                                                             int member)
 {
-    if (receiver->GetDefinition()->GetOrigin() != ORIGIN_SOURCE)
+    if (!IsSourceObject(receiver))
         return nullptr;
     _PFunction* frame = static_cast<PObjStruct*>(receiver)->FindFrame(member);
     return frame && frame->m_returnType == item.returnType ? frame : nullptr;
@@ -1815,6 +1838,9 @@ PObjStruct::_PFunction::Step PObjStruct::_PFunction::AfterCallOf(const _PCode& i
     }
     if (!m_app->IsRunning())
         return STEP_END_LINE;
+    // A source object has work after a call only when a deletion waits.
+    if (IsSourceObject(receiver) && !static_cast<PObjStruct*>(receiver)->IsDeletionPending())
+        return STEP_NEXT;
     PObject::AfterCall(receiver);
     return STEP_NEXT;
 }
