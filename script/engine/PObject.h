@@ -7,6 +7,7 @@
 #include <wchar.h>
 
 #include "ClassTypeCode.h"
+#include "PObjectHeap.h"
 #include "SArray.h"
 #include "SString.h"
 #include "SUniString.h"
@@ -41,6 +42,11 @@ public:
 
     PObject(const PObject&) = delete;
     PObject& operator=(const PObject&) = delete;
+
+    // Objects of every class live in the engine's pools, which also keep
+    // the record of which of them exist (see PLiveObjects).
+    static void* operator new(size_t size) { return PObjectHeap::Allocate(size); }
+    static void operator delete(void* block) { PObjectHeap::Free(block); }
 
     // Slot 1: control classes destroy their window before the base answer.
     virtual bool Release();
