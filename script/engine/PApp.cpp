@@ -166,17 +166,6 @@ bool PApp::RequestQuit()
     return true;
 }
 
-int PApp::GetRecursionLimit() const
-{
-#if MIVOKA_DIAGNOSTIC
-    return m_recursionLimit;
-#else
-    // The release build keeps the same bound: without it a runaway
-    // recursion of a script ends in a stack overflow of the runtime.
-    return RECURSION_LIMIT;
-#endif
-}
-
 // ---------------------------------------------------------------- temporaries
 
 PObject* PApp::NewCached(PObjectDefinition* cls) const

@@ -113,7 +113,17 @@ public:
     SResource* FindResourcePackage(const char* name) const;
     SString GetResourcePath(const char* name, int kind) const;
 
-    int GetRecursionLimit() const;
+    // Read by every call of a source function, so it stays inline.
+    int GetRecursionLimit() const
+    {
+#if MIVOKA_DIAGNOSTIC
+        return m_recursionLimit;
+#else
+        // The release build keeps the same bound: without it a runaway
+        // recursion of a script ends in a stack overflow of the runtime.
+        return RECURSION_LIMIT;
+#endif
+    }
 
     // Registry (PAppRegistry.cpp).
     void RegisterClasses();

@@ -197,37 +197,3 @@ PObjStruct::_PFunction* PObjStruct::SearchFrame(int memberIndex) const
     }
     return nullptr;
 }
-
-bool PObjStruct::Call(uint16_t memberIndex, ArgCell* args, void** result, PObject* caller)
-{
-    return CallFrame(FindFrame(memberIndex), memberIndex, args, result, nullptr, caller);
-}
-
-bool PObjStruct::CallFrame(_PFunction* frame, uint16_t memberIndex, ArgCell* args, void** result,
-                           SValue* out, PObject* caller)
-{
-    PApp* app = GetDefinition() ? GetDefinition()->GetApp() : nullptr;
-    if (!app || !app->IsRunning())
-        return true;
-    PObjStruct* root = Root();
-    if (root->m_pendingDeletion && memberIndex != GetDefinition()->GetDestructorIndex())
-        return true;
-    if (root->m_activeCalls >= app->GetRecursionLimit()) {
-#if MIVOKA_DIAGNOSTIC
-        app->RaiseRunError(3023, GetDefinition()->GetName().GetBuffer());
-#endif
-        return false;
-    }
-    if (!frame)
-        return PObject::Call(memberIndex, args, result, caller);
-    // A recursive call of the same function runs in a frame of its own,
-    // kept with the frame for the next call at that depth.
-    if (frame->IsBusy())
-        frame = frame->GetNestedFrame();
-    if (!frame)
-        return false;
-    root->m_activeCalls++;
-    bool ok = frame->Run(args, result, caller, out);
-    root->m_activeCalls--;
-    return ok;
-}

@@ -88,8 +88,10 @@ public:
     // a text through the heap). The frame's return type is the one the call
     // expects; a frame of another type goes through Call.
     _PFunction* FindFrame(int memberIndex) const;
-    bool CallFrame(_PFunction* frame, uint16_t memberIndex, ArgCell* args, void** result,
-                   SValue* out, PObject* caller);
+    // Defined beside the frames, the only callers, so that a call between
+    // two source functions inlines it.
+    inline bool CallFrame(_PFunction* frame, uint16_t memberIndex, ArgCell* args, void** result,
+                          SValue* out, PObject* caller);
 
     bool Build();
     bool Teardown();
