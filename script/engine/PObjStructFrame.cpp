@@ -329,6 +329,8 @@ enum ItemHandler {
     // an empty line's refusal, the end of the function (the row after the
     // last line).
     H_LINE_ELSEIF, H_LINE_EMPTY, H_LINE_FUNCTION_END,
+    // A String variable compared with a String literal (on the variable).
+    H_TEXT_COMPARE,
     H_COUNT
 };
 
@@ -509,12 +511,28 @@ inline void CompareTop(SValue* stack, int& top)
     top--;
 }
 
+// A String variable, a String literal and a comparison of the two, in this
+// order in one line, compare on the variable's item: neither text is copied
+// into a cell. The literal and the comparison keep their own handlers for a
+// jump that lands on them.
+void ChooseTextCompares(PObjStruct::_PCode* first, const PObjStruct::_PCode* end)
+{
+    for (PObjStruct::_PCode* item = first; item + 2 < end; item++) {
+        if (item->opcode == OP_STRING_VARIABLE && item[1].opcode == OP_LITERAL &&
+            item[1].constant->IsString() && item[2].opcode >= OP_EQUAL &&
+            item[2].opcode <= OP_LESS_EQUAL)
+            item->exec = H_TEXT_COMPARE;
+    }
+}
+
 }  // namespace
 
 void PObjStruct::_PFunction::ChooseHandlers()
 {
     for (int i = 0; i < m_lineStart[m_lineCount]; i++)
         m_items[i].exec = PlainHandler(m_items[i]);
+    for (int line = 0; line < m_lineCount; line++)
+        ChooseTextCompares(m_items + m_lineStart[line], m_items + m_lineStart[line + 1]);
 }
 
 // The line rows, each with the handler its line starts with: a step
@@ -981,6 +999,7 @@ bool PObjStruct::_PFunction::ExecuteLines()
         &&H_RETURN, &&H_NEW, &&H_ASSIGN, &&H_ASSIGN_VALUE, &&H_INCREMENT, &&H_DELETE,
         &&H_INTERCEPT, &&H_LABEL, &&H_LINE_INT_TEST, &&H_LINE_INT_STEP, &&H_LINE_INT_ASSIGN,
         &&H_LINE_INT_STEP_TEST, &&H_LINE_ELSEIF, &&H_LINE_EMPTY, &&H_LINE_FUNCTION_END,
+        &&H_TEXT_COMPARE,
     };
     static_assert(sizeof(kHandlers) / sizeof(kHandlers[0]) == H_COUNT,
                   "a handler address per ItemHandler, in its order");
@@ -1199,6 +1218,22 @@ dispatch:
         if (!PushValueOf(*ip, holder))
             return false;
         top = m_top;
+        NEXT_ITEM();
+    }
+
+    ITEM_HANDLER(H_TEXT_COMPARE) {
+        PObject* holder = ip->variable->GetHeldObject();
+        if (!CheckValueHolder(*ip, holder))
+            return false;
+        if (!holder) {
+            m_top = top;
+            return Fail(3002, *ip);
+        }
+        // The order of the two cells' texts: strcmp's, bytes unsigned.
+        const int order = strcmp(TextOf(static_cast<PObjString*>(holder)->GetValue()),
+                                 ip[1].constant->GetOwnText());
+        stack[top++].SetInt(IntHolds(ip[2].opcode, order, 0) ? 1 : 0);
+        ip += 2;
         NEXT_ITEM();
     }
 
@@ -2061,16 +2096,18 @@ bool PObjStruct::_PFunction::Return(const _PCode& item)
             break;
         }
         case TYPE_STRING: {
+            // The cell ends with the frame: its text moves to the caller's.
+            if (m_out) {
+                m_stack[m_top - 1].MoveTextTo(*m_out);
+                break;
+            }
             const char* own = value.GetOwnText();
             SString text;
             if (!own) {
                 text = value.GetString();
                 own = TextOf(text);
             }
-            if (m_out)
-                m_out->SetString(own);
-            else
-                PObject::ReturnString(m_result, own);
+            PObject::ReturnString(m_result, own);
             break;
         }
         case TYPE_FLOAT:
@@ -2225,7 +2262,8 @@ bool PObjStruct::_PFunction::AssignValue(const _PCode& item)
     case TYPE_STRING: {
         SString& text = static_cast<PObjString*>(object)->Value();
         if (item.opcode == OP_VALUE_ASSIGN) {
-            AssignText(text, value);
+            // The value's cell is popped below: its text moves.
+            m_stack[m_top - 1].MoveTextTo(text);
         } else if (item.opcode == OP_ADD_ASSIGN) {
             if (const char* own = value.GetOwnText())
                 text += own;

@@ -192,6 +192,8 @@ TEST(InterpreterTest, EveryOpcodeGivesItsResult)
         {"NoFloat", {}, Float(0.0)},
         {"CallResults", {}, Text("<|0.5|7|4321.>")},
         {"WideCountdown", {Int(2)}, Wide(L"21.1..")},
+        {"TextCompare", {}, Int(1 + 4 + 16 + 32 + 64 + 128 + 512 + 1024 + 2048 + 4096 + 8192)},
+        {"TextMoves", {}, Text("one!oneone!one!")},
     };
     for (const Expectation& e : table) {
         SValue got;
