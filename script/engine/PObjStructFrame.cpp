@@ -1404,7 +1404,7 @@ dispatch:
         // the call of the general return.
         if (m_returnType == TYPE_INTEGER && m_out && top > 0) {
             m_out->SetInt(stack[top - 1].GetInteger());
-            GoToLine(ip->jump);
+            GO_TO_LINE(ip->jump);
             goto end_line;
         }
         m_top = top;
