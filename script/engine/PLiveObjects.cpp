@@ -6,6 +6,8 @@
 #include <string.h>
 #include <windows.h>
 
+#include "PObjectHeap.h"
+
 namespace {
 
 // An open-addressing set of pointers: a lookup is a hash and a short probe,
@@ -71,6 +73,12 @@ void PLiveObjects::Add(const PObject* object)
     uintptr_t key = (uintptr_t)object;
     if (key <= kRemoved)
         return;
+    // An object of the engine's pools is recorded in its block's mark: no
+    // lock, no table, and the word shares the object's cache line.
+    if (volatile uintptr_t* mark = PObjectHeap::MarkOf(object)) {
+        *mark = key;
+        return;
+    }
     Lock();
     if ((g_set.used + 1) * 2 > g_set.capacity) {
         size_t capacity = g_set.capacity ? g_set.capacity : 1024;
@@ -93,24 +101,28 @@ void PLiveObjects::Add(const PObject* object)
 void PLiveObjects::Remove(const PObject* object)
 {
     uintptr_t key = (uintptr_t)object;
-    Lock();
-    if (g_set.capacity) {
-        size_t at = Hash(key, g_set.capacity);
-        while (g_set.slots[at] != kEmpty) {
-            if (g_set.slots[at] == key) {
-                g_set.slots[at] = kRemoved;
-                g_set.live--;
-                break;
+    if (volatile uintptr_t* mark = PObjectHeap::MarkOf(object)) {
+        *mark = 0;
+    } else {
+        Lock();
+        if (g_set.capacity) {
+            size_t at = Hash(key, g_set.capacity);
+            while (g_set.slots[at] != kEmpty) {
+                if (g_set.slots[at] == key) {
+                    g_set.slots[at] = kRemoved;
+                    g_set.live--;
+                    break;
+                }
+                at = (at + 1) & (g_set.capacity - 1);
             }
-            at = (at + 1) & (g_set.capacity - 1);
         }
+        Unlock();
     }
     // Only after the entry is gone: a reader that took the count before its
     // probe and still found the object then sees a newer count.
     // The count never rests on ~0, the mark of a reference never checked.
     if (InterlockedIncrement(&PLiveObjects::g_removals) == -1)
         InterlockedIncrement(&PLiveObjects::g_removals);
-    Unlock();
 }
 
 bool PLiveObjects::Contains(const PObject* object)
@@ -118,6 +130,8 @@ bool PLiveObjects::Contains(const PObject* object)
     uintptr_t key = (uintptr_t)object;
     if (!key)
         return true;
+    if (volatile uintptr_t* mark = PObjectHeap::MarkOf(object))
+        return *mark == key;
     bool found = false;
     Lock();
     if (g_set.capacity) {

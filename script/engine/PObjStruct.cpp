@@ -1,5 +1,7 @@
 #include "PObjStruct.h"
 
+#include <new>
+
 #include "PApp.h"
 #include "PLiveObjects.h"
 #include "PObjectDefinition.h"
@@ -12,6 +14,11 @@ PObjectRef::PObjectRef()
 {
 }
 
+PObjectRef::PObjectRef(PObject* owner, PObjectInfo* slot)
+    : m_slot(slot), m_owner(owner), m_object(nullptr), m_aliveAt(kNeverChecked)
+{
+}
+
 PObjectRef::~PObjectRef()
 {
 }
@@ -20,10 +27,7 @@ PObjectRef* PObjectRef::Create(PObject* owner, PObjectInfo* slot)
 {
     if (!slot)
         return nullptr;
-    PObjectRef* ref = new PObjectRef;
-    ref->m_owner = owner;
-    ref->m_slot = slot;
-    return ref;
+    return new PObjectRef(owner, slot);
 }
 
 bool PObjectRef::CreateObject()
@@ -60,8 +64,10 @@ bool PObjectRef::DeleteObject()
 
 // ---------------------------------------------------------------- parts
 
-PObjStruct::PObjStruct(PObjectDefinition* definition)
+PObjStruct::PObjStruct(PObjectDefinition* definition, int memberRoom)
     : PObject(definition),
+      m_memberRoom(memberRoom),
+      m_memberCount(0),
       m_hostObject(nullptr),
       m_hostCallback(nullptr),
       m_pendingDeletion(false),
@@ -83,7 +89,9 @@ void PObjStruct::DefineClass(PObjectDefinition* definition)
 
 PObject* PObjStruct::NewInstance(PObjectDefinition* definition)
 {
-    return new PObjStruct(definition);
+    const int room = definition->GetVariableCount();
+    void* block = PObjectHeap::Allocate(MembersAt() + (size_t)room * sizeof(PObjectRef));
+    return ::new (block) PObjStruct(definition, room);
 }
 
 void PObjStruct::SetDeletionPending()
@@ -99,8 +107,8 @@ void PObjStruct::SetHostLink(void* hostObject, HostEventCallback callback)
 
 int PObjStruct::FindOwnMember(const PObjectInfo* slot) const
 {
-    for (int i = 0; i < m_members.GetCount(); i++) {
-        if (m_members.Get(i)->GetSlot() == slot)
+    for (int i = 0; i < m_memberCount; i++) {
+        if (Members()[i].GetSlot() == slot)
             return i;
     }
     return -1;
@@ -116,8 +124,10 @@ PObjStruct::_PFunction* PObjStruct::GetFrame(int index) const
 bool PObjStruct::Build()
 {
     PObjectDefinition* cls = GetDefinition();
-    for (int i = 0; i < cls->GetVariableCount(); i++)
-        m_members.Add(PObjectRef::Create(this, cls->GetVariable(i)));
+    if (cls->GetVariableCount() > m_memberRoom)
+        return false;
+    for (; m_memberCount < cls->GetVariableCount(); m_memberCount++)
+        ::new (Members() + m_memberCount) PObjectRef(this, cls->GetVariable(m_memberCount));
     for (int row = 0; row < cls->GetFunctionCount(); row++) {
         int kind = cls->GetFunctionKind(row);
         if (kind < ROW_FUNCTION || kind > ROW_MESSAGE)
@@ -129,8 +139,8 @@ bool PObjStruct::Build()
         }
         m_frames.Add(frame);
     }
-    for (int i = 0; i < m_members.GetCount(); i++) {
-        PObjectRef* ref = m_members.Get(i);
+    for (int i = 0; i < m_memberCount; i++) {
+        PObjectRef* ref = Members() + i;
         if (!ref->GetSlot()->IsAutoCreate())
             continue;
         if (!ref->CreateObject())
@@ -150,13 +160,13 @@ bool PObjStruct::Teardown()
         delete frame;
     }
     m_frames.RemoveAll();
-    for (int i = 0; i < m_members.GetCount(); i++) {
-        PObjectRef* ref = m_members.Get(i);
+    for (int i = 0; i < m_memberCount; i++) {
+        PObjectRef* ref = Members() + i;
         if (ref->GetSlot()->IsAutoCreate() && !ref->DeleteObject())
             ok = false;
-        delete ref;
+        ref->~PObjectRef();
     }
-    m_members.RemoveAll();
+    m_memberCount = 0;
     return ok;
 }
 
@@ -170,10 +180,9 @@ PObjectRef* PObjStruct::FindMemberRef(PObjStruct* object, PObjectInfo* slot, _PF
                 return frame->GetSlot(i);
         }
     }
-    for (int i = 0; i < object->m_members.GetCount(); i++) {
-        if (object->m_members.Get(i)->GetSlot() == slot)
-            return object->m_members.Get(i);
-    }
+    const int own = object->FindOwnMember(slot);
+    if (own >= 0)
+        return object->GetMember(own);
     PObject* base = object->GetBasePart();
     if (base && base->GetDefinition()->GetOrigin() == ORIGIN_SOURCE)
         return FindMemberRef(static_cast<PObjStruct*>(base), slot, nullptr);

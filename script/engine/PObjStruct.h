@@ -24,7 +24,13 @@ typedef bool (*HostEventCallback)(void* hostObject, int row, void** result,
 class PObjectRef {
 public:
     PObjectRef();
+    PObjectRef(PObject* owner, PObjectInfo* slot);
     virtual ~PObjectRef();
+
+    // Variables of running functions come from the engine's pools; those of
+    // an object live in the object's own block (PObjStruct::NewInstance).
+    static void* operator new(size_t size) { return PObjectHeap::Allocate(size); }
+    static void operator delete(void* block) { PObjectHeap::Free(block); }
 
     static PObjectRef* Create(PObject* owner, PObjectInfo* slot);
 
@@ -69,7 +75,8 @@ public:
     class _PFunction;
     struct _PCode;
 
-    explicit PObjStruct(PObjectDefinition* definition);
+    // memberRoom: the references the part's block has room for behind it.
+    PObjStruct(PObjectDefinition* definition, int memberRoom);
     ~PObjStruct() override;
 
     static void DefineClass(PObjectDefinition* definition);
@@ -95,10 +102,10 @@ public:
     bool Teardown();
     static PObjectRef* FindMemberRef(PObjStruct* object, PObjectInfo* slot, _PFunction* frame);
 
-    int GetMemberCount() const { return m_members.GetCount(); }
+    int GetMemberCount() const { return m_memberCount; }
     PObjectRef* GetMember(int index) const
     {
-        return index >= 0 && index < m_members.GetCount() ? m_members.Get(index) : nullptr;
+        return index >= 0 && index < m_memberCount ? Members() + index : nullptr;
     }
     // The index of the part's own member of the slot, -1 when none.
     int FindOwnMember(const PObjectInfo* slot) const;
@@ -119,8 +126,20 @@ private:
     // can only derive from another source class.
     PObjStruct* Root() { return static_cast<PObjStruct*>(GetRootPart()); }
     _PFunction* SearchFrame(int memberIndex) const;
+    // The member references follow the part in its block, so a member read
+    // goes from the object to its reference without another block.
+    static size_t MembersAt()
+    {
+        return (sizeof(PObjStruct) + alignof(PObjectRef) - 1) / alignof(PObjectRef) * alignof(PObjectRef);
+    }
+    PObjectRef* Members() const
+    {
+        return reinterpret_cast<PObjectRef*>(reinterpret_cast<char*>(const_cast<PObjStruct*>(this)) +
+                                             MembersAt());
+    }
 
-    SArray<PObjectRef*> m_members;
+    int m_memberRoom;
+    int m_memberCount;
     SArray<_PFunction*> m_frames;
     void* m_hostObject;
     HostEventCallback m_hostCallback;

@@ -97,8 +97,6 @@ PObjStruct::_PFunction::_PFunction(PObjStruct* object)
       m_result(nullptr),
       m_out(nullptr),
       m_line(0),
-      m_previousLine(-1),
-      m_lastTest(false),
       m_trusted(nullptr),
       m_stack(nullptr),
       m_stackSize(0),
@@ -327,7 +325,13 @@ enum ItemHandler {
     H_BIT_NOT, H_NEGATE, H_TEST, H_ELSEIF, H_JUMP, H_FOR_INIT, H_SWITCH, H_RETURN, H_NEW,
     H_ASSIGN, H_ASSIGN_VALUE, H_INCREMENT, H_DELETE, H_INTERCEPT, H_LABEL,
     // Whole lines of Integer variables and literals (release build).
-    H_LINE_INT_TEST, H_LINE_INT_STEP, H_LINE_INT_ASSIGN,
+    H_LINE_INT_TEST, H_LINE_INT_STEP, H_LINE_INT_ASSIGN, H_LINE_INT_STEP_TEST,
+    // The start of a line that is not its first item's: an elseif's check,
+    // an empty line's refusal, the end of the function (the row after the
+    // last line).
+    H_LINE_ELSEIF, H_LINE_EMPTY, H_LINE_FUNCTION_END,
+    // A String variable compared with a String literal (on the variable).
+    H_TEXT_COMPARE,
     H_COUNT
 };
 
@@ -508,41 +512,64 @@ inline void CompareTop(SValue* stack, int& top)
     top--;
 }
 
+// A String variable, a String literal and a comparison of the two, in this
+// order in one line, compare on the variable's item: neither text is copied
+// into a cell. The literal and the comparison keep their own handlers for a
+// jump that lands on them.
+void ChooseTextCompares(PObjStruct::_PCode* first, const PObjStruct::_PCode* end)
+{
+    for (PObjStruct::_PCode* item = first; item + 2 < end; item++) {
+        if (item->opcode == OP_STRING_VARIABLE && item[1].opcode == OP_LITERAL &&
+            item[1].constant->IsString() && item[2].opcode >= OP_EQUAL &&
+            item[2].opcode <= OP_LESS_EQUAL)
+            item->exec = H_TEXT_COMPARE;
+    }
+}
+
 }  // namespace
 
-// Each item's handler, then the handler of a line that runs as one (on the
-// line's first item).
 void PObjStruct::_PFunction::ChooseHandlers()
 {
     for (int i = 0; i < m_lineStart[m_lineCount]; i++)
         m_items[i].exec = PlainHandler(m_items[i]);
-    for (int line = 0; line < m_lineCount; line++) {
-        _PCode* first = m_items + m_lineStart[line];
-        const int whole = LineHandler(first, m_lineStart[line + 1] - m_lineStart[line]);
-        if (whole != H_BAD)
-            first->exec = whole;
-    }
+    for (int line = 0; line < m_lineCount; line++)
+        ChooseTextCompares(m_items + m_lineStart[line], m_items + m_lineStart[line + 1]);
 }
 
+// The line rows, each with the handler its line starts with: a step
+// "i ++" that runs on into its loop's test "i < n" runs both lines as one.
 void PObjStruct::_PFunction::FindLines()
 {
-    m_lines = new _PLine[m_lineCount > 0 ? m_lineCount : 1];
+    m_lines = new _PLine[m_lineCount + 1];
+    int whole = m_lineCount > 0 ? LineHandler(m_items, m_lineStart[1]) : H_BAD;
     for (int line = 0; line < m_lineCount; line++) {
         _PLine& to = m_lines[line];
         to.first = m_items + m_lineStart[line];
         to.end = m_items + m_lineStart[line + 1];
-        to.elseIf = to.first != to.end && to.end[-1].opcode == OP_ELSEIF;
-        to.previous = line;
+        const int after = line + 1 < m_lineCount
+                              ? LineHandler(to.end, m_lineStart[line + 2] - m_lineStart[line + 1])
+                              : H_BAD;
+        if (to.first == to.end)
+            to.exec = H_LINE_EMPTY;
+        else if (to.end[-1].opcode == OP_ELSEIF)
+            to.exec = H_LINE_ELSEIF;
+        else if (whole == H_LINE_INT_STEP && after == H_LINE_INT_TEST && m_fallTo[line] < 0)
+            to.exec = H_LINE_INT_STEP_TEST;
+        else
+            to.exec = whole != H_BAD ? whole : to.first->exec;
+        whole = after;
         to.next = line + 1;
 #if !MIVOKA_DIAGNOSTIC
-        // The jump-only line is taken here as running it would: it becomes
-        // the previous line. The diagnostic build runs it, for its breakpoint.
-        if (m_fallTo[line] >= 0) {
-            to.previous = line + 1;
+        // The jump-only line is taken here as running it would. The
+        // diagnostic build runs it, for its breakpoint.
+        if (m_fallTo[line] >= 0)
             to.next = m_fallTo[line];
-        }
 #endif
     }
+    _PLine& stop = m_lines[m_lineCount];
+    stop.first = stop.end = m_items + m_lineStart[m_lineCount];
+    stop.exec = H_LINE_FUNCTION_END;
+    stop.next = m_lineCount;
 }
 
 // A line the interpreter can run without leaving its stack or its function:
@@ -947,7 +974,6 @@ bool PObjStruct::Call(uint16_t memberIndex, ArgCell* args, void** result, PObjec
 
 inline bool PObjStruct::_PFunction::RunLines()
 {
-    m_previousLine = -1;
     m_line = 0;
     const bool ok = ExecuteLines();
     if (!ok || !m_app->IsRunning())
@@ -972,7 +998,6 @@ void PObjStruct::_PFunction::DebugStop()
 
 void PObjStruct::_PFunction::GoToLine(int line)
 {
-    m_previousLine = m_line;
     m_line = line;
 }
 
@@ -990,7 +1015,9 @@ void PObjStruct::_PFunction::GoToLine(int line)
 #else
 #define MIVOKA_THREADED_ITEMS 0
 #define ITEM_HANDLER(name) case name:
-#define DISPATCH_ITEM() goto dispatch
+#define DISPATCH_ITEM()  \
+    handler = ip->exec; \
+    goto dispatch
 #endif
 #define NEXT_ITEM()           \
     if (++ip == end)          \
@@ -1010,52 +1037,84 @@ bool PObjStruct::_PFunction::ExecuteLines()
         &&H_BIT_NOT, &&H_NEGATE, &&H_TEST, &&H_ELSEIF, &&H_JUMP, &&H_FOR_INIT, &&H_SWITCH,
         &&H_RETURN, &&H_NEW, &&H_ASSIGN, &&H_ASSIGN_VALUE, &&H_INCREMENT, &&H_DELETE,
         &&H_INTERCEPT, &&H_LABEL, &&H_LINE_INT_TEST, &&H_LINE_INT_STEP, &&H_LINE_INT_ASSIGN,
+        &&H_LINE_INT_STEP_TEST, &&H_LINE_ELSEIF, &&H_LINE_EMPTY, &&H_LINE_FUNCTION_END,
+        &&H_TEXT_COMPARE,
     };
     static_assert(sizeof(kHandlers) / sizeof(kHandlers[0]) == H_COUNT,
                   "a handler address per ItemHandler, in its order");
 #endif
+    if (!m_lines)
+        return true;   // a function without lines
     SValue* const stack = m_stack;
+    const _PLine* const lines = m_lines;
+    PApp* const app = m_app;
     const _PLine* line;
     const _PCode* ip;
     const _PCode* end;
-    // The stack top lives in a register; the items that call out hand it
-    // over through the frame.
+    // The stack top and the line live in registers; the items that call
+    // out hand the top over through the frame, the statements that run out
+    // of line (GoToLine) the line.
     int top;
+    int current = m_line;
+    // The test line that ran just before, when its test came out false
+    // (an elseif's check), else -1.
+    int falseTest = -1;
+#if !MIVOKA_THREADED_ITEMS
+    int handler;
+#endif
+#define SAVE_LINE() (m_line = current)
+#define LOAD_LINE() (current = m_line, falseTest = -1)
+#define GO_TO_LINE(to) (falseTest = -1, current = (to))
+#define TEST_TO_LINE(holds, yes, no) \
+    (falseTest = (holds) ? -1 : current, current = (holds) ? (yes) : (no))
 
 next_line:
-    if (m_line >= m_lineCount)
-        return true;
-    line = &m_lines[m_line];
+    line = &lines[current];
     ip = line->first;
     end = line->end;
-    if (ip == end) {
-        const _PCode none = {};
-        return Fail(3001, none);
-    }
 #if MIVOKA_DIAGNOSTIC
-    if (!m_app->IsDebugMode() && m_app->AreBreakpointsArmed() &&
-        m_line < m_code->GetLineTextCount() && m_code->GetBreakpoint(m_line))
-        m_app->SetDebugMode(true);
-    if (m_app->IsDebugMode())
-        DebugStop();
-#endif
-    // An elseif line's condition comes before its elseif item: a line not
-    // to be tested is skipped before its condition runs (it may read an
-    // object that the branch above had no use for, or call a function).
-    if (line->elseIf && !CameByFalseTest(end[-1])) {
-        GoToLine(end[-1].jump);
-        goto next_line;
+    if (ip != end) {
+        SAVE_LINE();
+        if (!app->IsDebugMode() && app->AreBreakpointsArmed() &&
+            current < m_code->GetLineTextCount() && m_code->GetBreakpoint(current))
+            app->SetDebugMode(true);
+        if (app->IsDebugMode())
+            DebugStop();
     }
+#endif
     m_trusted = nullptr;
     top = 0;
 
 #if MIVOKA_THREADED_ITEMS
-    DISPATCH_ITEM();
+    goto *kHandlers[line->exec];
     {
 #else
+    handler = line->exec;
 dispatch:
-    switch (ip->exec) {
+    switch (handler) {
 #endif
+    // An elseif line's condition comes before its elseif item: it is
+    // tested only when the false branch of the test before it in its
+    // chain leads here. Any other arrival comes from the end of the branch
+    // above and goes past the block's end before the condition runs (it
+    // may read an object that the branch above had no use for, or call a
+    // function).
+    ITEM_HANDLER(H_LINE_ELSEIF)
+        if (end[-1].chainTest < 0 || falseTest != end[-1].chainTest) {
+            GO_TO_LINE(end[-1].jump);
+            goto next_line;
+        }
+        DISPATCH_ITEM();
+
+    ITEM_HANDLER(H_LINE_EMPTY) {
+        SAVE_LINE();
+        const _PCode none = {};
+        return Fail(3001, none);
+    }
+
+    ITEM_HANDLER(H_LINE_FUNCTION_END)
+        SAVE_LINE();
+        return true;
     ITEM_HANDLER(H_LITERAL)
         stack[top++].SetValue(*ip->constant);
         NEXT_ITEM();
@@ -1086,7 +1145,6 @@ dispatch:
     }
 
     ITEM_HANDLER(H_TRUSTED_VARIABLE)
-    trusted_variable:
         m_trusted = ip->variable->GetHeldObject();
         PushObject(stack[top++], m_trusted);
         NEXT_ITEM();
@@ -1199,6 +1257,22 @@ dispatch:
         if (!PushValueOf(*ip, holder))
             return false;
         top = m_top;
+        NEXT_ITEM();
+    }
+
+    ITEM_HANDLER(H_TEXT_COMPARE) {
+        PObject* holder = ip->variable->GetHeldObject();
+        if (!CheckValueHolder(*ip, holder))
+            return false;
+        if (!holder) {
+            m_top = top;
+            return Fail(3002, *ip);
+        }
+        // The order of the two cells' texts: strcmp's, bytes unsigned.
+        const int order = strcmp(TextOf(static_cast<PObjString*>(holder)->GetValue()),
+                                 ip[1].constant->GetOwnText());
+        stack[top++].SetInt(IntHolds(ip[2].opcode, order, 0) ? 1 : 0);
+        ip += 2;
         NEXT_ITEM();
     }
 
@@ -1347,26 +1421,30 @@ dispatch:
         NEXT_ITEM();
 
     ITEM_HANDLER(H_TEST)
-        m_lastTest = stack[--top].GetInteger() != 0;
-        GoToLine(m_lastTest ? ip->jump : ip->jump2);
+        top--;
+        TEST_TO_LINE(stack[top].GetInteger() != 0, ip->jump, ip->jump2);
         goto end_line;
 
     ITEM_HANDLER(H_ELSEIF)
-        m_top = top;
-        ElseIf(*ip);
+        top--;
+        TEST_TO_LINE(stack[top].GetInteger() != 0, current + 1, ip->jump2);
         goto end_line;
 
     ITEM_HANDLER(H_JUMP)
-        GoToLine(ip->jump2);
+        GO_TO_LINE(ip->jump2);
         goto end_line;
 
+    // The loop's test follows its step; a line past the function's end
+    // ends it.
     ITEM_HANDLER(H_FOR_INIT)
-        GoToLine(m_line + 2);
+        GO_TO_LINE(current + 2 < m_lineCount ? current + 2 : m_lineCount);
         goto end_line;
 
     ITEM_HANDLER(H_SWITCH)
         m_top = top;
+        SAVE_LINE();
         Switch(*ip);
+        LOAD_LINE();
         goto end_line;
 
     ITEM_HANDLER(H_RETURN)
@@ -1374,12 +1452,14 @@ dispatch:
         // the call of the general return.
         if (m_returnType == TYPE_INTEGER && m_out && top > 0) {
             m_out->SetInt(stack[top - 1].GetInteger());
-            GoToLine(ip->jump);
+            GO_TO_LINE(ip->jump);
             goto end_line;
         }
         m_top = top;
+        SAVE_LINE();
         if (!Return(*ip))
             return false;
+        LOAD_LINE();
         goto end_line;
 
     ITEM_HANDLER(H_NEW) {
@@ -1418,6 +1498,7 @@ dispatch:
             NEXT_ITEM();
         }
         m_top = top;
+        SAVE_LINE();
         if (!AssignValue(*ip))
             return false;
         top = m_top;
@@ -1464,8 +1545,7 @@ dispatch:
             return Fail(3002, ip[0]);
         if (!IntOperand(ip[1], &b))
             return Fail(3002, ip[1]);
-        m_lastTest = IntHolds(ip[2].opcode, a, b);
-        GoToLine(m_lastTest ? ip[3].jump : ip[3].jump2);
+        TEST_TO_LINE(IntHolds(ip[2].opcode, a, b), ip[3].jump, ip[3].jump2);
         goto end_line;
     }
 
@@ -1473,16 +1553,34 @@ dispatch:
     ITEM_HANDLER(H_LINE_INT_STEP) {
         PObjInt* holder = static_cast<PObjInt*>(ip->variable->GetHeldObject());
         if (!holder)
-            goto trusted_variable;
+            DISPATCH_ITEM();
         holder->SetValue(WrapAdd(holder->GetValue(), ip[1].opcode == OP_INCREMENT ? 1 : -1));
         goto line_done;
+    }
+
+    // A loop's step and its test, the line after it: nothing the step does
+    // can stop the program, so the test follows without the check between
+    // lines. A test whose operand has no holder runs as its own line, to
+    // fail there.
+    ITEM_HANDLER(H_LINE_INT_STEP_TEST) {
+        PObjInt* holder = static_cast<PObjInt*>(ip->variable->GetHeldObject());
+        if (!holder)
+            DISPATCH_ITEM();
+        holder->SetValue(WrapAdd(holder->GetValue(), ip[1].opcode == OP_INCREMENT ? 1 : -1));
+        ip = end;
+        long long a, b;
+        if (!IntOperand(ip[0], &a) || !IntOperand(ip[1], &b))
+            goto line_done;
+        current++;
+        TEST_TO_LINE(IntHolds(ip[2].opcode, a, b), ip[3].jump, ip[3].jump2);
+        goto end_line;
     }
 
     // "s = x", "s += x" and "s -= x" of Integer variables and literals.
     ITEM_HANDLER(H_LINE_INT_ASSIGN) {
         PObjInt* holder = static_cast<PObjInt*>(ip->variable->GetHeldObject());
         if (!holder)
-            goto trusted_variable;
+            DISPATCH_ITEM();
         long long x;
         if (!IntOperand(ip[1], &x))
             return Fail(3002, ip[1]);
@@ -1502,13 +1600,20 @@ dispatch:
     }
 
 line_done:
-    m_previousLine = line->previous;
-    m_line = line->next;
+    falseTest = -1;
+    current = line->next;
 end_line:
-    if (!m_app->IsRunning())
+    if (!app->IsRunning()) {
+        SAVE_LINE();
         return true;
+    }
     goto next_line;
 }
+
+#undef TEST_TO_LINE
+#undef GO_TO_LINE
+#undef LOAD_LINE
+#undef SAVE_LINE
 
 #undef NEXT_ITEM
 #undef DISPATCH_ITEM
@@ -2065,16 +2170,18 @@ bool PObjStruct::_PFunction::Return(const _PCode& item)
             break;
         }
         case TYPE_STRING: {
+            // The cell ends with the frame: its text moves to the caller's.
+            if (m_out) {
+                m_stack[m_top - 1].MoveTextTo(*m_out);
+                break;
+            }
             const char* own = value.GetOwnText();
             SString text;
             if (!own) {
                 text = value.GetString();
                 own = TextOf(text);
             }
-            if (m_out)
-                m_out->SetString(own);
-            else
-                PObject::ReturnString(m_result, own);
+            PObject::ReturnString(m_result, own);
             break;
         }
         case TYPE_FLOAT:
@@ -2113,21 +2220,6 @@ bool PObjStruct::_PFunction::Return(const _PCode& item)
 }
 
 // ---------------------------------------------------------------- statements
-
-// An elseif is tested only when the false branch of the test before it in
-// its chain leads here; any other arrival comes from the end of the branch
-// above and goes past the block's end.
-bool PObjStruct::_PFunction::CameByFalseTest(const _PCode& elseIf) const
-{
-    return elseIf.chainTest >= 0 && m_previousLine == elseIf.chainTest && !m_lastTest;
-}
-
-bool PObjStruct::_PFunction::ElseIf(const _PCode& item)
-{
-    m_lastTest = m_stack[--m_top].GetInteger() != 0;
-    GoToLine(m_lastTest ? m_line + 1 : item.jump2);
-    return true;
-}
 
 bool PObjStruct::_PFunction::Switch(const _PCode& item)
 {
@@ -2244,7 +2336,8 @@ bool PObjStruct::_PFunction::AssignValue(const _PCode& item)
     case TYPE_STRING: {
         SString& text = static_cast<PObjString*>(object)->Value();
         if (item.opcode == OP_VALUE_ASSIGN) {
-            AssignText(text, value);
+            // The value's cell is popped below: its text moves.
+            m_stack[m_top - 1].MoveTextTo(text);
         } else if (item.opcode == OP_ADD_ASSIGN) {
             if (const char* own = value.GetOwnText())
                 text += own;

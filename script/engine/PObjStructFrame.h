@@ -20,8 +20,7 @@ struct PObjStruct::_PCode {
     int opcode;
     // The handler the loop runs for the item (ExecuteLines): the opcode's
     // own, or a faster form chosen at build for what the item's operands
-    // are known to be; on the first item of a line, maybe a form that runs
-    // the whole line.
+    // are known to be (a form that runs a whole line is the line's own).
     int exec;
     long long number;                // an Integer literal's value
     int jump;
@@ -100,14 +99,15 @@ private:
     enum Step { STEP_FAIL, STEP_NEXT, STEP_END_LINE };
 
     // Per line, what the loop reads at its start and end: the items, the
-    // line that runs next when the line runs to its end, and the line that
-    // then counts as the previous one.
+    // handler the line starts with (its first item's, one that runs the
+    // whole line, or the check of an elseif or empty line) and the line that
+    // runs next when the line runs to its end. One row more than the lines
+    // ends the function.
     struct _PLine {
         const _PCode* first;
         const _PCode* end;
+        int exec;
         int next;
-        int previous;
-        bool elseIf;   // ends in an elseif, tested only on a chain's false branch
     };
 
     bool BuildLines(PCodeInfo* code);
@@ -159,8 +159,6 @@ private:
     bool PassArgument(const _PCode& item, PObject* receiver, int row, int index, int counts[4]);
     bool Return(const _PCode& item);
     bool Switch(const _PCode& item);
-    bool CameByFalseTest(const _PCode& elseIf) const;
-    bool ElseIf(const _PCode& item);
     bool AssignObject(const _PCode& item);
     bool AssignValue(const _PCode& item);
     bool Increment(const _PCode& item, int step);
@@ -223,9 +221,10 @@ private:
     PObject* m_caller;
     void** m_result;
     SValue* m_out;
+    // The line that runs: the loop keeps it in a register and writes it
+    // here for the statements that run out of line (GoToLine) and for the
+    // debugger.
     int m_line;
-    int m_previousLine;
-    bool m_lastTest;
     // The object of the last trusted variable or "this" pushed in the line.
     const PObject* m_trusted;
 

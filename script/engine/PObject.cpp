@@ -42,6 +42,11 @@ struct PObject::TempPools {
     }
 };
 
+PObject::Extras::~Extras()
+{
+    delete pools;
+}
+
 PObject::PObject(PObjectDefinition* definition)
     : m_definition(nullptr),
       m_systemObject(true),
@@ -51,10 +56,7 @@ PObject::PObject(PObjectDefinition* definition)
       m_threadId(GetCurrentThreadId()),
 #endif
       m_owner(nullptr),
-      m_eventDepth(0),
-      m_holds(0),
-      m_deletePending(false),
-      m_pools(nullptr),
+      m_extras(nullptr),
       m_basePart(nullptr),
       m_derivedPart(nullptr)
 {
@@ -69,8 +71,8 @@ PObject::PObject(PObjectDefinition* definition)
 
 PObject::~PObject()
 {
-    delete m_pools;
-    m_pools = nullptr;
+    delete m_extras;
+    m_extras = nullptr;
 #if MIVOKA_DIAGNOSTIC
     PApp* app = GetApp();
     if (app)
@@ -101,6 +103,29 @@ uint32_t PObject::GetWorkerThreadId() const
 
 void PObject::DefineFunctions(PObjectDefinition* definition)
 {
+}
+
+PObject::Extras& PObject::GetExtras()
+{
+    if (!m_extras)
+        m_extras = new Extras;
+    return *m_extras;
+}
+
+const SString& PObject::GetObjectValue() const
+{
+    static const SString none;
+    return m_extras ? m_extras->objectValue : none;
+}
+
+void PObject::SetObjectValue(const char* text)
+{
+    GetExtras().objectValue = text ? text : "";
+}
+
+int PObject::GetEventDepth() const
+{
+    return m_extras ? m_extras->eventDepth : 0;
 }
 
 PApp* PObject::GetApp() const
@@ -374,9 +399,20 @@ void PObject::SetOwner(PObject* owner, bool allParts)
 
 int PObject::GetBinding(int row) const
 {
-    if (row < 0 || row >= m_bindings.GetCount())
+    if (!m_extras || row < 0 || row >= m_extras->bindings.GetCount())
         return -1;
-    return m_bindings.Get(row);
+    return m_extras->bindings.Get(row);
+}
+
+void PObject::AddBinding(int row)
+{
+    GetExtras().bindings.Add(row);
+}
+
+void PObject::ClearBindings()
+{
+    if (m_extras)
+        m_extras->bindings.RemoveAll();
 }
 
 namespace {
@@ -404,21 +440,28 @@ bool PObject::BindPart(PObject* owner, PObject* part)
 {
     if (!part)
         return false;
-    part->m_bindings.RemoveAll();
+    part->ClearBindings();
     const PObjectDefinition* cls = part->m_definition;
     const PObjectDefinition* handlers = owner ? owner->m_definition : nullptr;
-    int rows = cls ? cls->GetFunctionCount() : 0;
+    int rows = cls && handlers ? cls->GetFunctionCount() : 0;
+    // Only rows up to the last bound one are kept: the rest read as unbound,
+    // so a part none of whose events has a handler (every value holder)
+    // keeps no list at all.
     for (int row = 0; row < rows; row++) {
-        int handler = -1;
-        if (handlers && cls->GetFunctionKind(row) == ROW_EVENT) {
-            SString name = cls->GetName();
-            name += ".";
-            name += cls->GetFunctionName(row).GetBuffer();
-            handler = handlers->FindFunction(name.GetBuffer());
-            if (handler >= 0 && !HandlerMatches(handlers, handler, cls, row))
-                return false;
-        }
-        part->m_bindings.Add(handler);
+        if (cls->GetFunctionKind(row) != ROW_EVENT)
+            continue;
+        SString name = cls->GetName();
+        name += ".";
+        name += cls->GetFunctionName(row).GetBuffer();
+        int handler = handlers->FindFunction(name.GetBuffer());
+        if (handler < 0)
+            continue;
+        if (!HandlerMatches(handlers, handler, cls, row))
+            return false;
+        SArray<int>& bindings = part->GetExtras().bindings;
+        while (bindings.GetCount() < row)
+            bindings.Add(-1);
+        bindings.Add(handler);
     }
     return true;
 }
@@ -450,9 +493,10 @@ PObject* PObject::TakeTemporary(int type, int slot, bool fresh, SArray<PObject*>
             freshList->Add(temporary);
         return temporary;
     }
-    if (!m_pools)
-        m_pools = new TempPools;
-    SArray<PObject*>& pool = m_pools->pools[type];
+    Extras& extras = GetExtras();
+    if (!extras.pools)
+        extras.pools = new TempPools;
+    SArray<PObject*>& pool = extras.pools->pools[type];
     // The pool grows with the widest event of the object; an event with more
     // parameters of one type than any before simply gets more slots.
     while (pool.GetCount() <= slot)
@@ -473,9 +517,10 @@ bool PObject::FireEvent(PObject* object, int eventRow, SValue* result, int count
     const PObjectDefinition* handlers = owner->m_definition;
     PApp* app = object->GetApp();
 
-    bool fresh = object->m_eventDepth > 0 || object->GetTypeCode() == TYPE_THREAD ||
+    Extras& extras = object->GetExtras();
+    bool fresh = extras.eventDepth > 0 || object->GetTypeCode() == TYPE_THREAD ||
                  (object->m_definition && object->m_definition->IsBasicValue());
-    object->m_eventDepth++;
+    extras.eventDepth++;
 
     int paramCount = handlers->GetParamCount(handler);
     int n = count < 0 ? 0 : (count > paramCount ? paramCount : count);
@@ -564,7 +609,7 @@ bool PObject::FireEvent(PObject* object, int eventRow, SValue* result, int count
         delete freshTemporaries.Get(i);
     if (cells != localCells)
         delete[] cells;
-    object->m_eventDepth--;
+    extras.eventDepth--;
 
     // A handler that deleted its own object only marked it (the object was
     // busy); the program cannot go on with an owner that is on its way out.

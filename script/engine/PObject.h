@@ -7,6 +7,7 @@
 #include <wchar.h>
 
 #include "ClassTypeCode.h"
+#include "PObjectHeap.h"
 #include "SArray.h"
 #include "SString.h"
 #include "SUniString.h"
@@ -42,6 +43,11 @@ public:
     PObject(const PObject&) = delete;
     PObject& operator=(const PObject&) = delete;
 
+    // Objects of every class live in the engine's pools, which also keep
+    // the record of which of them exist (see PLiveObjects).
+    static void* operator new(size_t size) { return PObjectHeap::Allocate(size); }
+    static void operator delete(void* block) { PObjectHeap::Free(block); }
+
     // Slot 1: control classes destroy their window before the base answer.
     virtual bool Release();
     // Slot 2: every class's dispatcher switches on the member index and
@@ -69,8 +75,8 @@ public:
     // release build would keep for the next call goes with its call instead.
     bool IsReferenced() const { return m_referenced; }
     void SetReferenced() { m_referenced = true; }
-    const SString& GetObjectValue() const { return m_objectValue; }
-    void SetObjectValue(const char* text) { m_objectValue = text ? text : ""; }
+    const SString& GetObjectValue() const;
+    void SetObjectValue(const char* text);
 #if MIVOKA_DIAGNOSTIC
     uint32_t GetThreadId() const { return m_threadId; }
     bool CheckThread() const;
@@ -126,10 +132,10 @@ public:
     // const wchar_t* for UniString and PObject* for any other class.
     void SetOwner(PObject* owner, bool allParts = true);
     static bool BindPart(PObject* owner, PObject* part);
-    void AddBinding(int row) { m_bindings.Add(row); }
-    void ClearBindings() { m_bindings.RemoveAll(); }
+    void AddBinding(int row);
+    void ClearBindings();
     int GetBinding(int row) const;
-    int GetEventDepth() const { return m_eventDepth; }
+    int GetEventDepth() const;
     static bool FireEvent(PObject* object, int eventRow, SValue* result, int count, ...);
 
     // Creation and deletion of objects of every class.
@@ -149,25 +155,34 @@ public:
 
 private:
     struct TempPools;
+    // What few objects use (a value text, event bindings and arguments,
+    // holds): made on first use, so that the many objects that have none
+    // carry one pointer instead of them.
+    struct Extras {
+        SString objectValue;
+        SArray<int> bindings;
+        int eventDepth = 0;
+        int holds = 0;
+        bool deletePending = false;
+        // The four pools of Integer, Float, String and UniString temporaries
+        // for event arguments: made on the first event, so that objects that
+        // fire none carry no pools.
+        TempPools* pools = nullptr;
+
+        ~Extras();
+    };
+    Extras& GetExtras();
     PObject* TakeTemporary(int type, int slot, bool fresh, SArray<PObject*>* freshList);
 
     PObjectDefinition* m_definition;
     bool m_systemObject;
     bool m_interceptable;
     bool m_referenced;
-    SString m_objectValue;
 #if MIVOKA_DIAGNOSTIC
     uint32_t m_threadId;
 #endif
     PObject* m_owner;
-    SArray<int> m_bindings;
-    int m_eventDepth;
-    int m_holds;
-    bool m_deletePending;
-    // The four pools of Integer, Float, String and UniString temporaries
-    // for event arguments: made on the first event, so that objects that
-    // never fire one (most of them, and every temporary) carry no pools.
-    TempPools* m_pools;
+    Extras* m_extras;
     PObject* m_basePart;
     PObject* m_derivedPart;
 };

@@ -125,8 +125,8 @@ bool PObject::DeleteObject(PObject* object, bool forced)
     if (!object)
         return false;
     PObject* top = object->GetTopPart();
-    if (top->m_holds > 0) {
-        top->m_deletePending = true;
+    if (top->m_extras && top->m_extras->holds > 0) {
+        top->m_extras->deletePending = true;
         return true;
     }
     bool source = IsSourcePart(top);
@@ -145,17 +145,18 @@ bool PObject::DeleteObject(PObject* object, bool forced)
 void PObject::Hold(PObject* object)
 {
     if (object)
-        object->GetTopPart()->m_holds++;
+        object->GetTopPart()->GetExtras().holds++;
 }
 
 bool PObject::Unhold(PObject* object)
 {
     if (!object)
         return true;
-    PObject* top = object->GetTopPart();
-    if (--top->m_holds > 0 || !top->m_deletePending)
+    Extras& extras = object->GetTopPart()->GetExtras();
+    if (--extras.holds > 0 || !extras.deletePending)
         return true;
-    top->m_deletePending = false;
+    extras.deletePending = false;
+    PObject* top = object->GetTopPart();
     return DeleteObject(top, true);
 }
 

@@ -127,6 +127,18 @@ SString& SString::Copy(const SString& src, bool textOnly)
     return *this;
 }
 
+void SString::SwapText(SString& other)
+{
+    char* text = m_text;
+    int length = m_length, capacity = m_capacity;
+    m_text = other.m_text;
+    m_length = other.m_length;
+    m_capacity = other.m_capacity;
+    other.m_text = text;
+    other.m_length = length;
+    other.m_capacity = capacity;
+}
+
 void SString::Attach(char* buffer, int length)
 {
     Store{m_text, m_length, m_capacity}.Attach(buffer, length);

@@ -40,6 +40,9 @@ public:
     SString& operator=(SString&& other) noexcept;
     SString& operator=(const wchar_t* text);
     SString& Copy(const SString& src, bool textOnly);
+    // Exchanges the two texts (buffers, lengths, capacities) without a copy;
+    // each string keeps its own data and user pointer.
+    void SwapText(SString& other);
     void Attach(char* buffer, int length = -1);
     void Resize(int length, bool keep);
     SString& SetLength(char ch, int length);

@@ -123,11 +123,13 @@ SValue& SValue::SetTextValue(const SValue& other)
     case FLOAT:
         floatValue = other.floatValue;
         break;
+    // A value's texts never hold a NUL (every setter reads up to one), so
+    // the other's length is the length of its text.
     case STRING:
-        stringValue = TextOrEmpty(other.stringValue);
+        stringValue.Set(TextOrEmpty(other.stringValue), other.stringValue.GetLength());
         break;
     case UNISTRING:
-        wideValue = TextOrEmpty(other.wideValue);
+        wideValue.Set(TextOrEmpty(other.wideValue), other.wideValue.GetLength());
         break;
     }
     return *this;
@@ -157,8 +159,44 @@ SValue& SValue::CopyWithTexts(const SValue& other)
 SValue& SValue::SetString(const char* value)
 {
     kind = STRING;
-    stringValue = value ? value : "";
+    // The interpreter empties result cells this way, call after call.
+    if (!value || !*value)
+        stringValue.Resize(0, false);
+    else
+        stringValue = value;
     return *this;
+}
+
+void SValue::MoveTextTo(SValue& to)
+{
+    if (&to == this)
+        return;
+    if (kind != STRING) {
+        const SString text = GetString();
+        to.SetString(TextOrEmpty(text));
+        return;
+    }
+    to.kind = STRING;
+    stringValue.SwapText(to.stringValue);
+    EmptyString();
+}
+
+void SValue::MoveTextTo(SString& to)
+{
+    if (kind != STRING) {
+        to = GetString();
+        return;
+    }
+    // The String may hold a NUL inside its text: emptied, its old buffer
+    // carries none of it into this value.
+    stringValue.SwapText(to);
+    EmptyString();
+}
+
+void SValue::EmptyString()
+{
+    if (stringValue.GetBuffer())
+        stringValue.Resize(0, false);
 }
 
 SValue& SValue::SetUniString(const wchar_t* value)

@@ -54,6 +54,11 @@ public:
         return *this;
     }
     SValue& SetString(const char* text);
+    // A STRING value's text moved to another value or into a String without
+    // a copy: this value takes the other's old buffer for its next text and
+    // reads as the empty text. Any other kind is copied as its text form.
+    void MoveTextTo(SValue& to);
+    void MoveTextTo(SString& to);
     SValue& SetUniString(const wchar_t* text);
     void SetKind(int kind) { this->kind = kind; }
     int GetKind() const { return kind; }
@@ -244,6 +249,8 @@ private:
     // The out-of-line halves of the inline members above: texts, and
     // numbers meeting texts.
     SValue& SetTextValue(const SValue& other);
+    // The text payload emptied, keeping a buffer of the smallest size.
+    void EmptyString();
     SValue& CopyWithTexts(const SValue& other);
     void AssignIntegerOther(long long n);
     long long IntegerOfOther() const;

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <string>
+#include <thread>
 
 #include "PBug.h"
 #include "PCodeInfo.h"
@@ -191,6 +192,8 @@ TEST(InterpreterTest, EveryOpcodeGivesItsResult)
         {"NoFloat", {}, Float(0.0)},
         {"CallResults", {}, Text("<|0.5|7|4321.>")},
         {"WideCountdown", {Int(2)}, Wide(L"21.1..")},
+        {"TextCompare", {}, Int(1 + 4 + 16 + 32 + 64 + 128 + 512 + 1024 + 2048 + 4096 + 8192)},
+        {"TextMoves", {}, Text("one!oneone!one!")},
     };
     for (const Expectation& e : table) {
         SValue got;
@@ -619,6 +622,38 @@ TEST(InterpreterTest, RunawayRecursionOnASmallStackStopsTheProgram)
 #if MIVOKA_DIAGNOSTIC
     EXPECT_EQ(3023, host.ErrorCode(0)) << host.Errors();
 #endif
+}
+
+}  // namespace
+
+namespace {
+
+// A quit ends the program after the line that asked for it, whether the
+// program's own call asks in a loop or another thread asks while a loop
+// without any call spins.
+TEST(InterpreterTest, AQuitEndsTheRunningLoop)
+{
+    ScriptHost host;
+    ASSERT_TRUE(host.Load(Program("stops"))) << host.Errors();
+    ASSERT_TRUE(host.Start()) << host.Errors();
+    host.Call("QuitInLoop");
+    EXPECT_FALSE(host.App().IsRunning());
+    EXPECT_EQ(4, host.Member("count").GetInteger());
+    EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
+
+    for (const char* spin : {"SpinWhile", "SpinFor"}) {
+        ScriptHost spinning;
+        ASSERT_TRUE(spinning.Load(Program("stops"))) << spinning.Errors();
+        ASSERT_TRUE(spinning.Start()) << spinning.Errors();
+        std::thread stopper([&spinning] {
+            Sleep(50);
+            spinning.App().Quit();
+        });
+        spinning.Call(spin);
+        stopper.join();
+        EXPECT_FALSE(spinning.App().IsRunning()) << spin;
+        EXPECT_EQ(0, spinning.ErrorCount()) << spin << ": " << spinning.Errors();
+    }
 }
 
 }  // namespace

@@ -1,9 +1,74 @@
-// The release build's record of existing objects.
+// The engine's object pools and the release build's record of existing
+// objects.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <string.h>
+#include <thread>
 #include <vector>
 
 #include "PLiveObjects.h"
+#include "PObjectHeap.h"
+
+namespace {
+
+// Blocks of every size come back whole and apart from each other, a freed
+// block is handed out again, and a block too large for the pools goes to
+// the heap and back.
+TEST(ObjectHeapTest, BlocksOfEverySizeAreDistinctAndReused)
+{
+    const size_t sizes[] = {1, 16, 17, 40, 200, 1024, 1025, 100000};
+    for (size_t size : sizes) {
+        unsigned char* a = (unsigned char*)PObjectHeap::Allocate(size);
+        unsigned char* b = (unsigned char*)PObjectHeap::Allocate(size);
+        ASSERT_TRUE(a && b) << size;
+        EXPECT_EQ(0u, (uintptr_t)a % 16) << size;
+        memset(a, 0xA5, size);
+        memset(b, 0x5A, size);
+        EXPECT_EQ(0xA5, a[size - 1]) << size << ": the blocks overlap";
+        EXPECT_EQ(size <= 1024, PObjectHeap::MarkOf(a) != nullptr) << size;
+        EXPECT_EQ(nullptr, PObjectHeap::MarkOf(a + 16)) << size << ": inside a block";
+        PObjectHeap::Free(b);
+        if (size <= 1024)
+            EXPECT_EQ(b, PObjectHeap::Allocate(size)) << size;
+        else
+            b = (unsigned char*)PObjectHeap::Allocate(size);
+        PObjectHeap::Free(a);
+        PObjectHeap::Free(b);
+    }
+    PObjectHeap::Free(nullptr);
+}
+
+// Threads that make and free blocks of one size at once never get the same
+// block twice (the free list stays whole).
+TEST(ObjectHeapTest, ThreadsShareThePoolsSafely)
+{
+    const int kThreads = 4, kRounds = 20000, kHeld = 16;
+    std::atomic<int> clashes{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < kThreads; t++) {
+        workers.emplace_back([&, t] {
+            int* held[kHeld] = {};
+            for (int i = 0; i < kRounds; i++) {
+                int*& slot = held[i % kHeld];
+                if (slot) {
+                    if (*slot != t * kRounds + i - kHeld)
+                        clashes++;
+                    PObjectHeap::Free(slot);
+                }
+                slot = (int*)PObjectHeap::Allocate(48);
+                *slot = t * kRounds + i;
+            }
+            for (int*& slot : held)
+                PObjectHeap::Free(slot);
+        });
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+    EXPECT_EQ(0, clashes.load());
+}
+
+}  // namespace
 
 #if !MIVOKA_DIAGNOSTIC
 
@@ -43,6 +108,69 @@ TEST(LiveObjectsTest, TheSameAddressComingBackStaysCheap)
         EXPECT_TRUE(PLiveObjects::Contains((const PObject*)&block[i * 16 + 16])) << i;
         PLiveObjects::Remove((const PObject*)&block[i * 16 + 16]);
     }
+}
+
+// Objects in the pools are recorded in their block; anything else (an
+// object inside another block) in the table. Either way a removal moves the
+// count, and a block handed out again is not alive until an object is made
+// in it.
+TEST(LiveObjectsTest, PooledObjectsAreRecordedInTheirBlock)
+{
+    char* block = (char*)PObjectHeap::Allocate(64);
+    const PObject* pooled = (const PObject*)block;
+    const PObject* inside = (const PObject*)(block + 16);
+    EXPECT_FALSE(PLiveObjects::Contains(pooled));
+    PLiveObjects::Add(pooled);
+    PLiveObjects::Add(inside);
+    EXPECT_TRUE(PLiveObjects::Contains(pooled));
+    EXPECT_TRUE(PLiveObjects::Contains(inside));
+    const unsigned long before = PLiveObjects::RemovalCount();
+    PLiveObjects::Remove(pooled);
+    EXPECT_NE(before, PLiveObjects::RemovalCount());
+    EXPECT_FALSE(PLiveObjects::Contains(pooled));
+    EXPECT_TRUE(PLiveObjects::Contains(inside));
+    PLiveObjects::Remove(inside);
+    EXPECT_FALSE(PLiveObjects::Contains(inside));
+
+    PLiveObjects::Add(pooled);
+    PObjectHeap::Free(block);
+    EXPECT_FALSE(PLiveObjects::Contains(pooled)) << "freed without its removal";
+    char* again = (char*)PObjectHeap::Allocate(64);
+    EXPECT_EQ(block, again);
+    EXPECT_FALSE(PLiveObjects::Contains((const PObject*)again));
+    PObjectHeap::Free(again);
+}
+
+// A reader on one thread keeps seeing a live object as alive and a removed
+// one as gone while another thread makes and removes objects of the same
+// size.
+TEST(LiveObjectsTest, LookupsStayRightWhileAnotherThreadMakesObjects)
+{
+    const PObject* alive = (const PObject*)PObjectHeap::Allocate(96);
+    const PObject* gone = (const PObject*)PObjectHeap::Allocate(96);
+    PLiveObjects::Add(alive);
+    PLiveObjects::Add(gone);
+    PLiveObjects::Remove(gone);
+    std::atomic<bool> stop{false};
+    std::thread maker([&] {
+        while (!stop) {
+            void* block = PObjectHeap::Allocate(96);
+            PLiveObjects::Add((const PObject*)block);
+            PLiveObjects::Remove((const PObject*)block);
+            PObjectHeap::Free(block);
+        }
+    });
+    int wrong = 0;
+    for (int i = 0; i < 200000; i++) {
+        if (!PLiveObjects::Contains(alive) || PLiveObjects::Contains(gone))
+            wrong++;
+    }
+    stop = true;
+    maker.join();
+    EXPECT_EQ(0, wrong);
+    PLiveObjects::Remove(alive);
+    PObjectHeap::Free((void*)alive);
+    PObjectHeap::Free((void*)gone);
 }
 
 }  // namespace

@@ -364,3 +364,49 @@ TEST(SValue, NumbersNeedNoTextBuffers)
     EXPECT_TRUE(a == c);
     EXPECT_EQ(c.GetText().GetBuffer(), nullptr) << "no buffer was made for the text form";
 }
+
+TEST(SValue, MoveTextToAnotherValue)
+{
+    struct Case {
+        SValue from;
+        const char* moved;       // what the receiver shows
+        const char* left;        // what the source shows afterwards
+    } cases[] = {
+        {Text("hello"), "s:hello", "s:"},
+        {Text(""), "s:", "s:"},
+        {Int(-3), "s:-3", "i:-3"},
+        {Float(2.5), "s:2.5", "f:2.5"},
+        {Wide(L"wide"), "s:wide", "w:wide"},
+    };
+    for (Case& c : cases) {
+        SValue to = Text("an older and longer text");
+        c.from.MoveTextTo(to);
+        EXPECT_EQ(Show(to), c.moved);
+        EXPECT_EQ(Show(c.from), c.left) << c.moved;
+        // The source takes a new text as any value does.
+        c.from.SetValue(Text("xy"));
+        EXPECT_EQ(Show(c.from), "s:xy");
+        EXPECT_EQ(Show(to), c.moved) << "the receiver holds a buffer of its own";
+    }
+    SValue self = Text("same");
+    self.MoveTextTo(self);
+    EXPECT_EQ(Show(self), "s:same");
+}
+
+TEST(SValue, MoveTextToAString)
+{
+    SString to("xy");
+    to.SetAt(0, 0);   // a String may hold a NUL inside its text
+    to.SetData(7);
+    SValue from = Text("hello");
+    from.MoveTextTo(to);
+    EXPECT_EQ(Str(to), "hello");
+    EXPECT_EQ(to.GetData(), 7) << "only the text moves";
+    EXPECT_EQ(Show(from), "s:");
+    EXPECT_EQ(from.Not().GetInteger(), 1) << "the String's old text does not show through";
+
+    SValue number = Float(0.25);
+    number.MoveTextTo(to);
+    EXPECT_EQ(Str(to), "0.25");
+    EXPECT_EQ(Show(number), "f:0.25");
+}

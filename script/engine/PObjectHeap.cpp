@@ -1,0 +1,148 @@
+#include "PObjectHeap.h"
+
+#include <new>
+#include <stdlib.h>
+#include <windows.h>
+
+namespace {
+
+// Regions are found from an address through a two-level map of 64 KB
+// granules (VirtualAlloc's alignment, so no granule holds two regions).
+const int kGranuleShift = 16;
+const size_t kLeafEntries = (size_t)1 << (32 - kGranuleShift);
+const size_t kTopEntries = (size_t)1 << 15;   // addresses below 2^47
+const size_t kRegionSize = (size_t)1 << 20;
+// The mark word, padded so that blocks keep the heap's 16-byte alignment.
+const size_t kMark = 16;
+const size_t kStep = 16;
+const size_t kLargest = 1024;
+const size_t kClasses = kLargest / kStep + 1;
+const size_t kFirstSlot = 64;
+
+struct Region {
+    size_t slotSize;
+    uintptr_t first;
+};
+
+struct Pool {
+    volatile LONG busy;
+    uintptr_t free;   // freed slots, linked through their block's first word
+    uintptr_t next;   // the current region's untouched room
+    uintptr_t end;
+};
+
+Pool g_pools[kClasses];
+// Per 4 GB of address space, the table of its granules' regions.
+volatile uintptr_t g_map[kTopEntries];
+volatile LONG g_mapBusy = 0;
+
+void Lock(volatile LONG* busy)
+{
+    while (InterlockedExchange(busy, 1))
+        YieldProcessor();
+}
+
+void Unlock(volatile LONG* busy)
+{
+    InterlockedExchange(busy, 0);
+}
+
+void* Reserve(size_t size)
+{
+    void* block = VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+    if (!block)
+        abort();
+    return block;
+}
+
+const Region* RegionOf(uintptr_t at)
+{
+    const uint64_t address = at;
+    const uint64_t top = address >> 32;
+    if (top >= kTopEntries)
+        return nullptr;
+    const uintptr_t leaf = g_map[top];
+    if (!leaf)
+        return nullptr;
+    return (const Region*)((volatile uintptr_t*)leaf)[(address >> kGranuleShift) & (kLeafEntries - 1)];
+}
+
+// The map's entries of a region are written before any of its blocks is
+// handed out, so a reader that holds an address of the region finds them.
+void Register(const Region* region, uintptr_t base)
+{
+    Lock(&g_mapBusy);
+    for (uintptr_t at = base; at < base + kRegionSize; at += (uintptr_t)1 << kGranuleShift) {
+        const uint64_t top = (uint64_t)at >> 32;
+        if (!g_map[top])
+            g_map[top] = (uintptr_t)Reserve(kLeafEntries * sizeof(uintptr_t));
+        ((volatile uintptr_t*)g_map[top])[((uint64_t)at >> kGranuleShift) & (kLeafEntries - 1)] =
+            (uintptr_t)region;
+    }
+    Unlock(&g_mapBusy);
+}
+
+void NewRegion(Pool& pool, size_t slotSize)
+{
+    const uintptr_t base = (uintptr_t)Reserve(kRegionSize);
+    if ((uint64_t)base >> 32 >= kTopEntries)
+        abort();
+    Region* region = (Region*)base;
+    region->slotSize = slotSize;
+    region->first = base + kFirstSlot;
+    Register(region, base);
+    pool.next = region->first;
+    pool.end = base + kRegionSize;
+}
+
+}  // namespace
+
+void* PObjectHeap::Allocate(size_t size)
+{
+    if (size > kLargest)
+        return ::operator new(size);
+    const size_t index = size <= kStep ? 1 : (size + kStep - 1) / kStep;
+    const size_t slotSize = index * kStep + kMark;
+    Pool& pool = g_pools[index];
+    Lock(&pool.busy);
+    uintptr_t slot = pool.free;
+    if (slot) {
+        pool.free = *(uintptr_t*)(slot + kMark);
+    } else {
+        if (pool.end - pool.next < slotSize)
+            NewRegion(pool, slotSize);
+        slot = pool.next;
+        pool.next += slotSize;
+    }
+    Unlock(&pool.busy);
+    return (void*)(slot + kMark);
+}
+
+void PObjectHeap::Free(void* block)
+{
+    if (!block)
+        return;
+    const Region* region = RegionOf((uintptr_t)block);
+    if (!region) {
+        ::operator delete(block);
+        return;
+    }
+    const uintptr_t slot = (uintptr_t)block - kMark;
+    *(volatile uintptr_t*)slot = 0;
+    Pool& pool = g_pools[(region->slotSize - kMark) / kStep];
+    Lock(&pool.busy);
+    *(uintptr_t*)block = pool.free;
+    pool.free = slot;
+    Unlock(&pool.busy);
+}
+
+volatile uintptr_t* PObjectHeap::MarkOf(const void* address)
+{
+    const uintptr_t at = (uintptr_t)address;
+    const Region* region = RegionOf(at);
+    if (!region || at < region->first + kMark)
+        return nullptr;
+    if ((at - region->first) % region->slotSize != kMark)
+        return nullptr;
+    return (volatile uintptr_t*)(at - kMark);
+}
