@@ -1015,9 +1015,11 @@ void PObjStruct::_PFunction::GoToLine(int line)
 #else
 #define MIVOKA_THREADED_ITEMS 0
 #define ITEM_HANDLER(name) case name:
-#define DISPATCH_ITEM()  \
-    handler = ip->exec; \
-    goto dispatch
+#define DISPATCH_ITEM()     \
+    do {                    \
+        handler = ip->exec; \
+        goto dispatch;      \
+    } while (0)
 #endif
 #define NEXT_ITEM()           \
     if (++ip == end)          \
