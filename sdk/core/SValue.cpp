@@ -195,7 +195,8 @@ void SValue::MoveTextTo(SString& to)
 
 void SValue::EmptyString()
 {
-    if (stringValue.GetBuffer())
+    // An empty text already has the smallest buffer, or none.
+    if (stringValue.GetLength())
         stringValue.Resize(0, false);
 }
 
