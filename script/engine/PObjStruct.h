@@ -25,7 +25,7 @@ class PObjectRef {
 public:
     PObjectRef();
     PObjectRef(PObject* owner, PObjectInfo* slot);
-    virtual ~PObjectRef();
+    ~PObjectRef();
 
     // Variables of running functions come from the engine's pools; those of
     // an object live in the object's own block (PObjStruct::NewInstance).
