@@ -87,7 +87,6 @@ PObjStruct::_PFunction::_PFunction(PObjStruct* object)
       m_items(nullptr),
       m_lineStart(nullptr),
       m_lineCount(0),
-      m_hasEmptyLine(false),
       m_fallTo(nullptr),
       m_lines(nullptr),
       m_code(nullptr),
@@ -156,7 +155,6 @@ bool PObjStruct::_PFunction::Free()
     delete[] m_lines;
     m_lines = nullptr;
     m_lineCount = 0;
-    m_hasEmptyLine = false;
     m_code = nullptr;
     // Kept locals (release build), or the rest of a run that failed.
     if (m_autoSlots && !m_busy)
@@ -240,8 +238,6 @@ void PObjStruct::_PFunction::FindFallTargets()
     m_fallTo = new int[m_lineCount > 0 ? m_lineCount : 1];
     for (int line = 0; line < m_lineCount; line++) {
         m_fallTo[line] = -1;
-        if (m_lineStart[line] == m_lineStart[line + 1])
-            m_hasEmptyLine = true;
         const int next = line + 1;
         if (next >= m_lineCount || m_lineStart[next + 1] - m_lineStart[next] != 1)
             continue;
@@ -1798,6 +1794,16 @@ bool PObjStruct::_PFunction::PushValueOf(const _PCode& item, PObject* holder)
 
 // ---------------------------------------------------------------- calls
 
+inline bool PObjStruct::_PFunction::PassInteger(long long value, int index, int counts[4])
+{
+    PObject* temporary = TakeTemporary(TEMP_INTEGER, counts[TEMP_INTEGER]++);
+    if (!temporary)
+        return false;
+    static_cast<PObjInt*>(temporary)->SetValue(value);
+    m_args[index + 1] = PointerToCell(temporary);
+    return true;
+}
+
 // A call of a source function comes back with the callee's frame entered in
 // *site, for the caller's loop to run it (so that a script call nests one
 // native call, see H_CALL) and then end it through FinishCall.
@@ -1852,11 +1858,8 @@ PObjStruct::_PFunction::Step PObjStruct::_PFunction::CallMember(const _PCode& it
         // An Integer argument of a row called before, the commonest, is
         // passed here without the general path's call.
         if (cached && i < _PCode::CACHED_ARGS && item.argTypes[i] == TYPE_INTEGER) {
-            PObject* temporary = TakeTemporary(TEMP_INTEGER, counts[TEMP_INTEGER]++);
-            if (!temporary)
+            if (!PassInteger(cells[i + 1].GetInteger(), i, counts))
                 return STEP_FAIL;
-            static_cast<PObjInt*>(temporary)->SetValue(cells[i + 1].GetInteger());
-            m_args[i + 1] = PointerToCell(temporary);
             continue;
         }
         if (!PassArgument(item, receiver, row, i, counts))
@@ -2110,10 +2113,7 @@ bool PObjStruct::_PFunction::PassArgument(const _PCode& item, PObject* receiver,
     PObject* temporary = nullptr;
     switch (type) {
     case TYPE_INTEGER:
-        temporary = TakeTemporary(TEMP_INTEGER, counts[TEMP_INTEGER]++);
-        if (temporary)
-            static_cast<PObjInt*>(temporary)->SetValue(value.GetInteger());
-        break;
+        return PassInteger(value.GetInteger(), index, counts);
     case TYPE_FLOAT:
         temporary = TakeTemporary(TEMP_FLOAT, counts[TEMP_FLOAT]++);
         if (temporary)

@@ -37,7 +37,7 @@ struct PObjStruct::_PCode {
     ClassTypeCode returnType;
     bool isVirtual;
     // elseif: the test line of its own chain whose false branch leads here
-    // (found at build time; see ElseIf).
+    // (found at build time; the line's H_LINE_ELSEIF start reads it).
     int chainTest;
     // A variable whose object cannot have been deleted (see IsTrusted).
     bool trusted;
@@ -176,6 +176,9 @@ private:
         return index < pool.GetCount() ? pool.Get(index) : MakeTemporary(type, index);
     }
     PObject* MakeTemporary(int type, int index);
+    // An Integer argument i in the next Integer temporary: the call item's
+    // shortcut and PassArgument's Integer case.
+    bool PassInteger(long long value, int index, int counts[4]);
     bool Fail(int code, const _PCode& item, const PObjectDefinition* target = nullptr,
               int row = -1, int argument = 0);
     Step Failed(int code, const _PCode& item);
@@ -209,7 +212,6 @@ private:
     _PCode* m_items;
     int* m_lineStart;
     int m_lineCount;
-    bool m_hasEmptyLine;   // refused when reached, as a line may never run
     // Per line: the target of the next line when that line is one jump (an
     // "end"), so a line that runs to its end goes there at once; else -1.
     int* m_fallTo;
