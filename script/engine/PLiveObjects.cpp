@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include "PObjectHeap.h"
+#include "PSpinLock.h"
 
 namespace {
 
@@ -24,20 +25,9 @@ struct PointerSet {
 };
 
 PointerSet g_set;
-// A spin lock: every section is a few probes long, and threads other than
-// the program's own rarely create objects.
-volatile LONG g_busy = 0;
-
-void Lock()
-{
-    while (InterlockedExchange(&g_busy, 1))
-        YieldProcessor();
-}
-
-void Unlock()
-{
-    InterlockedExchange(&g_busy, 0);
-}
+// Every section is a few probes long, and threads other than the program's
+// own rarely create objects.
+PSpinLock g_lock;
 
 size_t Hash(uintptr_t key, size_t capacity)
 {
@@ -79,7 +69,7 @@ void PLiveObjects::Add(const PObject* object)
         *mark = key;
         return;
     }
-    Lock();
+    g_lock.Lock();
     if ((g_set.used + 1) * 2 > g_set.capacity) {
         size_t capacity = g_set.capacity ? g_set.capacity : 1024;
         while ((g_set.live + 1) * 3 > capacity)
@@ -95,7 +85,7 @@ void PLiveObjects::Add(const PObject* object)
         g_set.used++;
     g_set.slots[at] = key;
     g_set.live++;
-    Unlock();
+    g_lock.Unlock();
 }
 
 void PLiveObjects::Remove(const PObject* object)
@@ -104,7 +94,7 @@ void PLiveObjects::Remove(const PObject* object)
     if (volatile uintptr_t* mark = PObjectHeap::MarkOf(object)) {
         *mark = 0;
     } else {
-        Lock();
+        g_lock.Lock();
         if (g_set.capacity) {
             size_t at = Hash(key, g_set.capacity);
             while (g_set.slots[at] != kEmpty) {
@@ -116,7 +106,7 @@ void PLiveObjects::Remove(const PObject* object)
                 at = (at + 1) & (g_set.capacity - 1);
             }
         }
-        Unlock();
+        g_lock.Unlock();
     }
     // Only after the entry is gone: a reader that took the count before its
     // probe and still found the object then sees a newer count.
@@ -133,7 +123,7 @@ bool PLiveObjects::Contains(const PObject* object)
     if (volatile uintptr_t* mark = PObjectHeap::MarkOf(object))
         return *mark == key;
     bool found = false;
-    Lock();
+    g_lock.Lock();
     if (g_set.capacity) {
         size_t at = Hash(key, g_set.capacity);
         while (g_set.slots[at] != kEmpty) {
@@ -144,7 +134,7 @@ bool PLiveObjects::Contains(const PObject* object)
             at = (at + 1) & (g_set.capacity - 1);
         }
     }
-    Unlock();
+    g_lock.Unlock();
     return found;
 }
 

@@ -1,4 +1,5 @@
 #include "PObjectHeap.h"
+#include "PSpinLock.h"
 
 #include <new>
 #include <stdlib.h>
@@ -25,7 +26,7 @@ struct Region {
 };
 
 struct Pool {
-    volatile LONG busy;
+    PSpinLock lock;
     uintptr_t free;   // freed slots, linked through their block's first word
     uintptr_t next;   // the current region's untouched room
     uintptr_t end;
@@ -34,18 +35,7 @@ struct Pool {
 Pool g_pools[kClasses];
 // Per 4 GB of address space, the table of its granules' regions.
 volatile uintptr_t g_map[kTopEntries];
-volatile LONG g_mapBusy = 0;
-
-void Lock(volatile LONG* busy)
-{
-    while (InterlockedExchange(busy, 1))
-        YieldProcessor();
-}
-
-void Unlock(volatile LONG* busy)
-{
-    InterlockedExchange(busy, 0);
-}
+PSpinLock g_mapLock;
 
 void* Reserve(size_t size)
 {
@@ -71,7 +61,7 @@ const Region* RegionOf(uintptr_t at)
 // handed out, so a reader that holds an address of the region finds them.
 void Register(const Region* region, uintptr_t base)
 {
-    Lock(&g_mapBusy);
+    g_mapLock.Lock();
     for (uintptr_t at = base; at < base + kRegionSize; at += (uintptr_t)1 << kGranuleShift) {
         const uint64_t top = (uint64_t)at >> 32;
         if (!g_map[top])
@@ -79,7 +69,7 @@ void Register(const Region* region, uintptr_t base)
         ((volatile uintptr_t*)g_map[top])[((uint64_t)at >> kGranuleShift) & (kLeafEntries - 1)] =
             (uintptr_t)region;
     }
-    Unlock(&g_mapBusy);
+    g_mapLock.Unlock();
 }
 
 void NewRegion(Pool& pool, size_t slotSize)
@@ -104,7 +94,7 @@ void* PObjectHeap::Allocate(size_t size)
     const size_t index = size <= kStep ? 1 : (size + kStep - 1) / kStep;
     const size_t slotSize = index * kStep + kMark;
     Pool& pool = g_pools[index];
-    Lock(&pool.busy);
+    pool.lock.Lock();
     uintptr_t slot = pool.free;
     if (slot) {
         pool.free = *(uintptr_t*)(slot + kMark);
@@ -114,7 +104,7 @@ void* PObjectHeap::Allocate(size_t size)
         slot = pool.next;
         pool.next += slotSize;
     }
-    Unlock(&pool.busy);
+    pool.lock.Unlock();
     return (void*)(slot + kMark);
 }
 
@@ -130,10 +120,10 @@ void PObjectHeap::Free(void* block)
     const uintptr_t slot = (uintptr_t)block - kMark;
     *(volatile uintptr_t*)slot = 0;
     Pool& pool = g_pools[(region->slotSize - kMark) / kStep];
-    Lock(&pool.busy);
+    pool.lock.Lock();
     *(uintptr_t*)block = pool.free;
     pool.free = slot;
-    Unlock(&pool.busy);
+    pool.lock.Unlock();
 }
 
 volatile uintptr_t* PObjectHeap::MarkOf(const void* address)
