@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "ColorValue.h"
+#include "DialogNameIndex.h"
 #include "SDialogEditor.h"
 #include "SFile.h"
 #include "SFileSave.h"
@@ -191,22 +192,32 @@ bool SDialogEditor::Load(SFile* stream)
     if (header.GetLength() != int(sizeof kHeader - 1) || header != kHeader)
         return false;
     stream->ReadLine(true);
+    // Clashing names and identifiers are resolved against one index of the
+    // records read so far, so that a file of many clashes loads in linear time.
+    DialogNameIndex index;
+    nameIndex = &index;
+    bool loaded = LoadRecords(stream);
+    nameIndex = nullptr;
+    if (!loaded) {
+        EmptyDocument();
+        return false;
+    }
+    FinishOpen();
+    return true;
+}
+
+bool SDialogEditor::LoadRecords(SFile* stream)
+{
     while (!stream->IsEnd()) {
         _SCtrl record;
-        int read = ReadRecord(&record, stream, this);
-        if (read <= 0) {
-            EmptyDocument();
+        if (ReadRecord(&record, stream, this) <= 0)
             return false;
-        }
         if (!dialog) {
             SetDialogRecord(&record);
             continue;
         }
-        if (!AddControl(&record, false, true, true)) {
-            EmptyDocument();
+        if (!AddControl(&record, false, true, true))
             return false;
-        }
     }
-    FinishOpen();
     return true;
 }

@@ -6,12 +6,11 @@
 #include "ControlCatalogue.h"
 #include "ColorValue.h"
 #include "DesignerTexts.h"
+#include "DialogNameIndex.h"
 #include "SFile.h"
 #include "ColorConversion.h"
 
 namespace {
-
-const int kMaxId = 9999;
 
 // A properties line: [start, end) without its CR LF; key before the first "=".
 struct PropertyLine {
@@ -257,7 +256,8 @@ SDialogEditor::SDialogEditor()
       selectionColor(kColorDefault), unfocusedColor(kColorDefault), workspaceBrush(nullptr), faceBrush(nullptr),
       textBrush(nullptr), selectionBrush(nullptr), unfocusedBrush(nullptr), gridWidth(5), gridHeight(5),
       snapToGrid(1), rulersShown(1), gridShown(1), externDraw(nullptr), externContext(nullptr), documentOpen(0),
-      noPreview(0), dialog(nullptr), undoEnabled(1), currentTool(-1), resources(nullptr)
+      noPreview(0), dialog(nullptr), undoEnabled(1), currentTool(-1), resources(nullptr),
+      nameIndex(nullptr)
 {
     m_controlType = 11;
 }
@@ -346,29 +346,18 @@ void SDialogEditor::Select(_SCtrl* record, bool add)
         selection.Add(record);
 }
 
-bool SDialogEditor::IsIdUsed(int id) const { return FindControl(id) != nullptr; }
-
-bool SDialogEditor::IsNameUsed(const char* name) const
-{
-    for (int i = 0; i < controls.GetCount(); ++i) {
-        if (controls.Get(i)->Name == name)
-            return true;
-    }
-    return false;
-}
-
 int SDialogEditor::GetFreeId() const
 {
     // One pass over the controls instead of one per candidate.
     SArray<BYTE> used;
-    used.Resize(kMaxId + 1, false);
-    memset(used.GetBuffer(), 0, size_t(kMaxId + 1));
+    used.Resize(kMaxControlId + 1, false);
+    memset(used.GetBuffer(), 0, size_t(kMaxControlId + 1));
     for (int i = 0; i < controls.GetCount(); ++i) {
         int id = controls.Get(i)->Id;
-        if (id >= 1 && id <= kMaxId)
+        if (id >= 1 && id <= kMaxControlId)
             used.Get(id) = 1;
     }
-    for (int id = 1; id <= kMaxId; ++id) {
+    for (int id = 1; id <= kMaxControlId; ++id) {
         if (!used.Get(id))
             return id;
     }
@@ -380,13 +369,15 @@ SString SDialogEditor::MakeUniqueName(int kind) const
     const ControlKindEntry* entry = FindControlKind(kind);
     if (!entry)
         return SString("");
-    for (int n = 1; n <= kMaxId; ++n) {
-        SString name;
-        name.Format("%s%d", entry->key, n);
-        if (name.IsVariableName() && !IsNameUsed(name.GetBuffer()))
-            return name;
-    }
-    return SString("");
+    DialogNameIndex index;
+    IndexControls(&index);
+    return index.FreeName(entry->key);
+}
+
+void SDialogEditor::IndexControls(DialogNameIndex* index) const
+{
+    for (int i = 0; i < controls.GetCount(); ++i)
+        index->Add(controls.Get(i)->Name.GetBuffer(), controls.Get(i)->Id);
 }
 
 void SDialogEditor::ApplyDefaults(_SCtrl* record) const
@@ -432,19 +423,29 @@ SDialogEditor::_SCtrl* SDialogEditor::AddControl(const _SCtrl* source, bool appl
         if (controls.Get(i) == source)
             return nullptr;
     }
+    // A single add indexes the document once; a load or an undo step keeps
+    // one index over all of its adds.
+    DialogNameIndex single;
+    DialogNameIndex* index = nameIndex;
+    if (!index) {
+        IndexControls(&single);
+        index = &single;
+    }
     _SCtrl* record = new _SCtrl;
     source->CopyTo(record);
     record->IsDialog = 0;
-    if (!keepId || IsIdUsed(source->Id))
-        record->Id = short(GetFreeId());
-    if (!keepName || IsNameUsed(source->Name.GetBuffer()))
-        record->Name = MakeUniqueName(record->Kind);
+    if (!keepId || index->HasId(source->Id))
+        record->Id = short(index->FreeId());
+    if (!keepName || index->HasName(source->Name.GetBuffer()))
+        record->Name = index->FreeName(FindControlKind(record->Kind)->key);
     if (applyDefaults)
         ApplyDefaults(record);
     record->CreatePreviewWindow(this);
     controls.Add(record);
+    index->Add(record->Name.GetBuffer(), record->Id);
     if ((keepName && keepId) || CanAddControl(record))
         return record;
+    index->Remove(record->Name.GetBuffer(), record->Id);
     controls.RemoveLast();
     delete record;
     return nullptr;
@@ -551,8 +552,11 @@ bool SDialogEditor::RestoreSnapshot(const _SUndo* snapshot, SDialogEditor* desig
     designer->SetDialogRecord(snapshot->dialog);
     designer->selection.RemoveAll();
     designer->controls.DeleteAll();
+    DialogNameIndex index;
+    designer->nameIndex = &index;
     for (int i = 0; i < snapshot->controls.GetCount(); ++i)
         designer->AddControl(snapshot->controls.Get(i), false, true, true);
+    designer->nameIndex = nullptr;
     for (int i = 0; i < snapshot->selection.GetCount(); ++i) {
         _SCtrl* match = designer->FindControl(snapshot->selection.Get(i)->Id);
         if (match)

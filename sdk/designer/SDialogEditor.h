@@ -21,6 +21,7 @@ class SResourceEntries;
 // the value the context points to, and the control's properties as NUL
 // separated name and value texts ended by an extra NUL.
 class SDialogEditor;
+class DialogNameIndex;
 typedef void (*ExternDrawCallback)(HDC dc, void* record, void* context, const char* properties);
 
 class SDialogEditor : public SWnd {
@@ -160,9 +161,9 @@ private:
     // of the dialog kind.
     void SetDialogRecord(const _SCtrl* source);
     void ApplyDefaults(_SCtrl* record) const;
-    bool IsNameUsed(const char* name) const;
-    bool IsIdUsed(int id) const;
     void FinishOpen();
+    bool LoadRecords(SFile* stream);
+    void IndexControls(DialogNameIndex* index) const;
 
     SStringArray texts;
     uint32_t workspaceColor, faceColor, textColor, selectionColor, unfocusedColor;
@@ -181,6 +182,9 @@ private:
     SArray<_SUndo*> undoSteps;
     int currentTool;
     SResourceEntries* resources;
+    // The names and identifiers in use while a load or an undo step adds
+    // record after record; null otherwise.
+    DialogNameIndex* nameIndex;
 };
 
 // The draw mode of a background image named by a word; 0 for any other text.
