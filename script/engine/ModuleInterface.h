@@ -70,6 +70,9 @@ typedef void (*ModuleDeleteFn)(void* hostObject, void* instance);
 typedef void* (*ModuleWindowFn)(void* hostObject, void* instance, HWND window,
                                 const char* properties);
 typedef bool (*ModuleCallFn)(ModuleCallFrame* frame);
+// The module runtime's own types of a member: the digits of the result and
+// of each parameter (ModuleTypeDigit), null for a member it lacks.
+typedef const char* (*ModuleMemberTypesFn)(int memberIndex);
 typedef char* (*ModuleMakeStringFn)(int length);
 typedef wchar_t* (*ModuleMakeUniStringFn)(int length);
 

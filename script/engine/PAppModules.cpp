@@ -199,40 +199,98 @@ void DeleteDefaults(SArray<SValue*>& defaults)
     defaults.RemoveAll();
 }
 
+// One function or event row of an exported list.
+struct ModuleRow {
+    int memberIndex = 0;
+    SStringArray names;
+    SArray<ClassTypeCode> types;
+    SArray<SValue*> defaults;
+
+    ~ModuleRow() { DeleteDefaults(defaults); }
+};
+
 // Function rows carry four slots per parameter, event rows two.
+void ReadRow(ListReader& list, int kind, int* counter, ModuleRow* row)
+{
+    row->names.Add(SplitMemberName(list.Text(), &row->memberIndex, counter));
+    row->types.Add(ReturnTypeOf(list.Number()));
+    int64_t count = list.Number();
+    row->defaults.Add(nullptr);
+    for (int64_t i = 0; i < count && i < kMaxParams; i++) {
+        ClassTypeCode type = ParamTypeOf(list.Number());
+        row->types.Add(type);
+        row->names.Add(SString(list.Text()));
+        if (kind == ROW_EVENT) {
+            row->defaults.Add(nullptr);
+            continue;
+        }
+        bool hasDefault = list.Number() != 0;
+        SValue* value = DefaultOf(type, list);
+        if (!hasDefault) {
+            delete value;
+            value = nullptr;
+        }
+        row->defaults.Add(value);
+    }
+}
+
 bool AddRows(PObjectDefinition* cls, ListReader list, int kind, int* counter)
 {
     while (!list.AtEnd()) {
-        int memberIndex = 0;
-        SStringArray names;
-        names.Add(SplitMemberName(list.Text(), &memberIndex, counter));
-        SArray<ClassTypeCode> types;
-        types.Add(ReturnTypeOf(list.Number()));
-        int64_t count = list.Number();
-        SArray<SValue*> defaults;
-        defaults.Add(nullptr);
-        for (int64_t i = 0; i < count && i < kMaxParams; i++) {
-            ClassTypeCode type = ParamTypeOf(list.Number());
-            types.Add(type);
-            names.Add(SString(list.Text()));
-            if (kind == ROW_EVENT) {
-                defaults.Add(nullptr);
-                continue;
-            }
-            bool hasDefault = list.Number() != 0;
-            SValue* value = DefaultOf(type, list);
-            if (!hasDefault) {
-                delete value;
-                value = nullptr;
-            }
-            defaults.Add(value);
-        }
-        bool added = cls->AddUserFunction(kind, memberIndex, names, types, nullptr, &defaults, false);
-        DeleteDefaults(defaults);
+        ModuleRow row;
+        ReadRow(list, kind, counter, &row);
+        bool added = cls->AddUserFunction(kind, row.memberIndex, row.names, row.types, nullptr,
+                                          &row.defaults, false);
         if (!added && !MIVOKA_DIAGNOSTIC)
             return false;
     }
     return true;
+}
+
+char DigitOf(ClassTypeCode type)
+{
+    switch (type) {
+    case TYPE_VOID: return '0' + MODULE_VOID;
+    case TYPE_INTEGER: return '0' + MODULE_INTEGER;
+    case TYPE_FLOAT: return '0' + MODULE_FLOAT;
+    case TYPE_STRING: return '0' + MODULE_STRING;
+    case TYPE_UNISTRING: return '0' + MODULE_UNISTRING;
+    default: return '0';
+    }
+}
+
+// The types this host would pass and expect for each row, against those
+// the module's program reads and returns: a header changed after the build
+// would make the host hand a number where the module reads a text pointer.
+bool RowsAgree(ListReader list, int kind, int* counter, ModuleMemberTypesFn memberTypes)
+{
+    while (!list.AtEnd()) {
+        ModuleRow row;
+        ReadRow(list, kind, counter, &row);
+        SString digits;
+        for (int i = 0; i < row.types.GetCount(); i++)
+            digits += DigitOf(row.types.Get(i));
+        const char* own = memberTypes(row.memberIndex);
+        if (!own || digits != own)
+            return false;
+    }
+    return true;
+}
+
+// A built module whose runtime answers its members' types must agree with
+// its lists; an external module, or one built before its runtime answered
+// them, is taken at its word.
+bool ModuleTypesAgree(SDll* library, bool built)
+{
+    ModuleMemberTypesFn memberTypes = (ModuleMemberTypesFn)library->GetProc("Mivoka_GetMemberTypes");
+    if (!built || !memberTypes)
+        return true;
+    int counter = 0;
+    ModuleListFn functions = (ModuleListFn)library->GetProc("Mivoka_GetFunctions");
+    ModuleListFn events = (ModuleListFn)library->GetProc("Mivoka_GetEvents");
+    if (functions && !RowsAgree(ListReader(functions(), false), ROW_FUNCTION, &counter, memberTypes))
+        return false;
+    return !events || RowsAgree(ListReader(events(), false), ROW_EVENT, &counter, memberTypes);
 }
 
 }  // namespace
@@ -266,6 +324,8 @@ bool PApp::LoadModule(SDll* library, const char* path, int position, SArray<PBug
         return Refuse(errors, path);
     SString name(nameText);
     bool built = strncmp(nameText, "Pok_", 4) == 0;
+    if (!ModuleTypesAgree(library, built))
+        return Refuse(errors, path);
 
     PObjectDefinition* cls = new PObjectDefinition(this, ModuleTypeCode(position),
                                                    name.GetBuffer(), "");

@@ -360,7 +360,24 @@ private:
     void DeleteSkins();
 
     void CallCommandKey(WPARAM key);
+    // Data channel receiver: one entry per transfer slot. The block grows
+    // as groups arrive, so that a begin alone costs the receiver nothing.
+    struct ChannelTransfer {
+        BYTE* block;       // null until the first group
+        size_t capacity;   // bytes allocated for the block
+        int length;        // as announced by the begin
+        int position;      // write offset into the block; 0 = a free slot
+        WPARAM code;
+        DWORD lastTick;    // the transfer's last message
+    };
     void FreeChannelSlots();
+    int OpenChannelTransfers() const;
+    void BeginChannelTransfer(WPARAM code, LPARAM length, LRESULT* result);
+    void AddChannelGroup(int slot, DWORD group);
+    void EndChannelTransfer(int slot, LPARAM value);
+    void DropChannelTransfer(int slot);
+    void DropIdleChannelTransfers();
+    static void CALLBACK ChannelTimer(HWND window, UINT msg, UINT_PTR id, DWORD time);
     void PlaceCaret();
     void NudgeMouseCursor();
 
@@ -418,9 +435,5 @@ private:
     BYTE m_paintingTransparent;
     HWND m_tooltip;
     SString m_tooltipText;
-    // Data channel receiver: four parallel lists, one entry per transfer slot.
-    SArray<BYTE*> m_channelBlocks;
-    SArray<int> m_channelLengths;
-    SArray<int> m_channelPositions;  // write offset into the block; 0 = free
-    SArray<WPARAM> m_channelCodes;
+    SArray<ChannelTransfer> m_channelTransfers;  // see ChannelTransfer
 };

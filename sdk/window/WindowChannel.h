@@ -10,11 +10,33 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 
 // Blocks longer than this are refused by the receiver.
 const int kChannelMaxLength = 64 * 1024 * 1024;
 const int kChannelHeader = 16;
+
+// Any window on the desktop can open transfers on an SDK window, and the
+// messages do not tell who sent them. So a receiving window takes at most
+// maxOpen transfers at once, all transfers of the process hold at most
+// maxMemory bytes (a block grows as its data arrives, and a begin whose
+// block could not fit is refused), and a transfer without a message for
+// idleMilliseconds is dropped with its memory.
+struct ChannelLimits {
+    int maxOpen;
+    size_t maxMemory;
+    DWORD idleMilliseconds;
+};
+const int kChannelMaxOpen = 8;
+const size_t kChannelMaxMemory = 256 * 1024 * 1024;
+const DWORD kChannelIdleLimit = 10000;
+
+// Replaces the limits of the process (tests shorten them); answers the
+// former ones.
+ChannelLimits SetChannelLimits(const ChannelLimits& limits);
+// The bytes held by the blocks of all transfers in progress.
+size_t ChannelMemoryInUse();
 
 bool SendChannelValue(HWND window, WPARAM code, LPARAM value);
 bool SendChannelData(HWND window, WPARAM code, const void* data, int length, LPARAM endValue);

@@ -54,6 +54,10 @@ struct ModuleContext {
     SResource resources;
     SStringArray temporaryFiles;
     bool sdkStarted = false;
+    // The types of the program's own members, read once (MemberTypes).
+    bool typesRead = false;
+    SArray<int> typedMembers;
+    SArray<char*> memberTypes;
 
     ~ModuleContext()
     {
@@ -62,6 +66,8 @@ struct ModuleContext {
         functions.Clear();
         events.Clear();
         properties.Clear();
+        for (int i = 0; i < memberTypes.GetCount(); i++)
+            delete[] memberTypes.Get(i);
     }
 
     void CleanUp()
@@ -193,6 +199,62 @@ void ReadModuleHeader()
     delete[] data;
 }
 
+// "1" Void, "2" Integer, "3" Float, "4" String, "5" UniString, "0" for any
+// type that the header cannot name.
+char TypeDigit(const PObjectInfo* slot)
+{
+    switch (slot ? slot->GetTypeCode() : TYPE_VOID) {
+    case TYPE_VOID: return '1';
+    case TYPE_INTEGER: return '2';
+    case TYPE_FLOAT: return '3';
+    case TYPE_STRING: return '4';
+    case TYPE_UNISTRING: return '5';
+    default: return '0';
+    }
+}
+
+void CollectMemberTypes(ModuleContext* context)
+{
+    PObjectDefinition* cls = context->program.GetPokApplicationDefinition();
+    if (!cls)
+        return;
+    for (int row = 0; row < cls->GetFunctionCount(); row++) {
+        int member = cls->GetMemberIndex(row);
+        // The row that a call of the member reaches.
+        if (cls->FindRowByMemberIndex(member) != row)
+            continue;
+        SString digits;
+        digits += TypeDigit(cls->GetReturnInfo(row));
+        for (int i = 0; i < cls->GetParamCount(row); i++)
+            digits += TypeDigit(cls->GetParam(row, i));
+        char* text = new char[digits.GetLength() + 1];
+        memcpy(text, digits.GetBuffer(), (size_t)digits.GetLength() + 1);
+        context->typedMembers.Add(member);
+        context->memberTypes.Add(text);
+    }
+}
+
+// The header was written from the program by the build, but nothing ties
+// the two together in the file: the types come from the program itself. A
+// module that is not running reads its program for them and lets it go
+// again, as a failed start does.
+void ReadMemberTypes(ModuleContext* context)
+{
+    if (context->typesRead)
+        return;
+    context->typesRead = true;
+    if (context->program.IsRunning()) {
+        CollectMemberTypes(context);
+        return;
+    }
+    SDisk disk;
+    SString path = OwnPath();
+    if (LoadBuiltFile(path.GetBuffer(), &disk, &context->program, &context->resources,
+                      &context->temporaryFiles, true))
+        CollectMemberTypes(context);
+    context->CleanUp();
+}
+
 const char** ListOf(const TextList* list)
 {
     return list ? (const char**)list->texts : nullptr;
@@ -306,6 +368,20 @@ char* Mivoka_MakeString(int length)
 wchar_t* Mivoka_MakeUniString(int length)
 {
     return length < 0 ? nullptr : new wchar_t[(size_t)length + 1];
+}
+
+// The digits of the member's result type and then of its parameter types
+// in the module's own program; null for a member that the program lacks.
+const char* Mivoka_GetMemberTypes(int memberIndex)
+{
+    if (!g_context)
+        return nullptr;
+    ReadMemberTypes(g_context);
+    for (int i = 0; i < g_context->typedMembers.GetCount(); i++) {
+        if (g_context->typedMembers.Get(i) == memberIndex)
+            return g_context->memberTypes.Get(i);
+    }
+    return nullptr;
 }
 
 bool Mivoka_IsControl()
