@@ -63,11 +63,27 @@ if [[ "${1:-}" != --under-xvfb ]]; then
 fi
 shift   # --under-xvfb
 
+SMALL_DISK="$BUILD_DIR/smalldisk"
+SMALL_DISK_MOUNTED=
+
 stop_wine() {
   local rc=$?
   "$WINESERVER" -k 2>/dev/null || true   # only this prefix's server and its programs
   "$WINESERVER" -w 2>/dev/null || true
+  [[ -z $SMALL_DISK_MOUNTED ]] || umount "$SMALL_DISK" 2>/dev/null || true
   exit "$rc"
+}
+
+# A small disk of its own for the tests of copies that run out of space: a
+# 1 MB tmpfs, which needs root; without it those tests skip. The folder is
+# handed to the tests as a Windows path (Wine maps Z: to the Unix root).
+mount_small_disk() {
+  mkdir -p "$SMALL_DISK"
+  mountpoint -q "$SMALL_DISK" && { umount "$SMALL_DISK" 2>/dev/null || true; }
+  [[ $(id -u) == 0 ]] || return 0
+  mount -t tmpfs -o size=1m,mode=0777 tmpfs "$SMALL_DISK" 2>/dev/null || return 0
+  SMALL_DISK_MOUNTED=1
+  export MIVOKA_SMALL_DISK="Z:${SMALL_DISK//\//\\}\\"
 }
 
 mkdir -p "$WINEPREFIX"
@@ -75,6 +91,7 @@ mkdir -p "$WINEPREFIX"
 "$WINESERVER" -w 2>/dev/null || true
 "$WINESERVER" -p                         # persistent for the whole run
 trap stop_wine EXIT
+mount_small_disk
 
 # Make or update the prefix and start Wine's services here, their output in a
 # log: started inside ctest they would hold the test's output pipe open.

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <climits>
+#include <vector>
+
 #include "BuiltFile.h"
 #include "PApp.h"
 #include "PSource.h"
@@ -29,9 +32,41 @@ SString ModuleFileName(HMODULE module)
     return SString().Assign(path, static_cast<int>(length));
 }
 
+struct ModuleEntry {
+    int offset;  // of the module's first byte in the built file
+    int size;
+};
+
+// The whole module list, checked before anything is written: the count and
+// every entry's range must fit the space between the list's start and the
+// resource package, which the list fills exactly. A damaged file that claims
+// thousands of modules is refused at once instead of after writing a
+// temporary file for each.
+bool ReadModuleList(SFile* file, uint32_t offset, uint32_t end, std::vector<ModuleEntry>& entries)
+{
+    if (offset > end || end > uint32_t(INT_MAX) || end - offset < 2)
+        return false;
+    unsigned char head[2];
+    if (file->Seek(int(offset)) != int(offset) || file->ReadData(head, 2) != 2)
+        return false;
+    int count = head[0] | head[1] << 8;
+    uint32_t at = offset + 2;
+    for (int i = 0; i < count; ++i) {
+        if (end - at < 4 || file->Seek(int(at)) != int(at))
+            return false;
+        uint32_t size = uint32_t(file->ReadInt());
+        at += 4;
+        if (size > end - at)
+            return false;
+        entries.push_back({int(at), int(size)});
+        at += size;
+    }
+    return at == end;
+}
+
 // One embedded module file into a new temporary file, named in the list
 // as soon as it exists.
-bool ExtractModule(SFile* file, SDisk* disk, SStringArray* tempFiles)
+bool ExtractModule(SFile* file, const ModuleEntry& entry, SDisk* disk, SStringArray* tempFiles)
 {
     SString name = disk->GetSysTempFile();
     if (name.IsEmpty())
@@ -40,23 +75,18 @@ bool ExtractModule(SFile* file, SDisk* disk, SStringArray* tempFiles)
     SFilePath target;
     if (!target.Open(TextOf(name), true, true, true, false))
         return false;
-    if (file->GetRemainingSize() < 4)
-        return false;
-    int size = file->ReadInt();
-    if (size < 0 || size > file->GetRemainingSize())
-        return false;
-    return size == 0 || target.WriteFile(file, size) == size;
+    if (entry.size == 0)
+        return true;
+    return file->Seek(entry.offset) == entry.offset && target.WriteFile(file, entry.size) == entry.size;
 }
 
-bool ExtractModules(SFile* file, uint32_t offset, SDisk* disk, SStringArray* tempFiles)
+bool ExtractModules(SFile* file, const builtfile::Trailer& trailer, SDisk* disk, SStringArray* tempFiles)
 {
-    unsigned char head[2];
-    if (file->Seek(static_cast<int>(offset)) != static_cast<int>(offset) ||
-        file->ReadData(head, 2) != 2)
+    std::vector<ModuleEntry> entries;
+    if (!ReadModuleList(file, trailer.moduleFiles, trailer.resources, entries))
         return false;
-    int count = head[0] | head[1] << 8;
-    for (int i = 0; i < count; ++i) {
-        if (!ExtractModule(file, disk, tempFiles))
+    for (const ModuleEntry& entry : entries) {
+        if (!ExtractModule(file, entry, disk, tempFiles))
             return false;
     }
     return true;
@@ -104,7 +134,7 @@ bool LoadBuiltFile(const char* path, SDisk* disk, PApp* app, SResource* resource
     file.Seek(static_cast<int>(trailer.program));
     if (!source.ReadProgramBlock(&file, &key))
         return false;
-    if (!ExtractModules(&file, trailer.moduleFiles, disk, tempFiles))
+    if (!ExtractModules(&file, trailer, disk, tempFiles))
         return false;
     file.Close();
 

@@ -201,6 +201,37 @@ bool WriteEndRecord(SFile& zip, uint32_t count, uint32_t directorySize,
     return zip.WriteBytes(reinterpret_cast<const char*>(h), 22) == 22;
 }
 
+// Windows' own copy refuses to overwrite a read-only, hidden or system
+// file; the copy through a temporary file keeps that rule.
+const DWORD kGuardedAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+
+// A copy that may replace an existing file goes into a new file beside it
+// first, and takes the target's name only once it is complete: a copy that
+// fails midway (a full disk, a source that cannot be read) leaves the old
+// file as it was and no partial file behind.
+bool CopyReplacing(SDisk& disk, const char* srcPath, const char* trgPath)
+{
+    DWORD old = ::GetFileAttributesA(trgPath);
+    if (old != INVALID_FILE_ATTRIBUTES && (old & (FILE_ATTRIBUTE_DIRECTORY | kGuardedAttributes)))
+        return false;
+    SPath target(trgPath);
+    SString folder = target.GetRootAndFolder();
+    if (folder.GetLength() == 0)
+        folder = ".";
+    SString temporary = disk.GetTempFile(Text(folder), Text(target.GetFile()), "tmp");
+    if (temporary.IsEmpty())
+        return false;
+    bool ok = ::CopyFileA(srcPath, Text(temporary), FALSE) != 0 &&
+              ::MoveFileExA(Text(temporary), trgPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (!ok) {
+        // The copy takes the source's attributes: a read-only one would
+        // refuse the delete.
+        ::SetFileAttributesA(Text(temporary), FILE_ATTRIBUTE_NORMAL);
+        ::DeleteFileA(Text(temporary));
+    }
+    return ok;
+}
+
 }  // namespace
 
 SDisk::SDisk()
@@ -494,7 +525,7 @@ bool SDisk::CopyFolder(const char* src, const char* trg)
             continue;
         }
         CreateParentFolder(Text(destination));
-        if (!::CopyFileA(Text(entry), Text(destination), FALSE))
+        if (!CopyReplacing(*this, Text(entry), Text(destination)))
             complete = false;
     }
     return complete;
@@ -547,7 +578,9 @@ bool SDisk::CopyFile(const char* srcPath, const char* trgPath, bool overwrite, b
         return false;
     if (makeFolder)
         CreateParentFolder(trgPath);
-    return ::CopyFileA(srcPath, trgPath, overwrite ? FALSE : TRUE) != 0;
+    if (!overwrite)
+        return ::CopyFileA(srcPath, trgPath, TRUE) != 0;
+    return CopyReplacing(*this, srcPath, trgPath);
 }
 
 bool SDisk::MoveFile(const char* curPath, const char* newPath, bool overwrite, bool makeFolder)

@@ -45,6 +45,30 @@ bool IsDevice(const char* path)
     return type != FILE_TYPE_DISK;
 }
 
+// Windows refuses to replace a read-only file with a rename; Wine does
+// not, so the save checks for itself.
+bool IsReadOnly(const char* path)
+{
+    DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
+// The new file takes the marks of the file it replaced, so that a hidden
+// or system file stays one after a save; the archive mark the new file has
+// (it was just written) stays. The marks are set once the new file has the
+// name, as a rename does not reliably carry them. A file system that
+// cannot hold the marks does not fail the save: the data is what matters.
+void KeepAttributes(const char* path, DWORD old)
+{
+    DWORD now = GetFileAttributesA(path);
+    if (old == INVALID_FILE_ATTRIBUTES || now == INVALID_FILE_ATTRIBUTES)
+        return;
+    const DWORD marks = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    DWORD wanted = (now & ~(marks | FILE_ATTRIBUTE_NORMAL)) | (old & (marks | FILE_ATTRIBUTE_ARCHIVE));
+    if (wanted != now)
+        SetFileAttributesA(path, wanted ? wanted : FILE_ATTRIBUTE_NORMAL);
+}
+
 }  // namespace
 
 SFileSave::SFileSave() : target(""), temporary(""), direct(false) {}
@@ -66,6 +90,8 @@ bool SFileSave::Begin(const char* targetPath)
         return false;
     if (IsDevice(targetPath))
         return OpenDirect(targetPath);
+    if (IsReadOnly(targetPath))
+        return false;
 
     SDisk disk;
     SString name = disk.GetTempFile(FolderOf(targetPath).GetBuffer(), NameOf(targetPath), "tmp");
@@ -105,11 +131,16 @@ bool SFileSave::Commit()
     bool ok = FlushToDisk();
     if (!SFilePath::Close())
         ok = false;
+    DWORD old = GetFileAttributesA(target.GetBuffer());
+    if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_READONLY))
+        ok = false;
     if (ok)
         ok = MoveFileExA(temporary.GetBuffer(), target.GetBuffer(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-    if (ok)
+    if (ok) {
+        KeepAttributes(target.GetBuffer(), old);
         temporary = "";
+    }
     Discard();
     return ok;
 }

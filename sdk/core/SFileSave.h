@@ -17,6 +17,10 @@
 // writes to GetPath() after Begin and then calls Commit, which closes the
 // stream first.
 //
+// The new file keeps the hidden, system and archive marks of the file it
+// replaces; a read-only target is not replaced (the save fails), as Windows
+// refuses to rename over one.
+//
 // A target that exists and is not a disk file (a device such as NUL) has
 // nothing to replace: it is written directly, with the same checks.
 #pragma once
@@ -32,7 +36,8 @@ public:
     ~SFileSave() override;
 
     // Opens the temporary file beside target for writing; false when the
-    // folder does not exist or refuses a new file. Discards an earlier save.
+    // folder does not exist or refuses a new file, or the target is
+    // read-only. Discards an earlier save.
     bool Begin(const char* target);
     // Closes the stream and replaces the target with what was written; false
     // (target untouched, temporary file gone) when any write, the flush, the

@@ -34,6 +34,21 @@ void SControlBarCtrl::DeleteAllBands()
     }
 }
 
+bool SControlBarCtrl::DeleteBand(const SWnd* child)
+{
+    HWND window = child ? child->GetHandle() : nullptr;
+    if (!m_hwnd || !window)
+        return false;
+    for (int i = 0; i < GetBandCount(); ++i) {
+        REBARBANDINFOA band = {};
+        band.cbSize = sizeof(band);
+        band.fMask = RBBIM_CHILD;
+        if (SendMessage(RB_GETBANDINFOA, i, reinterpret_cast<LPARAM>(&band)) && band.hwndChild == window)
+            return SendMessage(RB_DELETEBAND, i, 0) != 0;
+    }
+    return false;
+}
+
 bool SControlBarCtrl::InsertBand(int index, UINT style, const char* text, SWnd* child, int minChildWidth,
                                  int childHeight, int width, bool lineBreak)
 {

@@ -15,6 +15,9 @@ public:
     bool InsertBand(int index, UINT style, const char* text, SWnd* child, int minChildWidth, int childHeight,
                     int width, bool lineBreak);
     int GetBandCount() const;
+    // Removes the band that holds the window; the window itself stays.
+    // False when no band holds it.
+    bool DeleteBand(const SWnd* child);
 
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <vector>
+
 #include "FontFunctions.h"
 #include "ResourceIni.h"
 #include "SFile.h"
@@ -14,6 +16,7 @@
 namespace {
 
 const char kToolBarMagic[] = "MIVOKA TOOLBAR 1.0.0.0";
+const long long kMaxToolBarButtons = 4096;
 SDialogBuilder g_builder = nullptr;
 
 }  // namespace
@@ -243,64 +246,82 @@ void SDialog::AddControlBarBand(SWnd* window, int height, int width)
 bool SDialog::LoadToolBar(void* owner, SToolBarFactory factory, SFile* file, SResourceEntries* package,
                           SIdentifierResolver resolver)
 {
-    if (!controlBar)
+    // The new bar is built aside and replaces the old one only once it is
+    // complete: a file that is refused leaves the dialog's bar as it was.
+    if (!controlBar || !file || file->ReadLine(true, int(sizeof kToolBarMagic) + 1) != kToolBarMagic)
         return false;
-    toolBarImages.Destroy();
-    delete toolBar;
-    toolBar = nullptr;
-    if (!file || file->ReadLine(true, int(sizeof kToolBarMagic) + 1) != kToolBarMagic)
+    ResourceIni ini(file->Read(-1));
+    long long count = ini.GetInt("", "count");
+    // Every button has a section of its own, so a count beyond them is
+    // damage; and no tool bar a person uses has thousands of buttons.
+    if (count > (long long)ini.GetSectionCount() || count > kMaxToolBarButtons)
         return false;
     SToolBarCtrl* bar = factory ? factory(owner) : new SToolBarCtrl();
     if (!bar)
         return false;
+    SImageList images;
     DWORD style = TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_NOPARENTALIGN | CCS_NORESIZE;
     if (!bar->Create(style, 0, nullptr, controlBar->GetHandle(), 0) ||
-        !FillToolBar(bar, file, package, owner, resolver)) {
+        !FillToolBar(bar, &images, ini, int(count), package, owner, resolver)) {
         delete bar;
-        toolBarImages.Destroy();
         return false;
     }
-    toolBar = bar;
-    AddControlBarBand(bar, bar->GetMaxHeight(), bar->GetMaxWidth());
+    ReplaceToolBar(bar, images);
     return true;
 }
 
-bool SDialog::FillToolBar(SToolBarCtrl* bar, SFile* file, SResourceEntries* package, void* owner,
-                          SIdentifierResolver resolver)
+void SDialog::ReplaceToolBar(SToolBarCtrl* bar, SImageList& images)
 {
-    ResourceIni ini(file->Read(-1));
+    // The band goes with its bar: a band left without its window stays in
+    // the control bar, and every later load would add one more.
+    if (toolBar)
+        controlBar->DeleteBand(toolBar);
+    delete toolBar;
+    toolBarImages.Swap(images);
+    images.Destroy();
+    toolBar = bar;
+    AddControlBarBand(bar, bar->GetMaxHeight(), bar->GetMaxWidth());
+}
+
+bool SDialog::FillToolBar(SToolBarCtrl* bar, SImageList* images, const ResourceIni& ini, int count,
+                          SResourceEntries* package, void* owner, SIdentifierResolver resolver)
+{
     bar->SetTransparent(true);
     long long width = ini.GetInt("", "width"), height = ini.GetInt("", "height");
-    long long count = ini.GetInt("", "count");
-    // Every button has a section of its own; a count beyond them is damage.
-    if (count > (long long)ini.GetSectionCount())
-        return false;
-    toolBarImages.Create(width < 1 || width > 256 ? 16 : int(width), height < 1 || height > 256 ? 16 : int(height),
-                         ILC_COLOR32);
-    bar->SetImageList(toolBarImages.GetHandle());
-    for (int i = 0; i < int(count); ++i) {
+    images->Create(width < 1 || width > 256 ? 16 : int(width), height < 1 || height > 256 ? 16 : int(height),
+                   ILC_COLOR32);
+    bar->SetImageList(images->GetHandle());
+    std::vector<TBBUTTON> buttons(count > 0 ? size_t(count) : 0);
+    for (int i = 0; i < count; ++i) {
         SString section;
         section.Format("%d", i);
         const char* s = section.GetBuffer();
+        TBBUTTON& button = buttons[size_t(i)];
+        button = TBBUTTON();
         int id = resolver ? resolver(owner, ini.Get(s, "name")) : 0;
         int image = -1;
         SFileMem entry;
         if (package && package->ReadEntry(ini.Get(s, "image"), &entry)) {
             entry.Begin();
-            if (toolBarImages.AddImageFile(&entry, false))
-                image = toolBarImages.GetImageCount() - 1;
+            if (images->AddImageFile(&entry, false))
+                image = images->GetImageCount() - 1;
         }
         if (ini.GetFlag(s, "separator")) {
-            bar->AddSeparator(id, 0);
+            button.idCommand = id;
+            button.fsState = TBSTATE_ENABLED;
+            button.fsStyle = TBSTYLE_SEP;
             continue;
         }
-        if (id == 0)
-            id = -2 - i;
-        BYTE state = ini.GetFlag(s, "disabled") ? 0 : TBSTATE_ENABLED;
-        bar->AddButton(image, id, ini.Get(s, "text"), BTNS_AUTOSIZE | BTNS_SHOWTEXT, state,
-                       INT_PTR(ini.GetInt(s, "data")));
+        button.iBitmap = image;
+        button.idCommand = id == 0 ? -2 - i : id;
+        button.fsState = ini.GetFlag(s, "disabled") ? 0 : TBSTATE_ENABLED;
+        button.fsStyle = BTNS_AUTOSIZE | BTNS_SHOWTEXT;
+        button.dwData = DWORD_PTR(INT_PTR(ini.GetInt(s, "data")));
+        // The INI document keeps its texts for as long as it lives, which is
+        // past the one call that hands all buttons to the control.
+        button.iString = reinterpret_cast<INT_PTR>(ini.Get(s, "text"));
     }
-    return true;
+    return bar->AddButtons(buttons.data(), int(buttons.size()));
 }
 
 // ---------------------------------------------------------------- status bar

@@ -17,6 +17,7 @@
 #include "SStringArray.h"
 #include "SWnd.h"
 
+class ResourceIni;
 class SDialog;
 class SFile;
 class SResourceEntries;
@@ -81,6 +82,9 @@ public:
     bool CreateControlBar();
     void DeleteControlBar();
     void AddControlBarBand(SWnd* window, int height, int width);
+    // Reads a tool-bar file into a new tool bar that takes the place (and
+    // the band) of the one before; a file that is refused leaves the dialog's
+    // tool bar and its images as they were.
     bool LoadToolBar(void* owner, SToolBarFactory factory, SFile* file, SResourceEntries* package,
                      SIdentifierResolver resolver);
     SControlBarCtrl* GetControlBar() const { return controlBar; }
@@ -107,8 +111,9 @@ public:
 private:
     void OnButtonClicked(SWnd* button);
     void OnControlBarResized(WPARAM bar);
-    bool FillToolBar(SToolBarCtrl* bar, SFile* file, SResourceEntries* package, void* owner,
-                     SIdentifierResolver resolver);
+    bool FillToolBar(SToolBarCtrl* bar, SImageList* images, const ResourceIni& ini, int count,
+                     SResourceEntries* package, void* owner, SIdentifierResolver resolver);
+    void ReplaceToolBar(SToolBarCtrl* bar, SImageList& images);
 
     SArray<SWnd*> controls;
     SArray<unsigned int> controlIds;

@@ -35,6 +35,13 @@ SImageList::~SImageList()
     Destroy();
 }
 
+void SImageList::Swap(SImageList& other)
+{
+    HIMAGELIST mine = handle;
+    handle = other.handle;
+    other.handle = mine;
+}
+
 void SImageList::Destroy()
 {
     if (handle)

@@ -18,6 +18,9 @@ public:
 
     void Destroy();
     HIMAGELIST GetHandle() const { return handle; }
+    // Trades lists with another, so that a list built aside can replace
+    // this one only once it is complete.
+    void Swap(SImageList& other);
     bool Create(int cx, int cy, UINT colorFlags);
     void GetIconSize(int* cx, int* cy) const;
     int GetImageCount() const;

@@ -65,9 +65,6 @@ LRESULT SToolBarCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 
 bool SToolBarCtrl::AddButton(int image, int id, const char* text, BYTE style, BYTE state, INT_PTR data)
 {
-    if (!m_hwnd)
-        return false;
-    SendMessage(TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON));
     TBBUTTON button = {};
     button.iBitmap = image;
     button.idCommand = id;
@@ -75,7 +72,19 @@ bool SToolBarCtrl::AddButton(int image, int id, const char* text, BYTE style, BY
     button.fsStyle = style;
     button.dwData = DWORD_PTR(data);
     button.iString = reinterpret_cast<INT_PTR>(text);
-    return SendMessage(TB_ADDBUTTONSA, 1, reinterpret_cast<LPARAM>(&button)) != 0;
+    return AddButtons(&button, 1);
+}
+
+bool SToolBarCtrl::AddButtons(const TBBUTTON* buttons, int count)
+{
+    if (!m_hwnd || count < 0)
+        return false;
+    if (count == 0)
+        return true;
+    if (!buttons)
+        return false;
+    SendMessage(TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON));
+    return SendMessage(TB_ADDBUTTONSA, WPARAM(count), reinterpret_cast<LPARAM>(buttons)) != 0;
 }
 
 bool SToolBarCtrl::AddSeparator(int id, int width)

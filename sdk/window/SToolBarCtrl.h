@@ -28,6 +28,9 @@ public:
 
     bool Create(DWORD style, DWORD exStyle, const RECT* rect, HWND parent, int id);
     bool AddButton(int image, int id, const char* text, BYTE style, BYTE state, INT_PTR data);
+    // Many buttons in one call: the control lays itself out once, where a
+    // call per button lays out every button again each time.
+    bool AddButtons(const TBBUTTON* buttons, int count);
     bool AddSeparator(int id, int width);
     void RemoveAllButtons();
     // Buttons by index, separators counted.

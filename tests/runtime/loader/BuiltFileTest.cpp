@@ -123,6 +123,13 @@ std::string HandMade(const std::string& program, const std::string& package, uin
     return file + U32(a) + U32(b) + U32(c) + U32(d) + U32(e);
 }
 
+// The hand-made file with bytes of its module list (at B, right after the
+// three image bytes and the key) replaced.
+std::string PatchedList(std::string file, size_t at, const std::string& with)
+{
+    return file.replace(3 + 32 + at, with.size(), with);
+}
+
 struct Loaded {
     ~Loaded()
     {
@@ -170,6 +177,13 @@ TEST(BuiltFileTest, TheLoaderRefusesWhatDoesNotHold)
         // diagnostic build and fail the release build's load.
         {"modules are extracted", HandMade(kApplication, kEmptyPackage, 2), MIVOKA_DIAGNOSTIC != 0, 2},
         {"no package at C", HandMade(kApplication, "SREZ" + U32(0) + U32(0xFFFFFFFFu), 1), false, 1},
+        // The whole module list is checked before any module is extracted.
+        {"20,000 modules claimed", PatchedList(HandMade(kApplication, kEmptyPackage, 2), 0, "\x20\x4E"), false, 0},
+        {"65,535 modules claimed", PatchedList(HandMade(kApplication, kEmptyPackage, 2), 0, "\xFF\xFF"), false, 0},
+        {"a module that runs into the package", PatchedList(HandMade(kApplication, kEmptyPackage, 2), 8, U32(3)),
+         false, 0},
+        {"a module list that stops short of the package",
+         PatchedList(HandMade(kApplication, kEmptyPackage, 2), 0, std::string("\x01\x00", 2)), false, 0},
         {"no main class", HandMade(std::string("0\0" "0\0", 4), kEmptyPackage, 0), false, 0},
         {"a huge class count", HandMade(std::string("0\0" "99999999\0", 11), kEmptyPackage, 0), false, 0},
         {"too short", "SRES", false, 0},

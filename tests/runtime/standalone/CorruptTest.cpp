@@ -120,20 +120,41 @@ TEST_F(CorruptTest, DamagedBuiltFilesEndWithOneBoxAndExitCodeOne)
         const char* what;
         std::string bytes;
     };
+    // The module list starts with its u16 count; the sample embeds none, so
+    // what a damaged count makes the loader read as sizes is the package.
+    std::string withModule = WithModuleAndBadPackage(bytes, t);
+    builtfile::Trailer m = {};
+    if (!withModule.empty()) {
+        std::string path = testpaths::TempDir() + "withmodule.exe";
+        m = TrailerOf(path);
+    }
     const Case cases[] = {
         {"cut inside the program block", bytes.substr(0, t.program + (t.end - t.program) / 2)},
         {"cut inside the trailer", bytes.substr(0, bytes.size() - 7)},
         {"the package's magic changed", ReplaceAt(bytes, t.resources, "SREX")},
         {"another key block", ReplaceAt(bytes, t.keyBlock, std::string(32, '\x5A'))},
         {"a plain runtime image with nothing appended", bytes.substr(0, t.keyBlock)},
-        {"an embedded module and a changed package magic", WithModuleAndBadPackage(bytes, t)},
+        {"an embedded module and a changed package magic", withModule},
+        {"a module list that claims 20,000 modules", ReplaceAt(bytes, t.moduleFiles, std::string("\x20\x4E", 2))},
+        {"a module list that claims 65,535 modules", ReplaceAt(bytes, t.moduleFiles, std::string("\xFF\xFF", 2))},
+        {"a module list that claims two of its one module",
+         ReplaceAt(withModule, m.moduleFiles, std::string("\x02\x00", 2))},
+        {"a module whose size runs into the package",
+         ReplaceAt(withModule, m.moduleFiles + 2, std::string("\x20\x00\x00\x00", 4))},
+        {"a module whose size runs past the file",
+         ReplaceAt(withModule, m.moduleFiles + 2, std::string("\xF0\xFF\xFF\x7F", 4))},
+        {"a module list that ends before the package",
+         ReplaceAt(withModule, m.moduleFiles + 2, std::string("\x02\x00\x00\x00", 4))},
     };
     for (const Case& c : cases) {
         ASSERT_FALSE(c.bytes.empty()) << c.what;
         std::string path = testpaths::TempDir() + "damaged.exe";
         builtprograms::WriteAll(path, c.bytes);
         g_boxes.clear();
+        DWORD start = GetTickCount();
         EXPECT_EQ(RunBuiltProgram(path.c_str(), nullptr), RUNTIME_EXIT_CORRUPTED) << c.what;
+        DWORD took = GetTickCount() - start;
+        EXPECT_LT(took, 2000u) << c.what << ": the refusal took " << took << " ms";
         ASSERT_EQ(g_boxes.size(), 1u) << c.what;
         EXPECT_EQ(g_boxes[0].text, "Corrupted File") << c.what;
         EXPECT_EQ(g_boxes[0].caption, "Fatal Error") << c.what;

@@ -5,7 +5,9 @@
 
 #include "ProgramTestSupport.h"
 #include "SDisk.h"
+#include "SFilePath.h"
 #include "SResource.h"
+#include "SmallDisk.h"
 
 using namespace scripthost;
 
@@ -61,6 +63,42 @@ TEST_F(FilesProgramTest, DiskFoldersFilesAndAttributes)
     // Disk's lists are the script's StringArray: found paths join what it held.
     std::string listed = "2 " + At("a.txt") + "|" + At("b.txt") + "|kept 1100";
     programtest::ExpectResults(host, {{"Listing", {Text(scratch.c_str())}, Text(listed.c_str())}});
+}
+
+// A copy that runs out of space answers false and leaves the file it was to
+// replace as it was.
+TEST_F(FilesProgramTest, CopyOntoAFullDiskKeepsTheOldFile)
+{
+    std::string small = smalldisk::Folder();
+    if (small.empty())
+        GTEST_SKIP() << "no small disk (test.sh mounts one when run as root)";
+    std::string folder = small + "script-copy\\";
+    SDisk disk;
+    disk.DeleteFolder(folder.c_str(), true);
+    ASSERT_TRUE(disk.CreateFolder(folder.c_str(), true));
+    std::string source = At("big.bin");
+    std::string target = folder + "target.txt";
+    {
+        SFilePath file;
+        ASSERT_TRUE(file.Open(source.c_str(), true, true, false, false));
+        std::string big(2 << 20, 'b');
+        ASSERT_EQ(file.WriteData(big.data(), int(big.size())), int(big.size()));
+        ASSERT_TRUE(file.Close());
+        ASSERT_TRUE(file.Open(target.c_str(), true, true, false, false));
+        ASSERT_EQ(file.WriteData("old text", 8), 8);
+        ASSERT_TRUE(file.Close());
+    }
+    ASSERT_TRUE(smalldisk::FillLeaving(folder + "filler.bin", 64 * 1024));
+    programtest::ExpectResults(host, {
+        {"CopyOver", {Text(source.c_str()), Text(target.c_str())}, Text("0 8")},
+    });
+    SFilePath file;
+    ASSERT_TRUE(file.Open(target.c_str(), false, false, true, true));
+    char read[16] = {};
+    EXPECT_EQ(file.ReadData(read, sizeof read), 8);
+    EXPECT_STREQ(read, "old text");
+    file.Close();
+    disk.DeleteFolder(folder.c_str(), true);
 }
 
 // The program's own resources: a name finds its entry in the kind's folder

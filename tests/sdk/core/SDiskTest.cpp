@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <string>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "SFilePath.h"
 #include "SPath.h"
 #include "STimer.h"
+#include "SmallDisk.h"
 #include "TestPaths.h"
 
 namespace {
@@ -60,6 +62,22 @@ std::string ReadFile(const std::string& path)
 bool Exists(const std::string& path)
 {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Files and folders in a folder, hidden ones too.
+int EntriesIn(const std::string& folder)
+{
+    int count = 0;
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((folder + "*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return 0;
+    do {
+        if (strcmp(data.cFileName, ".") != 0 && strcmp(data.cFileName, "..") != 0)
+            ++count;
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+    return count;
 }
 
 // The list's texts as a set: the system gives no order.
@@ -349,6 +367,72 @@ TEST(SDisk, FindListsEntries)
     SStringArray list;
     EXPECT_EQ(disk.FindEx(&list, (base + "*").c_str(), true, true, false, true, true), 1);
     EXPECT_EQ(AsSet(list), (std::set<std::string>{base + "empty\\"}));
+}
+
+// A copy over an existing file replaces it only once the copy is complete,
+// and only where Windows' own copy would: never over a read-only, hidden or
+// system file, nor over a folder.
+TEST(SDisk, CopyOverAFileReplacesItWholeOrNotAtAll)
+{
+    const struct {
+        const char* what;
+        DWORD marks;      // of the existing target; 0: a plain file
+        bool folder;      // the target is a folder
+        bool noSource;
+        bool copied;
+    } cases[] = {
+        {"a plain target", 0, false, false, true},
+        {"a missing source", 0, false, true, false},
+        {"a read-only target", FILE_ATTRIBUTE_READONLY, false, false, false},
+        {"a hidden target", FILE_ATTRIBUTE_HIDDEN, false, false, false},
+        {"a system target", FILE_ATTRIBUTE_SYSTEM, false, false, false},
+        {"a folder as target", 0, true, false, false},
+    };
+    for (const auto& c : cases) {
+        std::string base = Scratch("copy-over");
+        SDisk disk;
+        std::string source = base + "source.bin";
+        std::string target = base + "target.bin";
+        if (!c.noSource)
+            WriteFile(source, std::string(100000, 's'));
+        if (c.folder) {
+            ASSERT_TRUE(CreateDirectoryA(target.c_str(), nullptr)) << c.what;
+        } else {
+            WriteFile(target, "old");
+        }
+        if (c.marks)
+            ASSERT_TRUE(SetFileAttributesA(target.c_str(), c.marks)) << c.what;
+        EXPECT_EQ(disk.CopyFile(source.c_str(), target.c_str(), true, false), c.copied) << c.what;
+        if (!c.folder)
+            EXPECT_EQ(ReadFile(target), c.copied ? std::string(100000, 's') : "old") << c.what;
+        EXPECT_EQ(EntriesIn(base), c.noSource ? 1 : 2) << c.what << ": a temporary file stayed";
+        SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+}
+
+// A disk that fills up during the copy: the old file stays byte for byte.
+TEST(SDisk, CopyOntoAFullDiskKeepsTheOldFile)
+{
+    std::string small = smalldisk::Folder();
+    if (small.empty())
+        GTEST_SKIP() << "no small disk (test.sh mounts one when run as root)";
+    std::string folder = small + "sdk-copy\\";
+    SDisk disk;
+    disk.DeleteFolder(folder.c_str(), true);
+    ASSERT_TRUE(disk.CreateFolder(folder.c_str(), true));
+    std::string source = Scratch("copy-full") + "big.bin";
+    std::string big(2 << 20, 'b');
+    WriteFile(source, big);
+    std::string old(20000, 'o');
+    old += "end";
+    std::string target = folder + "target.bin";
+    WriteFile(target, old);
+    ASSERT_TRUE(smalldisk::FillLeaving(folder + "filler.bin", 64 * 1024));
+
+    EXPECT_FALSE(disk.CopyFile(source.c_str(), target.c_str(), true, false));
+    EXPECT_EQ(ReadFile(target), old) << "the old file changed";
+    EXPECT_EQ(EntriesIn(folder), 2) << "a partial copy stayed beside the target";
+    disk.DeleteFolder(folder.c_str(), true);
 }
 
 TEST(SDisk, FilesAreCopiedMovedAndRenamed)

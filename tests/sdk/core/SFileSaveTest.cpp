@@ -119,3 +119,57 @@ TEST(SFilePath, SmallWriteToAFullDeviceFailsAtFlushAndClose)
     EXPECT_FALSE(closing.Close()) << "the close pushes the buffer out";
     EXPECT_TRUE(closing.Close()) << "a closed stream has nothing to report";
 }
+
+// A save keeps the marks of the file it replaces; a read-only file is not
+// replaced at all, as Windows refuses to rename over one.
+TEST(SFileSave, TheReplacedFileKeepsItsMarks)
+{
+    const struct {
+        const char* what;
+        DWORD marks;
+    } cases[] = {
+        {"hidden", FILE_ATTRIBUTE_HIDDEN},
+        {"system", FILE_ATTRIBUTE_SYSTEM},
+        {"hidden and system", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM},
+        {"archive", FILE_ATTRIBUTE_ARCHIVE},
+    };
+    for (const auto& c : cases) {
+        std::string folder = FreshFolder("save-marks");
+        std::string target = folder + "target.txt";
+        WriteRawFile(target, "old");
+        ASSERT_TRUE(SetFileAttributesA(target.c_str(), c.marks)) << c.what;
+        ASSERT_EQ(GetFileAttributesA(target.c_str()) & c.marks, c.marks) << c.what << ": the platform keeps no marks";
+        SFileSave out(target.c_str());
+        ASSERT_TRUE(out.IsOpen()) << c.what;
+        out.Write("new");
+        EXPECT_TRUE(out.Commit()) << c.what;
+        EXPECT_EQ(ReadRawFile(target), "new") << c.what;
+        DWORD now = GetFileAttributesA(target.c_str());
+        EXPECT_EQ(now & c.marks, c.marks) << c.what << ": attributes after the save " << now;
+        EXPECT_EQ(FilesIn(folder), kOnlyTarget) << c.what;
+        SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+}
+
+TEST(SFileSave, AReadOnlyFileIsNotReplaced)
+{
+    std::string folder = FreshFolder("save-read-only");
+    std::string target = folder + "target.txt";
+    WriteRawFile(target, "old");
+    ASSERT_TRUE(SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY));
+    SFileSave out(target.c_str());
+    EXPECT_FALSE(out.IsOpen()) << "a read-only target is refused at the start";
+    EXPECT_FALSE(out.Commit());
+
+    // Made read-only while the save was being written.
+    ASSERT_TRUE(SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL));
+    SFileSave late(target.c_str());
+    ASSERT_TRUE(late.IsOpen());
+    late.Write("new");
+    ASSERT_TRUE(SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(late.Commit());
+    EXPECT_EQ(ReadRawFile(target), "old");
+    EXPECT_NE(GetFileAttributesA(target.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+    EXPECT_EQ(FilesIn(folder), kOnlyTarget) << "the temporary file is gone";
+    SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+}

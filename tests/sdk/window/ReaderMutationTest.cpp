@@ -9,8 +9,10 @@
 #include "IconFile.h"
 #include "ImageFixtures.h"
 #include "MemoryPackage.h"
+#include "SDialog.h"
 #include "SImageList.h"
 #include "SMenu.h"
+#include "SToolBarCtrl.h"
 #include "STreeCtrl.h"
 #include "SdkStartup.h"
 
@@ -30,11 +32,11 @@ void Load(SFileMem& memory, const std::string& bytes)
 // the check answers whether the reader accepted the round's input. The
 // rounds stop at the first failed expectation.
 template <typename Check>
-int CountAcceptedIniMutations(const std::string& seed, uint32_t seedNumber, Check check)
+int CountAcceptedIniMutations(const std::string& seed, uint32_t seedNumber, Check check, int rounds = 1500)
 {
     MutationRandom random(seedNumber);
     int accepted = 0;
-    for (int round = 0; round < 1500 && !testing::Test::HasFailure(); ++round) {
+    for (int round = 0; round < rounds && !testing::Test::HasFailure(); ++round) {
         SFileMem file;
         Load(file, Mutate(seed, random, kIniSpecial, int(sizeof kIniSpecial - 1)));
         accepted += check(file, round) ? 1 : 0;
@@ -167,6 +169,46 @@ TEST(WindowReaderMutation, TreeFileSurvivesDamage)
     }
     EXPECT_GT(accepted, 100) << "mutations should not all be fatal";
     tree.Destroy();
+    UninitSdk();
+}
+
+// A damaged tool-bar file either gives a whole new bar in the control bar's
+// one band, or is refused and leaves the bar before it in place.
+TEST(WindowReaderMutation, ToolBarFileSurvivesDamage)
+{
+    InitSdk(GetModuleHandleA(nullptr), SW_SHOWNORMAL, false, false, false);
+    {
+        SDialog dialog;
+        RECT rect = {0, 0, 400, 200};
+        ASSERT_TRUE(dialog.Create(WS_POPUP, "tools", 0, &rect, nullptr, nullptr, 0, GetModuleHandleA(nullptr)));
+        ASSERT_TRUE(dialog.CreateControlBar());
+        MemoryPackage package;
+        package.Put("a.png", SolidPng(16, 16, 0xFFFF0000u));
+        const std::string seed =
+            "MIVOKA TOOLBAR 1.0.0.0\r\n[]\r\ncount=4\r\nwidth=16\r\nheight=16\r\n"
+            "[0]\r\nname=n\r\ntext=New\r\nimage=a.png\r\ndata=7\r\n[1]\r\nseparator=1\r\n"
+            "[2]\r\ntext=Save\r\ndisabled=1\r\nimage=b.png\r\n[3]\r\ntext=Cut\r\n";
+        SToolBarCtrl* before = nullptr;
+        int accepted = CountAcceptedIniMutations(seed, 4711, [&](SFileMem& file, int round) {
+            bool ok = dialog.LoadToolBar(nullptr, nullptr, &file, round % 2 ? &package : nullptr, nullptr);
+            SToolBarCtrl* bar = dialog.GetToolBar();
+            EXPECT_EQ(dialog.GetControlBar()->GetBandCount(), bar ? 1 : 0) << "round " << round;
+            if (!ok) {
+                EXPECT_EQ(bar, before) << "round " << round << ": a refused file replaced the bar";
+                return false;
+            }
+            EXPECT_NE(bar, nullptr) << "round " << round;
+            if (!bar)
+                return true;
+            EXPECT_LE(bar->GetButtonCount(), 4096) << "round " << round;
+            EXPECT_LE(dialog.GetToolBarImages().GetImageCount(), bar->GetButtonCount()) << "round " << round;
+            EXPECT_EQ(bar->GetImageList(), dialog.GetToolBarImages().GetHandle()) << "round " << round;
+            before = bar;
+            return true;
+        }, 600);  // each accepted round makes a window: fewer rounds
+        EXPECT_GT(accepted, 100) << "mutations should not all be fatal";
+        dialog.Destroy();
+    }
     UninitSdk();
 }
 

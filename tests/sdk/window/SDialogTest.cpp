@@ -3,6 +3,8 @@
 // tool bar read from a tool-bar file, and building from a dialog file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -309,6 +311,16 @@ bool LoadToolBarText(SDialog& dialog, const std::string& text, SResourceEntries*
     return dialog.LoadToolBar(owner, nullptr, &file, package, resolver);
 }
 
+// A tool-bar file of that many text buttons, each in its own section.
+std::string ToolBarText(int buttons)
+{
+    std::string text = "MIVOKA TOOLBAR 1.0.0.0\r\n[]\r\ncount=" + std::to_string(buttons) + "\r\n";
+    for (int i = 0; i < buttons; ++i)
+        text += "[" + std::to_string(i) + "]\r\ntext=Button " + std::to_string(i) + "\r\ndata=" +
+                std::to_string(i) + "\r\n";
+    return text;
+}
+
 std::vector<int> ButtonIds(SToolBarCtrl* bar)
 {
     std::vector<int> ids;
@@ -388,9 +400,6 @@ TEST_F(SDialogTest, ToolBarFilesFillTheControlBar)
 
 TEST_F(SDialogTest, ToolBarFilesThatAreRefused)
 {
-    SDialog dialog;
-    ASSERT_TRUE(MakeDialog(dialog));
-    ASSERT_TRUE(dialog.CreateControlBar());
     const struct {
         const char* what;
         std::string text;
@@ -403,8 +412,13 @@ TEST_F(SDialogTest, ToolBarFilesThatAreRefused)
         {"a count of no buttons", "MIVOKA TOOLBAR 1.0.0.0\r\n[]\r\ncount=-4\r\n", true, 0},
         {"a count beyond the sections", "MIVOKA TOOLBAR 1.0.0.0\r\n[]\r\ncount=2000000000\r\n[0]\r\n", false, 0},
         {"a missing section is an empty button", "MIVOKA TOOLBAR 1.0.0.0\r\n[]\r\ncount=2\r\n[1]\r\n", true, 2},
+        {"more buttons than a tool bar holds", ToolBarText(4097), false, 0},
     };
     for (const auto& c : cases) {
+        // A fresh dialog each time: a refused file keeps the bar that was there.
+        SDialog dialog;
+        ASSERT_TRUE(MakeDialog(dialog));
+        ASSERT_TRUE(dialog.CreateControlBar());
         EXPECT_EQ(LoadToolBarText(dialog, c.text), c.ok) << c.what;
         SToolBarCtrl* bar = dialog.GetToolBar();
         EXPECT_EQ(bar != nullptr, c.ok) << c.what;
@@ -418,7 +432,100 @@ TEST_F(SDialogTest, ToolBarFilesThatAreRefused)
         } else {
             EXPECT_EQ(dialog.GetToolBarImages().GetHandle(), nullptr) << c.what;
         }
+        EXPECT_EQ(dialog.GetControlBar()->GetBandCount(), c.ok ? 1 : 0) << c.what;
     }
+}
+
+// A new tool-bar file takes the place of the bar before it, band and all;
+// a refused one leaves that bar, its band and its images as they were.
+TEST_F(SDialogTest, ToolBarReloadsReplaceTheBarAndItsBand)
+{
+    SDialog dialog;
+    ASSERT_TRUE(MakeDialog(dialog));
+    dialog.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(dialog.CreateControlBar());
+    SControlBarCtrl* controlBar = dialog.GetControlBar();
+    MemoryPackage package;
+    package.Put("a.png", SolidPng(16, 16, 0xFFFF0000u));
+    const std::string two = "MIVOKA TOOLBAR 1.0.0.0\r\n[]\r\ncount=2\r\n[0]\r\ntext=A\r\nimage=a.png\r\n"
+                            "[1]\r\ntext=B\r\n";
+    ASSERT_TRUE(LoadToolBarText(dialog, two, &package));
+    SToolBarCtrl* kept = dialog.GetToolBar();
+    HIMAGELIST keptImages = dialog.GetToolBarImages().GetHandle();
+
+    const char* refused[] = {
+        "MIVOKA TOOLBAR 1.0.0.1\r\n[]\r\ncount=1\r\n[0]\r\ntext=a\r\n",
+        "MIVOKA TOOLBAR 1.0.0.0\r\n[]\r\ncount=3\r\n[0]\r\n",
+        "",
+    };
+    for (const char* text : refused) {
+        EXPECT_FALSE(LoadToolBarText(dialog, text)) << text;
+        EXPECT_EQ(dialog.GetToolBar(), kept) << text;
+        EXPECT_EQ(kept->GetButtonCount(), 2) << text;
+        EXPECT_EQ(kept->GetParent(), controlBar->GetHandle()) << text;
+        EXPECT_EQ(dialog.GetToolBarImages().GetHandle(), keptImages) << text;
+        EXPECT_EQ(dialog.GetToolBarImages().GetImageCount(), 1) << text;
+        EXPECT_EQ(kept->GetImageList(), keptImages) << text;
+        EXPECT_EQ(controlBar->GetBandCount(), 1) << text;
+    }
+    EXPECT_FALSE(dialog.LoadToolBar(nullptr, nullptr, nullptr, &package, nullptr)) << "no file";
+    EXPECT_EQ(dialog.GetToolBar(), kept);
+
+    // One hundred loads: still one band, holding the newest bar, and the last
+    // load no slower than the first ones.
+    const std::string file = ToolBarText(40);
+    std::vector<double> seconds;
+    for (int i = 0; i < 100; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(LoadToolBarText(dialog, file)) << "load " << i;
+        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        ASSERT_EQ(controlBar->GetBandCount(), 1) << "load " << i;
+    }
+    REBARBANDINFOA band = {};
+    band.cbSize = sizeof band;
+    band.fMask = RBBIM_CHILD;
+    ASSERT_TRUE(controlBar->SendMessage(RB_GETBANDINFOA, 0, reinterpret_cast<LPARAM>(&band)));
+    EXPECT_EQ(band.hwndChild, dialog.GetToolBar()->GetHandle());
+    EXPECT_EQ(dialog.GetToolBar()->GetButtonCount(), 40);
+    // The fastest of the first five against the fastest of the last five, so
+    // that one slow moment of a busy machine does not decide.
+    double first = *std::min_element(seconds.begin(), seconds.begin() + 5);
+    double last = *std::min_element(seconds.end() - 5, seconds.end());
+    EXPECT_LE(last, first * 1.5 + 0.002) << "first loads " << first << " s, last loads " << last << " s";
+}
+
+// All buttons reach the control in one call, so a big file costs in
+// proportion to its buttons; a file beyond the bound is refused before any
+// window is made.
+TEST_F(SDialogTest, ToolBarFilesLoadInLinearTime)
+{
+    SDialog dialog;
+    ASSERT_TRUE(MakeDialog(dialog));
+    dialog.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(dialog.CreateControlBar());
+    auto fastestLoad = [&](const std::string& text, int buttons) {
+        double best = 1e9;
+        for (int round = 0; round < 3; ++round) {
+            auto start = std::chrono::steady_clock::now();
+            EXPECT_TRUE(LoadToolBarText(dialog, text)) << buttons << " buttons";
+            double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            best = std::min(best, took);
+            EXPECT_EQ(dialog.GetToolBar()->GetButtonCount(), buttons);
+        }
+        return best;
+    };
+    double small = fastestLoad(ToolBarText(100), 100);
+    double large = fastestLoad(ToolBarText(2000), 2000);
+    EXPECT_LE(large, 2 * 20 * small + 0.01) << "100 buttons " << small << " s, 2000 buttons " << large << " s";
+
+    SToolBarCtrl* kept = dialog.GetToolBar();
+    const std::string huge = ToolBarText(100000);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(LoadToolBarText(dialog, huge));
+    double refused = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(refused, 2.0) << "100,000 button sections took " << refused << " s to refuse";
+    EXPECT_EQ(dialog.GetToolBar(), kept);
+    EXPECT_EQ(dialog.GetControlBar()->GetBandCount(), 1);
 }
 
 // ---------------------------------------------------------------- building
