@@ -164,7 +164,7 @@ TEST(WaveEditTest, CutThenPasteRestoresAndCopyWritesFramesOrSamples)
     EXPECT_EQ(Samples16({-20, -30, -40}), std::string(mono.GetData(), mono.GetSize()));
     ASSERT_TRUE(wave.FxSelect(0, 0, 1, nullptr, nullptr));
     ASSERT_TRUE(wave.FxPaste(&mono));
-    EXPECT_EQ(302u, wave.GetLength());
+    EXPECT_EQ(303u, wave.GetLength());
     std::vector<int> left = Channel(wave, 0);
     EXPECT_EQ(std::vector<int>({-20, -30, -40, 10, 20}), std::vector<int>(left.begin(), left.begin() + 5));
     EXPECT_EQ(0, left.back());
@@ -172,7 +172,7 @@ TEST(WaveEditTest, CutThenPasteRestoresAndCopyWritesFramesOrSamples)
     mono.SetData("\x01\0\x02\0\x03\0\x04", 7);
     ASSERT_TRUE(wave.FxSelect(1, 0, 0, nullptr, nullptr));
     ASSERT_TRUE(wave.FxPaste(&mono));
-    EXPECT_EQ(305u, wave.GetLength());
+    EXPECT_EQ(306u, wave.GetLength());
     std::vector<int> right = Channel(wave, 1);
     EXPECT_EQ(std::vector<int>({1, 2, 3, 0, -10}), std::vector<int>(right.begin(), right.begin() + 5));
     SFileMem empty;
@@ -215,9 +215,10 @@ TEST(WaveEditTest, MuteAmplifyAndReverseExactly)
     EXPECT_EQ(std::vector<int>({0, 80, 70, 60, 50, 40, 30, 20, 10, 90}), Channel(wave, 0));
     // A long odd range reverses across chunk pairs.
     OpenRamp(wave, 20001);
+    std::vector<int> before = Channel(wave, 0);
     ASSERT_TRUE(wave.FxSelect(-1, 0, 20001, nullptr, nullptr));
     ASSERT_TRUE(wave.FxReverse());
-    EXPECT_EQ(Seq(200000, -10, -10), Channel(wave, 0));
+    EXPECT_EQ(std::vector<int>(before.rbegin(), before.rend()), Channel(wave, 0));
 }
 
 TEST(WaveEditTest, ConvertBitsInPlaceOrIntoAStream)
@@ -231,9 +232,9 @@ TEST(WaveEditTest, ConvertBitsInPlaceOrIntoAStream)
     EXPECT_EQ(88200u, fmt[8] | fmt[9] << 8 | fmt[10] << 16 | (uint32_t)fmt[11] << 24);
     EXPECT_EQ(std::string("\x00\xFF\x80\x80\x81\x80", 6), DataOf(wave));
     ASSERT_TRUE(wave.FxConvertBits(32, nullptr));
-    EXPECT_EQ(std::vector<int>({-128 * (1 << 24), 127 * (1 << 24), 0}), Channel(wave, 0));
+    EXPECT_EQ(std::vector<int>({-128 * (1 << 24), 0, 1 << 24}), Channel(wave, 0));
     ASSERT_TRUE(wave.FxConvertBits(16, nullptr));
-    EXPECT_EQ(std::vector<int>({-32768, 32512, 0}), Channel(wave, 0));
+    EXPECT_EQ(std::vector<int>({-32768, 0, 256}), Channel(wave, 0));
     EXPECT_FALSE(wave.FxConvertBits(16, nullptr));
     EXPECT_FALSE(wave.FxConvertBits(24, nullptr));
 
@@ -248,7 +249,7 @@ TEST(WaveEditTest, ConvertBitsInPlaceOrIntoAStream)
     out.Seek(0);
     ASSERT_TRUE(copy.Load(&out, true));
     EXPECT_EQ(32, copy.GetFormatBits());
-    EXPECT_EQ(std::vector<int>({-32768 * 65536, 32512 * 65536, 0}), Channel(copy, 0));
+    EXPECT_EQ(std::vector<int>({-32768 * 65536, 0, 256 * 65536}), Channel(copy, 0));
 
     SWave empty;
     ASSERT_TRUE(empty.New(1, 8000));

@@ -197,9 +197,10 @@ TEST_F(WavePlaybackTest, LostBufferIsRestoredOnce)
     EXPECT_FALSE(wave.Play(10, 0));
     fake->lostLocks = 1;
     EXPECT_TRUE(wave.FillBuffer());
-    EXPECT_EQ(2, fake->restores);
+    EXPECT_EQ(1, fake->restores);
     fake->lostLocks = 2;
     EXPECT_FALSE(wave.FillBuffer());
+    EXPECT_EQ(3, fake->restores);
 }
 
 // Without a buffer (no device, or an empty sound) loads work, the sound is

@@ -45,7 +45,7 @@ check("new6 rate", sox_info(six, "-r"), "48000")
 check("new6 samples", sox_info(six, "-s"), "480")
 with open(six, "rb") as f:
     raw = f.read()
-tag, ch, sr, byterate, align, bits, extra, valid, mask = struct.unpack("<HHIIHHHHI", raw[20:42])
+tag, ch, sr, byterate, align, bits, extra, valid, mask = struct.unpack("<HHIIHHHHI", raw[20:44])
 check("new6 fmt", (tag, ch, sr, byterate, align, bits, extra, valid, mask),
       (0xFFFE, 6, 48000, 576000, 12, 16, 22, 16, 0x3F))
 check("new6 sample", struct.unpack("<h", raw[68 + 12 + 10:68 + 12 + 12])[0], 1234)
