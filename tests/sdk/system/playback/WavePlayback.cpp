@@ -17,10 +17,16 @@ namespace {
 
 class TimedWave : public SWave {
 public:
+    // The device starts a moment after Play: the start is taken from the
+    // first cursor that moved, less the time it shows played.
     void OnPlaying() override
     {
         playings++;
         lastPlaying = timeGetTime();
+        uint32_t position = GetPosition();
+        if (!started && position > 0) {
+            started = lastPlaying - (DWORD)FrameToTime(position);
+        }
     }
     void OnEnd() override
     {
@@ -28,6 +34,7 @@ public:
             endTime = timeGetTime();
     }
     int playings = 0;
+    DWORD started = 0;
     DWORD lastPlaying = 0;
     DWORD endTime = 0;
 };
@@ -60,11 +67,13 @@ int Audible(TimedWave& wave)
     }
     SWave::EnableTicks(&wave, false);
     long length = (long)wave.FrameToTime(wave.GetLength());
+    long from = (long)(wave.started - start);
     long ended = wave.endTime ? (long)(wave.endTime - start) : -1;
     long lastPlaying = (long)(wave.lastPlaying - start);
-    printf("device: %d OnPlaying, the last at %ld ms, OnEnd at %ld ms, sound %ld ms\n",
-           wave.playings, lastPlaying, ended, length);
-    bool timely = ended >= 0 && ended >= length - 100 && ended <= length + 100 &&
+    printf("device: the cursor shows a start %ld ms after Play; %d OnPlaying, the last at %ld ms, "
+           "OnEnd at %ld ms after Play, of a %ld ms sound\n", from, wave.playings, lastPlaying, ended,
+           length);
+    bool timely = wave.started && ended >= length - 100 && ended <= length + 100 &&
                   ended - lastPlaying <= 100 && wave.playings >= 10;
     return timely ? 0 : 1;
 }

@@ -34,11 +34,13 @@ until pactl info >/dev/null 2>&1; do
     [ "$tries" -lt 50 ] || { echo "no sound server"; exit 1; }
     sleep 0.1
 done
-parec --device=testsink.monitor --format=s16le --rate=44100 --channels=2 >"$dir/record.raw" &
+parec --latency-msec=20 --device=testsink.monitor --format=s16le --rate=44100 --channels=2 >"$dir/record.raw" &
 recorder=$!
 sleep 0.5
 "$wine" "$exe" device "$tone"
-sleep 0.5
-kill "$recorder"
+sleep 1
+# parec writes out what it holds when interrupted.
+kill -INT "$recorder"
+wait "$recorder" || true
 recorder=
 /usr/bin/python3 "$analyse" "$dir/record.raw"
