@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ProgramTestSupport.h"
+#include "SResource.h"
 #include "SdkStartup.h"
 #include "WaveTestSupport.h"
 
@@ -103,6 +104,37 @@ TEST_F(WaveProgramTest, PlaybackAndTheTimerEvents)
     Pump(100);
     EXPECT_GE(Number("Ends"), 2);
     EXPECT_FALSE(wavetest::LastFake()->playing);
+}
+
+// A package whose wave and sound folders hold the sox- and lame-made files.
+TEST_F(WaveProgramTest, WaveAndSoundResources)
+{
+    std::string folder = testpaths::TempDir() + "wave\\package\\";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    CreateDirectoryA((folder + "wave").c_str(), nullptr);
+    CreateDirectoryA((folder + "sound").c_str(), nullptr);
+    ASSERT_TRUE(CopyFileA(Fixture("tone16.wav").c_str(), (folder + "wave\\tone16.wav").c_str(), FALSE));
+    ASSERT_TRUE(CopyFileA(Fixture("tone.mp3").c_str(), (folder + "sound\\tone.mp3").c_str(), FALSE));
+    SResource package;
+    package.SetFolder(folder.c_str());
+    ASSERT_TRUE(package.AddEntry("wave\\tone16.wav"));
+    ASSERT_TRUE(package.AddEntry("sound\\tone.mp3"));
+    for (int options : {0, 8}) {
+        scripthost::ScriptHost fresh;
+        ASSERT_TRUE(fresh.Load(testpaths::DataDir() + "programs\\wave")) << fresh.Errors();
+        ASSERT_TRUE(fresh.Start(&package)) << fresh.Errors();
+        if (options == 0) {
+            programtest::ExpectResults(fresh, {{"Resources", {}, Text("14410 146080 01")}});
+            continue;
+        }
+#if MIVOKA_DIAGNOSTIC
+        fresh.App().SetOptions(options);
+        SValue got;
+        EXPECT_FALSE(fresh.Call("Resources", {}, &got));
+        ASSERT_EQ(1, fresh.ErrorCount()) << fresh.Errors();
+        EXPECT_EQ(3021, fresh.ErrorCode(0));
+#endif
+    }
 }
 
 TEST_F(WaveProgramTest, ChecksOfTheDiagnosticBuild)
