@@ -31,6 +31,7 @@
 #include "PObjSystem.h"
 #include "PObjThread.h"
 #include "PObjTimer.h"
+#include "PObjWave.h"
 
 #include "PObjBinary.h"
 #include "PObjCheck.h"
@@ -107,7 +108,7 @@ const PBuiltinClass kBuiltinClasses[] = {
     {"MediaPlayer",  0x02574D50, 10, 18, true , false, nullptr, nullptr, nullptr, 0},  // 46 WMP
     {"Paint",        0x02504E54,  7, -1, true , false, nullptr, nullptr, nullptr, 0},  // 47 PNT
     {"Splash",       0x0253504C,  7, -1, true , false, nullptr, nullptr, nullptr, 0},  // 48 SPL
-    {"Wave",         0x02574156,  7, -1, true , false, nullptr, nullptr, nullptr, 0},  // 49 WAV
+    {"Wave",         0x02574156,  7, -1, true , false, PObjWave::NewInstance, nullptr, PObjWave::GetMembers(), PObjWave::GetMemberCount()},  // 49 WAV
     {"HttpServer",   0x02485450,  8, -1, true , false, nullptr, nullptr, nullptr, 0},  // 50 HTP
     {"MailMsg",      0x024D4131,  8, -1, true , false, nullptr, nullptr, nullptr, 0},  // 51 MA1
     {"MailPop",      0x024D4132,  8, -1, true , false, nullptr, nullptr, nullptr, 0},  // 52 MA2
