@@ -89,8 +89,10 @@ TEST_F(DataFilesProgramTest, LoadResourceFromTheOwnAndANamedPackage)
         {"ReadMissing", {}, Text("0000000")},
         {"ClosedFiles", {}, Text("000000000000")},
     });
+    // Without the package nothing loads: the empty classes' first values
+    // (an empty document's root is "xml").
     host.App().SetNamedPackage("extra", nullptr);
-    programtest::ExpectResults(host, {{"ReadResources", {Text("extra:"), Text(""), Text("")}, Text("0 0 0 0 0 0")}});
+    programtest::ExpectResults(host, {{"ReadResources", {Text("extra:"), Text(""), Text("")}, Text("00 00 0 0 0 0xml")}});
 }
 
 #if MIVOKA_DIAGNOSTIC
