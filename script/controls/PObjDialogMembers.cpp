@@ -69,17 +69,6 @@ bool RunLoad(PObjDialog& self, ArgCell* args, void** result, SFile* file, PObjec
     return PObject::ReturnBool(result, loaded);
 }
 
-// The program's resource of a kind: its package, and the entry's name in it.
-SResource* FindResource(PObjDialog& self, const char* name, int kind, SString* entry)
-{
-    PApp* app = self.GetApp();
-    SResource* package = app ? app->FindResourcePackage(name) : nullptr;
-    if (!package)
-        return nullptr;
-    *entry = app->GetResourcePath(name, kind);
-    return package->HasEntry(TextOf(*entry)) ? package : nullptr;
-}
-
 int RunModal(PObjDialog& self, ArgCell* args, bool appModal)
 {
     SString param(PObject::GetArgString(args, 0));
@@ -331,7 +320,7 @@ bool LoadFile(PObjDialog& self, ArgCell* args, void** result)
     PObject* handler = nullptr;
     if (!PrepareLoad(self, args, &handler))
         return true;
-    SFile* file = OpenFileArg(args, 0);
+    SFile* file = PObject::GetOpenFileStream(PObject::GetArgObject(args, 0));
     if (!file)
         return CheckFailed(&self, CHECK_FILE, RUN_ERROR_FILE_NOT_VALID, 0);
     return RunLoad(self, args, result, file, handler);
@@ -353,19 +342,18 @@ bool LoadResource(PObjDialog& self, ArgCell* args, void** result)
     PObject* handler = nullptr;
     if (!PrepareLoad(self, args, &handler))
         return true;
-    SString entry;
-    SResource* package = FindResource(self, PObject::GetArgString(args, 0), RESOURCE_DIALOG, &entry);
-    if (!package)
+    const char* name = PObject::GetArgString(args, 0);
+    if (!self.GetApp()->HasResource(name, RESOURCE_DIALOG))
         return CheckFailed(&self, CHECK_RESOURCE, RUN_ERROR_NO_RESOURCE, 0);
     SFileMem memory;
-    if (!package->ReadEntry(&memory, TextOf(entry), true))
+    if (!self.GetApp()->LoadResource(&memory, name, RESOURCE_DIALOG))
         return true;
     return RunLoad(self, args, result, &memory, handler);
 }
 
 bool LoadMenuFile(PObjDialog& self, ArgCell* args, void** result)
 {
-    SFile* file = OpenFileArg(args, 0);
+    SFile* file = PObject::GetOpenFileStream(PObject::GetArgObject(args, 0));
     if (!file)
         return CheckFailed(&self, CHECK_FILE, RUN_ERROR_FILE_NOT_VALID, 0);
     return PObject::ReturnObject(result, self.LoadMenuFile(file));
@@ -381,12 +369,11 @@ bool LoadMenuPath(PObjDialog& self, ArgCell* args, void** result)
 
 bool LoadMenuResource(PObjDialog& self, ArgCell* args, void** result)
 {
-    SString entry;
-    SResource* package = FindResource(self, PObject::GetArgString(args, 0), RESOURCE_MENU, &entry);
-    if (!package)
+    const char* name = PObject::GetArgString(args, 0);
+    if (!self.GetApp()->HasResource(name, RESOURCE_MENU))
         return CheckFailed(&self, CHECK_RESOURCE, RUN_ERROR_NO_RESOURCE, 0);
     SFileMem memory;
-    if (!package->ReadEntry(&memory, TextOf(entry), true))
+    if (!self.GetApp()->LoadResource(&memory, name, RESOURCE_MENU))
         return true;
     return PObject::ReturnObject(result, self.LoadMenuFile(&memory));
 }

@@ -1,19 +1,13 @@
 #include "StreamSourceMembers.h"
 
+#include "PApp.h"
 #include "SFileMem.h"
 #include "SFilePath.h"
 #include "SystemClassSupport.h"
 
-namespace {
-
-// The kind of the program's text resources.
-const int kTextResource = 10;
-
-}  // namespace
-
 bool LoadFileMember(PObject& self, SWnd& window, ArgCell* args, void** result, PStreamUse use)
 {
-    SFile* stream = OpenFileArg(args, 0);
+    SFile* stream = PObject::GetOpenFileStream(PObject::GetArgObject(args, 0));
     if (!stream)
         return CheckFailed(&self, CHECK_FILE, RUN_ERROR_FILE_NOT_VALID, 0);
     return PObject::ReturnBool(result, use(window, stream));
@@ -30,10 +24,10 @@ bool LoadPathMember(PObject& self, SWnd& window, ArgCell* args, void** result, P
 bool LoadResourceMember(PObject& self, SWnd& window, ArgCell* args, void** result, PStreamUse use)
 {
     const char* name = PObject::GetArgString(args, 0);
-    if (!HasProgramResource(&self, name, kTextResource))
+    if (!self.GetApp()->HasResource(name, RESOURCE_TEXT))
         return CheckFailed(&self, CHECK_RESOURCE, RUN_ERROR_NO_RESOURCE, 0);
     SFileMem stream;
-    if (!LoadProgramResource(&self, &stream, name, kTextResource))
+    if (!self.GetApp()->LoadResource(&stream, name, RESOURCE_TEXT))
         return true;
     return PObject::ReturnBool(result, use(window, &stream));
 }

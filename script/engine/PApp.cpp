@@ -4,6 +4,7 @@
 
 #include "PObject.h"
 #include "PObjectDefinition.h"
+#include "SResource.h"
 #if MIVOKA_DIAGNOSTIC
 #include "PBug.h"
 #endif
@@ -197,9 +198,27 @@ SResource* PApp::FindResourcePackage(const char* name) const
 {
     if (!name || !strchr(name, ':'))
         return m_defaultPackage;
-    // Packages found by name: no operation of the system adds one, so a
-    // package prefix never finds a package.
+    SString packageName = SString(name).LeftTo(':');
+    for (int i = 0; i < m_namedPackages.GetCount(); i++) {
+        if (m_packageNames.Get(i).CompareNoCase(packageName.GetBuffer()) == 0)
+            return m_namedPackages.Get(i);
+    }
     return nullptr;
+}
+
+void PApp::SetNamedPackage(const char* name, SResource* package)
+{
+    for (int i = 0; i < m_namedPackages.GetCount(); i++) {
+        if (m_packageNames.Get(i).CompareNoCase(name) != 0)
+            continue;
+        m_namedPackages.Remove(i);
+        m_packageNames.DeleteAt(i);
+        break;
+    }
+    if (!package || !name || !*name || strchr(name, ':'))
+        return;
+    m_namedPackages.Add(package);
+    m_packageNames.Add(SString(name));
 }
 
 SString PApp::GetResourcePath(const char* name, int kind) const
@@ -216,6 +235,35 @@ SString PApp::GetResourcePath(const char* name, int kind) const
     int colon = path.FindChar(':', 0, -1);
     path.Insert(folder.GetBuffer(), colon + 1, 1);
     return path;
+}
+
+// The path names the package by its prefix; inside the package the entry is
+// the file after it.
+SResource* PApp::FindResourceEntry(const char* name, int kind, SString* entry) const
+{
+    if (!name || !*name)
+        return nullptr;
+    SResource* package = FindResourcePackage(name);
+    SString path = GetResourcePath(name, kind);
+    if (!package || path.IsEmpty())
+        return nullptr;
+    int colon = path.FindChar(':', 0, -1);
+    *entry = colon >= 0 ? path.Mid(colon + 1, -1) : path;
+    return entry->IsEmpty() ? nullptr : package;
+}
+
+bool PApp::LoadResource(SFile* stream, const char* name, int kind) const
+{
+    SString entry;
+    SResource* package = FindResourceEntry(name, kind, &entry);
+    return stream && package && package->ReadEntry(stream, entry.GetBuffer(), true);
+}
+
+bool PApp::HasResource(const char* name, int kind) const
+{
+    SString entry;
+    SResource* package = FindResourceEntry(name, kind, &entry);
+    return package && package->HasEntry(entry.GetBuffer());
 }
 
 // ---------------------------------------------------------------- diagnostic build

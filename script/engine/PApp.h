@@ -112,6 +112,14 @@ public:
     // Resources: "name" in the program's own package or "package:name".
     SResource* FindResourcePackage(const char* name) const;
     SString GetResourcePath(const char* name, int kind) const;
+    // The entry of name (in the kind's folder unless the name gives one)
+    // copied into stream, which is rewound; false when the package or the
+    // entry is missing.
+    bool LoadResource(SFile* stream, const char* name, int kind) const;
+    bool HasResource(const char* name, int kind) const;
+    // A package found by "name:"; not owned; a null package removes the
+    // name. Hosts that keep packages of their own register them here.
+    void SetNamedPackage(const char* name, SResource* package);
 
     // Read by every call of a source function, so it stays inline.
     int GetRecursionLimit() const
@@ -289,6 +297,7 @@ private:
     bool ReportStop(void* frame, const void* firstItem);
     void SendStop(DebugCode code, const SString* fields, int count, void* frame);
 #endif
+    SResource* FindResourceEntry(const char* name, int kind, SString* entry) const;
     PObjectDefinition** CachedSlot(ClassTypeCode code);
     PObject* NewCached(PObjectDefinition* cls) const;
     void DeleteDefinitions();
@@ -312,6 +321,7 @@ private:
     int32_t m_mainThread;
     SResource* m_defaultPackage;
     SArray<SResource*> m_namedPackages;
+    SStringArray m_packageNames;
     PObject* m_globalObject;
     PObjectDefinition* m_applicationDefinition;
     PObjectDefinition* m_pokApplicationDefinition;

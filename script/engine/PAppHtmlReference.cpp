@@ -125,9 +125,11 @@ void WriteMember(SFile* out, const PObjectDefinition* cls, int row, bool kindCha
     out->WriteLine(TextOf(line));
 }
 
-// The members by kind (methods, events, source functions), each kind in name
-// order. A kind without members is passed over; false when a member cannot
-// be reached by name.
+// The members by kind (methods, events, message handlers), each kind in
+// name order. A kind without members is passed over: stopping at the first
+// empty kind would leave the page of every class with methods and handlers
+// but no events unfinished. False only when a member cannot be reached by
+// name.
 bool WriteMembers(SFile* out, const PObjectDefinition* cls)
 {
     int kind = ROW_FUNCTION;

@@ -16,6 +16,7 @@
 #include "PObjectDefinition.h"
 #include "PObjectInfo.h"
 #include "SFileMem.h"
+#include "SMessageBox.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ bool IsBadConstantName(const SString& name)
 
 void ShowBadConstantName(const SString& name)
 {
-    MessageBoxA(nullptr, TextOf(name), "Bad Constant Name", MB_OK | MB_ICONERROR);
+    ShowSdkMessageBox(nullptr, TextOf(name), "Bad Constant Name", MB_OK | MB_ICONERROR);
 }
 
 // The line of a member variable or local: type, name and "new" when the
@@ -355,10 +356,9 @@ void PApp::RenameMessageHandlers(PObjectDefinition* cls, const char* oldName, co
 SString PApp::FinalName(const SString& text)
 {
     SString name = text;
-    if (name.GetAt(0) == '#') {
+    // Both rules apply: a handler row of a hidden class's event is "#a.#b".
+    if (name.GetAt(0) == '#')
         name.SetAt(0, '_');
-        return name;
-    }
     int dot = name.FindChar('.');
     if (dot >= 0 && name.GetAt(dot + 1) == '#')
         name.SetAt(dot + 1, '_');

@@ -238,11 +238,8 @@ bool PObjDll::OpenResource(ArgCell* args, void** result)
 {
     PApp* app = GetApp();
     const char* name = GetArgString(args, 0);
-    SResource* package = app ? app->FindResourcePackage(name) : nullptr;
-    SString path = app ? app->GetResourcePath(name, RESOURCE_DLL) : SString();
     SFileMem stream;
-    bool found = package && path.GetLength() > 0 && package->HasEntry(path.GetBuffer()) &&
-                 package->ReadEntry(&stream, path.GetBuffer(), true);
+    bool found = app && app->HasResource(name, RESOURCE_DLL) && app->LoadResource(&stream, name, RESOURCE_DLL);
     if (!found) {
 #if MIVOKA_DIAGNOSTIC
         if (app && (app->GetOptions() & kCheckResource)) {

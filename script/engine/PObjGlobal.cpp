@@ -12,7 +12,9 @@
 #include "PObjDialog.h"
 #include "PObjectDefinition.h"
 #include "RegionalSettings.h"
+#include "SMessageBox.h"
 #include "SdkCommandLine.h"
+#include "SdkStartup.h"
 #include "SMd5.h"
 #include "SSha1.h"
 #include "SValue.h"
@@ -176,14 +178,8 @@ static_assert(sizeof(PObjGlobal::Members) / sizeof(PObjGlobal::Members[0]) ==
 
 namespace {
 
-// ---------------------------------------------------------------- message box
-
-int SystemMessageBox(const char* text, const char* caption, int buttons, int icon)
-{
-    return MessageBoxA(nullptr, text, caption, (UINT)(buttons | icon));
-}
-
-PMessageBoxFunction g_messageBox = SystemMessageBox;
+// Any object of this file: its address names the module the engine is in.
+const char g_moduleMark = 0;
 
 // ---------------------------------------------------------------- process facts
 
@@ -202,7 +198,7 @@ SString ApplicationDll()
     HMODULE self = nullptr;
     GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
                            GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       (LPCSTR)&g_messageBox, &self);
+                       (LPCSTR)&g_moduleMark, &self);
     if (!self || self == GetModuleHandleA(nullptr))
         return SString("");
     char path[MAX_PATH] = "";
@@ -210,14 +206,11 @@ SString ApplicationDll()
     return SString(path);
 }
 
+// What the program's start gave the SDK (a module: what its runtime gave),
+// not the process's start-up record, which a host program owns.
 bool ApplicationShow()
 {
-    STARTUPINFOA info;
-    info.cb = sizeof(info);
-    GetStartupInfoA(&info);
-    if (!(info.dwFlags & STARTF_USESHOWWINDOW))
-        return true;
-    return info.wShowWindow != 0;
+    return GetShowCommand() != 0;
 }
 
 const char* TextOf(const SString& text)
@@ -230,7 +223,7 @@ const char* TextOf(const SString& text)
 // ---------------------------------------------------------------- class setup
 
 PObjGlobal::PObjGlobal(PObjectDefinition* definition)
-    : PObject(definition), m_icon(MB_ICONEXCLAMATION), m_buttons(MB_OK)
+    : PObject(definition), m_box(nullptr)
 {
 }
 
@@ -251,11 +244,6 @@ void PObjGlobal::DefineConstants(PObjectDefinition* definition)
         else
             definition->AddConstant(constant.name, constant.intValue, false, nullptr, false);
     }
-}
-
-void PObjGlobal::SetMessageBoxFunction(PMessageBoxFunction function)
-{
-    g_messageBox = function ? function : SystemMessageBox;
 }
 
 // ---------------------------------------------------------------- pure functions
@@ -511,10 +499,9 @@ bool PObjGlobal::NewFromId(ClassTypeCode code, void** result)
 
 bool PObjGlobal::ShowMessageBox(ArgCell* args, void** result)
 {
-    m_text = GetArgString(args, 0);
-    m_caption = GetArgString(args, 1);
-    m_buttons = (int)GetArgInt(args, 2);
-    m_icon = (int)GetArgInt(args, 3);
-    int pressed = g_messageBox(TextOf(m_text), TextOf(m_caption), m_buttons, m_icon);
-    return ReturnInt(result, pressed);
+    m_box.SetText(GetArgString(args, 0));
+    m_box.SetCaption(GetArgString(args, 1));
+    m_box.SetButtons((UINT)GetArgInt(args, 2));
+    m_box.SetIcon((UINT)GetArgInt(args, 3));
+    return ReturnInt(result, m_box.Show());
 }

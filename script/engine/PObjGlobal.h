@@ -8,12 +8,7 @@
 #include "PObject.h"
 #include "PObjectDefinition.h"
 #include "SString.h"
-
-
-// Shows a message box and answers the button pressed (the Windows codes:
-// 1 OK, 2 Cancel, 3 Abort, 4 Retry, 5 Ignore, 6 Yes, 7 No). Replaceable so
-// that tests and command-line builds never wait on a modal box.
-typedef int (*PMessageBoxFunction)(const char* text, const char* caption, int buttons, int icon);
+#include "SMessageBox.h"
 
 class PObjGlobal : public PObject {
 public:
@@ -42,10 +37,6 @@ public:
 
     bool Call(uint16_t memberIndex, ArgCell* args, void** result, PObject* caller) override;
 
-    // Every Global object shows its boxes through this function; null
-    // restores the system's message box.
-    static void SetMessageBoxFunction(PMessageBoxFunction function);
-
     // The pure functions of the class, shared with the tests.
     static bool Flag(int64_t buttons, int64_t value);
     static int64_t FlagToggle(int64_t buttons, int64_t value);
@@ -62,9 +53,6 @@ private:
     bool NewFromId(ClassTypeCode code, void** result);
     bool ShowMessageBox(ArgCell* args, void** result);
 
-    // The message box's settings, set before each call.
-    SString m_caption;
-    SString m_text;
-    int m_icon;
-    int m_buttons;
+    // "MessageBox" shows through the SDK's replaceable box function.
+    SMessageBox m_box;
 };

@@ -9,6 +9,7 @@
 #include "PObjBasicValues.h"
 #include "PObjStruct.h"
 #include "PObjectDefinition.h"
+#include "SFile.h"
 #include "SValue.h"
 
 namespace {
@@ -99,6 +100,22 @@ void PObject::AttachWindow(void* window)
 uint32_t PObject::GetWorkerThreadId() const
 {
     return 0;
+}
+
+SFile* PObject::GetFileStream() const
+{
+    return nullptr;
+}
+
+bool PObject::IsFileClosed(const PObject* file)
+{
+    return GetOpenFileStream(file) == nullptr;
+}
+
+SFile* PObject::GetOpenFileStream(const PObject* file)
+{
+    SFile* stream = file ? file->GetFileStream() : nullptr;
+    return stream && stream->IsOpen() ? stream : nullptr;
 }
 
 void PObject::DefineFunctions(PObjectDefinition* definition)

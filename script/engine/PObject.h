@@ -18,6 +18,7 @@ class PObjInt;
 class PObjFloat;
 class PObjString;
 class PObjUniString;
+class SFile;
 class SValue;
 
 // One 8-byte cell of an argument block. Cell 0 holds the argument count,
@@ -58,6 +59,10 @@ public:
     // The thread a "Thread" object's worker runs on while it runs, else 0;
     // the thread check reads it from the top part.
     virtual uint32_t GetWorkerThreadId() const;
+    // The stream of a "File" object (open or not), null for every other
+    // class: the data classes reach a File argument's bytes through it
+    // without knowing the File class.
+    virtual SFile* GetFileStream() const;
 
     // Member table of the base class: adds nothing.
     static void DefineFunctions(PObjectDefinition* definition);
@@ -116,6 +121,11 @@ public:
     static wchar_t GetArgWideChar(const ArgCell* args, int i);
     static PObject* GetArgObject(const ArgCell* args, int i);
     static void SetArgFromInt(ArgCell* args, int i, int64_t value);
+    // A File argument that cannot be used: null, no stream, or not open.
+    static bool IsFileClosed(const PObject* file);
+    // The open stream of a File argument, null when IsFileClosed. Members
+    // work at its position and leave it after the bytes they moved.
+    static SFile* GetOpenFileStream(const PObject* file);
 
     // Results; each answers true so that a dispatcher can return it.
     static bool ReturnBool(void** result, bool value);

@@ -1,6 +1,9 @@
 #include "PObjectInfo.h"
 
+#include "PApp.h"
 #include "PObjectDefinition.h"
+#include "SStringArray.h"
+#include "SStringParser.h"
 
 PObjectInfo::PObjectInfo()
 {
@@ -53,3 +56,140 @@ bool PObjectInfo::IsBoolHint() const
     return m_hint == "bool";
 }
 
+
+#if MIVOKA_DIAGNOSTIC
+
+namespace {
+
+const char* TextOf(const SString& text)
+{
+    return text.GetBuffer() ? text.GetBuffer() : "";
+}
+
+SString Quoted(const SString& text)
+{
+    return SString("\"") + TextOf(text) + "\"";
+}
+
+// "@ID": the project's identifiers; "@kind": its resource files of the kind
+// as the resource name a script passes ("kind\\file").
+int AddResourceWord(PCompletionSource* ide, PApp* app, const SString& word, SStringArray* out)
+{
+    SString kind = word.Mid(1, -1);
+    int added = 0;
+    if (kind == "ID") {
+        if (!app)
+            return 0;
+        SStringArray& ids = app->GetIdentifiers();
+        for (int i = 0; i < ids.GetCount(); i++, added++)
+            out->Add(TextOf(Quoted(ids.Get(i))));
+        return added;
+    }
+    SStringArray files;
+    if (!ide || kind.IsEmpty())
+        return 0;
+    ide->ListResourceFiles(TextOf(kind), &files);
+    for (int i = 0; i < files.GetCount(); i++, added++)
+        out->Add(TextOf(Quoted(kind + "\\" + TextOf(files.Get(i)))));
+    return added;
+}
+
+// "Class.NAME", "NAME" (a Global constant) or a prefix with "*".
+int AddConstantWord(PApp* app, const SString& word, SStringArray* out)
+{
+    if (!app)
+        return 0;
+    int dot = word.FindChar('.', 0, -1);
+    PObjectDefinition* cls = dot >= 0 ? app->FindDefinitionByName(TextOf(word.Left(dot)))
+                                      : app->GetGlobalDefinition();
+    if (!cls)
+        return 0;
+    SString prefix = dot >= 0 ? word.Left(dot + 1) : SString("");
+    SString name = dot >= 0 ? word.Mid(dot + 1, -1) : word;
+    int star = name.FindChar('*', 0, -1);
+    if (star < 0) {
+        if (!cls->FindConstant(TextOf(name)))
+            return 0;
+        out->Add(TextOf(prefix + TextOf(name)));
+        return 1;
+    }
+    SString begin = name.Left(star);
+    int added = 0;
+    for (int i = cls->GetSystemConstantCount(); i < cls->GetConstantCount(); i++) {
+        SString constant = cls->GetConstantName(i);
+        if (constant.GetLength() < begin.GetLength() || constant.Left(begin.GetLength()) != begin)
+            continue;
+        out->Add(TextOf(prefix + TextOf(constant)));
+        added++;
+    }
+    return added;
+}
+
+int AddUserIds(PApp* app, SStringArray* out)
+{
+    int added = 0;
+    for (int i = 0; app && i < app->GetDefinitionCount(); i++) {
+        PObjectDefinition* cls = app->GetDefinition(i);
+        if (cls->GetCategory() != CATEGORY_SOURCE)
+            continue;
+        out->Add(TextOf(cls->GetName() + ".ID"));
+        added++;
+    }
+    return added;
+}
+
+// The slots whose declared class is type or derives from it; any slot for
+// the class Pointer.
+int AddSlotsOfType(const PObjectDefinition* type, const SArray<PObjectInfo*>* slots, SStringArray* out)
+{
+    int added = 0;
+    for (int i = 0; type && slots && i < slots->GetCount(); i++) {
+        const PObjectInfo* slot = slots->Get(i);
+        const PObjectDefinition* declared = slot ? slot->GetDefinition() : nullptr;
+        if (!declared || slot->GetName().IsEmpty())
+            continue;
+        if (!type->IsPointer() && !declared->IsSameOrBase(type))
+            continue;
+        out->Add(TextOf(slot->GetName()));
+        added++;
+    }
+    return added;
+}
+
+}  // namespace
+
+int PObjectInfo::ListCandidates(PCompletionSource* ide, SStringArray* out, bool withResources, bool withValues,
+                                const SArray<PObjectInfo*>* variables,
+                                const SArray<PObjectInfo*>* functionSlots) const
+{
+    if (!out || (!variables && !functionSlots && (m_hint.IsEmpty() || IsBoolHint())))
+        return 0;
+    PApp* app = ide ? ide->GetProgramContext() : nullptr;
+    if (!app && m_type)
+        app = m_type->GetApp();
+    SStringArray words;
+    SStringParser parser(TextOf(m_hint));
+    parser.Parse(" ", SPL_QUOTE, '"', &words);
+    int added = 0;
+    for (int i = 0; i < words.GetCount(); i++) {
+        SString word = words.Get(i);
+        if (word.IsEmpty() || IsBoolHint())
+            continue;
+        if (word.GetAt(0) == '"') {
+            if (withValues) {
+                out->Add(TextOf(word));
+                added++;
+            }
+        } else if (word.GetAt(0) == '@') {
+            if (withResources)
+                added += AddResourceWord(ide, app, word, out);
+        } else if (withValues) {
+            added += word == "_USERID" ? AddUserIds(app, out) : AddConstantWord(app, word, out);
+        }
+    }
+    added += AddSlotsOfType(m_type, variables, out);
+    added += AddSlotsOfType(m_type, functionSlots, out);
+    return added;
+}
+
+#endif  // MIVOKA_DIAGNOSTIC

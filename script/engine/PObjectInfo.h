@@ -3,10 +3,27 @@
 #pragma once
 
 #include "ClassTypeCode.h"
+#include "SArray.h"
 #include "SString.h"
 #include "SValue.h"
 
+class PApp;
 class PObjectDefinition;
+class SStringArray;
+
+// What completion needs from the IDE: the project's resource files of a
+// kind and the program context of its background parse. The IDE implements
+// it; tests use a fake.
+class PCompletionSource {
+public:
+    virtual ~PCompletionSource() = default;
+    // Appends the file names (no folder) of the project's resources of the
+    // kind's folder word ("image", "dialog", ...); answers how many.
+    virtual int ListResourceFiles(const char* kind, SStringArray* files) = 0;
+    // The background project's context: its identifiers and classes; null
+    // while it has none.
+    virtual PApp* GetProgramContext() = 0;
+};
 
 enum PSlotKind {
     SLOT_NONE = 0,
@@ -51,6 +68,15 @@ public:
     void SetHint(const PObjectDefinition* type, const char* text);
     bool IsBoolHint() const;
     bool CannotAssign() const { return m_autoCreate || !m_assignable; }
+
+#if MIVOKA_DIAGNOSTIC
+    // The completion candidates for an argument of this slot, appended to
+    // out from the hint's words (resources, quoted values, constants) and
+    // from the variables, and a function's parameters and locals, of this
+    // slot's class; answers how many were added.
+    int ListCandidates(PCompletionSource* ide, SStringArray* out, bool withResources, bool withValues,
+                       const SArray<PObjectInfo*>* variables, const SArray<PObjectInfo*>* functionSlots) const;
+#endif
 
 private:
     PObjectDefinition* m_type;

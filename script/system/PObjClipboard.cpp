@@ -29,7 +29,7 @@ const int kMemberCount = sizeof kMembers / sizeof kMembers[0];
 
 bool GetFile(P& self, ArgCell* args, void** result)
 {
-    SFile* file = OpenFileArg(args, 0);
+    SFile* file = PObject::GetOpenFileStream(PObject::GetArgObject(args, 0));
     if (!file)
         return CheckFailed(&self, CHECK_FILE, RUN_ERROR_FILE_NOT_VALID, 0);
     return PObject::ReturnInt(result, SClipboard::GetData(file));
@@ -55,7 +55,7 @@ bool GetWave(P& self, ArgCell* args, void** result)
 // All the bytes of the File, wherever its position; the position stays.
 bool SetFile(P& self, ArgCell* args, void** result)
 {
-    SFile* file = OpenFileArg(args, 0);
+    SFile* file = PObject::GetOpenFileStream(PObject::GetArgObject(args, 0));
     if (!file)
         return CheckFailed(&self, CHECK_FILE, RUN_ERROR_FILE_NOT_VALID, 0);
     if (file->GetSize() <= 0)

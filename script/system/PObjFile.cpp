@@ -2,6 +2,7 @@
 
 #include <limits.h>
 
+#include "PApp.h"
 #include "SFileSave.h"
 #include "PObjValue.h"
 #include "SystemClassSupport.h"
@@ -157,11 +158,11 @@ bool Scramble(P& self, ArgCell* args, void** result, bool add)
     SFile* f = self.GetOpenFile();
     if (!f)
         return NotInitialized(&self);
-    SFile* key = OpenFileArg(args, 0);
+    SFile* key = PObject::GetOpenFileStream(PObject::GetArgObject(args, 0));
     if (!key)
         return true;
     int count = ArgStreamInt(args, 1);
-    SFile* target = OpenFileArg(args, 2);
+    SFile* target = PObject::GetOpenFileStream(PObject::GetArgObject(args, 2));
     bool done = add ? f->Encrypt(key, count, target) : f->Decrypt(key, count, target);
     return PObject::ReturnBool(result, done);
 }
@@ -274,7 +275,7 @@ bool IsMemory(P& self, ArgCell* args, void** result)
 bool LoadFile(P& self, ArgCell* args, void** result)
 {
     self.Free();
-    SFile* source = OpenFileArg(args, 0);
+    SFile* source = PObject::GetOpenFileStream(PObject::GetArgObject(args, 0));
     if (!source)
         return CheckFailed(&self, CHECK_FILE, RUN_ERROR_FILE_NOT_VALID, 0);
     self.Memory().WriteFile(source, -1);
@@ -296,9 +297,9 @@ bool LoadResource(P& self, ArgCell* args, void** result)
 {
     self.Free();
     const char* name = PObject::GetArgString(args, 0);
-    if (!HasProgramResource(&self, name, -1))
+    if (!self.GetApp()->HasResource(name, -1))
         return CheckFailed(&self, CHECK_RESOURCE, RUN_ERROR_NO_RESOURCE, 0);
-    if (!LoadProgramResource(&self, &self.Memory(), name, -1))
+    if (!self.GetApp()->LoadResource(&self.Memory(), name, -1))
         return true;
     self.UseMemory();
     return PObject::ReturnBool(result, true);
@@ -448,7 +449,7 @@ bool Unzip(P& self, ArgCell* args, void** result)
     SFile* f = self.GetOpenFile();
     if (!f)
         return NotInitialized(&self);
-    SFile* target = OpenFileArg(args, 0);
+    SFile* target = PObject::GetOpenFileStream(PObject::GetArgObject(args, 0));
     if (!target)
         return true;
     return PObject::ReturnInt(result, f->Unzip(target));
@@ -476,7 +477,7 @@ bool WriteFile(P& self, ArgCell* args, void** result)
     SFile* f = self.GetOpenFile();
     if (!f)
         return NotInitialized(&self);
-    SFile* source = OpenFileArg(args, 0);
+    SFile* source = PObject::GetOpenFileStream(PObject::GetArgObject(args, 0));
     if (!source)
         return CheckFailed(&self, CHECK_FILE, RUN_ERROR_FILE_NOT_VALID, 0);
     return PObject::ReturnInt(result, f->WriteFile(source, ArgStreamInt(args, 1)));
@@ -511,7 +512,7 @@ bool Zip(P& self, ArgCell* args, void** result)
     SFile* f = self.GetOpenFile();
     if (!f)
         return NotInitialized(&self);
-    SFile* target = OpenFileArg(args, 0);
+    SFile* target = PObject::GetOpenFileStream(PObject::GetArgObject(args, 0));
     if (!target)
         return CheckFailed(&self, CHECK_FILE, RUN_ERROR_FILE_NOT_VALID, 0);
     return PObject::ReturnInt(result, target->Zip(f, ArgStreamInt(args, 1)));

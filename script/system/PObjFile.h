@@ -13,6 +13,7 @@ public:
     ~PObjFile() override { Free(); }
 
     bool Release() override;
+    SFile* GetFileStream() const override { return m_current; }
 
     // The current stream, null when there is none.
     SFile* GetFile() const { return m_current; }

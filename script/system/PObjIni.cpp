@@ -113,7 +113,7 @@ bool IsOpened(P& self, ArgCell* args, void** result)
 
 bool LoadFile(P& self, ArgCell* args, void** result)
 {
-    SFile* file = OpenFileArg(args, 0);
+    SFile* file = PObject::GetOpenFileStream(PObject::GetArgObject(args, 0));
     if (!file)
         return CheckFailed(&self, CHECK_FILE, RUN_ERROR_FILE_NOT_VALID, 0);
     return PObject::ReturnBool(result, self.Ini().LoadFile(file));
@@ -130,10 +130,10 @@ bool LoadPath(P& self, ArgCell* args, void** result)
 bool LoadResource(P& self, ArgCell* args, void** result)
 {
     const char* name = Text(args, 0);
-    if (!HasProgramResource(&self, name, RESOURCE_TEXT))
+    if (!self.GetApp()->HasResource(name, RESOURCE_TEXT))
         return CheckFailed(&self, CHECK_RESOURCE, RUN_ERROR_NO_RESOURCE, 0);
     SFileMem text;
-    if (!LoadProgramResource(&self, &text, name, RESOURCE_TEXT))
+    if (!self.GetApp()->LoadResource(&text, name, RESOURCE_TEXT))
         return true;
     return PObject::ReturnBool(result, self.Ini().LoadFile(&text));
 }
@@ -173,7 +173,7 @@ bool SaveFile(P& self, ArgCell* args, void** result)
 {
     if (IsClosed(self))
         return NotInitialized(&self);
-    SFile* file = OpenFileArg(args, 0);
+    SFile* file = PObject::GetOpenFileStream(PObject::GetArgObject(args, 0));
     if (!file)
         return CheckFailed(&self, CHECK_FILE, RUN_ERROR_FILE_NOT_VALID, 0);
     return PObject::ReturnBool(result, self.Ini().SaveFile(file));

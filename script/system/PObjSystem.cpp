@@ -131,7 +131,7 @@ bool GetWindowsVersion(P& self, ArgCell* args, void** result)
 
 bool InstallFontFile(P& self, ArgCell* args, void** result)
 {
-    SFile* file = OpenFileArg(args, 0);
+    SFile* file = PObject::GetOpenFileStream(PObject::GetArgObject(args, 0));
     if (!file)
         return CheckFailed(&self, CHECK_FILE, RUN_ERROR_FILE_NOT_VALID, 0);
     return PObject::ReturnBool(result, ::InstallFontFile(Text(args, 1), file));

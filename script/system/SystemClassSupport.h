@@ -58,9 +58,6 @@ inline bool NotInitialized(const PObject* self)
     return CheckFailed(self, CHECK_OBJECT, RUN_ERROR_NOT_INITIALIZED, -1);
 }
 
-// The stream of the File argument i when it is open, else null.
-SFile* OpenFileArg(const ArgCell* args, int i);
-
 // The list of the StringArray argument i, null when there is none.
 SStringArray* StringListArg(const ArgCell* args, int i);
 
@@ -71,12 +68,6 @@ HIMAGELIST ImageListArg(const ArgCell* args, int i);
 // The window of the Dialog argument i, null when there is none or when the
 // dialog has no window.
 HWND DialogWindowArg(const ArgCell* args, int i);
-
-// The program's resources: whether the entry of name (in the kind's folder
-// when the name has none, kind -1: the name holds it) exists in the package
-// the name selects, and its bytes copied into target from the start.
-bool HasProgramResource(const PObject* self, const char* name, int kind);
-bool LoadProgramResource(const PObject* self, SFileMem* target, const char* name, int kind);
 
 // An Integer argument used as a stream position or count: beyond the 32-bit
 // range it reads as -1 (the end, or everything).

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ArraySupport.h"
+#include "PApp.h"
 #include "PObject.h"
 #include "ValueClassSupport.h"
 
@@ -86,7 +87,7 @@ public:
     // LoadStream (replaces the content by the lines of a stream).
     static bool LoadFile(Self& self, ArgCell* args, void** result)
     {
-        SFile* stream = FileArgStream(PObject::GetArgObject(args, 0));
+        SFile* stream = PObject::GetOpenFileStream(PObject::GetArgObject(args, 0));
         bool answer;
         if (!FileGuard(&self, stream != nullptr, &answer))
             return answer;
@@ -106,15 +107,14 @@ public:
     {
         SFileMem bytes;
         bool answer;
-        if (!ResourceGuard(&self, LoadTextResource(&self, PObject::GetArgString(args, 0), bytes), &answer))
+        if (!LoadResourceGuarded(&self, PObject::GetArgString(args, 0), RESOURCE_TEXT, &bytes, &answer))
             return answer;
-        bytes.Seek(0);
         return PObject::ReturnBool(result, Members::LoadStream(self, &bytes));
     }
 
     static bool SaveFile(Self& self, ArgCell* args, void** result)
     {
-        SFile* stream = FileArgStream(PObject::GetArgObject(args, 0));
+        SFile* stream = PObject::GetOpenFileStream(PObject::GetArgObject(args, 0));
         bool answer;
         if (!FileGuard(&self, stream != nullptr, &answer))
             return answer;

@@ -1,5 +1,6 @@
 #include "ArraySupport.h"
 
+#include "PApp.h"
 #include "ValueClassSupport.h"
 
 namespace {
@@ -48,17 +49,15 @@ int ArrayDims::Index(int count, int i, int j, int k, int l) const
     return IsValidIndex(index, count) ? index : -1;
 }
 
-// The File class wraps the SDK's streams; until it is part of the engine no
-// argument carries one, and the members treat every File as closed.
-SFile* FileArgStream(PObject* file)
+bool LoadResourceGuarded(const PObject* self, const char* name, int kind, SFile* stream, bool* answer)
 {
-    return nullptr;
-}
-
-// The program's resource package is read by the runtime's loader; a program
-// run without one has no text resources.
-bool LoadTextResource(PObject* self, const char* name, SFileMem& stream)
-{
+    PApp* app = self->GetApp();
+    if (!ResourceGuard(self, app && app->HasResource(name, kind), answer))
+        return false;
+    if (app->LoadResource(stream, name, kind))
+        return true;
+    // Listed but unreadable (a damaged package): the member answers false.
+    *answer = true;
     return false;
 }
 

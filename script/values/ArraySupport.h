@@ -61,10 +61,9 @@ struct ArrayDims {
     int Index(int count, int i, int j, int k, int l) const;
 };
 
-// The stream of a File argument, null when it has none or it is closed.
-SFile* FileArgStream(PObject* file);
-// The program's text resource name copied into stream; false when missing.
-bool LoadTextResource(PObject* self, const char* name, SFileMem& stream);
+// The program's resource name of kind copied into stream (rewound). A
+// missing resource is ResourceGuard's case: false, *answer as it says.
+bool LoadResourceGuarded(const PObject* self, const char* name, int kind, SFile* stream, bool* answer);
 // Writes stream's bytes to path through a temporary file in the same folder
 // that replaces the old file only once it is complete; false leaves the
 // old file as it was.

@@ -42,6 +42,14 @@ int PObjArray::_PArray::CompareElements(PObject* const& a, PObject* const& b, in
 {
     PObject* x = m_owner->Live(a);
     PObject* y = m_owner->Live(b);
+    // The searched object (or a clone's original) that a deleting walk has
+    // just deleted equals only its own references: read as null it would
+    // match every empty slot after it. An element whose object is gone
+    // still reads as an empty slot.
+    if (b && !y) {
+        int order = a == b ? 0 : (a < b ? -1 : 1);
+        return (mode & CMP_DESCENDING) ? -order : order;
+    }
     SValue answer;
     if (IsEventBound(m_owner, OBJECT_ARRAY_ON_COMPARE) &&
         PObject::FireEvent(m_owner, OBJECT_ARRAY_ON_COMPARE, &answer, 3, x, y, (int64_t)mode)) {

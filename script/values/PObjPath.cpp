@@ -1,6 +1,7 @@
 #include "PObjPath.h"
 
 #include "ObjectArguments.h"
+#include "PObjStringArray.h"
 #include "PObjectDefinition.h"
 #include "SStringArray.h"
 
@@ -9,7 +10,6 @@ namespace {
 typedef PObjPath P;
 
 const ClassTypeCode TYPE_PATH = 0x02505448;         // PTH
-const ClassTypeCode TYPE_STRINGARRAY = 0x02415253;  // ARS
 
 const PMemberParam kHasSlash[] = {IntParam("hasSlash", "true", 1, "bool")};
 const PMemberParam kForceNoSlash[] = {IntParam("forceNoSlash", "false", 0, "bool")};
@@ -95,7 +95,7 @@ bool GetFile(P& self, ArgCell* args, void** result)
 
 bool GetFileExtension(P& self, ArgCell* args, void** result)
 {
-    return ReturnText(result, self.GetPath().GetFileExtension(false, false));
+    return ReturnText(result, self.GetPath().GetFileExtension(false, true));
 }
 
 bool GetFileName(P& self, ArgCell* args, void** result)
@@ -123,24 +123,12 @@ bool GetPartCount(P& self, ArgCell* args, void** result)
     return PObject::ReturnInt(result, self.GetPath().GetPartCount());
 }
 
-// No StringArray class is built into this engine yet, so an array object
-// cannot be filled: the call fails rather than answer a count of parts it
-// did not store.
-bool AppendToArray(PObject* array, const SStringArray& parts)
-{
-    return false;
-}
-
 bool GetParts(P& self, ArgCell* args, void** result)
 {
-    PObject* array = ArgOfClass(args, 0, TYPE_STRINGARRAY);
+    PObjStringArray* array = ArgAs<PObjStringArray>(args, 0, TYPE_STRINGARRAY);
     if (!array)
         return MissingObject(&self, 0);
-    SStringArray parts;
-    int count = self.GetPath().GetParts(&parts);
-    if (!AppendToArray(array, parts))
-        return false;
-    return PObject::ReturnInt(result, count);
+    return PObject::ReturnInt(result, self.GetPath().GetParts(&array->Array()));
 }
 
 // The SDK's protocol keeps its "://"; scripts get the name alone.

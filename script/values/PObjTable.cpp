@@ -1,6 +1,7 @@
 #include "PObjTable.h"
 
 #include "ArraySupport.h"
+#include "PApp.h"
 #include "PObjectDefinition.h"
 #include "SFileMem.h"
 #include "ValueClassSupport.h"
@@ -141,7 +142,7 @@ bool LoadStream(B& self, ArgCell* args, void** result, SFile* stream)
 
 bool LoadFile(B& self, ArgCell* args, void** result)
 {
-    SFile* stream = FileArgStream(PObject::GetArgObject(args, 0));
+    SFile* stream = PObject::GetOpenFileStream(PObject::GetArgObject(args, 0));
     bool answer;
     if (!FileGuard(&self, stream != nullptr, &answer))
         return answer;
@@ -161,9 +162,8 @@ bool LoadResource(B& self, ArgCell* args, void** result)
 {
     SFileMem bytes;
     bool answer;
-    if (!ResourceGuard(&self, LoadTextResource(&self, Text(args, 0), bytes), &answer))
+    if (!LoadResourceGuarded(&self, Text(args, 0), RESOURCE_TABLE, &bytes, &answer))
         return answer;
-    bytes.Seek(0);
     return LoadStream(self, args, result, &bytes);
 }
 
@@ -186,7 +186,7 @@ bool SaveStream(B& self, ArgCell* args, SFile* stream)
 
 bool SaveFile(B& self, ArgCell* args, void** result)
 {
-    SFile* stream = FileArgStream(PObject::GetArgObject(args, 0));
+    SFile* stream = PObject::GetOpenFileStream(PObject::GetArgObject(args, 0));
     bool answer;
     if (!FileGuard(&self, stream != nullptr, &answer))
         return answer;

@@ -3,6 +3,7 @@
 #include "ObjectArguments.h"
 #include "PApp.h"
 #include "PObjectDefinition.h"
+#include "SFileMem.h"
 #include "SFilePath.h"
 #include "SFileSave.h"
 #include "SPath.h"
@@ -19,21 +20,6 @@ const int CHECK_FILE = 4;
 const int CHECK_RESOURCE = 8;
 const int RUN_ERROR_NO_RESOURCE = 3021;
 const int RUN_ERROR_FILE_NOT_VALID = 3022;
-
-// The open stream of a "File" object. No File class is built into this
-// engine yet, so no object offers one and the members treat every argument
-// as a file that is not open.
-SFile* OpenStreamOf(PObject* file)
-{
-    return nullptr;
-}
-
-// The text of a resource of kind "text". No resource package can be read
-// yet, so every resource is one the package does not hold.
-bool ReadTextResource(const PObject& self, const char* name, SString* text)
-{
-    return false;
-}
 
 // A member's failure with an argument the program may ask to have checked:
 // with the check on the call fails with its record, otherwise it answers
@@ -222,7 +208,7 @@ bool InsertAttribute(X& self, ArgCell* args, void** result)
 
 bool LoadFile(X& self, ArgCell* args, void** result)
 {
-    SFile* stream = OpenStreamOf(PObject::GetArgObject(args, 0));
+    SFile* stream = PObject::GetOpenFileStream(PObject::GetArgObject(args, 0));
     if (!stream)
         return Rejected(self, CHECK_FILE, RUN_ERROR_FILE_NOT_VALID, result);
     return PObject::ReturnBool(result, self.Document().LoadFile(stream));
@@ -238,10 +224,14 @@ bool LoadPath(X& self, ArgCell* args, void** result)
 
 bool LoadResource(X& self, ArgCell* args, void** result)
 {
-    SString text;
-    if (!ReadTextResource(self, Text(args, 0), &text))
+    const char* name = Text(args, 0);
+    PApp* app = self.GetApp();
+    if (!app || !app->HasResource(name, RESOURCE_TEXT))
         return Rejected(self, CHECK_RESOURCE, RUN_ERROR_NO_RESOURCE, result);
-    return PObject::ReturnBool(result, self.Document().SetText(text.GetBuffer()));
+    SFileMem bytes;
+    if (!app->LoadResource(&bytes, name, RESOURCE_TEXT))
+        return PObject::ReturnBool(result, false);
+    return PObject::ReturnBool(result, self.Document().LoadFile(&bytes));
 }
 
 bool New(X& self, ArgCell* args, void** result)
@@ -267,7 +257,7 @@ bool RemoveAttribute(X& self, ArgCell* args, void** result)
 
 bool SaveFile(X& self, ArgCell* args, void** result)
 {
-    SFile* stream = OpenStreamOf(PObject::GetArgObject(args, 0));
+    SFile* stream = PObject::GetOpenFileStream(PObject::GetArgObject(args, 0));
     if (!stream)
         return Rejected(self, CHECK_FILE, RUN_ERROR_FILE_NOT_VALID, result);
     return PObject::ReturnBool(result, self.Document().SaveFile(stream));

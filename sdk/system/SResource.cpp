@@ -55,11 +55,32 @@ bool ReadName(SFile* source, SString& name)
     return !source->IsEnd();
 }
 
-// A BlockStream of nothing is its block count 0 alone; Unzip reports both
-// that and a failure as 0 bytes, so the empty case is told apart first.
+// An entry name that reaches outside the package's folder: a drive or any
+// colon, a root, or a ".." step. The names come from a project's resource
+// list, which may come from someone else.
+bool LeavesFolder(const char* name)
+{
+    if (strchr(name, ':') || name[0] == '\\' || name[0] == '/')
+        return true;
+    const char* part = name;
+    for (;;) {
+        size_t length = strcspn(part, "\\/");
+        if (length == 2 && part[0] == '.' && part[1] == '.')
+            return true;
+        if (!part[length])
+            return false;
+        part += length + 1;
+    }
+}
+
+// An empty file is stored with size 0. Older packages hold it as a
+// BlockStream of nothing, its block count 0 alone; Unzip reports both that
+// and a failure as 0 bytes, so the empty cases are told apart first.
 bool UnzipWhole(SFile* packed, SFile* target)
 {
     packed->Begin();
+    if (packed->GetSize() == 0)
+        return true;
     if (packed->GetSize() == 4 && packed->ReadInt() == 0)
         return true;
     packed->Begin();
@@ -120,7 +141,7 @@ void SResource::SetFolder(const char* path)
 
 bool SResource::AddEntry(const char* name)
 {
-    if (m_form != FORM_FOLDER || !name || !*name || m_names.Find(name) >= 0)
+    if (m_form != FORM_FOLDER || !name || !*name || LeavesFolder(name) || m_names.Find(name) >= 0)
         return false;
     m_names.Add(name);
     return true;
@@ -153,7 +174,7 @@ int SResource::RemoveEntries(const char* prefix)
 
 bool SResource::RenameEntry(const char* newName, const char* oldName)
 {
-    if (m_form != FORM_FOLDER || !newName || !*newName || !oldName)
+    if (m_form != FORM_FOLDER || !newName || !*newName || LeavesFolder(newName) || !oldName)
         return false;
     int index = m_names.Find(oldName);
     if (index < 0 || m_names.Find(newName) >= 0)
@@ -207,9 +228,13 @@ bool SResource::ReadPackedEntry(SFile* file, int index, SFile* target)
     if (!HasKey() && !m_compressed)
         return size == 0 || target->WriteFile(file, size) == size;
 
+    // An empty entry is an empty file in every form: nothing to unscramble
+    // or unpack.
+    if (size == 0)
+        return true;
     SFileMem stored;
     stored.New(0);
-    if (size > 0 && stored.WriteFile(file, size) != size)
+    if (stored.WriteFile(file, size) != size)
         return false;
     stored.Begin();
     if (HasKey() && !stored.Decrypt(&m_key, -1, nullptr))
@@ -344,6 +369,8 @@ bool SResource::WriteEntries(SFile* target, bool compress, const char* excludedP
         SString name = m_names.Get(i);
         if (excludedPrefix && *excludedPrefix && HasPrefix(name, excludedPrefix))
             continue;
+        if (LeavesFolder(TextOf(name)))
+            return false;
         if (!WriteEntry(target, name, compress))
             return false;
     }
@@ -367,7 +394,7 @@ bool SResource::WriteEntry(SFile* target, const SString& name, bool compress)
         if (rawSize > 0 && raw.WriteFile(&file, rawSize) != rawSize)
             return false;
         raw.Begin();
-        if (rawSize == 0 ? !WriteU32(&stored, 0) : stored.Zip(&raw) <= 0)
+        if (rawSize > 0 && stored.Zip(&raw) <= 0)
             return false;
     } else if (rawSize > 0 && stored.WriteFile(&file, rawSize) != rawSize) {
         return false;

@@ -12,6 +12,7 @@
 #include "PBug.h"
 #include "PBuild.h"
 #include "PProject.h"
+#include "SMessageBox.h"
 
 namespace {
 
@@ -30,6 +31,14 @@ void PrintBugs(const PBuildOutcome& outcome)
     }
 }
 
+// A command-line build has nobody to press a button: every box the build
+// shows (a bad constant name) is written out and answered OK.
+int BoxToStandardError(HWND owner, const char* text, const char* caption, UINT type)
+{
+    fprintf(stderr, "%s: %s\n", caption, text);
+    return IDOK;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -38,6 +47,7 @@ int main(int argc, char** argv)
         printf("usage: build_project <project.mvk> [version] [runtime folder]\n");
         return 1;
     }
+    SetSdkMessageBoxFunction(BoxToStandardError);
     PProject project;
     if (!project.Load(argv[1])) {
         printf("The project %s cannot be opened.\n", argv[1]);

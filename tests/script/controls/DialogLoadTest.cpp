@@ -208,6 +208,24 @@ TEST_P(DialogLoadTest, AMenuFileBecomesTheBarWhoseItemsReachTheScript)
     EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
 }
 
+// A package found by its name before a colon, and a name that gives its own
+// folder, find the entries the program's own package holds.
+TEST_P(DialogLoadTest, NamedPackagesAndOwnFoldersFindTheSameEntries)
+{
+    host.SetOptions(0);
+    host.App().SetNamedPackage("pack", &package);
+    std::string named = std::string("pack:") + GetParam().resource;
+    ASSERT_EQ(1, Number("Load", {Text(named.c_str())})) << host.Errors();
+    EXPECT_EQ("4 One Two 12first", Answer("Controls"));
+    for (const char* menu : {"pack:main.mnu", "PACK:menu\\main.mnu", "menu\\main.mnu", "main.mnu"})
+        EXPECT_EQ("2 &File", Answer("LoadMenu", {Text(menu)})) << menu;
+    for (const char* menu : {"pack:none.mnu", "other:main.mnu", "pack:dialog\\main.mnu"})
+        EXPECT_EQ("null", Answer("LoadMenu", {Text(menu)})) << menu;
+    host.App().SetNamedPackage("pack", nullptr);
+    EXPECT_EQ("null", Answer("LoadMenu", {Text("pack:main.mnu")}));
+    EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
+}
+
 TEST_P(DialogLoadTest, MissingResourcesAndForeignHandlersLoadNothing)
 {
     host.SetOptions(0);

@@ -10,8 +10,10 @@
 
 #include "ClassProgramFixture.h"
 #include "SBinaryCtrl.h"
+#include "SDisk.h"
 #include "SFileMem.h"
 #include "SLabelCtrl.h"
+#include "SResource.h"
 
 using scripthost::Int;
 using scripthost::Text;
@@ -190,6 +192,26 @@ TEST_F(ValueControlsTest, ChecksReportWhenAsked)
         EXPECT_EQ(c.code, ErrorOfCall(c.function)) << c.function;
 }
 #endif
+
+// The label's and the binary view's resource of a package found by name.
+TEST_F(ValueControlsTest, ResourcesOfANamedPackage)
+{
+    std::string folder = testpaths::TempDir() + "pack\\";
+    SDisk disk;
+    disk.DeleteFolder(folder.c_str(), true);
+    ASSERT_TRUE(disk.CreateFolder((folder + "text").c_str(), true));
+    SFileMem text;
+    text.Write("from pack");
+    ASSERT_TRUE(text.SavePath((folder + "text\\none").c_str()));
+    SResource pack;
+    pack.SetFolder(folder.c_str());
+    ASSERT_TRUE(pack.AddEntry("text\\none"));
+    host.App().SetNamedPackage("pack", &pack);
+    EXPECT_EQ("1from pack", Answer("LabelMissingResource"));
+    EXPECT_EQ(1, Number("BinaryMissingResource"));
+    host.App().SetNamedPackage("pack", nullptr);
+    EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
+}
 
 TEST_F(ValueControlsTest, UnusableSourcesAndMissingWindowsDoNothing)
 {

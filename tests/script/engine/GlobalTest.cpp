@@ -10,6 +10,8 @@
 #include "PObjGlobal.h"
 #include "PObjectDefinition.h"
 #include "ScriptCall.h"
+#include "SMessageBox.h"
+#include "SdkStartup.h"
 
 using namespace enginetest;
 using scripthost::Describe;
@@ -31,7 +33,7 @@ protected:
     void TearDown() override
     {
         PObject::DeleteObject(global, true);
-        PObjGlobal::SetMessageBoxFunction(nullptr);
+        SetSdkMessageBoxFunction(nullptr);
         EngineTest::TearDown();
     }
 
@@ -128,19 +130,19 @@ std::string g_boxText;
 std::string g_boxCaption;
 int g_boxFlags;
 
-int AbortBox(const char* text, const char* caption, int buttons, int icon)
+int AbortBox(HWND owner, const char* text, const char* caption, UINT type)
 {
     g_boxCalls++;
     g_boxText = text;
     g_boxCaption = caption;
-    g_boxFlags = buttons | icon;
+    g_boxFlags = type;
     return 3;
 }
 
 TEST_F(GlobalTest, MessageBoxGoesThroughTheReplaceableFunction)
 {
     g_boxCalls = 0;
-    PObjGlobal::SetMessageBoxFunction(AbortBox);
+    SetSdkMessageBoxFunction(AbortBox);
     SValue got = Call(PObjGlobal::MESSAGE_BOX,
                       {Text("Go on?"), Text("Title"), Int(MB_ABORTRETRYIGNORE), Int(MB_ICONQUESTION)});
     EXPECT_EQ(3, got.GetInteger());
@@ -148,6 +150,23 @@ TEST_F(GlobalTest, MessageBoxGoesThroughTheReplaceableFunction)
     EXPECT_EQ("Go on?", g_boxText);
     EXPECT_EQ("Title", g_boxCaption);
     EXPECT_EQ(MB_ABORTRETRYIGNORE | MB_ICONQUESTION, g_boxFlags);
+}
+
+// The show command is what the program's start gave the SDK; the process's
+// start-up record (here without a show flag, which read as "show") is
+// not asked.
+TEST_F(GlobalTest, ApplicationShowIsTheShowCommandTheSdkWasGiven)
+{
+    STARTUPINFOA info = {};
+    info.cb = sizeof(info);
+    GetStartupInfoA(&info);
+    for (int command : {SW_HIDE, SW_SHOW}) {
+        InitSdkCore(GetModuleHandleA(nullptr), command, false);
+        SValue got = Call(PObjGlobal::GET_APPLICATION_SHOW, {});
+        EXPECT_EQ(command != 0 ? 1 : 0, got.GetInteger())
+            << "show command " << command << ", start-up flags " << info.dwFlags << " show " << info.wShowWindow;
+        UninitSdk();
+    }
 }
 
 TEST_F(GlobalTest, SleepWaitsWithTheSystemAndNeverForANegativeTime)

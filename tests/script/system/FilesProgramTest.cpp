@@ -118,6 +118,11 @@ TEST_F(FilesProgramTest, ResourcesOfTheProgramPackage)
             programtest::ExpectResults(fresh, {
                 {"Resources", {}, Text("129 hello resource 000 1from package|0")},
             });
+            // Once a package goes by the name "other", its entries are found.
+            fresh.App().SetNamedPackage("Other", &package);
+            programtest::ExpectResults(fresh, {
+                {"Resources", {}, Text("129 hello resource 001 1from package|0")},
+            });
             continue;
         }
 #if MIVOKA_DIAGNOSTIC

@@ -50,6 +50,16 @@ TEST_F(ArrayProgramTest, HandlersThatChangeTheArrayMidMember)
         {"DeleteWith", {Int(7)}, "d0 0"},
         {"DeadElement", {}, "02"},
         {"SplitAndSort", {Text("ccc,a,bb")}, "a|bb|ccc"},
+        // Once the searched object is deleted, the empty slots after it do
+        // not match it.
+        {"DeleteFoundOf", {Int(0), Int(0), Int(0)}, "1:---"},
+        {"DeleteFoundOf", {Int(0), Int(1), Int(0)}, "1:--y"},
+        {"DeleteFoundOf", {Int(1), Int(0), Int(0)}, "1:--"},
+        {"DeleteFoundOf", {Int(1), Int(1), Int(0)}, "1:-y"},
+        {"DeleteFoundOf", {Int(0), Int(0), Int(1)}, "1:---"},
+        {"DeleteFoundOf", {Int(0), Int(1), Int(1)}, "1:--y"},
+        {"DeleteFoundOf", {Int(1), Int(0), Int(1)}, "1:--"},
+        {"DeleteFoundOf", {Int(1), Int(1), Int(1)}, "1:-y"},
     };
     for (const Expectation& e : table)
         EXPECT_EQ(Answer(e.function, e.args), e.want) << e.function;

@@ -122,8 +122,7 @@ TEST_F(SResourceTest, PackagesHaveTheirExactBytes)
 }
 
 // A compressed entry stores its BlockStream (keyed, when there is a key) and
-// records the BlockStream's length; an empty file is a BlockStream of no
-// blocks.
+// records the BlockStream's length; an empty file is stored with size 0.
 TEST_F(SResourceTest, CompressedEntriesAreKeyedBlockStreams)
 {
     std::string key = "k3y-of-the-build-32-bytes-long!!";
@@ -149,7 +148,74 @@ TEST_F(SResourceTest, CompressedEntriesAreKeyedBlockStreams)
     ASSERT_EQ(int(data.size()), block.Unzip(&raw));
     EXPECT_EQ(data, Bytes(raw));
     std::string rest = bytes.substr(at + stored);
-    EXPECT_EQ(U32(4) + "text\\empty.txt" + '\0' + WithKey(U32(0), key) + U32(0xFFFFFFFFu), rest);
+    EXPECT_EQ(U32(0) + "text\\empty.txt" + '\0' + U32(0xFFFFFFFFu), rest);
+}
+
+std::string Zipped(const std::string& data)
+{
+    SFileMem raw, packed;
+    raw.SetData(data.data(), int(data.size()));
+    raw.Begin();
+    packed.New(0);
+    EXPECT_GT(packed.Zip(&raw), 0);
+    return Bytes(packed);
+}
+
+// A compressed package of another writer keeping to the format, with an
+// empty file of size 0 between two others, and one as this system's
+// earlier builds wrote it (the empty file a BlockStream of no blocks):
+// every reader gives all three files.
+TEST_F(SResourceTest, EmptyEntriesOfCompressedPackagesReadAsEmptyFiles)
+{
+    std::string a = "first file\r\n", b = std::string(3000, 'b');
+    for (const std::string& empty : {std::string(), U32(0)}) {
+        std::string what = empty.empty() ? "size 0" : "size 4";
+        std::string bytes = "SRES" + U32(1) + U32(uint32_t(Zipped(a).size())) + "text\\a.txt" + '\0' + Zipped(a) +
+                            U32(uint32_t(empty.size())) + "text\\e.txt" + '\0' + empty +
+                            U32(uint32_t(Zipped(b).size())) + "text\\b.txt" + '\0' + Zipped(b) + U32(0xFFFFFFFFu);
+        std::string path = folder + "other.bin";
+        WriteFileBytes(path, bytes);
+        SResource file, memory;
+        ASSERT_TRUE(file.OpenPackage(path.c_str(), 0)) << what;
+        SFileMem source;
+        source.SetData(bytes.data(), int(bytes.size()));
+        source.Begin();
+        ASSERT_TRUE(memory.LoadPackage(&source)) << what;
+        for (SResource* reader : {&file, &memory}) {
+            const char* form = reader == &file ? " file" : " memory";
+            SFileMem gotA, gotE, gotB;
+            gotE.Write("?");
+            ASSERT_TRUE(reader->ReadEntry(&gotA, "text\\a.txt", true)) << what << form;
+            ASSERT_TRUE(reader->ReadEntry(&gotE, "text\\e.txt", true)) << what << form;
+            ASSERT_TRUE(reader->ReadEntry(&gotB, "text\\b.txt", true)) << what << form;
+            EXPECT_EQ(a, Bytes(gotA)) << what << form;
+            EXPECT_EQ("?", Bytes(gotE)) << what << form;
+            EXPECT_EQ(b, Bytes(gotB)) << what << form;
+        }
+    }
+}
+
+// Entry names come from a project's resource list: one that leaves the
+// folder is refused, and a package is never written with one.
+TEST_F(SResourceTest, NamesThatLeaveTheFolderAreRefused)
+{
+    WriteFileBytes(folder + "text\\in.txt", "in");
+    for (const char* name : {"..\\x.txt", "a\\..\\..\\x.txt", "C:\\x.txt", "\\x.txt", "text/../../x.txt",
+                             "res:x.txt"}) {
+        SResource resources;
+        resources.SetFolder(folder.c_str());
+        EXPECT_FALSE(resources.AddEntry(name)) << name;
+        ASSERT_TRUE(resources.AddEntry("text\\in.txt"));
+        EXPECT_FALSE(resources.RenameEntry(name, "text\\in.txt")) << name;
+        EXPECT_TRUE(resources.HasEntry("text\\in.txt"));
+        SFileMem out;
+        ASSERT_TRUE(resources.WritePackage(&out, true, nullptr));
+        EXPECT_EQ(std::string::npos, Bytes(out).find("x.txt")) << name;
+    }
+    SResource names;
+    names.SetFolder(folder.c_str());
+    for (const char* name : {"text\\..name.txt", "text\\a..b.txt", "text\\in.txt"})
+        EXPECT_TRUE(names.AddEntry(name)) << name << " stays inside";
 }
 
 // Every package written loads back through every reader that takes it:
