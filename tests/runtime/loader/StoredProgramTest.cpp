@@ -78,7 +78,7 @@ TEST(StoredProgramTest, GeneratedNamesFollowTheirRules)
         const char* stored;
     } cases[] = {
         {"#00000005", "_00000005"}, {"Button.#3e03", "Button._3e03"}, {"Button.OnClick", "Button.OnClick"},
-        {"Plain", "Plain"}, {"a.b.#c", "a.b.#c"},
+        {"Plain", "Plain"}, {"a.b.#c", "a.b.#c"}, {"#a.#b", "_a._b"}, {"#a.b", "_a.b"},
     };
     for (const Case& c : cases)
         EXPECT_STREQ(c.stored, PApp::FinalName(SString(c.name)).GetBuffer()) << c.name;

@@ -6,6 +6,8 @@
 #include "PApp.h"
 #include "PObjDll.h"
 #include "ScriptCall.h"
+#include "SFilePath.h"
+#include "SResource.h"
 #include "ScriptHost.h"
 #include "TestPaths.h"
 
@@ -118,6 +120,36 @@ TEST_F(DllClassTest, TextsArePrivateCopiesAndModesAndOpeningBehave)
     SValue opened;
     EXPECT_TRUE(host.Call("Open", {Text("no-such-library.dll")}, &opened));
     EXPECT_EQ(0, opened.GetInteger());
+}
+
+// A library of the program's own package, of one found by name, and by a
+// name that gives its folder; a missing one opens nothing.
+TEST_F(DllClassTest, OpenResourceFindsTheLibraryInEveryPackage)
+{
+    SFilePath library;
+    ASSERT_TRUE(library.Open(MIVOKA_CALLTARGET, false, false, true, true));
+    SResource package;
+    ASSERT_TRUE(package.LoadPackage(nullptr));
+    ASSERT_TRUE(package.AddStream(&library, "dll\\target.dll"));
+    ASSERT_TRUE(host.Stop());
+    ASSERT_TRUE(host.Start(&package)) << host.Errors();
+    host.SetOptions(0);
+    host.App().SetNamedPackage("libs", &package);
+    struct Case {
+        const char* name;
+        int opened;
+    } cases[] = {
+        {"target.dll", 1}, {"libs:target.dll", 1}, {"dll\\target.dll", 1}, {"LIBS:dll\\target.dll", 1},
+        {"none.dll", 0}, {"other:target.dll", 0}, {"libs:text\\target.dll", 0},
+    };
+    for (const Case& c : cases) {
+        SValue opened, closed;
+        ASSERT_TRUE(host.Call("OpenResource", {Text(c.name)}, &opened)) << c.name << host.Errors();
+        EXPECT_EQ(c.opened, opened.GetInteger()) << c.name;
+        ASSERT_TRUE(host.Call("Close", {}, &closed));
+    }
+    host.App().SetNamedPackage("libs", nullptr);
+    EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
 }
 
 TEST_F(DllClassTest, ACallWithoutALibraryFailsOnlyWhenTheCheckIsOn)
