@@ -8,10 +8,12 @@
 
 #include <string>
 
+#include "ByteMutation.h"
 #include "PObjCursor.h"
 #include "PObjImage.h"
 #include "ProgramTestSupport.h"
 #include "SDisk.h"
+#include "SFileMem.h"
 #include "SResource.h"
 #include "SdkStartup.h"
 
@@ -147,6 +149,34 @@ TEST_F(GraphicsProgramTest, ResourcesOfTheProgram)
     programtest::ExpectResults(fresh, {
         {"Resources", {}, Text("1812550 08 13814 1101 0 0,0,255,255 255,0,0,255 255,255,255,255")},
     });
+}
+
+// Carriers whose pixels were damaged at random: DecodeFile either refuses
+// or writes no more than the pixels after the count can carry.
+TEST(GraphicsCarrierMutation, DamagedCarriersNeverOverreach)
+{
+    InitSdk(GetModuleHandleA(nullptr), SW_SHOWNORMAL, false, false, false);
+    MutationRandom random(3407);
+    for (int round = 0; round < 300 && !testing::Test::HasFailure(); ++round) {
+        SImage carrier;
+        ASSERT_TRUE(carrier.Create(1 + random.Below(12), 1 + random.Below(12), BitsToPixelFormat(32)));
+        std::string payload(size_t(random.Below(40)), 'x');
+        SFileMem source;
+        source.SetData(payload.data(), int(payload.size()));
+        source.Begin();
+        ASSERT_TRUE(carrier.EncodeFile(&source)) << "round " << round;
+        int width = carrier.GetWidth(), height = carrier.GetHeight();
+        for (int damage = 1 + random.Below(4); damage > 0; --damage)
+            carrier.SetPixel(random.Below(width), random.Below(height), Gdiplus::ARGB(random.Next() | 0xFF000000u));
+        SFileMem out;
+        bool decoded = carrier.DecodeFile(&out);
+        int capacity = width * height * 2 - 4;
+        if (decoded)
+            EXPECT_LE(out.GetSize(), capacity) << "round " << round;
+        else
+            EXPECT_EQ(out.GetSize(), 0) << "a refused carrier writes nothing, round " << round;
+    }
+    UninitSdk();
 }
 
 #if MIVOKA_DIAGNOSTIC
