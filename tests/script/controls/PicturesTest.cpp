@@ -130,6 +130,12 @@ TEST_F(PicturesTest, FontAndCursorReachTheirControls)
     HFONT font = Object<PObjFont>("font")->GetHandle();
     ASSERT_NE(font, nullptr);
     EXPECT_EQ((HFONT)SendMessageA(Handle(7), WM_GETFONT, 0, 0), font);
+    // A changed font moves its windows to the new handle before the old goes.
+    Answer("GrowFont");
+    HFONT grown = Object<PObjFont>("font")->GetHandle();
+    EXPECT_NE(grown, font);
+    EXPECT_EQ((HFONT)SendMessageA(Handle(7), WM_GETFONT, 0, 0), grown);
+    font = grown;
 
     HCURSOR cursor = Object<PObjCursor>("cur")->GetCursor().GetHandle();
     ICONINFO info = {};
