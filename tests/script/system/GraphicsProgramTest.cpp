@@ -114,6 +114,23 @@ TEST_F(GraphicsProgramTest, PaintDrawsAndLetsGoOfFreedPictures)
     EXPECT_GT(right - left, 20) << "one unwrapped line";
 }
 
+TEST_F(GraphicsProgramTest, PaintOnADeviceContext)
+{
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 10, 10);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    EXPECT_EQ(Run("OnDeviceContext", {Int((int64_t)(intptr_t)dc)}), "11 1255 0");
+    EXPECT_EQ(GetPixel(dc, 2, 2), RGB(255, 0, 0)) << "SetPixel";
+    EXPECT_EQ(GetPixel(dc, 5, 6), RGB(0, 0, 255)) << "Line";
+    EXPECT_EQ(GetPixel(dc, 5, 9), RGB(0, 0, 255)) << "Erase";
+    EXPECT_EQ(GetPixel(dc, 5, 4), RGB(0, 0, 0)) << "untouched";
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+}
+
 TEST_F(GraphicsProgramTest, FontsCursorsListsAndClipboard)
 {
     programtest::ExpectResults(host, {
