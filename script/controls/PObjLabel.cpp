@@ -105,6 +105,7 @@ bool LoadResource(P& self, ArgCell* args, void** result)
     return LoadResourceMember(self, self.Ctrl(), args, result, ShowText);
 }
 
+// The background picture's draw mode is not built yet: its rows do nothing.
 const PControlMember<P> kHandlers[] = {
     nullptr,      nullptr,      GetAlign,     GetBackColorMember<P>, nullptr,  GetHorzAlign,
     GetTextColorMember<P>, GetVertAlign, LoadFile,     LoadPath,     LoadResource, SetAlign,

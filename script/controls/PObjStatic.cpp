@@ -36,6 +36,7 @@ bool SetEdge(P& self, ArgCell* args, void** result)
     return true;
 }
 
+// The background picture's draw mode is not built yet: its rows do nothing.
 const PControlMember<P> kHandlers[] = {
     nullptr, nullptr, GetBackColorMember<P>, nullptr, SetBackColorMember<P>, SetBackImageMember<P>, nullptr, SetEdge,
 };

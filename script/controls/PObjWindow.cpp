@@ -53,6 +53,7 @@ bool SetBackImage(PObjWindow& self, ArgCell* args, void** result)
     return windowmembers::SetBackImage(self, *self.GetWindow(), args, result);
 }
 
+// The background picture's draw mode is not built yet: its rows do nothing.
 const PControlMember<PObjWindow> kHandlers[] = {
     nullptr, nullptr, GetBackColor, nullptr, SetBackColor, SetBackImage, nullptr,
 };
