@@ -65,6 +65,12 @@ bool SetBackColorAndRedraw(P& self, ArgCell* args, void** result)
 }
 
 template <class P>
+bool SetBackImageMember(P& self, ArgCell* args, void** result)
+{
+    return windowmembers::SetBackImage(self, self.Ctrl(), args, result);
+}
+
+template <class P>
 bool GetTextColorMember(P& self, ArgCell* args, void** result)
 {
     return ColorRefToArg(self, args, 0, self.Ctrl().GetTextColor(), result);

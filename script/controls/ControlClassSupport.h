@@ -18,7 +18,6 @@ const ClassTypeCode TYPE_WINDOW = 0x02574E44;     // WND
 const ClassTypeCode TYPE_RECTANGLE_ARG = 0x02524331;  // RC1
 const ClassTypeCode TYPE_POINT_ARG = 0x02505431;  // PT1
 const ClassTypeCode TYPE_SIZE_ARG = 0x02535A31;   // SZ1
-const ClassTypeCode TYPE_CURSOR = 0x02435552;     // CUR
 const ClassTypeCode TYPE_TOOLBAR = 0x02544F42;    // TOB
 
 // The event results of the Global class.

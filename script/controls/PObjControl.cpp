@@ -136,9 +136,7 @@ bool GetTooltipText(PObject& self, SWnd& window, ArgCell* args, void** result)
 
 bool SetFont(PObject& self, SWnd& window, ArgCell* args, void** result)
 {
-    // The script class Font has no font to give yet: every argument sets
-    // the system font.
-    window.SetFont(nullptr, true);
+    window.SetFont(FontArg(args, 0), true);
     return true;
 }
 

@@ -253,7 +253,7 @@ namespace wm = windowmembers;
 constexpr Handler W(PWindowMember shared) { return Handler{shared, nullptr, false}; }
 constexpr Handler D(PDialogMember own) { return Handler{nullptr, own, false}; }
 constexpr Handler Free(PDialogMember own) { return Handler{nullptr, own, true}; }
-// A method whose class (Image) has nothing to give yet.
+// A method not built yet: the background picture's draw mode.
 constexpr Handler None() { return Handler{nullptr, nullptr, false}; }
 
 const Handler kHandlers[] = {
@@ -271,7 +271,7 @@ const Handler kHandlers[] = {
     D(LoadMenuPath), D(LoadMenuResource), Free(LoadPath), Free(LoadResource), D(Maximize), D(MessageBox), D(Minimize),
     W(wm::Move), Free(New), W(wm::PointToClient), W(wm::PointToScreen), W(wm::RectToClient),
     W(wm::RectToScreen), W(wm::Redraw), D(ResetRegistryPositions), W(wm::Resize), D(Restore),
-    D(SetAlwaysOnTop), W(wm::SetAutoSize), W(wm::SetBackColor), None(), None(), W(wm::SetCaption),
+    D(SetAlwaysOnTop), W(wm::SetAutoSize), W(wm::SetBackColor), W(wm::SetBackImage), None(), W(wm::SetCaption),
     W(wm::SetClientHeight), D(SetClientMaxSize), D(SetClientMinSize), W(wm::SetClientSize),
     W(wm::SetClientWidth), W(wm::SetCursor), W(wm::SetExStyle), W(wm::SetFocus), W(wm::SetHeight),
     D(SetIcon), D(SetMaxSize), D(SetMenu), D(SetMinSize), W(wm::SetMouse), Free(SetName), W(wm::SetRect),

@@ -447,11 +447,17 @@ bool SetClientMinSize(PObjDialog& self, ArgCell* args, void** result)
 
 bool SetIcon(PObjDialog& self, ArgCell* args, void** result)
 {
-    // The script class Image has no picture to give yet: after the
-    // argument's check nothing changes and no result is set.
     bool failed = false;
     RequiredArg(&self, args, 0, TYPE_IMAGE, &failed);
-    return !failed;
+    if (failed)
+        return false;
+    SImage* picture = PictureArg(args, 0);
+    HICON icon = picture ? picture->CreateIcon() : nullptr;
+    if (!icon)
+        return true;
+    // The dialog owns the icon from here and frees it when it is replaced.
+    Window(self).SetIcon(icon);
+    return PObject::ReturnBool(result, true);
 }
 
 bool SetMaxSize(PObjDialog& self, ArgCell* args, void** result)

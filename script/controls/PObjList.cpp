@@ -260,16 +260,16 @@ bool ScrollPage(P& self, ArgCell* args, void** result)
     return true;
 }
 
-// No ImageList object has a native list to give yet: both set none.
+// The list shows the lists without owning them; no ImageList removes one.
 bool SetImageList(P& self, ArgCell* args, void** result)
 {
-    self.Ctrl().SetImageList(nullptr);
+    self.Ctrl().SetImageList(ImageListArg(args, 0));
     return true;
 }
 
 bool SetImageListAlt(P& self, ArgCell* args, void** result)
 {
-    self.Ctrl().SetSecondImageList(nullptr);
+    self.Ctrl().SetSecondImageList(ImageListArg(args, 0));
     return true;
 }
 

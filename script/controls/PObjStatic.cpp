@@ -36,10 +36,9 @@ bool SetEdge(P& self, ArgCell* args, void** result)
     return true;
 }
 
-// The background image needs the script class Image, which has no picture
-// to give yet: its three rows do nothing.
+// The background picture's draw mode is not built yet: its rows do nothing.
 const PControlMember<P> kHandlers[] = {
-    nullptr, nullptr, GetBackColorMember<P>, nullptr, SetBackColorMember<P>, nullptr, nullptr, SetEdge,
+    nullptr, nullptr, GetBackColorMember<P>, nullptr, SetBackColorMember<P>, SetBackImageMember<P>, nullptr, SetEdge,
 };
 static_assert(sizeof(kHandlers) / sizeof(kHandlers[0]) == P::MEMBER_COUNT, "one handler per method");
 

@@ -128,11 +128,10 @@ bool IsItemVisible(P& self, ArgCell* args, void** result)
     return PObject::ReturnBool(result, self.Ctrl().SendMessage(TB_ISBUTTONHIDDEN, (WPARAM)ArgLow32(args, 0)) == 0);
 }
 
-// The ImageList class has no image list to give yet: the tool bar loses its
-// list, as it does for a missing argument.
+// The tool bar shows the list without owning it; no ImageList removes it.
 bool SetImageList(P& self, ArgCell* args, void** result)
 {
-    self.Ctrl().SetImageList(nullptr);
+    self.Ctrl().SetImageList(ImageListArg(args, 0));
     return true;
 }
 

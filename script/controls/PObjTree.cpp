@@ -629,8 +629,7 @@ bool SetChildItemCheck(P& self, ArgCell* args, void** result)
     return true;
 }
 
-// The ImageList class is not there yet: no argument carries a list, and the
-// tree's list is removed.
+// The tree shows the list without owning it; no ImageList removes it.
 bool SetImageList(P& self, ArgCell* args, void** result)
 {
     self.Ctrl().SetImageList(ImageListArg(args, 0));

@@ -48,10 +48,14 @@ bool SetBackColor(PObjWindow& self, ArgCell* args, void** result)
     return windowmembers::SetBackColor(self, *self.GetWindow(), args, result);
 }
 
-// The background image needs the script class Image, which has no picture
-// to give yet: those three rows do nothing.
+bool SetBackImage(PObjWindow& self, ArgCell* args, void** result)
+{
+    return windowmembers::SetBackImage(self, *self.GetWindow(), args, result);
+}
+
+// The background picture's draw mode is not built yet: its rows do nothing.
 const PControlMember<PObjWindow> kHandlers[] = {
-    nullptr, nullptr, GetBackColor, nullptr, SetBackColor, nullptr, nullptr,
+    nullptr, nullptr, GetBackColor, nullptr, SetBackColor, SetBackImage, nullptr,
 };
 
 SWnd* MakeWindow()

@@ -307,9 +307,7 @@ bool SetClientWidth(PObject& self, SWnd& window, ArgCell* args, void** result)
 
 bool SetCursor(PObject& self, SWnd& window, ArgCell* args, void** result)
 {
-    // The script class Cursor has no cursor to give yet: every argument
-    // clears the window's cursor.
-    window.SetCursor(nullptr);
+    window.SetCursor(CursorArg(args, 0));
     return true;
 }
 
@@ -386,6 +384,14 @@ bool SetBackColor(PObject& self, SWnd& window, ArgCell* args, void** result)
 {
     PObjColor* color = ArgAs<PObjColor>(args, 0, TYPE_COLOR);
     window.SetBackColor(color ? color->ToColorRef() : SDK_COLOR_NONE);
+    return true;
+}
+
+bool SetBackImage(PObject& self, SWnd& window, ArgCell* args, void** result)
+{
+    SImage* picture = PictureArg(args, 0);
+    if (picture)
+        window.SetBackgroundImage(picture, -1, nullptr, SDK_COLOR_NONE, true);
     return true;
 }
 

@@ -63,6 +63,9 @@ bool ShowCursor(PObject& self, SWnd& window, ArgCell* args, void** result);
 // The background colour, shared by Dialog and Window.
 bool GetBackColor(PObject& self, SWnd& window, ArgCell* args, void** result);
 bool SetBackColor(PObject& self, SWnd& window, ArgCell* args, void** result);
+// A copy of the Image's picture becomes the background, drawn in the
+// window's current mode, with no key colour.
+bool SetBackImage(PObject& self, SWnd& window, ArgCell* args, void** result);
 
 }  // namespace windowmembers
 

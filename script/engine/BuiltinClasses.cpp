@@ -20,12 +20,17 @@
 #include "PObjXml.h"
 
 #include "PObjClipboard.h"
+#include "PObjCursor.h"
 #include "PObjDisk.h"
 #include "PObjFile.h"
+#include "PObjFont.h"
+#include "PObjImage.h"
+#include "PObjImageList.h"
 #include "PObjIni.h"
 #include "PObjKeyboard.h"
 #include "PObjMenu.h"
 #include "PObjMouse.h"
+#include "PObjPaint.h"
 #include "PObjRegistry.h"
 #include "PObjSelector.h"
 #include "PObjSystem.h"
@@ -101,12 +106,12 @@ const PBuiltinClass kBuiltinClasses[] = {
     {"File",         0x0246494C,  6, -1, true , false, PObjFile::NewInstance, nullptr, PObjFile::GetMembers(), PObjFile::GetMemberCount()},  // 39 FIL
     {"Ini",          0x02494E49,  6, -1, true , false, PObjIni::NewInstance, nullptr, PObjIni::GetMembers(), PObjIni::GetMemberCount()},  // 40 INI
     {"Xml",          0x02584D4C,  6, -1, true , false, PObjXml::NewInstance, PObjXml::DefineConstants, PObjXml::GetMembers(), PObjXml::GetMemberCount()},  // 41 XML
-    {"Cursor",       0x02435552,  2, -1, true , false, nullptr, nullptr, nullptr, 0},  // 42 CUR
-    {"Font",         0x02464E54,  7, -1, true , false, nullptr, nullptr, nullptr, 0},  // 43 FNT
-    {"Image",        0x02494D47,  7, -1, true , false, nullptr, nullptr, nullptr, 0},  // 44 IMG
-    {"ImageList",    0x02494C53,  7, -1, true , false, nullptr, nullptr, nullptr, 0},  // 45 ILS
+    {"Cursor",       0x02435552,  2, -1, true , false, PObjCursor::NewInstance, PObjCursor::DefineConstants, PObjCursor::GetMembers(), PObjCursor::GetMemberCount()},  // 42 CUR
+    {"Font",         0x02464E54,  7, -1, true , false, PObjFont::NewInstance, PObjFont::DefineConstants, PObjFont::GetMembers(), PObjFont::GetMemberCount()},  // 43 FNT
+    {"Image",        0x02494D47,  7, -1, true , false, PObjImage::NewInstance, PObjImage::DefineConstants, PObjImage::GetMembers(), PObjImage::GetMemberCount()},  // 44 IMG
+    {"ImageList",    0x02494C53,  7, -1, true , false, PObjImageList::NewInstance, nullptr, PObjImageList::GetMembers(), PObjImageList::GetMemberCount()},  // 45 ILS
     {"MediaPlayer",  0x02574D50, 10, 18, true , false, nullptr, nullptr, nullptr, 0},  // 46 WMP
-    {"Paint",        0x02504E54,  7, -1, true , false, nullptr, nullptr, nullptr, 0},  // 47 PNT
+    {"Paint",        0x02504E54,  7, -1, true , false, PObjPaint::NewInstance, PObjPaint::DefineConstants, PObjPaint::GetMembers(), PObjPaint::GetMemberCount()},  // 47 PNT
     {"Splash",       0x0253504C,  7, -1, true , false, nullptr, nullptr, nullptr, 0},  // 48 SPL
     {"Wave",         0x02574156,  7, -1, true , false, PObjWave::NewInstance, nullptr, PObjWave::GetMembers(), PObjWave::GetMemberCount()},  // 49 WAV
     {"HttpServer",   0x02485450,  8, -1, true , false, nullptr, nullptr, nullptr, 0},  // 50 HTP

@@ -1,5 +1,6 @@
 #include "PObjClipboard.h"
 
+#include "PObjImage.h"
 #include "SClipboard.h"
 #include "SFile.h"
 #include "SystemClassSupport.h"
@@ -35,11 +36,18 @@ bool GetFile(P& self, ArgCell* args, void** result)
     return PObject::ReturnInt(result, SClipboard::GetData(file));
 }
 
-// The picture and sound classes are not there yet: no argument is an Image
-// or a Wave, so these members find their object missing.
+// The Image becomes a copy of the clipboard's bitmap; without a bitmap it
+// stays as it is.
 bool GetImage(P& self, ArgCell* args, void** result)
 {
-    return MissingObject(&self, 0);
+    PObjImage* image = ImageArg(args, 0);
+    if (!image)
+        return MissingObject(&self, 0);
+    HBITMAP bitmap = SClipboard::GetBitmap();
+    if (!bitmap)
+        return PObject::ReturnBool(result, false);
+    image->DetachPaints();
+    return PObject::ReturnBool(result, image->GetImage().FromHBitmap(bitmap));
 }
 
 bool GetText(P& self, ArgCell* args, void** result)
@@ -47,6 +55,8 @@ bool GetText(P& self, ArgCell* args, void** result)
     return PObject::ReturnString(result, SClipboard::GetText().GetBuffer());
 }
 
+// The sound class is not there yet: no argument is a Wave, so the member
+// finds its object missing.
 bool GetWave(P& self, ArgCell* args, void** result)
 {
     return MissingObject(&self, 0);
@@ -69,7 +79,12 @@ bool SetFile(P& self, ArgCell* args, void** result)
 
 bool SetImage(P& self, ArgCell* args, void** result)
 {
-    return MissingObject(&self, 0);
+    PObjImage* image = ImageArg(args, 0);
+    if (!image)
+        return MissingObject(&self, 0);
+    if (!image->HasImage())
+        return CheckFailed(&self, CHECK_MISSING_OBJECT, RUN_ERROR_NOT_INITIALIZED, 0);
+    return PObject::ReturnBool(result, SClipboard::SetImage(&image->GetImage()));
 }
 
 bool SetText(P& self, ArgCell* args, void** result)

@@ -4,6 +4,7 @@
 
 #include "SdkStartup.h"
 #include "SystemClassSupport.h"
+#include "WindowHandOver.h"
 
 void PObjMenu::_PMenu::OnCommand(int position, int id)
 {
@@ -35,6 +36,7 @@ void PObjMenu::Adopt(_PMenu* menu)
 // child menus of other Menu objects live on.
 void PObjMenu::Close()
 {
+    ForgetMenu(m_menu);
     delete m_menu;
     m_menu = nullptr;
 }
@@ -220,10 +222,14 @@ bool ResetItems(P& self, M& menu, ArgCell* args, void** result)
     return PObject::ReturnBool(result, menu.RemoveAllItems());
 }
 
+// The list stays the ImageList's: it takes the list back before it goes.
 bool SetImageList(P& self, ArgCell* args, void** result)
 {
-    if (self.Menu())
-        self.Menu()->SetImageList(ImageListArg(args, 0));
+    if (!self.Menu())
+        return true;
+    HIMAGELIST list = ImageListArg(args, 0);
+    self.Menu()->SetImageList(list);
+    NoteMenuImageList(self.Menu(), list);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <stdint.h>
 
 #include "PObjColor.h"
+#include "PObjFont.h"
 #include "PObjTimer.h"
 #include "SStringParser.h"
 #include "SystemClassSupport.h"
@@ -165,10 +166,16 @@ bool GetChosenFolder(P& self, ArgCell* args, void** result)
     return ReturnText(result, self.Selector().GetFolder());
 }
 
-// The Font class is not part of the engine yet: no argument is a Font.
+// The chosen face, size in points and style made into the Font as its
+// Create member makes it.
 bool GetChosenFont(P& self, ArgCell* args, void** result)
 {
-    return MissingObject(&self, 0);
+    PObjFont* font = ArgAs<PObjFont>(args, 0, TYPE_FONT);
+    if (!font)
+        return MissingObject(&self, 0);
+    const SSelector& selector = self.Selector();
+    return PObject::ReturnBool(result, font->Create(selector.GetFontName().GetBuffer(), selector.GetFontSize(),
+                                                    selector.GetFontStyle(), false));
 }
 
 bool GetChosenFontName(P& self, ArgCell* args, void** result)

@@ -47,22 +47,17 @@ typedef PObjWave P;
 
 const ClassTypeCode TYPE_LEVEL = 0x024C564C;  // LVL
 
-// The File argument's stream when it is open; the one place that asks.
-SFile* FileArg(const ArgCell* args, int i)
-{
-    return OpenFileArg(args, i);
-}
-
 // The program resource name of kind into a memory stream: false (and with
 // the resource check on, the record) when the program has none.
 bool ResourceInto(P& self, SFileMem* target, const char* name, int kind, bool* failedCall)
 {
     *failedCall = false;
-    if (IsCheckOn(&self, CHECK_RESOURCE) && !HasProgramResource(&self, name, kind)) {
+    const PApp* app = self.GetApp();
+    if (IsCheckOn(&self, CHECK_RESOURCE) && !(app && app->HasResource(name, kind))) {
         *failedCall = !RaiseCallError(&self, RUN_ERROR_NO_RESOURCE, 0);
         return false;
     }
-    return LoadProgramResource(&self, target, name, kind);
+    return app && app->LoadResource(target, name, kind);
 }
 
 // The level meter of the Level argument. The Level class is not part of the
@@ -237,7 +232,7 @@ bool WithFile(P& self, ArgCell* args, void** result, bool (SWave::*edit)(SFile*)
     bool answer;
     if (Unloaded(self, &answer))
         return answer;
-    SFile* file = FileArg(args, 0);
+    SFile* file = PObject::GetOpenFileStream(PObject::GetArgObject(args, 0));
     if (NoFile(self, file, &answer))
         return answer;
     return PObject::ReturnBool(result, edit ? (self.Sound().*edit)(file) : false);
@@ -442,7 +437,7 @@ bool IsPlaying(P& self, ArgCell* args, void** result)
 
 bool LoadFile(P& self, ArgCell* args, void** result)
 {
-    SFile* file = FileArg(args, 0);
+    SFile* file = PObject::GetOpenFileStream(PObject::GetArgObject(args, 0));
     bool answer;
     if (NoFile(self, file, &answer))
         return answer;
@@ -451,7 +446,7 @@ bool LoadFile(P& self, ArgCell* args, void** result)
 
 bool LoadMp3File(P& self, ArgCell* args, void** result)
 {
-    SFile* file = FileArg(args, 0);
+    SFile* file = PObject::GetOpenFileStream(PObject::GetArgObject(args, 0));
     bool answer;
     if (NoFile(self, file, &answer))
         return answer;
@@ -532,7 +527,7 @@ bool SaveFile(P& self, ArgCell* args, void** result)
     bool answer;
     if (Unloaded(self, &answer))
         return answer;
-    SFile* file = FileArg(args, 0);
+    SFile* file = PObject::GetOpenFileStream(PObject::GetArgObject(args, 0));
     if (NoFile(self, file, &answer))
         return answer;
     return PObject::ReturnBool(result, self.Sound().Save(file, true, 0));

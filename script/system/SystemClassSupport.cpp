@@ -1,5 +1,10 @@
 #include "SystemClassSupport.h"
 
+#include "PApp.h"
+#include "PObjCursor.h"
+#include "PObjFont.h"
+#include "PObjImage.h"
+#include "PObjImageList.h"
 #include "PObjDialog.h"
 #include "PObjStringArray.h"
 
@@ -9,9 +14,33 @@ SStringArray* StringListArg(const ArgCell* args, int i)
     return list ? &list->Array() : nullptr;
 }
 
+PObjImage* ImageArg(const ArgCell* args, int i)
+{
+    return ArgAs<PObjImage>(args, i, TYPE_IMAGE);
+}
+
+SImage* PictureArg(const ArgCell* args, int i)
+{
+    PObjImage* image = ImageArg(args, i);
+    return image && image->HasImage() ? &image->GetImage() : nullptr;
+}
+
 HIMAGELIST ImageListArg(const ArgCell* args, int i)
 {
-    return nullptr;
+    PObjImageList* list = ArgAs<PObjImageList>(args, i, TYPE_IMAGELIST);
+    return list ? list->GetList().GetHandle() : nullptr;
+}
+
+HFONT FontArg(const ArgCell* args, int i)
+{
+    PObjFont* font = ArgAs<PObjFont>(args, i, TYPE_FONT);
+    return font ? font->GetHandle() : nullptr;
+}
+
+HCURSOR CursorArg(const ArgCell* args, int i)
+{
+    PObjCursor* cursor = ArgAs<PObjCursor>(args, i, TYPE_CURSOR);
+    return cursor ? cursor->GetCursor().GetHandle() : nullptr;
 }
 
 HWND DialogWindowArg(const ArgCell* args, int i)

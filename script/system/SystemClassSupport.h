@@ -41,6 +41,8 @@ const ClassTypeCode TYPE_IMAGELIST = 0x02494C53;    // ILS
 const ClassTypeCode TYPE_DIALOG = 0x02444C47;       // DLG
 const ClassTypeCode TYPE_IMAGE = 0x02494D47;        // IMG
 const ClassTypeCode TYPE_WAVE = 0x02574156;         // WAV
+const ClassTypeCode TYPE_CURSOR = 0x02435552;       // CUR
+const ClassTypeCode TYPE_PAINT = 0x02504E54;        // PNT
 
 // A condition the program may ask the diagnostic build to report: with the
 // check of bit on, the record of code naming argPosition (-1: the object
@@ -61,9 +63,17 @@ inline bool NotInitialized(const PObject* self)
 // The list of the StringArray argument i, null when there is none.
 SStringArray* StringListArg(const ArgCell* args, int i);
 
-// The image list of the ImageList argument i. The ImageList class is not
-// part of the engine yet, so no argument carries one and the answer is null.
+// The picture objects as every class takes them: the Image argument i (null
+// when there is none), its picture when it has one, the native list of the
+// ImageList argument, the font of the Font argument and the cursor of the
+// Cursor argument (null when there is none or it holds nothing).
+class PObjImage;
+class SImage;
+PObjImage* ImageArg(const ArgCell* args, int i);
+SImage* PictureArg(const ArgCell* args, int i);
 HIMAGELIST ImageListArg(const ArgCell* args, int i);
+HFONT FontArg(const ArgCell* args, int i);
+HCURSOR CursorArg(const ArgCell* args, int i);
 
 // The window of the Dialog argument i, null when there is none or when the
 // dialog has no window.

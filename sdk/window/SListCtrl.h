@@ -41,6 +41,8 @@ public:
     // The image lists stay the caller's and must outlive the list.
     void SetImageList(HIMAGELIST images);
     void SetSecondImageList(HIMAGELIST images);
+    HIMAGELIST GetImageList() const { return m_leftImages; }
+    HIMAGELIST GetSecondImageList() const { return m_rightImages; }
 
     // Items.
     int InsertItem(int index, const char* text, int image = -1, int secondImage = -1, INT_PTR data = 0);

@@ -174,6 +174,7 @@ TEST_F(WindowsProgramTest, FolderFontAndColours)
     EXPECT_STREQ(g_fake.seenFont.lfFaceName, "Arial");
     EXPECT_EQ(g_fake.seenFont.lfWeight, FW_BOLD);
     EXPECT_TRUE(g_fake.seenFont.lfItalic);
+    EXPECT_EQ(Run("ChosenFont"), "1Courier New10,1");
 
     g_fake.answerColor = RGB(10, 20, 30);
     EXPECT_EQ(Run("Colors"), "1000 1110,20,30 0") << "black before any choice; no system colour without an owner";
