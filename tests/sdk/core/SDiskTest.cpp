@@ -400,8 +400,9 @@ TEST(SDisk, CopyOverAFileReplacesItWholeOrNotAtAll)
         } else {
             WriteFile(target, "old");
         }
-        if (c.marks)
+        if (c.marks) {
             ASSERT_TRUE(SetFileAttributesA(target.c_str(), c.marks)) << c.what;
+        }
         EXPECT_EQ(disk.CopyFile(source.c_str(), target.c_str(), true, false), c.copied) << c.what;
         if (!c.folder) {
             std::string now = ReadFile(target);
