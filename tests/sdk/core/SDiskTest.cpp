@@ -400,11 +400,15 @@ TEST(SDisk, CopyOverAFileReplacesItWholeOrNotAtAll)
         } else {
             WriteFile(target, "old");
         }
-        if (c.marks)
+        if (c.marks) {
             ASSERT_TRUE(SetFileAttributesA(target.c_str(), c.marks)) << c.what;
+        }
         EXPECT_EQ(disk.CopyFile(source.c_str(), target.c_str(), true, false), c.copied) << c.what;
-        if (!c.folder)
-            EXPECT_EQ(ReadFile(target), c.copied ? std::string(100000, 's') : "old") << c.what;
+        if (!c.folder) {
+            std::string now = ReadFile(target);
+            EXPECT_TRUE(now == (c.copied ? std::string(100000, 's') : "old"))
+                << c.what << ": the target holds " << now.size() << " bytes";
+        }
         EXPECT_EQ(EntriesIn(base), c.noSource ? 1 : 2) << c.what << ": a temporary file stayed";
         SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
     }
@@ -430,7 +434,8 @@ TEST(SDisk, CopyOntoAFullDiskKeepsTheOldFile)
     ASSERT_TRUE(smalldisk::FillLeaving(folder + "filler.bin", 64 * 1024));
 
     EXPECT_FALSE(disk.CopyFile(source.c_str(), target.c_str(), true, false));
-    EXPECT_EQ(ReadFile(target), old) << "the old file changed";
+    std::string now = ReadFile(target);
+    EXPECT_TRUE(now == old) << "the old file changed: " << now.size() << " bytes now";
     EXPECT_EQ(EntriesIn(folder), 2) << "a partial copy stayed beside the target";
     disk.DeleteFolder(folder.c_str(), true);
 }
