@@ -229,8 +229,7 @@ LRESULT SGuiCtrl::_SWndBar::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     SGuiCtrl* container = m_container;
     container->m_barMessageDepth++;
     LRESULT result = HandleMessage(msg, wParam, lParam);
-    if (--container->m_barMessageDepth == 0)
-        container->FlushDoomed();
+    container->m_barMessageDepth--;
     return result;
 }
 
@@ -298,11 +297,15 @@ void SGuiCtrl::DeleteBar(_SBar* bar)
         delete bar;
         return;
     }
-    // A bar window in the middle of a message of its own goes once it returns.
+    // A bar window in the middle of a message of its own (which may have
+    // come from the SDK's handling of another one) goes from the message
+    // loop, once nothing of it runs any more.
     ReleaseChildren(&bar->window);
     if (bar->window.GetHandle())
         bar->window.ShowWindow(SW_HIDE);
     m_doomed.Add(bar);
+    if (m_hwnd)
+        PostMessageA(m_hwnd, kFlushBars, 0, 0);
 }
 
 void SGuiCtrl::FlushDoomed()
@@ -832,6 +835,12 @@ LRESULT SGuiCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case kResizeBar:
         ResizeBar((int)wParam, (int)lParam);
+        return 0;
+    case kFlushBars:
+        if (m_barMessageDepth == 0)
+            FlushDoomed();
+        else
+            PostMessageA(m_hwnd, kFlushBars, 0, 0);
         return 0;
     default:
         break;

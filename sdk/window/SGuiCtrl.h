@@ -148,6 +148,8 @@ private:
     // inside one of the container's own messages.
     static constexpr UINT kCloseBar = SCM_GUI + 8;   // key
     static constexpr UINT kResizeBar = SCM_GUI + 9;  // key, frame part
+    // Posted to itself: deletes the bars removed while a bar window was busy.
+    static constexpr UINT kFlushBars = SCM_GUI + 7;
 
     struct LayoutLine {
         int key, flags, width, height;
