@@ -298,14 +298,14 @@ TEST_F(BuilderTest, DrawnKindsTakeTheirSettings)
     package.Put("lcd.txt", "from the file");
     std::string text = Lines({"MIVOKA DIALOG 1.0.0.0", "", "[DIALOG]", "POSITION=0 0 400 300", "STYLE=WS_VISIBLE ", "",
                               "[LCD]", "ID=1", "POSITION=0 0 120 40", "STYLE=WS_VISIBLE ", "TEXTCOLOR=#112233",
-                              "LCD_CELLCOLOR=#445566", "LCD_HALIGN=_CENTER", "LCD_PIXELWIDTH=3", "LCD_PIXELHEIGHT=2",
+                              "LCD_CELLCOLOR=6706500", "LCD_HALIGN=_CENTER", "LCD_PIXELWIDTH=3", "LCD_PIXELHEIGHT=2",
                               "LCD_CHARCOUNT=8", "LCD_LINECOUNT=2", "LCD_TEXT=lcd.txt", "LCD_SCROLLSPEED=2.5",
                               "LCD_SCROLL=1", "",
                               "[LEVEL]", "ID=2", "POSITION=0 50 100 60", "STYLE=WS_VISIBLE ", "LEVEL_TICK=1",
                               "LEVEL_CHANNELCOUNT=2", "LEVEL_MINVALUE=-5", "LEVEL_MAXVALUE=50", "LEVEL_VALUE=30",
-                              "LEVEL_HIGHCOLOR=#112233", "",
+                              "LEVEL_HIGHCOLOR=3351057", "",
                               "[SPLITTER]", "ID=3", "POSITION=0 120 200 100", "STYLE=WS_VISIBLE ",
-                              "SPLITTER_COLCOUNT=3", "SPLITTER_ROWCOUNT=2", "SPLITTER_WINDOWBACKCOLOR=#445566", "",
+                              "SPLITTER_COLCOUNT=3", "SPLITTER_ROWCOUNT=2", "SPLITTER_WINDOWBACKCOLOR=6706500", "",
                               "[GUI]", "ID=4", "POSITION=200 0 200 200", "STYLE=WS_VISIBLE ", "",
                               "[PANEL]", "ID=5", "POSITION=200 200 100 80", "STYLE=WS_VISIBLE ", ""});
     SDialog dialog;
