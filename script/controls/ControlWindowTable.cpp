@@ -6,13 +6,18 @@
 #include "PObjCombo.h"
 #include "PObjEdit.h"
 #include "PObjGroup.h"
+#include "PObjGui.h"
 #include "PObjLabel.h"
+#include "PObjLcd.h"
+#include "PObjLevel.h"
 #include "PObjList.h"
 #include "PObjModule.h"
+#include "PObjPanel.h"
 #include "PObjProgress.h"
 #include "PObjRadio.h"
 #include "PObjScroll.h"
 #include "PObjSlider.h"
+#include "PObjSplitter.h"
 #include "PObjStatic.h"
 #include "PObjTabDoc.h"
 #include "PObjToolBar.h"
@@ -35,12 +40,17 @@ const WindowRow kWindows[] = {
     {6, PControlClass<PObjCombo>::NewWindow},
     {7, PControlClass<PObjEdit>::NewWindow},
     {10, PControlClass<PObjGroup>::NewWindow},
+    {11, PControlClass<PObjGui>::NewWindow},
     {13, PControlClass<PObjLabel>::NewWindow},
+    {14, PControlClass<PObjLcd>::NewWindow},
+    {15, PControlClass<PObjLevel>::NewWindow},
     {16, PControlClass<PObjList>::NewWindow},
+    {19, PControlClass<PObjPanel>::NewWindow},
     {20, PControlClass<PObjProgress>::NewWindow},
     {22, PControlClass<PObjRadio>::NewWindow},
     {24, PControlClass<PObjScroll>::NewWindow},
     {25, PControlClass<PObjSlider>::NewWindow},
+    {26, PControlClass<PObjSplitter>::NewWindow},
     {28, PControlClass<PObjStatic>::NewWindow},
     {30, PControlClass<PObjTabDoc>::NewWindow},
     {31, PControlClass<PObjToolBar>::NewWindow},

@@ -12,6 +12,7 @@
 #include "StringArrayOf.h"
 #include "SExListCtrl.h"
 #include "SStringArray.h"
+#include "SPanelCtrl.h"
 #include "STabDocCtrl.h"
 
 namespace {
@@ -87,6 +88,7 @@ enum NoteKind {
     NOTE_TVITEM,     // TVITEM hItem
     NOTE_TABDOC_CLOSE,  // the tab's index, the Dialog in the tab's page
     NOTE_TABDOC_MENU,   // the current tab's index, the second parameter
+    NOTE_PANEL_SELECT,  // the group and button ids, whole (SPanelCtrl::PackSelection)
     NOTE_TREE,       // the tree's own forms (FireTreeNotification)
 };
 
@@ -139,7 +141,7 @@ const NotificationRow kNotifications[] = {
     {0x8C4F, MED, 52, NOTE_NONE, false},
     {0x8C5A, WMP, 36, NOTE_RECORD, false},
     {0x8C6C, PNL, 18, NOTE_RECORD, false},
-    {0x8C6D, PNL, 23, NOTE_HALVES, false},
+    {0x8C6D, PNL, 23, NOTE_PANEL_SELECT, false},
     {0x8C76, PRG, 11, NOTE_RECORD, false},
     {0x8C80, PRT, 25, NOTE_RECORD, false},
     {0x8C8A, RAD, 6, NOTE_RECORD, false},
@@ -303,6 +305,12 @@ int64_t FireNotification(PObject* object, const NotificationRow& row, SWnd* cont
     case NOTE_TABDOC_CLOSE: {
         PObject* dialog = PageDialog(static_cast<STabDocCtrl*>(control), (int)lParam);
         fired = PObject::FireEvent(object, row.event, &result, 2, Unsigned32((int64_t)lParam), dialog);
+        break;
+    }
+    case NOTE_PANEL_SELECT: {
+        int group = 0, button = 0;
+        SPanelCtrl::UnpackSelection(lParam, &group, &button);
+        fired = PObject::FireEvent(object, row.event, &result, 2, (int64_t)group, (int64_t)button);
         break;
     }
     case NOTE_TABDOC_MENU:

@@ -43,12 +43,17 @@
 #include "PObjCombo.h"
 #include "PObjEdit.h"
 #include "PObjGroup.h"
+#include "PObjGui.h"
 #include "PObjLabel.h"
+#include "PObjLcd.h"
+#include "PObjLevel.h"
 #include "PObjList.h"
+#include "PObjPanel.h"
 #include "PObjProgress.h"
 #include "PObjRadio.h"
 #include "PObjScroll.h"
 #include "PObjSlider.h"
+#include "PObjSplitter.h"
 #include "PObjStatic.h"
 #include "PObjTabDoc.h"
 #include "PObjToolBar.h"
@@ -134,20 +139,20 @@ const PBuiltinClass kBuiltinClasses[] = {
     {"ExList",       0x02454C49, 10,  8, true , false, nullptr, nullptr, nullptr, 0},  // 67 ELI
     {"Flash",        0x02535746, 10,  9, true , false, nullptr, nullptr, nullptr, 0},  // 68 SWF
     {"Group",        0x02475250, 10, 10, true , false, PObjGroup::NewInstance, nullptr, PObjGroup::GetMembers(), PObjGroup::GetMemberCount()},  // 69 GRP
-    {"Gui",          0x02475549, 10, 11, true , false, nullptr, nullptr, nullptr, 0},  // 70 GUI
+    {"Gui",          0x02475549, 10, 11, true , false, PObjGui::NewInstance, PObjGui::DefineConstants, PObjGui::GetMembers(), PObjGui::GetMemberCount()},  // 70 GUI
     {"Label",        0x024C4142, 10, 13, true , false, PObjLabel::NewInstance, nullptr, PObjLabel::GetMembers(), PObjLabel::GetMemberCount()},  // 71 LAB
-    {"Lcd",          0x024C4344, 10, 14, true , false, nullptr, nullptr, nullptr, 0},  // 72 LCD
-    {"Level",        0x024C564C, 10, 15, true , false, nullptr, nullptr, nullptr, 0},  // 73 LVL
+    {"Lcd",          0x024C4344, 10, 14, true , false, PObjLcd::NewInstance, nullptr, PObjLcd::GetMembers(), PObjLcd::GetMemberCount()},  // 72 LCD
+    {"Level",        0x024C564C, 10, 15, true , false, PObjLevel::NewInstance, nullptr, PObjLevel::GetMembers(), PObjLevel::GetMemberCount()},  // 73 LVL
     {"List",         0x024C4953, 10, 16, true , false, PObjList::NewInstance, nullptr, PObjList::GetMembers(), PObjList::GetMemberCount()},  // 74 LIS
     {"Media",        0x024D4544, 10, 17, true , false, nullptr, nullptr, nullptr, 0},  // 75 MED
-    {"Panel",        0x02504E4C, 10, 19, true , false, nullptr, nullptr, nullptr, 0},  // 76 PNL
+    {"Panel",        0x02504E4C, 10, 19, true , false, PObjPanel::NewInstance, nullptr, PObjPanel::GetMembers(), PObjPanel::GetMemberCount()},  // 76 PNL
     {"Progress",     0x02505247, 10, 20, true , false, PObjProgress::NewInstance, nullptr, PObjProgress::GetMembers(), PObjProgress::GetMemberCount()},  // 77 PRG
     {"Property",     0x02505254, 10, 21, true , false, nullptr, nullptr, nullptr, 0},  // 78 PRT
     {"Radio",        0x02524144, 10, 22, true , false, PObjRadio::NewInstance, nullptr, PObjRadio::GetMembers(), PObjRadio::GetMemberCount()},  // 79 RAD
     {"RichEdit",     0x02524544, 10, 23, true , false, nullptr, nullptr, nullptr, 0},  // 80 RED
     {"Scroll",       0x02534352, 10, 24, true , false, PObjScroll::NewInstance, nullptr, PObjScroll::GetMembers(), PObjScroll::GetMemberCount()},  // 81 SCR
     {"Slider",       0x02534C44, 10, 25, true , false, PObjSlider::NewInstance, nullptr, PObjSlider::GetMembers(), PObjSlider::GetMemberCount()},  // 82 SLD
-    {"Splitter",     0x02535054, 10, 26, true , false, nullptr, nullptr, nullptr, 0},  // 83 SPT
+    {"Splitter",     0x02535054, 10, 26, true , false, PObjSplitter::NewInstance, nullptr, PObjSplitter::GetMembers(), PObjSplitter::GetMemberCount()},  // 83 SPT
     {"Spread",       0x02535052, 10, 27, true , false, nullptr, nullptr, nullptr, 0},  // 84 SPR
     {"Static",       0x02535443, 10, 28, true , false, PObjStatic::NewInstance, nullptr, PObjStatic::GetMembers(), PObjStatic::GetMemberCount()},  // 85 STC
     {"Tab",          0x02544142, 10, 29, true , false, nullptr, nullptr, nullptr, 0},  // 86 TAB

@@ -12,15 +12,20 @@
 #include "SExListCtrl.h"
 #include "SExternCtrl.h"
 #include "SFileMem.h"
+#include "SGuiCtrl.h"
 #include "SImage.h"
 #include "SLabelCtrl.h"
+#include "SLcdCtrl.h"
+#include "SLevelCtrl.h"
 #include "SListCtrl.h"
 #include "SMediaCtrl.h"
+#include "SPanelCtrl.h"
 #include "SProgressCtrl.h"
 #include "SResourceEntries.h"
 #include "SRichEditCtrl.h"
 #include "SScrollCtrl.h"
 #include "SSliderCtrl.h"
+#include "SSplitterCtrl.h"
 #include "SStaticCtrl.h"
 #include "SStringParser.h"
 #include "STabCtrl.h"
@@ -327,6 +332,66 @@ void ApplyTab(const KindContext& c)
         tab->SetItemTip(i, tips.Get(i).GetBuffer());
 }
 
+// The designer's preview shows a sample layout: a tool bar row over a left,
+// a right and a bottom bar.
+void ApplyGui(const KindContext& c)
+{
+    if (c.live)
+        return;
+    SGuiCtrl* gui = static_cast<SGuiCtrl*>(c.window);
+    gui->AddBar(0, 100, 25, 0x160);
+    gui->AddBar(1, 100, 100, SGuiCtrl::LEFT);
+    gui->AddBar(2, 100, 100, SGuiCtrl::RIGHT);
+    gui->AddBar(3, 100, 100, SGuiCtrl::BOTTOM);
+}
+
+void ApplyLcd(const KindContext& c)
+{
+    SLcdCtrl* lcd = static_cast<SLcdCtrl*>(c.window);
+    const Record* r = c.record;
+    if (IsSet(r->TextColor))
+        lcd->SetTextColor(ResolveColorValue(r->TextColor));
+    ApplyBackColor(c);
+    lcd->SetCellColor(r->GetColorProperty("LCD_CELLCOLOR"));
+    lcd->SetAlign(int(ValueWordNumber(VALUES_HALIGN_JUSTIFY, r->GetProperty("LCD_HALIGN").GetBuffer())));
+    lcd->SetPixelSize(r->GetIntProperty("LCD_PIXELWIDTH"), r->GetIntProperty("LCD_PIXELHEIGHT"));
+    lcd->SetCharCount(r->GetIntProperty("LCD_CHARCOUNT"));
+    lcd->SetLineCount(r->GetIntProperty("LCD_LINECOUNT"));
+    ApplyText(c, "LCD_TEXT");
+    if (!c.live)
+        return;
+    double speed = r->GetFloatProperty("LCD_SCROLLSPEED");
+    if (speed != 0)
+        lcd->SetScrollSpeed(-1, speed);
+    if (r->GetIntProperty("LCD_SCROLL") != 0)
+        lcd->Scroll(true);
+}
+
+void ApplyLevel(const KindContext& c)
+{
+    SLevelCtrl* level = static_cast<SLevelCtrl*>(c.window);
+    const Record* r = c.record;
+    level->SetColors(r->GetColorProperty("LEVEL_BACKCOLOR"), r->GetColorProperty("LEVEL_LOWCOLOR"),
+                     r->GetColorProperty("LEVEL_HIGHCOLOR"));
+    level->EnableVertical(!r->GetBoolProperty("LEVEL_HORIZONTAL"));
+    level->EnableTick(r->GetBoolProperty("LEVEL_TICK"));
+    level->SetChannelCount(r->GetIntProperty("LEVEL_CHANNELCOUNT"));
+    level->SetRange(r->GetIntProperty("LEVEL_MINVALUE"), r->GetIntProperty("LEVEL_MAXVALUE"), false);
+    level->SetLevel(-1, 0, false);
+    level->Redraw();
+    level->SetLevel(-1, r->GetIntProperty("LEVEL_VALUE"), true);
+}
+
+void ApplySplitter(const KindContext& c)
+{
+    SSplitterCtrl* splitter = static_cast<SSplitterCtrl*>(c.window);
+    const Record* r = c.record;
+    uint32_t panes = r->GetColorProperty("SPLITTER_WINDOWBACKCOLOR");
+    if (IsSet(panes))
+        splitter->SetPaneColor(panes);
+    splitter->CreateGrid(r->GetIntProperty("SPLITTER_COLCOUNT"), r->GetIntProperty("SPLITTER_ROWCOUNT"));
+}
+
 void ApplyTabDoc(const KindContext& c)
 {
     STabDocCtrl* strip = static_cast<STabDocCtrl*>(c.window);
@@ -429,22 +494,22 @@ const FactoryKind kFactoryKinds[KIND_COUNT] = {
     {KIND_EXTENDEDLIST, SCT_EXLIST, Make<SExListCtrl>, CreateAs<SExListCtrl>, 0, false, nullptr, ApplyListView},
     {KIND_FLASH, SCT_FLASH, nullptr, nullptr, 0, false, nullptr, nullptr},
     {KIND_GROUP, SCT_GROUP, Make<SGroupCtrl>, CreateAs<SGroupCtrl>, 0, true, nullptr, ApplyBackColor},
-    {KIND_GUI, SCT_PLAIN, Make<SWnd>, CreatePlain, 0, false, nullptr, ApplyBackColor},
+    {KIND_GUI, SCT_GUI, Make<SGuiCtrl>, CreateAs<SGuiCtrl>, 0, false, nullptr, ApplyGui},
     {KIND_IMAGEEDITOR, SCT_PLAIN, Make<SWnd>, CreatePlain, 0, false, nullptr, ApplyBackColor},
     {KIND_LABEL, SCT_LABEL, Make<SLabelCtrl>, CreateAs<SLabelCtrl>, 0, true, nullptr, ApplyLabel},
-    {KIND_LCD, SCT_PLAIN, Make<SWnd>, CreatePlain, 0, true, nullptr, ApplyBackColor},
-    {KIND_LEVEL, SCT_PLAIN, Make<SWnd>, CreatePlain, 0, false, nullptr, ApplyBackColor},
+    {KIND_LCD, SCT_LCD, Make<SLcdCtrl>, CreateAs<SLcdCtrl>, 0, true, nullptr, ApplyLcd},
+    {KIND_LEVEL, SCT_LEVEL, Make<SLevelCtrl>, CreateAs<SLevelCtrl>, 0, false, nullptr, ApplyLevel},
     {KIND_LIST, SCT_LIST, Make<SListCtrl>, CreateAs<SListCtrl>, 0, false, nullptr, ApplyList},
     {KIND_MEDIA, SCT_MEDIA, Make<SMediaCtrl>, CreatePlain, 0, true, PrepareMedia, ApplyMedia},
     {KIND_MEDIAPLAYER, SCT_MEDIAPLAYER, nullptr, nullptr, 0, false, nullptr, nullptr},
-    {KIND_PANEL, SCT_PLAIN, Make<SWnd>, CreatePlain, 0, false, nullptr, ApplyBackColor},
+    {KIND_PANEL, SCT_PANEL, Make<SPanelCtrl>, CreateAs<SPanelCtrl>, 0, false, nullptr, nullptr},
     {KIND_PROGRESS, SCT_PROGRESS, Make<SProgressCtrl>, CreateAs<SProgressCtrl>, 0, false, nullptr, ApplyProgress},
     {KIND_PROPERTY, SCT_PLAIN, Make<SWnd>, CreatePlain, 0, false, nullptr, ApplyBackColor},
     {KIND_RADIO, SCT_RADIO, Make<SRadioCtrl>, CreateAs<SRadioCtrl>, 0, true, nullptr, ApplyRadio},
     {KIND_RICHEDIT, SCT_RICHEDIT, Make<SRichEditCtrl>, CreateAs<SRichEditCtrl>, 0, true, nullptr, ApplyRichEdit},
     {KIND_SCROLL, SCT_SCROLL, Make<SScrollCtrl>, CreateAs<SScrollCtrl>, 0, false, nullptr, ApplyScroll},
     {KIND_SLIDER, SCT_SLIDER, Make<SSliderCtrl>, CreateAs<SSliderCtrl>, 0x400, false, nullptr, ApplySlider},
-    {KIND_SPLITTER, SCT_PLAIN, Make<SWnd>, CreatePlain, 0, false, nullptr, ApplyBackColor},
+    {KIND_SPLITTER, SCT_SPLITTER, Make<SSplitterCtrl>, CreateAs<SSplitterCtrl>, 0, false, nullptr, ApplySplitter},
     {KIND_SPREAD, SCT_PLAIN, Make<SWnd>, CreatePlain, 0, false, nullptr, ApplyBackColor},
     {KIND_STATIC, SCT_STATIC, Make<SStaticCtrl>, CreateAs<SStaticCtrl>, 0, false, nullptr, ApplyStatic},
     {KIND_TAB, SCT_TAB, Make<STabCtrl>, CreateAs<STabCtrl>, 0, false, nullptr, ApplyTab},

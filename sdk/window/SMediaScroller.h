@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-typedef DWORD (*SMillisecondClock)();
+#include "SMillisecondClock.h"
 
 // What scrolling needs to know of the view.
 struct SMediaScrollGeometry {

@@ -8,12 +8,17 @@
 #include "PObjCombo.h"
 #include "PObjEdit.h"
 #include "PObjGroup.h"
+#include "PObjGui.h"
 #include "PObjLabel.h"
+#include "PObjLcd.h"
+#include "PObjLevel.h"
 #include "PObjList.h"
+#include "PObjPanel.h"
 #include "PObjProgress.h"
 #include "PObjRadio.h"
 #include "PObjScroll.h"
 #include "PObjSlider.h"
+#include "PObjSplitter.h"
 #include "PObjStatic.h"
 #include "PObjTabDoc.h"
 #include "PObjToolBar.h"
@@ -55,6 +60,11 @@ TEST(ClassMemberRows, NamedRowsHoldTheirMembers)
         Rows<PObjToolBar>("ToolBar", -1, -1, "OnSelectItem"),
         Rows<PObjTabDoc>("TabDoc", -1, -1, "OnSelectMenuItem"),
         Rows<PObjTree>("Tree", PObjTree::ON_FOCUS, PObjTree::ON_MOUSE_MOVE, "OnSelectItem"),
+        Rows<PObjGui>("Gui", -1, -1, "OnCloseItem"),
+        Rows<PObjLcd>("Lcd", PObjLcd::ON_FOCUS, PObjLcd::ON_MOUSE_MOVE, "OnScroll"),
+        Rows<PObjLevel>("Level", PObjLevel::ON_FOCUS, PObjLevel::ON_MOUSE_MOVE, "OnMouseMove"),
+        Rows<PObjPanel>("Panel", PObjPanel::ON_FOCUS, PObjPanel::ON_MOUSE_MOVE, "OnSelect"),
+        Rows<PObjSplitter>("Splitter", -1, -1, "SetRowHeight"),
     };
     for (const ClassRows& c : classes) {
         EXPECT_STREQ("Create", c.rows[c.create].name) << c.cls;
@@ -96,6 +106,9 @@ TEST(ClassMemberRows, NotifiedEventsHoldTheirNames)
         {PObjTree::GetMembers(), 85, "OnEndDragItem"},    {PObjTree::GetMembers(), 86, "OnEndEditItem"},
         {PObjTree::GetMembers(), 87, "OnExpandItem"},     {PObjTree::GetMembers(), 92, "OnMoveItem"},
         {PObjTree::GetMembers(), 93, "OnSelectItem"},
+        {PObjGui::GetMembers(), 29, "OnCloseItem"},       {PObjLcd::GetMembers(), 20, "OnButton"},
+        {PObjLevel::GetMembers(), 20, "OnButton"},        {PObjPanel::GetMembers(), 18, "OnButton"},
+        {PObjPanel::GetMembers(), 23, "OnSelect"},
     };
     for (const Case& c : cases)
         EXPECT_STREQ(c.name, c.rows[c.row].name) << "row " << c.row;

@@ -27,7 +27,11 @@
 #include "SImage.h"
 #include "SLabelCtrl.h"
 #include "SListCtrl.h"
+#include "SGuiCtrl.h"
+#include "SLcdCtrl.h"
+#include "SLevelCtrl.h"
 #include "SMediaCtrl.h"
+#include "SSplitterCtrl.h"
 #include "SStaticCtrl.h"
 #include "STabCtrl.h"
 #include "STabDocCtrl.h"
@@ -289,6 +293,66 @@ TEST_F(BuilderTest, SettingsThatOnlyTheSdkClassesTake)
     EXPECT_EQ(tabs->GetTextColor(), GetSysColor(COLOR_INACTIVECAPTIONTEXT)) << "unset colours stay";
 }
 
+TEST_F(BuilderTest, DrawnKindsTakeTheirSettings)
+{
+    package.Put("lcd.txt", "from the file");
+    std::string text = Lines({"MIVOKA DIALOG 1.0.0.0", "", "[DIALOG]", "POSITION=0 0 400 300", "STYLE=WS_VISIBLE ", "",
+                              "[LCD]", "ID=1", "POSITION=0 0 120 40", "STYLE=WS_VISIBLE ", "TEXTCOLOR=#112233",
+                              "LCD_CELLCOLOR=6706500", "LCD_HALIGN=_CENTER", "LCD_PIXELWIDTH=3", "LCD_PIXELHEIGHT=2",
+                              "LCD_CHARCOUNT=8", "LCD_LINECOUNT=2", "LCD_TEXT=lcd.txt", "LCD_SCROLLSPEED=2.5",
+                              "LCD_SCROLL=1", "",
+                              "[LEVEL]", "ID=2", "POSITION=0 50 100 60", "STYLE=WS_VISIBLE ", "LEVEL_TICK=1",
+                              "LEVEL_CHANNELCOUNT=2", "LEVEL_MINVALUE=-5", "LEVEL_MAXVALUE=50", "LEVEL_VALUE=30",
+                              "LEVEL_HIGHCOLOR=3351057", "",
+                              "[SPLITTER]", "ID=3", "POSITION=0 120 200 100", "STYLE=WS_VISIBLE ",
+                              "SPLITTER_COLCOUNT=3", "SPLITTER_ROWCOUNT=2", "SPLITTER_WINDOWBACKCOLOR=6706500", "",
+                              "[GUI]", "ID=4", "POSITION=200 0 200 200", "STYLE=WS_VISIBLE ", "",
+                              "[PANEL]", "ID=5", "POSITION=200 200 100 80", "STYLE=WS_VISIBLE ", ""});
+    SDialog dialog;
+    ASSERT_TRUE(Build(dialog, text));
+    COLORREF first = ResolveColorValue(TextToColorValue(SString("#112233")));
+    COLORREF second = ResolveColorValue(TextToColorValue(SString("#445566")));
+
+    SLcdCtrl* lcd = static_cast<SLcdCtrl*>(dialog.GetControlById(1));
+    ASSERT_EQ(lcd->GetControlType(), SCT_LCD);
+    EXPECT_EQ(lcd->GetTextColor(), first);
+    EXPECT_EQ(lcd->GetCellColor(), second);
+    EXPECT_EQ(lcd->GetAlign(), 1);
+    int width = 0, height = 0;
+    lcd->GetPixelSize(&width, &height);
+    EXPECT_EQ(width, 3);
+    EXPECT_EQ(height, 2);
+    EXPECT_EQ(lcd->GetCharCount(), 8);
+    EXPECT_EQ(lcd->GetLineCount(), 2);
+    EXPECT_STREQ(lcd->GetText().GetBuffer(), "from the file");
+    EXPECT_DOUBLE_EQ(lcd->GetScrollSpeed(1), 2.5);
+    EXPECT_TRUE(lcd->IsScrolling());
+
+    SLevelCtrl* level = static_cast<SLevelCtrl*>(dialog.GetControlById(2));
+    ASSERT_EQ(level->GetControlType(), SCT_LEVEL);
+    EXPECT_TRUE(level->IsVertical()) << "upright unless LEVEL_HORIZONTAL";
+    EXPECT_TRUE(level->IsTickEnabled());
+    EXPECT_EQ(level->GetChannelCount(), 2);
+    EXPECT_EQ(level->GetMinValue(), -5);
+    EXPECT_EQ(level->GetMaxValue(), 50);
+    EXPECT_EQ(level->GetValue(1), 30);
+    COLORREF back, low, high;
+    level->GetColors(&back, &low, &high);
+    EXPECT_EQ(high, first);
+    EXPECT_EQ(back, 0x205C20u) << "unset colours stay";
+
+    SSplitterCtrl* splitter = static_cast<SSplitterCtrl*>(dialog.GetControlById(3));
+    ASSERT_EQ(splitter->GetControlType(), SCT_SPLITTER);
+    EXPECT_EQ(splitter->GetColumnCount(), 3);
+    EXPECT_EQ(splitter->GetRowCount(), 2);
+    EXPECT_EQ(splitter->GetPane(2, 1)->GetBackColor(), second);
+
+    SGuiCtrl* gui = static_cast<SGuiCtrl*>(dialog.GetControlById(4));
+    ASSERT_EQ(gui->GetControlType(), SCT_GUI);
+    EXPECT_EQ(gui->GetBarCount(), 0) << "sample bars only in the designer";
+    EXPECT_EQ(dialog.GetControlById(5)->GetControlType(), SCT_PANEL);
+}
+
 TEST_F(BuilderTest, TreesTakeTheirItemsFileAndDragSetting)
 {
     package.Put("items.tree", "MIVOKA TREE 1.0.0.0\r\n<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
@@ -547,6 +611,8 @@ TEST_F(BuilderTest, DesignerPreviewsAreHiddenAndMultiline)
         EXPECT_EQ(place.right, r->Width);
     }
     EXPECT_TRUE(designer.FindControl(KIND_EDIT)->Window->GetStyle() & ES_MULTILINE);
+    EXPECT_EQ(static_cast<SGuiCtrl*>(designer.FindControl(KIND_GUI)->Window)->GetBarCount(), 4) << "sample bars";
+    EXPECT_FALSE(static_cast<SLcdCtrl*>(designer.FindControl(KIND_LCD)->Window)->IsScrolling());
     EXPECT_NE(designer.FindControl(KIND_BUTTON)->PreviewFont, nullptr);
     EXPECT_EQ(designer.FindControl(KIND_EDIT)->PreviewFont, nullptr);
     designer.EmptyDocument();
