@@ -13,6 +13,7 @@ the steps record. Steps, run in order on the one connection:
     send:HEX        send the bytes
     sendslow:HEX:N:MS  send them in N pieces, MS apart
     recv:N          read exactly N bytes, log them as hex (or "eof")
+    skip:N          read N bytes without logging them
     recvall         read until the peer closes, log the hex
     hello:VERSION   play the framed client's handshake with that packed version
     greet           play the framed server's greeting (one byte 0)
@@ -76,6 +77,8 @@ def run_steps(conn, steps, log):
         elif kind == "recv":
             data = recv_exact(conn, int(arg))
             log.append("eof" if data is None else data.hex())
+        elif kind == "skip":
+            recv_exact(conn, int(arg))
         elif kind == "recvall":
             data = b""
             while True:
@@ -195,7 +198,17 @@ def run_program(args, log):
             log.append("missing")
 
 
+def detach():
+    """Lets go of what the starting program's process left open: its output
+    pipe (a test runner waits for it to close) and its other descriptors."""
+    null = os.open(os.devnull, os.O_RDWR)
+    for fd in (0, 1, 2):
+        os.dup2(null, fd)
+    os.closerange(3, 4096)
+
+
 def main():
+    detach()
     ready, log_path, mode = sys.argv[1:4]
     args = sys.argv[4:]
     threading.Thread(target=watchdog, daemon=True).start()

@@ -34,8 +34,13 @@ inline bool StartUnix(const std::string& commandLine)
     std::string line = commandLine;
     if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
         return false;
-    CloseHandle(info.hThread);
-    CloseHandle(info.hProcess);
+    // For a Unix program Wine gives no process handle and leaves the rest
+    // of the structure unset: closing that "thread handle" would close some
+    // other handle of this process.
+    if (info.hProcess) {
+        CloseHandle(info.hThread);
+        CloseHandle(info.hProcess);
+    }
     return true;
 }
 

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
 class SocketEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { InitSdk(GetModuleHandleA(nullptr), SW_SHOWNORMAL, true, false, false); }
+    void SetUp() override { setvbuf(stdout, nullptr, _IONBF, 0); InitSdk(GetModuleHandleA(nullptr), SW_SHOWNORMAL, true, false, false); }
 };
 
 const ::testing::Environment* const g_environment =
