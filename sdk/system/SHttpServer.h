@@ -35,6 +35,8 @@ public:
     bool Close();
     bool IsListening() const { return m_listener != 0; }
     int GetPort() const { return m_port; }
+    // Connections accepted and not yet answered and closed.
+    int GetConnectionCount() const { return m_connections.GetCount(); }
     void SetRoot(const char* folder);
     SString GetRoot() const;
 

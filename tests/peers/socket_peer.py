@@ -12,6 +12,7 @@ READY gets "port pid" once the peer listens (or has started); LOG gets what
 the steps record. Steps, run in order on the one connection:
     send:HEX        send the bytes
     sendslow:HEX:N:MS  send them in N pieces, MS apart
+    repeat:HEX:N    send the bytes N times over
     recv:N          read exactly N bytes, log them as hex (or "eof")
     skip:N          read N bytes without logging them
     recvall         read until the peer closes, log the hex
@@ -63,47 +64,63 @@ def recv_exact(conn, n):
 
 def run_steps(conn, steps, log):
     for step in steps:
-        kind, _, arg = step.partition(":")
-        if kind == "send":
-            conn.sendall(bytes.fromhex(arg))
-        elif kind == "sendslow":
-            data, count, ms = arg.split(":")
-            data = bytes.fromhex(data)
-            count, ms = int(count), int(ms)
-            size = (len(data) + count - 1) // count
-            for i in range(0, len(data), size):
-                conn.sendall(data[i:i + size])
-                time.sleep(ms / 1000)
-        elif kind == "recv":
-            data = recv_exact(conn, int(arg))
-            log.append("eof" if data is None else data.hex())
-        elif kind == "skip":
-            recv_exact(conn, int(arg))
-        elif kind == "recvall":
-            data = b""
-            while True:
-                piece = conn.recv(65536)
-                if not piece:
-                    break
-                data += piece
-            log.append(data.hex())
-        elif kind == "hello":
-            greeting = recv_exact(conn, 1)
-            conn.sendall(struct.pack("<BBII", 1, 0, int(arg), zlib.crc32(b"")))
-            answer = recv_exact(conn, 2)
-            log.append("eof" if answer is None or greeting is None else answer.hex())
-        elif kind == "greet":
-            conn.sendall(b"\0")
-        elif kind == "sleep":
-            time.sleep(int(arg) / 1000)
-        elif kind == "reset":
-            conn.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
-            conn.close()
-            return
-        elif kind == "close":
-            conn.close()
-            return
+        try:
+            if run_step(conn, step, log):
+                return
+        except OSError as error:
+            log.append("error %s" % error.__class__.__name__)
     conn.close()
+
+
+def run_step(conn, step, log):
+    """One step; true when it closed the connection."""
+    kind, _, arg = step.partition(":")
+    if kind == "send":
+        conn.sendall(bytes.fromhex(arg))
+    elif kind == "sendslow":
+        data, count, ms = arg.split(":")
+        data = bytes.fromhex(data)
+        count, ms = int(count), int(ms)
+        size = (len(data) + count - 1) // count
+        for i in range(0, len(data), size):
+            conn.sendall(data[i:i + size])
+            time.sleep(ms / 1000)
+    elif kind == "recv":
+        data = recv_exact(conn, int(arg))
+        log.append("eof" if data is None else data.hex())
+    elif kind == "skip":
+        recv_exact(conn, int(arg))
+    elif kind == "recvall":
+        data = b""
+        while True:
+            try:
+                piece = conn.recv(65536)
+            except OSError:
+                break
+            if not piece:
+                break
+            data += piece
+        log.append(data.hex())
+    elif kind == "hello":
+        greeting = recv_exact(conn, 1)
+        conn.sendall(struct.pack("<BBII", 1, 0, int(arg), zlib.crc32(b"")))
+        answer = recv_exact(conn, 2)
+        log.append("eof" if answer is None or greeting is None else answer.hex())
+    elif kind == "greet":
+        conn.sendall(b"\0")
+    elif kind == "sleep":
+        time.sleep(int(arg) / 1000)
+    elif kind == "repeat":
+        data, count = arg.split(":")
+        conn.sendall(bytes.fromhex(data) * int(count))
+    elif kind == "reset":
+        conn.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+        conn.close()
+        return True
+    elif kind == "close":
+        conn.close()
+        return True
+    return False
 
 
 def framed_connect(port, version=0x01000000):
