@@ -26,6 +26,8 @@
 #include "PObjKeyboard.h"
 #include "PObjMenu.h"
 #include "PObjMouse.h"
+#include "PObjAppCom.h"
+#include "PObjHttpServer.h"
 #include "PObjRegistry.h"
 #include "PObjSelector.h"
 #include "PObjSystem.h"
@@ -63,7 +65,7 @@ const PBuiltinClass kBuiltinClasses[] = {
     {"Clipboard",    0x02434C50,  1, -1, true , false, PObjClipboard::NewInstance, nullptr, PObjClipboard::GetMembers(), PObjClipboard::GetMemberCount()},  // 2 CLP
     {"Registry",     0x02524547,  1, -1, true , false, PObjRegistry::NewInstance, PObjRegistry::DefineConstants, PObjRegistry::GetMembers(), PObjRegistry::GetMemberCount()},  // 3 REG
     {"System",       0x02535953,  1, -1, true , false, PObjSystem::NewInstance, PObjSystem::DefineConstants, PObjSystem::GetMembers(), PObjSystem::GetMemberCount()},  // 4 SYS
-    {"AppCom",       0x02434F4D,  2, -1, true , false, nullptr, nullptr, nullptr, 0},  // 5 COM
+    {"AppCom",       0x02434F4D,  2, -1, true , false, PObjAppCom::NewInstance, nullptr, PObjAppCom::GetMembers(), PObjAppCom::GetMemberCount()},  // 5 COM
     {"Keyboard",     0x024B4559,  2, -1, true , false, PObjKeyboard::NewInstance, PObjKeyboard::DefineConstants, PObjKeyboard::GetMembers(), PObjKeyboard::GetMemberCount()},  // 6 KEY
     {"Menu",         0x024D4E55,  2, -1, true , false, PObjMenu::NewInstance, nullptr, PObjMenu::GetMembers(), PObjMenu::GetMemberCount()},  // 7 MNU
     {"Mouse",        0x024D4F55,  2, -1, true , false, PObjMouse::NewInstance, nullptr, PObjMouse::GetMembers(), PObjMouse::GetMemberCount()},  // 8 MOU
@@ -108,7 +110,7 @@ const PBuiltinClass kBuiltinClasses[] = {
     {"Paint",        0x02504E54,  7, -1, true , false, nullptr, nullptr, nullptr, 0},  // 47 PNT
     {"Splash",       0x0253504C,  7, -1, true , false, nullptr, nullptr, nullptr, 0},  // 48 SPL
     {"Wave",         0x02574156,  7, -1, true , false, nullptr, nullptr, nullptr, 0},  // 49 WAV
-    {"HttpServer",   0x02485450,  8, -1, true , false, nullptr, nullptr, nullptr, 0},  // 50 HTP
+    {"HttpServer",   0x02485450,  8, -1, true , false, PObjHttpServer::NewInstance, nullptr, PObjHttpServer::GetMembers(), PObjHttpServer::GetMemberCount()},  // 50 HTP
     {"MailMsg",      0x024D4131,  8, -1, true , false, nullptr, nullptr, nullptr, 0},  // 51 MA1
     {"MailPop",      0x024D4132,  8, -1, true , false, nullptr, nullptr, nullptr, 0},  // 52 MA2
     {"MailSmtp",     0x024D4133,  8, -1, true , false, nullptr, nullptr, nullptr, 0},  // 53 MA3

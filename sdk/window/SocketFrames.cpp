@@ -1,3 +1,6 @@
+// Winsock must come before windows.h.
+#include <winsock2.h>
+
 #include "SocketFrames.h"
 
 #include <climits>

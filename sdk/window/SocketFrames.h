@@ -10,9 +10,12 @@
 // puts out all its bytes or gives up after a stall.
 #pragma once
 
-// Winsock must come before windows.h.
-#include <winsock2.h>
+// Only the socket type here: a header that brought in Winsock would have to
+// come before every windows.h of its includers. The sources include
+// winsock2.h first.
 #include <windows.h>
+
+#include <psdk_inc/_socket_types.h>
 
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,6 @@
+// Winsock must come before windows.h.
+#include <winsock2.h>
+
 // The framed client and server against Python peers that play the other
 // side byte by byte, and against each other across two threads.
 #include "SSocketServer.h"
