@@ -28,6 +28,8 @@
 #include "PObjMouse.h"
 #include "PObjAppCom.h"
 #include "PObjHttpServer.h"
+#include "PObjSocket.h"
+#include "PObjSocketClient.h"
 #include "PObjRegistry.h"
 #include "PObjSelector.h"
 #include "PObjSystem.h"
@@ -115,9 +117,9 @@ const PBuiltinClass kBuiltinClasses[] = {
     {"MailPop",      0x024D4132,  8, -1, true , false, nullptr, nullptr, nullptr, 0},  // 52 MA2
     {"MailSmtp",     0x024D4133,  8, -1, true , false, nullptr, nullptr, nullptr, 0},  // 53 MA3
     {"Network",      0x024E4554,  8, -1, true , false, nullptr, nullptr, nullptr, 0},  // 54 NET
-    {"Socket",       0x0253434B,  8, -1, true , false, nullptr, nullptr, nullptr, 0},  // 55 SCK
-    {"SocketServer", 0x02535256,  8, -1, true , false, nullptr, nullptr, nullptr, 0},  // 56 SRV
-    {"SocketClient", 0x02434C54,  8, -1, true , false, nullptr, nullptr, nullptr, 0},  // 57 CLT
+    {"Socket",       0x0253434B,  8, -1, true , false, PObjSocket::NewInstance, nullptr, PObjSocket::GetMembers(), PObjSocket::GetMemberCount()},  // 55 SCK
+    {"SocketServer", 0x02535256,  8, -1, true , false, PObjSocketServer::NewInstance, nullptr, PObjSocketServer::GetMembers(), PObjSocketServer::GetMemberCount()},  // 56 SRV
+    {"SocketClient", 0x02434C54,  8, -1, true , false, PObjSocketClient::NewInstance, nullptr, PObjSocketClient::GetMembers(), PObjSocketClient::GetMemberCount()},  // 57 CLT
     {"Dialog",       0x02444C47,  2,  0, true , false, PObjDialog::NewInstance, nullptr, PObjDialog::GetMembers(), PObjDialog::GetMemberCount()},  // 58 DLG
     {"Control",      0x02435452, 10, -1, false, false, PObjControl::NewInstance, nullptr, PObjControl::GetMembers(), PObjControl::GetMemberCount()},  // 59 CTR
     {"Binary",       0x0242494E, 10,  1, true , false, PObjBinary::NewInstance, nullptr, PObjBinary::GetMembers(), PObjBinary::GetMemberCount()},  // 60 BIN
