@@ -264,12 +264,20 @@ void SHttpServer::SendFile(SOCKET s, const SString& head, HANDLE file)
 
 void SHttpServer::Accept()
 {
+    // One notice may stand for several waiting connections: take them all
+    // (the listening socket does not block).
+    while (m_listener && AcceptOne()) {
+    }
+}
+
+bool SHttpServer::AcceptOne()
+{
     SOCKET s = accept(m_listener, nullptr, nullptr);
     if (s == INVALID_SOCKET)
-        return;
+        return false;
     if (WSAAsyncSelect(s, m_window.GetHandle(), SWM_SOCKET_CONNECTION, FD_READ | FD_CLOSE) != 0) {
         ShutAndClose(s, m_window.GetHandle());
-        return;
+        return true;
     }
     Connection* connection = static_cast<Connection*>(malloc(sizeof(Connection)));
     if (!connection)
@@ -279,6 +287,7 @@ void SHttpServer::Accept()
     connection->received = 0;
     m_connections.Add(connection);
     m_window.SetTimer(kRequestTimerMs, kRequestTimer);
+    return true;
 }
 
 void SHttpServer::Read(int index)

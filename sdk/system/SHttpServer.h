@@ -61,6 +61,7 @@ private:
     void OnListenEvent(int event);
     void OnConnectionEvent(SOCKET s, int event);
     void Accept();
+    bool AcceptOne();
     void Read(int index);
     void Answer(int index, bool complete);
     void SendFile(SOCKET s, const SString& head, HANDLE file);

@@ -222,15 +222,23 @@ void SSocketServer::ClosePending(int index)
 
 void SSocketServer::Accept()
 {
+    // One notice may stand for several waiting connections: take them all
+    // (the listening socket does not block).
+    while (m_listener && AcceptOne()) {
+    }
+}
+
+bool SSocketServer::AcceptOne()
+{
     SOCKET s = accept(m_listener, nullptr, nullptr);
     if (s == INVALID_SOCKET)
-        return;
+        return false;
     // The accepted socket inherits the listener's notices: replace them.
     BYTE greeting = 0;
     if (WSAAsyncSelect(s, m_window.GetHandle(), SWM_SOCKET_CONNECTION, FD_READ | FD_CLOSE) != 0 ||
         SendAll(&greeting, 1, s) != 1) {
         ShutAndClose(s, m_window.GetHandle());
-        return;
+        return true;
     }
     Pending pending;
     memset(&pending, 0, sizeof pending);
@@ -238,6 +246,7 @@ void SSocketServer::Accept()
     pending.since = GetTickCount();
     m_pending.Add(pending);
     m_window.SetTimer(kHandshakeTimerMs, kHandshakeTimer);
+    return true;
 }
 
 void SSocketServer::ReadHello(int index)

@@ -63,6 +63,7 @@ private:
     void OnListenEvent(int event);
     void OnConnectionEvent(SOCKET s, int event);
     void Accept();
+    bool AcceptOne();
     void ReadHello(int index);
     void Admit(SOCKET s, const BYTE* hello);
     void ExpirePending();
