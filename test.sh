@@ -26,7 +26,7 @@ WINESERVER=/usr/lib/wine/wineserver
 install_packages() {
   local pkgs=(cmake make g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
               mingw-w64-x86-64-dev mingw-w64-i686-dev libz-mingw-w64-dev
-              googletest wine64 xvfb xauth unzip python3
+              googletest wine64 xvfb xauth unzip python3 curl
               sox lame mpg123 pulseaudio pulseaudio-utils)
   local missing=() p
   for p in "${pkgs[@]}"; do

@@ -31,6 +31,10 @@
 #include "PObjMenu.h"
 #include "PObjMouse.h"
 #include "PObjPaint.h"
+#include "PObjAppCom.h"
+#include "PObjHttpServer.h"
+#include "PObjSocket.h"
+#include "PObjSocketClient.h"
 #include "PObjRegistry.h"
 #include "PObjSelector.h"
 #include "PObjSystem.h"
@@ -74,7 +78,7 @@ const PBuiltinClass kBuiltinClasses[] = {
     {"Clipboard",    0x02434C50,  1, -1, true , false, PObjClipboard::NewInstance, nullptr, PObjClipboard::GetMembers(), PObjClipboard::GetMemberCount()},  // 2 CLP
     {"Registry",     0x02524547,  1, -1, true , false, PObjRegistry::NewInstance, PObjRegistry::DefineConstants, PObjRegistry::GetMembers(), PObjRegistry::GetMemberCount()},  // 3 REG
     {"System",       0x02535953,  1, -1, true , false, PObjSystem::NewInstance, PObjSystem::DefineConstants, PObjSystem::GetMembers(), PObjSystem::GetMemberCount()},  // 4 SYS
-    {"AppCom",       0x02434F4D,  2, -1, true , false, nullptr, nullptr, nullptr, 0},  // 5 COM
+    {"AppCom",       0x02434F4D,  2, -1, true , false, PObjAppCom::NewInstance, nullptr, PObjAppCom::GetMembers(), PObjAppCom::GetMemberCount()},  // 5 COM
     {"Keyboard",     0x024B4559,  2, -1, true , false, PObjKeyboard::NewInstance, PObjKeyboard::DefineConstants, PObjKeyboard::GetMembers(), PObjKeyboard::GetMemberCount()},  // 6 KEY
     {"Menu",         0x024D4E55,  2, -1, true , false, PObjMenu::NewInstance, nullptr, PObjMenu::GetMembers(), PObjMenu::GetMemberCount()},  // 7 MNU
     {"Mouse",        0x024D4F55,  2, -1, true , false, PObjMouse::NewInstance, nullptr, PObjMouse::GetMembers(), PObjMouse::GetMemberCount()},  // 8 MOU
@@ -119,14 +123,14 @@ const PBuiltinClass kBuiltinClasses[] = {
     {"Paint",        0x02504E54,  7, -1, true , false, PObjPaint::NewInstance, PObjPaint::DefineConstants, PObjPaint::GetMembers(), PObjPaint::GetMemberCount()},  // 47 PNT
     {"Splash",       0x0253504C,  7, -1, true , false, nullptr, nullptr, nullptr, 0},  // 48 SPL
     {"Wave",         0x02574156,  7, -1, true , false, PObjWave::NewInstance, nullptr, PObjWave::GetMembers(), PObjWave::GetMemberCount()},  // 49 WAV
-    {"HttpServer",   0x02485450,  8, -1, true , false, nullptr, nullptr, nullptr, 0},  // 50 HTP
+    {"HttpServer",   0x02485450,  8, -1, true , false, PObjHttpServer::NewInstance, nullptr, PObjHttpServer::GetMembers(), PObjHttpServer::GetMemberCount()},  // 50 HTP
     {"MailMsg",      0x024D4131,  8, -1, true , false, nullptr, nullptr, nullptr, 0},  // 51 MA1
     {"MailPop",      0x024D4132,  8, -1, true , false, nullptr, nullptr, nullptr, 0},  // 52 MA2
     {"MailSmtp",     0x024D4133,  8, -1, true , false, nullptr, nullptr, nullptr, 0},  // 53 MA3
     {"Network",      0x024E4554,  8, -1, true , false, nullptr, nullptr, nullptr, 0},  // 54 NET
-    {"Socket",       0x0253434B,  8, -1, true , false, nullptr, nullptr, nullptr, 0},  // 55 SCK
-    {"SocketServer", 0x02535256,  8, -1, true , false, nullptr, nullptr, nullptr, 0},  // 56 SRV
-    {"SocketClient", 0x02434C54,  8, -1, true , false, nullptr, nullptr, nullptr, 0},  // 57 CLT
+    {"Socket",       0x0253434B,  8, -1, true , false, PObjSocket::NewInstance, nullptr, PObjSocket::GetMembers(), PObjSocket::GetMemberCount()},  // 55 SCK
+    {"SocketServer", 0x02535256,  8, -1, true , false, PObjSocketServer::NewInstance, nullptr, PObjSocketServer::GetMembers(), PObjSocketServer::GetMemberCount()},  // 56 SRV
+    {"SocketClient", 0x02434C54,  8, -1, true , false, PObjSocketClient::NewInstance, nullptr, PObjSocketClient::GetMembers(), PObjSocketClient::GetMemberCount()},  // 57 CLT
     {"Dialog",       0x02444C47,  2,  0, true , false, PObjDialog::NewInstance, nullptr, PObjDialog::GetMembers(), PObjDialog::GetMemberCount()},  // 58 DLG
     {"Control",      0x02435452, 10, -1, false, false, PObjControl::NewInstance, nullptr, PObjControl::GetMembers(), PObjControl::GetMemberCount()},  // 59 CTR
     {"Binary",       0x0242494E, 10,  1, true , false, PObjBinary::NewInstance, nullptr, PObjBinary::GetMembers(), PObjBinary::GetMemberCount()},  // 60 BIN

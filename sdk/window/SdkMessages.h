@@ -41,6 +41,9 @@ enum SdkMessage : UINT {
     SWM_SYSTEM_KEY = 0x85DD,      // virtual key, SWnd* -> -1 swallows
     SWM_KEY_DOWN = 0x85DE,        // virtual key, SWnd*
     SWM_ANCHOR_MOVED = 0x85DF,    // anchored child SWnd*, 0
+    // Winsock notices (posted by WSAAsyncSelect): socket, event code.
+    SWM_SOCKET_LISTEN = 0x87D0,   // the listening socket
+    SWM_SOCKET_CONNECTION = 0x87D1,  // a connected socket
 };
 
 // Each notifying control class owns ten numbers from its block's first one;

@@ -1,0 +1,92 @@
+// AppCom and HttpServer through the engine: a send to itself, and a folder
+// served to curl while the thread's loop delivers the socket notices.
+#include <winsock2.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "../../sdk/system/sockets/PeerProcess.h"
+#include "ProgramTestSupport.h"
+#include "SdkStartup.h"
+
+using namespace scripthost;
+
+namespace {
+
+class NetworkProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InitSdk(GetModuleHandleA(nullptr), SW_SHOWNORMAL, true, false, false);
+        ASSERT_TRUE(host.Load(testpaths::DataDir() + "programs\\network")) << host.Errors();
+        ASSERT_TRUE(host.Start()) << host.Errors();
+    }
+
+    void TearDown() override
+    {
+        host.Stop();
+        UninitSdk();
+    }
+
+    SValue Call(const char* function, std::initializer_list<SValue> args = {})
+    {
+        SValue got;
+        EXPECT_TRUE(host.Call(function, args, &got)) << function << ": " << host.Errors();
+        return got;
+    }
+
+    scripthost::ScriptHost host;
+};
+
+TEST_F(NetworkProgramTest, AppComDeliversToItselfBeforeSendReturns)
+{
+    EXPECT_STREQ(Call("AppComToItself").GetString().GetBuffer(), "0|1||1|hello:4294967295:1|1|:7:1|1");
+    EXPECT_STREQ(Call("AppComSourceIsItself").GetString().GetBuffer(), "x:1:1");
+}
+
+TEST_F(NetworkProgramTest, HttpServerServesAFolderToCurl)
+{
+    std::string root = testpaths::TempDir() + "served\\";
+    CreateDirectoryA(root.c_str(), nullptr);
+    {
+        std::ofstream out(root + "index.htm", std::ios::binary);
+        out << "<p>served</p>";
+    }
+    int port = (int)Call("Serve", {Text(root.c_str()), Int(0)}).GetInteger();
+    ASSERT_GT(port, 0);
+    std::string fetched = testpaths::TempDir() + "served.out";
+    DeleteFileA(fetched.c_str());
+    peers::Peer curl;
+    ASSERT_TRUE(curl.Start("run", {"/usr/bin/curl", "-s", "-o", peers::UnixPath(fetched),
+                                   "http://127.0.0.1:" + std::to_string(port) + "/",
+                                   "OUT=" + peers::UnixPath(fetched), "OUT=" + peers::UnixPath(root + "index.htm")}));
+    std::vector<std::string> log;
+    ASSERT_TRUE(curl.WaitLog(&log, 30000));
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0], "0");
+    EXPECT_EQ(log[1], log[2]);
+    EXPECT_STREQ(Call("Queries").GetString().GetBuffer(), "1|GET / HTTP/1.1");
+
+    // A refusing handler: every request gets the 500 text.
+    EXPECT_EQ(Call("StopServing").GetInteger(), 0);
+    port = (int)Call("Serve", {Text(root.c_str()), Int(1)}).GetInteger();
+    ASSERT_GT(port, 0);
+    peers::Peer raw;
+    std::string request = "GET / HTTP/1.1\r\n\r\n";
+    std::string hex;
+    for (unsigned char c : request) {
+        static const char digits[] = "0123456789abcdef";
+        hex += digits[c >> 4];
+        hex += digits[c & 15];
+    }
+    ASSERT_TRUE(raw.Start("client", {std::to_string(port), "send:" + hex, "recvall"}));
+    log.clear();
+    ASSERT_TRUE(raw.WaitLog(&log, 20000));
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0], "485454502f312e302035303020536572766572204572726f72");  // HTTP/1.0 500 Server Error
+}
+
+}  // namespace
