@@ -303,6 +303,10 @@ bool SVersettaCtrl::SaveArray(SStringArray* strings, const char* name, bool skip
 
 bool SVersettaCtrl::SavePath(const char* path)
 {
+    // The replacing rename would go over a read-only file.
+    DWORD attributes = path ? GetFileAttributesA(path) : INVALID_FILE_ATTRIBUTES;
+    if (!path || (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)))
+        return false;
     SFileSave out(path);
     if (!out.IsOpen())
         return false;
