@@ -18,6 +18,7 @@
 #include "PObjTabDoc.h"
 #include "PObjToolBar.h"
 #include "PObjTree.h"
+#include "PObjVersetta.h"
 #include "PObjectDefinition.h"
 
 namespace {
@@ -55,6 +56,7 @@ TEST(ClassMemberRows, NamedRowsHoldTheirMembers)
         Rows<PObjToolBar>("ToolBar", -1, -1, "OnSelectItem"),
         Rows<PObjTabDoc>("TabDoc", -1, -1, "OnSelectMenuItem"),
         Rows<PObjTree>("Tree", PObjTree::ON_FOCUS, PObjTree::ON_MOUSE_MOVE, "OnSelectItem"),
+        Rows<PObjVersetta>("Versetta", PObjVersetta::ON_FOCUS, PObjVersetta::ON_MOUSE_MOVE, "OnMouseMove"),
     };
     for (const ClassRows& c : classes) {
         EXPECT_STREQ("Create", c.rows[c.create].name) << c.cls;
@@ -96,6 +98,8 @@ TEST(ClassMemberRows, NotifiedEventsHoldTheirNames)
         {PObjTree::GetMembers(), 85, "OnEndDragItem"},    {PObjTree::GetMembers(), 86, "OnEndEditItem"},
         {PObjTree::GetMembers(), 87, "OnExpandItem"},     {PObjTree::GetMembers(), 92, "OnMoveItem"},
         {PObjTree::GetMembers(), 93, "OnSelectItem"},
+        {PObjVersetta::GetMembers(), 72, "Undo"},         {PObjVersetta::GetMembers(), 76, "OnChange"},
+        {PObjVersetta::GetMembers(), 78, "OnDrawKeyword"},
     };
     for (const Case& c : cases)
         EXPECT_STREQ(c.name, c.rows[c.row].name) << "row " << c.row;
