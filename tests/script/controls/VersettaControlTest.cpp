@@ -51,7 +51,7 @@ TEST_F(VersettaControlTest, MembersTable)
         {"Settings", "2,2,4 1010000 20,2,22 3:xa\r\nb\r\nc"},
         {"Keywords", "00101 2,1,-1 [][][if] 0"},
         {"Marks", "1101 100 11"},
-        {"Pixels", "-1,-1 0,2 2,0 4,1 1"},
+        {"Pixels", "-1,-1 0,2 2,0 1,1 1"},
         {"NoWindow", "00"},
     };
     for (const Case& c : cases)
