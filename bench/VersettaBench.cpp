@@ -89,6 +89,15 @@ double TypeNative(HWND edit, int line, int keys)
     return (Now() - start) / keys;
 }
 
+// One whole repaint of the view, the floor under each typed key.
+double Repaint(HWND window, int times)
+{
+    double start = Now();
+    for (int i = 0; i < times; ++i)
+        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    return (Now() - start) / times;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -103,7 +112,7 @@ int main(int argc, char** argv)
     HWND host = MakeHost();
     RECT box = {0, 0, 800, 600};
 
-    double editorLoad = 1e9, nativeLoad = 1e9, editorKey = 1e9, nativeKey = 1e9;
+    double editorLoad = 1e9, nativeLoad = 1e9, editorKey = 1e9, nativeKey = 1e9, editorPaint = 1e9, nativePaint = 1e9;
     for (int round = 0; round < rounds; ++round) {
         SVersettaCtrl editor;
         editor.CreateChild(WS_VISIBLE, 0, &box, host, 1);
@@ -112,6 +121,8 @@ int main(int argc, char** argv)
         editorLoad = load < editorLoad ? load : editorLoad;
         double key = TypeEditor(editor, lines / 2, keys);
         editorKey = key < editorKey ? key : editorKey;
+        double paint = Repaint(editor.GetHandle(), 20);
+        editorPaint = paint < editorPaint ? paint : editorPaint;
         editor.Destroy();
         Pump();
 
@@ -124,6 +135,8 @@ int main(int argc, char** argv)
         nativeLoad = load < nativeLoad ? load : nativeLoad;
         key = TypeNative(edit, lines / 2, keys);
         nativeKey = key < nativeKey ? key : nativeKey;
+        paint = Repaint(edit, 20);
+        nativePaint = paint < nativePaint ? paint : nativePaint;
         DestroyWindow(edit);
         Pump();
     }
@@ -134,6 +147,8 @@ int main(int argc, char** argv)
            editorLoad / nativeLoad);
     printf("%-34s %10.1f us %10.1f us %8.2f\n", "one key typed at the middle line", editorKey * 1e6, nativeKey * 1e6,
            editorKey / nativeKey);
+    printf("%-34s %10.1f us %10.1f us %8.2f\n", "one repaint of the view", editorPaint * 1e6, nativePaint * 1e6,
+           editorPaint / nativePaint);
     UninitSdk();
     return 0;
 }
