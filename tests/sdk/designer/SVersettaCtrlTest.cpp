@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "ByteMutation.h"
 #include "PrintedClient.h"
 #include "RecordingWnd.h"
 #include "SFileMem.h"
@@ -102,47 +103,64 @@ std::vector<Key> ParseScript(const std::string& script)
 }
 
 // Types the keys from a helper thread while this thread handles them. The
-// control reads Shift and Ctrl from the asynchronous key state, so each key
-// is handled before its modifiers go up again.
+// control reads Shift and Ctrl from the asynchronous key state, so the
+// modifiers of a key go up only once this thread has handled its key.
 void TypeKeys(const std::vector<Key>& keys)
 {
     std::atomic<bool> done(false);
-    std::thread typist([keys, &done] {
+    std::atomic<int> handled(0);
+    std::thread typist([keys, &done, &handled] {
+        // The first modifier a process sends can reach the key state late:
+        // one press and release of Ctrl alone settles it.
+        std::vector<INPUT> settle;
+        PushKey(&settle, VK_CONTROL, false);
+        PushKey(&settle, VK_CONTROL, true);
+        SendInput(UINT(settle.size()), settle.data(), sizeof(INPUT));
+        Sleep(50);
         for (const Key& key : keys) {
-            std::vector<INPUT> press, release;
+            std::vector<INPUT> modifiers, press, release;
             if (key.ctrl)
-                PushKey(&press, VK_CONTROL, false);
+                PushKey(&modifiers, VK_CONTROL, false);
             if (key.shift)
-                PushKey(&press, VK_SHIFT, false);
+                PushKey(&modifiers, VK_SHIFT, false);
             PushKey(&press, key.vk, false);
             PushKey(&press, key.vk, true);
             if (key.shift)
                 PushKey(&release, VK_SHIFT, true);
             if (key.ctrl)
                 PushKey(&release, VK_CONTROL, true);
-            // The modifiers go down first and stay down until the key is
-            // surely handled.
-            size_t modifiers = press.size() - 2;
-            if (modifiers > 0) {
-                SendInput(UINT(modifiers), press.data(), sizeof(INPUT));
+            if (!modifiers.empty()) {
+                SendInput(UINT(modifiers.size()), modifiers.data(), sizeof(INPUT));
                 Sleep(30);
             }
-            SendInput(2, press.data() + modifiers, sizeof(INPUT));
-            Sleep(modifiers > 0 ? 150 : 40);
+            int before = handled;
+            SendInput(UINT(press.size()), press.data(), sizeof(INPUT));
+            for (int wait = 0; wait < 400 && handled == before; wait++)
+                Sleep(5);
             if (!release.empty())
                 SendInput(UINT(release.size()), release.data(), sizeof(INPUT));
-            Sleep(20);
+            Sleep(10);
         }
         done = true;
     });
+    auto pump = [&handled] {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+            bool modifier = msg.wParam == VK_CONTROL || msg.wParam == VK_SHIFT;
+            if (msg.message == WM_KEYUP && !modifier)
+                handled++;
+        }
+    };
     while (!done) {
-        Sleep(5);
-        SdkTest::Pump();
+        Sleep(2);
+        pump();
     }
     typist.join();
     for (int i = 0; i < 10; i++) {
         Sleep(10);
-        SdkTest::Pump();
+        pump();
     }
 }
 
@@ -417,6 +435,36 @@ TEST_F(SVersettaCtrlTest, ByteRoundTrips)
         LoadBytes(editor, c.bytes);
         EXPECT_EQ(LinesOf(editor), c.lines) << c.name;
         EXPECT_EQ(SavedBytes(editor), c.saved) << c.name;
+    }
+}
+
+// Whatever the bytes, a save gives them back with each line end as CR LF,
+// and editing through the whole text keeps the line arrays in step.
+TEST_F(SVersettaCtrlTest, MutatedSourcesRoundTrip)
+{
+    const std::string seed = "if a\r\n\t\"s // x\"\r\nb\n\r\n\rc\r";
+    const char special[] = {'\r', '\n', '\0', '"', '/', '\t'};
+    for (uint32_t round = 1; round <= 300; ++round) {
+        MutationRandom random(round);
+        std::string input = Mutate(seed, random, special, sizeof special);
+        std::string want;
+        for (size_t i = 0; i < input.size(); ++i) {
+            bool crlf = input[i] == '\r' && i + 1 < input.size() && input[i + 1] == '\n';
+            if (input[i] == '\n' && !(i > 0 && input[i - 1] == '\r'))
+                want += '\r';
+            want += input[i];
+            if (crlf)
+                want += input[++i];
+        }
+        LoadBytes(editor, input);
+        ASSERT_EQ(SavedBytes(editor), want) << "round " << round;
+        editor.SelectAll();
+        std::string all(editor.GetSelectedText().GetBuffer(), size_t(editor.GetSelectedText().GetLength()));
+        EXPECT_EQ(all, want) << "round " << round;
+        ASSERT_TRUE(editor.InsertText(all.data(), int(all.size())));
+        EXPECT_EQ(SavedBytes(editor), want) << "round " << round;
+        ASSERT_TRUE(editor.Undo());
+        EXPECT_EQ(SavedBytes(editor), want) << "round " << round;
     }
 }
 
