@@ -102,6 +102,13 @@ std::vector<Key> ParseScript(const std::string& script)
     return keys;
 }
 
+bool ModifiersDown(const Key& key)
+{
+    bool ctrl = (GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0;
+    bool shift = (GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0;
+    return ctrl == key.ctrl && shift == key.shift;
+}
+
 // Types the keys from a helper thread while this thread handles them. The
 // control reads Shift and Ctrl from the asynchronous key state, so the
 // modifiers of a key go up only once this thread has handled its key.
@@ -131,7 +138,9 @@ void TypeKeys(const std::vector<Key>& keys)
                 PushKey(&release, VK_CONTROL, true);
             if (!modifiers.empty()) {
                 SendInput(UINT(modifiers.size()), modifiers.data(), sizeof(INPUT));
-                Sleep(30);
+                for (int wait = 0; wait < 200 && !ModifiersDown(key); wait++)
+                    Sleep(5);
+                Sleep(20);
             }
             int before = handled;
             SendInput(UINT(press.size()), press.data(), sizeof(INPUT));
@@ -241,6 +250,7 @@ TEST_F(SVersettaCtrlTest, KeystrokeScripts)
         Load(editor, c.before);
         editor.SetReadOnly(c.readOnly);
         editor.SetSelection(c.caretLine, c.caretCol, c.anchorLine, c.anchorCol);
+        SetForegroundWindow(parent.GetHandle());
         editor.SetFocus();
         TypeKeys(ParseScript(c.keys));
         EXPECT_EQ(Joined(LinesOf(editor)), Joined(c.after)) << c.name;
