@@ -27,7 +27,7 @@ install_packages() {
   local pkgs=(cmake make g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
               mingw-w64-x86-64-dev mingw-w64-i686-dev libz-mingw-w64-dev
               googletest wine64 xvfb xauth unzip python3 curl
-              sox lame mpg123 pulseaudio pulseaudio-utils)
+              sox lame mpg123 pulseaudio pulseaudio-utils fonts-dejavu-core)
   local missing=() p
   for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null | grep -qx installed || missing+=("$p")
@@ -100,6 +100,9 @@ mount_small_disk
 # Xvfb has no window manager: unmanaged windows, else every DestroyWindow of a
 # visible top-level window waits for one.
 "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
+        </dev/null >>"$BUILD_DIR/wine-setup.log" 2>&1
+# The source editor needs a fixed-pitch face; this Wine has no Courier New.
+"$WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' /t REG_SZ /d 'DejaVu Sans Mono' /f \
         </dev/null >>"$BUILD_DIR/wine-setup.log" 2>&1
 
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" "$@"

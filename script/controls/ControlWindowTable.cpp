@@ -22,6 +22,7 @@
 #include "PObjTabDoc.h"
 #include "PObjToolBar.h"
 #include "PObjTree.h"
+#include "PObjVersetta.h"
 #include "PObjWindow.h"
 
 namespace {
@@ -37,6 +38,7 @@ const WindowRow kWindows[] = {
     {1, PControlClass<PObjBinary>::NewWindow},
     {3, PControlClass<PObjButton>::NewWindow},
     {4, PControlClass<PObjCheck>::NewWindow},
+    {5, PControlClass<PObjVersetta>::NewWindow},
     {6, PControlClass<PObjCombo>::NewWindow},
     {7, PControlClass<PObjEdit>::NewWindow},
     {10, PControlClass<PObjGroup>::NewWindow},

@@ -62,6 +62,7 @@
 #include "PObjTabDoc.h"
 #include "PObjToolBar.h"
 #include "PObjTree.h"
+#include "PObjVersetta.h"
 #include "PObjButton.h"
 #include "PObjControl.h"
 #include "PObjDialog.h"
@@ -137,7 +138,7 @@ const PBuiltinClass kBuiltinClasses[] = {
     {"Browser",      0x02425257, 10,  2, true , false, nullptr, nullptr, nullptr, 0},  // 61 BRW
     {"Button",       0x0242544E, 10,  3, true , false, PObjButton::NewInstance, nullptr, PObjButton::GetMembers(), PObjButton::GetMemberCount()},  // 62 BTN
     {"Check",        0x0243484B, 10,  4, true , false, PObjCheck::NewInstance, PObjCheck::DefineConstants, PObjCheck::GetMembers(), PObjCheck::GetMemberCount()},  // 63 CHK
-    {"Versetta",     0x02565253, 10,  5, true , false, nullptr, nullptr, nullptr, 0},  // 64 VRS
+    {"Versetta",     0x02565253, 10,  5, true , false, PObjVersetta::NewInstance, nullptr, PObjVersetta::GetMembers(), PObjVersetta::GetMemberCount()},  // 64 VRS
     {"Combo",        0x02434258, 10,  6, true , false, PObjCombo::NewInstance, nullptr, PObjCombo::GetMembers(), PObjCombo::GetMemberCount()},  // 65 CBX
     {"Edit",         0x02454454, 10,  7, true , false, PObjEdit::NewInstance, nullptr, PObjEdit::GetMembers(), PObjEdit::GetMemberCount()},  // 66 EDT
     {"ExList",       0x02454C49, 10,  8, true , false, nullptr, nullptr, nullptr, 0},  // 67 ELI

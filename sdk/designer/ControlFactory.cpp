@@ -32,6 +32,7 @@
 #include "STabDocCtrl.h"
 #include "SToolBarCtrl.h"
 #include "STreeCtrl.h"
+#include "SVersettaCtrl.h"
 #include "SWnd.h"
 
 namespace {
@@ -199,6 +200,48 @@ void ApplyEdit(const KindContext& c)
         edit->SendMessage(EM_LIMITTEXT, WPARAM(limit));
     if (r->GetBoolProperty("EDIT_SELECTALL"))
         edit->SetSel(0, -1);
+}
+
+// An unset colour keeps the editor's own.
+COLORREF EditorColor(const Record* record, const char* key)
+{
+    uint32_t color = record->GetColorProperty(key);
+    return IsSet(color) ? ResolveColorValue(color) : SDK_COLOR_NONE;
+}
+
+void ApplyVersetta(const KindContext& c)
+{
+    SVersettaCtrl* editor = static_cast<SVersettaCtrl*>(c.window);
+    const Record* r = c.record;
+    editor->EnableBrTag(r->GetBoolProperty("VERSETTA_BR"));
+    editor->EnableComment(r->GetBoolProperty("VERSETTA_COMMENT"));
+    editor->EnableFindReplaceLocal(r->GetBoolProperty("VERSETTA_FINDREPLACELOCAL"));
+    editor->EnableIndent(r->GetBoolProperty("VERSETTA_INDENT"));
+    editor->SetSingleLine(r->GetBoolProperty("VERSETTA_SINGLELINE"));
+    editor->EnableStrings(r->GetBoolProperty("VERSETTA_STRINGS"));
+    editor->EnableUpperWords(r->GetBoolProperty("VERSETTA_UPPERWORDS"));
+    editor->ShowNumbers(r->GetBoolProperty("VERSETTA_SHOWNUMBER"));
+    editor->SetReadOnly(r->GetBoolProperty("VERSETTA_READONLY"));
+    editor->SetBackColors(EditorColor(r, "VERSETTA_BACKCOLOR"), EditorColor(r, "VERSETTA_BACKFOCUSCOLOR"),
+                          EditorColor(r, "VERSETTA_HIGHLIGHTCOLOR"));
+    editor->SetBarColors(EditorColor(r, "VERSETTA_BARCOLOR"), EditorColor(r, "VERSETTA_BARGRAYCOLOR"),
+                         EditorColor(r, "VERSETTA_BARCHECKCOLOR"), EditorColor(r, "VERSETTA_BARMARKCOLOR"));
+    editor->SetTextColors(EditorColor(r, "VERSETTA_TEXTCOLOR"), EditorColor(r, "VERSETTA_TEXTKEYCOLOR"),
+                          EditorColor(r, "VERSETTA_TEXTSTRCOLOR"), EditorColor(r, "VERSETTA_TEXTUPCOLOR"),
+                          EditorColor(r, "VERSETTA_TEXTCOMMENTCOLOR"));
+    int barWidth = r->GetIntProperty("VERSETTA_BARWIDTH");
+    if (barWidth > 0)
+        editor->SetBarWidth(barWidth);
+    editor->SetTabSize(r->GetIntProperty("VERSETTA_TABSIZE"));
+    SFileMem memory;
+    if (ReadFileEntry(c, "VERSETTA_FILE", &memory))
+        editor->LoadFile(&memory);
+    if (!editor->IsLoaded()) {
+        editor->NewDocument();
+        editor->SetText(r->Caption.GetBuffer());
+    }
+    if (r->GetBoolProperty("VERSETTA_SELECTALL"))
+        editor->SelectAll();
 }
 
 void ApplyListView(const KindContext& c)
@@ -488,7 +531,7 @@ const FactoryKind kFactoryKinds[KIND_COUNT] = {
     {KIND_BROWSER, SCT_BROWSER, nullptr, nullptr, 0, false, nullptr, nullptr},
     {KIND_BUTTON, SCT_BUTTON, Make<SButtonCtrl>, CreateAs<SButtonCtrl>, 0, true, nullptr, ApplyBackColor},
     {KIND_CHECK, SCT_CHECK, Make<SCheckCtrl>, CreateAs<SCheckCtrl>, 0, true, nullptr, ApplyCheck},
-    {KIND_VERSETTA, SCT_PLAIN, Make<SWnd>, CreatePlain, 0, true, nullptr, ApplyBackColor},
+    {KIND_VERSETTA, SCT_VERSETTA, Make<SVersettaCtrl>, CreatePlain, 0, false, nullptr, ApplyVersetta},
     {KIND_COMBO, SCT_COMBO, Make<SComboCtrl>, CreateAs<SComboCtrl>, 0, true, nullptr, ApplyCombo},
     {KIND_EDIT, SCT_EDIT, Make<SEditCtrl>, CreateAs<SEditCtrl>, 0, true, nullptr, ApplyEdit},
     {KIND_EXTENDEDLIST, SCT_EXLIST, Make<SExListCtrl>, CreateAs<SExListCtrl>, 0, false, nullptr, ApplyListView},

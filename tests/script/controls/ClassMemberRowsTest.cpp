@@ -23,6 +23,7 @@
 #include "PObjTabDoc.h"
 #include "PObjToolBar.h"
 #include "PObjTree.h"
+#include "PObjVersetta.h"
 #include "PObjectDefinition.h"
 
 namespace {
@@ -65,6 +66,7 @@ TEST(ClassMemberRows, NamedRowsHoldTheirMembers)
         Rows<PObjLevel>("Level", PObjLevel::ON_FOCUS, PObjLevel::ON_MOUSE_MOVE, "OnMouseMove"),
         Rows<PObjPanel>("Panel", PObjPanel::ON_FOCUS, PObjPanel::ON_MOUSE_MOVE, "OnSelect"),
         Rows<PObjSplitter>("Splitter", -1, -1, "SetRowHeight"),
+        Rows<PObjVersetta>("Versetta", PObjVersetta::ON_FOCUS, PObjVersetta::ON_MOUSE_MOVE, "OnMouseMove"),
     };
     for (const ClassRows& c : classes) {
         EXPECT_STREQ("Create", c.rows[c.create].name) << c.cls;
@@ -109,6 +111,8 @@ TEST(ClassMemberRows, NotifiedEventsHoldTheirNames)
         {PObjGui::GetMembers(), 29, "OnCloseItem"},       {PObjLcd::GetMembers(), 20, "OnButton"},
         {PObjLevel::GetMembers(), 20, "OnButton"},        {PObjPanel::GetMembers(), 18, "OnButton"},
         {PObjPanel::GetMembers(), 23, "OnSelect"},
+        {PObjVersetta::GetMembers(), 72, "Undo"},         {PObjVersetta::GetMembers(), 76, "OnChange"},
+        {PObjVersetta::GetMembers(), 78, "OnDrawKeyword"},
     };
     for (const Case& c : cases)
         EXPECT_STREQ(c.name, c.rows[c.row].name) << "row " << c.row;

@@ -1,0 +1,693 @@
+// SVersettaCtrl: fonts, colours, keywords, layout, view sizes and painting.
+#include "SVersettaCtrl.h"
+
+#include <math.h>
+#include <string.h>
+
+#include "ControlSupport.h"
+#include "FontFunctions.h"
+#include "NameRules.h"
+
+namespace {
+
+const COLORREF kDefaultColors[SVersettaCtrl::ROLE_COUNT] = {
+    0xFFFFFF, 0xF5F5F5, 0x00FFFF, 0xEDE4D7, 0xD0D0D0, 0x0000FF, 0x00C000,
+    0x000000, 0xFF0000, 0x808080, 0x800080, 0x008000, 0x85673B, 0xFFFFFF,
+};
+
+enum TokenKind { TOKEN_PLAIN, TOKEN_STRING, TOKEN_COMMENT, TOKEN_KEYWORD };
+
+bool IsWordChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Keyword order: bytes compared by value, a prefix first.
+int CompareName(const char* a, int aLength, const char* b, int bLength)
+{
+    int n = aLength < bLength ? aLength : bLength;
+    int c = memcmp(a, b, size_t(n));
+    if (c != 0)
+        return c;
+    return aLength < bLength ? -1 : (aLength > bLength ? 1 : 0);
+}
+
+// A word as a C text for the name rules; long words go to the heap.
+class WordText {
+public:
+    WordText(const char* text, int length)
+    {
+        if (length < int(sizeof m_small)) {
+            memcpy(m_small, text, size_t(length));
+            m_small[length] = 0;
+            m_text = m_small;
+            return;
+        }
+        m_long.Set(text, length);
+        m_text = m_long.GetBuffer();
+    }
+    const char* Get() const { return m_text; }
+
+private:
+    char m_small[128];
+    SString m_long;
+    const char* m_text;
+};
+
+void FillBox(HDC dc, int left, int top, int right, int bottom, HBRUSH brush)
+{
+    if (right <= left || bottom <= top)
+        return;
+    RECT box = {left, top, right, bottom};
+    FillRect(dc, &box, brush);
+}
+
+int DigitCount(int n)
+{
+    int digits = 1;
+    while (n >= 10) {
+        n /= 10;
+        digits++;
+    }
+    return digits;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- fonts
+
+void SVersettaCtrl::DeleteFonts()
+{
+    if (m_normalFont)
+        DeleteObject(m_normalFont);
+    if (m_boldFont)
+        DeleteObject(m_boldFont);
+    m_normalFont = m_boldFont = nullptr;
+}
+
+// Ten points at the screen's resolution; a half goes towards zero.
+void SVersettaCtrl::CreateFonts()
+{
+    DeleteFonts();
+    HDC screen = GetDC(nullptr);
+    int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    int height = -int(ceil(double(m_fontSize) * dpi / 72.0 - 0.5));
+    LOGFONTA font = {};
+    font.lfHeight = height;
+    font.lfCharSet = ANSI_CHARSET;
+    lstrcpynA(font.lfFaceName, m_fontName.GetBuffer(), LF_FACESIZE);
+    font.lfWeight = FW_DONTCARE;
+    m_normalFont = CreateFontIndirectA(&font);
+    font.lfWeight = FW_BOLD;
+    m_boldFont = CreateFontIndirectA(&font);
+    HGDIOBJ old = SelectObject(screen, m_normalFont);
+    TEXTMETRICA metrics = {};
+    if (GetTextMetricsA(screen, &metrics)) {
+        m_charWidth = metrics.tmAveCharWidth > 0 ? metrics.tmAveCharWidth : 1;
+        m_lineHeight = metrics.tmHeight > 0 ? metrics.tmHeight : 1;
+    }
+    SelectObject(screen, old);
+    ReleaseDC(nullptr, screen);
+    if (m_hwnd)
+        CreateCaret(m_lineHeight);
+}
+
+// ---------------------------------------------------------------- colours
+
+void SVersettaCtrl::SetColor(int role, COLORREF color)
+{
+    if (color == SDK_COLOR_NONE)
+        return;
+    m_colors[role] = color;
+    if (role >= kBrushCount)
+        return;
+    if (m_brushes[role])
+        DeleteObject(m_brushes[role]);
+    m_brushes[role] = CreateSolidBrush(color);
+}
+
+void SVersettaCtrl::ResetColors()
+{
+    for (int i = 0; i < ROLE_COUNT; i++) {
+        m_colors[i] = SDK_COLOR_NONE;
+        SetColor(i, kDefaultColors[i]);
+    }
+}
+
+void SVersettaCtrl::SetBackColors(COLORREF back, COLORREF backFocus, COLORREF highlight)
+{
+    SetColor(ROLE_BACK, back);
+    SetColor(ROLE_BACK_FOCUS, backFocus);
+    SetColor(ROLE_HIGHLIGHT, highlight);
+}
+
+void SVersettaCtrl::SetBarColors(COLORREF bar, COLORREF barGray, COLORREF check, COLORREF mark)
+{
+    SetColor(ROLE_BAR, bar);
+    SetColor(ROLE_BAR_GRAY, barGray);
+    SetColor(ROLE_CHECK, check);
+    SetColor(ROLE_MARK, mark);
+}
+
+void SVersettaCtrl::SetTextColors(COLORREF text, COLORREF keyword, COLORREF string, COLORREF upper,
+                                  COLORREF comment)
+{
+    SetColor(ROLE_TEXT, text);
+    SetColor(ROLE_KEYWORD, keyword);
+    SetColor(ROLE_STRING, string);
+    SetColor(ROLE_UPPER, upper);
+    SetColor(ROLE_COMMENT, comment);
+    SetColor(ROLE_NUMBER, kDefaultColors[ROLE_NUMBER]);
+    SetColor(ROLE_NUMBER_ON_MARK, kDefaultColors[ROLE_NUMBER_ON_MARK]);
+}
+
+// ---------------------------------------------------------------- keywords
+
+bool SVersettaCtrl::NewKeyword(const char* name, COLORREF color, bool bold, int data)
+{
+    if (!name || !IsIdentifier(name))
+        return false;
+    int length = int(strlen(name));
+    int low = 0, high = m_keywords.GetCount();
+    while (low < high) {
+        int middle = (low + high) / 2;
+        const SString* at = *m_keywords.ElementAt(middle);
+        int c = CompareName(at->GetBuffer(), at->GetLength(), name, length);
+        if (c == 0)
+            return false;
+        if (c < 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    SString entry(name);
+    entry.SetData(data);
+    m_keywords.Insert(name, low, 1);
+    (*m_keywords.ElementAt(low))->SetData(data);
+    m_keywordColors.Insert(color == SDK_COLOR_NONE ? m_colors[ROLE_KEYWORD] : color, low, 1);
+    m_keywordBold.Insert(bold, low, 1);
+    return true;
+}
+
+// The names are sorted, so a bisection finds the one exact match the
+// linear search would.
+int SVersettaCtrl::FindKeyword(const char* name, int length) const
+{
+    int low = 0, high = m_keywords.GetCount();
+    while (low < high) {
+        int middle = (low + high) / 2;
+        const SString* at = *m_keywords.ElementAt(middle);
+        int c = CompareName(at->GetBuffer(), at->GetLength(), name, length);
+        if (c == 0)
+            return middle;
+        if (c < 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return -1;
+}
+
+int SVersettaCtrl::FindKeyword(const char* name) const
+{
+    return name ? FindKeyword(name, int(strlen(name))) : -1;
+}
+
+SString SVersettaCtrl::GetKeyword(int index) const
+{
+    if (index < 0 || index >= m_keywords.GetCount())
+        return SString();
+    return **m_keywords.ElementAt(index);
+}
+
+int SVersettaCtrl::GetKeywordData(int index) const
+{
+    if (index < 0 || index >= m_keywords.GetCount())
+        return 0;
+    return (*m_keywords.ElementAt(index))->GetData();
+}
+
+void SVersettaCtrl::ResetKeywords()
+{
+    m_keywords.DeleteAll();
+    m_keywordColors.RemoveAll();
+    m_keywordBold.RemoveAll();
+}
+
+bool SVersettaCtrl::IsCommentLine(int line) const
+{
+    if (!m_comment || line < 0 || line >= m_lines.GetCount())
+        return false;
+    const SString* text = LineAt(line);
+    int at = text->FindOut("//", 0, '"');
+    if (at < 0)
+        return false;
+    for (int i = 0; i < at; i++) {
+        char c = text->GetBuffer()[i];
+        if (c != ' ' && c != '\t')
+            return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- layout and view sizes
+
+void SVersettaCtrl::Layout()
+{
+    m_barPixels = m_barWidth;
+    if (m_showNumbers) {
+        int digits = DigitCount(m_lines.GetCount());
+        if (8 * digits > m_barPixels)
+            m_barPixels = 8 * digits;
+    }
+    RECT client = {0, 0, 0, 0};
+    if (m_hwnd)
+        GetClientRect(&client);
+    m_barArea = {0, 0, m_barPixels, client.bottom};
+    m_textArea = {m_barPixels + m_barGap, 0, client.right, client.bottom};
+}
+
+int SVersettaCtrl::GetMaxFullViewLines() const
+{
+    int height = m_textArea.bottom - m_textArea.top;
+    return (height < 0 ? -height : height) / m_lineHeight;
+}
+
+int SVersettaCtrl::GetMaxViewLines() const
+{
+    int height = m_textArea.bottom - m_textArea.top;
+    height = height < 0 ? -height : height;
+    return height / m_lineHeight + (height % m_lineHeight ? 1 : 0);
+}
+
+int SVersettaCtrl::GetMaxFullViewChars() const
+{
+    int width = m_textArea.right - m_textArea.left;
+    return (width < 0 ? -width : width) / m_charWidth;
+}
+
+int SVersettaCtrl::GetMaxViewChars() const
+{
+    int width = m_textArea.right - m_textArea.left;
+    width = width < 0 ? -width : width;
+    return width / m_charWidth + (width % m_charWidth ? 1 : 0);
+}
+
+int SVersettaCtrl::GetLineColumns(int line, bool chars) const
+{
+    const SString* text = GetLine(line);
+    if (!text)
+        return 0;
+    if (chars)
+        return text->GetLength();
+    return DisplayColumn(line, text->GetLength());
+}
+
+int SVersettaCtrl::GetMaxLineColumns() const
+{
+    if (m_maxColumnsDirty) {
+        int widest = 0;
+        for (int i = 0; i < m_lines.GetCount(); i++) {
+            int width = GetLineColumns(i, false);
+            if (width > widest)
+                widest = width;
+        }
+        const_cast<SVersettaCtrl*>(this)->m_maxColumns = widest;
+        const_cast<SVersettaCtrl*>(this)->m_maxColumnsDirty = false;
+    }
+    return m_maxColumns;
+}
+
+int SVersettaCtrl::DisplayColumn(int line, int col) const
+{
+    const SString* text = GetLine(line);
+    if (!text)
+        return col;
+    if (col > text->GetLength())
+        col = text->GetLength();
+    const char* p = text->GetBuffer();
+    int display = 0;
+    for (int i = 0; i < col; i++)
+        display += p[i] == '\t' ? m_tabSize - display % m_tabSize : 1;
+    return display;
+}
+
+// ---------------------------------------------------------------- painting
+
+void SVersettaCtrl::Paint(HDC dc)
+{
+    if (!m_loaded)
+        return;
+    UpdateScrollRanges(false);
+    KeepCaretInView();
+    int rows = GetMaxViewLines();
+    for (int row = 0; row < rows; row++)
+        DrawLine(dc, row, nullptr);
+}
+
+void SVersettaCtrl::DrawLine(HDC dc, int row, const RECT* rect)
+{
+    if (rect) {
+        FillRect(dc, rect, m_brushes[ROLE_BACK]);
+        if (row >= 0 && row < m_lines.GetCount())
+            DrawLineText(dc, row, rect->left, rect->top, false);
+        return;
+    }
+    int line = row + GetFirstVisibleLine();
+    int top = row * m_lineHeight;
+    int bottom = top + m_lineHeight;
+    bool exists = line >= 0 && line < m_lines.GetCount();
+    bool focus = line == GetCaretLine() && !(HasSelection() && m_selStartLine != m_selEndLine);
+    HBRUSH textBrush = line == m_highlighted ? m_brushes[ROLE_HIGHLIGHT]
+                       : focus               ? m_brushes[ROLE_BACK_FOCUS]
+                                             : m_brushes[ROLE_BACK];
+    FillBox(dc, m_textArea.left, top, m_textArea.right, bottom, textBrush);
+    FillBox(dc, 0, top, m_barPixels, bottom, m_brushes[exists ? ROLE_BAR : ROLE_BAR_GRAY]);
+    FillBox(dc, m_barPixels, top, m_barPixels + m_barGap, bottom, m_brushes[ROLE_BACK]);
+    if (!exists)
+        return;
+    bool checked = IsLineChecked(line);
+    bool marked = IsLineMarked(line);
+    if (checked)
+        FillBox(dc, 0, top, m_barPixels, bottom, m_brushes[ROLE_CHECK]);
+    if (marked)
+        FillBox(dc, 2, top + 2, m_barPixels - 2, bottom - 2, m_brushes[ROLE_MARK]);
+    if (m_showNumbers) {
+        char number[16];
+        wsprintfA(number, "%d", line + 1);
+        HGDIOBJ old = SelectObject(dc, m_numberFont);
+        SetBkMode(dc, TRANSPARENT);
+        ::SetTextColor(dc, m_colors[checked || marked ? ROLE_NUMBER_ON_MARK : ROLE_NUMBER]);
+        RECT cell = {0, top, m_barPixels, bottom};
+        DrawTextA(dc, number, -1, &cell, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        SelectObject(dc, old);
+    }
+    int x = m_textArea.left - GetFirstVisibleColumn() * m_charWidth;
+    DrawLineText(dc, line, x, top, true);
+    if (focus && line != m_highlighted) {
+        // The indentation keeps the plain background on the caret's row.
+        const SString* text = LineAt(line);
+        int tabs = 0;
+        while (tabs < text->GetLength() && text->GetBuffer()[tabs] == '\t')
+            tabs++;
+        int right = x + DisplayColumn(line, tabs) * m_charWidth;
+        if (right > m_textArea.right)
+            right = m_textArea.right;
+        FillBox(dc, m_textArea.left, top, right, bottom, m_brushes[ROLE_BACK]);
+    }
+    DrawSelection(dc, line, top);
+}
+
+// The lexical colouring of one line: no state crosses a line end.
+void SVersettaCtrl::DrawLineText(HDC dc, int line, int x, int top, bool clip)
+{
+    const SString* text = LineAt(line);
+    const char* s = text->GetBuffer();
+    int length = text->GetLength();
+    HGDIOBJ oldFont = SelectObject(dc, m_normalFont);
+    SetBkMode(dc, TRANSPARENT);
+    int column = 0;
+    int right = clip ? m_textArea.right : 0x3FFFFFFF;
+    int tokenStart = 0, wordStart = 0;
+    bool inString = false, inComment = false, inWord = false;
+    auto draw = [&](int end, int kind, int keyword) {
+        if (end > tokenStart)
+            DrawToken(dc, *text, tokenStart, end, kind, keyword, top, &x, &column, clip);
+        tokenStart = end;
+    };
+    // A word ends at p: coloured as a keyword or an upper word, or left in
+    // the token to be drawn as plain text with what follows.
+    auto endWord = [&](int p) {
+        inWord = false;
+        int wordLength = p - wordStart;
+        WordText word(s + wordStart, wordLength);
+        bool upper = m_upperWords && IsConstantName(word.Get());
+        int k = FindKeyword(s + wordStart, wordLength);
+        if (k >= 0 && OnDrawKeyword(k, line, wordStart - 1, p) == 0)
+            draw(p, TOKEN_KEYWORD, k);
+        else if (upper)
+            draw(p, TOKEN_PLAIN, -1);
+    };
+    int p = 0;
+    for (; p < length && x < right; p++) {
+        char c = s[p];
+        if (inString) {
+            if (c == '"') {
+                draw(p + 1, TOKEN_STRING, -1);
+                inString = false;
+            }
+            continue;
+        }
+        if (inComment)
+            continue;
+        if (IsWordChar(c)) {
+            if (!inWord) {
+                draw(p, TOKEN_PLAIN, -1);
+                inWord = true;
+                wordStart = p;
+            }
+            continue;
+        }
+        if (inWord)
+            endWord(p);
+        if (c == '"') {
+            draw(p, TOKEN_PLAIN, -1);
+            inString = true;
+        } else if (c == '/') {
+            draw(p, TOKEN_PLAIN, -1);
+            if (m_comment && p + 1 < length && s[p + 1] == '/') {
+                p++;
+                inComment = true;
+            }
+        }
+    }
+    if (inComment) {
+        draw(length, TOKEN_COMMENT, -1);
+    } else if (inString) {
+        draw(p, TOKEN_STRING, -1);
+    } else {
+        if (inWord)
+            endWord(p);
+        draw(p, TOKEN_PLAIN, -1);
+    }
+    SelectObject(dc, oldFont);
+}
+
+void SVersettaCtrl::DrawToken(HDC dc, const SString& line, int start, int end, int kind, int keyword, int top,
+                              int* x, int* column, bool clip)
+{
+    COLORREF color = m_colors[ROLE_TEXT];
+    HFONT font = m_normalFont;
+    if (kind == TOKEN_COMMENT) {
+        color = m_colors[ROLE_COMMENT];
+    } else if (kind == TOKEN_STRING) {
+        color = m_colors[m_strings ? ROLE_STRING : ROLE_TEXT];
+    } else if (kind == TOKEN_KEYWORD && keyword >= 0) {
+        color = m_keywordColors.Get(keyword);
+        if (m_keywordBold.Get(keyword))
+            font = m_boldFont;
+    } else if (m_upperWords) {
+        WordText word(line.GetBuffer() + start, end - start);
+        if (IsConstantName(word.Get()))
+            color = m_colors[ROLE_UPPER];
+    }
+    // Only the cells inside the text area are drawn, so a very long line
+    // costs no more than the visible part of it.
+    int firstCell = clip ? (m_textArea.left - *x + m_charWidth - 1) / m_charWidth : 0;
+    if (firstCell < 0)
+        firstCell = 0;
+    int lastCell = clip ? (m_textArea.right - *x + m_charWidth - 1) / m_charWidth : 0x3FFFFFFF;
+    char buffer[512];
+    int count = 0;
+    int cell = 0;
+    int drawX = *x + firstCell * m_charWidth;
+    const char* s = line.GetBuffer();
+    auto flush = [&]() {
+        if (count == 0)
+            return;
+        TextOutA(dc, drawX, top, buffer, count);
+        drawX += count * m_charWidth;
+        count = 0;
+    };
+    ::SetTextColor(dc, color);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    for (int i = start; i < end; i++) {
+        int width = s[i] == '\t' ? m_tabSize - *column % m_tabSize : 1;
+        for (int w = 0; w < width; w++, cell++) {
+            if (cell < firstCell || cell >= lastCell)
+                continue;
+            buffer[count++] = s[i] == '\t' ? ' ' : s[i];
+            if (count == int(sizeof buffer))
+                flush();
+        }
+        *column += width;
+    }
+    flush();
+    SelectObject(dc, oldFont);
+    *x += cell * m_charWidth;
+}
+
+void SVersettaCtrl::DrawSelection(HDC dc, int line, int top)
+{
+    if (!HasSelection() || line < m_selStartLine || line > m_selEndLine)
+        return;
+    int firstColumn = GetFirstVisibleColumn();
+    int base = m_textArea.left - firstColumn * m_charWidth;
+    int x1 = line == m_selStartLine ? base + DisplayColumn(line, m_selStartCol) * m_charWidth : m_textArea.left;
+    if (x1 < m_textArea.left)
+        x1 = m_textArea.left;
+    int x2;
+    if (line == m_selEndLine) {
+        x2 = base + DisplayColumn(line, m_selEndCol) * m_charWidth;
+    } else {
+        x2 = base + GetLineColumns(line, false) * m_charWidth;
+        if (x2 <= m_textArea.left)
+            x2 = m_textArea.left;
+        bool empty = LineAt(line)->GetLength() == 0;
+        if (!empty || firstColumn == 0)
+            x2 += m_charWidth / 2;
+    }
+    if (x2 > m_textArea.right)
+        x2 = m_textArea.right;
+    if (x2 > x1)
+        PatBlt(dc, x1, top, x2 - x1, m_lineHeight, DSTINVERT);
+}
+
+// ---------------------------------------------------------------- scrolling and the caret
+
+void SVersettaCtrl::ResetScrollBars()
+{
+    SetScrollSteps(1, 5, 1, true);
+    SetScrollSteps(1, 5, 1, false);
+    m_rangeLines = m_rangeColumns = -1;
+    if (!m_hwnd)
+        return;
+    SetScrollRange(0, true, 0, 0, false);
+    SetScrollRange(0, false, 0, 0, false);
+    SetScrollPos(0, true, false);
+    SetScrollPos(0, false, false);
+    ShowScrollBar(m_hwnd, SB_BOTH, FALSE);
+}
+
+void SVersettaCtrl::UpdateScrollRanges(bool force)
+{
+    if (!m_hwnd || !m_loaded)
+        return;
+    int lines = m_lines.GetCount();
+    int columns = GetMaxLineColumns();
+    if (!force && lines == m_rangeLines && columns == m_rangeColumns)
+        return;
+    m_rangeLines = lines;
+    m_rangeColumns = columns;
+    SetScrollRange(GetMaxViewLines(), true, 0, lines, true);
+    SetScrollRange(GetMaxViewChars(), false, 0, columns, true);
+    if (!m_vbarShown)
+        ShowScrollBar(m_hwnd, SB_VERT, FALSE);
+    if (!m_hbarShown)
+        ShowScrollBar(m_hwnd, SB_HORZ, FALSE);
+}
+
+void SVersettaCtrl::KeepCaretInView()
+{
+    int caretLine = GetCaretLine();
+    int caretCol = GetCaretColumn();
+    if (m_scrollRequest != 0 && caretLine >= 0) {
+        int request = m_scrollRequest;
+        m_scrollRequest = 0;
+        int full = GetMaxFullViewLines();
+        int first = GetFirstVisibleLine();
+        if (request == 3) {
+            first = caretLine > full / 2 ? caretLine - full / 2 : 0;
+        } else if (caretLine < first) {
+            first = caretLine;
+        } else if (caretLine >= first + full) {
+            first = caretLine - full + 1;
+        }
+        if (first != GetFirstVisibleLine())
+            SetScrollPos(first, true, true);
+        int display = DisplayColumn(caretLine, caretCol);
+        int firstColumn = GetFirstVisibleColumn();
+        int chars = GetMaxFullViewChars();
+        if (display < firstColumn)
+            SetScrollPos(display, false, true);
+        else if (display >= firstColumn + chars)
+            SetScrollPos(display - chars + 1, false, true);
+    }
+    m_scrollRequest = 0;
+    PlaceSystemCaret();
+}
+
+void SVersettaCtrl::PlaceSystemCaret()
+{
+    if (!m_hwnd || !HasFocus())
+        return;
+    int line = GetCaretLine();
+    if (!m_loaded || line < 0) {
+        SetCaretPos(-182, 0);
+        return;
+    }
+    POINT at = PositionToPoint(line, GetCaretColumn());
+    SetCaretPos(at.x < m_textArea.left ? -182 : at.x, at.y);
+}
+
+POINT SVersettaCtrl::PositionToPoint(int line, int col) const
+{
+    POINT at;
+    int row = line < 0 ? -1 : line - GetFirstVisibleLine();
+    int display = (line < 0 || col < 0) ? -1 : DisplayColumn(line, col) - GetFirstVisibleColumn();
+    at.x = m_textArea.left + m_charWidth * display;
+    at.y = m_lineHeight * row;
+    return at;
+}
+
+int SVersettaCtrl::ColumnAtDisplay(int line, int display) const
+{
+    const SString* text = GetLine(line);
+    if (!text)
+        return 0;
+    const char* p = text->GetBuffer();
+    int column = 0;
+    for (int i = 0; i < text->GetLength(); i++) {
+        column += p[i] == '\t' ? m_tabSize - column % m_tabSize : 1;
+        if (column > display)
+            return i;
+    }
+    return text->GetLength();
+}
+
+void SVersettaCtrl::PointToPosition(int x, int y, bool clamp, int* line, int* col) const
+{
+    *line = *col = -1;
+    if (x < m_textArea.left || x >= m_textArea.right || y < m_textArea.top || y >= m_textArea.bottom)
+        return;
+    int row = y / m_lineHeight + GetFirstVisibleLine();
+    int display = (x - m_textArea.left) / m_charWidth + GetFirstVisibleColumn();
+    int count = m_lines.GetCount();
+    if (count == 0)
+        return;
+    if (row >= count) {
+        if (!clamp)
+            return;
+        *line = count - 1;
+        *col = LineAt(count - 1)->GetLength();
+        return;
+    }
+    int at = ColumnAtDisplay(row, display);
+    if (at >= LineAt(row)->GetLength() && display >= GetLineColumns(row, false) && !clamp)
+        return;
+    *line = row;
+    *col = at;
+}
+
+void SVersettaCtrl::ShowLine(int line)
+{
+    int first = GetFirstVisibleLine();
+    int full = GetMaxFullViewLines();
+    if (line < first || line >= first + full) {
+        int target = line - full / 2;
+        SetScrollPos(target < 0 ? 0 : target, true, true);
+    }
+    SetScrollPos(0, false, true);
+    if (m_hwnd)
+        Redraw();
+}

@@ -1,0 +1,798 @@
+// The source editor control: keystrokes typed on the test display, byte
+// round trips, find and replace, the go-to box and what it paints.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ByteMutation.h"
+#include "PrintedClient.h"
+#include "RecordingWnd.h"
+#include "SFileMem.h"
+#include "SVersettaCtrl.h"
+#include "SdkFixture.h"
+#include "StreamFixtures.h"
+
+namespace {
+
+typedef std::vector<std::string> Lines;
+
+Lines LinesOf(const SVersettaCtrl& editor)
+{
+    Lines lines;
+    for (int i = 0; i < editor.GetLineCount(); i++) {
+        const SString* line = editor.GetLine(i);
+        lines.emplace_back(line->GetBuffer(), size_t(line->GetLength()));
+    }
+    return lines;
+}
+
+std::string Joined(const Lines& lines)
+{
+    std::string text;
+    for (size_t i = 0; i < lines.size(); i++)
+        text += (i ? "|" : "") + lines[i];
+    return text;
+}
+
+void Load(SVersettaCtrl& editor, const Lines& lines)
+{
+    SStringArray strings;
+    for (const std::string& line : lines) {
+        SString text;
+        text.Set(line.data(), int(line.size()));
+        strings.Add(text);
+    }
+    editor.LoadArray(&strings);
+}
+
+// One key press: the virtual key with the modifiers held around it.
+struct Key {
+    WORD vk;
+    bool ctrl;
+    bool shift;
+};
+
+void PushKey(std::vector<INPUT>* inputs, WORD vk, bool up)
+{
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = vk;
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    inputs->push_back(input);
+}
+
+// A keystroke script: plain characters are typed; "{X}" names a key, with
+// "^" for Ctrl and "+" for Shift before the name.
+std::vector<Key> ParseScript(const std::string& script)
+{
+    static const struct {
+        const char* name;
+        WORD vk;
+    } kNames[] = {
+        {"ENTER", VK_RETURN}, {"TAB", VK_TAB},   {"HOME", VK_HOME},   {"END", VK_END},   {"UP", VK_UP},
+        {"DOWN", VK_DOWN},    {"LEFT", VK_LEFT}, {"RIGHT", VK_RIGHT}, {"BACK", VK_BACK}, {"DEL", VK_DELETE},
+        {"SPACE", VK_SPACE},  {"Y", 'Y'},        {"U", 'U'},          {"Z", 'Z'},        {"V", 'V'},
+        {"C", 'C'},           {"A", 'A'},        {"X", 'X'},
+    };
+    std::vector<Key> keys;
+    for (size_t i = 0; i < script.size(); i++) {
+        if (script[i] != '{') {
+            SHORT scan = VkKeyScanA(script[i]);
+            keys.push_back({WORD(LOBYTE(scan)), false, (HIBYTE(scan) & 1) != 0});
+            continue;
+        }
+        size_t close = script.find('}', i);
+        std::string name = script.substr(i + 1, close - i - 1);
+        Key key = {0, false, false};
+        while (!name.empty() && (name[0] == '^' || name[0] == '+')) {
+            (name[0] == '^' ? key.ctrl : key.shift) = true;
+            name.erase(0, 1);
+        }
+        for (const auto& entry : kNames) {
+            if (name == entry.name)
+                key.vk = entry.vk;
+        }
+        keys.push_back(key);
+        i = close;
+    }
+    return keys;
+}
+
+bool ModifiersDown(const Key& key)
+{
+    bool ctrl = (GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0;
+    bool shift = (GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0;
+    return ctrl == key.ctrl && shift == key.shift;
+}
+
+// Types the keys from a helper thread while this thread handles them. The
+// control reads Shift and Ctrl from the asynchronous key state, so the
+// modifiers of a key go up only once this thread has handled its key.
+void TypeKeys(const std::vector<Key>& keys)
+{
+    std::atomic<bool> done(false);
+    std::atomic<int> handled(0);
+    std::thread typist([keys, &done, &handled] {
+        // The first modifier a process sends can reach the key state late:
+        // one press and release of Ctrl alone settles it.
+        std::vector<INPUT> settle;
+        PushKey(&settle, VK_CONTROL, false);
+        PushKey(&settle, VK_CONTROL, true);
+        SendInput(UINT(settle.size()), settle.data(), sizeof(INPUT));
+        Sleep(50);
+        for (const Key& key : keys) {
+            std::vector<INPUT> modifiers, press, release;
+            if (key.ctrl)
+                PushKey(&modifiers, VK_CONTROL, false);
+            if (key.shift)
+                PushKey(&modifiers, VK_SHIFT, false);
+            PushKey(&press, key.vk, false);
+            PushKey(&press, key.vk, true);
+            if (key.shift)
+                PushKey(&release, VK_SHIFT, true);
+            if (key.ctrl)
+                PushKey(&release, VK_CONTROL, true);
+            if (!modifiers.empty()) {
+                SendInput(UINT(modifiers.size()), modifiers.data(), sizeof(INPUT));
+                for (int wait = 0; wait < 200 && !ModifiersDown(key); wait++)
+                    Sleep(5);
+                Sleep(20);
+            }
+            int before = handled;
+            SendInput(UINT(press.size()), press.data(), sizeof(INPUT));
+            for (int wait = 0; wait < 400 && handled == before; wait++)
+                Sleep(5);
+            if (!release.empty())
+                SendInput(UINT(release.size()), release.data(), sizeof(INPUT));
+            Sleep(10);
+        }
+        done = true;
+    });
+    auto pump = [&handled] {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+            bool modifier = msg.wParam == VK_CONTROL || msg.wParam == VK_SHIFT;
+            if (msg.message == WM_KEYUP && !modifier)
+                handled++;
+        }
+    };
+    while (!done) {
+        Sleep(2);
+        pump();
+    }
+    typist.join();
+    for (int i = 0; i < 10; i++) {
+        Sleep(10);
+        pump();
+    }
+}
+
+class Parent : public RecordingWnd {};
+
+class SVersettaCtrlTest : public SdkTest {
+protected:
+    void SetUp() override
+    {
+        SdkTest::SetUp();
+        ASSERT_TRUE(parent.CreatePopup(40, 40, 420, 320, nullptr, WS_POPUP | WS_VISIBLE));
+        RECT box = {0, 0, 400, 300};
+        ASSERT_TRUE(editor.CreateChild(WS_VISIBLE, 0, &box, parent.GetHandle(), 100));
+        SetForegroundWindow(parent.GetHandle());
+        editor.SetFocus();
+        Pump();
+    }
+    void TearDown() override
+    {
+        editor.Destroy();
+        parent.Destroy();
+        SdkTest::TearDown();
+    }
+
+    int Changes() const { return parent.Count(SVM_CHANGED); }
+
+    Parent parent;
+    SVersettaCtrl editor;
+};
+
+// ---------------------------------------------------------------- keystrokes
+
+struct KeyCase {
+    const char* name;
+    Lines before;
+    int caretLine, caretCol, anchorLine, anchorCol;
+    const char* keys;
+    Lines after;
+    int wantLine, wantCol;
+    bool readOnly;
+};
+
+TEST_F(SVersettaCtrlTest, KeystrokeScripts)
+{
+    const KeyCase cases[] = {
+        {"typing", {""}, 0, 0, -1, -1, "abc", {"abc"}, 0, 3, false},
+        {"typing replaces the range", {"hello"}, 0, 4, 0, 1, "X", {"hXo"}, 0, 2, false},
+        {"Enter copies the leading tabs", {"\t\tfoo"}, 0, 5, -1, -1, "{ENTER}", {"\t\tfoo", "\t\t"}, 1, 2, false},
+        {"Enter copies no spaces", {"  x"}, 0, 3, -1, -1, "{ENTER}", {"  x", ""}, 1, 0, false},
+        {"Enter in the indentation", {"\t\tab"}, 0, 1, -1, -1, "{ENTER}", {"\t", "\t\tab"}, 1, 1, false},
+        {"Tab indents a block", {"a", "b", "c"}, 0, 0, 2, 0, "{TAB}", {"\ta", "\tb", "c"}, 0, 0, false},
+        {"Shift+Tab unindents", {"\ta", "b", "\tc"}, 2, 2, 0, 0, "{+TAB}", {"a", "b", "c"}, 0, 0, false},
+        {"Tab in a line", {"ab"}, 0, 1, -1, -1, "{TAB}", {"a\tb"}, 0, 2, false},
+        {"Home goes to the indentation", {"\t\tabc"}, 0, 5, -1, -1, "{HOME}", {"\t\tabc"}, 0, 2, false},
+        {"Home twice goes to column 0", {"\t\tabc"}, 0, 5, -1, -1, "{HOME}{HOME}", {"\t\tabc"}, 0, 0, false},
+        {"Home three times", {"\t\tabc"}, 0, 5, -1, -1, "{HOME}{HOME}{HOME}", {"\t\tabc"}, 0, 2, false},
+        {"Ctrl+Right over a word", {"foo_bar("}, 0, 0, -1, -1, "{^RIGHT}", {"foo_bar("}, 0, 7, false},
+        {"Ctrl+Right over a sign", {"foo_bar("}, 0, 7, -1, -1, "{^RIGHT}", {"foo_bar("}, 0, 8, false},
+        {"Ctrl+Left back over a word and a space", {"ab cd"}, 0, 3, -1, -1, "{^LEFT}", {"ab cd"}, 0, 0, false},
+        {"Up into a tab line", {"\tabcdef", "abcdefg"}, 1, 5, -1, -1, "{UP}", {"\tabcdef", "abcdefg"}, 0, 2, false},
+        {"Down past the end of a short line", {"abcdef", "ab"}, 0, 5, -1, -1, "{DOWN}", {"abcdef", "ab"}, 1, 2,
+         false},
+        {"Ctrl+Y comments the lines", {"a", "", "\tb"}, 0, 0, 2, 2, "{^Y}", {"//a", "", "\t//b"}, 0, 0, false},
+        {"Ctrl+U uncomments", {"//a", "\t//b"}, 0, 0, 1, 5, "{^U}", {"a", "\tb"}, 0, 0, false},
+        {"Ctrl+Z undoes each typed key", {"x"}, 0, 1, -1, -1, "ab{^Z}{^Z}", {"x"}, 0, 1, false},
+        {"Ctrl+Z undoes Enter", {"ab"}, 0, 1, -1, -1, "{ENTER}{^Z}", {"ab"}, 0, 1, false},
+        {"Ctrl+Space inserts nothing", {"x"}, 0, 1, -1, -1, "{^SPACE}", {"x"}, 0, 1, false},
+        {"Backspace joins lines", {"ab", "cd"}, 1, 0, -1, -1, "{BACK}", {"abcd"}, 0, 2, false},
+        {"Backspace at the start does nothing", {"ab"}, 0, 0, -1, -1, "{BACK}{^Z}", {"ab"}, 0, 0, false},
+        {"Delete joins the next line", {"ab", "cd"}, 0, 2, -1, -1, "{DEL}", {"abcd"}, 0, 2, false},
+        {"Shift+Delete deletes the line", {"ab", "cd", "ef"}, 1, 1, -1, -1, "{+DEL}", {"ab", "ef"}, 1, 0, false},
+        {"Ctrl+A then typing", {"ab", "cd"}, 0, 0, -1, -1, "{^A}z", {"z"}, 0, 1, false},
+        {"read-only ignores typing", {"ab"}, 0, 1, -1, -1, "xy{ENTER}{BACK}{DEL}{TAB}", {"ab"}, 0, 1, true},
+        {"read-only ignores Ctrl+V and Ctrl+Y", {"ab"}, 0, 0, 0, 2, "{^C}{^V}{^X}{^Y}", {"ab"}, 0, 0, true},
+        {"read-only moves the caret", {"ab"}, 0, 0, -1, -1, "{END}", {"ab"}, 0, 2, true},
+    };
+    for (const KeyCase& c : cases) {
+        Load(editor, c.before);
+        editor.SetReadOnly(c.readOnly);
+        editor.SetSelection(c.caretLine, c.caretCol, c.anchorLine, c.anchorCol);
+        SetForegroundWindow(parent.GetHandle());
+        editor.SetFocus();
+        TypeKeys(ParseScript(c.keys));
+        EXPECT_EQ(Joined(LinesOf(editor)), Joined(c.after)) << c.name;
+        EXPECT_EQ(editor.GetCaretLine(), c.wantLine) << c.name;
+        EXPECT_EQ(editor.GetCaretColumn(), c.wantCol) << c.name;
+        editor.SetReadOnly(false);
+    }
+}
+
+TEST_F(SVersettaCtrlTest, TypingNotifiesTheParentAndReadOnlyDoesNot)
+{
+    Load(editor, {""});
+    editor.SetSelection(0, 0, -1, -1);
+    TypeKeys(ParseScript("ab"));
+    EXPECT_EQ(Changes(), 2);
+    editor.SetReadOnly(true);
+    TypeKeys(ParseScript("cd"));
+    EXPECT_EQ(Changes(), 2);
+    EXPECT_EQ(Joined(LinesOf(editor)), "ab");
+}
+
+// ---------------------------------------------------------------- the model
+
+TEST_F(SVersettaCtrlTest, SelectionIsNormalisedAndClamped)
+{
+    Load(editor, {"abcdef", "xyz", "12345"});
+    int sl, sc, el, ec;
+    editor.SetSelection(2, 5, 1, 0, -1);
+    EXPECT_FALSE(editor.GetSelection(&sl, &sc, &el, &ec));
+    EXPECT_EQ(std::vector<int>({sl, sc, el, ec}), std::vector<int>({1, 0, 2, 5}));
+    EXPECT_EQ(editor.GetCaretLine(), 2);
+    editor.SetSelection(1, 0, 1, 0, -1);
+    EXPECT_FALSE(editor.HasSelection());
+    editor.SetSelection(9, 99, 0, 0, 0);
+    EXPECT_TRUE(editor.GetSelection(&sl, &sc, &el, &ec));
+    EXPECT_EQ(std::vector<int>({sl, sc, el, ec}), std::vector<int>({0, 0, 2, 5}));
+    EXPECT_EQ(editor.GetSelectedText(), "abcdef\r\nxyz\r\n12345");
+    editor.SetSelection(-1, -1, -1, -1);
+    EXPECT_TRUE(editor.GetSelection(&sl, &sc, &el, &ec));
+    EXPECT_EQ(std::vector<int>({sl, sc, el, ec}), std::vector<int>({-1, -1, -1, -1}));
+}
+
+TEST_F(SVersettaCtrlTest, PastedTextUndoesExactly)
+{
+    Load(editor, {"one", "two", "three"});
+    editor.SetSelection(1, 2, 0, 1);
+    ASSERT_TRUE(editor.InsertText("A\r\nB\nC"));
+    EXPECT_EQ(Joined(LinesOf(editor)), "oA|B|Co|three");
+    EXPECT_EQ(editor.GetCaretLine(), 2);
+    EXPECT_EQ(editor.GetCaretColumn(), 1);
+    ASSERT_TRUE(editor.Undo());
+    EXPECT_EQ(Joined(LinesOf(editor)), "one|two|three");
+    EXPECT_EQ(editor.GetCaretLine(), 1);
+    EXPECT_EQ(editor.GetCaretColumn(), 2);
+    EXPECT_FALSE(editor.Undo());
+}
+
+TEST_F(SVersettaCtrlTest, UndoLimitAndStoreChangesWithoutSteps)
+{
+    Load(editor, {""});
+    editor.SetSelection(0, 0, -1, -1);
+    editor.SetMaxUndoCount(2);
+    editor.InsertText("a");
+    editor.InsertText("b");
+    editor.InsertText("c");
+    EXPECT_EQ(editor.GetUndoCount(), 2);
+    EXPECT_TRUE(editor.Undo());
+    EXPECT_TRUE(editor.Undo());
+    EXPECT_FALSE(editor.Undo());
+    EXPECT_EQ(Joined(LinesOf(editor)), "a");
+
+    // A maximum of 0 keeps one step.
+    editor.SetMaxUndoCount(0);
+    editor.InsertText("x");
+    editor.InsertText("y");
+    EXPECT_EQ(editor.GetUndoCount(), 1);
+
+    // A line removed behind the list's back clears it: no step may land on
+    // the wrong lines.
+    editor.InsertText("\r\nz");
+    editor.RemoveLine(0);
+    EXPECT_EQ(editor.GetUndoCount(), 0);
+    EXPECT_FALSE(editor.Undo());
+}
+
+TEST_F(SVersettaCtrlTest, SingleLineRefusesBreaksWithoutLosingTheSelection)
+{
+    Load(editor, {"first", "second", "third"});
+    editor.SetSingleLine(true);
+    EXPECT_EQ(Joined(LinesOf(editor)), "first");
+    editor.SetSelection(0, 5, 0, 0);
+    EXPECT_FALSE(editor.InsertText("a\r\nb"));
+    EXPECT_FALSE(editor.PutText("a\nb"));
+    EXPECT_EQ(Joined(LinesOf(editor)), "first");
+    EXPECT_TRUE(editor.HasSelection());
+    EXPECT_EQ(editor.GetUndoCount(), 0);
+
+    SFileMem two;
+    two.Write("one\r\ntwo");
+    two.Begin();
+    editor.LoadFile(&two);
+    EXPECT_EQ(Joined(LinesOf(editor)), "two");
+    SFileMem ending;
+    ending.Write("one\r\n");
+    ending.Begin();
+    editor.LoadFile(&ending);
+    EXPECT_EQ(Joined(LinesOf(editor)), "");
+}
+
+TEST_F(SVersettaCtrlTest, MarksAndLineData)
+{
+    Load(editor, {"a", "b", "c"});
+    editor.CheckLine(-1, true, true);
+    EXPECT_TRUE(editor.IsLineChecked(0) && editor.IsLineChecked(2));
+    editor.CheckLine(3, false, true);
+    EXPECT_TRUE(editor.IsLineChecked(2));
+    EXPECT_FALSE(editor.IsLineChecked(-1));
+    editor.MarkLine(1, true, false);
+    EXPECT_TRUE(editor.IsLineMarked(1));
+    EXPECT_FALSE(editor.IsLineMarked(0));
+    editor.SetLineData(2, 7);
+    EXPECT_EQ(editor.FindLineData(7, -3), 2);
+    EXPECT_EQ(editor.FindLineData(0, 2), -1);
+
+    // Undo after deleting a checked line brings the text back unchecked.
+    editor.SetSelection(1, 0, 2, 0);
+    editor.InsertText("");
+    EXPECT_EQ(Joined(LinesOf(editor)), "a|c");
+    ASSERT_TRUE(editor.Undo());
+    EXPECT_EQ(Joined(LinesOf(editor)), "a|b|c");
+    EXPECT_TRUE(editor.IsLineChecked(0));
+    EXPECT_FALSE(editor.IsLineChecked(1));
+}
+
+TEST_F(SVersettaCtrlTest, WindowText)
+{
+    editor.SetText("a\r\nb\nc");
+    EXPECT_EQ(Joined(LinesOf(editor)), "a|b|c");
+    EXPECT_EQ(editor.SendMessage(WM_GETTEXTLENGTH), 7);
+    char buffer[16];
+    memset(buffer, 'z', sizeof buffer);
+    EXPECT_EQ(editor.SendMessage(WM_GETTEXT, 0, LPARAM(buffer)), 0);
+    EXPECT_EQ(buffer[0], 'z');
+    EXPECT_EQ(editor.SendMessage(WM_GETTEXT, 4, LPARAM(buffer)), 3);
+    EXPECT_STREQ(buffer, "a\r\n");
+    EXPECT_EQ(editor.SendMessage(WM_GETTEXT, sizeof buffer, LPARAM(buffer)), 7);
+    EXPECT_STREQ(buffer, "a\r\nb\r\nc");
+    EXPECT_EQ(Changes(), 0);
+}
+
+// ---------------------------------------------------------------- bytes in and out
+
+std::string SavedBytes(SVersettaCtrl& editor)
+{
+    SFileMem out;
+    EXPECT_TRUE(editor.SaveFile(&out));
+    return std::string(out.GetData() ? out.GetData() : "", size_t(out.GetSize()));
+}
+
+void LoadBytes(SVersettaCtrl& editor, const std::string& bytes)
+{
+    SFileMem in;
+    in.WriteBytes(bytes.data(), int(bytes.size()));
+    in.Begin();
+    ASSERT_TRUE(editor.LoadFile(&in));
+}
+
+TEST_F(SVersettaCtrlTest, ByteRoundTrips)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        Lines lines;
+        std::string saved;
+    };
+    std::string every;
+    for (int b = 1; b < 256; b++) {
+        if (b != '\n')
+            every += char(b);
+    }
+    const Case cases[] = {
+        {"CR LF", "a\r\nbc\r\n", {"a", "bc", ""}, "a\r\nbc\r\n"},
+        {"CR LF without a last break", "a\r\n\r\nb", {"a", "", "b"}, "a\r\n\r\nb"},
+        {"empty", "", {""}, ""},
+        {"LF only", "a\nb\n\nc", {"a", "b", "", "c"}, "a\r\nb\r\n\r\nc"},
+        {"mixed", "a\r\nb\nc\r\n", {"a", "b", "c", ""}, "a\r\nb\r\nc\r\n"},
+        {"lone CR and NUL stay", std::string("a\rb\0c\r\r\nd", 9), {"a\rb" + std::string(1, '\0') + "c\r", "d"},
+         std::string("a\rb\0c\r\r\nd", 9)},
+        {"every byte", every + "\r\n" + every, {every, every}, every + "\r\n" + every},
+    };
+    for (const Case& c : cases) {
+        LoadBytes(editor, c.bytes);
+        EXPECT_EQ(LinesOf(editor), c.lines) << c.name;
+        EXPECT_EQ(SavedBytes(editor), c.saved) << c.name;
+    }
+}
+
+// Whatever the bytes, a save gives them back with each line end as CR LF,
+// and editing through the whole text keeps the line arrays in step.
+TEST_F(SVersettaCtrlTest, MutatedSourcesRoundTrip)
+{
+    const std::string seed = "if a\r\n\t\"s // x\"\r\nb\n\r\n\rc\r";
+    const char special[] = {'\r', '\n', '\0', '"', '/', '\t'};
+    for (uint32_t round = 1; round <= 300; ++round) {
+        MutationRandom random(round);
+        std::string input = Mutate(seed, random, special, sizeof special);
+        std::string want;
+        for (size_t i = 0; i < input.size(); ++i) {
+            bool crlf = input[i] == '\r' && i + 1 < input.size() && input[i + 1] == '\n';
+            if (input[i] == '\n' && !(i > 0 && input[i - 1] == '\r'))
+                want += '\r';
+            want += input[i];
+            if (crlf)
+                want += input[++i];
+        }
+        LoadBytes(editor, input);
+        ASSERT_EQ(SavedBytes(editor), want) << "round " << round;
+        editor.SelectAll();
+        std::string all(editor.GetSelectedText().GetBuffer(), size_t(editor.GetSelectedText().GetLength()));
+        EXPECT_EQ(all, want) << "round " << round;
+        ASSERT_TRUE(editor.InsertText(all.data(), int(all.size())));
+        EXPECT_EQ(SavedBytes(editor), want) << "round " << round;
+        ASSERT_TRUE(editor.Undo());
+        EXPECT_EQ(SavedBytes(editor), want) << "round " << round;
+    }
+}
+
+TEST_F(SVersettaCtrlTest, FailedSavesAnswerFalseAndKeepTheFile)
+{
+    Load(editor, {"new", "text"});
+    EXPECT_FALSE(editor.SavePath(streamtest::FullDevice()));
+
+    std::string path = streamtest::ScratchPath("versetta-readonly.txt");
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    streamtest::WriteRawFile(path, "old\r\n");
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
+    EXPECT_FALSE(editor.SavePath(path.c_str()));
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    SFilePath check;
+    ASSERT_TRUE(check.Open(path.c_str(), false, false, true, true));
+    EXPECT_EQ(check.Read(), "old\r\n");
+    check.Close();
+
+    // A save that reaches the disk is read back line for line.
+    std::string good = streamtest::ScratchPath("versetta-saved.txt");
+    ASSERT_TRUE(editor.SavePath(good.c_str()));
+    editor.Close(false);
+    ASSERT_TRUE(editor.LoadPath(good.c_str()));
+    EXPECT_EQ(Joined(LinesOf(editor)), "new|text");
+    EXPECT_FALSE(editor.LoadPath(streamtest::ScratchPath("missing.txt").c_str()));
+    EXPECT_EQ(Joined(LinesOf(editor)), "new|text");
+
+    class Refusing : public SFileMem {
+    public:
+        int WriteBytes(const char*, int) override { return 0; }
+    } refusing;
+    EXPECT_FALSE(editor.SaveFile(&refusing));
+}
+
+// ---------------------------------------------------------------- find, replace, go to
+
+TEST_F(SVersettaCtrlTest, FindTable)
+{
+    struct Case {
+        const char* name;
+        const char* what;
+        bool down, matchCase, wrap;
+        int caretLine, caretCol;
+        bool found;
+        int line, col;
+    };
+    const Case cases[] = {
+        {"down from the caret", "ab", true, false, true, 0, 1, true, 0, 4},
+        {"down to a later line", "zz", true, false, true, 0, 0, true, 2, 0},
+        {"down wraps", "ab", true, false, true, 2, 1, true, 0, 0},
+        {"down without wrap", "ab", true, false, false, 2, 1, false, 0, 0},
+        {"up takes the nearest before the caret", "ab", false, false, true, 0, 7, true, 0, 4},
+        {"up to an earlier line", "AB", false, true, true, 2, 0, true, 1, 2},
+        {"up wraps to the last match", "zz", false, false, true, 0, 0, true, 2, 0},
+        {"case differs", "AB", true, true, true, 0, 0, true, 1, 2},
+        {"no case", "AB", true, false, true, 0, 0, true, 0, 0},
+        {"absent", "q", true, false, true, 0, 0, false, 0, 0},
+        {"empty", "", true, false, true, 0, 0, false, 0, 0},
+    };
+    editor.EnableFindReplaceLocal(true);
+    for (const Case& c : cases) {
+        Load(editor, {"ab..ab.", "x AB", "zz"});
+        editor.SetFindText(c.what);
+        editor.SetSearchOptions(c.down, c.matchCase, c.wrap);
+        editor.SetSelection(c.caretLine, c.caretCol, -1, -1);
+        ASSERT_EQ(editor.FindNext(false), c.found) << c.name;
+        if (!c.found)
+            continue;
+        int sl, sc, el, ec;
+        editor.GetSelection(&sl, &sc, &el, &ec);
+        EXPECT_EQ(std::vector<int>({sl, sc}), std::vector<int>({c.line, c.col})) << c.name;
+        EXPECT_EQ(editor.GetCaretColumn(), c.col + int(strlen(c.what))) << c.name;
+    }
+}
+
+TEST_F(SVersettaCtrlTest, ReplaceAllEndsAndIsOneUndoStep)
+{
+    Load(editor, {"a b a", "", "aaa"});
+    editor.EnableFindReplaceLocal(true);
+    editor.SetFindText("a");
+    editor.SetReplaceText("aa");
+    editor.SetSelection(1, 0, -1, -1);
+    ASSERT_TRUE(editor.ReplaceAll());
+    EXPECT_EQ(Joined(LinesOf(editor)), "aa b aa||aaaaaa");
+    EXPECT_EQ(editor.GetUndoCount(), 1);
+    editor.SetFocus();
+    TypeKeys(ParseScript("{^Z}"));
+    EXPECT_EQ(Joined(LinesOf(editor)), "a b a||aaa");
+    EXPECT_EQ(editor.GetCaretLine(), 1);
+
+    // Replace finds the selected match again and leaves the new text selected.
+    editor.SetFindText("b");
+    editor.SetReplaceText("xyz");
+    editor.SetSelection(0, 0, -1, -1);
+    ASSERT_TRUE(editor.ReplaceNext());
+    EXPECT_EQ(editor.GetSelectedText(), "xyz");
+    EXPECT_EQ(Joined(LinesOf(editor)), "a xyz a||aaa");
+}
+
+TEST_F(SVersettaCtrlTest, SharedFindTextBetweenControls)
+{
+    SVersettaCtrl other;
+    editor.SetFindText("shared");
+    EXPECT_STREQ(other.GetFindText(), "shared");
+    other.EnableFindReplaceLocal(true);
+    other.SetFindText("own");
+    EXPECT_STREQ(editor.GetFindText(), "shared");
+    EXPECT_EQ(editor.GetLabel("#GOTO"), "Go To...");
+    EXPECT_EQ(editor.GetLabel("#goto"), "");
+}
+
+TEST_F(SVersettaCtrlTest, FindDialogTakesTheFirst256Characters)
+{
+    Load(editor, {std::string(300, 'q')});
+    editor.SetSelection(0, 300, 0, 0);
+    editor.OnFind();
+    ASSERT_NE(editor.GetFindDialog(), nullptr);
+    EXPECT_EQ(strlen(editor.GetFindText()), 256u);
+    editor.CloseFindDialog();
+    EXPECT_EQ(editor.GetFindDialog(), nullptr);
+}
+
+// The box is modal: a timer finds it, reads its title and fills it in.
+struct GoToScript {
+    std::string title;
+    const char* entry;
+    static GoToScript* current;
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD)
+    {
+        HWND box = nullptr;
+        EnumThreadWindows(GetCurrentThreadId(), Find, LPARAM(&box));
+        if (!box)
+            return;
+        KillTimer(nullptr, id);
+        char text[64] = {};
+        GetWindowTextA(box, text, sizeof text);
+        current->title = text;
+        HWND edit = FindWindowExA(box, nullptr, "Edit", nullptr);
+        SetWindowTextA(edit, current->entry);
+        HWND ok = GetDlgItem(box, 1);
+        SendMessageA(box, WM_COMMAND, MAKEWPARAM(1, BN_CLICKED), LPARAM(ok));
+    }
+    static BOOL CALLBACK Find(HWND hwnd, LPARAM found)
+    {
+        char text[64] = {};
+        GetWindowTextA(hwnd, text, sizeof text);
+        if (strncmp(text, "1 - ", 4) != 0 || !IsWindowVisible(hwnd))
+            return TRUE;
+        *reinterpret_cast<HWND*>(found) = hwnd;
+        return FALSE;
+    }
+};
+GoToScript* GoToScript::current = nullptr;
+
+TEST_F(SVersettaCtrlTest, GoToBox)
+{
+    Lines lines(42, "line");
+    Load(editor, lines);
+    struct Case {
+        const char* entry;
+        int line;
+    };
+    const Case cases[] = {{"17", 16}, {"43", 16}, {"0", 16}, {"x", 16}, {"42", 41}};
+    for (const Case& c : cases) {
+        GoToScript script = {"", c.entry};
+        GoToScript::current = &script;
+        UINT_PTR timer = SetTimer(nullptr, 0, 50, GoToScript::Tick);
+        editor.GoToLine();
+        KillTimer(nullptr, timer);
+        EXPECT_EQ(script.title, "1 - 42") << c.entry;
+        EXPECT_EQ(editor.GetCaretLine(), c.line) << c.entry;
+        EXPECT_EQ(editor.GetGoToWindow(), nullptr);
+    }
+}
+
+// ---------------------------------------------------------------- painting
+
+TEST_F(SVersettaCtrlTest, TheFaceIsFixedPitch)
+{
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(screen, editor.GetNormalFont());
+    TEXTMETRICA metrics = {};
+    GetTextMetricsA(screen, &metrics);
+    SIZE narrow, wide;
+    GetTextExtentPoint32A(screen, "iiii", 4, &narrow);
+    GetTextExtentPoint32A(screen, "WWWW", 4, &wide);
+    SelectObject(screen, old);
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(narrow.cx, wide.cx);
+    EXPECT_EQ(narrow.cx, 4 * editor.GetCharWidth());
+}
+
+TEST_F(SVersettaCtrlTest, BarWidthFollowsTheLineNumbers)
+{
+    editor.ShowNumbers(true);
+    Load(editor, Lines(99, ""));
+    EXPECT_EQ(editor.GetBarWidth(), 20);
+    editor.SetSelection(98, 0, -1, -1);
+    editor.InsertText("\r\n");
+    EXPECT_EQ(editor.GetBarWidth(), 24);
+    Load(editor, Lines(1000, ""));
+    EXPECT_EQ(editor.GetBarWidth(), 32);
+}
+
+// Whether a character cell of a row holds pixels of a colour.
+bool CellHas(const PrintedClient& shot, const SVersettaCtrl& editor, int row, int column, COLORREF color)
+{
+    int left = editor.GetMarginWidth() + column * editor.GetCharWidth();
+    int top = row * editor.GetCharHeight();
+    return shot.Count({left, top, left + editor.GetCharWidth(), top + editor.GetCharHeight()}, color) > 0;
+}
+
+TEST_F(SVersettaCtrlTest, ColoursAndMarksOnScreen)
+{
+    editor.EnableComment(true);
+    editor.EnableStrings(true);
+    editor.EnableUpperWords(true);
+    editor.NewKeyword("while", SDK_COLOR_NONE, false, 0);
+    // Probed glyphs have upright stems: antialiased diagonals hold no pixel
+    // of the pure colour.
+    Load(editor, {"while \"M\" // M", "MAX m", "\"//\" m", "sel", "", "end"});
+    editor.CheckLine(1, true, false);
+    editor.MarkLine(2, true, false);
+    editor.SetSelection(3, 3, 3, 0);
+    editor.Redraw();
+    PrintedClient shot(editor);
+    struct Probe {
+        const char* what;
+        int row, column;
+        COLORREF color;
+        bool present;
+    };
+    const Probe probes[] = {
+        {"keyword", 0, 0, 0xFF0000, true},          {"keyword not black", 0, 0, 0x000000, false},
+        {"string", 0, 7, 0x808080, true},           {"comment", 0, 13, 0x008000, true},
+        {"upper word", 1, 0, 0x800080, true},       {"plain", 1, 4, 0x000000, true},
+        {"slashes in a string", 2, 1, 0x808080, true}, {"no comment in a string", 2, 1, 0x008000, false},
+        {"after the string", 2, 5, 0x000000, true},
+    };
+    for (const Probe& probe : probes)
+        EXPECT_EQ(CellHas(shot, editor, probe.row, probe.column, probe.color), probe.present) << probe.what;
+
+    int h = editor.GetCharHeight();
+    int bar = editor.GetBarWidth();
+    EXPECT_EQ(shot.At(1, h + 1), 0x0000FFu) << "checked line";
+    EXPECT_EQ(shot.At(1, 2 * h + 1), 0xEDE4D7u) << "marked line: the bar around the box";
+    EXPECT_EQ(shot.At(bar / 2, 2 * h + h / 2), 0x00C000u) << "marked line: the box";
+    EXPECT_EQ(shot.At(bar / 2, 0), 0xEDE4D7u) << "bar";
+    EXPECT_EQ(shot.At(bar / 2, 7 * h), 0xD0D0D0u) << "bar below the text";
+    // The selection inverts the caret's row background (0xF5F5F5).
+    int left = editor.GetMarginWidth();
+    RECT selected = {left, 3 * h, left + 3 * editor.GetCharWidth(), 4 * h};
+    EXPECT_GT(shot.Count(selected, 0x0A0A0A), 0) << "selection";
+    EXPECT_EQ(shot.Count(selected, 0xF5F5F5), 0) << "selection";
+    EXPECT_EQ(shot.At(editor.GetMarginWidth() + 5 * editor.GetCharWidth(), 3 * h + 1), 0xF5F5F5u)
+        << "caret row right of the selection";
+}
+
+TEST_F(SVersettaCtrlTest, KeywordHookSeesWordBounds)
+{
+    class Hooked : public SVersettaCtrl {
+    public:
+        int OnDrawKeyword(int keyword, int line, int startCol, int endCol) override
+        {
+            seen.push_back({keyword, line, startCol, endCol});
+            return refuse ? 1 : 0;
+        }
+        std::vector<std::vector<int>> seen;
+        bool refuse = false;
+    } hooked;
+    RECT box = {0, 0, 300, 100};
+    ASSERT_TRUE(hooked.CreateChild(WS_VISIBLE, 0, &box, parent.GetHandle(), 101));
+    hooked.EnableComment(true);
+    hooked.NewKeyword("if", SDK_COLOR_NONE, true, 0);
+    Load(hooked, {"if x if", "\"if\" // if"});
+    hooked.Redraw();
+    {
+        PrintedClient shot(hooked);
+    }
+    ASSERT_GE(hooked.seen.size(), 2u);
+    std::vector<std::vector<int>> first(hooked.seen.begin(), hooked.seen.begin() + 2);
+    EXPECT_EQ(first, (std::vector<std::vector<int>>{{0, 0, -1, 2}, {0, 0, 4, 7}}));
+    for (const auto& call : hooked.seen)
+        EXPECT_EQ(call[1], 0) << "a keyword inside a string or a comment is not offered";
+    hooked.Destroy();
+}
+
+TEST_F(SVersettaCtrlTest, PointsAndPositions)
+{
+    Load(editor, {"\tab", "xy"});
+    int cw = editor.GetCharWidth(), h = editor.GetCharHeight(), left = editor.GetMarginWidth();
+    POINT at = editor.PositionToPoint(0, 1);
+    EXPECT_EQ(at.x, left + 4 * cw);
+    EXPECT_EQ(at.y, 0);
+    int line, col;
+    editor.PointToPosition(left + 5 * cw + 1, 1, true, &line, &col);
+    EXPECT_EQ(std::vector<int>({line, col}), std::vector<int>({0, 2}));
+    editor.PointToPosition(left + 30 * cw, h + 1, true, &line, &col);
+    EXPECT_EQ(std::vector<int>({line, col}), std::vector<int>({1, 2}));
+    editor.PointToPosition(left + 1, 10 * h, true, &line, &col);
+    EXPECT_EQ(std::vector<int>({line, col}), std::vector<int>({1, 2}));
+    editor.PointToPosition(2, 1, true, &line, &col);
+    EXPECT_EQ(std::vector<int>({line, col}), std::vector<int>({-1, -1}));
+}
+
+TEST_F(SVersettaCtrlTest, PrintWithoutAPrinterAnswersFalse)
+{
+    Load(editor, {"a", "b"});
+    EXPECT_FALSE(editor.Print());
+    static std::string printed;
+    SVersettaCtrl::SetPrintFunction([](SFile* text, const char*, HWND) {
+        printed = text->Read().GetBuffer();
+        return true;
+    });
+    EXPECT_TRUE(editor.Print());
+    EXPECT_EQ(printed, "a\r\nb");
+    SVersettaCtrl::SetPrintFunction(nullptr);
+}
+
+}  // namespace
