@@ -214,7 +214,7 @@ bool ResetRegistry(P& self, ArgCell* args, void** result)
 
 bool SaveFile(P& self, ArgCell* args, void** result)
 {
-    SFile* stream = OpenFileArg(args, 0);
+    SFile* stream = PObject::GetOpenFileStream(PObject::GetArgObject(args, 0));
     if (!stream)
         return CheckFailed(&self, CHECK_FILE, RUN_ERROR_FILE_NOT_VALID, 0);
     return PObject::ReturnBool(result, self.Ctrl().SaveLayout(stream));

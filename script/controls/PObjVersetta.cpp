@@ -377,15 +377,9 @@ bool LoadPath(P& self, ArgCell* args, void** result)
     return PObject::ReturnBool(result, self.Ctrl().LoadPath(TextArg(args, 0)));
 }
 
-// The one place that reads a File argument's stream for writing.
-SFile* FileStreamArg(ArgCell* args, int i)
-{
-    return OpenFileArg(args, i);
-}
-
 bool SaveFile(P& self, ArgCell* args, void** result)
 {
-    SFile* stream = FileStreamArg(args, 0);
+    SFile* stream = PObject::GetOpenFileStream(PObject::GetArgObject(args, 0));
     if (!stream)
         return CheckFailed(&self, CHECK_FILE, RUN_ERROR_FILE_NOT_VALID, 0);
     return PObject::ReturnBool(result, self.Ctrl().SaveFile(stream));

@@ -34,13 +34,6 @@ const PMemberRow kMembers[] = {
 
 const int kMemberCount = sizeof kMembers / sizeof kMembers[0];
 
-// The open stream of the File argument. The one place that asks for it, so
-// the way a File argument is read can change here alone.
-SFile* FileArgument(const ArgCell* args)
-{
-    return OpenFileArg(args, 0);
-}
-
 char* AllocOrEnd(int size)
 {
     char* block = static_cast<char*>(malloc((size_t)size));
@@ -73,7 +66,7 @@ bool IsConnected(P& self, ArgCell* args, void** result)
 // Nothing arrived: no result.
 bool ReceiveFile(P& self, ArgCell* args, void** result)
 {
-    SFile* stream = FileArgument(args);
+    SFile* stream = PObject::GetOpenFileStream(PObject::GetArgObject(args, 0));
     int size = ArgInt32(args, 1);
     if (!stream)
         return CheckFailed(&self, CHECK_FILE, RUN_ERROR_FILE_NOT_VALID, 0);
@@ -103,7 +96,7 @@ bool ReceiveText(P& self, ArgCell* args, void** result)
 
 bool SendFile(P& self, ArgCell* args, void** result)
 {
-    SFile* stream = FileArgument(args);
+    SFile* stream = PObject::GetOpenFileStream(PObject::GetArgObject(args, 0));
     int size = ArgInt32(args, 1);
     if (!stream)
         return CheckFailed(&self, CHECK_FILE, RUN_ERROR_FILE_NOT_VALID, 0);
