@@ -2,7 +2,8 @@
 
 #include "PApp.h"
 #include "SFileSave.h"
-#include "SLevelMeter.h"
+#include "ObjectArguments.h"
+#include "PObjLevel.h"
 #include "SystemClassSupport.h"
 
 void PObjWave::_PWave::OnPlaying()
@@ -60,11 +61,11 @@ bool ResourceInto(P& self, SFileMem* target, const char* name, int kind, bool* f
     return app && app->LoadResource(target, name, kind);
 }
 
-// The level meter of the Level argument. The Level class is not part of the
-// engine yet, so no argument carries one: the link is always undone.
-SLevelMeter* LevelMeterArg(const ArgCell* args, int i)
+// The Level argument's meter control, null without a Level or its window.
+SLevelCtrl* LevelArg(const ArgCell* args, int i)
 {
-    return nullptr;
+    PObjLevel* level = ArgAs<PObjLevel>(args, i, TYPE_LEVEL);
+    return level && level->GetWindow() ? &level->Ctrl() : nullptr;
 }
 
 uint32_t Frame(const ArgCell* args, int i)
@@ -564,7 +565,8 @@ bool SetFrequency(P& self, ArgCell* args, void** result)
 
 bool SetLevelControl(P& self, ArgCell* args, void** result)
 {
-    self.Sound().SetLevelControl(LevelMeterArg(args, 0));
+    SLevelCtrl* meter = LevelArg(args, 0);
+    self.Sound().SetLevelControl(meter, meter ? meter->GetHandle() : nullptr);
     return true;
 }
 

@@ -9,8 +9,8 @@ public:
     virtual void SetChannelCount(int count) = 0;
     // channel -1: every meter.
     virtual void SetLevel(int channel, int value, bool redraw) = 0;
-    virtual int GetMinValue() = 0;
-    virtual int GetMaxValue() = 0;
+    virtual int GetMinValue() const = 0;
+    virtual int GetMaxValue() const = 0;
 
 protected:
     ~SLevelMeter() {}

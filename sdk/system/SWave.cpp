@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "SLevelMeter.h"
+#include "SWnd.h"
 #include "SSoundBuffer.h"
 #include "WaveSamples.h"
 #include "SdkStartup.h"
@@ -67,7 +68,7 @@ bool WriteU32(SFile* out, uint32_t value)
 
 }  // namespace
 
-SWave::SWave() : m_disk(nullptr), m_buffer(nullptr), m_level(nullptr)
+SWave::SWave() : m_disk(nullptr), m_buffer(nullptr), m_level(nullptr), m_levelWindow(nullptr)
 {
     m_memory.New(0);
     Reset();
@@ -541,26 +542,41 @@ void SWave::Tick()
 
 void SWave::ResetMeters()
 {
-    if (m_level)
-        m_level->SetLevel(-1, 0, true);
+    if (SLevelMeter* meter = LiveMeter())
+        meter->SetLevel(-1, 0, true);
 }
 
 void SWave::TellMeterChannels()
 {
-    if (m_level)
-        m_level->SetChannelCount(GetChannelCount() < 1 ? 1 : GetChannelCount());
+    if (SLevelMeter* meter = LiveMeter())
+        meter->SetChannelCount(GetChannelCount() < 1 ? 1 : GetChannelCount());
 }
 
-void SWave::SetLevelControl(SLevelMeter* meter)
+void SWave::SetLevelControl(SLevelMeter* meter, HWND window)
 {
     m_level = meter;
+    m_levelWindow = meter ? window : nullptr;
     TellMeterChannels();
+}
+
+// A meter control can be destroyed while the sound still points at it: its
+// window, looked up again, must still be that meter.
+SLevelMeter* SWave::LiveMeter()
+{
+    if (!m_level || !m_levelWindow)
+        return m_level;
+    if (dynamic_cast<SLevelMeter*>(SWnd::FromHandle(m_levelWindow)) != m_level) {
+        m_level = nullptr;
+        m_levelWindow = nullptr;
+    }
+    return m_level;
 }
 
 // Each channel's peak over 5 ms of playback around the play cursor.
 void SWave::UpdateLevelControl()
 {
-    if (!m_level || !m_buffer)
+    SLevelMeter* meter = LiveMeter();
+    if (!meter || !m_buffer)
         return;
     uint32_t position = GetPosition();
     uint32_t window = GetFrequency() / 200;
@@ -570,8 +586,8 @@ void SWave::UpdateLevelControl()
     if (last > length)
         last = length;
     int channels = GetChannelCount();
-    int low = m_level->GetMinValue();
-    int high = m_level->GetMaxValue();
+    int low = meter->GetMinValue();
+    int high = meter->GetMaxValue();
     double full = pow(2.0, GetFormatBits());
     for (int c = 0; c < channels; c++) {
         double peak = 0;
@@ -580,7 +596,7 @@ void SWave::UpdateLevelControl()
             if (v > peak)
                 peak = v;
         }
-        m_level->SetLevel(c, low + (int)((high - low) * peak), false);
+        meter->SetLevel(c, low + (int)((high - low) * peak), false);
     }
 }
 

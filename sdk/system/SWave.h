@@ -88,8 +88,10 @@ public:
     bool RebuildBuffer();
     bool FillBuffer();
 
-    void SetLevelControl(SLevelMeter* meter);
-    SLevelMeter* GetLevelControl() const { return m_level; }
+    // window: the meter's own window when it has one; once that window is
+    // gone the sound lets the meter go instead of calling into it.
+    void SetLevelControl(SLevelMeter* meter, HWND window = nullptr);
+    SLevelMeter* GetLevelControl() { return LiveMeter(); }
     // Adds the sound to (or removes it from) the application window's sounds,
     // which that window's timer 1 ticks every 10 ms while it has any.
     static void EnableTicks(SWave* wave, bool enable);
@@ -190,4 +192,7 @@ private:
     Progress m_progress;
     void* m_progressUser;
     SLevelMeter* m_level;
+    HWND m_levelWindow;
+
+    SLevelMeter* LiveMeter();
 };

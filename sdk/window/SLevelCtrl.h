@@ -8,10 +8,12 @@
 #include <windows.h>
 
 #include "SArray.h"
+#include "SLevelMeter.h"
 #include "SMillisecondClock.h"
 #include "SWnd.h"
 
-class SLevelCtrl : public SWnd {
+// A sound drives the meter through SLevelMeter.
+class SLevelCtrl : public SWnd, public SLevelMeter {
 public:
     // At most this many channels; more are clamped.
     static constexpr int kMaxChannels = 1024;
@@ -28,17 +30,17 @@ public:
 
     // Every setting back to its default, one channel, all levels 0.
     void Reset();
-    void SetChannelCount(int count);
+    void SetChannelCount(int count) override;
     int GetChannelCount() const { return m_levels.GetCount(); }
     // A negative channel sets every channel; one past the count does nothing.
-    void SetLevel(int channel, int value, bool redraw);
+    void SetLevel(int channel, int value, bool redraw) override;
     int GetValue(int channel) const;
     // The sum of every level, kept within the int range.
     int GetTotalValue() const;
     // Every level becomes 0; the bars fall rather than jump.
     void SetRange(int minimum, int maximum, bool redraw);
-    int GetMinValue() const { return m_minimum; }
-    int GetMaxValue() const { return m_maximum; }
+    int GetMinValue() const override { return m_minimum; }
+    int GetMaxValue() const override { return m_maximum; }
     // SDK_COLOR_NONE keeps a colour.
     void SetColors(COLORREF back, COLORREF low, COLORREF high);
     void GetColors(COLORREF* back, COLORREF* low, COLORREF* high) const;

@@ -106,6 +106,15 @@ TEST_F(WaveProgramTest, PlaybackAndTheTimerEvents)
     EXPECT_FALSE(wavetest::LastFake()->playing);
 }
 
+// The Level control as the sound's meter, also after its window is gone.
+TEST_F(WaveProgramTest, LevelMeterLink)
+{
+    std::string tone = Fixture("tone16.wav");
+    programtest::ExpectResults(host, {
+        {"LevelLink", {Text(tone.c_str())}, Text("11 1 12 11")},
+    });
+}
+
 // A package whose wave and sound folders hold the sox- and lame-made files.
 TEST_F(WaveProgramTest, WaveAndSoundResources)
 {

@@ -274,8 +274,8 @@ public:
     {
         levels.push_back(std::to_string(channel) + ":" + std::to_string(value) + (redraw ? "!" : ""));
     }
-    int GetMinValue() override { return 0; }
-    int GetMaxValue() override { return 1000; }
+    int GetMinValue() const override { return 0; }
+    int GetMaxValue() const override { return 1000; }
 
     std::vector<int> channelCounts;
     std::vector<std::string> levels;
