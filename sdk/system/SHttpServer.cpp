@@ -108,26 +108,11 @@ bool SHttpServer::Listen(int port)
 {
     Close();
     m_port = port;
-    if (port < 0 || port > 65535)
+    int bound = 0;
+    m_listener = OpenListener(port, m_window.GetHandle(), SWM_SOCKET_LISTEN, &bound);
+    if (!m_listener)
         return false;
-    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    if (s == INVALID_SOCKET)
-        return false;
-    sockaddr_in at;
-    memset(&at, 0, sizeof at);
-    at.sin_family = AF_INET;
-    at.sin_addr.s_addr = htonl(INADDR_ANY);
-    at.sin_port = htons((u_short)port);
-    int size = sizeof at;
-    bool ok = bind(s, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0 && listen(s, 4) == 0 &&
-              getsockname(s, reinterpret_cast<sockaddr*>(&at), &size) == 0 &&
-              WSAAsyncSelect(s, m_window.GetHandle(), SWM_SOCKET_LISTEN, FD_ACCEPT | FD_CLOSE) == 0;
-    if (!ok) {
-        closesocket(s);
-        return false;
-    }
-    m_listener = s;
-    m_port = ntohs(at.sin_port);
+    m_port = bound;
     return true;
 }
 

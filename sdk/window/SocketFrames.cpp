@@ -409,3 +409,27 @@ void FreeFrame(BYTE** frame)
     free(*frame);
     *frame = nullptr;
 }
+
+SOCKET OpenListener(int port, HWND window, UINT message, int* boundPort)
+{
+    if (port < 0 || port > 65535)
+        return 0;
+    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (s == INVALID_SOCKET)
+        return 0;
+    sockaddr_in at;
+    memset(&at, 0, sizeof at);
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_ANY);
+    at.sin_port = htons((u_short)port);
+    int size = sizeof at;
+    bool ok = bind(s, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0 && listen(s, 4) == 0 &&
+              getsockname(s, reinterpret_cast<sockaddr*>(&at), &size) == 0 &&
+              WSAAsyncSelect(s, window, message, FD_ACCEPT | FD_CLOSE) == 0;
+    if (!ok) {
+        closesocket(s);
+        return 0;
+    }
+    *boundPort = ntohs(at.sin_port);
+    return s;
+}

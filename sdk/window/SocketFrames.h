@@ -91,3 +91,8 @@ void FreeFrame(BYTE** frame);
 // a close notice that was still queued for a handle since reused must not
 // end the new connection.
 bool SocketPeerClosed(SOCKET s);
+
+// A socket listening on every address at port (0: a free one, whose number
+// goes to *boundPort) that posts its accept and close notices to window as
+// message; 0 when it cannot be made.
+SOCKET OpenListener(int port, HWND window, UINT message, int* boundPort);
