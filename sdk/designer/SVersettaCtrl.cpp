@@ -303,9 +303,7 @@ bool SVersettaCtrl::SaveArray(SStringArray* strings, const char* name, bool skip
 
 bool SVersettaCtrl::SavePath(const char* path)
 {
-    // The replacing rename would go over a read-only file.
-    DWORD attributes = path ? GetFileAttributesA(path) : INVALID_FILE_ATTRIBUTES;
-    if (!path || (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)))
+    if (!path)
         return false;
     SFileSave out(path);
     if (!out.IsOpen())

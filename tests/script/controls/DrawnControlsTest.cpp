@@ -359,8 +359,24 @@ TEST_F(DrawnControlsTest, LayoutsRoundTripAndAFailedSaveAnswersFalse)
     EXPECT_EQ(0, Number("LoadFrom", {Text(bad.c_str())}));
     EXPECT_EQ(bars, Answer("Bars"));
 
-    // A save that cannot complete answers false.
+    // A save that cannot complete answers false; so does one over a
+    // read-only file, which stays as it was.
     EXPECT_EQ(0, Number("SaveTo", {Text("Z:\\dev\\full")}));
+    std::string locked = testpaths::TempDir() + "locked.txt";
+    file = fopen(locked.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    fputs("old", file);
+    fclose(file);
+    ASSERT_TRUE(SetFileAttributesA(locked.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(0, Number("SaveTo", {Text(locked.c_str())}));
+    SetFileAttributesA(locked.c_str(), FILE_ATTRIBUTE_NORMAL);
+    char kept[8] = {};
+    file = fopen(locked.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    fread(kept, 1, sizeof kept - 1, file);
+    fclose(file);
+    EXPECT_STREQ("old", kept);
+    DeleteFileA(locked.c_str());
 }
 
 TEST_F(DrawnControlsTest, DockedDialogsOutliveTheGrid)
