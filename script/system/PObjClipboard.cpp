@@ -55,8 +55,8 @@ bool GetText(P& self, ArgCell* args, void** result)
     return PObject::ReturnString(result, SClipboard::GetText().GetBuffer());
 }
 
-// The sound class is not there yet: no argument is a Wave, so the member
-// finds its object missing.
+// Sounds do not travel through the clipboard yet (the SDK copies a RIFF
+// block 8 bytes short of a whole file): the member finds no Wave.
 bool GetWave(P& self, ArgCell* args, void** result)
 {
     return MissingObject(&self, 0);
