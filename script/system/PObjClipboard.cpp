@@ -1,8 +1,13 @@
 #include "PObjClipboard.h"
 
+#include <climits>
+
+#include "ObjectArguments.h"
 #include "PObjImage.h"
+#include "PObjWave.h"
 #include "SClipboard.h"
 #include "SFile.h"
+#include "SFileMem.h"
 #include "SystemClassSupport.h"
 
 namespace {
@@ -55,11 +60,25 @@ bool GetText(P& self, ArgCell* args, void** result)
     return PObject::ReturnString(result, SClipboard::GetText().GetBuffer());
 }
 
-// Sounds do not travel through the clipboard yet (the SDK copies a RIFF
-// block 8 bytes short of a whole file): the member finds no Wave.
+// The clipboard's RIFF block read as a WAVE file into the Wave: in the
+// storage the Wave had when it held a sound, else in memory.
 bool GetWave(P& self, ArgCell* args, void** result)
 {
-    return MissingObject(&self, 0);
+    PObjWave* wave = ArgAs<PObjWave>(args, 0, TYPE_WAVE);
+    if (!wave)
+        return MissingObject(&self, 0);
+    int size = SClipboard::GetWaveSize();
+    if (size <= 0 || size > INT_MAX - 8)
+        return PObject::ReturnBool(result, false);
+    SFileMem block;
+    if (!block.SetSize(size + 8))
+        return PObject::ReturnBool(result, false);
+    if (!SClipboard::GetWave(block.GetData()))
+        return PObject::ReturnBool(result, false);
+    block.Seek(0);
+    SWave& sound = wave->Sound();
+    bool inMemory = !sound.IsLoaded() || sound.IsMemory();
+    return PObject::ReturnBool(result, sound.Load(&block, inMemory));
 }
 
 // All the bytes of the File, wherever its position; the position stays.
@@ -92,9 +111,18 @@ bool SetText(P& self, ArgCell* args, void** result)
     return PObject::ReturnBool(result, SClipboard::SetText(PObject::GetArgString(args, 0)));
 }
 
+// The sound as a whole RIFF WAVE file, as other programs read CF_RIFF.
 bool SetWave(P& self, ArgCell* args, void** result)
 {
-    return MissingObject(&self, 0);
+    PObjWave* wave = ArgAs<PObjWave>(args, 0, TYPE_WAVE);
+    if (!wave)
+        return MissingObject(&self, 0);
+    if (!wave->Sound().IsLoaded())
+        return CheckFailed(&self, CHECK_MISSING_OBJECT, RUN_ERROR_NOT_INITIALIZED, 0);
+    SFileMem file;
+    if (!wave->Sound().Save(&file, true, 0))
+        return PObject::ReturnBool(result, false);
+    return PObject::ReturnBool(result, SClipboard::SetWave(file.GetSize(), file.GetData()));
 }
 
 const PMemberFunction<P> kHandlers[] = {

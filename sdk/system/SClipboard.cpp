@@ -179,7 +179,9 @@ bool SClipboard::GetWave(char* dest)
     if (!clipboard.IsOpen()) return false;
     LockedBlock block(CF_RIFF);
     if (!block.Bytes() || block.Size() < 8) return false;
-    size_t n = ReadLe32(block.Bytes() + 4);
+    // The size field leaves out the chunk's own 8 header bytes; without them
+    // every sound would lose its last 8 bytes.
+    size_t n = size_t(ReadLe32(block.Bytes() + 4)) + 8;
     if (n > block.Size()) n = block.Size();
     memcpy(dest, block.Bytes(), n);
     return true;

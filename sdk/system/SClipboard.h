@@ -38,8 +38,9 @@ public:
     }
     static bool SetWave(int count, const char* data);
     static int GetWaveSize();
-    // Copies GetWaveSize() bytes from the start of the block, never more
-    // than the block holds.
+    // Copies the whole RIFF chunk from the start of the block: GetWaveSize()
+    // bytes plus the 8 of the chunk's own header, never more than the block
+    // holds. dest holds GetWaveSize() + 8 bytes.
     static bool GetWave(char* dest);
 
 private:

@@ -115,6 +115,15 @@ TEST_F(WaveProgramTest, LevelMeterLink)
     });
 }
 
+// The clipboard carries a whole WAVE file: a paste into a second Wave gives
+// the same format and samples.
+TEST_F(WaveProgramTest, ClipboardRoundTrip)
+{
+    programtest::ExpectResults(host, {
+        {"ClipboardSound", {}, Text("11 10 2 8000 -1234 1")},
+    });
+}
+
 // A package whose wave and sound folders hold the sox- and lame-made files.
 TEST_F(WaveProgramTest, WaveAndSoundResources)
 {

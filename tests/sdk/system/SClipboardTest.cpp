@@ -129,15 +129,15 @@ TEST(SClipboard, WaveBlock)
     EXPECT_EQ(SClipboard::GetWaveSize(), 12);
     std::vector<char> dest(32, '#');
     ASSERT_TRUE(SClipboard::GetWave(dest.data()));
-    // As many bytes as the size field says, counted from the block's start.
-    EXPECT_EQ(std::string(dest.data(), 12), block.substr(0, 12));
-    EXPECT_EQ(dest[12], '#');
+    // The size field's bytes and the chunk's 8-byte header, from the start.
+    EXPECT_EQ(std::string(dest.data(), 20), block);
+    EXPECT_EQ(dest[20], '#');
 
     // A size field larger than the block is cut to the block.
     std::string lying = Riff(1000, 16);
     ASSERT_TRUE(SClipboard::SetWave(int(lying.size()), lying.data()));
     EXPECT_EQ(SClipboard::GetWaveSize(), 1000);
-    std::vector<char> room(1000, '#');
+    std::vector<char> room(1008, '#');
     ASSERT_TRUE(SClipboard::GetWave(room.data()));
     EXPECT_EQ(std::string(room.data(), 16), lying);
     EXPECT_EQ(room[16], '#');
