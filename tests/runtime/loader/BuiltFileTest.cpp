@@ -149,7 +149,8 @@ struct Loaded {
 };
 
 const std::string kEmptyPackage = "SRES" + U32(0) + U32(0xFFFFFFFFu);
-const std::string kApplication = std::string("0\0" "1\0" "Application\0\0" "0\0" "0\0", 26);
+const char kApplicationBytes[] = "0\0" "1\0" "Application\0\0" "0\0" "0\0";
+const std::string kApplication = std::string(kApplicationBytes, sizeof kApplicationBytes - 1);
 
 // A stored program: the Application class, then classes more classes
 // (each a name, a base, no member lines, no functions) and a last one, named
