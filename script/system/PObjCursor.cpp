@@ -1,5 +1,6 @@
 #include "PObjCursor.h"
 
+#include "ArraySupport.h"
 #include "GraphicsSources.h"
 #include "SFileMem.h"
 #include "SFilePath.h"
@@ -62,12 +63,10 @@ bool LoadPath(P& self, ArgCell* args, void** result)
 
 bool LoadResource(P& self, ArgCell* args, void** result)
 {
-    const char* name = PObject::GetArgString(args, 0);
-    if (!HasGraphicsResource(&self, name, RESOURCE_IMAGE))
-        return CheckFailed(&self, CHECK_RESOURCE, RUN_ERROR_NO_RESOURCE, 0);
     SFileMem stream;
-    if (!ReadGraphicsResource(&self, &stream, name, RESOURCE_IMAGE))
-        return PObject::ReturnBool(result, false);
+    bool answer;
+    if (!LoadResourceGuarded(&self, PObject::GetArgString(args, 0), RESOURCE_IMAGE, &stream, &answer))
+        return answer;
     return PObject::ReturnBool(result, self.LoadStream(&stream));
 }
 

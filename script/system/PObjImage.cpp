@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "GraphicsArguments.h"
+#include "ArraySupport.h"
 #include "GraphicsSources.h"
 #include "PObjColor.h"
 #include "PObjPaint.h"
@@ -325,12 +326,10 @@ bool LoadPath(P& self, ArgCell* args, void** result)
 
 bool LoadResource(P& self, ArgCell* args, void** result)
 {
-    const char* name = PObject::GetArgString(args, 0);
-    if (!HasGraphicsResource(&self, name, RESOURCE_IMAGE))
-        return CheckFailed(&self, CHECK_RESOURCE, RUN_ERROR_NO_RESOURCE, 0);
     SFileMem stream;
-    if (!ReadGraphicsResource(&self, &stream, name, RESOURCE_IMAGE))
-        return PObject::ReturnBool(result, false);
+    bool answer;
+    if (!LoadResourceGuarded(&self, PObject::GetArgString(args, 0), RESOURCE_IMAGE, &stream, &answer))
+        return answer;
     return Decode(self, &stream, -1, result);
 }
 

@@ -1,6 +1,7 @@
 #include "PObjImageList.h"
 
 #include "GraphicsArguments.h"
+#include "ArraySupport.h"
 #include "GraphicsSources.h"
 #include "PObjImage.h"
 #include "SFileMem.h"
@@ -52,7 +53,8 @@ public:
     bool ReadEntry(const char* name, SFile* target) override
     {
         SFileMem* memory = dynamic_cast<SFileMem*>(target);
-        return memory && ReadGraphicsResource(m_owner, memory, name, RESOURCE_IMAGE);
+        const PApp* app = m_owner->GetApp();
+        return memory && app && app->LoadResource(memory, name, RESOURCE_IMAGE);
     }
 
 private:
@@ -92,12 +94,10 @@ bool AddResourceItem(P& self, ArgCell* args, void** result)
 {
     if (NoList(self))
         return NotInitialized(&self);
-    const char* name = PObject::GetArgString(args, 0);
-    if (!HasGraphicsResource(&self, name, RESOURCE_IMAGE))
-        return CheckFailed(&self, CHECK_RESOURCE, RUN_ERROR_NO_RESOURCE, 0);
     SFileMem stream;
-    if (!ReadGraphicsResource(&self, &stream, name, RESOURCE_IMAGE))
-        return PObject::ReturnBool(result, false);
+    bool answer;
+    if (!LoadResourceGuarded(&self, PObject::GetArgString(args, 0), RESOURCE_IMAGE, &stream, &answer))
+        return answer;
     return PObject::ReturnBool(result, self.GetList().AddImageFile(&stream, false));
 }
 
@@ -177,12 +177,10 @@ bool LoadPath(P& self, ArgCell* args, void** result)
 
 bool LoadResource(P& self, ArgCell* args, void** result)
 {
-    const char* name = PObject::GetArgString(args, 0);
-    if (!HasGraphicsResource(&self, name, RESOURCE_IMAGELIST))
-        return CheckFailed(&self, CHECK_RESOURCE, RUN_ERROR_NO_RESOURCE, 0);
     SFileMem stream;
-    if (!ReadGraphicsResource(&self, &stream, name, RESOURCE_IMAGELIST))
-        return PObject::ReturnBool(result, false);
+    bool answer;
+    if (!LoadResourceGuarded(&self, PObject::GetArgString(args, 0), RESOURCE_IMAGELIST, &stream, &answer))
+        return answer;
     return ReadListFile(self, &stream, args, result);
 }
 

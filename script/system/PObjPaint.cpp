@@ -1,6 +1,7 @@
 #include "PObjPaint.h"
 
 #include "GraphicsArguments.h"
+#include "ArraySupport.h"
 #include "GraphicsSources.h"
 #include "PObjImage.h"
 #include "SFileMem.h"
@@ -165,12 +166,11 @@ bool DrawResource(P& self, ArgCell* args, void** result)
 {
     if (Detached(self))
         return NotInitialized(&self);
-    const char* name = PObject::GetArgString(args, 0);
-    if (!HasGraphicsResource(&self, name, RESOURCE_IMAGE))
-        return CheckFailed(&self, CHECK_RESOURCE, RUN_ERROR_NO_RESOURCE, 0);
     SFileMem stream;
-    if (ReadGraphicsResource(&self, &stream, name, RESOURCE_IMAGE))
-        DrawDecoded(self, &stream, args);
+    bool answer;
+    if (!LoadResourceGuarded(&self, PObject::GetArgString(args, 0), RESOURCE_IMAGE, &stream, &answer))
+        return answer;
+    DrawDecoded(self, &stream, args);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "PApp.h"
 #include "SFileSave.h"
+#include "ArraySupport.h"
 #include "ObjectArguments.h"
 #include "PObjLevel.h"
 #include "SystemClassSupport.h"
@@ -47,19 +48,6 @@ namespace {
 typedef PObjWave P;
 
 const ClassTypeCode TYPE_LEVEL = 0x024C564C;  // LVL
-
-// The program resource name of kind into a memory stream: false (and with
-// the resource check on, the record) when the program has none.
-bool ResourceInto(P& self, SFileMem* target, const char* name, int kind, bool* failedCall)
-{
-    *failedCall = false;
-    const PApp* app = self.GetApp();
-    if (IsCheckOn(&self, CHECK_RESOURCE) && !(app && app->HasResource(name, kind))) {
-        *failedCall = !RaiseCallError(&self, RUN_ERROR_NO_RESOURCE, 0);
-        return false;
-    }
-    return app && app->LoadResource(target, name, kind);
-}
 
 // The Level argument's meter control, null without a Level or its window.
 SLevelCtrl* LevelArg(const ArgCell* args, int i)
@@ -467,9 +455,9 @@ bool LoadFromResource(P& self, ArgCell* args, void** result, int kind, bool mp3)
 {
     SFileMem data;
     data.New(0);
-    bool failedCall = false;
-    if (!ResourceInto(self, &data, PObject::GetArgString(args, 0), kind, &failedCall))
-        return !failedCall;
+    bool answer;
+    if (!LoadResourceGuarded(&self, PObject::GetArgString(args, 0), kind, &data, &answer))
+        return answer;
     data.Seek(0);
     bool done = mp3 ? self.Sound().LoadMp3(-1, &data) : self.Sound().Load(&data, true);
     return PObject::ReturnBool(result, done);

@@ -1,5 +1,6 @@
 #include "PObjXml.h"
 
+#include "ArraySupport.h"
 #include "ObjectArguments.h"
 #include "PApp.h"
 #include "PObjectDefinition.h"
@@ -18,7 +19,6 @@ const ClassTypeCode TYPE_FILE = 0x0246494C;  // FIL
 // The verify bits and run-time errors of the file and resource arguments.
 const int CHECK_FILE = 4;
 const int CHECK_RESOURCE = 8;
-const int RUN_ERROR_NO_RESOURCE = 3021;
 const int RUN_ERROR_FILE_NOT_VALID = 3022;
 
 // A member's failure with an argument the program may ask to have checked:
@@ -224,13 +224,10 @@ bool LoadPath(X& self, ArgCell* args, void** result)
 
 bool LoadResource(X& self, ArgCell* args, void** result)
 {
-    const char* name = Text(args, 0);
-    PApp* app = self.GetApp();
-    if (!app || !app->HasResource(name, RESOURCE_TEXT))
-        return Rejected(self, CHECK_RESOURCE, RUN_ERROR_NO_RESOURCE, result);
     SFileMem bytes;
-    if (!app->LoadResource(&bytes, name, RESOURCE_TEXT))
-        return PObject::ReturnBool(result, false);
+    bool answer;
+    if (!LoadResourceGuarded(&self, Text(args, 0), RESOURCE_TEXT, &bytes, &answer))
+        return answer;
     return PObject::ReturnBool(result, self.Document().LoadFile(&bytes));
 }
 
