@@ -260,6 +260,8 @@ private:
     void SetLineText(int index, const char* text, int length);
     void ClampSelection();
     void SetCaret(int line, int col);
+    // Where name stands or belongs among the sorted keywords.
+    int KeywordSlot(const char* name, int length, bool* found) const;
     bool CaretOnly(int* line, int* col) const;
     void SelectionLineRange(int* first, int* count) const;
     int CountLineBreaks(const char* text, int length) const;

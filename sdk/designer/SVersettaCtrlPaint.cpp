@@ -167,21 +167,10 @@ bool SVersettaCtrl::NewKeyword(const char* name, COLORREF color, bool bold, int 
 {
     if (!name || !IsIdentifier(name))
         return false;
-    int length = int(strlen(name));
-    int low = 0, high = m_keywords.GetCount();
-    while (low < high) {
-        int middle = (low + high) / 2;
-        const SString* at = *m_keywords.ElementAt(middle);
-        int c = CompareName(at->GetBuffer(), at->GetLength(), name, length);
-        if (c == 0)
-            return false;
-        if (c < 0)
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    SString entry(name);
-    entry.SetData(data);
+    bool found;
+    int low = KeywordSlot(name, int(strlen(name)), &found);
+    if (found)
+        return false;
     m_keywords.Insert(name, low, 1);
     (*m_keywords.ElementAt(low))->SetData(data);
     m_keywordColors.Insert(color == SDK_COLOR_NONE ? m_colors[ROLE_KEYWORD] : color, low, 1);
@@ -190,22 +179,32 @@ bool SVersettaCtrl::NewKeyword(const char* name, COLORREF color, bool bold, int 
 }
 
 // The names are sorted, so a bisection finds the one exact match the
-// linear search would.
-int SVersettaCtrl::FindKeyword(const char* name, int length) const
+// linear search would, or the slot where the name belongs.
+int SVersettaCtrl::KeywordSlot(const char* name, int length, bool* found) const
 {
     int low = 0, high = m_keywords.GetCount();
+    *found = false;
     while (low < high) {
         int middle = (low + high) / 2;
         const SString* at = *m_keywords.ElementAt(middle);
         int c = CompareName(at->GetBuffer(), at->GetLength(), name, length);
-        if (c == 0)
+        if (c == 0) {
+            *found = true;
             return middle;
+        }
         if (c < 0)
             low = middle + 1;
         else
             high = middle;
     }
-    return -1;
+    return low;
+}
+
+int SVersettaCtrl::FindKeyword(const char* name, int length) const
+{
+    bool found;
+    int slot = KeywordSlot(name, length, &found);
+    return found ? slot : -1;
 }
 
 int SVersettaCtrl::FindKeyword(const char* name) const
