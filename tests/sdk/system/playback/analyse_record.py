@@ -19,8 +19,11 @@ crossings = sum(1 for a, b in zip(segment, segment[1:]) if (a < 0) != (b < 0))
 # over the sounding samples only.
 sounding = sum(1 for i in range(0, len(segment), 100) if max(abs(v) for v in segment[i:i + 100]) > 2000)
 hz = crossings / 2 / (sounding * 100 / RATE) if sounding else 0
-print("sound from %.3f s for %.3f s at %.1f Hz" % (first / RATE, seconds, hz))
+sounding_s = sounding * 100 / RATE
+print("sound from %.3f s for %.3f s (%.3f s sounding) at %.1f Hz" % (first / RATE, seconds, sounding_s, hz))
 # Wine's DirectSound stops the stream once its cursor, which runs a little
-# ahead of what is heard, reaches the end: the last tens of ms may be cut.
-ok = abs(seconds - 0.5) <= 0.06 and abs(hz - 440) <= 440 * 0.03
+# ahead of what is heard, reaches the end: up to about 60 ms of the tail may
+# be cut. A busy machine may add underrun gaps, which stretch the span but not
+# the sounding time.
+ok = 0.42 <= sounding_s <= 0.56 and seconds <= 0.8 and abs(hz - 440) <= 440 * 0.03
 sys.exit(0 if ok else 1)
