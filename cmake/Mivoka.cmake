@@ -57,7 +57,9 @@ set(WINE_PREFIX "${CMAKE_BINARY_DIR}/wineprefix" CACHE PATH "Wine prefix used by
 set(MIVOKA_WINE_ENV
     "WINEPREFIX=${WINE_PREFIX}"
     "WINEDEBUG=-all,err+module"
-    "WINEDLLOVERRIDES=winedbg.exe=d;mscoree=d;mshtml=d"
+    # One entry, its names joined by commas: a semicolon would split the
+    # CMake list and leave only winedbg.exe turned off.
+    "WINEDLLOVERRIDES=winedbg.exe,mscoree,mshtml=d"
     "LC_ALL=C.UTF-8")
 
 # A Unix path as the Windows program sees it through Wine's Z: drive.
