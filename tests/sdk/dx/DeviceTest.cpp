@@ -50,8 +50,13 @@ TEST_F(DxTest, PopupClientIsSizedAndCentredOtherWindowsUntouched)
     EXPECT_EQ(outer.top, (work.top + work.bottom) / 2 - height / 2);
     engine.Reset();
 
-    SWnd* plain = MakeWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 200);
-    ASSERT_NE(plain, nullptr);
+    // Every top-level SDK window is a popup: the other kind is a child.
+    SWnd* parent = MakeWindow(WS_POPUP | WS_VISIBLE, 700, 560);
+    ASSERT_NE(parent, nullptr);
+    windows.push_back(std::make_unique<SWnd>());
+    SWnd* plain = windows.back().get();
+    RECT childRect = {30, 40, 330, 240};
+    ASSERT_TRUE(plain->CreateChild(WS_CHILD | WS_VISIBLE, 0, &childRect, parent->GetHandle(), 1));
     RECT before, after;
     GetWindowRect(plain->GetHandle(), &before);
     ASSERT_TRUE(engine.Create(&settings, plain, 0));
