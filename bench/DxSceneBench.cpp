@@ -321,28 +321,38 @@ int main(int argc, char** argv)
         printf("no window\n");
         return 1;
     }
-    double times[2][2] = {};
-    for (int empty = 0; empty < 2; ++empty) {
-        {
-            EngineScene scene;
-            if (!scene.Build(&window, empty != 0)) {
-                printf("engine scene could not be made\n");
-                return 1;
+    // Rounds alternate between the two halves; the best round of each counts,
+    // so that a warming driver favours neither.
+    const int rounds = 3;
+    double times[2][2] = {{1e30, 1e30}, {1e30, 1e30}};
+    for (int round = 0; round < rounds; ++round) {
+        for (int empty = 0; empty < 2; ++empty) {
+            {
+                EngineScene scene;
+                if (!scene.Build(&window, empty != 0)) {
+                    printf("engine scene could not be made\n");
+                    return 1;
+                }
+                double t = scene.Run(frames);
+                if (t < times[empty][0])
+                    times[empty][0] = t;
+                scene.engine.Reset();
             }
-            times[empty][0] = scene.Run(frames);
-            scene.engine.Reset();
-        }
-        {
-            PlainScene scene;
-            if (!scene.Build(window.GetHandle(), empty != 0)) {
-                printf("plain scene could not be made\n");
-                return 1;
+            {
+                PlainScene scene;
+                if (!scene.Build(window.GetHandle(), empty != 0)) {
+                    printf("plain scene could not be made\n");
+                    return 1;
+                }
+                double t = scene.Run(frames);
+                if (t < times[empty][1])
+                    times[empty][1] = t;
             }
-            times[empty][1] = scene.Run(frames);
         }
     }
     double engineFps = frames / times[0][0], plainFps = frames / times[0][1];
-    printf("scene (landscape, %d textured 12-triangle boxes, %d x %d, %d frames)\n", kBoxes, kWidth, kHeight, frames);
+    printf("scene (landscape, %d textured 12-triangle boxes, %d x %d, best of %d rounds of %d frames)\n", kBoxes,
+           kWidth, kHeight, rounds, frames);
     printf("  engine  %8.1f frames/s\n", engineFps);
     printf("  plain   %8.1f frames/s\n", plainFps);
     printf("  ratio   %8.3f (engine / plain, goal >= 0.9)\n", engineFps / plainFps);
