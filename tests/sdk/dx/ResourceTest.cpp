@@ -214,6 +214,18 @@ TEST_F(DxTest, ShapeBufferBoxAndPicks)
     shape->GetVertexBuffer()->GetDesc(&desc);
     EXPECT_EQ(desc.Size, 96u);
     EXPECT_EQ(desc.FVF, DWORD(0x112));
+    // Written P0, P2, P1, each corner with its uv and the face normal.
+    void* data = nullptr;
+    ASSERT_EQ(shape->GetVertexBuffer()->Lock(0, 0, &data, D3DLOCK_READONLY), D3D_OK);
+    const SDxVertex* v = static_cast<const SDxVertex*>(data);
+    const D3DXVECTOR3 positions[3] = {D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 1, 0), D3DXVECTOR3(1, 0, 0)};
+    const D3DXVECTOR2 uvs[3] = {D3DXVECTOR2(0, 0), D3DXVECTOR2(0, 1), D3DXVECTOR2(1, 0)};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(v[i].position, positions[i]) << "vertex " << i;
+        EXPECT_EQ(v[i].normal, D3DXVECTOR3(0, 0, -1)) << "vertex " << i;
+        EXPECT_EQ(v[i].uv, uvs[i]) << "vertex " << i;
+    }
+    shape->GetVertexBuffer()->Unlock();
     EXPECT_TRUE(shape->CreateBoundingLines(true));
     EXPECT_TRUE(shape->HasBoundingLines());
     EXPECT_TRUE(shape->RemovePolygon(poly));
