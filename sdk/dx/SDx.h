@@ -88,7 +88,8 @@ public:
     void Reset();
     void ClearScene(bool makeDefaults);
 
-    SDxLayer* GetFirstLayer() const { return layers.Get(0); }
+    // Null before Create and after Reset.
+    SDxLayer* GetFirstLayer() const { return layers.GetCount() > 0 ? layers.Get(0) : nullptr; }
     int GetLayerCount() const { return layers.GetCount(); }
     SDxLayer* GetLayer(int index) const;
     SDxLayer* GetDefaultLayer() const { return defaultLayer; }

@@ -410,6 +410,7 @@ TEST(DxEngine, StateWithoutDevice)
     EXPECT_EQ(engine.NewCamera(), nullptr);
     engine.ClearScene(true);
     EXPECT_EQ(engine.GetLayerCount(), 0) << "no default layer: no defaults";
+    EXPECT_EQ(engine.GetFirstLayer(), nullptr);
 }
 
 TEST(DxEngine, DepthFormatPreference)
