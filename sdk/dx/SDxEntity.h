@@ -115,8 +115,6 @@ public:
     // stops when a target's handling let go of the layer (*stop set).
     void DeliverDue(double now, const bool* stop);
     int GetQueueCount() const { return queue.GetCount(); }
-    // Appends a message (the queue owns it).
-    void Queue(DXMSG* message) { queue.Add(message); }
 
 private:
     SDx* engine;
