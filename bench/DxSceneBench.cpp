@@ -1,0 +1,365 @@
+// An 800 x 600 scene (a landscape and 200 textured 12-triangle boxes) drawn
+// through the engine beside a plain Direct3D 9 program with the same
+// buffers, states and calls, in one run; prints the frames per second of
+// both and their ratio (engine / plain), then an empty scene's frame cost.
+//
+//   dx_scene_bench.exe [frames]
+#include <windows.h>
+#include <d3d9.h>
+#include <d3dx9.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "BenchClock.h"
+#include "SDx.h"
+#include "SDxCamera.h"
+#include "SDxLayer.h"
+#include "SDxShape.h"
+#include "SDxTexture.h"
+#include "SFileMem.h"
+#include "SWnd.h"
+#include "SdkStartup.h"
+
+namespace {
+
+const int kWidth = 800;
+const int kHeight = 600;
+const int kBoxes = 200;
+
+// A 64 x 64 24-bit BMP with a checker pattern.
+std::vector<char> MakeBmp()
+{
+    const int w = 64, h = 64, row = w * 3;
+    std::vector<char> bytes(size_t(54 + row * h), 0);
+    auto put32 = [&](int at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bytes[size_t(at + i)] = char((v >> (8 * i)) & 0xFF);
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put32(2, uint32_t(bytes.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, w);
+    put32(22, h);
+    bytes[26] = 1;
+    bytes[28] = 24;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            bool dark = ((x / 8) + (y / 8)) % 2 != 0;
+            size_t at = size_t(54 + y * row + x * 3);
+            bytes[at] = char(dark ? 40 : 200);
+            bytes[at + 1] = char(dark ? 90 : 180);
+            bytes[at + 2] = char(dark ? 160 : 60);
+        }
+    return bytes;
+}
+
+// The twelve triangles of a box of half size s, each facing outwards.
+void BoxTriangles(float s, std::vector<D3DXTRI3>* out)
+{
+    D3DXVECTOR3 c[8] = {
+        D3DXVECTOR3(-s, -s, -s), D3DXVECTOR3(s, -s, -s), D3DXVECTOR3(s, -s, s), D3DXVECTOR3(-s, -s, s),
+        D3DXVECTOR3(s, s, s),    D3DXVECTOR3(-s, s, s),  D3DXVECTOR3(-s, s, -s), D3DXVECTOR3(s, s, -s),
+    };
+    const int faces[6][4] = {{0, 1, 7, 6}, {1, 2, 4, 7}, {2, 3, 5, 4}, {3, 0, 6, 5}, {6, 7, 4, 5}, {3, 2, 1, 0}};
+    for (const auto& f : faces) {
+        // Stored counter-clockwise seen from outside: (a, b, c) with the
+        // normal (a - b) x (c - b) pointing out.
+        D3DXTRI3 t1 = {{c[f[0]], c[f[3]], c[f[1]]}};
+        D3DXTRI3 t2 = {{c[f[2]], c[f[1]], c[f[3]]}};
+        out->push_back(t1);
+        out->push_back(t2);
+    }
+}
+
+D3DXVECTOR3 BoxPosition(int i)
+{
+    return D3DXVECTOR3(float((i % 20) - 10) * 40.0f + 20.0f, float((i / 20) % 10 - 5) * 30.0f, 400.0f);
+}
+
+struct EngineScene {
+    SDx engine;
+    bool Build(SWnd* window, bool empty)
+    {
+        DxDisplaySettings settings;
+        settings.width = kWidth;
+        settings.height = kHeight;
+        if (!engine.Create(&settings, window, 0))
+            return false;
+        if (empty)
+            return true;
+        std::vector<char> bmp = MakeBmp();
+        SFileMem file;
+        file.WriteBytes(bmp.data(), int(bmp.size()));
+        file.Begin();
+        SDxTexture* texture = engine.LoadTexture(&file, -1, "checker");
+        if (!texture)
+            return false;
+        engine.EnableLandscape(texture, nullptr, 0);
+        std::vector<D3DXTRI3> triangles;
+        BoxTriangles(10, &triangles);
+        for (int i = 0; i < kBoxes; ++i) {
+            SDxShape* shape = engine.GetFirstLayer()->NewShape();
+            shape->SetAutoRebuild(false);
+            for (const D3DXTRI3& t : triangles) {
+                D3DXTRI2 uv = {{D3DXVECTOR2(0, 0), D3DXVECTOR2(1, 0), D3DXVECTOR2(0, 1)}};
+                shape->AddPolygon(t, &uv, nullptr, 0);
+            }
+            shape->SetTexture(texture);
+            shape->SetAutoRebuild(true);
+            shape->Rebuild();
+            shape->SetPosition(BoxPosition(i));
+            shape->SetYPR(0.3f * float(i), 0.2f, 0);
+        }
+        return true;
+    }
+    double Run(int frames)
+    {
+        engine.SceneUpdate();
+        double start = Now();
+        for (int i = 0; i < frames; ++i)
+            engine.SceneUpdate();
+        return Now() - start;
+    }
+};
+
+// The same frame made with Direct3D calls alone.
+struct PlainScene {
+    IDirect3D9* d3d = nullptr;
+    IDirect3DDevice9* device = nullptr;
+    IDirect3DTexture9* texture = nullptr;
+    IDirect3DVertexBuffer9* sky = nullptr;
+    UINT skyTriangles = 0;
+    std::vector<IDirect3DVertexBuffer9*> boxes;
+    std::vector<D3DXMATRIX> worlds;
+    D3DXMATRIX skyWorld, view, skyView, projection;
+    D3DMATERIAL9 material;
+
+    ~PlainScene()
+    {
+        for (IDirect3DVertexBuffer9* b : boxes)
+            b->Release();
+        if (sky)
+            sky->Release();
+        if (texture)
+            texture->Release();
+        if (device)
+            device->Release();
+        if (d3d)
+            d3d->Release();
+    }
+
+    IDirect3DVertexBuffer9* Buffer(const std::vector<SDxVertex>& vertices)
+    {
+        IDirect3DVertexBuffer9* buffer = nullptr;
+        UINT bytes = UINT(vertices.size() * sizeof(SDxVertex));
+        if (FAILED(device->CreateVertexBuffer(bytes, D3DUSAGE_WRITEONLY, DX_VERTEX_FORMAT, D3DPOOL_DEFAULT, &buffer,
+                                              nullptr)))
+            return nullptr;
+        void* data = nullptr;
+        if (FAILED(buffer->Lock(0, 0, &data, D3DLOCK_DISCARD))) {
+            buffer->Release();
+            return nullptr;
+        }
+        memcpy(data, vertices.data(), bytes);
+        buffer->Unlock();
+        return buffer;
+    }
+
+    static void Append(const D3DXTRI3& t, const D3DXTRI2& uv, std::vector<SDxVertex>* out)
+    {
+        D3DXVECTOR3 a = t.p[0] - t.p[1], b = t.p[2] - t.p[1], n;
+        D3DXVec3Cross(&n, &a, &b);
+        D3DXVec3Normalize(&n, &n);
+        for (int corner : {0, 2, 1})
+            out->push_back({t.p[corner], n, uv.uv[corner]});
+    }
+
+    bool Build(HWND window, bool empty)
+    {
+        d3d = Direct3DCreate9(D3D_SDK_VERSION);
+        D3DDISPLAYMODE mode;
+        if (!d3d || FAILED(d3d->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &mode)))
+            return false;
+        D3DPRESENT_PARAMETERS present = {};
+        present.BackBufferWidth = kWidth;
+        present.BackBufferHeight = kHeight;
+        present.BackBufferFormat = mode.Format;
+        present.BackBufferCount = 1;
+        present.SwapEffect = D3DSWAPEFFECT_DISCARD;
+        present.hDeviceWindow = window;
+        present.Windowed = TRUE;
+        present.EnableAutoDepthStencil = TRUE;
+        present.AutoDepthStencilFormat = D3DFMT_D24FS8;
+        present.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+        if (FAILED(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window,
+                                     D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_PUREDEVICE, &present, &device)))
+            return false;
+        memset(&material, 0, sizeof(material));
+        material.Diffuse = material.Ambient = material.Specular = {1, 1, 1, 0};
+        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+        device->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_GOURAUD);
+        device->SetRenderState(D3DRS_ZENABLE, D3DZB_USEW);
+        device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
+        device->SetRenderState(D3DRS_LIGHTING, TRUE);
+        device->SetRenderState(D3DRS_SPECULARENABLE, TRUE);
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+        device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+        device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        device->SetRenderState(D3DRS_AMBIENT, 0x00FFFFFF);
+        device->SetFVF(DX_VERTEX_FORMAT);
+        device->SetMaterial(&material);
+        D3DXMatrixPerspectiveFovLH(&projection, 1.0f, float(kWidth) / kHeight, 1.0f, 65535.0f);
+        device->SetTransform(D3DTS_PROJECTION, &projection);
+        D3DXVECTOR3 eye(0, 0, 0), at(0, 0, 1), up(0, 1, 0);
+        D3DXMatrixLookAtLH(&view, &eye, &at, &up);
+        skyView = view;
+        if (empty)
+            return true;
+        std::vector<char> bmp = MakeBmp();
+        if (FAILED(D3DXCreateTextureFromFileInMemory(device, bmp.data(), UINT(bmp.size()), &texture)))
+            return false;
+        // The sky's geometry from the same builder, made without a device.
+        SDx geometry;
+        SDxLayer layer(&geometry);
+        SDxShape ball(&layer);
+        ball.CreateBallPolygons(nullptr, 200, 200, 200, nullptr, true, false, true, 8, 8);
+        std::vector<SDxVertex> vertices;
+        for (int i = 0; i < ball.GetPolygonCount(); ++i)
+            Append(ball.GetPolygon(i)->triangle, ball.GetPolygon(i)->uv, &vertices);
+        skyTriangles = UINT(ball.GetPolygonCount());
+        sky = Buffer(vertices);
+        D3DXMatrixIdentity(&skyWorld);
+        std::vector<D3DXTRI3> triangles;
+        BoxTriangles(10, &triangles);
+        vertices.clear();
+        D3DXTRI2 uv = {{D3DXVECTOR2(0, 0), D3DXVECTOR2(1, 0), D3DXVECTOR2(0, 1)}};
+        for (const D3DXTRI3& t : triangles)
+            Append(t, uv, &vertices);
+        for (int i = 0; i < kBoxes; ++i) {
+            boxes.push_back(Buffer(vertices));
+            if (!boxes.back())
+                return false;
+            // The same orientation and place as the engine's boxes.
+            D3DXQUATERNION q;
+            D3DXQuaternionIdentity(&q);
+            D3DXVECTOR3 axes[3] = {D3DXVECTOR3(0, 0, 1), D3DXVECTOR3(1, 0, 0), D3DXVECTOR3(0, 1, 0)};
+            float angles[3] = {0, 0.2f, 0.3f * float(i)};
+            for (int a = 0; a < 3; ++a) {
+                D3DXQUATERNION turn;
+                D3DXQuaternionRotationAxis(&turn, &axes[a], angles[a]);
+                D3DXQuaternionMultiply(&q, &q, &turn);
+                D3DXQuaternionNormalize(&q, &q);
+            }
+            D3DXMATRIX world;
+            D3DXMatrixRotationQuaternion(&world, &q);
+            D3DXVECTOR3 p = BoxPosition(i);
+            world._41 = p.x;
+            world._42 = p.y;
+            world._43 = p.z;
+            worlds.push_back(world);
+        }
+        return sky != nullptr;
+    }
+
+    void Draw(IDirect3DVertexBuffer9* buffer, const D3DXMATRIX& world, UINT triangles)
+    {
+        device->SetTransform(D3DTS_WORLD, &world);
+        device->SetFVF(DX_VERTEX_FORMAT);
+        device->SetStreamSource(0, buffer, 0, sizeof(SDxVertex));
+        device->SetTexture(0, texture);
+        device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, triangles);
+        device->SetMaterial(&material);
+        device->SetTexture(0, nullptr);
+    }
+
+    void Frame()
+    {
+        if (FAILED(device->BeginScene()))
+            return;
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+        if (sky) {
+            device->SetTransform(D3DTS_VIEW, &skyView);
+            device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+            device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
+            Draw(sky, skyWorld, skyTriangles);
+            device->SetRenderState(D3DRS_ZENABLE, D3DZB_USEW);
+            device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
+        }
+        device->SetTransform(D3DTS_VIEW, &view);
+        for (size_t i = 0; i < boxes.size(); ++i)
+            Draw(boxes[i], worlds[i], 12);
+        device->EndScene();
+        device->Present(nullptr, nullptr, nullptr, nullptr);
+    }
+
+    double Run(int frames)
+    {
+        Frame();
+        double start = Now();
+        for (int i = 0; i < frames; ++i)
+            Frame();
+        return Now() - start;
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    int frames = argc > 1 ? atoi(argv[1]) : 300;
+    if (frames < 1)
+        frames = 300;
+    InitSdk(GetModuleHandleA(nullptr), SW_SHOWNORMAL, false, false, false);
+    SWnd window;
+    RECT rect = {0, 0, kWidth, kHeight};
+    if (!window.Create(WS_POPUP | WS_VISIBLE, "bench", 0, &rect, nullptr, nullptr, 0, GetModuleHandleA(nullptr))) {
+        printf("no window\n");
+        return 1;
+    }
+    // Rounds alternate between the two halves; the best round of each counts,
+    // so that a warming driver favours neither.
+    const int rounds = 3;
+    double times[2][2] = {{1e30, 1e30}, {1e30, 1e30}};
+    for (int round = 0; round < rounds; ++round) {
+        for (int empty = 0; empty < 2; ++empty) {
+            {
+                EngineScene scene;
+                if (!scene.Build(&window, empty != 0)) {
+                    printf("engine scene could not be made\n");
+                    return 1;
+                }
+                double t = scene.Run(frames);
+                if (t < times[empty][0])
+                    times[empty][0] = t;
+                scene.engine.Reset();
+            }
+            {
+                PlainScene scene;
+                if (!scene.Build(window.GetHandle(), empty != 0)) {
+                    printf("plain scene could not be made\n");
+                    return 1;
+                }
+                double t = scene.Run(frames);
+                if (t < times[empty][1])
+                    times[empty][1] = t;
+            }
+        }
+    }
+    double engineFps = frames / times[0][0], plainFps = frames / times[0][1];
+    printf("scene (landscape, %d textured 12-triangle boxes, %d x %d, best of %d rounds of %d frames)\n", kBoxes,
+           kWidth, kHeight, rounds, frames);
+    printf("  engine  %8.1f frames/s\n", engineFps);
+    printf("  plain   %8.1f frames/s\n", plainFps);
+    printf("  ratio   %8.3f (engine / plain, goal >= 0.9)\n", engineFps / plainFps);
+    printf("empty scene, cost of a frame\n");
+    printf("  engine  %8.3f ms\n", times[1][0] * 1000.0 / frames);
+    printf("  plain   %8.3f ms\n", times[1][1] * 1000.0 / frames);
+    window.Destroy();
+    UninitSdk();
+    return 0;
+}

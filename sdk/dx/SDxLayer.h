@@ -1,0 +1,87 @@
+// SDxLayer: one scene of the engine. It creates, owns and deletes the
+// scene's objects and owns the scene's entity manager and dispatcher. The
+// object list is kept in zones (shapes, then meshes, then blobs; opaque
+// before alpha-sorted within shapes and meshes), so that the frame passes
+// walk each kind as one range without sorting.
+#pragma once
+
+#include <d3d9.h>
+#include <d3dx9math.h>
+
+#include <cstdint>
+
+#include "SArray.h"
+#include "SDxEntity.h"
+
+class SDx;
+class SDxObject;
+class SDxShape;
+class SDxTexture;
+
+class SDxLayer {
+public:
+    explicit SDxLayer(SDx* engine);
+    virtual ~SDxLayer();
+    SDxLayer(const SDxLayer&) = delete;
+    SDxLayer& operator=(const SDxLayer&) = delete;
+
+    // Empties the layer without removal notifications.
+    void Clear();
+    SDxShape* NewShape();
+    bool RemoveObject(SDxObject* object);
+    // Deletes an entity of this layer; while the layer's entities are being
+    // walked it is only marked and its objects hidden, and the end of the
+    // walk deletes it. False for null or an entity of another layer.
+    bool DeleteEntity(SDxEntity* entity);
+    void OnTextureRemoved(SDxTexture* texture);
+
+    // The frame step of the layer: entities' hooks, pending deletions, due
+    // messages.
+    void Update();
+    // The object passes of the frame drawing.
+    void DrawObject(SDxObject* object);
+    void DrawOpaque();
+    void DrawTranslucent();
+
+    SDx* GetEngine() const { return engine; }
+    IDirect3DDevice9* GetDevice() const { return device; }
+    SDxManager* GetManager() const { return manager; }
+    SDxDispatcher* GetDispatcher() const { return dispatcher; }
+    const SArray<SDxTrigger*>& GetTriggers() const { return triggers; }
+    const SArray<SDxObject*>& GetObjects() const { return objects; }
+    const SArray<SDxObject*>& GetReferences() const { return references; }
+    const D3DXMATRIX& GetTransform() const { return transform; }
+    bool IsVisible() const { return visible != 0; }
+    void SetVisible(bool on) { visible = on ? 1 : 0; }
+    int GetShapeCount() const { return shapeCount; }
+    int GetOpaqueShapeCount() const { return opaqueShapeCount; }
+    int GetAlphaShapeCount() const { return alphaShapeCount; }
+    int GetMeshCount() const { return meshCount; }
+    int GetBlobCount() const { return blobCount; }
+    int GetCulledCount() const { return culledCount; }
+    // A layer the engine let go of while a walk ran: it is freed after it.
+    bool IsDetached() const { return detached; }
+    void Detach() { detached = true; }
+    bool IsWalking() const { return walking; }
+
+private:
+    void RunEntityWalk(void (SDxEntity::*hook)());
+    void DeletePendingEntities();
+
+    SDx* engine;
+    IDirect3DDevice9* device;
+    D3DXMATRIX transform;
+    uint8_t visible = 1;
+    SArray<SDxObject*> objects;
+    SArray<SDxTrigger*> triggers;
+    SArray<SDxPreset*> presets;
+    int shapeCount = 0, opaqueShapeCount = 0, alphaShapeCount = 0;
+    int meshCount = 0, opaqueMeshCount = 0, alphaMeshCount = 0;
+    int blobCount = 0;
+    int culledCount = 0;
+    SDxDispatcher* dispatcher;
+    SDxManager* manager;
+    SArray<SDxObject*> references;
+    bool detached = false;
+    bool walking = false;
+};
