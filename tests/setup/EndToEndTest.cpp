@@ -61,7 +61,9 @@ struct ToolRun {
 
 ToolRun RunMakeSetup(const std::string& arguments)
 {
-    std::string outputFile = testpaths::TempDir() + "make_setup.out";
+    static int runs = 0;
+    std::string outputFile = testpaths::TempDir() + "make_setup" + std::to_string(++runs) + ".out";
+    DeleteFileA(outputFile.c_str());
     SetupRun run(MakeSetupTool(), arguments, outputFile);
     ToolRun result;
     result.exitCode = run.WaitForEnd();

@@ -172,8 +172,9 @@ TEST(PayloadCheckTest, DestinationsMustBeFullAndJoinedPathsStayInside)
     EXPECT_TRUE(JoinInsideFolder(L"C:\\Apps\\", L"a\\b.txt", joined, MAX_PATH));
     EXPECT_FALSE(JoinInsideFolder(L"C:\\Apps\\", L"..\\b.txt", joined, MAX_PATH));
     EXPECT_FALSE(JoinInsideFolder(L"C:\\Apps\\", L"..\\Apps2\\b.txt", joined, MAX_PATH));
-    std::wstring longName(250, L'n');
-    EXPECT_FALSE(JoinInsideFolder(L"C:\\Apps\\", longName.c_str(), joined, MAX_PATH));
+    // The path limit: 259 characters fit, 260 do not.
+    EXPECT_TRUE(JoinInsideFolder(L"C:\\Apps\\", std::wstring(251, L'n').c_str(), joined, MAX_PATH));
+    EXPECT_FALSE(JoinInsideFolder(L"C:\\Apps\\", std::wstring(252, L'n').c_str(), joined, MAX_PATH));
 }
 
 TEST(PayloadCheckTest, InstallsASoundSetupInProcess)

@@ -71,7 +71,7 @@ std::string MakeProject(const std::string& name, const ProjectTexts& texts)
                     "\"/><setupStartMenu value=\"1\"/><setupDesktop value=\"0\"/></version>";
     }
     WriteAll(folder + "demo.mvk",
-             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<xml><application><name value=\"" +
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<xml><general><version value=\"1.0.0.0\"/></general><application><name value=\"" +
                  texts.name + "\"/><version value=\"" + texts.version + "\"/><author value=\"" +
                  texts.author + "\"/><copyright value=\"" + texts.copyright +
                  "\"/></application><versions><default value=\"Release\"/>" + versions +
