@@ -276,3 +276,28 @@ TEST_F(StubRunTest, ADamagedSetupSaysSoAndWritesNothing)
         EXPECT_EQ(HashUserFolders(root), before) << path;
     }
 }
+
+TEST(StubImageTest, CarriesItsIconGroupAndAnAsInvokerManifest)
+{
+    std::string stub = testpaths::FromEnv("MIVOKA_SETUP_STUB_DIR") + "setupstub.exe";
+    HMODULE image = LoadLibraryExA(stub.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(image, nullptr) << stub;
+    HRSRC group = FindResourceA(image, MAKEINTRESOURCEA(101), MAKEINTRESOURCEA(14));  // RT_GROUP_ICON
+    ASSERT_NE(group, nullptr);
+    ASSERT_GE(SizeofResource(image, group), 6u);
+    const BYTE* bytes = static_cast<const BYTE*>(LockResource(LoadResource(image, group)));
+    int images = bytes[4] | bytes[5] << 8;
+    EXPECT_EQ(images, 4);
+    for (int i = 0; i < images; i++) {
+        int id = bytes[6 + 14 * i + 12] | bytes[6 + 14 * i + 13] << 8;
+        EXPECT_NE(FindResourceA(image, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(3)), nullptr) << id;
+    }
+    HRSRC manifest = FindResourceA(image, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
+    ASSERT_NE(manifest, nullptr);
+    std::string text(static_cast<const char*>(LockResource(LoadResource(image, manifest))),
+                     SizeofResource(image, manifest));
+    EXPECT_NE(text.find("level=\"asInvoker\""), std::string::npos) << text;
+    EXPECT_NE(text.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""),
+              std::string::npos) << text;
+    FreeLibrary(image);
+}
