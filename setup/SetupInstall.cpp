@@ -21,17 +21,15 @@ bool Fail(wchar_t* failure, int room, const wchar_t* what, const wchar_t* path)
 bool CheckAllPaths(HANDLE file, const SetupPayload& payload, const SetupTargets& targets,
                    wchar_t* failure, int room)
 {
-    uint64_t end = 0;
-    LARGE_INTEGER size;
-    if (!GetFileSizeEx(file, &size))
-        return Fail(failure, room, L"cannot read the setup file", L"");
-    end = uint64_t(size.QuadPart) - 4;
+    // The sizes the check saw: a file that changed since reads short.
+    uint64_t end = payload.filesEnd;
     uint64_t position = payload.filesAt;
     for (uint32_t i = 0; i < payload.fileCount; i++) {
         uint32_t bytes = 0;
         wchar_t relative[kSetupTextRoom];
         wchar_t joined[MAX_PATH];
-        if (!ReadFileRecord(file, &position, end, &bytes, relative, kSetupTextRoom))
+        if (!ReadFileRecord(file, &position, end, &bytes, relative, kSetupTextRoom) ||
+            position > end || end - position < bytes)
             return Fail(failure, room, L"cannot read the setup file", L"");
         if (!IsPlainRelativePath(relative) ||
             !JoinInsideFolder(targets.destination, relative, joined, MAX_PATH))
@@ -99,17 +97,14 @@ bool CopyOneFile(HANDLE setup, uint64_t position, uint32_t size, const wchar_t* 
 bool CopyFiles(HANDLE file, const SetupPayload& payload, const SetupTargets& targets,
                SetupProgress* progress, wchar_t* failure, int room)
 {
-    LARGE_INTEGER size;
-    if (!GetFileSizeEx(file, &size))
-        return Fail(failure, room, L"cannot read the setup file", L"");
-    uint64_t end = uint64_t(size.QuadPart) - 4;
+    uint64_t end = payload.filesEnd;
     uint64_t position = payload.filesAt;
     for (uint32_t i = 0; i < payload.fileCount; i++) {
         uint32_t bytes = 0;
         wchar_t relative[kSetupTextRoom];
         wchar_t joined[MAX_PATH];
         if (!ReadFileRecord(file, &position, end, &bytes, relative, kSetupTextRoom) ||
-            end - position < bytes)
+            position > end || end - position < bytes)
             return Fail(failure, room, L"cannot read the setup file", L"");
         if (!JoinInsideFolder(targets.destination, relative, joined, MAX_PATH))
             return Fail(failure, room, L"cannot write ", relative);

@@ -115,7 +115,7 @@ bool WidenText(const char* text, wchar_t* wide, int room)
 bool ReadFileRecord(HANDLE file, uint64_t* position, uint64_t end, uint32_t* size,
                     wchar_t* path, int room)
 {
-    if (end - *position < 4 || !ReadU32(file, *position, size))
+    if (*position > end || end - *position < 4 || !ReadU32(file, *position, size))
         return false;
     *position += 4;
     char text[kSetupTextRoom];
@@ -164,6 +164,7 @@ SetupFault CheckSetupPayload(HANDLE file, SetupPayload* payload)
     if (offset < imageEnd || offset >= end)
         return FAULT_OFFSET;
     payload->payloadAt = offset;
+    payload->filesEnd = end;
     uint64_t position = offset;
     SetupFault fault = ReadTexts(file, &position, end, payload);
     if (fault != SETUP_SOUND)

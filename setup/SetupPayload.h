@@ -32,6 +32,7 @@ struct SetupPayload {
     bool desktop;
     uint32_t fileCount;
     uint64_t filesAt;        // the first file record
+    uint64_t filesEnd;       // the end of the last file: the offset field
     uint64_t payloadAt;
     // The texts as this machine reads them; the name parts (author may be
     // empty) are the ones the setup uses in paths.

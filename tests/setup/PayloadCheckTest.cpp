@@ -177,23 +177,93 @@ TEST(PayloadCheckTest, DestinationsMustBeFullAndJoinedPathsStayInside)
     EXPECT_FALSE(JoinInsideFolder(L"C:\\Apps\\", std::wstring(252, L'n').c_str(), joined, MAX_PATH));
 }
 
+namespace {
+
+class RecordedProgress : public SetupProgress {
+public:
+    void ShowProgress(int percent, const wchar_t* label) override
+    {
+        steps += std::to_string(percent) + " " + Narrow(label) + "; ";
+    }
+    std::string steps;
+};
+
+SetupTargets TargetsWithoutShortcuts(const SetupPayload& payload, const std::string& root,
+                                     const std::string& destination)
+{
+    SetupTargets targets;
+    FormSetupTargets(payload, FoldersUnder(root), &targets);
+    targets.startMenuFolder[0] = 0;
+    targets.desktopFolder[0] = 0;
+    wcscpy(targets.destination, Wide(destination).c_str());
+    return targets;
+}
+
+}  // namespace
+
 TEST(PayloadCheckTest, InstallsASoundSetupInProcess)
 {
     std::string root = FreshFolder(testpaths::TempDir() + "inprocess");
     Checked checked = Check(CaseFile("valid"));
     ASSERT_EQ(checked.fault, SETUP_SOUND);
-    SetupTargets targets;
-    ASSERT_TRUE(FormSetupTargets(checked.payload, FoldersUnder(root), &targets));
-    targets.startMenuFolder[0] = 0;
-    targets.desktopFolder[0] = 0;
-    wcscpy(targets.destination, Wide(root + "dest\\").c_str());
+    SetupTargets targets = TargetsWithoutShortcuts(checked.payload, root, root + "dest\\");
     HANDLE file = OpenForCheck(CaseFile("valid"));
     wchar_t failure[MAX_PATH + 64];
-    EXPECT_TRUE(InstallSetup(file, checked.payload, targets, nullptr, failure, MAX_PATH + 64))
+    RecordedProgress progress;
+    EXPECT_TRUE(InstallSetup(file, checked.payload, targets, &progress, failure, MAX_PATH + 64))
         << Narrow(failure);
     CloseHandle(file);
+    EXPECT_EQ(progress.steps, "0 Copying demo.exe...; 50 Copying data\\readme.txt...; 100 Done.; ");
     EXPECT_EQ(ReadAll(root + "dest\\demo.exe"), "MZ demo program");
     EXPECT_EQ(ReadAll(root + "dest\\data\\readme.txt"), "hello");
+}
+
+// Every joined path is checked before the first file is written: a
+// destination too long for the second file writes not even the first.
+TEST(PayloadCheckTest, ADestinationTooLongForOneFileWritesNothing)
+{
+    std::string root = FreshFolder(testpaths::TempDir() + "toolong");
+    Checked checked = Check(CaseFile("valid"));
+    ASSERT_EQ(checked.fault, SETUP_SOUND);
+    // demo.exe fits the path limit, data\readme.txt does not.
+    std::string destination = root + std::string(259 - root.size() - 9, 'd') + "\\";
+    SetupTargets targets = TargetsWithoutShortcuts(checked.payload, root, destination);
+    HANDLE file = OpenForCheck(CaseFile("valid"));
+    wchar_t failure[MAX_PATH + 64];
+    EXPECT_FALSE(InstallSetup(file, checked.payload, targets, nullptr, failure, MAX_PATH + 64));
+    CloseHandle(file);
+    EXPECT_EQ(Narrow(failure), "Setup failed: cannot write data\\readme.txt");
+    EXPECT_TRUE(ListTree(root).empty());
+}
+
+// The setup shrinks after the check (only possible where it was opened
+// with write sharing, which the stub does not allow): the installation fails
+// on the short read instead of writing a shorter file as if nothing happened.
+TEST(PayloadCheckTest, ASetupThatShrinksAfterTheCheckFailsOnTheShortRead)
+{
+    std::string root = FreshFolder(testpaths::TempDir() + "shortread");
+    std::string setup = root + "setup.exe";
+    ASSERT_TRUE(WriteAll(setup, ReadAll(CaseFile("install"))));   // big.bin last
+    HANDLE file = CreateFileA(setup.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    SetupPayload payload;
+    ASSERT_EQ(CheckSetupPayload(file, &payload), SETUP_SOUND);
+    HANDLE writer = CreateFileA(setup.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER cut;
+    cut.QuadPart = LONGLONG(payload.filesEnd - 1000);   // inside the last file's bytes
+    SetFilePointerEx(writer, cut, nullptr, FILE_BEGIN);
+    SetEndOfFile(writer);
+    CloseHandle(writer);
+    SetupTargets targets = TargetsWithoutShortcuts(payload, root, root + "dest\\");
+    wchar_t failure[MAX_PATH + 64];
+    EXPECT_FALSE(InstallSetup(file, payload, targets, nullptr, failure, MAX_PATH + 64));
+    CloseHandle(file);
+    EXPECT_EQ(Narrow(failure), "Setup failed: cannot read the setup file");
+    // Files written before the failure stay.
+    EXPECT_EQ(ReadAll(root + "dest\\demo.exe"), "MZ demo program");
 }
 
 // Seeded damage to the payload of a sound setup: the check refuses it, or
