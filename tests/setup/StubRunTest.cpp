@@ -201,6 +201,27 @@ TEST_F(StubRunTest, UncheckingOneBoxLeavesOutOnlyThatShortcut)
     EXPECT_FALSE(Exists(DesktopLink()));
 }
 
+// An author that reads as a path becomes one folder name: the Start Menu
+// shortcut stays in its own folder, the Startup folder is not touched.
+TEST_F(StubRunTest, AnAuthorWithSeparatorsStaysOneStartMenuFolder)
+{
+    std::string startup = HashTree(ShellFolder(CSIDL_STARTUP));
+    std::string menuFolder = ShellFolder(CSIDL_PROGRAMS) + ".._.._Startup\\";
+    SetupRun setup(CaseFile("author_escapes"));
+    HWND window = setup.WaitForWindow("MIVOKA_SETUP", "Setup");
+    ASSERT_NE(window, nullptr);
+    SetText(FindChild(window, "Edit", nullptr), root + "Escapes\\");
+    SendCommand(window, ID_INSTALL);
+    ASSERT_TRUE(WaitForEnabled(window, ID_CLOSE));
+    SendCommand(window, ID_CLOSE);
+    EXPECT_EQ(setup.WaitForEnd(), 0);
+    EXPECT_TRUE(Exists(menuFolder + "Demo\\Demo.lnk"));
+    EXPECT_EQ(HashTree(ShellFolder(CSIDL_STARTUP)), startup);
+    DeleteFileA((menuFolder + "Demo\\Demo.lnk").c_str());
+    RemoveDirectoryA((menuFolder + "Demo").c_str());
+    RemoveDirectoryA(menuFolder.c_str());
+}
+
 TEST_F(StubRunTest, AnEmptyOrRelativeDestinationKeepsTheFirstPage)
 {
     SetupRun setup(CaseFile("install_no_shortcuts"));

@@ -270,3 +270,31 @@ TEST(SetupMakerTest, ALockedInputOrAnUnwritableSetupLeavesThePreviousOne)
         << Text(readOnly.message);
     EXPECT_EQ(ReadAll(setup), "the previous setup");
 }
+
+// The payload stores sizes in 32 bits: a file of 4 GiB is refused before a
+// byte is written (a sparse file, where the file system offers them).
+TEST(SetupMakerTest, RefusesAFileOf4GiB)
+{
+    std::string folder = MakeProject("setup-huge", ProjectTexts());
+    std::string huge = folder + "release\\Release\\huge.exe";
+    HANDLE file = CreateFileA(huge.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD ignored = 0;
+    DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &ignored, nullptr);
+    LARGE_INTEGER size;
+    size.QuadPart = 0x100000000LL;
+    bool sized = SetFilePointerEx(file, size, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+    CloseHandle(file);
+    if (!sized) {
+        DeleteFileA(huge.c_str());
+        GTEST_SKIP() << "no 4 GiB file here";
+    }
+    WriteAll(folder + "release\\demo.exe", "the previous setup");
+    PSetupOutcome outcome;
+    EXPECT_FALSE(Make(folder, -1, &outcome));
+    DeleteFileA(huge.c_str());
+    EXPECT_NE(Text(outcome.message).find("huge.exe is too large for a setup"), std::string::npos)
+        << Text(outcome.message);
+    EXPECT_EQ(ReadAll(folder + "release\\demo.exe"), "the previous setup");
+}
