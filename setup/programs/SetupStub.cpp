@@ -63,9 +63,9 @@ HWND g_finishedText;
 HWND g_closeButton;
 
 HWND AddControl(const wchar_t* className, const wchar_t* text, DWORD style, int x, int y, int w,
-                int h, int id, HFONT font, bool destroyedByInstall)
+                int h, int id, HFONT font, bool destroyedByInstall, DWORD exStyle = 0)
 {
-    HWND control = CreateWindowExW(0, className, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h,
+    HWND control = CreateWindowExW(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h,
                                    g_window, reinterpret_cast<HMENU>(INT_PTR(id)), g_instance,
                                    nullptr);
     if (control && font)
@@ -113,12 +113,9 @@ void CreateSetupPage()
     _snwprintf(line, room, L"Setup will install %ls into the following folder:", Name());
     line[room - 1] = 0;
     AddStatic(line, 10, 130, 480, 20, g_font, true);
-    g_edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", g_targets.destination,
-                             WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 10, 150, 400, 22,
-                             g_window, nullptr, g_instance, nullptr);
-    SendMessageW(g_edit, WM_SETFONT, reinterpret_cast<WPARAM>(g_font), FALSE);
+    g_edit = AddControl(L"EDIT", g_targets.destination, WS_TABSTOP | ES_AUTOHSCROLL, 10, 150, 400,
+                        22, 0, g_font, true, WS_EX_CLIENTEDGE);
     SendMessageW(g_edit, EM_SETLIMITTEXT, kSetupPathLimit - 1, 0);
-    g_pageControls[g_pageControlCount++] = g_edit;
     AddControl(L"BUTTON", L"Browse", BS_PUSHBUTTON | WS_TABSTOP, 415, 150, 75, 22, ID_BROWSE, g_font,
                true);
     g_startMenuBox = AddControl(L"BUTTON", L"Create a Start Menu folder", BS_CHECKBOX | WS_TABSTOP,
