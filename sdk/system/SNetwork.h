@@ -30,6 +30,10 @@ public:
     static const int kErrorAbort = 5;
 
     static const int kDefaultChunk = 1024;
+    static const int kFtpPort = 21;
+    static const int kHttpPort = 80;
+    // FormGet and FormPost answer nothing for a longer body.
+    static const size_t kMaxFormBody = 64 * 1024 * 1024;
 
     SNetwork();
     virtual ~SNetwork();
@@ -51,6 +55,38 @@ public:
     bool DownloadRemote(const char* url, SFile* target, const char* user,
                         int chunkSize = kDefaultChunk);
 
+    // Before each chunk sent: total is what the source held when the upload
+    // began, taken what was read from it before this chunk.
+    virtual int OnUploadProgress(int64_t total, int64_t taken, const char* user);
+    virtual void OnUploadEnd(int code, const char* user);
+
+    // Sends source from its position to its end to path on an FTP server
+    // (passive, binary).
+    bool Upload(SFile* source, const char* path, const char* server, const char* login, const char* password,
+                const char* user, int port = kFtpPort, int chunkSize = kDefaultChunk);
+
+    // The body url answers (query appended after "?" when not empty); empty
+    // for a failure, a status other than 2xx or a body over kMaxFormBody.
+    SString FormGet(const char* url, const char* query = "");
+    // The answer's Content-Length; -1 when it has none or the status is not
+    // 2xx. A URL that does not open is measured as a local file.
+    int64_t GetUrlSize(const char* url);
+    // Posts body as a form over a plain TCP connection and answers what
+    // follows the answer's header block. A host or path with a CR, LF or
+    // blank is refused (empty): it would change the request.
+    SString FormPost(const char* host, const char* path, const char* body, int port = kHttpPort);
+
+    // Opens an address with the user's program for it.
+    bool OpenUrl(const char* address);
+    // Opens a mail draft through a "mailto:" address.
+    void OpenMail(const char* address, const char* subject, const char* message);
+    // Hands the message to the system's mail program (Simple MAPI) for the
+    // user to edit and send; false when there is none or it refuses.
+    bool OpenModalMail(const char* address, const char* subject, const char* message, const char* attachment);
+
+    // The text FormGet reads, at most limit bytes (else empty).
+    SString ReadUrlText(const char* url, size_t limit);
+
     static int GetHostIPs(const char* host, SStringArray* list, int family);
     // The first IPv4 address of host; empty when it has none.
     static SString GetHostIP(const char* host);
@@ -67,4 +103,7 @@ private:
     bool DownloadFrom(const char* url, SFile* target, const char* user, int chunkSize, bool localFallback);
     int CopyLocalFile(const char* path, SFile* target);
     int ReadChunks(void* request, SFile* target, const char* user, int chunkSize, int64_t total);
+    int UploadTo(SFile* source, const char* path, const char* server, const char* login, const char* password,
+                 const char* user, int port, int chunkSize);
+    int SendChunks(void* remote, SFile* source, const char* user, int chunkSize);
 };

@@ -142,11 +142,13 @@ TEST_F(Download, ProgressAnswersDecideEachChunk)
         EXPECT_EQ(net.ends, std::vector<int>{c.ok ? SNetwork::kEndOk : SNetwork::kErrorAbort});
         std::string written = Contents(target);
         EXPECT_EQ(written.size(), c.written) << c.answers[0];
-        if (c.written == size)
+        if (c.written == size) {
             EXPECT_TRUE(written == Pattern(size));
+        }
         // A skipped chunk still counts as received.
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(net.reports.back().received + net.reports.back().length, (int64_t)size);
+        }
     }
 }
 
