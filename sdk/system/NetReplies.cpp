@@ -156,4 +156,39 @@ bool IsPackageUrl(const std::string& url)
     return url.find("%00") == std::string::npos;
 }
 
+bool IsSmtpLastLine(const std::string& line)
+{
+    if (line.size() < 3)
+        return false;
+    for (int i = 0; i < 3; i++) {
+        if (line[i] < '0' || line[i] > '9')
+            return false;
+    }
+    return line.size() == 3 || line[3] == ' ';
+}
+
+bool IsSmtpFailure(const std::string& reply)
+{
+    return !reply.empty() && (reply[0] == '4' || reply[0] == '5');
+}
+
+bool IsPopNegative(const std::string& reply)
+{
+    return reply.compare(0, 4, "-ERR") == 0;
+}
+
+int ReadPopCount(const std::string& reply)
+{
+    size_t at = reply.find_first_of("0123456789");
+    if (at == std::string::npos)
+        return -1;
+    int count = 0;
+    for (size_t digits = 0; at < reply.size() && reply[at] >= '0' && reply[at] <= '9'; at++, digits++) {
+        if (digits == 9)
+            return -1;
+        count = count * 10 + (reply[at] - '0');
+    }
+    return count;
+}
+
 }  // namespace netreplies

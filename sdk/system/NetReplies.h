@@ -41,4 +41,15 @@ bool IsPackageSize(const std::string& size);
 // control byte or "%00": the text goes onto a command line.
 bool IsPackageUrl(const std::string& url);
 
+// The last line of an SMTP reply: three digits followed by a blank or by
+// nothing ("250-" lines go on).
+bool IsSmtpLastLine(const std::string& line);
+// A reply whose code begins with 4 or 5.
+bool IsSmtpFailure(const std::string& reply);
+// A POP3 reply that begins with "-ERR".
+bool IsPopNegative(const std::string& reply);
+// The number of a STAT reply: the first run of digits anywhere in it; -1
+// when there is none or it has more than nine digits.
+int ReadPopCount(const std::string& reply);
+
 }  // namespace netreplies
