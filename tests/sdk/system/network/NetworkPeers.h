@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "PeerProcess.h"
+#include "../sockets/PeerProcess.h"
 #include "SFile.h"
 
 namespace netpeers {
