@@ -277,9 +277,15 @@ SString SNetwork::GetIPAddress(bool local)
         return SString();
     name[sizeof name - 1] = 0;
     SStringArray list;
-    int count = GetHostIPs(name, &list, 0);
-    for (int i = 0; i < count; i++) {
-        SString address = list.Get(i);
+    if (GetHostIPs(name, &list, 0) <= 0)
+        return SString();
+    return ChooseAddress(list, local);
+}
+
+SString SNetwork::ChooseAddress(const SStringArray& addresses, bool local)
+{
+    for (int i = 0; i < addresses.GetCount(); i++) {
+        SString address = addresses.Get(i);
         if (address == "0.0.0.0")
             continue;
         if (IsPrivateFirstPart(address) == local)

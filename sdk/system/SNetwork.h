@@ -93,6 +93,10 @@ public:
     // One address of this computer: a private one (192, 172, 169) when local,
     // else the first that is none of these.
     static SString GetIPAddress(bool local);
+    // The rule GetIPAddress applies to this computer's addresses: the first
+    // that is not "0.0.0.0" and whose first number is 192, 172 or 169 (local)
+    // or none of these (not local); empty when there is none.
+    static SString ChooseAddress(const SStringArray& addresses, bool local);
 
     // Replaces the resolver for the whole process; null restores the
     // system's. Answers the previous one.

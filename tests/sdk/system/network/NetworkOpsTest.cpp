@@ -260,3 +260,31 @@ TEST_F(ShellFakes, TheUpdaterGetsItsExactCommandLine)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ChooseAddress, PrivateOrOtherAddressesOfThisComputer)
+{
+    struct Case {
+        const char* addresses;
+        bool local;
+        const char* chosen;
+    } cases[] = {
+        {"10.1.2.3", true, ""},
+        {"10.1.2.3", false, "10.1.2.3"},
+        {"0.0.0.0,192.168.1.5,8.8.4.4", true, "192.168.1.5"},
+        {"0.0.0.0,192.168.1.5,8.8.4.4", false, "8.8.4.4"},
+        {"172.16.0.1,169.254.3.3", true, "172.16.0.1"},
+        {"1920.1.1.1,17.2.0.1", false, "1920.1.1.1"},
+        {"0.0.0.0", false, ""},
+        {"", false, ""},
+    };
+    for (const Case& c : cases) {
+        SStringArray list;
+        if (*c.addresses)
+            list.Split(c.addresses, ",");
+        EXPECT_EQ(Text(SNetwork::ChooseAddress(list, c.local)), c.chosen) << c.addresses << " " << c.local;
+    }
+}
+
+}  // namespace
