@@ -90,4 +90,30 @@ TEST_F(InternetProgramTest, AMailWithAttachmentsReachesTheSmtpPeer)
     EXPECT_EQ(Call("SendMail", {Int(peer.Port()), Int(3)}), "1122|1" + std::to_string(peer.Port()) + "|0|1/6|2/6|3/6|00");
 }
 
+#if MIVOKA_DIAGNOSTIC
+// With their checks on, a missing object or a File that is not open stops
+// the program with its record.
+TEST_F(InternetProgramTest, ChecksStopTheProgram)
+{
+    struct Case {
+        int options;
+        const char* function;
+        int code;
+    } cases[] = {
+        {2, "HostIPsNoList", 3002},  {4, "DownloadToClosed", 3022}, {4, "UploadFromClosed", 3022},
+        {4, "GetFileToClosed", 3022}, {2, "SendNoMessage", 3002},    {2, "PopNoMessage", 3002},
+        {4, "PopRawToClosed", 3022},
+    };
+    for (const Case& c : cases) {
+        scripthost::ScriptHost fresh;
+        ASSERT_TRUE(fresh.Load(testpaths::DataDir() + "programs\\internet")) << fresh.Errors();
+        ASSERT_TRUE(fresh.Start()) << fresh.Errors();
+        fresh.App().SetOptions(c.options);
+        EXPECT_FALSE(fresh.Call(c.function)) << c.function;
+        ASSERT_EQ(1, fresh.ErrorCount()) << fresh.Errors();
+        EXPECT_EQ(c.code, fresh.ErrorCode(0)) << c.function;
+    }
+}
+#endif
+
 }  // namespace
