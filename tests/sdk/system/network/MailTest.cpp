@@ -322,3 +322,60 @@ TEST(SmtpScripted, RepliesSplitByteByByteAndALongEhloReply)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SmtpScripted, TheWholeMessageByteForByte)
+{
+    const std::string data =
+        "To: <a@x.test>, <b@y.test>\r\n"
+        "Subject: Low\r\n"
+        "From: \"S \\\"Q\\\"\" <s@z.test>\r\n"
+        "Reply-To: \"S \\\"Q\\\"\" <s@z.test>\r\n"
+        "X-Mailer: Mivoka\r\n"
+        "X-Priority: 5\r\n"
+        "MIME-Version: 1.0\r\n"
+        "Content-Type: multipart/mixed; boundary=\"NEXTPART_G74F9VX5FA184JJIA493FGVO44OAQKOVRESPLTR4XZ\"\r\n"
+        "\r\nThis is a multi-part message in MIME format.\r\n\r\n"
+        "--NEXTPART_G74F9VX5FA184JJIA493FGVO44OAQKOVRESPLTR4XZ\r\n"
+        "Content-Type: text/html; charset=\"iso-8859-1\"\r\n"
+        "Content-Transfer-Encoding: 7bit\r\n\r\n"
+        "<p>\r\n..\r\n...x\r\nlast\r\n\r\n"
+        "--NEXTPART_G74F9VX5FA184JJIA493FGVO44OAQKOVRESPLTR4XZ--\r\n\r\n"
+        "\r\n.\r\n";
+    const std::vector<std::string> client = {"HELO 127.0.0.1\r\n", "MAIL FROM: <s@z.test>\r\n",
+                                             "RCPT TO: <a@x.test>\r\n", "RCPT TO: <b@y.test>\r\n", "DATA\r\n",
+                                             data, "QUIT\r\n"};
+    const std::vector<std::string> replies = {"250 hello\r\n", "250 ok\r\n", "250 ok\r\n", "250 ok\r\n",
+                                              "354 go on\r\n", "250 queued\r\n", "221 bye\r\n"};
+    std::vector<std::string> steps = {Send("220 ready\r\n")};
+    for (size_t i = 0; i < client.size(); i++) {
+        steps.push_back(Recv(client[i]));
+        steps.push_back(Send(replies[i]));
+    }
+    steps.push_back("close");
+    Peer peer;
+    ASSERT_TRUE(peer.Start("server", steps));
+    SMailSmtp smtp;
+    ASSERT_TRUE(smtp.Connect("127.0.0.1", "", "", peer.Port()));
+    SMailMsg message;
+    message.SetSender("s@z.test", "S \"Q\"");
+    message.AddRecipient("a@x.test", "A");
+    message.AddRecipient("b@y.test", "");
+    message.SetSubject("Low");
+    message.SetHeader("X-Not-Sent: 1");
+    message.SetPriority(SMailMsg::kPriorityLow);
+    message.EnableHtml(true);
+    message.SetBody("<p>\n.\r..x\r\nlast");
+    EXPECT_TRUE(smtp.SendMessage(message));
+    EXPECT_EQ(smtp.GetLastReply(), "250 queued\r\n");
+    EXPECT_TRUE(smtp.Disconnect());
+    std::vector<std::string> log;
+    ASSERT_TRUE(peer.WaitLog(&log, 10000));
+    std::vector<std::string> want;
+    for (const std::string& c : client)
+        want.push_back(Hex(c));
+    EXPECT_EQ(log, want);
+}
+
+}  // namespace
