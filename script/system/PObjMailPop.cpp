@@ -40,6 +40,11 @@ const char* Arg(ArgCell* args, int i)
     return text ? text : "";
 }
 
+bool ReturnText(void** result, const SString& text)
+{
+    return PObject::ReturnString(result, text.GetBuffer() ? text.GetBuffer() : "");
+}
+
 bool Connect(P& self, ArgCell* args, void** result)
 {
     return PObject::ReturnBool(result, self.Pop().Connect(Arg(args, 0), Arg(args, 1), Arg(args, 2), ArgInt32(args, 3)));
@@ -57,7 +62,7 @@ bool Disconnect(P& self, ArgCell* args, void** result)
 
 bool GetLogin(P& self, ArgCell* args, void** result)
 {
-    return PObject::ReturnString(result, self.Pop().GetLogin().GetBuffer());
+    return ReturnText(result, self.Pop().GetLogin());
 }
 
 // Reading a stored message into a MailMsg is not offered: the message stays
@@ -76,7 +81,7 @@ bool GetMessageCount(P& self, ArgCell* args, void** result)
 
 bool GetPassword(P& self, ArgCell* args, void** result)
 {
-    return PObject::ReturnString(result, self.Pop().GetPassword().GetBuffer());
+    return ReturnText(result, self.Pop().GetPassword());
 }
 
 bool GetPort(P& self, ArgCell* args, void** result)
@@ -94,7 +99,7 @@ bool GetRawMessage(P& self, ArgCell* args, void** result)
 
 bool GetServer(P& self, ArgCell* args, void** result)
 {
-    return PObject::ReturnString(result, self.Pop().GetServer().GetBuffer());
+    return ReturnText(result, self.Pop().GetServer());
 }
 
 bool IsConnected(P& self, ArgCell* args, void** result)

@@ -38,9 +38,15 @@ const char* Arg(ArgCell* args, int i)
     return text ? text : "";
 }
 
+bool ReturnText(void** result, const SString& text)
+{
+    return PObject::ReturnString(result, text.GetBuffer() ? text.GetBuffer() : "");
+}
+
 bool Connect(P& self, ArgCell* args, void** result)
 {
-    return PObject::ReturnBool(result, self.Smtp().Connect(Arg(args, 0), Arg(args, 1), Arg(args, 2), ArgInt32(args, 3)));
+    bool ok = self.Smtp().Connect(Arg(args, 0), Arg(args, 1), Arg(args, 2), ArgInt32(args, 3));
+    return PObject::ReturnBool(result, ok);
 }
 
 bool Disconnect(P& self, ArgCell* args, void** result)
@@ -50,12 +56,12 @@ bool Disconnect(P& self, ArgCell* args, void** result)
 
 bool GetLogin(P& self, ArgCell* args, void** result)
 {
-    return PObject::ReturnString(result, self.Smtp().GetLogin().GetBuffer());
+    return ReturnText(result, self.Smtp().GetLogin());
 }
 
 bool GetPassword(P& self, ArgCell* args, void** result)
 {
-    return PObject::ReturnString(result, self.Smtp().GetPassword().GetBuffer());
+    return ReturnText(result, self.Smtp().GetPassword());
 }
 
 bool GetPort(P& self, ArgCell* args, void** result)
@@ -65,7 +71,7 @@ bool GetPort(P& self, ArgCell* args, void** result)
 
 bool GetServer(P& self, ArgCell* args, void** result)
 {
-    return PObject::ReturnString(result, self.Smtp().GetServer().GetBuffer());
+    return ReturnText(result, self.Smtp().GetServer());
 }
 
 bool IsConnected(P& self, ArgCell* args, void** result)

@@ -33,8 +33,9 @@ const PMemberParam kUpload[] = {Param(TYPE_FILE, "src"),
                                 IntParam("port", "21", 21)};
 const PMemberParam kDownloading[] = {Param(TYPE_INTEGER, "srcSize"), Param(TYPE_INTEGER, "srcPos"),
                                      Param(TYPE_INTEGER, "readCount"), Param(TYPE_STRING, "param")};
-const PMemberParam kEndDownload[] = {Param(TYPE_INTEGER, "error", "OK :ERROR_FILE :ERROR_SESSION :ERROR_URL :ERROR_ABORT"),
-                                     Param(TYPE_STRING, "param")};
+const PMemberParam kEndDownload[] = {
+    Param(TYPE_INTEGER, "error", "OK :ERROR_FILE :ERROR_SESSION :ERROR_URL :ERROR_ABORT"),
+    Param(TYPE_STRING, "param")};
 const PMemberParam kEndUpload[] = {
     Param(TYPE_INTEGER, "error", "OK :ERROR_FILE :ERROR_SESSION :ERROR_CONNECTION :ERROR_URL :ERROR_ABORT"),
     Param(TYPE_STRING, "param")};
@@ -64,32 +65,35 @@ const int kMemberCount = sizeof kMembers / sizeof kMembers[0];
 
 static_assert(P::ON_UPLOADING == kMemberCount - 1, "events are the last rows");
 
-SString Arg(ArgCell* args, int i)
+const char* Arg(ArgCell* args, int i)
 {
     const char* text = PObject::GetArgString(args, i);
-    return SString(text ? text : "");
+    return text ? text : "";
+}
+
+bool ReturnText(void** result, const SString& text)
+{
+    return PObject::ReturnString(result, text.GetBuffer() ? text.GetBuffer() : "");
 }
 
 bool FormGet(P& self, ArgCell* args, void** result)
 {
-    return PObject::ReturnString(result, self.Network().FormGet(Arg(args, 0).GetBuffer(), Arg(args, 1).GetBuffer()).GetBuffer());
+    return ReturnText(result, self.Network().FormGet(Arg(args, 0), Arg(args, 1)));
 }
 
 bool FormPost(P& self, ArgCell* args, void** result)
 {
-    SString answer = self.Network().FormPost(Arg(args, 0).GetBuffer(), Arg(args, 1).GetBuffer(),
-                                             Arg(args, 2).GetBuffer(), ArgInt32(args, 3));
-    return PObject::ReturnString(result, answer.GetBuffer());
+    return ReturnText(result, self.Network().FormPost(Arg(args, 0), Arg(args, 1), Arg(args, 2), ArgInt32(args, 3)));
 }
 
 bool GetFileSize(P& self, ArgCell* args, void** result)
 {
-    return PObject::ReturnInt(result, self.Network().GetUrlSize(Arg(args, 0).GetBuffer()));
+    return PObject::ReturnInt(result, self.Network().GetUrlSize(Arg(args, 0)));
 }
 
 bool GetHostIP(P& self, ArgCell* args, void** result)
 {
-    return PObject::ReturnString(result, SNetwork::GetHostIP(Arg(args, 0).GetBuffer()).GetBuffer());
+    return ReturnText(result, SNetwork::GetHostIP(Arg(args, 0)));
 }
 
 bool GetHostIPs(P& self, ArgCell* args, void** result)
@@ -97,12 +101,12 @@ bool GetHostIPs(P& self, ArgCell* args, void** result)
     SStringArray* list = StringListArg(args, 1);
     if (!list)
         return MissingObject(&self, 1);
-    return PObject::ReturnInt(result, SNetwork::GetHostIPs(Arg(args, 0).GetBuffer(), list, 0));
+    return PObject::ReturnInt(result, SNetwork::GetHostIPs(Arg(args, 0), list, 0));
 }
 
 bool GetIPAddress(P& self, ArgCell* args, void** result)
 {
-    return PObject::ReturnString(result, SNetwork::GetIPAddress(ArgInt32(args, 0) != 0).GetBuffer());
+    return ReturnText(result, SNetwork::GetIPAddress(ArgInt32(args, 0) != 0));
 }
 
 bool DownloadFile(P& self, ArgCell* args, void** result)
@@ -110,25 +114,25 @@ bool DownloadFile(P& self, ArgCell* args, void** result)
     SFile* target = PObject::GetOpenFileStream(PObject::GetArgObject(args, 0));
     if (!target)
         return CheckFailed(&self, CHECK_FILE, RUN_ERROR_FILE_NOT_VALID, 0);
-    bool ok = self.Network().Download(Arg(args, 1).GetBuffer(), target, Arg(args, 2).GetBuffer());
+    bool ok = self.Network().Download(Arg(args, 1), target, Arg(args, 2));
     return PObject::ReturnBool(result, ok);
 }
 
 bool OpenMail(P& self, ArgCell* args, void** result)
 {
-    self.Network().OpenMail(Arg(args, 0).GetBuffer(), Arg(args, 1).GetBuffer(), Arg(args, 2).GetBuffer());
+    self.Network().OpenMail(Arg(args, 0), Arg(args, 1), Arg(args, 2));
     return true;
 }
 
 bool OpenModalMail(P& self, ArgCell* args, void** result)
 {
-    return PObject::ReturnBool(result, self.Network().OpenModalMail(Arg(args, 0).GetBuffer(), Arg(args, 1).GetBuffer(),
-                                                                    Arg(args, 2).GetBuffer(), Arg(args, 3).GetBuffer()));
+    bool ok = self.Network().OpenModalMail(Arg(args, 0), Arg(args, 1), Arg(args, 2), Arg(args, 3));
+    return PObject::ReturnBool(result, ok);
 }
 
 bool OpenUrl(P& self, ArgCell* args, void** result)
 {
-    return PObject::ReturnBool(result, self.Network().OpenUrl(Arg(args, 0).GetBuffer()));
+    return PObject::ReturnBool(result, self.Network().OpenUrl(Arg(args, 0)));
 }
 
 bool UploadFile(P& self, ArgCell* args, void** result)
@@ -136,8 +140,8 @@ bool UploadFile(P& self, ArgCell* args, void** result)
     SFile* source = PObject::GetOpenFileStream(PObject::GetArgObject(args, 0));
     if (!source)
         return CheckFailed(&self, CHECK_FILE, RUN_ERROR_FILE_NOT_VALID, 0);
-    bool ok = self.Network().Upload(source, Arg(args, 1).GetBuffer(), Arg(args, 2).GetBuffer(), Arg(args, 3).GetBuffer(),
-                                    Arg(args, 4).GetBuffer(), Arg(args, 5).GetBuffer(), ArgInt32(args, 6));
+    bool ok = self.Network().Upload(source, Arg(args, 1), Arg(args, 2), Arg(args, 3),
+                                    Arg(args, 4), Arg(args, 5), ArgInt32(args, 6));
     return PObject::ReturnBool(result, ok);
 }
 
@@ -147,8 +151,8 @@ bool NoEvent(P& self, ArgCell* args, void** result)
 }
 
 const PMemberFunction<P> kHandlers[] = {
-    FormGet, FormPost,     GetFileSize,   GetHostIP, GetHostIPs, GetIPAddress, DownloadFile, OpenMail,
-    OpenModalMail, OpenUrl, UploadFile, NoEvent,   NoEvent,    NoEvent,      NoEvent,
+    FormGet,  FormPost,      GetFileSize, GetHostIP,  GetHostIPs, GetIPAddress, DownloadFile, OpenMail,
+    OpenModalMail, OpenUrl, UploadFile,  NoEvent,    NoEvent,    NoEvent,      NoEvent,
 };
 
 static_assert(sizeof kHandlers / sizeof kHandlers[0] == kMemberCount, "one handler per row");

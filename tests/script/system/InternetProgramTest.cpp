@@ -68,6 +68,7 @@ TEST_F(InternetProgramTest, RecipientListsAndPriorities)
 {
     EXPECT_EQ(Call("Recipients", {Text("Ann <a@x>;b@y;")}), "13|Ann <a@x>|<b@y>|<>|12");
     EXPECT_EQ(Call("Recipients", {Text("a@x;Ann <a@x")}), "01|<a@x>|12");
+    EXPECT_EQ(Call("BeforeConnecting"), "|110||000||25|00");
 }
 
 TEST_F(InternetProgramTest, AMailWithAttachmentsReachesTheSmtpPeer)
