@@ -33,6 +33,10 @@
 #include "PObjPaint.h"
 #include "PObjAppCom.h"
 #include "PObjHttpServer.h"
+#include "PObjMailMsg.h"
+#include "PObjMailPop.h"
+#include "PObjMailSmtp.h"
+#include "PObjNetwork.h"
 #include "PObjSocket.h"
 #include "PObjSocketClient.h"
 #include "PObjRegistry.h"
@@ -125,10 +129,10 @@ const PBuiltinClass kBuiltinClasses[] = {
     {"Splash",       0x0253504C,  7, -1, true , false, nullptr, nullptr, nullptr, 0},  // 48 SPL
     {"Wave",         0x02574156,  7, -1, true , false, PObjWave::NewInstance, nullptr, PObjWave::GetMembers(), PObjWave::GetMemberCount()},  // 49 WAV
     {"HttpServer",   0x02485450,  8, -1, true , false, PObjHttpServer::NewInstance, nullptr, PObjHttpServer::GetMembers(), PObjHttpServer::GetMemberCount()},  // 50 HTP
-    {"MailMsg",      0x024D4131,  8, -1, true , false, nullptr, nullptr, nullptr, 0},  // 51 MA1
-    {"MailPop",      0x024D4132,  8, -1, true , false, nullptr, nullptr, nullptr, 0},  // 52 MA2
-    {"MailSmtp",     0x024D4133,  8, -1, true , false, nullptr, nullptr, nullptr, 0},  // 53 MA3
-    {"Network",      0x024E4554,  8, -1, true , false, nullptr, nullptr, nullptr, 0},  // 54 NET
+    {"MailMsg",      0x024D4131,  8, -1, true , false, PObjMailMsg::NewInstance, PObjMailMsg::DefineConstants, PObjMailMsg::GetMembers(), PObjMailMsg::GetMemberCount()},  // 51 MA1
+    {"MailPop",      0x024D4132,  8, -1, true , false, PObjMailPop::NewInstance, nullptr, PObjMailPop::GetMembers(), PObjMailPop::GetMemberCount()},  // 52 MA2
+    {"MailSmtp",     0x024D4133,  8, -1, true , false, PObjMailSmtp::NewInstance, nullptr, PObjMailSmtp::GetMembers(), PObjMailSmtp::GetMemberCount()},  // 53 MA3
+    {"Network",      0x024E4554,  8, -1, true , false, PObjNetwork::NewInstance, PObjNetwork::DefineConstants, PObjNetwork::GetMembers(), PObjNetwork::GetMemberCount()},  // 54 NET
     {"Socket",       0x0253434B,  8, -1, true , false, PObjSocket::NewInstance, nullptr, PObjSocket::GetMembers(), PObjSocket::GetMemberCount()},  // 55 SCK
     {"SocketServer", 0x02535256,  8, -1, true , false, PObjSocketServer::NewInstance, nullptr, PObjSocketServer::GetMembers(), PObjSocketServer::GetMemberCount()},  // 56 SRV
     {"SocketClient", 0x02434C54,  8, -1, true , false, PObjSocketClient::NewInstance, nullptr, PObjSocketClient::GetMembers(), PObjSocketClient::GetMemberCount()},  // 57 CLT

@@ -196,3 +196,30 @@ bool SSocket::ReceiveLine(SString& line)
     TakeByte(&byte, kReceiveMs);
     return true;
 }
+
+bool SSocket::ReceiveLineWithin(std::string* line, DWORD ms)
+{
+    line->clear();
+    if (!m_socket)
+        return false;
+    DWORD start = GetTickCount();
+    for (;;) {
+        const BYTE* from = m_buffer + m_start;
+        size_t n = Buffered();
+        const BYTE* lf = static_cast<const BYTE*>(memchr(from, '\n', n));
+        size_t take = lf ? (size_t)(lf - from) + 1 : n;
+        line->append(reinterpret_cast<const char*>(from), take);
+        m_start += take;
+        if (lf) {
+            line->pop_back();
+            if (!line->empty() && line->back() == '\r')
+                line->pop_back();
+            return true;
+        }
+        if (line->size() > kMaxLine)
+            return false;
+        DWORD spent = GetTickCount() - start;
+        if (spent >= ms || !Fill(ms - spent))
+            return false;
+    }
+}

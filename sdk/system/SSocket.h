@@ -8,6 +8,8 @@
 #include "SNetwork.h"
 #include "SString.h"
 
+#include <string>
+
 class SSocket {
 public:
     SSocket();
@@ -29,6 +31,10 @@ public:
     SString ReceiveText(int size, bool* ok = nullptr);
     // Appends up to the CR; the byte after the CR (the LF) is dropped.
     bool ReceiveLine(SString& line);
+    // One line ended by LF (a CR before it dropped), the whole of it within
+    // ms; false when the time runs out, the peer closes or the line grows
+    // past kMaxLine (what came stays in line).
+    bool ReceiveLineWithin(std::string* line, DWORD ms);
 
     static const size_t kMaxLine = 1024 * 1024;
     static const size_t kMaxTextAll = 64 * 1024 * 1024;

@@ -9,9 +9,11 @@
 
 namespace {
 
-bool ShellOpen(const char* verb, const char* target)
+bool ShellOpen(const char* verb, const char* target, const char* parameters)
 {
-    HINSTANCE result = ShellExecuteA(nullptr, verb, target, nullptr, nullptr, SW_SHOWNORMAL);
+    if (parameters && !*parameters)
+        parameters = nullptr;
+    HINSTANCE result = ShellExecuteA(nullptr, verb, target, parameters, nullptr, SW_SHOWNORMAL);
     return reinterpret_cast<INT_PTR>(result) > 32;
 }
 
@@ -32,9 +34,9 @@ SShellLauncher SetShellLauncher(SShellLauncher launcher)
     return old;
 }
 
-bool LaunchShell(const char* verb, const char* target)
+bool LaunchShell(const char* verb, const char* target, const char* parameters)
 {
-    return target && g_launcher(verb, target);
+    return target && g_launcher(verb, target, parameters);
 }
 
 bool IsMailAddress(const char* text)

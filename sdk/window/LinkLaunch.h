@@ -3,12 +3,13 @@
 // consent; every shell launch goes through one replaceable function.
 #pragma once
 
-// Launches target with the shell verb; true when the shell accepted it.
-typedef bool (*SShellLauncher)(const char* verb, const char* target);
+// Launches target with the shell verb and parameters (null or empty: none),
+// shown normally; true when the shell accepted it.
+typedef bool (*SShellLauncher)(const char* verb, const char* target, const char* parameters);
 
 // Replaces the launcher (null restores the shell's own); answers the old one.
 SShellLauncher SetShellLauncher(SShellLauncher launcher);
-bool LaunchShell(const char* verb, const char* target);
+bool LaunchShell(const char* verb, const char* target, const char* parameters = nullptr);
 
 // "http:", "https:", "ftp:" or "mailto:" (any case), or a plain e-mail address.
 bool IsWebOrMailLink(const char* text);

@@ -16,7 +16,7 @@ namespace {
 
 std::vector<std::string> g_launched;
 
-bool RecordLaunch(const char* verb, const char* target)
+bool RecordLaunch(const char* verb, const char* target, const char*)
 {
     g_launched.push_back(std::string(verb) + " " + target);
     return true;

@@ -12,7 +12,7 @@ namespace {
 
 std::vector<std::string> g_opened;
 
-bool RecordOpen(const char* verb, const char* target)
+bool RecordOpen(const char* verb, const char* target, const char*)
 {
     g_opened.push_back(target);
     return true;
