@@ -5,6 +5,7 @@
 #include "PObjCheck.h"
 #include "PObjCombo.h"
 #include "PObjEdit.h"
+#include "PObjFlash.h"
 #include "PObjGroup.h"
 #include "PObjGui.h"
 #include "PObjLabel.h"
@@ -41,6 +42,7 @@ const WindowRow kWindows[] = {
     {5, PControlClass<PObjVersetta>::NewWindow},
     {6, PControlClass<PObjCombo>::NewWindow},
     {7, PControlClass<PObjEdit>::NewWindow},
+    {9, PControlClass<PObjFlash>::NewWindow},
     {10, PControlClass<PObjGroup>::NewWindow},
     {11, PControlClass<PObjGui>::NewWindow},
     {13, PControlClass<PObjLabel>::NewWindow},

@@ -12,6 +12,7 @@
 #include "SExListCtrl.h"
 #include "SExternCtrl.h"
 #include "SFileMem.h"
+#include "SFlashCtrl.h"
 #include "SGuiCtrl.h"
 #include "SImage.h"
 #include "SLabelCtrl.h"
@@ -535,7 +536,7 @@ const FactoryKind kFactoryKinds[KIND_COUNT] = {
     {KIND_COMBO, SCT_COMBO, Make<SComboCtrl>, CreateAs<SComboCtrl>, 0, true, nullptr, ApplyCombo},
     {KIND_EDIT, SCT_EDIT, Make<SEditCtrl>, CreateAs<SEditCtrl>, 0, true, nullptr, ApplyEdit},
     {KIND_EXTENDEDLIST, SCT_EXLIST, Make<SExListCtrl>, CreateAs<SExListCtrl>, 0, false, nullptr, ApplyListView},
-    {KIND_FLASH, SCT_FLASH, nullptr, nullptr, 0, false, nullptr, nullptr},
+    {KIND_FLASH, SCT_FLASH, Make<SFlashCtrl>, CreateAs<SFlashCtrl>, 0, false, nullptr, nullptr},
     {KIND_GROUP, SCT_GROUP, Make<SGroupCtrl>, CreateAs<SGroupCtrl>, 0, true, nullptr, ApplyBackColor},
     {KIND_GUI, SCT_GUI, Make<SGuiCtrl>, CreateAs<SGuiCtrl>, 0, false, nullptr, ApplyGui},
     {KIND_IMAGEEDITOR, SCT_PLAIN, Make<SWnd>, CreatePlain, 0, false, nullptr, ApplyBackColor},
@@ -622,13 +623,14 @@ SWnd* CreateControl(SResourceEntries* resources, SDialog* dialog, HWND parent, c
     if (!parent || !record)
         return nullptr;
     int kind = record->Kind;
-    SWnd* window = DialogWindowFor(dialog, record);
-    // No ActiveX host here: these kinds fail on their own.
-    if (kind < 1 || kind >= KIND_COUNT || IsActiveXKind(kind)) {
-        delete window;
+    if (kind < 1 || kind >= KIND_COUNT)
         return nullptr;
-    }
     const FactoryKind& k = kFactoryKinds[kind];
+    // The hosted controls run only in a live dialog, and only those whose
+    // host is built; a host whose control is missing fails alone.
+    if (IsActiveXKind(kind) && (!live || !k.make))
+        return nullptr;
+    SWnd* window = DialogWindowFor(dialog, record);
     // The kind's steps treat the object as of the kind's class.
     if (window && k.controlType != SCT_PLAIN && window->GetControlType() != k.controlType) {
         delete window;

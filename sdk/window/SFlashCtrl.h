@@ -16,6 +16,11 @@ public:
 
     // WS_CHILD is added unless the style has WS_POPUP.
     bool Create(DWORD style, DWORD exStyle, const RECT* rect, HWND parent, int id);
+    // The control classes' shared creation form; the player shows no text.
+    bool Create(const char* text, DWORD style, DWORD exStyle, const RECT* rect, HWND parent, int id)
+    {
+        return Create(style, exStyle, rect, parent, id);
+    }
     bool HasPlayer() const { return m_player != nullptr; }
 
     bool LoadMovie(const char* path);

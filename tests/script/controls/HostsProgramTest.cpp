@@ -9,8 +9,10 @@
 
 #include "ClassProgramFixture.h"
 #include "PObjSplash.h"
+#include "DialogBuilder.h"
 #include "PObjTrayIcon.h"
 #include "SFileMem.h"
+#include "SResource.h"
 #include "SImage.h"
 
 using scripthost::Int;
@@ -88,13 +90,20 @@ class HostsProgramTest : public classprogram::ClassProgramTest {
 protected:
     HostsProgramTest() : ClassProgramTest("hosts") {}
 
+    // The hosted controls' dialog file needs the program's resources and
+    // the system's dialog builder.
     void SetUp() override
     {
         g_shell.clear();
         SetTrayNotifyFunction(FakeShell);
-        ClassProgramTest::SetUp();
-        if (HasFatalFailure())
-            return;
+        InitSdk(GetModuleHandleA(nullptr), SW_SHOWNORMAL, false, false, false);
+        InstallDialogBuilder();
+        std::string folder = testpaths::DataDir() + "programs\\hosts\\";
+        package.SetFolder((folder + "res\\").c_str());
+        package.AddEntry("dialog\\hosts.dlg");
+        ASSERT_TRUE(host.Load(folder)) << host.Errors();
+        ASSERT_TRUE(host.Start(&package)) << host.Errors();
+        ASSERT_GT(Number("MakeControls"), 0) << host.Errors();
         png = WriteAlphaPng("splash.png");
         splash = &reinterpret_cast<PObjSplash*>((intptr_t)host.Member("splash").GetInteger())->GetSplash();
         splash->SetClock(SteppedClock);
@@ -104,6 +113,7 @@ protected:
     void TearDown() override
     {
         ClassProgramTest::TearDown();
+        SetDialogBuilder(nullptr);
         SetTrayNotifyFunction(nullptr);
     }
 
@@ -114,6 +124,7 @@ protected:
         return rect;
     }
 
+    SResource package;
     std::string png;
     SSplash* splash = nullptr;
     PObjTrayIcon* tray = nullptr;
@@ -251,6 +262,28 @@ TEST_F(HostsProgramTest, TrayIconReportsAndTips)
     EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
 }
 
+// The platform's own path: no Flash player is installed here, so the
+// dialog opens without it and everything else in it works.
+TEST_F(HostsProgramTest, MissingHostedControlsFailAlone)
+{
+    ASSERT_GT(Number("OpenHostDialog"), 0) << host.Errors();
+    HWND dialog = (HWND)(intptr_t)Number("HostHandle", {Int(0)});
+    HWND ok = (HWND)(intptr_t)Number("HostHandle", {Int(1)});
+    ASSERT_TRUE(IsWindow(dialog));
+    ASSERT_TRUE(IsWindow(ok));
+    EXPECT_EQ(GetDlgItem(dialog, 9), nullptr) << "no Flash player, no Flash window";
+    EXPECT_EQ(GetDlgItem(dialog, 18), nullptr) << "no media player host";
+    HWND browser = GetDlgItem(dialog, 2);
+    if (browser)
+        EXPECT_EQ(SWnd::FromHandle(browser)->GetControlType(), SCT_BROWSER);
+    Answer("ClearLog");
+    SendMessageA(ok, BM_CLICK, 0, 0);
+    Pump(100);
+    EXPECT_EQ("click;", Answer("Log")) << "the button's handler runs";
+    EXPECT_EQ("0000", Answer("FlashFailsSoft")) << "Create false, later members 0";
+    EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
+}
+
 #if MIVOKA_DIAGNOSTIC
 TEST_F(HostsProgramTest, ChecksOfTheDiagnosticBuild)
 {
@@ -261,6 +294,7 @@ TEST_F(HostsProgramTest, ChecksOfTheDiagnosticBuild)
         {"SplashFromClosedFile", 3022},
         {"TrayTextBeforeNew", 3013},
         {"TrayGetText", 3013},
+        {"FlashFailsSoft", 3013},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.code, ErrorOfCall(c.function)) << c.function;
