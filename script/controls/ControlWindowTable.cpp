@@ -1,6 +1,7 @@
 #include "ControlWindowTable.h"
 
 #include "PObjBinary.h"
+#include "PObjBrowser.h"
 #include "PObjButton.h"
 #include "PObjCheck.h"
 #include "PObjCombo.h"
@@ -37,6 +38,7 @@ struct WindowRow {
 // their classes come.
 const WindowRow kWindows[] = {
     {1, PControlClass<PObjBinary>::NewWindow},
+    {2, PControlClass<PObjBrowser>::NewWindow},
     {3, PControlClass<PObjButton>::NewWindow},
     {4, PControlClass<PObjCheck>::NewWindow},
     {5, PControlClass<PObjVersetta>::NewWindow},

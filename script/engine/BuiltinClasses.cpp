@@ -43,6 +43,7 @@
 #include "PObjWave.h"
 
 #include "PObjBinary.h"
+#include "PObjBrowser.h"
 #include "PObjCheck.h"
 #include "PObjCombo.h"
 #include "PObjEdit.h"
@@ -138,7 +139,7 @@ const PBuiltinClass kBuiltinClasses[] = {
     {"Dialog",       0x02444C47,  2,  0, true , false, PObjDialog::NewInstance, nullptr, PObjDialog::GetMembers(), PObjDialog::GetMemberCount()},  // 58 DLG
     {"Control",      0x02435452, 10, -1, false, false, PObjControl::NewInstance, nullptr, PObjControl::GetMembers(), PObjControl::GetMemberCount()},  // 59 CTR
     {"Binary",       0x0242494E, 10,  1, true , false, PObjBinary::NewInstance, nullptr, PObjBinary::GetMembers(), PObjBinary::GetMemberCount()},  // 60 BIN
-    {"Browser",      0x02425257, 10,  2, true , false, nullptr, nullptr, nullptr, 0},  // 61 BRW
+    {"Browser",      0x02425257, 10,  2, true , false, PObjBrowser::NewInstance, nullptr, PObjBrowser::GetMembers(), PObjBrowser::GetMemberCount()},  // 61 BRW
     {"Button",       0x0242544E, 10,  3, true , false, PObjButton::NewInstance, nullptr, PObjButton::GetMembers(), PObjButton::GetMemberCount()},  // 62 BTN
     {"Check",        0x0243484B, 10,  4, true , false, PObjCheck::NewInstance, PObjCheck::DefineConstants, PObjCheck::GetMembers(), PObjCheck::GetMemberCount()},  // 63 CHK
     {"Versetta",     0x02565253, 10,  5, true , false, PObjVersetta::NewInstance, nullptr, PObjVersetta::GetMembers(), PObjVersetta::GetMemberCount()},  // 64 VRS

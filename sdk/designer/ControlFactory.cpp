@@ -6,6 +6,7 @@
 
 #include "ColorValue.h"
 #include "ControlCatalogue.h"
+#include "SBrowserCtrl.h"
 #include "SButtonCtrl.h"
 #include "SComboCtrl.h"
 #include "SEditCtrl.h"
@@ -516,6 +517,19 @@ void PrepareExtern(const KindContext& c)
     }
 }
 
+// A page held in the resources wins over the URL.
+void ApplyBrowser(const KindContext& c)
+{
+    SBrowserCtrl* browser = static_cast<SBrowserCtrl*>(c.window);
+    browser->SetSilent(c.record->GetBoolProperty("BROWSER_DIALOGS"));
+    SFileMem file;
+    if (ReadFileEntry(c, "BROWSER_FILE", &file) && browser->ShowFile(&file, "", nullptr))
+        return;
+    SString url = c.record->GetProperty("BROWSER_URL");
+    if (!url.IsEmpty())
+        browser->Navigate(url.GetBuffer(), "");
+}
+
 void ApplyWindow(const KindContext& c)
 {
     if (c.record->Transparent)
@@ -529,7 +543,7 @@ void ApplyWindow(const KindContext& c)
 const FactoryKind kFactoryKinds[KIND_COUNT] = {
     {KIND_DIALOG, SCT_PLAIN, nullptr, nullptr, 0, false, nullptr, nullptr},
     {KIND_BINARY, SCT_PLAIN, Make<SWnd>, CreatePlain, 0, false, nullptr, ApplyBackColor},
-    {KIND_BROWSER, SCT_BROWSER, nullptr, nullptr, 0, false, nullptr, nullptr},
+    {KIND_BROWSER, SCT_BROWSER, Make<SBrowserCtrl>, CreateAs<SBrowserCtrl>, 0, false, nullptr, ApplyBrowser},
     {KIND_BUTTON, SCT_BUTTON, Make<SButtonCtrl>, CreateAs<SButtonCtrl>, 0, true, nullptr, ApplyBackColor},
     {KIND_CHECK, SCT_CHECK, Make<SCheckCtrl>, CreateAs<SCheckCtrl>, 0, true, nullptr, ApplyCheck},
     {KIND_VERSETTA, SCT_VERSETTA, Make<SVersettaCtrl>, CreatePlain, 0, false, nullptr, ApplyVersetta},

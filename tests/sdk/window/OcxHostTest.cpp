@@ -1,6 +1,9 @@
 // The ActiveX hosts without the platform's controls: the event sink base,
 // the replaceable create-and-attach function, and the Flash host's calls on
 // a fake player that records them.
+#include "FakeWebBrowser.h"
+#include "SBrowserCtrl.h"
+#include "SFileMem.h"
 #include "SFlashCtrl.h"
 #include "SOcxHost.h"
 #include "SdkFixture.h"
@@ -109,6 +112,7 @@ private:
 };
 
 FakePlayer* g_player = nullptr;
+FakeWebBrowser* g_browser = nullptr;
 int g_creates = 0;
 CLSID g_clsid = {};
 
@@ -116,9 +120,11 @@ HRESULT FakeCreate(REFCLSID clsid, REFIID iid, HWND window, void** control)
 {
     g_creates++;
     g_clsid = clsid;
-    if (!g_player || !IsWindow(window))
-        return REGDB_E_CLASSNOTREG;
-    return g_player->QueryInterface(iid, control);
+    if (!IsWindow(window))
+        return E_INVALIDARG;
+    if (IsEqualIID(iid, IID_IWebBrowser2))
+        return g_browser ? g_browser->QueryInterface(iid, control) : REGDB_E_CLASSNOTREG;
+    return g_player ? g_player->QueryInterface(iid, control) : REGDB_E_CLASSNOTREG;
 }
 
 VARIANT Bool(bool value)
@@ -153,6 +159,7 @@ protected:
     {
         parent.Destroy();
         g_player = nullptr;
+        g_browser = nullptr;
         SetOcxCreateFunction(nullptr);
         SdkTest::TearDown();
     }
@@ -163,7 +170,53 @@ protected:
         return flash->Create(WS_VISIBLE, 0, &rect, parent.GetHandle(), 7);
     }
 
-    SWnd parent;
+    bool MakeBrowser(SBrowserCtrl* browser)
+    {
+        RECT rect = {10, 10, 210, 110};
+        return browser->Create(WS_VISIBLE, 0, &rect, parent.GetHandle(), 8);
+    }
+
+    // Fires an event of the browser into the sink the host connected.
+    HRESULT Fire(FakeWebBrowser& browser, DISPID id, std::vector<VARIANT> args)
+    {
+        DISPPARAMS params = {args.empty() ? nullptr : args.data(), nullptr, UINT(args.size()), 0};
+        if (!browser.sink)
+            return E_FAIL;
+        return browser.sink->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
+    }
+
+    // The parent: what the browser told it, and what it answers to SBR_BEGIN.
+    class Parent : public SWnd {
+    public:
+        std::string log;
+        LRESULT answer = 0;
+        SBrowserCtrl* destroyOnBegin = nullptr;
+        LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override
+        {
+            switch (msg) {
+            case SBR_BEGIN:
+                log += std::string("begin:") + reinterpret_cast<const char*>(lParam) + ";";
+                if (destroyOnBegin)
+                    destroyOnBegin->Destroy();
+                return answer;
+            case SBR_PROGRESS: {
+                const uint32_t* values = reinterpret_cast<const uint32_t*>(lParam);
+                log += "progress:" + std::to_string(values[0]) + "," + std::to_string(values[1]) + ";";
+                return 0;
+            }
+            case SBR_END:
+                log += "end:" + std::to_string(lParam) + ";";
+                return 0;
+            case SBR_TITLE:
+                log += "title;";
+                return 0;
+            default:
+                return SWnd::OnMessage(msg, wParam, lParam);
+            }
+        }
+    };
+
+    Parent parent;
 };
 
 }  // namespace
@@ -286,4 +339,220 @@ TEST_F(OcxHostTest, FlashCallShapes)
         EXPECT_GT(player.references, 1);
     }
     EXPECT_EQ(player.references, 1) << "the host lets its player go";
+}
+
+namespace {
+
+VARIANT Text(BSTR text)
+{
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_BSTR;
+    v.bstrVal = text;
+    return v;
+}
+
+VARIANT ByRef(VARTYPE type, void* target)
+{
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_BYREF | type;
+    v.byref = target;
+    return v;
+}
+
+VARIANT Empty()
+{
+    VARIANT v;
+    VariantInit(&v);
+    return v;
+}
+
+// BeforeNavigate2's seven arguments, last first: cancel, headers, post
+// data, frame, flags, URL, the browser.
+std::vector<VARIANT> BeginArguments(VARIANT* url, VARIANT_BOOL* cancel)
+{
+    return {ByRef(VT_BOOL, cancel), Empty(), Empty(), Empty(), Empty(), ByRef(VT_VARIANT, url), Empty()};
+}
+
+}  // namespace
+
+TEST(BrowserText, LocalPathsOfUrls)
+{
+    struct Case {
+        const char* url;
+        const char* want;
+    } cases[] = {
+        {"file:///C:/pages/a%20b.htm", "C:\\pages\\a b.htm"},
+        {"file://C:/x.htm", "C:\\x.htm"},
+        {"file://server/share/p.htm", "\\\\server\\share\\p.htm"},
+        {"FILE:///C:/100%25.htm", "C:\\100%.htm"},
+        {"file:///C:/a%zz%4", "C:\\a%zz%4"},
+        {"file:///C:/a%00b", "C:\\a%00b"},
+        {"http://127.0.0.1/file:///", ""},
+        {"about:blank", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(BrowserLocalPath(c.url).GetBuffer() ? BrowserLocalPath(c.url).GetBuffer() : "", c.want)
+            << c.url;
+}
+
+TEST(BrowserText, TitlesOfPageStarts)
+{
+    struct Case {
+        std::string page;
+        const char* want;
+    } cases[] = {
+        {"<html><head><TITLE> \tFirst page\t </title></head>", "First page"},
+        {"</title> stray <title>After</title>", "After"},
+        {"<title>no end", ""},
+        {"no title at all", ""},
+        {"<title></title>", ""},
+        {std::string("<title>A\0B</title>", 18), ""},
+    };
+    for (const Case& c : cases) {
+        SString got = FindPageTitle(c.page.data(), int(c.page.size()));
+        EXPECT_STREQ(got.GetBuffer() ? got.GetBuffer() : "", c.want) << c.page;
+    }
+}
+
+TEST_F(OcxHostTest, BrowserEventsReachTheParent)
+{
+    FakeWebBrowser browser;
+    g_browser = &browser;
+    SBrowserCtrl control;
+    ASSERT_TRUE(MakeBrowser(&control));
+    ASSERT_NE(browser.sink, nullptr) << "the host connected its events";
+    EXPECT_EQ(control.GetControlType(), SCT_BROWSER);
+
+    BSTR address = SysAllocString(L"http://127.0.0.1/a");
+    VARIANT url = Text(address);
+    VARIANT_BOOL cancel = VARIANT_FALSE;
+    parent.answer = 1;
+    EXPECT_EQ(Fire(browser, 250, BeginArguments(&url, &cancel)), S_OK);
+    EXPECT_EQ(cancel, VARIANT_TRUE) << "a non-zero answer cancels";
+    cancel = VARIANT_FALSE;
+    parent.answer = 0;
+    Fire(browser, 250, BeginArguments(&url, &cancel));
+    EXPECT_EQ(cancel, VARIANT_FALSE);
+    EXPECT_EQ(parent.log, "begin:http://127.0.0.1/a;begin:http://127.0.0.1/a;");
+
+    // Blocks of the wrong shape write nothing and tell nobody.
+    parent.log.clear();
+    parent.answer = 1;
+    std::vector<VARIANT> shortBlock = BeginArguments(&url, &cancel);
+    shortBlock.pop_back();
+    Fire(browser, 250, shortBlock);
+    VARIANT_BOOL notByRef = VARIANT_FALSE;
+    std::vector<VARIANT> plainCancel = BeginArguments(&url, &notByRef);
+    plainCancel[0] = Bool(false);
+    Fire(browser, 250, plainCancel);
+    VARIANT number = Long(5);
+    Fire(browser, 250, BeginArguments(&number, &cancel));
+    Fire(browser, 108, {Long(1)});
+    Fire(browser, 108, {Text(address), Long(1)});
+    EXPECT_EQ(cancel, VARIANT_FALSE);
+    EXPECT_EQ(parent.log, "");
+
+    Fire(browser, 108, {Long(-2), Long(5)});
+    Fire(browser, 108, {Long(10), Long(-1)});
+    Fire(browser, 259, {Empty(), Empty()});
+    Fire(browser, 271, {Empty(), Empty(), Empty(), Empty(), Empty()});
+    Fire(browser, 113, {Empty()});
+    EXPECT_EQ(parent.log, "progress:5,4294967294;end:0;end:1;title;") << "progress -1 is not told";
+    SysFreeString(address);
+}
+
+TEST_F(OcxHostTest, BrowserLetsGoOfItsSinkAndControl)
+{
+    FakeWebBrowser browser;
+    g_browser = &browser;
+    IDispatch* kept = nullptr;
+    {
+        SBrowserCtrl control;
+        ASSERT_TRUE(MakeBrowser(&control));
+        kept = browser.sink;
+        kept->AddRef();
+    }
+    EXPECT_EQ(browser.sink, nullptr) << "unadvised";
+    EXPECT_EQ(browser.quits, 1);
+    EXPECT_EQ(browser.references, 1) << "released";
+    VARIANT_BOOL cancel = VARIANT_FALSE;
+    BSTR address = SysAllocString(L"x");
+    VARIANT url = Text(address);
+    std::vector<VARIANT> args = BeginArguments(&url, &cancel);
+    DISPPARAMS params = {args.data(), nullptr, UINT(args.size()), 0};
+    parent.answer = 1;
+    EXPECT_EQ(kept->Invoke(250, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr), S_OK);
+    EXPECT_EQ(cancel, VARIANT_FALSE) << "a late event finds no host";
+    EXPECT_EQ(parent.log, "");
+    kept->Release();
+    SysFreeString(address);
+
+    g_browser = nullptr;
+    SBrowserCtrl missing;
+    EXPECT_FALSE(MakeBrowser(&missing));
+    EXPECT_EQ(missing.GetHandle(), nullptr);
+    EXPECT_FALSE(missing.Navigate("about:blank", ""));
+    EXPECT_TRUE(missing.IsOffline());
+    EXPECT_STREQ(missing.GetUrl().GetBuffer() ? missing.GetUrl().GetBuffer() : "", "");
+}
+
+TEST_F(OcxHostTest, BrowserPagesFromStreams)
+{
+    FakeWebBrowser browser;
+    g_browser = &browser;
+    std::string first, second;
+    {
+        SBrowserCtrl control;
+        ASSERT_TRUE(MakeBrowser(&control));
+        SFileMem page;
+        page.Write("<html>one</html>");
+        page.Begin();
+        ASSERT_TRUE(control.ShowFile(&page, "", nullptr));
+        first = control.GetPageFile().GetBuffer();
+        EXPECT_NE(first.find(".htm"), std::string::npos);
+        ASSERT_EQ(browser.navigations.size(), 1u);
+        EXPECT_EQ(browser.navigationFlags[0], 0);
+        // The browser reports the page as a file URL.
+        std::wstring fileUrl = L"file:///";
+        for (char c : first)
+            fileUrl += wchar_t(c == '\\' ? '/' : c);
+        browser.url = fileUrl;
+        EXPECT_STREQ(control.GetLocalPath().GetBuffer(), first.c_str());
+
+        page.Begin();
+        control.SetHistory(false);
+        ASSERT_TRUE(control.ShowFile(&page, "", "..\\evil"));
+        second = control.GetPageFile().GetBuffer();
+        EXPECT_EQ(second.substr(second.size() - 4), ".htm") << "an unsafe extension becomes htm";
+        EXPECT_EQ(browser.navigationFlags[1], 2) << "no history";
+        EXPECT_EQ(GetFileAttributesA(first.c_str()), INVALID_FILE_ATTRIBUTES) << "one page per control";
+        EXPECT_NE(GetFileAttributesA(second.c_str()), INVALID_FILE_ATTRIBUTES);
+
+        page.Begin();
+        ASSERT_TRUE(control.ShowFile(&page, "", "txt"));
+        std::string third = control.GetPageFile().GetBuffer();
+        EXPECT_EQ(third.substr(third.size() - 4), ".txt");
+        EXPECT_EQ(GetFileAttributesA(second.c_str()), INVALID_FILE_ATTRIBUTES);
+        second = third;
+
+        fileUrl = L"file:///";
+        for (char c : third)
+            fileUrl += wchar_t(c == '\\' ? '/' : c);
+        browser.url = fileUrl;
+        SFileMem copy;
+        EXPECT_TRUE(control.GetContent(&copy)) << "a local page is read from its file";
+        EXPECT_EQ(std::string(copy.GetData(), size_t(copy.GetSize())), "<html>one</html>");
+
+        EXPECT_TRUE(control.SetSilent(true));
+        EXPECT_TRUE(control.IsSilent());
+        EXPECT_TRUE(control.Online(false));
+        EXPECT_TRUE(control.IsOffline());
+        EXPECT_TRUE(control.Clear());
+        EXPECT_TRUE(browser.url == L"about:blank");
+        control.Destroy();
+        EXPECT_EQ(GetFileAttributesA(second.c_str()), INVALID_FILE_ATTRIBUTES) << "Destroy deletes the page";
+    }
 }
