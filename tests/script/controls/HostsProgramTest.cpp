@@ -10,6 +10,8 @@
 #include "ClassProgramFixture.h"
 #include "PObjSplash.h"
 #include "DialogBuilder.h"
+#include "FakeWebBrowser.h"
+#include "SOcxHost.h"
 #include "PObjTrayIcon.h"
 #include "SFileMem.h"
 #include "SResource.h"
@@ -86,6 +88,56 @@ std::string WriteText(const char* name)
     return path;
 }
 
+FakeWebBrowser* g_browser = nullptr;
+
+HRESULT FakeCreate(REFCLSID clsid, REFIID iid, HWND window, void** control)
+{
+    if (!g_browser || !IsEqualIID(iid, IID_IWebBrowser2))
+        return REGDB_E_CLASSNOTREG;
+    return g_browser->QueryInterface(iid, control);
+}
+
+VARIANT ByRef(VARTYPE type, void* target)
+{
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_BYREF | type;
+    v.byref = target;
+    return v;
+}
+
+VARIANT Long(long value)
+{
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_I4;
+    v.lVal = value;
+    return v;
+}
+
+HRESULT Fire(FakeWebBrowser& browser, DISPID id, std::vector<VARIANT> args)
+{
+    if (!browser.sink)
+        return E_FAIL;
+    DISPPARAMS params = {args.empty() ? nullptr : args.data(), nullptr, UINT(args.size()), 0};
+    return browser.sink->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
+}
+
+// BeforeNavigate2 to the URL; answers the cancel flag it left.
+VARIANT_BOOL FireBegin(FakeWebBrowser& browser, const wchar_t* address)
+{
+    VARIANT url;
+    VariantInit(&url);
+    url.vt = VT_BSTR;
+    url.bstrVal = SysAllocString(address);
+    VARIANT_BOOL cancel = VARIANT_FALSE;
+    VARIANT empty;
+    VariantInit(&empty);
+    Fire(browser, 250, {ByRef(VT_BOOL, &cancel), empty, empty, empty, empty, ByRef(VT_VARIANT, &url), empty});
+    VariantClear(&url);
+    return cancel;
+}
+
 class HostsProgramTest : public classprogram::ClassProgramTest {
 protected:
     HostsProgramTest() : ClassProgramTest("hosts") {}
@@ -113,6 +165,8 @@ protected:
     void TearDown() override
     {
         ClassProgramTest::TearDown();
+        SetOcxCreateFunction(nullptr);
+        g_browser = nullptr;
         SetDialogBuilder(nullptr);
         SetTrayNotifyFunction(nullptr);
     }
@@ -281,6 +335,49 @@ TEST_F(HostsProgramTest, MissingHostedControlsFailAlone)
     Pump(100);
     EXPECT_EQ("click;", Answer("Log")) << "the button's handler runs";
     EXPECT_EQ("0000", Answer("FlashFailsSoft")) << "Create false, later members 0";
+    EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
+}
+
+TEST_F(HostsProgramTest, BrowserEventsOnAFakeBrowser)
+{
+    FakeWebBrowser browser;
+    g_browser = &browser;
+    SetOcxCreateFunction(FakeCreate);
+    ASSERT_EQ(1, Number("MakeBrowser")) << host.Errors();
+    HWND window = (HWND)(intptr_t)Number("BrowserHandle");
+    ASSERT_TRUE(IsWindow(window));
+    char caption[32] = "x";
+    GetWindowTextA(window, caption, sizeof caption);
+    EXPECT_STREQ(caption, "") << "the caption is not used";
+    EXPECT_EQ("1010", Answer("BrowserStates"));
+    EXPECT_EQ(1, Number("OpenUrl", {Text("http://127.0.0.1:9/page")}));
+    EXPECT_EQ("http://127.0.0.1:9/page", Answer("BrowserUrl"));
+    EXPECT_EQ(0, Number("BrowserLoadPath", {Text((testpaths::TempDir() + "missing.htm").c_str())}))
+        << "a missing file is no page";
+
+    Answer("ClearLog");
+    Answer("BrowserRefuse", {Int(1), Int(0)});
+    EXPECT_EQ(VARIANT_TRUE, FireBegin(browser, L"http://127.0.0.1:9/refused"));
+    Answer("BrowserRefuse", {Int(0), Int(0)});
+    EXPECT_EQ(VARIANT_FALSE, FireBegin(browser, L"http://127.0.0.1:9/taken"));
+    Fire(browser, 108, {Long(-2), Long(5)});
+    VARIANT empty;
+    VariantInit(&empty);
+    Fire(browser, 271, {empty, empty, empty, empty, empty});
+    Fire(browser, 259, {empty, empty});
+    EXPECT_EQ("begin:http://127.0.0.1:9/refused;begin:http://127.0.0.1:9/taken;opening:5,4294967294;end:1;end:0;",
+              Answer("Log"));
+
+    // A handler that destroys the browser inside its own event: the window
+    // goes once the event is over, and the browser is let go.
+    Answer("ClearLog");
+    Answer("BrowserRefuse", {Int(1), Int(1)});
+    EXPECT_EQ(VARIANT_TRUE, FireBegin(browser, L"about:blank"));
+    Pump(100);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(browser.sink, nullptr);
+    EXPECT_EQ(browser.references, 1);
+    EXPECT_EQ("begin:about:blank;", Answer("Log"));
     EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
 }
 
