@@ -42,7 +42,7 @@ void SetTrayNotifyFunction(STrayNotifyFunction function)
     g_notify = function;
 }
 
-STrayIcon::STrayIcon() : m_shown(false)
+STrayIcon::STrayIcon() : m_shown(false), m_reportTo(nullptr)
 {
     m_controlType = SCT_TRAYICON;
     memset(&m_iconData, 0, sizeof m_iconData);
@@ -65,8 +65,12 @@ bool STrayIcon::Create(HWND parent, HICON icon, const char* tip, bool show)
     if (!parent || GetHandle())
         return false;
     RECT none = {0, 0, 0, 0};
-    if (!SWnd::Create(WS_POPUP, "", 0, &none, parent, nullptr, 0, GetInstanceHandle()))
+    // A message-only window cannot own a pop-up everywhere: the icon window
+    // is then made unowned and reports to the parent all the same.
+    if (!SWnd::Create(WS_POPUP, "", 0, &none, parent, nullptr, 0, GetInstanceHandle()) &&
+        !SWnd::Create(WS_POPUP, "", 0, &none, nullptr, nullptr, 0, GetInstanceHandle()))
         return false;
+    m_reportTo = parent;
     m_iconData.hWnd = GetHandle();
     m_iconData.uID = STRAY_ICON_ID;
     m_iconData.uCallbackMessage = STRAY_CALLBACK;
@@ -124,8 +128,8 @@ void STrayIcon::SetTip(const char* text)
 
 void STrayIcon::Report(int code)
 {
-    HWND parent = GetParent();
-    if (!parent)
+    HWND parent = m_reportTo;
+    if (!parent || !IsWindow(parent))
         return;
     POINT cursor = {0, 0};
     ::GetCursorPos(&cursor);

@@ -45,4 +45,5 @@ private:
 
     NOTIFYICONDATAA m_iconData;
     bool m_shown;
+    HWND m_reportTo;
 };
