@@ -96,7 +96,7 @@ SPropertyCtrl::~SPropertyCtrl()
 {
     EndEdit(false);
     Destroy();
-    m_groups.DeleteItems();
+    m_groups.DeleteAll();
     DeleteObject(m_shadowPen);
     for (HBRUSH brush : {m_faceBrush, m_windowBrush, m_highlightBrush})
         DeleteObject(brush);
@@ -268,14 +268,14 @@ void SPropertyCtrl::SetCellWidth(int width)
 void SPropertyCtrl::ResetItems(int group)
 {
     if (_SGroup* g = GetGroup(group))
-        g->items.DeleteItems();
+        g->items.DeleteAll();
 }
 
 void SPropertyCtrl::ResetGroups()
 {
     EndEdit(false);
     m_selRow = m_selGroup = m_selItem = -1;
-    m_groups.DeleteItems();
+    m_groups.DeleteAll();
     if (m_hwnd)
         Redraw();
 }

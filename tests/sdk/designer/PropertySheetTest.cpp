@@ -14,6 +14,9 @@
 
 namespace {
 
+// A text for comparisons: an SString that was never set has no buffer.
+std::string Str(const SString& text) { return text.GetBuffer() ? text.GetBuffer() : ""; }
+
 using Record = SDialogEditor::_SCtrl;
 using Item = SPropertyCtrl::_SItem;
 
@@ -177,7 +180,7 @@ TEST_F(PropertySheetTest, ValuesOutsideTheirChoices)
     EXPECT_STREQ(sheet->GetValueText(Row("LABEL_HALIGN")).GetBuffer(), "Left");
     EXPECT_STREQ(label->GetProperty("LABEL_HALIGN").GetBuffer(), "_JUSTIFY") << "the record is unchanged";
     EXPECT_STREQ(Row("LABEL_IMAGE")->text.GetBuffer(), "picture");
-    EXPECT_STREQ(sheet->GetValueText(Row("LABEL_IMAGE")).GetBuffer(), "") << "no resource choices";
+    EXPECT_EQ(Str(sheet->GetValueText(Row("LABEL_IMAGE"))), "") << "no resource choices";
     EXPECT_STREQ(Row("HALIGN")->text.GetBuffer(), "_AUTORIGHTHALF");
 
     Record* dialog = designer.GetDialogRecord();
@@ -186,7 +189,7 @@ TEST_F(PropertySheetTest, ValuesOutsideTheirChoices)
     Show({dialog});
     Item* focus = Row("DIALOG_FOCUS");
     ASSERT_NE(focus, nullptr);
-    EXPECT_STREQ(focus->text.GetBuffer(), "") << "a dangling identifier shows the empty entry";
+    EXPECT_EQ(Str(focus->text), "") << "a dangling identifier shows the empty entry";
     ASSERT_EQ(focus->choices.GetCount(), 3);
     EXPECT_STREQ(focus->choices.Get(0).GetBuffer(), "|");
     EXPECT_EQ(focus->choices.Get(2), SString("2|OK")) << b->Id;

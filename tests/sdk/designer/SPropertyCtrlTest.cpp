@@ -20,12 +20,15 @@
 
 namespace {
 
+// A text for comparisons: an SString that was never set has no buffer.
+std::string Str(const SString& text) { return text.GetBuffer() ? text.GetBuffer() : ""; }
+
 class HookedGrid : public SPropertyCtrl {
 public:
     bool OnEditingItem(int group, _SItem* item) override
     {
-        offered.push_back(item->name.GetBuffer());
-        seenText.push_back(item->text.GetBuffer());
+        offered.push_back(Str(item->name));
+        seenText.push_back(Str(item->text));
         if (resetInHook)
             ResetGroups();
         return answer;
@@ -187,7 +190,7 @@ TEST_F(SPropertyCtrlTest, ValueTextsByKind)
         {EDITOR_EDIT_FLOAT, "2.50", nullptr, "2.5", "2.5"},
         {EDITOR_EDIT_FLOAT, "3.0", nullptr, "3", "3"},
         {EDITOR_COLOR, "", nullptr, "", "Default"},
-        {EDITOR_COLOR, "4278190095", nullptr, "", face.c_str()},  // 0xFE00000F
+        {EDITOR_COLOR, "4261412879", nullptr, "", face.c_str()},  // 0xFE00000F
         {EDITOR_COLOR, "197121", nullptr, "", "1, 2, 3"},        // 0x030201
         {EDITOR_FONT, "", nullptr, "", "Default"},
         {EDITOR_FONT, "Arial,10,3", nullptr, "", "Arial, 10 B.I."},
@@ -207,8 +210,8 @@ TEST_F(SPropertyCtrlTest, ValueTextsByKind)
         grid.SetProperty(0, name.c_str(), "caption", c.kind, c.value, c.choices ? &choices : nullptr, -1);
         const SPropertyCtrl::_SItem* item = grid.FindItem(0, name.c_str());
         ASSERT_NE(item, nullptr);
-        EXPECT_STREQ(item->text.GetBuffer(), c.stored) << "kind " << c.kind << " value " << c.value;
-        EXPECT_STREQ(grid.GetValueText(item).GetBuffer(), c.shown) << "kind " << c.kind << " value " << c.value;
+        EXPECT_EQ(Str(item->text), c.stored) << "kind " << c.kind << " value " << c.value;
+        EXPECT_EQ(Str(grid.GetValueText(item)), c.shown) << "kind " << c.kind << " value " << c.value;
     }
     EXPECT_EQ(grid.FindItem(0, "item7")->color, 0xFF000000u);
     EXPECT_EQ(grid.FindItem(0, "item12")->fontSize, 12);
@@ -247,7 +250,7 @@ TEST_F(SPropertyCtrlTest, PaintsHeadersCellsAndSwatches)
     grid.AddGroup("g", "G", -1, true);
     grid.SetProperty(0, "red", "r", EDITOR_COLOR, "255", nullptr, -1);
     grid.SetProperty(0, "none", "n", EDITOR_COLOR, "", nullptr, -1);
-    grid.SetProperty(0, "face", "f", EDITOR_COLOR, "4278190095", nullptr, -1);
+    grid.SetProperty(0, "face", "f", EDITOR_COLOR, "4261412879", nullptr, -1);
     grid.SetSel(2, true);
     int h = grid.GetRowHeight();
     int w = grid.GetCellWidth();
