@@ -218,6 +218,10 @@ private:
     void AddCommonRows(_SCtrl* record, bool captionRow);
     void AddKindRows(_SCtrl* record);
     void AddModuleRows(_SCtrl* record);
+    // The next of the module's property definitions from *position on, split
+    // into its four fields; false past the last. Plug-in code writes them, so
+    // a module has at most 256 and a field at most 256 characters.
+    bool NextModuleDefinition(const SString& module, int* position, int* rank, SStringArray* fields) const;
     void AddCatalogueRow(_SCtrl* record, const PropertyRow& row, bool onlyOne, bool sameKind, int group);
     bool SameKindSelected() const;
     bool ApplyChange(_SCtrl* record, SPropertyCtrl::_SItem* item);

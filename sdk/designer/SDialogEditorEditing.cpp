@@ -125,10 +125,10 @@ bool SDialogEditor::ApplyChange(_SCtrl* record, SPropertyCtrl::_SItem* item)
     if (record->Kind != KIND_EXTERN)
         return true;
     SString module = record->GetProperty("EXTERN_NAME");
-    for (int i = 0; i < externDefinitions.GetCount(); ++i) {
-        SStringArray fields;
-        fields.Split(externDefinitions.Get(i).GetBuffer(), "\x01");
-        if (fields.GetCount() == 4 && fields.Get(0) == module && fields.Get(1) == key)
+    SStringArray fields;
+    int position = 0, rank = 0;
+    while (NextModuleDefinition(module, &position, &rank, &fields)) {
+        if (fields.Get(1) == key)
             record->SetProperty(key.GetBuffer(), item->kind == EDITOR_BOOL ? (item->boolValue ? "1" : "0")
                                                                             : item->text.GetBuffer());
     }

@@ -305,15 +305,33 @@ void SDialogEditor::AddKindRows(_SCtrl* record)
         AddModuleRows(record);
 }
 
+bool SDialogEditor::NextModuleDefinition(const SString& module, int* position, int* rank,
+                                         SStringArray* fields) const
+{
+    const int kMaxDefinitions = 256, kMaxField = 256;
+    while (*position < externDefinitions.GetCount() && *rank < kMaxDefinitions) {
+        fields->Free();
+        fields->Split(externDefinitions.Get((*position)++).GetBuffer(), "\x01");
+        if (fields->GetCount() != 4 || fields->Get(0) != module)
+            continue;
+        bool fits = true;
+        for (int i = 0; i < 4; ++i)
+            fits = fits && fields->Get(i).GetLength() <= kMaxField;
+        if (!fits)
+            continue;
+        ++*rank;
+        return true;
+    }
+    return false;
+}
+
 void SDialogEditor::AddModuleRows(_SCtrl* record)
 {
     AddSheetGroup("$EXTRA");
     SString module = record->GetProperty("EXTERN_NAME");
-    for (int i = 0; i < externDefinitions.GetCount(); ++i) {
-        SStringArray fields;
-        fields.Split(externDefinitions.Get(i).GetBuffer(), "\x01");
-        if (fields.GetCount() != 4 || fields.Get(0) != module)
-            continue;
+    SStringArray fields;
+    int position = 0, rank = 0;
+    while (NextModuleDefinition(module, &position, &rank, &fields)) {
         SString type = fields.Get(3);
         int editor = type == "bool"         ? EDITOR_BOOL
                      : type == "edit_float" ? EDITOR_EDIT_FLOAT

@@ -130,7 +130,11 @@ TEST_F(PropertyControlTest, MemberTable)
 #if MIVOKA_DIAGNOSTIC
 TEST_F(PropertyControlTest, MembersWithoutWindowAreErrorsWithTheCheckOn)
 {
-    EXPECT_EQ(ErrorOfCall("BareCall"), 3013);
+    host.App().SetOptions(31);
+    SValue got;
+    EXPECT_FALSE(host.Call("BareCall", {}, &got));
+    ASSERT_EQ(host.ErrorCount(), 1) << host.Errors();
+    EXPECT_EQ(host.ErrorCode(0), 3013);
 }
 #else
 TEST_F(PropertyControlTest, MembersWithoutWindowAnswerNothing)

@@ -226,6 +226,25 @@ TEST_F(PropertySheetTest, ModulePropertyDefinitions)
     EXPECT_STREQ(module->GetProperty("SPEED").GetBuffer(), "2.25");
 }
 
+TEST_F(PropertySheetTest, ModuleDefinitionsAreBounded)
+{
+    SStringArray entries, definitions;
+    entries.Add("Many|many.dll");
+    definitions.Add(("Many\x01LONG\x01" + std::string(257, 'x') + "\x01" "edit").c_str());
+    for (int i = 0; i < 300; i++)
+        definitions.Add(("Many\x01K" + std::to_string(i) + "\x01Label\x01" "edit").c_str());
+    designer.SetExternControls(&entries, &definitions, nullptr, nullptr);
+    Record* module = Add(KIND_EXTERN);
+    module->SetProperty("EXTERN_NAME", "Many");
+    Show({module});
+    const SPropertyCtrl::_SGroup* group = sheet->GetGroup(sheet->FindGroup("$EXTRA"));
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->items.GetCount(), 256);
+    EXPECT_EQ(Row("LONG"), nullptr) << "a label over 256 characters";
+    EXPECT_NE(Row("K255"), nullptr);
+    EXPECT_EQ(Row("K256"), nullptr);
+}
+
 TEST_F(PropertySheetTest, TheScrollPositionComesBackPerControl)
 {
     sheet->Move(0, 0, 300, 120);
