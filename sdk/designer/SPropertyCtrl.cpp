@@ -675,6 +675,12 @@ LRESULT SPropertyCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         break;
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTALLKEYS;
+    case CLOSE_EDITOR:
+        if (wParam & CLOSE_LIST)
+            CloseDropDown((wParam & CLOSE_COMMIT) != 0, (wParam & CLOSE_REFOCUS) != 0);
+        else
+            CloseEdit((wParam & CLOSE_COMMIT) != 0, (wParam & CLOSE_REFOCUS) != 0);
+        return 0;
     default:
         break;
     }

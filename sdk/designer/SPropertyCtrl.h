@@ -76,6 +76,12 @@ public:
 
     static constexpr UINT NOTIFY_SCROLLED = SCM_PROPERTY + 1;
     static constexpr UINT NOTIFY_CHANGED = SCM_PROPERTY + 2;
+    // The editors close through a message of the grid's own, so that the
+    // change hook runs inside a grid message: an owner that deletes the
+    // grid from the hook has it deleted only once that message is over.
+    // wParam: CLOSE_COMMIT, CLOSE_REFOCUS, CLOSE_LIST.
+    static constexpr UINT CLOSE_EDITOR = SCM_PROPERTY + 5;
+    enum { CLOSE_COMMIT = 1, CLOSE_REFOCUS = 2, CLOSE_LIST = 4 };
 
     SPropertyCtrl();
     ~SPropertyCtrl() override;

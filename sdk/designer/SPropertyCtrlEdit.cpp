@@ -260,7 +260,7 @@ LRESULT SPropertyCtrl::_SEditCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lPa
     switch (msg) {
     case WM_KEYDOWN:
         if (wParam == VK_RETURN || wParam == VK_ESCAPE) {
-            grid->CloseEdit(wParam == VK_RETURN, true);
+            grid->SendMessage(CLOSE_EDITOR, (wParam == VK_RETURN ? CLOSE_COMMIT : 0) | CLOSE_REFOCUS);
             return 0;
         }
         break;
@@ -270,7 +270,7 @@ LRESULT SPropertyCtrl::_SEditCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lPa
         break;
     case WM_KILLFOCUS:
         if (!closing) {
-            grid->CloseEdit(true, false);
+            grid->SendMessage(CLOSE_EDITOR, CLOSE_COMMIT);
             return 0;
         }
         break;
@@ -287,7 +287,7 @@ LRESULT SPropertyCtrl::_SListCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lPa
     switch (msg) {
     case WM_KEYDOWN:
         if (wParam == VK_RETURN || wParam == VK_ESCAPE) {
-            grid->CloseDropDown(wParam == VK_RETURN, true);
+            grid->SendMessage(CLOSE_EDITOR, (wParam == VK_RETURN ? CLOSE_COMMIT : 0) | CLOSE_REFOCUS | CLOSE_LIST);
             return 0;
         }
         break;
@@ -296,11 +296,11 @@ LRESULT SPropertyCtrl::_SListCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lPa
             return 0;
         break;
     case WM_LBUTTONUP:
-        grid->CloseDropDown(true, true);
+        grid->SendMessage(CLOSE_EDITOR, CLOSE_COMMIT | CLOSE_REFOCUS | CLOSE_LIST);
         return 0;
     case WM_KILLFOCUS:
         if (!closing) {
-            grid->CloseDropDown(false, false);
+            grid->SendMessage(CLOSE_EDITOR, CLOSE_LIST);
             return 0;
         }
         break;

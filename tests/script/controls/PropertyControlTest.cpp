@@ -167,6 +167,21 @@ TEST_F(PropertyControlTest, TypingIntoAValueCellAsksTheScript)
     EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
 }
 
+TEST_F(PropertyControlTest, AHandlerThatDestroysTheGridEndsTheChange)
+{
+    HWND window = grid->GetHandle();
+    Number("Refuse", {Int(0), Int(2)});
+    Answer("ClearLog");
+    RealDoubleClick(ValuePoint("edit"));
+    Type("gone\n");
+    Pump(100);
+    EXPECT_NE(std::string::npos, Answer("Log").find("editing:0,edit=gone;")) << Answer("Log");
+    // The grid of a dialog file belongs to the dialog: the object lets go of it.
+    EXPECT_TRUE(IsWindow(window));
+    EXPECT_EQ(grid->GetOwner(), nullptr);
+    EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
+}
+
 TEST_F(PropertyControlTest, TheGridShowsEveryKind)
 {
     grid->SetSel(grid->GetItemRow(0, grid->GetItemIndex(0, "color")), true);
