@@ -130,6 +130,14 @@ TEST_F(PropertySheetTest, TheDialogAloneAndNoSelection)
     EXPECT_EQ(designer.fills.size(), 1u) << "no owner hook without a selection";
 }
 
+TEST_F(PropertySheetTest, ASelectionChangeRefillsTheSheet)
+{
+    EXPECT_EQ(sheet->GetGroupCount(), 0);
+    designer.NewDocument();
+    ASSERT_NE(Row("TYPE"), nullptr) << "opening a document selects the dialog";
+    EXPECT_EQ(designer.fills.size(), 1u);
+}
+
 TEST_F(PropertySheetTest, SeveralControlsShareTheRowsWithoutKindFilter)
 {
     Record* button = Add(KIND_BUTTON);
