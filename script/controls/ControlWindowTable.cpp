@@ -16,6 +16,7 @@
 #include "PObjModule.h"
 #include "PObjPanel.h"
 #include "PObjProgress.h"
+#include "PObjProperty.h"
 #include "PObjRadio.h"
 #include "PObjScroll.h"
 #include "PObjSlider.h"
@@ -53,6 +54,7 @@ const WindowRow kWindows[] = {
     {16, PControlClass<PObjList>::NewWindow},
     {19, PControlClass<PObjPanel>::NewWindow},
     {20, PControlClass<PObjProgress>::NewWindow},
+    {21, PControlClass<PObjProperty>::NewWindow},
     {22, PControlClass<PObjRadio>::NewWindow},
     {24, PControlClass<PObjScroll>::NewWindow},
     {25, PControlClass<PObjSlider>::NewWindow},

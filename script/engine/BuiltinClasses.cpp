@@ -60,6 +60,7 @@
 #include "PObjList.h"
 #include "PObjPanel.h"
 #include "PObjProgress.h"
+#include "PObjProperty.h"
 #include "PObjRadio.h"
 #include "PObjScroll.h"
 #include "PObjSlider.h"
@@ -160,7 +161,7 @@ const PBuiltinClass kBuiltinClasses[] = {
     {"Media",        0x024D4544, 10, 17, true , false, nullptr, nullptr, nullptr, 0},  // 75 MED
     {"Panel",        0x02504E4C, 10, 19, true , false, PObjPanel::NewInstance, nullptr, PObjPanel::GetMembers(), PObjPanel::GetMemberCount()},  // 76 PNL
     {"Progress",     0x02505247, 10, 20, true , false, PObjProgress::NewInstance, nullptr, PObjProgress::GetMembers(), PObjProgress::GetMemberCount()},  // 77 PRG
-    {"Property",     0x02505254, 10, 21, true , false, nullptr, nullptr, nullptr, 0},  // 78 PRT
+    {"Property",     0x02505254, 10, 21, true , false, PObjProperty::NewInstance, PObjProperty::DefineConstants, PObjProperty::GetMembers(), PObjProperty::GetMemberCount()},  // 78 PRT
     {"Radio",        0x02524144, 10, 22, true , false, PObjRadio::NewInstance, nullptr, PObjRadio::GetMembers(), PObjRadio::GetMemberCount()},  // 79 RAD
     {"RichEdit",     0x02524544, 10, 23, true , false, nullptr, nullptr, nullptr, 0},  // 80 RED
     {"Scroll",       0x02534352, 10, 24, true , false, PObjScroll::NewInstance, nullptr, PObjScroll::GetMembers(), PObjScroll::GetMemberCount()},  // 81 SCR

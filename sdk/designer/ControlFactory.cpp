@@ -562,7 +562,7 @@ const FactoryKind kFactoryKinds[KIND_COUNT] = {
     {KIND_MEDIAPLAYER, SCT_MEDIAPLAYER, nullptr, nullptr, 0, false, nullptr, nullptr},
     {KIND_PANEL, SCT_PANEL, Make<SPanelCtrl>, CreateAs<SPanelCtrl>, 0, false, nullptr, nullptr},
     {KIND_PROGRESS, SCT_PROGRESS, Make<SProgressCtrl>, CreateAs<SProgressCtrl>, 0, false, nullptr, ApplyProgress},
-    {KIND_PROPERTY, SCT_PLAIN, Make<SWnd>, CreatePlain, 0, false, nullptr, ApplyBackColor},
+    {KIND_PROPERTY, SCT_PROPERTY, Make<SPropertyCtrl>, CreateAs<SPropertyCtrl>, 0, false, nullptr, nullptr},
     {KIND_RADIO, SCT_RADIO, Make<SRadioCtrl>, CreateAs<SRadioCtrl>, 0, true, nullptr, ApplyRadio},
     {KIND_RICHEDIT, SCT_RICHEDIT, Make<SRichEditCtrl>, CreateAs<SRichEditCtrl>, 0, true, nullptr, ApplyRichEdit},
     {KIND_SCROLL, SCT_SCROLL, Make<SScrollCtrl>, CreateAs<SScrollCtrl>, 0, false, nullptr, ApplyScroll},

@@ -257,13 +257,14 @@ SDialogEditor::SDialogEditor()
       textBrush(nullptr), selectionBrush(nullptr), unfocusedBrush(nullptr), gridWidth(5), gridHeight(5),
       snapToGrid(1), rulersShown(1), gridShown(1), externDraw(nullptr), externContext(nullptr), documentOpen(0),
       noPreview(0), dialog(nullptr), undoEnabled(1), currentTool(-1), resources(nullptr),
-      nameIndex(nullptr)
+      nameIndex(nullptr), propertySheet(nullptr), sheetGroup(-1)
 {
     m_controlType = 11;
 }
 
 SDialogEditor::~SDialogEditor()
 {
+    delete propertySheet;
     EmptyDocument();
     undoSteps.DeleteAll();
     for (HBRUSH brush : {workspaceBrush, faceBrush, textBrush, selectionBrush, unfocusedBrush}) {
@@ -451,7 +452,12 @@ SDialogEditor::_SCtrl* SDialogEditor::AddControl(const _SCtrl* source, bool appl
     return nullptr;
 }
 
-void SDialogEditor::ResetTexts() { FillDefaultTexts(&texts); }
+void SDialogEditor::ResetTexts()
+{
+    FillDefaultTexts(&texts);
+    if (propertySheet)
+        propertySheet->ResetLanguage();
+}
 
 SString SDialogEditor::GetText(const char* key) const { return LookupText(texts, key); }
 

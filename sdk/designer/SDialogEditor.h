@@ -10,6 +10,7 @@
 
 #include "ControlKinds.h"
 #include "SArray.h"
+#include "SPropertyCtrl.h"
 #include "SString.h"
 #include "SStringArray.h"
 #include "SWnd.h"
@@ -51,6 +52,15 @@ public:
         bool GetBoolProperty(const char* key) const;
         int GetIntProperty(const char* key) const;
         double GetFloatProperty(const char* key) const;
+        void SetIntProperty(const char* key, int value);
+        // "MEDIA_LINKCOLOR" as stored: 64-bit decimal cut to 32 bits.
+        uint32_t GetMediaLinkColor() const;
+        // All of the bits set: clear them all; otherwise set them all. True
+        // when they are set afterwards.
+        bool ToggleStyle(uint32_t bits);
+        bool ToggleExStyle(uint32_t bits);
+        const SString& GetFontName() const { return FontName; }
+        const SString& GetCaption() const { return Caption; }
 
         // Every field but the preview window and font.
         void CopyTo(_SCtrl* target) const;
@@ -91,6 +101,18 @@ public:
         _SCtrl* dialog;
         SArray<_SCtrl*> controls;
         SArray<_SCtrl*> selection;
+    };
+
+    // The property sheet: every user change of a value is applied to each
+    // selected record; the scroll position is remembered per record.
+    class _SPropertyCtrl : public SPropertyCtrl {
+    public:
+        explicit _SPropertyCtrl(SDialogEditor* owner) : designer(owner) {}
+        bool OnEditingItem(int group, _SItem* item) override;
+        void OnScrolled() override;
+
+    private:
+        SDialogEditor* designer;
     };
 
     SDialogEditor();
@@ -142,6 +164,29 @@ public:
     _SCtrl* GetControl(int index) const { return controls.Get(index); }
     // The first control record with the identifier, null when none has it.
     _SCtrl* FindControl(int id) const;
+    // Exact and case-sensitive; the dialog record is not searched.
+    _SCtrl* FindControlByName(const char* name) const;
+    // An identifier that no control record has.
+    bool IsNameFree(const char* name) const;
+    // Appends "id|name" of every control of the kind (-1 every kind);
+    // answers how many there are.
+    int ListControls(int kind, SStringArray* out) const;
+    // "DIALOG_LAYER" of the dialog record is not 0.
+    bool IsLayerDialog() const;
+    // A warning box with the text of the key.
+    void Warn(const char* key);
+
+    // The property sheet; its window is the owner's to create. Made on
+    // first use, so that designers that only read files make none.
+    _SPropertyCtrl* GetPropertySheet();
+    void FillPropertySheet(_SCtrl* first);
+    void AddSheetGroup(const char* key);
+    bool AddSheetItem(bool onlyOneSelected, bool sameKind, const char* key, int editor, const char* value,
+                      const SStringArray* choices, int group, const char* label);
+    void AddBorderRows(_SCtrl* record);
+    // What a user change of a sheet row does to every selected record;
+    // false when it is refused (only a rename can be).
+    bool ApplySheetChange(SPropertyCtrl::_SItem* item);
     const SArray<_SCtrl*>& GetSelection() const { return selection; }
     void Select(_SCtrl* record, bool add);
 
@@ -152,7 +197,13 @@ public:
     // The owner's refinements.
     virtual bool CanAddControl(_SCtrl* record) { return true; }
     virtual bool CanRemoveControl(_SCtrl* record) { return true; }
-    virtual void OnSelectionChanged(_SCtrl* previous, _SCtrl* current) {}
+    // Refills the property sheet.
+    virtual void OnSelectionChanged(_SCtrl* previous, _SCtrl* current);
+    // The owner may rewrite the item's text, the name asked for.
+    virtual bool CanRename(_SCtrl* record, SPropertyCtrl::_SItem* item) { return true; }
+    // After the sheet was filled for a selection: the owner gives the
+    // resource rows their choices.
+    virtual void OnFillProperties(SPropertyCtrl* sheet, _SCtrl* record) {}
     virtual void OnControlDoubleClick(_SCtrl* record) {}
     virtual int GetIdValue(const char* name) { return 0; }
 
@@ -164,6 +215,19 @@ private:
     void FinishOpen();
     bool LoadRecords(SFile* stream);
     void IndexControls(DialogNameIndex* index) const;
+    void AddCommonRows(_SCtrl* record, bool captionRow);
+    void AddKindRows(_SCtrl* record);
+    void AddModuleRows(_SCtrl* record);
+    // The next of the module's property definitions from *position on, split
+    // into its four fields; false past the last. Plug-in code writes them, so
+    // a module has at most 256 and a field at most 256 characters.
+    bool NextModuleDefinition(const SString& module, int* position, int* rank, SStringArray* fields) const;
+    void AddCatalogueRow(_SCtrl* record, const PropertyRow& row, bool onlyOne, bool sameKind, int group);
+    bool SameKindSelected() const;
+    bool ApplyChange(_SCtrl* record, SPropertyCtrl::_SItem* item);
+    bool ApplyRename(_SCtrl* record, SPropertyCtrl::_SItem* item);
+    void ApplyRow(_SCtrl* record, const PropertyRow& row, SPropertyCtrl::_SItem* item);
+    void SetSheetBool(const char* group, const char* key, bool value);
 
     SStringArray texts;
     uint32_t workspaceColor, faceColor, textColor, selectionColor, unfocusedColor;
@@ -185,6 +249,9 @@ private:
     // The names and identifiers in use while a load or an undo step adds
     // record after record; null otherwise.
     DialogNameIndex* nameIndex;
+    _SPropertyCtrl* propertySheet;
+    // The sheet group that receives rows without a group of their own.
+    int sheetGroup;
 };
 
 // The draw mode of a background image named by a word; 0 for any other text.

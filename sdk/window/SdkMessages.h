@@ -64,6 +64,7 @@ enum SdkControlMessage : UINT {
     SCM_MENU = 0x8C62,
     SCM_PANEL = 0x8C6C,
     SCM_PROGRESS = 0x8C76,
+    SCM_PROPERTY = 0x8C80,
     SCM_RADIO = 0x8C8A,
     SCM_RICHEDIT = 0x8C94,
     SCM_SCROLL = 0x8C9E,

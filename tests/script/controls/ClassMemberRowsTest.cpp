@@ -15,6 +15,7 @@
 #include "PObjList.h"
 #include "PObjPanel.h"
 #include "PObjProgress.h"
+#include "PObjProperty.h"
 #include "PObjRadio.h"
 #include "PObjScroll.h"
 #include "PObjSlider.h"
@@ -67,6 +68,7 @@ TEST(ClassMemberRows, NamedRowsHoldTheirMembers)
         Rows<PObjPanel>("Panel", PObjPanel::ON_FOCUS, PObjPanel::ON_MOUSE_MOVE, "OnSelect"),
         Rows<PObjSplitter>("Splitter", -1, -1, "SetRowHeight"),
         Rows<PObjVersetta>("Versetta", PObjVersetta::ON_FOCUS, PObjVersetta::ON_MOUSE_MOVE, "OnMouseMove"),
+        Rows<PObjProperty>("Property", PObjProperty::ON_FOCUS, PObjProperty::ON_MOUSE_MOVE, "OnMouseMove"),
     };
     for (const ClassRows& c : classes) {
         EXPECT_STREQ("Create", c.rows[c.create].name) << c.cls;
@@ -113,6 +115,7 @@ TEST(ClassMemberRows, NotifiedEventsHoldTheirNames)
         {PObjPanel::GetMembers(), 23, "OnSelect"},
         {PObjVersetta::GetMembers(), 72, "Undo"},         {PObjVersetta::GetMembers(), 76, "OnChange"},
         {PObjVersetta::GetMembers(), 78, "OnDrawKeyword"},
+        {PObjProperty::GetMembers(), 25, "OnButton"},     {PObjProperty::GetMembers(), 26, "OnEditingItem"},
     };
     for (const Case& c : cases)
         EXPECT_STREQ(c.name, c.rows[c.row].name) << "row " << c.row;
