@@ -5,6 +5,9 @@
 #include "PObjCheck.h"
 #include "PObjCombo.h"
 #include "PObjEdit.h"
+#include "PObjExList.h"
+#include "PObjRichEdit.h"
+#include "PObjTab.h"
 #include "PObjGroup.h"
 #include "PObjGui.h"
 #include "PObjLabel.h"
@@ -41,6 +44,7 @@ const WindowRow kWindows[] = {
     {5, PControlClass<PObjVersetta>::NewWindow},
     {6, PControlClass<PObjCombo>::NewWindow},
     {7, PControlClass<PObjEdit>::NewWindow},
+    {8, PControlClass<PObjExList>::NewWindow},
     {10, PControlClass<PObjGroup>::NewWindow},
     {11, PControlClass<PObjGui>::NewWindow},
     {13, PControlClass<PObjLabel>::NewWindow},
@@ -50,10 +54,12 @@ const WindowRow kWindows[] = {
     {19, PControlClass<PObjPanel>::NewWindow},
     {20, PControlClass<PObjProgress>::NewWindow},
     {22, PControlClass<PObjRadio>::NewWindow},
+    {23, PControlClass<PObjRichEdit>::NewWindow},
     {24, PControlClass<PObjScroll>::NewWindow},
     {25, PControlClass<PObjSlider>::NewWindow},
     {26, PControlClass<PObjSplitter>::NewWindow},
     {28, PControlClass<PObjStatic>::NewWindow},
+    {29, PControlClass<PObjTab>::NewWindow},
     {30, PControlClass<PObjTabDoc>::NewWindow},
     {31, PControlClass<PObjToolBar>::NewWindow},
     {32, PControlClass<PObjTree>::NewWindow},

@@ -7,6 +7,9 @@
 #include "PObjCheck.h"
 #include "PObjCombo.h"
 #include "PObjEdit.h"
+#include "PObjExList.h"
+#include "PObjRichEdit.h"
+#include "PObjTab.h"
 #include "PObjGroup.h"
 #include "PObjGui.h"
 #include "PObjLabel.h"
@@ -67,6 +70,9 @@ TEST(ClassMemberRows, NamedRowsHoldTheirMembers)
         Rows<PObjPanel>("Panel", PObjPanel::ON_FOCUS, PObjPanel::ON_MOUSE_MOVE, "OnSelect"),
         Rows<PObjSplitter>("Splitter", -1, -1, "SetRowHeight"),
         Rows<PObjVersetta>("Versetta", PObjVersetta::ON_FOCUS, PObjVersetta::ON_MOUSE_MOVE, "OnMouseMove"),
+        Rows<PObjExList>("ExList", PObjExList::ON_FOCUS, PObjExList::ON_MOUSE_MOVE, "OnSelectItem"),
+        Rows<PObjTab>("Tab", PObjTab::ON_FOCUS, PObjTab::ON_MOUSE_MOVE, "OnSelectItem"),
+        Rows<PObjRichEdit>("RichEdit", PObjRichEdit::ON_FOCUS, PObjRichEdit::ON_MOUSE_MOVE, "OnMouseMove"),
     };
     for (const ClassRows& c : classes) {
         EXPECT_STREQ("Create", c.rows[c.create].name) << c.cls;
@@ -113,6 +119,12 @@ TEST(ClassMemberRows, NotifiedEventsHoldTheirNames)
         {PObjPanel::GetMembers(), 23, "OnSelect"},
         {PObjVersetta::GetMembers(), 72, "Undo"},         {PObjVersetta::GetMembers(), 76, "OnChange"},
         {PObjVersetta::GetMembers(), 78, "OnDrawKeyword"},
+        {PObjExList::GetMembers(), 47, "OnBeginEditItem"}, {PObjExList::GetMembers(), 48, "OnButton"},
+        {PObjExList::GetMembers(), 49, "OnCancelEditItem"}, {PObjExList::GetMembers(), 50, "OnEndEditItem"},
+        {PObjExList::GetMembers(), 52, "OnKey"},           {PObjExList::GetMembers(), 56, "OnSelectColumn"},
+        {PObjExList::GetMembers(), 57, "OnSelectItem"},    {PObjTab::GetMembers(), 15, "OnButton"},
+        {PObjTab::GetMembers(), 20, "OnSelectItem"},       {PObjRichEdit::GetMembers(), 24, "OnButton"},
+        {PObjRichEdit::GetMembers(), 25, "OnChange"},
     };
     for (const Case& c : cases)
         EXPECT_STREQ(c.name, c.rows[c.row].name) << "row " << c.row;
