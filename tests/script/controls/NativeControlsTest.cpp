@@ -365,4 +365,21 @@ TEST_F(NativeControlsTest, SetBackImageWithoutAnImageRemovesThePicture)
     EXPECT_EQ("9,9,9,9", Answer("DrawModes", {Int(9)})) << "the modes stay for the next picture";
 }
 
+#if MIVOKA_DIAGNOSTIC
+TEST_F(NativeControlsTest, ChecksReportTheirErrors)
+{
+    const struct {
+        const char* function;
+        int code;
+    } cases[] = {
+        {"ListWithoutWindow", 3013},     {"ListAllSelWithoutArray", 3002}, {"TabAddNothing", 3002},
+        {"TabAddWithoutWindow", 3013},   {"TabAreaWithoutRectangle", 3002}, {"RichLoadClosedFile", 3022},
+        {"RichSaveClosedFile", 3022},    {"RichMissingResource", 3021},   {"RichWithoutWindow", 3013},
+        {"RichUndoWithoutWindow", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.code, ErrorOfCall(c.function)) << c.function;
+}
+#endif
+
 }  // namespace

@@ -478,10 +478,10 @@ TEST_F(BuilderTest, BinaryFileAndMediaSkinsComeFromThePackage)
         ASSERT_TRUE(checked->GetSkinImage(i)->GetPixel(1, 1, &pixel)) << "skin " << i;
         EXPECT_EQ(RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF), skins[i]) << "skin " << i;
     }
-    EXPECT_EQ(BackgroundAt(checked, 20, 10), RGB(0, 255, 0)) << "the checked skin shows";
+    EXPECT_EQ(BackgroundAt(checked, 2, 2), RGB(0, 255, 0)) << "the checked skin shows";
     SWnd* unchecked = dialog.GetControlById(4);
     EXPECT_FALSE(unchecked->IsSkinSelected());
-    EXPECT_EQ(BackgroundAt(unchecked, 20, 10), RGB(0, 0, 255)) << "not checked: the picture shows";
+    EXPECT_EQ(BackgroundAt(unchecked, 2, 2), RGB(0, 0, 255)) << "not checked: the picture shows";
 }
 
 TEST_F(BuilderTest, TabsAreMadeInReverseOrderInTheirOwnPlaces)
