@@ -29,7 +29,8 @@ TEST(ModuleDialogBuildTest, TheDiagnosticBuildWritesTheDialogModule)
 {
     SDisk disk;
     ASSERT_TRUE(disk.CreateFolder(roundtrip::SharedFolder().c_str(), true));
-    ASSERT_EQ("", modulefixtures::BuildModule(DialogModulePath(), "dialogmodule", "Dialogs", false));
+    ASSERT_EQ("", modulefixtures::BuildModule(DialogModulePath(), "dialogmodule", "Dialogs", false,
+                                              {"dialog\\shown.dlg"}));
 }
 
 #endif
@@ -45,7 +46,7 @@ TEST(ModuleDialogTest, TheModuleShowsItsOwnDialogFile)
     SValue result;
     ASSERT_TRUE(host.Call("ShowDialog", {}, &result)) << host.Errors();
     HWND dialog = (HWND)(intptr_t)result.GetInteger();
-    ASSERT_TRUE(IsWindow(dialog)) << "the module's dialog is made";
+    ASSERT_TRUE(IsWindow(dialog)) << "the module's dialog is made: " << result.GetInteger();
     EXPECT_TRUE(IsWindowVisible(dialog));
     char caption[64] = "";
     GetWindowTextA(dialog, caption, sizeof caption);
