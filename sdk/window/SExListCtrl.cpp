@@ -122,6 +122,11 @@ void SExListCtrl::SetImageList(HIMAGELIST images, bool small)
     SendMessage(LVM_SETIMAGELIST, small ? LVSIL_SMALL : LVSIL_NORMAL, reinterpret_cast<LPARAM>(images));
 }
 
+HIMAGELIST SExListCtrl::GetImageList(bool small) const
+{
+    return reinterpret_cast<HIMAGELIST>(SendMessage(LVM_GETIMAGELIST, small ? LVSIL_SMALL : LVSIL_NORMAL, 0));
+}
+
 void SExListCtrl::SetListFont(HFONT font)
 {
     if (m_font && m_font != font)

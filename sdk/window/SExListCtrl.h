@@ -24,6 +24,7 @@ public:
     bool SetTextColor(COLORREF color);
     COLORREF GetTextColor() const;
     void SetImageList(HIMAGELIST images, bool small);
+    HIMAGELIST GetImageList(bool small) const;
     // The list owns the font from here on.
     void SetListFont(HFONT font);
 

@@ -12,6 +12,7 @@
 
 #include "ClassProgramFixture.h"
 #include "DialogBuilder.h"
+#include "PObjImageList.h"
 #include "SResource.h"
 
 using scripthost::Int;
@@ -223,6 +224,26 @@ TEST_F(NativeControlsTest, MemberTables)
     EXPECT_STREQ("Courier New", format.szFaceName);
     EXPECT_EQ(400, format.yHeight) << "20 points in twips";
     EXPECT_TRUE(format.dwEffects & CFE_ITALIC);
+}
+
+// The view shows the ImageList's native list; a list closed while the view
+// shows it is taken from the view first.
+TEST_F(NativeControlsTest, AClosedImageListLeavesTheView)
+{
+    HWND view = Handle(ITEMS);
+    ASSERT_EQ(1, Number("ShowImages")) << host.Errors();
+    PObjImageList* images = reinterpret_cast<PObjImageList*>((intptr_t)host.Member("imgs").GetInteger());
+    ASSERT_NE(images, nullptr);
+    HIMAGELIST list = images->GetList().GetHandle();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list, (HIMAGELIST)SendMessageA(view, LVM_GETIMAGELIST, LVSIL_NORMAL, 0));
+    EXPECT_EQ(list, (HIMAGELIST)SendMessageA(view, LVM_GETIMAGELIST, LVSIL_SMALL, 0));
+    Answer("NoImages");
+    EXPECT_EQ(nullptr, (HIMAGELIST)SendMessageA(view, LVM_GETIMAGELIST, LVSIL_SMALL, 0)) << "no list removes one";
+    EXPECT_EQ(list, (HIMAGELIST)SendMessageA(view, LVM_GETIMAGELIST, LVSIL_NORMAL, 0));
+    Answer("CloseImages");
+    EXPECT_EQ(nullptr, (HIMAGELIST)SendMessageA(view, LVM_GETIMAGELIST, LVSIL_NORMAL, 0));
+    EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
 }
 
 // Label editing started by the script, a new text typed and Enter: the
