@@ -71,6 +71,18 @@ bool SetBackImageMember(P& self, ArgCell* args, void** result)
 }
 
 template <class P>
+bool GetBackImageDrawMember(P& self, ArgCell* args, void** result)
+{
+    return windowmembers::GetBackImageDraw(self, self.Ctrl(), args, result);
+}
+
+template <class P>
+bool SetBackImageDrawMember(P& self, ArgCell* args, void** result)
+{
+    return windowmembers::SetBackImageDraw(self, self.Ctrl(), args, result);
+}
+
+template <class P>
 bool GetTextColorMember(P& self, ArgCell* args, void** result)
 {
     return ColorRefToArg(self, args, 0, self.Ctrl().GetTextColor(), result);

@@ -7,6 +7,9 @@
 #include "PObjCombo.h"
 #include "PObjEdit.h"
 #include "PObjFlash.h"
+#include "PObjExList.h"
+#include "PObjRichEdit.h"
+#include "PObjTab.h"
 #include "PObjGroup.h"
 #include "PObjGui.h"
 #include "PObjLabel.h"
@@ -45,6 +48,7 @@ const WindowRow kWindows[] = {
     {5, PControlClass<PObjVersetta>::NewWindow},
     {6, PControlClass<PObjCombo>::NewWindow},
     {7, PControlClass<PObjEdit>::NewWindow},
+    {8, PControlClass<PObjExList>::NewWindow},
     {9, PControlClass<PObjFlash>::NewWindow},
     {10, PControlClass<PObjGroup>::NewWindow},
     {11, PControlClass<PObjGui>::NewWindow},
@@ -56,10 +60,12 @@ const WindowRow kWindows[] = {
     {20, PControlClass<PObjProgress>::NewWindow},
     {21, PControlClass<PObjProperty>::NewWindow},
     {22, PControlClass<PObjRadio>::NewWindow},
+    {23, PControlClass<PObjRichEdit>::NewWindow},
     {24, PControlClass<PObjScroll>::NewWindow},
     {25, PControlClass<PObjSlider>::NewWindow},
     {26, PControlClass<PObjSplitter>::NewWindow},
     {28, PControlClass<PObjStatic>::NewWindow},
+    {29, PControlClass<PObjTab>::NewWindow},
     {30, PControlClass<PObjTabDoc>::NewWindow},
     {31, PControlClass<PObjToolBar>::NewWindow},
     {32, PControlClass<PObjTree>::NewWindow},

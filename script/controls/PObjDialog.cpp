@@ -259,7 +259,7 @@ constexpr Handler None() { return Handler{nullptr, nullptr, false}; }
 const Handler kHandlers[] = {
     D(AdjustPopupRect), D(BringToFront), D(Center), D(Close), D(CreateStatusBar), D(DestroyStatusBar),
     D(DoAppModal), D(DoModal), W(wm::Enable), D(EnableDragFiles), D(EnableMoveFromMouse), D(EndModal),
-    D(EndModalCancel), D(EndModalOk), W(wm::GetAutoSize), W(wm::GetBackColor), None(), W(wm::GetCaption),
+    D(EndModalCancel), D(EndModalOk), W(wm::GetAutoSize), W(wm::GetBackColor), W(wm::GetBackImageDraw), W(wm::GetCaption),
     W(wm::GetCaptionLength), W(wm::GetClientHeight), D(GetClientMargins), D(GetClientMaxSize),
     D(GetClientMinSize), W(wm::GetClientRect), W(wm::GetClientWidth), D(GetControl), D(GetControlCount),
     W(wm::GetExStyle), W(wm::GetHeight), W(wm::GetHWND), D(GetMaxSize), D(GetMenu), D(GetMinSize),
@@ -271,7 +271,7 @@ const Handler kHandlers[] = {
     D(LoadMenuPath), D(LoadMenuResource), Free(LoadPath), Free(LoadResource), D(Maximize), D(MessageBox), D(Minimize),
     W(wm::Move), Free(New), W(wm::PointToClient), W(wm::PointToScreen), W(wm::RectToClient),
     W(wm::RectToScreen), W(wm::Redraw), D(ResetRegistryPositions), W(wm::Resize), D(Restore),
-    D(SetAlwaysOnTop), W(wm::SetAutoSize), W(wm::SetBackColor), W(wm::SetBackImage), None(), W(wm::SetCaption),
+    D(SetAlwaysOnTop), W(wm::SetAutoSize), W(wm::SetBackColor), W(wm::SetBackImage), W(wm::SetBackImageDraw), W(wm::SetCaption),
     W(wm::SetClientHeight), D(SetClientMaxSize), D(SetClientMinSize), W(wm::SetClientSize),
     W(wm::SetClientWidth), W(wm::SetCursor), W(wm::SetExStyle), W(wm::SetFocus), W(wm::SetHeight),
     D(SetIcon), D(SetMaxSize), D(SetMenu), D(SetMinSize), W(wm::SetMouse), Free(SetName), W(wm::SetRect),

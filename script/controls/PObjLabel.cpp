@@ -105,11 +105,11 @@ bool LoadResource(P& self, ArgCell* args, void** result)
     return LoadResourceMember(self, self.Ctrl(), args, result, ShowText);
 }
 
-// The background picture's draw mode is not built yet: its rows do nothing.
 const PControlMember<P> kHandlers[] = {
-    nullptr,      nullptr,      GetAlign,     GetBackColorMember<P>, nullptr,  GetHorzAlign,
+    nullptr,      nullptr,      GetAlign,     GetBackColorMember<P>, GetBackImageDrawMember<P>,  GetHorzAlign,
     GetTextColorMember<P>, GetVertAlign, LoadFile,     LoadPath,     LoadResource, SetAlign,
-    SetBackColorMember<P>, SetBackImageMember<P>, nullptr,      SetHorzAlign, SetRequiredTextColor<P>, SetVertAlign,
+    SetBackColorMember<P>, SetBackImageMember<P>, SetBackImageDrawMember<P>, SetHorzAlign, SetRequiredTextColor<P>,
+    SetVertAlign,
 };
 static_assert(sizeof(kHandlers) / sizeof(kHandlers[0]) == P::ON_BUTTON, "one handler per method");
 

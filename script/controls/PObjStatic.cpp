@@ -36,9 +36,9 @@ bool SetEdge(P& self, ArgCell* args, void** result)
     return true;
 }
 
-// The background picture's draw mode is not built yet: its rows do nothing.
 const PControlMember<P> kHandlers[] = {
-    nullptr, nullptr, GetBackColorMember<P>, nullptr, SetBackColorMember<P>, SetBackImageMember<P>, nullptr, SetEdge,
+    nullptr, nullptr, GetBackColorMember<P>, GetBackImageDrawMember<P>, SetBackColorMember<P>, SetBackImageMember<P>,
+    SetBackImageDrawMember<P>, SetEdge,
 };
 static_assert(sizeof(kHandlers) / sizeof(kHandlers[0]) == P::MEMBER_COUNT, "one handler per method");
 

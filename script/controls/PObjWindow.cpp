@@ -53,9 +53,18 @@ bool SetBackImage(PObjWindow& self, ArgCell* args, void** result)
     return windowmembers::SetBackImage(self, *self.GetWindow(), args, result);
 }
 
-// The background picture's draw mode is not built yet: its rows do nothing.
+bool GetBackImageDraw(PObjWindow& self, ArgCell* args, void** result)
+{
+    return windowmembers::GetBackImageDraw(self, *self.GetWindow(), args, result);
+}
+
+bool SetBackImageDraw(PObjWindow& self, ArgCell* args, void** result)
+{
+    return windowmembers::SetBackImageDraw(self, *self.GetWindow(), args, result);
+}
+
 const PControlMember<PObjWindow> kHandlers[] = {
-    nullptr, nullptr, GetBackColor, nullptr, SetBackColor, SetBackImage, nullptr,
+    nullptr, nullptr, GetBackColor, GetBackImageDraw, SetBackColor, SetBackImage, SetBackImageDraw,
 };
 
 SWnd* MakeWindow()

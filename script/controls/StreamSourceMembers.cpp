@@ -23,11 +23,17 @@ bool LoadPathMember(PObject& self, SWnd& window, ArgCell* args, void** result, P
 
 bool LoadResourceMember(PObject& self, SWnd& window, ArgCell* args, void** result, PStreamUse use)
 {
+    return LoadResourceOfKind(self, window, args, result, use, RESOURCE_TEXT);
+}
+
+bool LoadResourceOfKind(PObject& self, SWnd& window, ArgCell* args, void** result, PStreamUse use, int kind)
+{
     const char* name = PObject::GetArgString(args, 0);
-    if (!self.GetApp()->HasResource(name, RESOURCE_TEXT))
+    if (!self.GetApp()->HasResource(name, kind))
         return CheckFailed(&self, CHECK_RESOURCE, RUN_ERROR_NO_RESOURCE, 0);
     SFileMem stream;
-    if (!self.GetApp()->LoadResource(&stream, name, RESOURCE_TEXT))
+    if (!self.GetApp()->LoadResource(&stream, name, kind))
         return true;
+    stream.Begin();
     return PObject::ReturnBool(result, use(window, &stream));
 }

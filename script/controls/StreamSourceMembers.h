@@ -15,3 +15,5 @@ typedef bool (*PStreamUse)(SWnd& window, SFile* stream);
 bool LoadFileMember(PObject& self, SWnd& window, ArgCell* args, void** result, PStreamUse use);
 bool LoadPathMember(PObject& self, SWnd& window, ArgCell* args, void** result, PStreamUse use);
 bool LoadResourceMember(PObject& self, SWnd& window, ArgCell* args, void** result, PStreamUse use);
+// The same for a resource of another kind (PApp's RESOURCE_*).
+bool LoadResourceOfKind(PObject& self, SWnd& window, ArgCell* args, void** result, PStreamUse use, int kind);

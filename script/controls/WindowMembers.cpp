@@ -1,5 +1,7 @@
 #include "WindowMembers.h"
 
+#include <climits>
+
 #include "ControlClassSupport.h"
 #include "PObjColor.h"
 #include "StyleText.h"
@@ -387,11 +389,25 @@ bool SetBackColor(PObject& self, SWnd& window, ArgCell* args, void** result)
     return true;
 }
 
+// No Image (or one without a picture) removes the background picture, also
+// one that a dialog file gave; the draw mode stays for the next one.
 bool SetBackImage(PObject& self, SWnd& window, ArgCell* args, void** result)
 {
-    SImage* picture = PictureArg(args, 0);
-    if (picture)
-        window.SetBackgroundImage(picture, -1, nullptr, SDK_COLOR_NONE, true);
+    window.SetBackgroundImage(PictureArg(args, 0), -1, nullptr, SDK_COLOR_NONE, true);
+    return true;
+}
+
+bool GetBackImageDraw(PObject& self, SWnd& window, ArgCell* args, void** result)
+{
+    return PObject::ReturnInt(result, window.GetBackImageDraw());
+}
+
+// A mode outside the DRAW_* range draws as DRAW_TOPLEFT and reads back 0.
+bool SetBackImageDraw(PObject& self, SWnd& window, ArgCell* args, void** result)
+{
+    int64_t mode = PObject::GetArgInt(args, 0);
+    window.SetBackImageDraw(mode < 0 || mode > INT_MAX ? 0 : (int)mode);
+    window.Redraw(RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     return true;
 }
 

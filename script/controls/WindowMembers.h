@@ -66,6 +66,8 @@ bool SetBackColor(PObject& self, SWnd& window, ArgCell* args, void** result);
 // A copy of the Image's picture becomes the background, drawn in the
 // window's current mode, with no key colour.
 bool SetBackImage(PObject& self, SWnd& window, ArgCell* args, void** result);
+bool GetBackImageDraw(PObject& self, SWnd& window, ArgCell* args, void** result);
+bool SetBackImageDraw(PObject& self, SWnd& window, ArgCell* args, void** result);
 
 }  // namespace windowmembers
 

@@ -58,6 +58,9 @@
 #include "PObjLcd.h"
 #include "PObjLevel.h"
 #include "PObjList.h"
+#include "PObjExList.h"
+#include "PObjRichEdit.h"
+#include "PObjTab.h"
 #include "PObjPanel.h"
 #include "PObjProgress.h"
 #include "PObjProperty.h"
@@ -150,7 +153,7 @@ const PBuiltinClass kBuiltinClasses[] = {
     {"Versetta",     0x02565253, 10,  5, true , false, PObjVersetta::NewInstance, nullptr, PObjVersetta::GetMembers(), PObjVersetta::GetMemberCount()},  // 64 VRS
     {"Combo",        0x02434258, 10,  6, true , false, PObjCombo::NewInstance, nullptr, PObjCombo::GetMembers(), PObjCombo::GetMemberCount()},  // 65 CBX
     {"Edit",         0x02454454, 10,  7, true , false, PObjEdit::NewInstance, nullptr, PObjEdit::GetMembers(), PObjEdit::GetMemberCount()},  // 66 EDT
-    {"ExList",       0x02454C49, 10,  8, true , false, nullptr, nullptr, nullptr, 0},  // 67 ELI
+    {"ExList",       0x02454C49, 10,  8, true , false, PObjExList::NewInstance, PObjExList::DefineConstants, PObjExList::GetMembers(), PObjExList::GetMemberCount()},  // 67 ELI
     {"Flash",        0x02535746, 10,  9, true , false, PObjFlash::NewInstance, nullptr, PObjFlash::GetMembers(), PObjFlash::GetMemberCount()},  // 68 SWF
     {"Group",        0x02475250, 10, 10, true , false, PObjGroup::NewInstance, nullptr, PObjGroup::GetMembers(), PObjGroup::GetMemberCount()},  // 69 GRP
     {"Gui",          0x02475549, 10, 11, true , false, PObjGui::NewInstance, PObjGui::DefineConstants, PObjGui::GetMembers(), PObjGui::GetMemberCount()},  // 70 GUI
@@ -163,13 +166,13 @@ const PBuiltinClass kBuiltinClasses[] = {
     {"Progress",     0x02505247, 10, 20, true , false, PObjProgress::NewInstance, nullptr, PObjProgress::GetMembers(), PObjProgress::GetMemberCount()},  // 77 PRG
     {"Property",     0x02505254, 10, 21, true , false, PObjProperty::NewInstance, PObjProperty::DefineConstants, PObjProperty::GetMembers(), PObjProperty::GetMemberCount()},  // 78 PRT
     {"Radio",        0x02524144, 10, 22, true , false, PObjRadio::NewInstance, nullptr, PObjRadio::GetMembers(), PObjRadio::GetMemberCount()},  // 79 RAD
-    {"RichEdit",     0x02524544, 10, 23, true , false, nullptr, nullptr, nullptr, 0},  // 80 RED
+    {"RichEdit",     0x02524544, 10, 23, true , false, PObjRichEdit::NewInstance, nullptr, PObjRichEdit::GetMembers(), PObjRichEdit::GetMemberCount()},  // 80 RED
     {"Scroll",       0x02534352, 10, 24, true , false, PObjScroll::NewInstance, nullptr, PObjScroll::GetMembers(), PObjScroll::GetMemberCount()},  // 81 SCR
     {"Slider",       0x02534C44, 10, 25, true , false, PObjSlider::NewInstance, nullptr, PObjSlider::GetMembers(), PObjSlider::GetMemberCount()},  // 82 SLD
     {"Splitter",     0x02535054, 10, 26, true , false, PObjSplitter::NewInstance, nullptr, PObjSplitter::GetMembers(), PObjSplitter::GetMemberCount()},  // 83 SPT
     {"Spread",       0x02535052, 10, 27, true , false, nullptr, nullptr, nullptr, 0},  // 84 SPR
     {"Static",       0x02535443, 10, 28, true , false, PObjStatic::NewInstance, nullptr, PObjStatic::GetMembers(), PObjStatic::GetMemberCount()},  // 85 STC
-    {"Tab",          0x02544142, 10, 29, true , false, nullptr, nullptr, nullptr, 0},  // 86 TAB
+    {"Tab",          0x02544142, 10, 29, true , false, PObjTab::NewInstance, nullptr, PObjTab::GetMembers(), PObjTab::GetMemberCount()},  // 86 TAB
     {"TabDoc",       0x02544443, 10, 30, true , false, PObjTabDoc::NewInstance, nullptr, PObjTabDoc::GetMembers(), PObjTabDoc::GetMemberCount()},  // 87 TDC
     {"ToolBar",      0x02544F42, 10, 31, true , false, PObjToolBar::NewInstance, nullptr, PObjToolBar::GetMembers(), PObjToolBar::GetMemberCount()},  // 88 TOB
     {"Tree",         0x02545245, 10, 32, true , false, PObjTree::NewInstance, nullptr, PObjTree::GetMembers(), PObjTree::GetMemberCount()},  // 89 TRE

@@ -37,6 +37,11 @@ HFONT FontArg(const ArgCell* args, int i)
     return font ? font->GetHandle() : nullptr;
 }
 
+PObjFont* FontObjectArg(const ArgCell* args, int i)
+{
+    return ArgAs<PObjFont>(args, i, TYPE_FONT);
+}
+
 HCURSOR CursorArg(const ArgCell* args, int i)
 {
     PObjCursor* cursor = ArgAs<PObjCursor>(args, i, TYPE_CURSOR);

@@ -73,6 +73,10 @@ PObjImage* ImageArg(const ArgCell* args, int i);
 SImage* PictureArg(const ArgCell* args, int i);
 HIMAGELIST ImageListArg(const ArgCell* args, int i);
 HFONT FontArg(const ArgCell* args, int i);
+// The Font argument i itself (null when there is none), for members that
+// read or make its face, size and style.
+class PObjFont;
+PObjFont* FontObjectArg(const ArgCell* args, int i);
 HCURSOR CursorArg(const ArgCell* args, int i);
 
 // The window of the Dialog argument i, null when there is none or when the

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "SExListCtrl.h"
 #include "SListCtrl.h"
 #include "SMenu.h"
 #include "SThreadWindows.h"
@@ -44,6 +45,13 @@ void DropListFromWindow(SWnd* window, HIMAGELIST list)
     if (SToolBarCtrl* bar = dynamic_cast<SToolBarCtrl*>(window)) {
         if (bar->GetImageList() == list)
             bar->SetImageList(nullptr);
+        return;
+    }
+    if (SExListCtrl* view = dynamic_cast<SExListCtrl*>(window)) {
+        for (bool small : {false, true}) {
+            if (view->GetImageList(small) == list)
+                view->SetImageList(nullptr, small);
+        }
         return;
     }
     if (SListCtrl* items = dynamic_cast<SListCtrl*>(window)) {

@@ -6,6 +6,7 @@
 
 #include "ColorValue.h"
 #include "ControlCatalogue.h"
+#include "SBinaryCtrl.h"
 #include "SBrowserCtrl.h"
 #include "SButtonCtrl.h"
 #include "SComboCtrl.h"
@@ -283,6 +284,13 @@ void ApplyList(const KindContext& c)
     AddLinesAndItems(c, "LIST_FILE", "LIST_CONTENT", AddListItem);
 }
 
+void ApplyBinary(const KindContext& c)
+{
+    SFileMem file;
+    if (ReadFileEntry(c, "BINARY_FILE", &file))
+        static_cast<SBinaryCtrl*>(c.window)->LoadFile(&file);
+}
+
 // Images named in the text are read while the window is created.
 void PrepareMedia(const KindContext& c) { static_cast<SMediaCtrl*>(c.window)->SetResource(c.resources); }
 
@@ -302,10 +310,14 @@ void ApplyMedia(const KindContext& c)
     media->EnableTrimming(r->GetBoolProperty("MEDIA_TRIMMING"));
     media->EnableTags(r->GetBoolProperty("MEDIA_TAGS"));
     media->SetHoverTracking(r->GetBoolProperty("MEDIA_BUTTON"));
+    media->SetSkinSelected(r->GetBoolProperty("MEDIA_CHECKED"));
     media->SetMargins(r->GetIntProperty("MEDIA_LEFTMARGIN"), r->GetIntProperty("MEDIA_TOPMARGIN"),
                       r->GetIntProperty("MEDIA_RIGHTMARGIN"), r->GetIntProperty("MEDIA_BOTTOMMARGIN"));
     ApplyText(c, "MEDIA_TEXT");
     ApplyBackgroundImage(media, c.resources, r, "MEDIA_IMAGEDRAWMODE", "MEDIA_IMAGE", r->GetBoolProperty("MEDIA_SHAPE"));
+    media->LoadSkinImages(c.resources, r->GetProperty("MEDIA_BUTTONOVER").GetBuffer(),
+                          r->GetProperty("MEDIA_BUTTONPUSH").GetBuffer(), r->GetProperty("MEDIA_BUTTONCHECK").GetBuffer(),
+                          r->GetProperty("MEDIA_BUTTONDISABLED").GetBuffer());
     if (!c.live)
         return;
     // Either sign scrolls towards the left and the top.
@@ -542,7 +554,7 @@ void ApplyWindow(const KindContext& c)
 
 const FactoryKind kFactoryKinds[KIND_COUNT] = {
     {KIND_DIALOG, SCT_PLAIN, nullptr, nullptr, 0, false, nullptr, nullptr},
-    {KIND_BINARY, SCT_PLAIN, Make<SWnd>, CreatePlain, 0, false, nullptr, ApplyBackColor},
+    {KIND_BINARY, SCT_BINARY, Make<SBinaryCtrl>, CreatePlain, 0, false, nullptr, ApplyBinary},
     {KIND_BROWSER, SCT_BROWSER, Make<SBrowserCtrl>, CreateAs<SBrowserCtrl>, 0, false, nullptr, ApplyBrowser},
     {KIND_BUTTON, SCT_BUTTON, Make<SButtonCtrl>, CreateAs<SButtonCtrl>, 0, true, nullptr, ApplyBackColor},
     {KIND_CHECK, SCT_CHECK, Make<SCheckCtrl>, CreateAs<SCheckCtrl>, 0, true, nullptr, ApplyCheck},

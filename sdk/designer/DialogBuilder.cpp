@@ -10,6 +10,7 @@
 #include "SResourceEntries.h"
 #include "SStringParser.h"
 #include "STabCtrl.h"
+#include "SdkInstance.h"
 
 namespace {
 
@@ -202,8 +203,10 @@ bool BuildFrom(SDialog* dialog, const SDialogEditor& document, HWND parent, bool
     bool layered = r->GetBoolProperty("DIALOG_LAYER");
     DWORD style = WindowStyle(r, popup, parent, layered);
     DWORD exStyle = layered ? r->ExStyle & ~kEdgeExBits : r->ExStyle;
+    // The SDK's window classes belong to the module that started it, which
+    // inside a plug-in module is not the process's program.
     if (!dialog->Create(style, r->Caption.GetBuffer(), exStyle, nullptr, parent, nullptr, creationParameter,
-                        GetModuleHandleA(nullptr), r->GetBoolProperty("DIALOG_NOCLOSE")))
+                        GetInstanceHandle(), r->GetBoolProperty("DIALOG_NOCLOSE")))
         return false;
     dialog->SetClientSize(r->Width, r->Height);
     dialog->Center(parent != nullptr);

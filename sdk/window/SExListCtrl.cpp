@@ -8,7 +8,9 @@
 
 namespace {
 
-const int kItemTextLimit = 512;
+// The first buffer of an item text; longer texts are read again into a
+// buffer that grows until the whole text fits.
+const int kItemTextStart = 512;
 const int kColumnTextLimit = 1024;
 
 // The sort compares texts read before it starts: the list view moves its
@@ -42,19 +44,22 @@ const char* TextOf(const SString& text)
     return text.GetBuffer() ? text.GetBuffer() : "";
 }
 
-// Numbers never compare equal: the second is taken as the larger one then.
-// The parameters are the items' positions before the sort.
+// The parameters are the items' positions before the sort. Equal numbers
+// compare by those positions in either direction, so they keep their order.
 int CALLBACK CompareItems(LPARAM first, LPARAM second, LPARAM contextParam)
 {
     const SortContext* context = reinterpret_cast<const SortContext*>(contextParam);
     size_t a = static_cast<size_t>(first), b = static_cast<size_t>(second);
     int result;
-    if (context->numeric)
-        result = context->numbers[b] >= context->numbers[a] ? -1 : 1;
-    else if (context->caseSensitive)
+    if (context->numeric) {
+        if (context->numbers[a] == context->numbers[b])
+            return a < b ? -1 : (a > b ? 1 : 0);
+        result = context->numbers[a] < context->numbers[b] ? -1 : 1;
+    } else if (context->caseSensitive) {
         result = Sign(strcmp(TextOf(context->texts[a]), TextOf(context->texts[b])));
-    else
+    } else {
         result = Sign(_stricmp(TextOf(context->texts[a]), TextOf(context->texts[b])));
+    }
     return context->ascending ? result : -result;
 }
 
@@ -115,6 +120,11 @@ COLORREF SExListCtrl::GetTextColor() const
 void SExListCtrl::SetImageList(HIMAGELIST images, bool small)
 {
     SendMessage(LVM_SETIMAGELIST, small ? LVSIL_SMALL : LVSIL_NORMAL, reinterpret_cast<LPARAM>(images));
+}
+
+HIMAGELIST SExListCtrl::GetImageList(bool small) const
+{
+    return reinterpret_cast<HIMAGELIST>(SendMessage(LVM_GETIMAGELIST, small ? LVSIL_SMALL : LVSIL_NORMAL, 0));
 }
 
 void SExListCtrl::SetListFont(HFONT font)
@@ -238,18 +248,27 @@ bool SExListCtrl::SetItemText(int item, int column, const char* text)
     return SendMessage(LVM_SETITEMTEXTA, item, reinterpret_cast<LPARAM>(&entry)) != 0;
 }
 
+// The view answers how many characters it copied; a text that filled the
+// buffer may have been cut, so it is read again into a larger one.
 SString SExListCtrl::GetItemText(int item, int column) const
 {
-    char buffer[kItemTextLimit] = "";
-    LVITEMA entry = {};
-    entry.iSubItem = column;
-    entry.pszText = buffer;
-    entry.cchTextMax = kItemTextLimit;
-    LRESULT length = SendMessage(LVM_GETITEMTEXTA, item, reinterpret_cast<LPARAM>(&entry));
-    if (length <= 0)
-        return SString();
-    buffer[kItemTextLimit - 1] = 0;
-    return SString(buffer);
+    std::vector<char> buffer;
+    for (size_t size = kItemTextStart; size <= 0x40000000; size *= 2) {
+        buffer.assign(size, 0);
+        LVITEMA entry = {};
+        entry.iSubItem = column;
+        entry.pszText = buffer.data();
+        entry.cchTextMax = static_cast<int>(size);
+        LRESULT length = SendMessage(LVM_GETITEMTEXTA, item, reinterpret_cast<LPARAM>(&entry));
+        if (length <= 0)
+            return SString();
+        if (static_cast<size_t>(length) < size - 1) {
+            SString text;
+            text.Set(buffer.data(), static_cast<int>(length));
+            return text;
+        }
+    }
+    return SString();
 }
 
 bool SExListCtrl::SetItemFields(int item, UINT mask, int image, LPARAM value)
@@ -297,12 +316,17 @@ int SExListCtrl::GetStringWidth(const char* text) const
     return static_cast<int>(SendMessage(LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(text ? text : "")));
 }
 
-void SExListCtrl::EditLabel(int item)
+bool SExListCtrl::EditLabel(int item)
 {
     if (!IsItem(item))
-        return;
+        return false;
     SetFocus();
-    SendMessage(LVM_EDITLABELA, item, 0);
+    return SendMessage(LVM_EDITLABELA, item, 0) != 0;
+}
+
+int SExListCtrl::GetNextItem(int item) const
+{
+    return static_cast<int>(SendMessage(LVM_GETNEXTITEM, item, LVNI_ALL));
 }
 
 // ---------------------------------------------------------------- selection
@@ -453,13 +477,15 @@ int SExListCtrl::HitTest(int x, int y, UINT* flags) const
     return item;
 }
 
-int SExListCtrl::SubItemHitTest(int x, int y, UINT* flags) const
+int SExListCtrl::SubItemHitTest(int x, int y, UINT* flags, int* column) const
 {
     LVHITTESTINFO hit = {};
     hit.pt = {x, y};
     int item = static_cast<int>(SendMessage(LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
     if (flags)
         *flags = hit.flags;
+    if (column)
+        *column = item >= 0 ? hit.iSubItem : -1;
     return item;
 }
 

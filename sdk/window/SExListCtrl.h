@@ -24,6 +24,7 @@ public:
     bool SetTextColor(COLORREF color);
     COLORREF GetTextColor() const;
     void SetImageList(HIMAGELIST images, bool small);
+    HIMAGELIST GetImageList(bool small) const;
     // The list owns the font from here on.
     void SetListFont(HFONT font);
 
@@ -51,7 +52,10 @@ public:
     bool SetItemData(int item, LPARAM value);
     LPARAM GetItemData(int item) const;
     int GetStringWidth(const char* text) const;
-    void EditLabel(int item);
+    // True when the view made its edit field for the item.
+    bool EditLabel(int item);
+    // The item after item in index order (-1: the first); -1 after the last.
+    int GetNextItem(int item) const;
 
     // Selection.
     void SetSelection(int item);
@@ -72,7 +76,8 @@ public:
     int GetTopIndex() const;
     POINT GetItemPosition(int item) const;
     int HitTest(int x, int y, UINT* flags) const;
-    int SubItemHitTest(int x, int y, UINT* flags) const;
+    // The item under the point; column (when given) receives its column.
+    int SubItemHitTest(int x, int y, UINT* flags, int* column = nullptr) const;
     bool GetItemRect(int item, int part, RECT* rect) const;
     bool GetSubItemRect(int item, int column, int part, RECT* rect) const;
     void SetIconSpacing(int width, int height);

@@ -8,6 +8,9 @@
 #include "FontFunctions.h"
 #include "SEditCtrl.h"
 #include "SFile.h"
+#include "SFileMem.h"
+#include "SFilePath.h"
+#include "SFileSave.h"
 
 namespace {
 
@@ -54,14 +57,42 @@ bool SRichEditCtrl::Clear()
     return true;
 }
 
+// The source is read whole before the control sees it: a stream that fails
+// half-way would otherwise leave the old text gone and half a new one.
 bool SRichEditCtrl::Load(SFile* stream, bool rtf)
 {
-    if (!stream)
+    if (!stream || !stream->IsOpen())
         return false;
+    int remaining = stream->GetRemainingSize();
+    if (remaining < 0)
+        return false;
+    SFileMem memory;
+    memory.New(remaining);
+    if (remaining > 0 && stream->ReadBytes(memory.GetData(), remaining) != remaining)
+        return false;
+    memory.Begin();
     SetText("");
-    EDITSTREAM transfer = {reinterpret_cast<DWORD_PTR>(stream), 0, ReadFromStream};
+    EDITSTREAM transfer = {reinterpret_cast<DWORD_PTR>(&memory), 0, ReadFromStream};
     SendMessage(EM_STREAMIN, rtf ? SF_RTF : SF_TEXT, reinterpret_cast<LPARAM>(&transfer));
     return true;
+}
+
+bool SRichEditCtrl::LoadPath(const char* path, bool rtf)
+{
+    SFilePath file;
+    if (!path || !file.Open(path, false, false, true, true))
+        return false;
+    return Load(&file, rtf);
+}
+
+bool SRichEditCtrl::SavePath(const char* path, bool rtf)
+{
+    if (!path)
+        return false;
+    SFileSave out(path);
+    if (!out.IsOpen() || !Save(&out, rtf))
+        return false;
+    return out.Commit();
 }
 
 bool SRichEditCtrl::Save(SFile* stream, bool rtf)
@@ -116,6 +147,8 @@ int SRichEditCtrl::GetSelLength() const
     return end - start;
 }
 
+// The request names the buffer's size, NUL included, so the control never
+// writes past it whatever its line breaks become.
 SString SRichEditCtrl::GetSelText() const
 {
     int start, end;
@@ -123,9 +156,15 @@ SString SRichEditCtrl::GetSelText() const
     SString text;
     if (end <= start)
         return text;
-    text.Resize(end - start, false);
-    LRESULT got = SendMessage(EM_GETSELTEXT, 0, reinterpret_cast<LPARAM>(text.GetBuffer()));
-    text.Resize(got > 0 && got <= end - start ? static_cast<int>(got) : 0, true);
+    int size = (end - start) * 2 + 1;
+    text.Resize(size, false);
+    GETTEXTEX request = {};
+    request.cb = static_cast<DWORD>(size);
+    request.flags = GT_SELECTION;
+    request.codepage = CP_ACP;
+    LRESULT got = SendMessage(EM_GETTEXTEX, reinterpret_cast<WPARAM>(&request),
+                              reinterpret_cast<LPARAM>(text.GetBuffer()));
+    text.Resize(got > 0 && got < size ? static_cast<int>(got) : 0, true);
     return text;
 }
 
@@ -136,6 +175,8 @@ void SRichEditCtrl::ReplaceSel(const char* text)
 
 bool SRichEditCtrl::CopySel()
 {
+    if (GetSelLength() <= 0)
+        return false;
     return PutClipboardText(GetSelText().GetBuffer());
 }
 
@@ -150,6 +191,16 @@ bool SRichEditCtrl::CutSel()
 void SRichEditCtrl::PasteSel()
 {
     ReplaceSel(GetClipboardText().GetBuffer());
+}
+
+void SRichEditCtrl::Undo()
+{
+    SendMessage(EM_UNDO, 0, 0);
+}
+
+void SRichEditCtrl::Redo()
+{
+    SendMessage(EM_REDO, 0, 0);
 }
 
 bool SRichEditCtrl::SetSelFormat(const char* face, int effects, double size, COLORREF color)
@@ -177,13 +228,15 @@ bool SRichEditCtrl::SetSelFormat(const char* face, int effects, double size, COL
     return SendMessage(EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format)) != 0;
 }
 
-void SRichEditCtrl::GetSelFormat(LOGFONTA* font) const
+void SRichEditCtrl::GetSelFormat(LOGFONTA* font, COLORREF* color) const
 {
     CHARFORMATA format = {};
     format.cbSize = sizeof(format);
     format.dwMask = CFM_FACE | CFM_SIZE | CFM_COLOR | kEffectsMask;
     SendMessage(EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
     format.szFaceName[LF_FACESIZE - 1] = 0;
+    if (color)
+        *color = format.crTextColor;
     MakeLogFont(static_cast<int>(format.dwEffects & 0xF), font, format.szFaceName, format.yHeight / 20.0);
 }
 

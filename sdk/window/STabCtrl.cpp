@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "ControlSupport.h"
+#include "SThreadWindows.h"
 
 namespace {
 
@@ -133,18 +134,42 @@ bool STabCtrl::GetDisplayRect(RECT* rect) const
 void STabCtrl::DeleteAllItems()
 {
     SendMessage(TCM_DELETEALLITEMS, 0, 0);
+    ClearPages();
+}
+
+void STabCtrl::ClearPages()
+{
     m_pages.RemoveAll();
+    m_pageHandles.RemoveAll();
     m_pageTabs.RemoveAll();
+}
+
+// A registered object may have been deleted since (its script object
+// destroyed it, or its dialog ended): only a handle that the thread's window
+// table still maps to the same object proves it alive. The pointer itself is
+// never followed before that check.
+void STabCtrl::DropDeadPages()
+{
+    for (int i = m_pages.GetCount() - 1; i >= 0; i--) {
+        HWND handle = m_pageHandles.Get(i);
+        if (handle && FindWindowObject(handle) == m_pages.Get(i))
+            continue;
+        m_pages.Remove(i);
+        m_pageHandles.Remove(i);
+        m_pageTabs.Remove(i);
+    }
 }
 
 bool STabCtrl::AttachWindow(SWnd* window, int tab)
 {
-    if (!window || !IsTab(tab))
+    if (!window || !window->GetHandle() || !IsTab(tab))
         return false;
+    DropDeadPages();
     int entry = m_pages.Find(window);
     if (entry >= 0 && m_pageTabs.Get(entry) == tab)
         return false;
     m_pages.Add(window);
+    m_pageHandles.Add(window->GetHandle());
     m_pageTabs.Add(tab);
     return true;
 }
@@ -153,34 +178,33 @@ bool STabCtrl::DetachWindow(SWnd* window, int tab)
 {
     if (!window || !IsTab(tab))
         return false;
+    DropDeadPages();
     int entry = m_pages.Find(window);
     if (entry < 0 || m_pageTabs.Get(entry) != tab)
         return false;
     m_pages.Remove(entry);
+    m_pageHandles.Remove(entry);
     m_pageTabs.Remove(entry);
     return true;
 }
 
 void STabCtrl::ShowPages(int tab)
 {
+    DropDeadPages();
     if (m_pages.GetCount() == 0 || !IsTab(tab))
         return;
+    for (int i = 0; i < m_pages.GetCount(); i++)
+        m_pages.Get(i)->ShowWindow(SW_HIDE);
     for (int i = 0; i < m_pages.GetCount(); i++) {
-        if (m_pages.Get(i)->GetHandle())
-            m_pages.Get(i)->ShowWindow(SW_HIDE);
-    }
-    for (int i = 0; i < m_pages.GetCount(); i++) {
-        if (m_pageTabs.Get(i) == tab && m_pages.Get(i)->GetHandle())
+        if (m_pageTabs.Get(i) == tab)
             m_pages.Get(i)->ShowWindow(SW_SHOW);
     }
 }
 
 LRESULT STabCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg == SWM_CREATED) {
-        m_pages.RemoveAll();
-        m_pageTabs.RemoveAll();
-    }
+    if (msg == SWM_CREATED)
+        ClearPages();
     ForwardMouseMessage(this, SCM_TAB, msg, lParam);
     return SWnd::OnMessage(msg, wParam, lParam);
 }

@@ -1,6 +1,7 @@
 // STabCtrl: the common-controls tab control with page windows attached to
 // tabs: whenever the selection changes, the pages of the selected tab are
-// shown and all others hidden. The page windows stay their owners'.
+// shown and all others hidden. The page windows stay their owners': a page
+// whose window object was deleted meanwhile is dropped, never touched.
 #pragma once
 
 #include <windows.h>
@@ -36,7 +37,12 @@ public:
 private:
     bool IsTab(int index) const { return index >= 0 && index < GetItemCount(); }
     bool FindTool(int index, TOOLINFOA* tool, char* text) const;
+    void DropDeadPages();
+    void ClearPages();
 
+    // One registration per index: the window object, the handle it had when
+    // it was registered, and the tab.
     SArray<SWnd*> m_pages;
+    SArray<HWND> m_pageHandles;
     SArray<int> m_pageTabs;
 };

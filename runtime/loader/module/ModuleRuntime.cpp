@@ -7,6 +7,7 @@
 #include <string.h>
 #include <wchar.h>
 
+#include "DialogBuilder.h"
 #include "LoadBuiltProject.h"
 #include "ModuleInterface.h"
 #include "PApp.h"
@@ -400,6 +401,8 @@ bool Mivoka_Init()
         return false;
     if (!g_context->sdkStarted) {
         InitSdk(g_instance, SW_SHOW, true, true, true);
+        // The module's Dialog objects load dialog files.
+        InstallDialogBuilder();
         g_context->sdkStarted = true;
     }
     SDisk disk;

@@ -39,7 +39,8 @@ bool ReadImage(const std::string& path, SFileMem* image)
 
 }  // namespace
 
-std::string BuildModule(const std::string& path, const char* program, const char* pokName, bool control)
+std::string BuildModule(const std::string& path, const char* program, const char* pokName, bool control,
+                        const std::vector<std::string>& entries)
 {
     std::string folder = testpaths::TempDir() + program + "\\";
     if (!roundtrip::CopyProject(ProgramFolder(program), folder))
@@ -62,6 +63,10 @@ std::string BuildModule(const std::string& path, const char* program, const char
         return "the program block is not written";
     SResource resources;
     resources.SetFolder((folder + "res").c_str());
+    for (const std::string& entry : entries) {
+        if (!resources.AddEntry(entry.c_str()))
+            return "no resource " + entry;
+    }
     key.Begin();
     if (!resources.SetKey(&key) || !resources.WritePackage(&package, false, "source\\"))
         return "the resource package is not written";

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace modulefixtures {
 
@@ -15,9 +16,10 @@ std::string ModulePath(const char* name);
 #if MIVOKA_DIAGNOSTIC
 
 // Builds the fixture program into a module named "Pok_" + pokName at path;
-// control marks its class as a control. An empty text on success, else
-// what failed.
-std::string BuildModule(const std::string& path, const char* program, const char* pokName, bool control);
+// control marks its class as a control; entries (paths under res\) go
+// into its resource package. An empty text on success, else what failed.
+std::string BuildModule(const std::string& path, const char* program, const char* pokName, bool control,
+                        const std::vector<std::string>& entries = {});
 // The module runtime with the tail appended: a module whose header is
 // damaged.
 std::string WriteDamagedModule(const std::string& path, const std::string& tail);

@@ -7,6 +7,9 @@
 #include "PObjCheck.h"
 #include "PObjCombo.h"
 #include "PObjEdit.h"
+#include "PObjExList.h"
+#include "PObjRichEdit.h"
+#include "PObjTab.h"
 #include "PObjGroup.h"
 #include "PObjGui.h"
 #include "PObjLabel.h"
@@ -69,6 +72,9 @@ TEST(ClassMemberRows, NamedRowsHoldTheirMembers)
         Rows<PObjSplitter>("Splitter", -1, -1, "SetRowHeight"),
         Rows<PObjVersetta>("Versetta", PObjVersetta::ON_FOCUS, PObjVersetta::ON_MOUSE_MOVE, "OnMouseMove"),
         Rows<PObjProperty>("Property", PObjProperty::ON_FOCUS, PObjProperty::ON_MOUSE_MOVE, "OnMouseMove"),
+        Rows<PObjExList>("ExList", PObjExList::ON_FOCUS, PObjExList::ON_MOUSE_MOVE, "OnSelectItem"),
+        Rows<PObjTab>("Tab", PObjTab::ON_FOCUS, PObjTab::ON_MOUSE_MOVE, "OnSelectItem"),
+        Rows<PObjRichEdit>("RichEdit", PObjRichEdit::ON_FOCUS, PObjRichEdit::ON_MOUSE_MOVE, "OnMouseMove"),
     };
     for (const ClassRows& c : classes) {
         EXPECT_STREQ("Create", c.rows[c.create].name) << c.cls;
@@ -116,6 +122,12 @@ TEST(ClassMemberRows, NotifiedEventsHoldTheirNames)
         {PObjVersetta::GetMembers(), 72, "Undo"},         {PObjVersetta::GetMembers(), 76, "OnChange"},
         {PObjVersetta::GetMembers(), 78, "OnDrawKeyword"},
         {PObjProperty::GetMembers(), 25, "OnButton"},     {PObjProperty::GetMembers(), 26, "OnEditingItem"},
+        {PObjExList::GetMembers(), 47, "OnBeginEditItem"}, {PObjExList::GetMembers(), 48, "OnButton"},
+        {PObjExList::GetMembers(), 49, "OnCancelEditItem"}, {PObjExList::GetMembers(), 50, "OnEndEditItem"},
+        {PObjExList::GetMembers(), 52, "OnKey"},           {PObjExList::GetMembers(), 56, "OnSelectColumn"},
+        {PObjExList::GetMembers(), 57, "OnSelectItem"},    {PObjTab::GetMembers(), 15, "OnButton"},
+        {PObjTab::GetMembers(), 20, "OnSelectItem"},       {PObjRichEdit::GetMembers(), 24, "OnButton"},
+        {PObjRichEdit::GetMembers(), 25, "OnChange"},
     };
     for (const Case& c : cases)
         EXPECT_STREQ(c.name, c.rows[c.row].name) << "row " << c.row;

@@ -32,6 +32,7 @@
 #include "SLcdCtrl.h"
 #include "SLevelCtrl.h"
 #include "SMediaCtrl.h"
+#include "SBinaryCtrl.h"
 #include "SSplitterCtrl.h"
 #include "SStaticCtrl.h"
 #include "STabCtrl.h"
@@ -443,6 +444,54 @@ TEST_F(BuilderTest, BackgroundPicturesOfTheDialogAndItsControls)
     ASSERT_TRUE(BuildDialog(nullptr, 0, &memory, &plain, nullptr, true, nullptr, nullptr, nullptr, nullptr, false));
     EXPECT_FALSE(plain.GetBackgroundImage()->HasImage()) << "no resources, no picture";
     EXPECT_EQ(BackgroundAt(&plain, 150, 150), RGB(0, 0, 255));
+}
+
+// A binary file in the package fills the viewer; a checked media button
+// shows its checked skin, not its picture or the other skins.
+TEST_F(BuilderTest, BinaryFileAndMediaSkinsComeFromThePackage)
+{
+    package.Put("data.bin", std::string(100, 'x'));
+    package.Put("back.png", SolidPicture(RGB(0, 0, 255)));
+    package.Put("over.png", SolidPicture(RGB(255, 0, 0)));
+    package.Put("push.png", SolidPicture(RGB(255, 255, 0)));
+    package.Put("check.png", SolidPicture(RGB(0, 255, 0)));
+    package.Put("off.png", SolidPicture(RGB(128, 128, 128)));
+    std::string text = Lines({"MIVOKA DIALOG 1.0.0.0", "", "[DIALOG]", "POSITION=0 0 300 200", "STYLE=WS_VISIBLE ", "",
+                              "[BINARY]", "ID=1", "POSITION=0 0 200 100", "STYLE=WS_VISIBLE ",
+                              "BINARY_FILE=data.bin", "",
+                              "[BINARY]", "ID=2", "POSITION=0 100 200 50", "STYLE=WS_VISIBLE ",
+                              "BINARY_FILE=missing.bin", "",
+                              "[MEDIA]", "ID=3", "POSITION=200 0 40 20", "STYLE=WS_VISIBLE ", "MEDIA_BUTTON=1",
+                              "MEDIA_CHECKED=1", "MEDIA_IMAGE=back.png", "MEDIA_IMAGEDRAWMODE=_DRAWSTRETCH",
+                              "MEDIA_BUTTONOVER=over.png", "MEDIA_BUTTONPUSH=push.png",
+                              "MEDIA_BUTTONCHECK=check.png", "MEDIA_BUTTONDISABLED=off.png", "",
+                              "[MEDIA]", "ID=4", "POSITION=200 40 40 20", "STYLE=WS_VISIBLE ", "MEDIA_BUTTON=1",
+                              "MEDIA_IMAGE=back.png", "MEDIA_IMAGEDRAWMODE=_DRAWSTRETCH",
+                              "MEDIA_BUTTONCHECK=check.png", ""});
+    SDialog dialog;
+    ASSERT_TRUE(Build(dialog, text));
+    SWnd* binary = dialog.GetControlById(1);
+    ASSERT_EQ(binary->GetControlType(), SCT_BINARY);
+    EXPECT_EQ(static_cast<SBinaryCtrl*>(binary)->GetLineCount(), 100 / 16);
+    SWnd* empty = dialog.GetControlById(2);
+    ASSERT_EQ(empty->GetControlType(), SCT_BINARY);
+    EXPECT_EQ(static_cast<SBinaryCtrl*>(empty)->GetLineCount(), 0) << "a missing entry leaves the viewer empty";
+
+    SWnd* checked = dialog.GetControlById(3);
+    ASSERT_EQ(checked->GetControlType(), SCT_MEDIA);
+    EXPECT_TRUE(checked->HasSkinImages());
+    EXPECT_TRUE(checked->IsSkinSelected());
+    const COLORREF skins[4] = {RGB(255, 0, 0), RGB(255, 255, 0), RGB(0, 255, 0), RGB(128, 128, 128)};
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_NE(checked->GetSkinImage(i), nullptr) << "skin " << i;
+        Gdiplus::ARGB pixel = 0;
+        ASSERT_TRUE(checked->GetSkinImage(i)->GetPixel(1, 1, &pixel)) << "skin " << i;
+        EXPECT_EQ(RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF), skins[i]) << "skin " << i;
+    }
+    EXPECT_EQ(BackgroundAt(checked, 2, 2), RGB(0, 255, 0)) << "the checked skin shows";
+    SWnd* unchecked = dialog.GetControlById(4);
+    EXPECT_FALSE(unchecked->IsSkinSelected());
+    EXPECT_EQ(BackgroundAt(unchecked, 2, 2), RGB(0, 0, 255)) << "not checked: the picture shows";
 }
 
 TEST_F(BuilderTest, TabsAreMadeInReverseOrderInTheirOwnPlaces)

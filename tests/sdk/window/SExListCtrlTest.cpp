@@ -98,9 +98,13 @@ TEST_F(SExListCtrlTest, ItemsTextsImagesAndValues)
     EXPECT_EQ(list.GetItemText(1, 1), SString("12 kB"));
     EXPECT_EQ(list.GetItemText(1, 0), SString("first"));
     EXPECT_EQ(list.GetItemText(9, 0), SString(""));
+    // Texts longer than the first read buffer come back whole.
     std::string longText(600, 'x');
     list.SetItemText(0, 0, longText.c_str());
-    EXPECT_EQ(list.GetItemText(0, 0).GetLength(), 511);
+    EXPECT_EQ(list.GetItemText(0, 0).GetLength(), 600);
+    longText = std::string(511, 'y');
+    list.SetItemText(0, 0, longText.c_str());
+    EXPECT_EQ(std::string(list.GetItemText(0, 0).GetBuffer()), longText) << "exactly the first buffer's room";
 
     LPARAM pointer = reinterpret_cast<LPARAM>(&list);
     EXPECT_TRUE(list.SetItemData(2, pointer));
