@@ -90,6 +90,8 @@ SVersettaCtrl::SVersettaCtrl()
       m_matchCase(false),
       m_wrap(true),
       m_goto(nullptr),
+      m_panel(nullptr),
+      m_panelParent(nullptr),
       m_maxUndo(64),
       m_rangeLines(-1),
       m_rangeColumns(-1),
@@ -116,6 +118,7 @@ SVersettaCtrl::SVersettaCtrl()
 SVersettaCtrl::~SVersettaCtrl()
 {
     CloseFindDialog();
+    DeletePanel();
     Reset();
     DeleteFonts();
     if (m_numberFont)

@@ -14,7 +14,9 @@
 #include <windows.h>
 
 #include "SArray.h"
+#include "SImageList.h"
 #include "SMenu.h"
+#include "SPanelCtrl.h"
 #include "SString.h"
 #include "SStringArray.h"
 #include "SWnd.h"
@@ -182,6 +184,24 @@ public:
     void SetReplaceText(const char* text);
     void SetSearchOptions(bool down, bool matchCase, bool wrap);
 
+    // ------------------------------------------------------------ side panel
+    // Makes a new panel over the parent's client area (none without a
+    // parent); the labels return to their defaults first.
+    void CreatePanel(HWND parentWindow);
+    // Cuts a picture strip into 16 x 16 images for the General group's
+    // buttons. False without a panel or when the stream holds no picture
+    // (the old images stay).
+    bool LoadPanelImages(SFile* stream);
+    bool RefreshPanel();
+    SPanelCtrl* GetPanel() const;
+    // Group 0, "General": Find, Replace, Go To and Print. Overriders call
+    // it first and add their own groups.
+    virtual void FillPanel(SPanelCtrl* panel);
+    virtual void OnPanelFilled(SPanelCtrl* panel) {}
+    // Every click on an enabled panel button, after the General group's own
+    // action.
+    virtual void OnPanelButton(SPanelCtrl* panel, int group, int button, SPanelCtrl::_SButton* record) {}
+
     // ------------------------------------------------------------ undo, clipboard, printing
     bool Undo();
     void ClearUndo();
@@ -247,9 +267,13 @@ protected:
 
 private:
     class _SWndGoto;
+    class _SPanelCtrl;
     // SStringArray::Get answers a copy; the store's own strings are these.
     SString* LineAt(int index) const { return *m_lines.ElementAt(index); }
     friend class _SWndGoto;
+    friend class _SPanelCtrl;
+    void DeletePanel();
+    void PanelButton(_SPanelCtrl* panel, int group, int button);
 
     // Documents and lines.
     void AppendLoadedLine(const char* text, int length);
@@ -299,8 +323,12 @@ private:
     void OnCharMessage(int ch);
     void TypeCharacter(char ch);
     int ColumnAtDisplay(int line, int display) const;
+    bool NearestBoundary(int x, int y, int* line, int* col) const;
     void OnLeftDown(int x, int y, bool shift);
     void OnMouseTrack(int x, int y);
+    bool AutoScroll(POINT at, int elapsed, int* lineCarry, int* columnCarry);
+    bool DropTrackingInput();
+    void TrackLeftButton();
     void OnRightDown(int x, int y);
     void OnDoubleClick();
     void OnWheel(int delta);
@@ -354,6 +382,9 @@ private:
     char m_replaceText[257];
     bool m_searchDown, m_matchCase, m_wrap;
     SWnd* m_goto;
+    _SPanelCtrl* m_panel;
+    HWND m_panelParent;
+    SImageList m_panelImages;
     int m_maxUndo;
     SArray<_SUndo*> m_undo;
     // The scroll ranges were set for this many lines and this widest line.

@@ -114,17 +114,9 @@ LRESULT SVersettaCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDOWN:
         OnLeftDown(PointX(lParam), PointY(lParam), (wParam & MK_SHIFT) != 0);
         break;
-    case WM_MOUSEMOVE:
-        if (m_tracking)
-            OnMouseTrack(PointX(lParam), PointY(lParam));
-        break;
-    case WM_LBUTTONUP:
     case WM_CAPTURECHANGED:
-        if (m_tracking) {
-            m_tracking = false;
-            if (msg == WM_LBUTTONUP)
-                ReleaseCapture();
-        }
+        // Another window took the mouse: the tracking loop ends.
+        m_tracking = false;
         break;
     case WM_LBUTTONDBLCLK:
         OnDoubleClick();
@@ -510,6 +502,22 @@ void SVersettaCtrl::OnCharMessage(int ch)
 
 // ---------------------------------------------------------------- mouse
 
+// The character boundary nearest to a point of the text area: a point past
+// the middle of a cell (or of a tab's span) lands after its character.
+bool SVersettaCtrl::NearestBoundary(int x, int y, int* line, int* col) const
+{
+    PointToPosition(x, y, true, line, col);
+    if (*line < 0)
+        return false;
+    POINT at = PositionToPoint(*line, *col);
+    if (*col < LineAt(*line)->GetLength()) {
+        POINT next = PositionToPoint(*line, *col + 1);
+        if (x >= (at.x + next.x) / 2)
+            (*col)++;
+    }
+    return true;
+}
+
 void SVersettaCtrl::OnLeftDown(int x, int y, bool shift)
 {
     if (!HasFocus())
@@ -525,17 +533,8 @@ void SVersettaCtrl::OnLeftDown(int x, int y, bool shift)
         SetSelection(line, LineAt(line)->GetLength(), line, 0, 1);
     } else {
         int line, col;
-        PointToPosition(x, y, true, &line, &col);
-        if (line < 0)
+        if (!NearestBoundary(x, y, &line, &col))
             return;
-        col = GetLine(line) ? col : 0;
-        // A click past the middle of a cell lands after its character.
-        POINT at = PositionToPoint(line, col);
-        if (col < LineAt(line)->GetLength()) {
-            POINT next = PositionToPoint(line, col + 1);
-            if (x >= (at.x + next.x) / 2)
-                col++;
-        }
         if (shift && (m_caretAtStart || !HasSelection())) {
             int anchorLine = GetCaretLine(), anchorCol = GetCaretColumn();
             SetSelection(line, col, anchorLine, anchorCol);
@@ -544,27 +543,29 @@ void SVersettaCtrl::OnLeftDown(int x, int y, bool shift)
         }
         m_trackingBar = false;
     }
-    m_tracking = true;
-    SetCapture(m_hwnd);
     m_scrollRequest = 1;
     Redraw();
+    TrackLeftButton();
 }
 
+// The caret end (or the bar's line range) follows a point of the client
+// area, taken to the nearest whole cell of the text area.
 void SVersettaCtrl::OnMouseTrack(int x, int y)
 {
     int count = m_lines.GetCount();
     if (!m_loaded || count == 0)
         return;
-    if (y < m_textArea.top)
-        SetScrollPos(GetFirstVisibleLine() - 1, true, true);
-    else if (y >= m_textArea.bottom)
-        SetScrollPos(GetFirstVisibleLine() + 1, true, true);
-    int cy = y < m_textArea.top ? m_textArea.top : (y >= m_textArea.bottom ? m_textArea.bottom - 1 : y);
-    int cx = x < m_textArea.left ? m_textArea.left : (x >= m_textArea.right ? m_textArea.right - 1 : x);
+    int fullLines = GetMaxFullViewLines(), fullChars = GetMaxFullViewChars();
+    int bottom = m_textArea.top + (fullLines > 0 ? fullLines : 1) * m_lineHeight;
+    int right = m_textArea.left + (fullChars > 0 ? fullChars : 1) * m_charWidth;
+    int cy = y < m_textArea.top ? m_textArea.top : (y >= bottom ? bottom - 1 : y);
+    int cx = x < m_textArea.left ? m_textArea.left : (x >= right ? right - 1 : x);
     int line, col;
-    PointToPosition(cx, cy, true, &line, &col);
-    if (line < 0)
+    if (!NearestBoundary(cx, cy, &line, &col))
         return;
+    int sl, sc, el, ec;
+    GetSelection(&sl, &sc, &el, &ec);
+    bool atStart = m_caretAtStart;
     if (m_trackingBar) {
         int upper = line < m_trackLine ? line : m_trackLine;
         int lower = line < m_trackLine ? m_trackLine : line;
@@ -574,8 +575,93 @@ void SVersettaCtrl::OnMouseTrack(int x, int y)
         GetCaretPosition(&anchorLine, &anchorCol, true);
         SetSelection(line, col, anchorLine, anchorCol);
     }
+    int nl, nc, nel, nec;
+    GetSelection(&nl, &nc, &nel, &nec);
+    if (nl == sl && nc == sc && nel == el && nec == ec && atStart == m_caretAtStart)
+        return;
     m_scrollRequest = 1;
     Redraw();
+}
+
+// Scrolls by the time the mouse spent outside the text area: 20 lines a
+// second up to 40 pixels above or below it, 60 further out, 100 columns a
+// second left or right of it. The remainders carry over to the next pass
+// in thousandths of a line or column.
+bool SVersettaCtrl::AutoScroll(POINT at, int elapsed, int* lineCarry, int* columnCarry)
+{
+    int lineRate = 0, columnRate = 0;
+    if (at.y < m_textArea.top)
+        lineRate = m_textArea.top - at.y <= 40 ? -20 : -60;
+    else if (at.y >= m_textArea.bottom)
+        lineRate = at.y - m_textArea.bottom < 40 ? 20 : 60;
+    if (at.x < m_textArea.left)
+        columnRate = -100;
+    else if (at.x >= m_textArea.right)
+        columnRate = 100;
+    *lineCarry = lineRate ? *lineCarry + lineRate * elapsed : 0;
+    *columnCarry = columnRate ? *columnCarry + columnRate * elapsed : 0;
+    int lines = *lineCarry / 1000, columns = *columnCarry / 1000;
+    *lineCarry -= lines * 1000;
+    *columnCarry -= columns * 1000;
+    bool moved = false;
+    if (lines) {
+        int before = GetFirstVisibleLine();
+        SetScrollPos(before + lines, true, true);
+        moved = GetFirstVisibleLine() != before;
+    }
+    if (columns && !m_trackingBar) {
+        int before = GetFirstVisibleColumn();
+        SetScrollPos(before + columns, false, true);
+        moved = GetFirstVisibleColumn() != before || moved;
+    }
+    return moved;
+}
+
+// Takes the pending keyboard and mouse messages off the queue; false once
+// the left button's release is among them (what follows it stays).
+bool SVersettaCtrl::DropTrackingInput()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_NOREMOVE)) {
+        bool released = msg.message == WM_LBUTTONUP;
+        PeekMessageA(&msg, nullptr, msg.message, msg.message, PM_REMOVE);
+        if (released)
+            return false;
+    }
+    while (PeekMessageA(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+    }
+    return true;
+}
+
+// Runs while the left button stays down, inside its button-down message:
+// the selection follows the mouse and the view scrolls by the time spent
+// outside the text, also while the mouse stands still.
+void SVersettaCtrl::TrackLeftButton()
+{
+    SetCapture(m_hwnd);
+    m_tracking = true;
+    DWORD last = GetTickCount();
+    int lineCarry = 0, columnCarry = 0;
+    while (m_hwnd && m_loaded && m_tracking) {
+        // The thread's own key state follows the messages taken off the
+        // queue; the asynchronous one may answer from a stale copy.
+        if (!DropTrackingInput() || !(GetKeyState(VK_LBUTTON) & 0x8000) || GetCapture() != m_hwnd)
+            break;
+        DWORD now = GetTickCount();
+        int elapsed = int(now - last);
+        last = now;
+        POINT at;
+        ::GetCursorPos(&at);
+        ScreenToClient(&at);
+        bool scrolled = AutoScroll(at, elapsed, &lineCarry, &columnCarry);
+        OnMouseTrack(at.x, at.y);
+        if (scrolled && m_hwnd)
+            Redraw();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 15, QS_INPUT);
+    }
+    m_tracking = false;
+    if (m_hwnd && GetCapture() == m_hwnd)
+        ReleaseCapture();
 }
 
 void SVersettaCtrl::OnRightDown(int x, int y)

@@ -172,6 +172,7 @@ TEST(BuildTest, BuildsTheSampleAndTheRuntimeFixtures)
         {"loopfail", "runtime\\standalone\\programs\\loopfail", "loopfail.mvk"},
         {"constructorquit", "runtime\\standalone\\programs\\constructorquit", "constructorquit.mvk"},
         {"constructorfail", "runtime\\standalone\\programs\\constructorfail", "constructorfail.mvk"},
+        {"appcomtalk", "runtime\\standalone\\programs\\appcomtalk", "appcomtalk.mvk"},
     };
     SDisk disk;
     ASSERT_TRUE(disk.CreateFolder(BuiltPrograms().c_str(), true));

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "BuiltPrograms.h"
 #include "TestPaths.h"
@@ -18,12 +19,12 @@ const DWORD kRunLimitMs = 60000;
 
 // Starts the program; its exit code, or a negative number when it did not
 // start or end in time.
-int StartProgram(const std::string& exe, HANDLE* process = nullptr)
+int StartProgram(const std::string& exe, HANDLE* process = nullptr, const std::string& arguments = "")
 {
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info = {};
-    std::string command = "\"" + exe + "\"";
+    std::string command = "\"" + exe + "\"" + (arguments.empty() ? "" : " " + arguments);
     if (!CreateProcessA(exe.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &info))
         return -1;
@@ -151,4 +152,46 @@ TEST(RunTest, ATruncatedExecutableShowsCorruptedFileAndEndsWithOne)
     EXPECT_NE(texts.find("Corrupted File"), std::string::npos) << texts;
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     EXPECT_EQ(WaitForEnd(process), 1);
+}
+
+// Two running programs talk through AppCom: the receiver's id travels by a
+// file, the sender's text arrives with its parameter and source id, and the
+// receiver's answer reaches the sender while its send still waits.
+TEST(RunTest, TwoProgramsTalkThroughAppCom)
+{
+    std::string exe = Executable("appcomtalk");
+    std::string folder = exe.substr(0, exe.rfind('\\') + 1);
+    for (const char* file : {"receiver.id", "receiver.txt", "sender.txt"})
+        DeleteFileA((folder + file).c_str());
+    HANDLE receiver = nullptr;
+    ASSERT_EQ(StartProgram(exe, &receiver), 0);
+    std::vector<std::string> id;
+    for (int waited = 0; waited < 600 && id.empty(); waited++) {
+        id = builtprograms::ReportLines(Result("appcomtalk", "receiver.id"));
+        if (id.empty())
+            Sleep(50);
+    }
+    ASSERT_EQ(id.size(), 1u);
+    EXPECT_NE(id[0], "0");
+
+    EXPECT_EQ(StartProgram(exe, nullptr, id[0]), 0);
+    std::vector<std::string> sender = builtprograms::ReportLines(Result("appcomtalk", "sender.txt"));
+    ASSERT_EQ(sender.size(), 3u);
+    EXPECT_NE(sender[0], id[0]);
+    EXPECT_EQ(sender[1], "sent 1");
+    EXPECT_EQ(sender[2], "answer ack hello across:4294967290:1");
+
+    DWORD code = DWORD(-2);
+    if (WaitForSingleObject(receiver, kRunLimitMs) == WAIT_OBJECT_0)
+        GetExitCodeProcess(receiver, &code);
+    else
+        TerminateProcess(receiver, 99);
+    CloseHandle(receiver);
+    EXPECT_EQ(code, 0u);
+    std::vector<std::string> got = builtprograms::ReportLines(Result("appcomtalk", "receiver.txt"));
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[0], id[0]);
+    EXPECT_EQ(got[1], "got hello across:4294967289");
+    EXPECT_EQ(got[2], "from " + sender[0]) << "the source id is the sender's";
+    EXPECT_EQ(got[3], "answered 1");
 }

@@ -3,7 +3,9 @@
 // photographs the dialog (the picture stays in the build tree), finds each
 // picture's colour where it belongs and asks the windows for their font,
 // cursor and icon.
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "ClassProgramFixture.h"
 #include "PObjCursor.h"
@@ -18,7 +20,28 @@ namespace {
 
 const COLORREF kYellow = RGB(255, 255, 0), kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0),
                kBlue = RGB(0, 0, 255), kMagenta = RGB(255, 0, 255), kCyan = RGB(0, 255, 255),
-               kTeal = RGB(0, 128, 128);
+               kTeal = RGB(0, 128, 128), kOrange = RGB(255, 128, 0), kPurple = RGB(128, 0, 128);
+
+void Click(POINT at)
+{
+    SetCursorPos(at.x, at.y);
+    Sleep(50);
+    INPUT input[2] = {};
+    input[0].type = input[1].type = INPUT_MOUSE;
+    input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, input, sizeof(INPUT));
+}
+
+HWND ShownMenuWindow()
+{
+    for (HWND found = FindWindowExA(nullptr, nullptr, "#32768", nullptr); found;
+         found = FindWindowExA(nullptr, found, "#32768", nullptr)) {
+        if (IsWindowVisible(found))
+            return found;
+    }
+    return nullptr;
+}
 
 class PicturesTest : public classprogram::ClassProgramTest {
 protected:
@@ -74,6 +97,75 @@ protected:
         return ColorToRgb(pixel);
     }
 
+    // The pixels of a colour in what the tool bar paints into a bitmap.
+    int PrintedToolBarPixels(COLORREF colour)
+    {
+        HWND bar = Handle(6);
+        RECT client;
+        GetClientRect(bar, &client);
+        HDC screen = GetDC(nullptr);
+        HDC memory = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+        ReleaseDC(nullptr, screen);
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        FillRect(memory, &client, (HBRUSH)GetStockObject(BLACK_BRUSH));
+        SendMessageA(bar, WM_PRINTCLIENT, (WPARAM)memory, PRF_CLIENT | PRF_ERASEBKGND);
+        int count = 0;
+        for (int y = 0; y < client.bottom; ++y)
+            for (int x = 0; x < client.right; ++x)
+                count += GetPixel(memory, x, y) == colour;
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+        return count;
+    }
+
+    // Opens the dialog's File menu by a click on the bar, photographs the
+    // first item of the open menu and closes it again; the pixels of the colour
+    // in that photograph.
+    int OpenMenuPixels(COLORREF colour)
+    {
+        HMENU bar = GetMenu(dialog);
+        RECT title;
+        if (!GetMenuItemRect(dialog, bar, 0, &title))
+            return -1;
+        std::atomic<bool> done(false);
+        std::atomic<int> count(-2);
+        HMENU popup = GetSubMenu(bar, 0);
+        POINT outside = {480, 380};
+        ClientToScreen(dialog, &outside);
+        std::thread helper([&] {
+            Click({(title.left + title.right) / 2, (title.top + title.bottom) / 2});
+            HWND menu = nullptr;
+            for (int i = 0; i < 100 && !menu; i++) {
+                Sleep(20);
+                menu = ShownMenuWindow();
+            }
+            RECT entry;
+            if (menu && GetMenuItemRect(nullptr, popup, 0, &entry)) {
+                Sleep(200);
+                SImage shot;
+                if (shot.LoadScreen(&entry)) {
+                    int found = 0;
+                    for (int y = 0; y < shot.GetHeight(); ++y) {
+                        for (int x = 0; x < shot.GetWidth(); ++x) {
+                            Gdiplus::ARGB pixel = 0;
+                            found += shot.GetPixel(x, y, &pixel) && ColorToRgb(pixel) == colour;
+                        }
+                    }
+                    count = found;
+                }
+            }
+            // A click on the dialog's empty background ends the menu mode.
+            Click(outside);
+            Sleep(100);
+            done = true;
+        });
+        programtest::PumpUntil([&] { return done.load(); });
+        helper.join();
+        return count;
+    }
+
     template <class T>
     T* Object(const char* member)
     {
@@ -97,11 +189,13 @@ TEST_F(PicturesTest, EveryPictureShowsWhereItBelongs)
     EXPECT_EQ(CentreOf(shot, 3), kBlue) << "window";
     EXPECT_TRUE(ShowsColour(shot, 4, kMagenta)) << "list images";
     EXPECT_TRUE(ShowsColour(shot, 5, kCyan)) << "tree images";
-    // The tool bar's buttons do not paint over the dialog's picture under
-    // Wine's toolbar here, so its list is checked on the control.
+    // The tool bar's buttons do not show in the photograph over the dialog's
+    // picture under Wine's toolbar here, so its list is checked on the
+    // control and in what the tool bar paints when asked to print itself.
     HIMAGELIST toolImages = Object<PObjImageList>("toolImages")->GetList().GetHandle();
     EXPECT_EQ((HIMAGELIST)SendMessageA(Handle(6), TB_GETIMAGELIST, 0, 0), toolImages);
     EXPECT_EQ(LOWORD(SendMessageA(Handle(6), TB_GETBUTTONSIZE, 0, 0)) >= 16, true);
+    EXPECT_EQ(PrintedToolBarPixels(kOrange), 2 * 16 * 16) << "both buttons paint their whole picture";
     POINT empty = {400, 300};
     ClientToScreen(dialog, &empty);
     Gdiplus::ARGB pixel = 0;
@@ -113,6 +207,7 @@ TEST_F(PicturesTest, EveryPictureShowsWhereItBelongs)
     item.fMask = MIIM_BITMAP;
     ASSERT_TRUE(GetMenuItemInfoA(GetSubMenu(GetMenu(dialog), 0), 0, TRUE, &item));
     EXPECT_NE(item.hbmpItem, nullptr) << "the menu item took its picture from the list";
+    EXPECT_GE(OpenMenuPixels(kPurple), 16 * 16 / 2) << "the menu item's picture on the open menu";
 
     HICON icon = (HICON)SendMessageA(dialog, WM_GETICON, ICON_BIG, 0);
     ICONINFO info = {};

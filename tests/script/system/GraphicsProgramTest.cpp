@@ -93,6 +93,7 @@ TEST_F(GraphicsProgramTest, PaintDrawsAndLetsGoOfFreedPictures)
         {"Drawing", {},
          Text("010010,0,0,255 11 0255,0,0,255 0,0,255,255 255,0,0,255 255,255,255,255 10,0,255,2550")},
         {"PaintLosesImage", {}, Text("0000,0,0")},
+        {"PaintLosesDeletedImage", {}, Text("111 00 110,0,255,255")},
         {"Text", {Text("Centred")}, Text("170 0,200 10,5 1111")},
     });
     // The ink of the centred line sits in the middle of the picture.

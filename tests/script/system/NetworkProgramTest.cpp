@@ -47,6 +47,26 @@ TEST_F(NetworkProgramTest, AppComDeliversToItselfBeforeSendReturns)
     EXPECT_STREQ(Call("AppComSourceIsItself").GetString().GetBuffer(), "x:1:1");
 }
 
+// The second AppCom is made on a Thread's worker: a send to it waits until
+// the worker's loop has handled it, and the worker's answer reaches the
+// sender while that send still waits. Once the worker has ended and deleted
+// its AppCom, sends to that id fail.
+TEST_F(NetworkProgramTest, AppComBetweenTwoThreads)
+{
+    ASSERT_EQ(Call("StartWorker").GetInteger(), 1);
+    int64_t farId = 0;
+    peers::PumpUntil([&] { return (farId = Call("FarId").GetInteger()) != 0; }, 5000);
+    ASSERT_NE(farId, 0);
+    HWND farWindow = (HWND)(intptr_t)farId;
+    DWORD farThread = GetWindowThreadProcessId(farWindow, nullptr);
+    EXPECT_NE(farThread, 0u);
+    EXPECT_NE(farThread, GetCurrentThreadId()) << "the worker's window";
+    EXPECT_STREQ(Call("TalkToWorker").GetString().GetBuffer(), "1|back pong ping:42|ping:41:1|1|back pong :0")
+        << host.Errors();
+    EXPECT_STREQ(Call("StopWorker").GetString().GetBuffer(), "10") << host.Errors();
+    EXPECT_FALSE(IsWindow(farWindow));
+}
+
 TEST_F(NetworkProgramTest, HttpServerServesAFolderToCurl)
 {
     std::string root = testpaths::TempDir() + "served\\";

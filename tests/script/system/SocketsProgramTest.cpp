@@ -134,4 +134,54 @@ TEST_F(SocketsProgramTest, ServerAdmitsExchangesAndRefuses)
     EXPECT_STREQ(Call("ServerState").GetString().GetBuffer(), "0:0::0");
 }
 
+TEST_F(SocketsProgramTest, SocketSendsAndReceivesFiles)
+{
+    std::string all;
+    for (int i = 0; i < 256; i++)
+        all += (char)i;
+    peers::Peer peer;
+    ASSERT_TRUE(peer.Start("server", {"recv:240", "send:" + Hex("abcdef"), "sleep:300", "close"}));
+    EXPECT_STREQ(Call("SocketFiles", {Int(peer.Port())}).GetString().GetBuffer(), "1 100 140 -1 4 2 8 XYabcdef -1");
+    std::vector<std::string> log;
+    ASSERT_TRUE(peer.WaitLog(&log, 10000));
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0], Hex(all.substr(16))) << "the bytes from the stream's position on, in order";
+}
+
+TEST_F(SocketsProgramTest, DataModeClientReceivesFrames)
+{
+    std::string frame = std::string("\6\0\0\0mivokadata!\0", 16);
+    std::string empty = std::string("\0\0\0\0mivoka", 10);
+    peers::Peer peer;
+    ASSERT_TRUE(peer.Start("server", {"greet", "recv:10", "send:0000", "send:" + Hex(frame), "sleep:100",
+                                      "send:" + Hex(empty), "sleep:300", "close"}));
+    EXPECT_STREQ(Call("DataModeReceive", {Int(peer.Port())}).GetString().GetBuffer(), "01|data!||0");
+    EXPECT_EQ(Events(), "|disconnect") << "the frame without payload ended the connection";
+    std::vector<std::string> log;
+    ASSERT_TRUE(peer.WaitLog(&log, 10000));
+    EXPECT_EQ(log[0], "01000000000100000000");
+}
+
+TEST_F(SocketsProgramTest, DisconnectClientDropsItWithoutTheEvent)
+{
+    int port = (int)Call("ServerListen", {Int(0)}).GetInteger();
+    ASSERT_GT(port, 0);
+    peers::Peer peer;
+    ASSERT_TRUE(peer.Start("client", {std::to_string(port), "skip:1", "send:01000403020100000000", "recv:2",
+                                      "recvall"}));
+    std::string events;
+    peers::PumpUntil([&] { events += Events(); return events.find("end 1") != std::string::npos; }, 5000);
+    EXPECT_EQ(events, "|begin 1 127.0.0.1 1.2.3.4|end 1");
+    EXPECT_STREQ(Call("DropFirstClient").GetString().GetBuffer(), "1000");
+    std::vector<std::string> log;
+    ASSERT_TRUE(peer.WaitLog(&log, 10000));
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0], "0000");
+    EXPECT_EQ(log[1], "") << "the client saw its connection close with nothing more";
+    events.clear();
+    peers::PumpUntil([&] { events += Events(); return false; }, 500);
+    EXPECT_EQ(events, "") << "no OnDisconnectClient for a client the server dropped";
+    EXPECT_STREQ(Call("ServerState").GetString().GetBuffer(), "0:0::0");
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,7 +12,10 @@
 #include "ByteMutation.h"
 #include "PrintedClient.h"
 #include "RecordingWnd.h"
+#include "SClipboard.h"
 #include "SFileMem.h"
+#include "SImage.h"
+#include "SThreadWindows.h"
 #include "SVersettaCtrl.h"
 #include "SdkFixture.h"
 #include "StreamFixtures.h"
@@ -175,6 +179,37 @@ void TypeKeys(const std::vector<Key>& keys)
 
 class Parent : public RecordingWnd {};
 
+// The editor with its panel and context-menu hooks recorded.
+class ProbedEditor : public SVersettaCtrl {
+public:
+    void FillPanel(SPanelCtrl* panel) override
+    {
+        SVersettaCtrl::FillPanel(panel);
+        if (!ownGroup)
+            return;
+        panel->AddGroup(5, GetLabel("#CODE").GetBuffer());
+        panel->AddButton(5, 9, "nine");
+    }
+    void OnPanelFilled(SPanelCtrl* panel) override { filled.push_back(panel); }
+    void OnPanelButton(SPanelCtrl* panel, int group, int button, SPanelCtrl::_SButton* record) override
+    {
+        EXPECT_EQ(panel, GetPanel());
+        EXPECT_EQ(record, panel->FindButton(group, button));
+        presses.push_back({group, button});
+    }
+    bool OnContextMenu(int, int) override
+    {
+        menus++;
+        return allowMenu;
+    }
+
+    bool ownGroup = false;
+    std::vector<SPanelCtrl*> filled;
+    std::vector<std::pair<int, int>> presses;
+    int menus = 0;
+    bool allowMenu = true;
+};
+
 class SVersettaCtrlTest : public SdkTest {
 protected:
     void SetUp() override
@@ -197,7 +232,7 @@ protected:
     int Changes() const { return parent.Count(SVM_CHANGED); }
 
     Parent parent;
-    SVersettaCtrl editor;
+    ProbedEditor editor;
 };
 
 // ---------------------------------------------------------------- keystrokes
@@ -793,6 +828,594 @@ TEST_F(SVersettaCtrlTest, PrintWithoutAPrinterAnswersFalse)
     EXPECT_TRUE(editor.Print());
     EXPECT_EQ(printed, "a\r\nb");
     SVersettaCtrl::SetPrintFunction(nullptr);
+}
+
+// ---------------------------------------------------------------- mouse, menu, dialogs
+
+void MouseEvent(DWORD flags, DWORD data = 0)
+{
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    input.mi.mouseData = data;
+    SendInput(1, &input, sizeof input);
+}
+
+void KeyEvent(WORD vk, bool up)
+{
+    std::vector<INPUT> inputs;
+    PushKey(&inputs, vk, up);
+    SendInput(1, inputs.data(), sizeof(INPUT));
+}
+
+// This thread's messages, the keys offered to the modeless dialogs first as
+// the SDK's loops do.
+void PumpWithDialogs()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        bool taken = false;
+        const SArray<HWND>& dialogs = GetDialogWindows();
+        for (int i = 0; i < dialogs.GetCount() && !taken; i++)
+            taken = IsDialogMessageA(dialogs.Get(i), &msg) != 0;
+        if (taken)
+            continue;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+// Steps a helper thread takes one after another (input goes through
+// SendInput) while this thread handles what they cause.
+typedef std::function<void()> Step;
+
+void RunSteps(const std::vector<Step>& steps)
+{
+    std::atomic<bool> done(false);
+    std::thread helper([&steps, &done] {
+        for (const Step& step : steps) {
+            step();
+            Sleep(40);
+        }
+        done = true;
+    });
+    while (!done) {
+        PumpWithDialogs();
+        Sleep(2);
+    }
+    helper.join();
+    for (int i = 0; i < 10; i++) {
+        Sleep(10);
+        PumpWithDialogs();
+    }
+}
+
+Step MoveTo(POINT at)
+{
+    return [at] { SetCursorPos(at.x, at.y); };
+}
+
+Step Wait(int ms)
+{
+    return [ms] { Sleep(DWORD(ms)); };
+}
+
+Step Do(DWORD flags)
+{
+    return [flags] { MouseEvent(flags); };
+}
+
+Step KeyStep(WORD vk, bool up)
+{
+    return [vk, up] { KeyEvent(vk, up); };
+}
+
+// A click at a screen point.
+std::vector<Step> ClickAt(POINT at, bool right = false)
+{
+    return {MoveTo(at), Do(right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN),
+            Do(right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP)};
+}
+
+std::vector<Step> Join(std::initializer_list<std::vector<Step>> parts)
+{
+    std::vector<Step> all;
+    for (const auto& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+// The screen point in the left quarter of a character cell (a click there
+// lands before the character), or right of its middle with after.
+POINT CellPoint(const SVersettaCtrl& editor, int line, int col, bool after = false)
+{
+    POINT at = editor.PositionToPoint(line, col);
+    at.x += after ? editor.GetCharWidth() * 3 / 4 : editor.GetCharWidth() / 4;
+    at.y += editor.GetCharHeight() / 2;
+    editor.ClientToScreen(&at);
+    return at;
+}
+
+std::vector<int> SelectionOf(const SVersettaCtrl& editor)
+{
+    int caretLine, caretCol, anchorLine, anchorCol;
+    editor.GetCaretPosition(&caretLine, &caretCol, false);
+    editor.GetCaretPosition(&anchorLine, &anchorCol, true);
+    return {caretLine, caretCol, anchorLine, anchorCol};
+}
+
+// Wine here leaves MK_SHIFT out of the button messages of SendInput clicks
+// made while a sent Shift is down, so the Shift+click comes as messages.
+void PostShiftClick(const SVersettaCtrl& editor, POINT screen)
+{
+    editor.ScreenToClient(&screen);
+    PostMessageA(editor.GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MAKELPARAM(screen.x, screen.y));
+    PostMessageA(editor.GetHandle(), WM_LBUTTONUP, MK_SHIFT, MAKELPARAM(screen.x, screen.y));
+}
+
+TEST_F(SVersettaCtrlTest, ClicksAndDragsPlaceTheCaretAndTheRange)
+{
+    Load(editor, {"alpha beta", "\tgamma", "delta", "epsilon"});
+    int h = editor.GetCharHeight();
+    auto bar = [&](int line) {
+        POINT at = {editor.GetBarWidth() / 2, line * h + h / 2};
+        editor.ClientToScreen(&at);
+        return at;
+    };
+    struct Case {
+        const char* name;
+        int caretLine, caretCol;  // before
+        std::vector<Step> steps;
+        std::vector<int> want;  // caret line, col, anchor line, col
+    };
+    const Case cases[] = {
+        {"a click before a character", 0, 0, ClickAt(CellPoint(editor, 0, 3)), {0, 3, 0, 3}},
+        {"a click past a cell's middle lands after it", 0, 0, ClickAt(CellPoint(editor, 0, 3, true)), {0, 4, 0, 4}},
+        {"past a tab's middle", 0, 0,
+         ClickAt([&] {
+             POINT at = editor.PositionToPoint(1, 0);
+             at.x += 3 * editor.GetCharWidth();
+             at.y += h / 2;
+             editor.ClientToScreen(&at);
+             return at;
+         }()),
+         {1, 1, 1, 1}},
+        {"right of a line's end", 0, 0,
+         ClickAt([&] {
+             POINT at = CellPoint(editor, 2, 5);
+             at.x += 20 * editor.GetCharWidth();
+             return at;
+         }()),
+         {2, 5, 2, 5}},
+        {"Shift+click extends from the caret", 0, 2,
+         {[&] { PostShiftClick(editor, CellPoint(editor, 2, 3)); }},
+         {2, 3, 0, 2}},
+        {"a drag selects", 0, 0,
+         {MoveTo(CellPoint(editor, 0, 1)), Do(MOUSEEVENTF_LEFTDOWN), Wait(60), MoveTo(CellPoint(editor, 2, 2)),
+          Wait(60), MoveTo(CellPoint(editor, 3, 4)), Wait(80), Do(MOUSEEVENTF_LEFTUP)},
+         {3, 4, 0, 1}},
+        {"a drag back above its start", 0, 0,
+         {MoveTo(CellPoint(editor, 2, 3)), Do(MOUSEEVENTF_LEFTDOWN), Wait(60), MoveTo(CellPoint(editor, 0, 6)),
+          Wait(80), Do(MOUSEEVENTF_LEFTUP)},
+         {0, 6, 2, 3}},
+        {"a click in the bar selects the line", 0, 0, ClickAt(bar(2)), {2, 5, 2, 0}},
+        {"a drag in the bar selects whole lines", 0, 0,
+         {MoveTo(bar(3)), Do(MOUSEEVENTF_LEFTDOWN), Wait(60), MoveTo(bar(1)), Wait(80), Do(MOUSEEVENTF_LEFTUP)},
+         {3, 7, 1, 0}},
+        {"a double click selects the word", 0, 0,
+         Join({ClickAt(CellPoint(editor, 0, 7)), {Do(MOUSEEVENTF_LEFTDOWN), Do(MOUSEEVENTF_LEFTUP)}}),
+         {0, 10, 0, 6}},
+    };
+    for (const Case& c : cases) {
+        editor.SetSelection(c.caretLine, c.caretCol, -1, -1);
+        SetForegroundWindow(parent.GetHandle());
+        editor.SetFocus();
+        // No click of one case makes a double click with the last one's.
+        Sleep(GetDoubleClickTime() + 50);
+        RunSteps(c.steps);
+        EXPECT_EQ(SelectionOf(editor), c.want) << c.name;
+        EXPECT_EQ(GetCapture(), nullptr) << c.name;
+        EXPECT_EQ(Joined(LinesOf(editor)), "alpha beta|\tgamma|delta|epsilon") << c.name;
+    }
+}
+
+// The view scrolls by the time the mouse is held outside the text: 20 lines
+// a second close below it, 60 further out, 100 columns a second beside it,
+// also while the mouse stands still; the release stops it.
+TEST_F(SVersettaCtrlTest, DraggingOutsideScrollsByTime)
+{
+    Lines lines(600, "line");
+    lines[0] = std::string(600, 'w');
+    Load(editor, lines);
+    RECT text = editor.GetTextArea();
+    struct Case {
+        const char* name;
+        POINT outside;  // client coordinates
+        int holdMs;
+        int linesPerSecond, columnsPerSecond;
+    };
+    const Case cases[] = {
+        {"close below", {text.left + 40, text.bottom + 12}, 900, 20, 0},
+        {"far below", {text.left + 40, text.bottom + 120}, 900, 60, 0},
+        {"right of the text", {text.right + 12, text.top + 5}, 600, 0, 100},
+    };
+    for (const Case& c : cases) {
+        editor.SetSelection(0, 0, -1, -1);
+        editor.SetScrollPos(0, true, true);
+        editor.SetScrollPos(0, false, true);
+        SetForegroundWindow(parent.GetHandle());
+        POINT outside = c.outside;
+        editor.ClientToScreen(&outside);
+        DWORD held = 0;
+        RunSteps({MoveTo(CellPoint(editor, 0, 1)), Do(MOUSEEVENTF_LEFTDOWN), Wait(60), [&held, outside, c] {
+                      SetCursorPos(outside.x, outside.y);
+                      DWORD start = GetTickCount();
+                      Sleep(DWORD(c.holdMs));
+                      MouseEvent(MOUSEEVENTF_LEFTUP);
+                      held = GetTickCount() - start;
+                  }});
+        int firstLine = editor.GetFirstVisibleLine(), firstColumn = editor.GetFirstVisibleColumn();
+        double lineWant = c.linesPerSecond * held / 1000.0, columnWant = c.columnsPerSecond * held / 1000.0;
+        EXPECT_GE(firstLine, int(lineWant * 0.6) - 2) << c.name << " after " << held << " ms";
+        EXPECT_LE(firstLine, int(lineWant * 1.25) + 3) << c.name << " after " << held << " ms";
+        EXPECT_GE(firstColumn, int(columnWant * 0.6) - 2) << c.name;
+        EXPECT_LE(firstColumn, int(columnWant * 1.25) + 3) << c.name;
+        // The caret end followed the mouse to the edge of the view.
+        if (c.linesPerSecond) {
+            EXPECT_EQ(editor.GetCaretLine(), firstLine + editor.GetMaxFullViewLines() - 1) << c.name;
+        }
+        if (c.columnsPerSecond) {
+            EXPECT_EQ(editor.GetCaretColumn(), firstColumn + editor.GetMaxFullViewChars() - 1) << c.name;
+        }
+        // Released: the view stays.
+        for (int i = 0; i < 20; i++) {
+            Sleep(10);
+            PumpWithDialogs();
+        }
+        EXPECT_EQ(editor.GetFirstVisibleLine(), firstLine) << c.name;
+        EXPECT_EQ(editor.GetFirstVisibleColumn(), firstColumn) << c.name;
+    }
+
+    // A wheel notch scrolls five lines, down for a negative turn.
+    editor.SetSelection(12, 1, -1, -1);
+    editor.SetScrollPos(10, true, true);
+    editor.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-WHEEL_DELTA)), 0);
+    EXPECT_EQ(editor.GetFirstVisibleLine(), 15);
+    editor.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+    EXPECT_EQ(editor.GetFirstVisibleLine(), 10);
+}
+
+// The context menu: a right click places the caret unless it falls inside
+// the range, the hook may refuse the menu, and the items act (or, read-only,
+// do not).
+struct MenuPick {
+    const char* item = nullptr;  // the text before the tab; null: expect no menu
+    std::string seenText;
+    bool shown = false;
+};
+
+Step PickFromMenu(MenuPick* pick)
+{
+    return [pick] {
+        HWND menu = nullptr;
+        for (int i = 0; i < 60 && !menu; i++) {
+            for (HWND found = FindWindowExA(nullptr, nullptr, "#32768", nullptr); found && !menu;
+                 found = FindWindowExA(nullptr, found, "#32768", nullptr))
+                menu = IsWindowVisible(found) ? found : nullptr;
+            if (!menu)
+                Sleep(10);
+        }
+        pick->shown = menu != nullptr;
+        if (!menu)
+            return;
+        HMENU handle = reinterpret_cast<HMENU>(SendMessageA(menu, MN_GETHMENU, 0, 0));
+        int count = GetMenuItemCount(handle);
+        int chosen = -1;
+        for (int i = 0; i < count; i++) {
+            char text[64] = {};
+            GetMenuStringA(handle, UINT(i), text, sizeof text, MF_BYPOSITION);
+            std::string label = text;
+            pick->seenText += (i ? "|" : "") + label;
+            if (pick->item && label.substr(0, label.find('\t')) == pick->item)
+                chosen = i;
+        }
+        RECT item;
+        if (chosen >= 0 && GetMenuItemRect(nullptr, handle, UINT(chosen), &item)) {
+            SetCursorPos((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+            Sleep(60);
+            MouseEvent(MOUSEEVENTF_LEFTDOWN);
+            MouseEvent(MOUSEEVENTF_LEFTUP);
+            return;
+        }
+        KeyEvent(VK_ESCAPE, false);
+        KeyEvent(VK_ESCAPE, true);
+    };
+}
+
+TEST_F(SVersettaCtrlTest, ContextMenu)
+{
+    struct Case {
+        const char* name;
+        bool readOnly, allow;
+        int caretLine, caretCol, anchorLine, anchorCol;
+        int line, col;  // the right click
+        const char* item;
+        const char* lines;
+        std::vector<int> selection;
+        const char* clipboard;
+    };
+    const Case cases[] = {
+        {"outside the range the caret moves; Select All", false, true, 0, 0, -1, -1, 1, 2, "Select All", "abc|def",
+         {1, 3, 0, 0}, nullptr},
+        {"inside the range it stays; Cut", false, true, 0, 1, 0, 3, 0, 2, "Cut", "a|def", {0, 1, 0, 1}, "bc"},
+        {"Delete", false, true, 0, 0, 1, 1, 0, 1, "Delete", "ef", {0, 0, 0, 0}, nullptr},
+        {"Paste", false, true, 1, 3, -1, -1, 1, 3, "Paste", "abc|defpasted", {1, 9, 1, 9}, nullptr},
+        {"Undo", false, true, 0, 0, -1, -1, 0, 0, "Undo", "abc|def", {0, 0, 0, 0}, nullptr},
+        {"read-only: Paste does nothing", true, true, 0, 1, -1, -1, 0, 1, "Paste", "abc|def", {0, 1, 0, 1}, nullptr},
+        {"read-only: Cut does nothing", true, true, 0, 0, 0, 2, 0, 1, "Cut", "abc|def", {0, 0, 0, 2}, nullptr},
+        {"read-only: Delete does nothing", true, true, 0, 0, 0, 2, 0, 1, "Delete", "abc|def", {0, 0, 0, 2},
+         nullptr},
+        {"read-only: Copy works", true, true, 0, 0, 1, 2, 0, 1, "Copy", "abc|def", {0, 0, 1, 2}, "abc\r\nde"},
+        {"the hook refuses the menu", false, false, 0, 0, -1, -1, 1, 1, nullptr, "abc|def", {1, 1, 1, 1}, nullptr},
+        {"no menu over the bar", false, true, 0, 0, -1, -1, -1, 0, nullptr, "abc|def", {0, 0, 0, 0}, nullptr},
+    };
+    for (const Case& c : cases) {
+        Load(editor, {"abc", "def"});
+        if (strcmp(c.name, "Undo") == 0) {
+            editor.SetSelection(0, 0, -1, -1);
+            editor.InsertText("xy");
+        }
+        editor.SetReadOnly(c.readOnly);
+        editor.allowMenu = c.allow;
+        editor.SetSelection(c.caretLine, c.caretCol, c.anchorLine, c.anchorCol);
+        SClipboard::SetText("pasted");
+        int menus = editor.menus;
+        POINT at;
+        if (c.line < 0) {
+            at = {editor.GetBarWidth() / 2, editor.GetCharHeight() / 2};
+            editor.ClientToScreen(&at);
+        } else {
+            at = CellPoint(editor, c.line, c.col);
+        }
+        MenuPick pick;
+        pick.item = c.item;
+        SetForegroundWindow(parent.GetHandle());
+        RunSteps(Join({ClickAt(at, true), {PickFromMenu(&pick)}}));
+        EXPECT_EQ(pick.shown, c.item != nullptr) << c.name;
+        EXPECT_EQ(editor.menus - menus, c.line >= 0 ? 1 : 0) << c.name;
+        EXPECT_EQ(Joined(LinesOf(editor)), c.lines) << c.name;
+        EXPECT_EQ(SelectionOf(editor), c.selection) << c.name;
+        if (c.clipboard) {
+            EXPECT_EQ(std::string(SClipboard::GetText().GetBuffer()), c.clipboard) << c.name;
+        }
+        if (c.item) {
+            EXPECT_EQ(pick.seenText, "Undo\tCtrl+Z||Cut\tCtrl+X|Copy\tCtrl+C|Paste\tCtrl+V|Delete\tDel||Select "
+                                     "All\tCtrl+A")
+                << c.name;
+        }
+        editor.SetReadOnly(false);
+    }
+}
+
+// The find dialog driven by the keyboard: its messages set the search and
+// move the selection; its end gives the focus back.
+TEST_F(SVersettaCtrlTest, FindDialogMessages)
+{
+    Load(editor, {"one Two", "two TWO", "two"});
+    editor.SetFindText("");
+    editor.SetSearchOptions(true, false, true);
+    editor.SetSelection(0, 0, -1, -1);
+    editor.OnFind();
+    HWND dialog = editor.GetFindDialog();
+    ASSERT_NE(dialog, nullptr);
+    auto typed = [](const char* text) {
+        std::vector<Step> steps;
+        for (const Key& key : ParseScript(text))
+            steps.push_back([key] {
+                if (key.shift)
+                    KeyEvent(VK_SHIFT, false);
+                KeyEvent(key.vk, false);
+                KeyEvent(key.vk, true);
+                if (key.shift)
+                    KeyEvent(VK_SHIFT, true);
+            });
+        return steps;
+    };
+    SetForegroundWindow(dialog);
+    SetFocus(GetDlgItem(dialog, 0x480));
+    // "two", Enter: the first match after the caret, case ignored.
+    RunSteps(Join({typed("two"), {KeyStep(VK_RETURN, false), KeyStep(VK_RETURN, true)}}));
+    EXPECT_STREQ(editor.GetFindText(), "two");
+    EXPECT_EQ(SelectionOf(editor), (std::vector<int>{0, 7, 0, 4}));
+    // Match case ticked by the mouse, then Enter twice: only the lower-case ones.
+    RECT box;
+    GetWindowRect(GetDlgItem(dialog, 0x411), &box);
+    RunSteps(Join({ClickAt({box.left + 6, (box.top + box.bottom) / 2}),
+                   {Wait(50), KeyStep(VK_RETURN, false), KeyStep(VK_RETURN, true), Wait(50), KeyStep(VK_RETURN, false),
+                    KeyStep(VK_RETURN, true)}}));
+    EXPECT_EQ(SelectionOf(editor), (std::vector<int>{2, 3, 2, 0}));
+    EXPECT_EQ(Changes(), 0) << "finding changes nothing";
+    // Opening it again only focuses it.
+    editor.OnFind();
+    EXPECT_EQ(editor.GetFindDialog(), dialog);
+    // Escape ends it: the control is told and takes the focus.
+    RunSteps({KeyStep(VK_ESCAPE, false), KeyStep(VK_ESCAPE, true)});
+    EXPECT_EQ(editor.GetFindDialog(), nullptr);
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_TRUE(editor.HasFocus());
+    EXPECT_EQ(GetDialogWindows().GetCount(), 0);
+}
+
+TEST_F(SVersettaCtrlTest, ReplaceDialogMessages)
+{
+    Load(editor, {"a b a", "ba"});
+    editor.SetFindText("");
+    editor.SetReplaceText("");
+    editor.SetSearchOptions(true, false, true);
+    editor.SetSelection(0, 0, -1, -1);
+    editor.SetReadOnly(true);
+    editor.OnReplace();
+    EXPECT_EQ(editor.GetFindDialog(), nullptr) << "read-only";
+    editor.SetReadOnly(false);
+    editor.OnReplace();
+    HWND dialog = editor.GetFindDialog();
+    ASSERT_NE(dialog, nullptr);
+    SetWindowTextA(GetDlgItem(dialog, 0x480), "a");
+    SetWindowTextA(GetDlgItem(dialog, 0x481), "xy");
+    auto press = [dialog](int id) {
+        RECT box;
+        GetWindowRect(GetDlgItem(dialog, id), &box);
+        return ClickAt({(box.left + box.right) / 2, (box.top + box.bottom) / 2});
+    };
+    SetForegroundWindow(dialog);
+    // Replace: the match after the caret is replaced and stays selected.
+    RunSteps(press(0x400));
+    EXPECT_EQ(Joined(LinesOf(editor)), "xy b a|ba");
+    EXPECT_STREQ(editor.GetReplaceText(), "xy");
+    int changes = Changes();
+    EXPECT_GE(changes, 1);
+    // Replace All: every one, and one undo step takes them back.
+    RunSteps(press(0x401));
+    EXPECT_EQ(Joined(LinesOf(editor)), "xy b xy|bxy");
+    EXPECT_GT(Changes(), changes);
+    RunSteps({KeyStep(VK_ESCAPE, false), KeyStep(VK_ESCAPE, true)});
+    EXPECT_EQ(editor.GetFindDialog(), nullptr);
+    ASSERT_TRUE(editor.Undo());
+    EXPECT_EQ(Joined(LinesOf(editor)), "xy b a|ba");
+}
+
+// ---------------------------------------------------------------- side panel
+
+class PanelHost : public RecordingWnd {};
+
+// A strip of four 16 x 16 squares: red, green, blue, yellow.
+void WriteStrip(SFile* stream)
+{
+    const Gdiplus::ARGB colours[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00};
+    std::vector<Gdiplus::ARGB> pixels(64 * 16);
+    for (int y = 0; y < 16; y++)
+        for (int x = 0; x < 64; x++)
+            pixels[size_t(y * 64 + x)] = colours[x / 16];
+    SImage strip;
+    ASSERT_TRUE(strip.SetPixels(64, 16, pixels.data()));
+    ASSERT_TRUE(strip.Save(stream, IMAGE_PNG, 32));
+    stream->Begin();
+}
+
+POINT ButtonCentre(SPanelCtrl* panel, int group, int button)
+{
+    RECT r = panel->FindButton(group, button)->rect;
+    POINT at = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    panel->ClientToScreen(&at);
+    return at;
+}
+
+TEST_F(SVersettaCtrlTest, SidePanel)
+{
+    PanelHost host;
+    ASSERT_TRUE(host.CreatePopup(480, 40, 220, 300, nullptr, WS_POPUP | WS_VISIBLE));
+    Load(editor, Lines(42, "two"));
+    SFileMem strip;
+    WriteStrip(&strip);
+    EXPECT_FALSE(editor.LoadPanelImages(&strip)) << "no panel yet";
+    EXPECT_FALSE(editor.RefreshPanel());
+
+    editor.ownGroup = true;
+    editor.CreatePanel(host.GetHandle());
+    SPanelCtrl* panel = editor.GetPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(editor.filled, std::vector<SPanelCtrl*>{panel});
+    EXPECT_EQ(GetParent(panel->GetHandle()), host.GetHandle());
+    EXPECT_TRUE(IsWindowVisible(panel->GetHandle()));
+    EXPECT_EQ(panel->GetClientWidth(), host.GetClientWidth());
+    EXPECT_EQ(panel->GetClientHeight(), host.GetClientHeight());
+    ASSERT_EQ(panel->GetGroupCount(), 2);
+    EXPECT_EQ(std::string(panel->FindGroup(0)->title.GetBuffer()), "General");
+    EXPECT_EQ(std::string(panel->FindGroup(5)->title.GetBuffer()), "Code");
+    const char* names[] = {"Find...", "Replace...", "Go To...", "Print..."};
+    for (int i = 0; i < 4; i++) {
+        ASSERT_NE(panel->FindButton(0, i), nullptr) << i;
+        EXPECT_EQ(std::string(panel->FindButton(0, i)->name.GetBuffer()), names[i]);
+    }
+
+    // It follows its parent's size.
+    SetWindowPos(host.GetHandle(), nullptr, 0, 0, 240, 330, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump();
+    EXPECT_EQ(panel->GetClientWidth(), host.GetClientWidth());
+    EXPECT_EQ(panel->GetClientHeight(), host.GetClientHeight());
+
+    // The buttons, clicked: each General button runs its command, and every
+    // press reaches the hook.
+    static int printed = 0;
+    SVersettaCtrl::SetPrintFunction([](SFile*, const char*, HWND) {
+        printed++;
+        return true;
+    });
+    // Clicks on one button stand apart, so that none is a double click.
+    auto click = [panel](int group, int button) {
+        return Join({{Wait(int(GetDoubleClickTime()) + 50)}, ClickAt(ButtonCentre(panel, group, button))});
+    };
+    RunSteps(click(0, 0));
+    EXPECT_NE(editor.GetFindDialog(), nullptr) << "Find";
+    editor.CloseFindDialog();
+    editor.SetReadOnly(true);
+    RunSteps(click(0, 1));
+    EXPECT_EQ(editor.GetFindDialog(), nullptr) << "no Replace when read-only";
+    editor.SetReadOnly(false);
+    RunSteps(click(0, 1));
+    EXPECT_NE(editor.GetFindDialog(), nullptr) << "Replace";
+    editor.CloseFindDialog();
+    RunSteps(click(0, 3));
+    EXPECT_EQ(printed, 1) << "Print";
+    SVersettaCtrl::SetPrintFunction(nullptr);
+    RunSteps(click(5, 9));
+    GoToScript script = {"", "7"};
+    GoToScript::current = &script;
+    UINT_PTR timer = SetTimer(nullptr, 0, 50, GoToScript::Tick);
+    RunSteps(click(0, 2));
+    KillTimer(nullptr, timer);
+    EXPECT_EQ(script.title, "1 - 42") << "Go To";
+    EXPECT_EQ(editor.GetCaretLine(), 6);
+    EXPECT_EQ(editor.presses, (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {0, 1}, {0, 3}, {5, 9}, {0, 2}}));
+    EXPECT_EQ(host.Count(SPanelCtrl::NOTIFY_SELECT), 6) << "the panel's parent hears of them too";
+
+    // The images: a strip cut into the General group's buttons.
+    SFileMem junk;
+    junk.Write("not a picture");
+    junk.Begin();
+    EXPECT_FALSE(editor.LoadPanelImages(&junk));
+    ASSERT_TRUE(editor.LoadPanelImages(&strip));
+    HIMAGELIST list = panel->FindGroup(0)->source;
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(ImageList_GetImageCount(list), 4);
+    EXPECT_FALSE(editor.LoadPanelImages(&junk));
+    EXPECT_EQ(panel->FindGroup(0)->source, list) << "a failed load keeps the images";
+    {
+        PrintedClient shot(*panel);
+        const COLORREF shown[] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 0)};
+        for (int i = 0; i < 4; i++) {
+            RECT r = panel->FindButton(0, i)->rect;
+            EXPECT_GE(shot.Count(r, shown[i]), 12 * 12) << "button " << i;
+        }
+    }
+
+    // Refresh runs the filled hook again; a new panel replaces the old and
+    // keeps the images.
+    EXPECT_TRUE(editor.RefreshPanel());
+    EXPECT_EQ(editor.filled.size(), 2u);
+    editor.ownGroup = false;
+    editor.CreatePanel(host.GetHandle());
+    ASSERT_NE(editor.GetPanel(), nullptr);
+    EXPECT_EQ(editor.GetPanel()->GetGroupCount(), 1);
+    EXPECT_EQ(editor.GetPanel()->FindGroup(0)->source, list);
+    HWND panelWindow = editor.GetPanel()->GetHandle();
+    // The parent gone, the panel has no window: nothing to refresh.
+    host.Destroy();
+    EXPECT_FALSE(IsWindow(panelWindow));
+    EXPECT_FALSE(editor.RefreshPanel());
+    editor.CreatePanel(nullptr);
+    EXPECT_EQ(editor.GetPanel(), nullptr);
+    EXPECT_FALSE(editor.LoadPanelImages(&strip));
 }
 
 }  // namespace
