@@ -70,6 +70,7 @@ enum SdkControlMessage : UINT {
     SCM_SCROLL = 0x8C9E,
     SCM_SLIDER = 0x8CA8,
     SCM_SPLITTER = 0x8CB2,
+    SCM_SPREAD = 0x8CBC,
     SCM_STATUSBAR = 0x8CC6,
     SCM_TAB = 0x8CD0,
     SCM_TABDOC = 0x8CDA,
