@@ -2,9 +2,9 @@
 # The system's main job: a project becomes an executable that a user starts.
 # This sets up and builds the tree, copies the sample project (samples/sample:
 # a script source, a dialog, a text and an icon) into the build folder, builds
-# it with the shell's build functions into a standalone executable (the
-# runtime program with the compiled program, the resources, the icon and the
-# version strings) and starts that executable under Wine. The sample shows
+# it with the IDE's window-free build (Mivoka.exe /build) into a standalone
+# executable (the runtime program with the compiled program, the resources,
+# the icon and the version strings) and starts that executable under Wine. The sample shows
 # its dialog; its Close button writes what the program did beside the
 # executable and ends it.
 #   With a display, the program runs until the user presses Close.
@@ -38,8 +38,9 @@ project="$BUILD_DIR/sample"
 rm -rf "$project"
 cp -r "$SRC_DIR/samples/sample" "$project"
 echo "Building the sample project $project/sample.mvk"
-if ! built=$("$WINE" "$BUILD_DIR/ide/shell/build_project.exe" "$(winpath "$project/sample.mvk")" 2>/dev/null); then
-  echo "$built" | tr -d '\r'
+errors="$BUILD_DIR/run-build-errors.txt"
+if ! built=$("$WINE" "$BUILD_DIR/ide/shell/Mivoka.exe" /build "$(winpath "$project/sample.mvk")" /silent 2>"$errors"); then
+  grep -a -v '^ALSA lib' "$errors" | tr -d '\r'
   exit 1
 fi
 echo "Built $(echo "$built" | tr -d '\r')"
