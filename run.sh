@@ -11,7 +11,10 @@
 #   Without one, it runs under a private Xvfb display: once the dialog shows,
 #   run.sh saves a picture of it as $BUILD_DIR/sample-window.bmp and presses
 #   Close itself.
-# Then this prints the program's report and its exit code.
+# Then this prints the program's report and its exit code, and opens the
+# sample project in the IDE (Mivoka.exe /open): with a display until the
+# user closes it; without one, run.sh saves a picture of the IDE as
+# $BUILD_DIR/ide-window.bmp and quits it by File > Quit.
 set -euo pipefail
 SRC_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 BUILD_DIR=${BUILD_DIR:-$SRC_DIR/build-win64}
@@ -69,3 +72,27 @@ tr -d '\r' <"$project/release/Release/sample-output.txt" | while read -r line; d
   while (( ${#line} % 4 )); do line+="="; done
   printf '  %s\n' "$(printf '%s' "$line" | base64 -d)"
 done
+
+echo "Opening the sample project in the IDE"
+ide_status=0
+if [[ -n "${MIVOKA_RUN_UNATTENDED:-}" ]]; then
+  "$WINE" "$BUILD_DIR/ide/shell/Mivoka.exe" /open "$(winpath "$project/sample.mvk")" </dev/null >/dev/null 2>&1 &
+  ide=$!
+  shot="$BUILD_DIR/ide-window.bmp"
+  rm -f "$shot"
+  # File > Quit by the keyboard: F10 selects File, Down opens it, Up goes
+  # round to its last item, Quit.
+  if "$WINE" "$BUILD_DIR/samples/window_shot.exe" "sample.mvk - Mivoka 0.1.1.14" "$(winpath "$shot")" \
+       "keys:F10,Down,Up,Return" </dev/null 2>/dev/null; then
+    echo "Saved a picture of the IDE: $shot; quit it by File > Quit"
+  else
+    echo "The IDE's window could not be photographed"
+    kill "$ide" 2>/dev/null || true
+  fi
+  wait "$ide" || ide_status=$?
+else
+  echo "Close the IDE to end."
+  "$WINE" "$BUILD_DIR/ide/shell/Mivoka.exe" /open "$(winpath "$project/sample.mvk")" </dev/null >/dev/null 2>&1 ||
+    ide_status=$?
+fi
+echo "The IDE ended with exit code $ide_status"

@@ -3,6 +3,7 @@
 // otherwise the main window runs until it is closed, "/open" opening a
 // project first.
 #include "IdeArguments.h"
+#include "IdeAssociation.h"
 #include "IdeFolders.h"
 #include "MessageLoop.h"
 #include "PBuild.h"
@@ -24,6 +25,7 @@ int RunBuild(HINSTANCE instance, const IdeArguments& arguments)
 
 int RunIde(const IdeArguments& arguments)
 {
+    RegisterProjectAssociation(GetProgramFilePath().GetBuffer());
     LoadApplicationIcons(107, 108);
     PWndApp* app = new PWndApp();
     if (!app->Create()) {

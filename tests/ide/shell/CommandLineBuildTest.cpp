@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "IdeArguments.h"
+#include "IdeAssociation.h"
+#include "SRegistry.h"
+#include "SdkCommandLine.h"
 #include "SDisk.h"
 #include "SStringArray.h"
 #include "TestPaths.h"
@@ -240,7 +243,7 @@ TEST(CommandLineBuildTest, FailuresGiveTheirExitCodesAndLines)
 
 TEST(CommandLineBuildTest, SilentAnywhereBuildsTheDefaultVersionAndWritesNoRegistry)
 {
-    ASSERT_FALSE(KeyExists("Software\\Classes\\.mvk")) << "a test before this one associated the files";
+    bool associatedBefore = KeyExists("Software\\Classes\\.mvk");
     bool ideKeyBefore = KeyExists("Software\\Tavrin Mivoka");
     std::string project = CopySample("cli-silent");
     for (const char* arguments : {"/build %s /SILENT", "/build %s /Silent Release", "/build %s \"\" /silent"}) {
@@ -250,6 +253,42 @@ TEST(CommandLineBuildTest, SilentAnywhereBuildsTheDefaultVersionAndWritesNoRegis
         EXPECT_EQ(run.code, 0u) << line << ": " << run.err;
         EXPECT_EQ(FirstLine(run.out), testpaths::TempDir() + "cli-silent\\release\\Release\\sample.exe") << line;
     }
-    EXPECT_FALSE(KeyExists("Software\\Classes\\.mvk"));
+    EXPECT_EQ(KeyExists("Software\\Classes\\.mvk"), associatedBefore);
     EXPECT_EQ(KeyExists("Software\\Tavrin Mivoka"), ideKeyBefore);
+}
+
+TEST(IdeAssociationTest, OurCommandReadsBackAsOpenAndAForeignOneStays)
+{
+    const char* commandKey = "Software\\Classes\\.mvk\\shell\\open\\command";
+    RegDeleteTreeA(HKEY_CURRENT_USER, kProjectExtensionKey);
+    ASSERT_TRUE(RegisterProjectAssociation("C:\\Program Files\\Mivoka\\Mivoka.exe"));
+    SString command = SRegistry::ReadString(HKEY_CURRENT_USER, commandKey, nullptr);
+    std::string line = Text(command);
+    line.replace(line.find("%1"), 2, "C:\\My Projects\\game.mvk");
+    SStringArray split;
+    ASSERT_TRUE(SplitCommandLineText(line.c_str(), &split));
+    ASSERT_EQ(split.GetCount(), 3);
+    EXPECT_EQ(Text(split.Get(0)), "C:\\Program Files\\Mivoka\\Mivoka.exe");
+    SStringArray arguments;
+    arguments.Add(split.Get(1));
+    arguments.Add(split.Get(2));
+    IdeArguments read = ParseIdeArguments(arguments);
+    EXPECT_EQ(read.mode, IDE_START_OPEN);
+    EXPECT_EQ(Text(read.project), "C:\\My Projects\\game.mvk");
+
+    // A moved IDE takes its association along.
+    EXPECT_TRUE(RegisterProjectAssociation("D:\\Tools\\Mivoka.exe"));
+    EXPECT_EQ(Text(SRegistry::ReadString(HKEY_CURRENT_USER, commandKey, nullptr)),
+              "\"D:\\Tools\\Mivoka.exe\" /open \"%1\"");
+
+    // Another program's association stays, as a command or as a type name.
+    SRegistry::WriteString(HKEY_CURRENT_USER, commandKey, nullptr, "\"C:\\Other\\other.exe\" \"%1\"");
+    EXPECT_FALSE(RegisterProjectAssociation("D:\\Tools\\Mivoka.exe"));
+    EXPECT_EQ(Text(SRegistry::ReadString(HKEY_CURRENT_USER, commandKey, nullptr)),
+              "\"C:\\Other\\other.exe\" \"%1\"");
+    RegDeleteTreeA(HKEY_CURRENT_USER, kProjectExtensionKey);
+    SRegistry::WriteString(HKEY_CURRENT_USER, kProjectExtensionKey, nullptr, "Other.Project");
+    EXPECT_FALSE(RegisterProjectAssociation("D:\\Tools\\Mivoka.exe"));
+    EXPECT_TRUE(SRegistry::ReadString(HKEY_CURRENT_USER, commandKey, nullptr).IsEmpty());
+    RegDeleteTreeA(HKEY_CURRENT_USER, kProjectExtensionKey);
 }
