@@ -27,7 +27,8 @@ install_packages() {
   local pkgs=(cmake make g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
               mingw-w64-x86-64-dev mingw-w64-i686-dev libz-mingw-w64-dev
               googletest wine64 xvfb xauth unzip python3 curl
-              sox lame mpg123 pulseaudio pulseaudio-utils fonts-dejavu-core)
+              sox lame mpg123 pulseaudio pulseaudio-utils fonts-dejavu-core
+              python3-pyftpdlib python3-aiosmtpd)
   local missing=() p
   for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null | grep -qx installed || missing+=("$p")

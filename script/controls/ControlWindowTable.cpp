@@ -1,10 +1,12 @@
 #include "ControlWindowTable.h"
 
 #include "PObjBinary.h"
+#include "PObjBrowser.h"
 #include "PObjButton.h"
 #include "PObjCheck.h"
 #include "PObjCombo.h"
 #include "PObjEdit.h"
+#include "PObjFlash.h"
 #include "PObjGroup.h"
 #include "PObjGui.h"
 #include "PObjLabel.h"
@@ -36,11 +38,13 @@ struct WindowRow {
 // their classes come.
 const WindowRow kWindows[] = {
     {1, PControlClass<PObjBinary>::NewWindow},
+    {2, PControlClass<PObjBrowser>::NewWindow},
     {3, PControlClass<PObjButton>::NewWindow},
     {4, PControlClass<PObjCheck>::NewWindow},
     {5, PControlClass<PObjVersetta>::NewWindow},
     {6, PControlClass<PObjCombo>::NewWindow},
     {7, PControlClass<PObjEdit>::NewWindow},
+    {9, PControlClass<PObjFlash>::NewWindow},
     {10, PControlClass<PObjGroup>::NewWindow},
     {11, PControlClass<PObjGui>::NewWindow},
     {13, PControlClass<PObjLabel>::NewWindow},

@@ -82,7 +82,7 @@ enum NoteKind {
     NOTE_VALUE,      // the second parameter, unsigned
     NOTE_TEXT,       // the text the second parameter points to
     NOTE_HALVES,     // the low and the high 16 bits of the second parameter
-    NOTE_PROGRESS,   // two 32-bit words the second parameter points to
+    NOTE_PROGRESS,   // two unsigned 32-bit words the second parameter points to
     NOTE_LVITEM,     // LVITEM iItem
     NOTE_LVITEM_EDIT,  // iItem, the item's current text, pszText
     NOTE_TVITEM,     // TVITEM hItem
@@ -275,7 +275,7 @@ int64_t FireNotification(PObject* object, const NotificationRow& row, SWnd* cont
                                    (int64_t)HIWORD(lParam));
         break;
     case NOTE_PROGRESS: {
-        const int32_t* words = reinterpret_cast<const int32_t*>(lParam);
+        const uint32_t* words = reinterpret_cast<const uint32_t*>(lParam);
         if (words)
             fired = PObject::FireEvent(object, row.event, &result, 2, (int64_t)words[0], (int64_t)words[1]);
         break;

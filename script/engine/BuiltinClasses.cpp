@@ -43,9 +43,11 @@
 #include "PObjWave.h"
 
 #include "PObjBinary.h"
+#include "PObjBrowser.h"
 #include "PObjCheck.h"
 #include "PObjCombo.h"
 #include "PObjEdit.h"
+#include "PObjFlash.h"
 #include "PObjGroup.h"
 #include "PObjGui.h"
 #include "PObjLabel.h"
@@ -57,10 +59,12 @@
 #include "PObjRadio.h"
 #include "PObjScroll.h"
 #include "PObjSlider.h"
+#include "PObjSplash.h"
 #include "PObjSplitter.h"
 #include "PObjStatic.h"
 #include "PObjTabDoc.h"
 #include "PObjToolBar.h"
+#include "PObjTrayIcon.h"
 #include "PObjTree.h"
 #include "PObjVersetta.h"
 #include "PObjButton.h"
@@ -88,7 +92,7 @@ const PBuiltinClass kBuiltinClasses[] = {
     {"Selector",     0x0253454C,  2, -1, true , false, PObjSelector::NewInstance, nullptr, PObjSelector::GetMembers(), PObjSelector::GetMemberCount()},  // 11 SEL
     {"Thread",       0x02544844,  2, -1, true , false, PObjThread::NewInstance, nullptr, PObjThread::GetMembers(), PObjThread::GetMemberCount()},  // 12 THD
     {"Timer",        0x0254494D,  2, -1, true , false, PObjTimer::NewInstance, PObjTimer::DefineConstants, PObjTimer::GetMembers(), PObjTimer::GetMemberCount()},  // 13 TIM
-    {"TrayIcon",     0x02545241,  2, -1, true , false, nullptr, nullptr, nullptr, 0},  // 14 TRA
+    {"TrayIcon",     0x02545241,  2, -1, true , false, PObjTrayIcon::NewInstance, nullptr, PObjTrayIcon::GetMembers(), PObjTrayIcon::GetMemberCount()},  // 14 TRA
     {"UndoRedo",     0x02554E44,  2, -1, true , false, PObjUndoRedo::NewInstance, nullptr, PObjUndoRedo::GetMembers(), PObjUndoRedo::GetMemberCount()},  // 15 UND
     {"Color",        0x02434C52,  3, -1, true , false, PObjColor::NewInstance, PObjColor::DefineConstants, PObjColor::GetMembers(), PObjColor::GetMemberCount()},  // 16 CLR
     {"Float",        0x02464C54,  3, -1, true , false, PObjFloat::NewInstance, nullptr, PObjFloat::GetMembers(), PObjFloat::GetMemberCount()},  // 17 FLT
@@ -122,7 +126,7 @@ const PBuiltinClass kBuiltinClasses[] = {
     {"ImageList",    0x02494C53,  7, -1, true , false, PObjImageList::NewInstance, nullptr, PObjImageList::GetMembers(), PObjImageList::GetMemberCount()},  // 45 ILS
     {"MediaPlayer",  0x02574D50, 10, 18, true , false, nullptr, nullptr, nullptr, 0},  // 46 WMP
     {"Paint",        0x02504E54,  7, -1, true , false, PObjPaint::NewInstance, PObjPaint::DefineConstants, PObjPaint::GetMembers(), PObjPaint::GetMemberCount()},  // 47 PNT
-    {"Splash",       0x0253504C,  7, -1, true , false, nullptr, nullptr, nullptr, 0},  // 48 SPL
+    {"Splash",       0x0253504C,  7, -1, true , false, PObjSplash::NewInstance, PObjSplash::DefineConstants, PObjSplash::GetMembers(), PObjSplash::GetMemberCount()},  // 48 SPL
     {"Wave",         0x02574156,  7, -1, true , false, PObjWave::NewInstance, nullptr, PObjWave::GetMembers(), PObjWave::GetMemberCount()},  // 49 WAV
     {"HttpServer",   0x02485450,  8, -1, true , false, PObjHttpServer::NewInstance, nullptr, PObjHttpServer::GetMembers(), PObjHttpServer::GetMemberCount()},  // 50 HTP
     {"MailMsg",      0x024D4131,  8, -1, true , false, nullptr, nullptr, nullptr, 0},  // 51 MA1
@@ -135,14 +139,14 @@ const PBuiltinClass kBuiltinClasses[] = {
     {"Dialog",       0x02444C47,  2,  0, true , false, PObjDialog::NewInstance, nullptr, PObjDialog::GetMembers(), PObjDialog::GetMemberCount()},  // 58 DLG
     {"Control",      0x02435452, 10, -1, false, false, PObjControl::NewInstance, nullptr, PObjControl::GetMembers(), PObjControl::GetMemberCount()},  // 59 CTR
     {"Binary",       0x0242494E, 10,  1, true , false, PObjBinary::NewInstance, nullptr, PObjBinary::GetMembers(), PObjBinary::GetMemberCount()},  // 60 BIN
-    {"Browser",      0x02425257, 10,  2, true , false, nullptr, nullptr, nullptr, 0},  // 61 BRW
+    {"Browser",      0x02425257, 10,  2, true , false, PObjBrowser::NewInstance, nullptr, PObjBrowser::GetMembers(), PObjBrowser::GetMemberCount()},  // 61 BRW
     {"Button",       0x0242544E, 10,  3, true , false, PObjButton::NewInstance, nullptr, PObjButton::GetMembers(), PObjButton::GetMemberCount()},  // 62 BTN
     {"Check",        0x0243484B, 10,  4, true , false, PObjCheck::NewInstance, PObjCheck::DefineConstants, PObjCheck::GetMembers(), PObjCheck::GetMemberCount()},  // 63 CHK
     {"Versetta",     0x02565253, 10,  5, true , false, PObjVersetta::NewInstance, nullptr, PObjVersetta::GetMembers(), PObjVersetta::GetMemberCount()},  // 64 VRS
     {"Combo",        0x02434258, 10,  6, true , false, PObjCombo::NewInstance, nullptr, PObjCombo::GetMembers(), PObjCombo::GetMemberCount()},  // 65 CBX
     {"Edit",         0x02454454, 10,  7, true , false, PObjEdit::NewInstance, nullptr, PObjEdit::GetMembers(), PObjEdit::GetMemberCount()},  // 66 EDT
     {"ExList",       0x02454C49, 10,  8, true , false, nullptr, nullptr, nullptr, 0},  // 67 ELI
-    {"Flash",        0x02535746, 10,  9, true , false, nullptr, nullptr, nullptr, 0},  // 68 SWF
+    {"Flash",        0x02535746, 10,  9, true , false, PObjFlash::NewInstance, nullptr, PObjFlash::GetMembers(), PObjFlash::GetMemberCount()},  // 68 SWF
     {"Group",        0x02475250, 10, 10, true , false, PObjGroup::NewInstance, nullptr, PObjGroup::GetMembers(), PObjGroup::GetMemberCount()},  // 69 GRP
     {"Gui",          0x02475549, 10, 11, true , false, PObjGui::NewInstance, PObjGui::DefineConstants, PObjGui::GetMembers(), PObjGui::GetMemberCount()},  // 70 GUI
     {"Label",        0x024C4142, 10, 13, true , false, PObjLabel::NewInstance, nullptr, PObjLabel::GetMembers(), PObjLabel::GetMemberCount()},  // 71 LAB

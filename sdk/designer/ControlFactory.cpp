@@ -6,12 +6,14 @@
 
 #include "ColorValue.h"
 #include "ControlCatalogue.h"
+#include "SBrowserCtrl.h"
 #include "SButtonCtrl.h"
 #include "SComboCtrl.h"
 #include "SEditCtrl.h"
 #include "SExListCtrl.h"
 #include "SExternCtrl.h"
 #include "SFileMem.h"
+#include "SFlashCtrl.h"
 #include "SGuiCtrl.h"
 #include "SImage.h"
 #include "SLabelCtrl.h"
@@ -515,6 +517,19 @@ void PrepareExtern(const KindContext& c)
     }
 }
 
+// A page held in the resources wins over the URL.
+void ApplyBrowser(const KindContext& c)
+{
+    SBrowserCtrl* browser = static_cast<SBrowserCtrl*>(c.window);
+    browser->SetSilent(c.record->GetBoolProperty("BROWSER_DIALOGS"));
+    SFileMem file;
+    if (ReadFileEntry(c, "BROWSER_FILE", &file) && browser->ShowFile(&file, "", nullptr))
+        return;
+    SString url = c.record->GetProperty("BROWSER_URL");
+    if (!url.IsEmpty())
+        browser->Navigate(url.GetBuffer(), "");
+}
+
 void ApplyWindow(const KindContext& c)
 {
     if (c.record->Transparent)
@@ -528,14 +543,14 @@ void ApplyWindow(const KindContext& c)
 const FactoryKind kFactoryKinds[KIND_COUNT] = {
     {KIND_DIALOG, SCT_PLAIN, nullptr, nullptr, 0, false, nullptr, nullptr},
     {KIND_BINARY, SCT_PLAIN, Make<SWnd>, CreatePlain, 0, false, nullptr, ApplyBackColor},
-    {KIND_BROWSER, SCT_BROWSER, nullptr, nullptr, 0, false, nullptr, nullptr},
+    {KIND_BROWSER, SCT_BROWSER, Make<SBrowserCtrl>, CreateAs<SBrowserCtrl>, 0, false, nullptr, ApplyBrowser},
     {KIND_BUTTON, SCT_BUTTON, Make<SButtonCtrl>, CreateAs<SButtonCtrl>, 0, true, nullptr, ApplyBackColor},
     {KIND_CHECK, SCT_CHECK, Make<SCheckCtrl>, CreateAs<SCheckCtrl>, 0, true, nullptr, ApplyCheck},
     {KIND_VERSETTA, SCT_VERSETTA, Make<SVersettaCtrl>, CreatePlain, 0, false, nullptr, ApplyVersetta},
     {KIND_COMBO, SCT_COMBO, Make<SComboCtrl>, CreateAs<SComboCtrl>, 0, true, nullptr, ApplyCombo},
     {KIND_EDIT, SCT_EDIT, Make<SEditCtrl>, CreateAs<SEditCtrl>, 0, true, nullptr, ApplyEdit},
     {KIND_EXTENDEDLIST, SCT_EXLIST, Make<SExListCtrl>, CreateAs<SExListCtrl>, 0, false, nullptr, ApplyListView},
-    {KIND_FLASH, SCT_FLASH, nullptr, nullptr, 0, false, nullptr, nullptr},
+    {KIND_FLASH, SCT_FLASH, Make<SFlashCtrl>, CreateAs<SFlashCtrl>, 0, false, nullptr, nullptr},
     {KIND_GROUP, SCT_GROUP, Make<SGroupCtrl>, CreateAs<SGroupCtrl>, 0, true, nullptr, ApplyBackColor},
     {KIND_GUI, SCT_GUI, Make<SGuiCtrl>, CreateAs<SGuiCtrl>, 0, false, nullptr, ApplyGui},
     {KIND_IMAGEEDITOR, SCT_PLAIN, Make<SWnd>, CreatePlain, 0, false, nullptr, ApplyBackColor},
@@ -622,13 +637,14 @@ SWnd* CreateControl(SResourceEntries* resources, SDialog* dialog, HWND parent, c
     if (!parent || !record)
         return nullptr;
     int kind = record->Kind;
-    SWnd* window = DialogWindowFor(dialog, record);
-    // No ActiveX host here: these kinds fail on their own.
-    if (kind < 1 || kind >= KIND_COUNT || IsActiveXKind(kind)) {
-        delete window;
+    if (kind < 1 || kind >= KIND_COUNT)
         return nullptr;
-    }
     const FactoryKind& k = kFactoryKinds[kind];
+    // The hosted controls run only in a live dialog, and only those whose
+    // host is built; a host whose control is missing fails alone.
+    if (IsActiveXKind(kind) && (!live || !k.make))
+        return nullptr;
+    SWnd* window = DialogWindowFor(dialog, record);
     // The kind's steps treat the object as of the kind's class.
     if (window && k.controlType != SCT_PLAIN && window->GetControlType() != k.controlType) {
         delete window;

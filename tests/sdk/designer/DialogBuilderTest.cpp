@@ -27,6 +27,7 @@
 #include "SImage.h"
 #include "SLabelCtrl.h"
 #include "SListCtrl.h"
+#include "SOcxHost.h"
 #include "SGuiCtrl.h"
 #include "SLcdCtrl.h"
 #include "SLevelCtrl.h"
@@ -95,15 +96,24 @@ public:
     bool wrongEdit = false;
 };
 
+// The fixture's browser would go to its URL: here no hosted control is
+// made (the hosts have tests of their own), so those kinds are left out.
+HRESULT NoHostedControls(REFCLSID, REFIID, HWND, void**)
+{
+    return REGDB_E_CLASSNOTREG;
+}
+
 class BuilderTest : public testing::Test {
 protected:
     void SetUp() override
     {
         InitSdk(GetModuleHandleA(nullptr), SW_SHOWNORMAL, false, false, false);
         InstallDialogBuilder();
+        SetOcxCreateFunction(NoHostedControls);
     }
     void TearDown() override
     {
+        SetOcxCreateFunction(nullptr);
         SetDialogBuilder(nullptr);
         UninitSdk();
     }

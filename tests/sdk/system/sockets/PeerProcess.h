@@ -88,6 +88,15 @@ public:
     // report ready within 20 s.
     bool Start(const std::string& mode, const std::vector<std::string>& args)
     {
+        std::vector<std::string> all(1, mode);
+        all.insert(all.end(), args.begin(), args.end());
+        return StartScript("socket_peer.py", all);
+    }
+
+    // Starts another peer of tests/peers that takes the same ready and log
+    // files before its own arguments.
+    bool StartScript(const std::string& script, const std::vector<std::string>& args)
+    {
         static int serial = 0;
         std::string stem = testpaths::TempDir() + "peer" + std::to_string(GetCurrentProcessId()) + "_" +
                            std::to_string(++serial);
@@ -95,8 +104,8 @@ public:
         m_log = stem + ".log";
         DeleteFileA(m_ready.c_str());
         DeleteFileA(m_log.c_str());
-        std::string line = "Z:\\usr\\bin\\python3 " + std::string(MIVOKA_PEERS_DIR) + "/socket_peer.py " +
-                           UnixPath(m_ready) + " " + UnixPath(m_log) + " " + mode;
+        std::string line = "Z:\\usr\\bin\\python3 " + std::string(MIVOKA_PEERS_DIR) + "/" + script + " " +
+                           UnixPath(m_ready) + " " + UnixPath(m_log);
         for (const std::string& arg : args)
             line += " \"" + arg + "\"";
         if (!StartUnix(line))
@@ -123,6 +132,14 @@ public:
         while (std::getline(in, line))
             lines->push_back(line);
         return true;
+    }
+
+    // What a peer that runs on has logged so far.
+    std::string LogNow() const
+    {
+        std::string text;
+        ReadWhole(m_log, &text);
+        return text;
     }
 
     void End()
