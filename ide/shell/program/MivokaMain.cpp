@@ -11,6 +11,8 @@
 #include "PWndApp.h"
 #include "SDisk.h"
 #include "SImage.h"
+#include "SMillisecondClock.h"
+#include "SSplash.h"
 #include "SStringArray.h"
 #include "SdkStartup.h"
 
@@ -23,12 +25,30 @@ int RunBuild(HINSTANCE instance, const IdeArguments& arguments)
     return RunCommandLineBuild(arguments, PRuntimeImages(instance), &modules);
 }
 
-int RunIde(const IdeArguments& arguments)
+// The start-up picture, a pop-up that never takes the focus.
+bool ShowSplash(SSplash* splash, HINSTANCE instance)
+{
+    SImage picture;
+    return picture.LoadResource("BINARY", 115, instance) &&
+           splash->SetImage(&picture, IMAGE_COLOR_NONE, false) &&
+           splash->Start(nullptr, nullptr, SSplash::MODE_STATIC, 0);
+}
+
+int RunIde(HINSTANCE instance, const IdeArguments& arguments)
 {
     RegisterProjectAssociation(GetProgramFilePath().GetBuffer());
+    DWORD shown = ReadMillisecondClock(nullptr);
+    SSplash splash;
+    bool splashShown = ShowSplash(&splash, instance);
     LoadApplicationIcons(107, 108);
     PWndApp* app = new PWndApp();
-    if (!app->Create()) {
+    bool created = app->Create();
+    // The picture stays at least a second, counting the time the window
+    // took; the wait keeps it painted.
+    if (splashShown)
+        WaitPumpingMessages(shown, 1000);
+    splash.Stop();
+    if (!created) {
         delete app;
         return 1;
     }
@@ -54,7 +74,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
     IdeArguments arguments = ReadIdeArguments();
     bool build = arguments.mode == IDE_START_BUILD;
     InitSdk(instance, showCommand, true, !build, false);
-    int code = build ? RunBuild(instance, arguments) : RunIde(arguments);
+    int code = build ? RunBuild(instance, arguments) : RunIde(instance, arguments);
     UninitSdk();
     return code;
 }

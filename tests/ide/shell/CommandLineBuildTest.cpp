@@ -292,3 +292,76 @@ TEST(IdeAssociationTest, OurCommandReadsBackAsOpenAndAForeignOneStays)
     EXPECT_TRUE(SRegistry::ReadString(HKEY_CURRENT_USER, commandKey, nullptr).IsEmpty());
     RegDeleteTreeA(HKEY_CURRENT_USER, kProjectExtensionKey);
 }
+
+namespace {
+
+// The first shown top-level window of the process with the given size.
+HWND FindShownWindowOfSize(DWORD process, int width, int height)
+{
+    struct Search {
+        DWORD process;
+        int width, height;
+        HWND found;
+    } search = {process, width, height, nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            Search* s = reinterpret_cast<Search*>(data);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            RECT rect;
+            GetWindowRect(window, &rect);
+            if (owner == s->process && IsWindowVisible(window) && rect.right - rect.left == s->width &&
+                rect.bottom - rect.top == s->height) {
+                s->found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+}  // namespace
+
+// The start-up picture (480 x 300) shows before the main window and stays
+// at least a second; the IDE ends with 0 when its window is closed.
+TEST(IdeStartTest, TheSplashStaysASecondThenTheMainWindowShows)
+{
+    std::string command = Quoted(IdeProgram());
+    std::vector<char> line(command.begin(), command.end());
+    line.push_back('\0');
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process = {};
+    ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                               &process));
+    DWORD splashFrom = 0, splashTo = 0, mainFrom = 0;
+    HWND main = nullptr;
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 30000 && !main;) {
+        DWORD now = GetTickCount();
+        bool splash = FindShownWindowOfSize(process.dwProcessId, 480, 300) != nullptr;
+        if (splash && !splashFrom)
+            splashFrom = now;
+        if (!splash && splashFrom && !splashTo)
+            splashTo = now;
+        main = FindShownWindowOfSize(process.dwProcessId, 1024, 768);
+        if (main)
+            mainFrom = now;
+        Sleep(10);
+    }
+    EXPECT_NE(splashFrom, 0u) << "the splash showed";
+    ASSERT_NE(main, nullptr) << "the main window showed";
+    if (!splashTo)
+        splashTo = mainFrom;
+    EXPECT_GE(splashTo - splashFrom, 950u) << "the splash stays at least a second (less the polling)";
+    EXPECT_GE(mainFrom, splashTo) << "the main window shows once the splash is gone";
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    DWORD code = 99;
+    if (WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0)
+        GetExitCodeProcess(process.hProcess, &code);
+    else
+        TerminateProcess(process.hProcess, 98);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    EXPECT_EQ(code, 0u);
+}
