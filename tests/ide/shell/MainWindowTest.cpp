@@ -459,3 +459,31 @@ TEST_F(MainWindowTest, BuildsFromTheWindow)
     app = nullptr;
     FreeLibrary(images);
 }
+
+TEST_F(MainWindowTest, ResetLayoutAndRestartClearsTheLayoutButKeepsThePreferences)
+{
+    ClearIdeKey();
+    Start();
+    app->Close();
+    Pump();
+    ASSERT_TRUE(ValueExists("Window"));
+    ASSERT_TRUE(ValueExists("GUI"));
+    delete app;
+    app = nullptr;
+
+    Start();
+    app->GetPreferences()->autoList = false;
+    // A value the window would overwrite (its Resources tab is in strip 0).
+    SRegistry::WriteInt(HKEY_CURRENT_USER, kIdeRegistryKey, "TabResource", 2);
+    EXPECT_FALSE(app->IsRestartRequested());
+    app->OnCommand(5351);
+    Pump();
+    EXPECT_EQ(app->GetHandle(), nullptr) << "the window closed";
+    EXPECT_TRUE(app->IsRestartRequested());
+    EXPECT_EQ(Text(SRegistry::ReadString(HKEY_CURRENT_USER, kIdeRegistryKey, "Window")), "");
+    EXPECT_EQ(Text(SRegistry::ReadString(HKEY_CURRENT_USER, kIdeRegistryKey, "GUI")), "");
+    EXPECT_EQ(SRegistry::ReadInt(HKEY_CURRENT_USER, kIdeRegistryKey, "TabResource"), 2)
+        << "nothing of the layout is written back";
+    EXPECT_EQ(SRegistry::ReadInt(HKEY_CURRENT_USER, kIdeRegistryKey, "Code_NoAutoList"), 1)
+        << "the preferences are still written";
+}
