@@ -295,29 +295,32 @@ TEST(IdeAssociationTest, OurCommandReadsBackAsOpenAndAForeignOneStays)
 
 namespace {
 
+struct WindowSearch {
+    DWORD process;
+    int width, height;
+    HWND found;
+};
+
+BOOL CALLBACK MatchWindow(HWND window, LPARAM data)
+{
+    WindowSearch* search = reinterpret_cast<WindowSearch*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    RECT rect;
+    GetWindowRect(window, &rect);
+    if (owner == search->process && IsWindowVisible(window) && rect.right - rect.left == search->width &&
+        rect.bottom - rect.top == search->height) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 // The first shown top-level window of the process with the given size.
 HWND FindShownWindowOfSize(DWORD process, int width, int height)
 {
-    struct Search {
-        DWORD process;
-        int width, height;
-        HWND found;
-    } search = {process, width, height, nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            Search* s = reinterpret_cast<Search*>(data);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            RECT rect;
-            GetWindowRect(window, &rect);
-            if (owner == s->process && IsWindowVisible(window) && rect.right - rect.left == s->width &&
-                rect.bottom - rect.top == s->height) {
-                s->found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    WindowSearch search = {process, width, height, nullptr};
+    EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
