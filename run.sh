@@ -2,16 +2,19 @@
 # The system's main job: a project becomes an executable that a user starts.
 # This sets up and builds the tree, copies the sample project (samples/sample:
 # a script source, a dialog, a text and an icon) into the build folder, builds
-# it with the shell's build functions into a standalone executable (the
-# runtime program with the compiled program, the resources, the icon and the
-# version strings) and starts that executable under Wine. The sample shows
+# it with the IDE's window-free build (Mivoka.exe /build) into a standalone
+# executable (the runtime program with the compiled program, the resources,
+# the icon and the version strings) and starts that executable under Wine. The sample shows
 # its dialog; its Close button writes what the program did beside the
 # executable and ends it.
 #   With a display, the program runs until the user presses Close.
 #   Without one, it runs under a private Xvfb display: once the dialog shows,
 #   run.sh saves a picture of it as $BUILD_DIR/sample-window.bmp and presses
 #   Close itself.
-# Then this prints the program's report and its exit code.
+# Then this prints the program's report and its exit code, and opens the
+# sample project in the IDE (Mivoka.exe /open): with a display until the
+# user closes it; without one, run.sh saves a picture of the IDE as
+# $BUILD_DIR/ide-window.bmp and quits it by File > Quit.
 set -euo pipefail
 SRC_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 BUILD_DIR=${BUILD_DIR:-$SRC_DIR/build-win64}
@@ -38,8 +41,9 @@ project="$BUILD_DIR/sample"
 rm -rf "$project"
 cp -r "$SRC_DIR/samples/sample" "$project"
 echo "Building the sample project $project/sample.mvk"
-if ! built=$("$WINE" "$BUILD_DIR/ide/shell/build_project.exe" "$(winpath "$project/sample.mvk")" 2>/dev/null); then
-  echo "$built" | tr -d '\r'
+errors="$BUILD_DIR/run-build-errors.txt"
+if ! built=$("$WINE" "$BUILD_DIR/ide/shell/Mivoka.exe" /build "$(winpath "$project/sample.mvk")" /silent 2>"$errors"); then
+  grep -a -v '^ALSA lib' "$errors" | tr -d '\r'
   exit 1
 fi
 echo "Built $(echo "$built" | tr -d '\r')"
@@ -68,3 +72,27 @@ tr -d '\r' <"$project/release/Release/sample-output.txt" | while read -r line; d
   while (( ${#line} % 4 )); do line+="="; done
   printf '  %s\n' "$(printf '%s' "$line" | base64 -d)"
 done
+
+echo "Opening the sample project in the IDE"
+ide_status=0
+if [[ -n "${MIVOKA_RUN_UNATTENDED:-}" ]]; then
+  "$WINE" "$BUILD_DIR/ide/shell/Mivoka.exe" /open "$(winpath "$project/sample.mvk")" </dev/null >/dev/null 2>&1 &
+  ide=$!
+  shot="$BUILD_DIR/ide-window.bmp"
+  rm -f "$shot"
+  # File > Quit by the keyboard: F10 selects File, Down opens it, Up goes
+  # round to its last item, Quit.
+  if "$WINE" "$BUILD_DIR/samples/window_shot.exe" "sample.mvk - Mivoka 0.1.1.14" "$(winpath "$shot")" \
+       "keys:F10,Down,Up,Return" </dev/null 2>/dev/null; then
+    echo "Saved a picture of the IDE: $shot; quit it by File > Quit"
+  else
+    echo "The IDE's window could not be photographed"
+    kill "$ide" 2>/dev/null || true
+  fi
+  wait "$ide" || ide_status=$?
+else
+  echo "Close the IDE to end."
+  "$WINE" "$BUILD_DIR/ide/shell/Mivoka.exe" /open "$(winpath "$project/sample.mvk")" </dev/null >/dev/null 2>&1 ||
+    ide_status=$?
+fi
+echo "The IDE ended with exit code $ide_status"

@@ -8,6 +8,7 @@
 #include "NameRules.h"
 #include "PApp.h"
 #include "PBug.h"
+#include "PBuildProgress.h"
 #include "PObjectDefinition.h"
 #include "PProject.h"
 #include "PSource.h"
@@ -172,6 +173,27 @@ bool ReadWhole(const char* path, SFileMem* target)
     return size > 0 && target->WriteFile(&file, size) == size;
 }
 
+// The default icon is handed to the icon writer as a file of its own.
+SString WriteDefaultIcon(const PRuntimeImages& images, const SString& folder)
+{
+    SFileMem icon;
+    if (!images.LoadDefaultIcon(&icon))
+        return SString("");
+    SDisk disk;
+    SString temporary = disk.GetTempFile(TextOf(folder), "ico", "tmp");
+    if (temporary.IsEmpty())
+        return temporary;
+    SFilePath out;
+    int size = icon.GetSize();
+    icon.Begin();
+    if (out.Open(TextOf(temporary), true, true, false, false) && out.WriteFile(&icon, size) == size &&
+        out.Close())
+        return temporary;
+    out.Close();
+    DeleteFileA(TextOf(temporary));
+    return SString("");
+}
+
 // The icon goes in through the system's resource update, which works on a
 // file: the image passes through a temporary file beside the output.
 bool AddIcon(SFileMem* image, const char* iconPath, const SString& folder)
@@ -191,6 +213,15 @@ bool AddIcon(SFileMem* image, const char* iconPath, const SString& folder)
     ok = ok && WriteExeIcon(TextOf(temporary), iconPath) && ReadWhole(TextOf(temporary), image);
     DeleteFileA(TextOf(temporary));
     return ok;
+}
+
+void Report(PBuildProgress* progress, int percent, const char* text = nullptr)
+{
+    if (!progress)
+        return;
+    if (text)
+        progress->SetText(text);
+    progress->SetProgress(percent);
 }
 
 bool Alert(PBuildOutcome* outcome, int code, const SString& name)
@@ -240,12 +271,20 @@ VersionTexts TextsOf(const PProject& project)
     return texts;
 }
 
-bool AddExeResources(const PProject& project, const SString& folder, SFileMem* image,
-                     PBuildOutcome* outcome)
+bool AddExeResources(const PProject& project, const PRuntimeImages& images, const SString& folder,
+                     SFileMem* image, PBuildOutcome* outcome)
 {
     SString icon = FindProjectIcon(project);
-    if (!icon.IsEmpty() && !AddIcon(image, TextOf(icon), folder))
+    if (icon.IsEmpty()) {
+        SString fallback = WriteDefaultIcon(images, folder);
+        bool added = !fallback.IsEmpty() && AddIcon(image, TextOf(fallback), folder);
+        if (!fallback.IsEmpty())
+            DeleteFileA(TextOf(fallback));
+        if (!added)
+            return Refuse(outcome, "The default icon cannot be written.");
+    } else if (!AddIcon(image, TextOf(icon), folder)) {
         return Refuse(outcome, SString("The icon ") + TextOf(icon) + " cannot be written.");
+    }
     if (!WriteVersionStrings(image, TextsOf(project)))
         return Refuse(outcome, "The runtime image has no version strings to fill.");
     return true;
@@ -264,15 +303,16 @@ const char* GetRuntimeImageName(PRuntimeImage image)
     return "";
 }
 
-SString GetProgramFolder()
+bool PRuntimeImages::Load(PRuntimeImage image, SFileMem* target) const
 {
-    char path[MAX_PATH + 1];
-    DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
-        return SString("");
-    SString full = SString().Assign(path, int(length));
-    int slash = full.ReverseFind('\\', -1);
-    return slash < 0 ? SString("") : full.Left(slash + 1);
+    static const int kIds[] = {RUNTIME_EXE_RESOURCE, RUNTIMEDX_EXE_RESOURCE, POKLET_DLL_RESOURCE,
+                               POKLETDX_DLL_RESOURCE};
+    return target->LoadResource("BINARY", kIds[image], m_module) && target->GetSize() > 0;
+}
+
+bool PRuntimeImages::LoadDefaultIcon(SFileMem* target) const
+{
+    return target->LoadResource("BINARY", DEFAULT_ICON_RESOURCE, m_module) && target->GetSize() > 0;
 }
 
 bool PrepareBuildSources(const PProject& project)
@@ -283,8 +323,9 @@ bool PrepareBuildSources(const PProject& project)
     return CopyVisualSource(res) && WriteVisualDialogs(res);
 }
 
-bool BuildProjectVersion(PProject& project, int versionIndex, const char* runtimeFolder,
-                         PBuildOutcome* outcome)
+bool BuildProjectVersion(PProject& project, int versionIndex, const PRuntimeImages& images,
+                         const SStringArray* modules, PBuildOutcome* outcome,
+                         PBuildProgress* progress)
 {
     if (!outcome)
         return false;
@@ -301,28 +342,29 @@ bool BuildProjectVersion(PProject& project, int versionIndex, const char* runtim
     if (!PrepareBuildSources(project))
         return Refuse(outcome, "The project's visual code could not be prepared.");
 
+    Report(progress, 10, "Loading project...");
     PSource source;
     if (!LoadSources(project, *version, &source, outcome))
         return false;
     PApp app;
     SArray<PBug*> bugs;
     bool module = version->type == VERSION_MODULE;
-    bool compiled = app.LoadProgram(TextOf(project.GetFolder()), &source, nullptr, true, module,
+    bool compiled = app.LoadProgram(TextOf(project.GetFolder()), &source, modules, true, module,
                                     false, &bugs);
     if (!TakeBugs(bugs, outcome) || !compiled)
         return false;
 
     PRuntimeImage kind = module ? (app.UsesDirect3D() ? POKLETDX_DLL : POKLET_DLL)
                                 : (app.UsesDirect3D() ? RUNTIMEDX_EXE : RUNTIME_EXE);
-    SString imagePath = SString(runtimeFolder ? runtimeFolder : "") + GetRuntimeImageName(kind);
     SFileMem image;
-    if (!ReadWhole(TextOf(imagePath), &image))
+    if (!images.Load(kind, &image))
         return Refuse(outcome, SString("The runtime image ") + GetRuntimeImageName(kind) +
                                    " is not available.");
     builtfile::ModuleHeader header;
     if (module && !FormModuleHeader(project, *version, app, &header, outcome))
         return false;
 
+    Report(progress, 40);
     SStringArray moduleFiles;
     CollectModuleFiles(app, &moduleFiles);
     SFileMem key, package, program;
@@ -336,8 +378,10 @@ bool BuildProjectVersion(PProject& project, int versionIndex, const char* runtim
     outcome->builtPath = module ? folder + "Pok_" + TextOf(version->pokName) + ".pok"
                                 : folder + TextOf(project.GetTitle()) + ".exe";
 
-    if (!module && !AddExeResources(project, folder, &image, outcome))
+    Report(progress, 40, TextOf(SString("Writing...\r\n") + TextOf(outcome->builtPath)));
+    if (!module && !AddExeResources(project, images, folder, &image, outcome))
         return false;
+    Report(progress, 70);
     if (!PackResources(project.GetResFolder(), &key, version->compress, &package))
         return Refuse(outcome, "The resources cannot be packed.");
     key.Begin();
@@ -354,5 +398,6 @@ bool BuildProjectVersion(PProject& project, int versionIndex, const char* runtim
     if (!builtfile::WriteBuiltFile(TextOf(outcome->builtPath), parts))
         return Refuse(outcome, SString("The file ") + TextOf(outcome->builtPath) +
                                    " cannot be written.");
+    Report(progress, 100);
     return true;
 }

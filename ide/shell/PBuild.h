@@ -5,11 +5,16 @@
 // other refusals as a message text.
 #pragma once
 
+#include <windows.h>
+
 #include "SArray.h"
 #include "SString.h"
 
 class PBug;
+class PBuildProgress;
 class PProject;
+class SFileMem;
+class SStringArray;
 
 // The runtime programs a build copies: the standalone runtimes and the
 // module runtimes, each with and without Direct3D.
@@ -17,6 +22,27 @@ enum PRuntimeImage { RUNTIME_EXE, RUNTIMEDX_EXE, POKLET_DLL, POKLETDX_DLL };
 
 // The file name of a runtime image ("runtime.exe" ...).
 const char* GetRuntimeImageName(PRuntimeImage image);
+
+// The IDE carries the runtime images and its default icon as "BINARY"
+// resources; a build copies them from the module that holds them (the IDE
+// itself, or in a test the IDE's file loaded as data).
+const int RUNTIME_EXE_RESOURCE = 110;
+const int RUNTIMEDX_EXE_RESOURCE = 111;
+const int DEFAULT_ICON_RESOURCE = 117;
+const int POKLET_DLL_RESOURCE = 119;
+const int POKLETDX_DLL_RESOURCE = 120;
+
+class PRuntimeImages {
+public:
+    // Null: the SDK's instance, the running program.
+    explicit PRuntimeImages(HINSTANCE module = nullptr) : m_module(module) {}
+    bool Load(PRuntimeImage image, SFileMem* target) const;
+    // The icon file an executable gets when its project has none.
+    bool LoadDefaultIcon(SFileMem* target) const;
+
+private:
+    HINSTANCE m_module;
+};
 
 // The preparation every build and test run begins with: the visual code
 // tool's stored source and dialogs become ordinary project resources.
@@ -29,12 +55,10 @@ struct PBuildOutcome {
 };
 
 // Builds version index of the project (an index outside the list: the
-// project's default version) with the runtime images of runtimeFolder.
-// The output replaces the previous file only once it is complete; a failed
-// build leaves neither a partial file nor a changed previous one.
-bool BuildProjectVersion(PProject& project, int versionIndex, const char* runtimeFolder,
-                         PBuildOutcome* outcome);
-
-// The folder of the running program, with a final backslash: where the
-// runtime images lie beside the IDE.
-SString GetProgramFolder();
+// project's default version) with the given runtime images, against the
+// installed plug-in module files (null: none). The output replaces the
+// previous file only once it is complete; a failed build leaves neither a
+// partial file nor a changed previous one.
+bool BuildProjectVersion(PProject& project, int versionIndex, const PRuntimeImages& images,
+                         const SStringArray* modules, PBuildOutcome* outcome,
+                         PBuildProgress* progress = nullptr);

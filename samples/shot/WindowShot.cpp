@@ -1,11 +1,14 @@
 // run.sh's helper: waits for a top-level window with the given title, saves
 // what the screen shows of it as a 24-bit BMP file, then clicks the child
-// button with the given caption (so the program can end itself).
-//   window_shot <title> <picture.bmp> <button caption>
+// button with the given caption (so the program can end itself), or presses
+// the listed keys in it ("keys:F10,Down,Up,Return": F10 Down Up Return).
+//   window_shot <title> <picture.bmp> <button caption | keys:...>
 // Exit code 0 when all three steps worked.
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -73,6 +76,44 @@ bool SaveScreenRect(const RECT& rect, const char* path)
     return ok;
 }
 
+struct KeyName {
+    const char* name;
+    WORD key;
+};
+const KeyName kKeys[] = {{"F10", VK_F10}, {"Down", VK_DOWN}, {"Up", VK_UP}, {"Left", VK_LEFT},
+                         {"Right", VK_RIGHT}, {"Return", VK_RETURN}, {"Escape", VK_ESCAPE}};
+
+// Presses the named keys one after the other in the focused window. Menus
+// are walked by keys: another process's menu handles mean nothing here.
+bool PressKeys(HWND window, const std::string& list)
+{
+    SetForegroundWindow(window);
+    SetFocus(window);
+    Sleep(300);
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t comma = list.find(',', start);
+        std::string name = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        WORD key = 0;
+        for (const KeyName& entry : kKeys) {
+            if (name == entry.name)
+                key = entry.key;
+        }
+        if (!key)
+            return false;
+        INPUT input[2] = {};
+        input[0].type = input[1].type = INPUT_KEYBOARD;
+        input[0].ki.wVk = input[1].ki.wVk = key;
+        input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(2, input, sizeof(INPUT));
+        Sleep(300);
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -93,6 +134,13 @@ int main(int argc, char** argv)
     const bool saved = SaveScreenRect(rect, argv[2]);
     if (!saved)
         fprintf(stderr, "the picture could not be saved to %s\n", argv[2]);
+    if (strncmp(argv[3], "keys:", 5) == 0) {
+        if (!PressKeys(window, argv[3] + 5)) {
+            fprintf(stderr, "unknown key in \"%s\"\n", argv[3]);
+            return 1;
+        }
+        return saved ? 0 : 1;
+    }
     HWND button = FindWindowExA(window, nullptr, nullptr, argv[3]);
     if (!button) {
         fprintf(stderr, "the window has no button \"%s\"\n", argv[3]);

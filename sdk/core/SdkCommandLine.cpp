@@ -116,6 +116,23 @@ SString GetAppPath()
     return g_appPath;
 }
 
+SString GetProgramFilePath()
+{
+    const DWORD room = 32768;
+    wchar_t* path = new wchar_t[room];
+    DWORD length = GetModuleFileNameW(nullptr, path, room);
+    SString result = length > 0 && length < room ? SString(path) : SString();
+    delete[] path;
+    return result;
+}
+
+SString GetProgramFileFolder()
+{
+    SString path = GetProgramFilePath();
+    int slash = path.ReverseFind('\\', -1);
+    return slash < 0 ? SString() : path.Left(slash + 1);
+}
+
 SString GetAppFolder()
 {
     SplitOnce();

@@ -27,5 +27,11 @@ SString GetArgument(int index, bool removeQuotes);
 bool HasArgument(const char* text, bool caseSensitive);
 
 SString GetAppPath();
+// The running program's own file, from the system rather than from the
+// command line (whose first argument the starter chooses); empty when the
+// path does not fit.
+SString GetProgramFilePath();
+// Its folder, with a final backslash.
+SString GetProgramFileFolder();
 SString GetAppFolder();
 SString GetModulePath();

@@ -1,5 +1,7 @@
 #include "MessageLoop.h"
 
+#include "SMillisecondClock.h"
+
 #include "SThreadWindows.h"
 #include "SWnd.h"
 #include "SdkMessages.h"
@@ -101,4 +103,22 @@ void RunModalLoop(SWnd* wnd, volatile BYTE* blocking)
     }
     if (quit)
         PostQuitMessage(static_cast<int>(msg.wParam));
+}
+
+void WaitPumpingMessages(DWORD since, DWORD atLeastMs)
+{
+    for (;;) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                // The loop that follows must still see it.
+                PostQuitMessage(int(msg.wParam));
+                return;
+            }
+            DispatchOne(&msg);
+        }
+        if (ReadMillisecondClock(nullptr) - since >= atLeastMs)
+            return;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
 }

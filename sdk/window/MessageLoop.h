@@ -17,3 +17,7 @@ void RunMessageLoop(volatile BYTE* blocking, IdleCallback idle, void* user);
 // Runs while the window has a handle and is modal; a WM_QUIT taken here is
 // posted again so that the enclosing thread loop ends too.
 void RunModalLoop(SWnd* wnd, volatile BYTE* blocking);
+
+// Dispatches the thread's messages until atLeastMs have passed since the
+// millisecond clock read since (a WM_QUIT ends the wait and is posted again).
+void WaitPumpingMessages(DWORD since, DWORD atLeastMs);

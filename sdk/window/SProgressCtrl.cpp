@@ -24,6 +24,16 @@ void SProgressCtrl::SetRange(int minimum, int maximum)
     SendMessage(PBM_SETRANGE32, minimum, maximum);
 }
 
+void SProgressCtrl::SetPosition(int position)
+{
+    SendMessage(PBM_SETPOS, position, 0);
+}
+
+int SProgressCtrl::GetPosition() const
+{
+    return int(SendMessage(PBM_GETPOS, 0, 0));
+}
+
 LRESULT SProgressCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == SWM_CREATED)

@@ -10,6 +10,8 @@ public:
 
     bool Create(const char* text, DWORD style, DWORD exStyle, const RECT* rect, HWND parent, int id);
     void SetRange(int minimum, int maximum);
+    void SetPosition(int position);
+    int GetPosition() const;
 
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 };

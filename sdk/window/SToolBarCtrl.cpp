@@ -63,6 +63,16 @@ LRESULT SToolBarCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     return SWnd::OnMessage(msg, wParam, lParam);
 }
 
+void SToolBarCtrl::EnableButton(int id, bool enable)
+{
+    SendMessage(TB_ENABLEBUTTON, WPARAM(id), MAKELPARAM(enable ? TRUE : FALSE, 0));
+}
+
+bool SToolBarCtrl::IsButtonEnabled(int id) const
+{
+    return SendMessage(TB_ISBUTTONENABLED, WPARAM(id), 0) != 0;
+}
+
 bool SToolBarCtrl::AddButton(int image, int id, const char* text, BYTE style, BYTE state, INT_PTR data)
 {
     TBBUTTON button = {};

@@ -40,6 +40,8 @@ public:
     int GetButtonId(int index) const;
     SString GetButtonText(int id) const;
     bool IsButtonChecked(int id) const;
+    void EnableButton(int id, bool enable);
+    bool IsButtonEnabled(int id) const;
     bool SetImageList(HIMAGELIST list);
     HIMAGELIST GetImageList() const { return imageList; }
     void SetTransparent(bool on);

@@ -1,5 +1,5 @@
 // make_setup: makes the setup of a built project version from the command
-// line with the shell's setup maker, as build_project builds it.
+// line with the shell's setup maker, as `Mivoka.exe /build` builds it.
 //
 //   make_setup <project.mvk> [version] [setup stub]
 //

@@ -29,9 +29,18 @@ std::string Text(const SString& text)
     return text.GetBuffer() ? text.GetBuffer() : "";
 }
 
-std::string RuntimeFolder()
+std::string IdeProgram()
 {
-    return testpaths::FromEnv("MIVOKA_RUNTIME_DIR");
+    const char* path = std::getenv("MIVOKA_IDE_PROGRAM");
+    return path ? path : "Mivoka.exe";
+}
+
+// The runtime images as the IDE carries them: its program file read as data.
+const PRuntimeImages& IdeImages()
+{
+    static HMODULE module = LoadLibraryExA(IdeProgram().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    static PRuntimeImages images(module);
+    return images;
 }
 
 std::string BuiltPrograms()
@@ -78,7 +87,7 @@ void DeleteBugs(PBuildOutcome& outcome)
 
 // Builds the project file's default version; the path of the output or
 // the failure's text.
-bool Build(const std::string& projectFile, std::string* result, const std::string& runtimes = RuntimeFolder())
+bool Build(const std::string& projectFile, std::string* result, const PRuntimeImages& images = IdeImages())
 {
     PProject project;
     if (!project.Load(projectFile.c_str())) {
@@ -86,7 +95,7 @@ bool Build(const std::string& projectFile, std::string* result, const std::strin
         return false;
     }
     PBuildOutcome outcome;
-    bool ok = BuildProjectVersion(project, -1, runtimes.c_str(), &outcome);
+    bool ok = BuildProjectVersion(project, -1, images, nullptr, &outcome);
     *result = ok ? Text(outcome.builtPath) : Bugs(outcome);
     DeleteBugs(outcome);
     return ok;
@@ -154,6 +163,21 @@ int IconImages(const std::string& exe)
     }
     FreeLibrary(image);
     return count;
+}
+
+// The bytes of icon resource id in the executable.
+std::string IconImage(const std::string& exe, int id)
+{
+    HMODULE image = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (!image)
+        return "";
+    std::string bytes;
+    HRSRC icon = FindResourceA(image, MAKEINTRESOURCEA(id), RT_ICON);
+    if (icon)
+        bytes.assign(static_cast<const char*>(LockResource(LoadResource(image, icon))),
+                     SizeofResource(image, icon));
+    FreeLibrary(image);
+    return bytes;
 }
 
 }  // namespace
@@ -255,7 +279,11 @@ TEST(BuildTest, IconAndVersionStringsReadBackFromTheExecutable)
     EXPECT_EQ(VersionString(built, "CompanyName"), L"Caf\u00E9 \u20AC");
     EXPECT_EQ(VersionString(built, "LegalCopyright"), L"");
     EXPECT_EQ(VersionString(built, "ProductVersion"), L"2.0");
-    EXPECT_EQ(IconImages(built), -1) << "no icon file in the project";
+    EXPECT_EQ(IconImages(built), 1) << "no icon file in the project: the IDE's default icon";
+    SFileMem fallback;
+    ASSERT_TRUE(IdeImages().LoadDefaultIcon(&fallback));
+    ASSERT_GT(fallback.GetSize(), 22);
+    EXPECT_EQ(IconImage(built, 1), std::string(fallback.GetData() + 22, size_t(fallback.GetSize() - 22)));
 }
 
 TEST(BuildTest, AnIconWhoseEntryLiesOutsideItsFileIsLeftOut)
@@ -282,8 +310,8 @@ TEST(BuildTest, CompilesWithTheVersionsOwnKeywordsOnly)
     PProject loaded;
     ASSERT_TRUE(loaded.Load(project.c_str()));
     PBuildOutcome good, bad;
-    EXPECT_TRUE(BuildProjectVersion(loaded, 0, RuntimeFolder().c_str(), &good)) << Bugs(good);
-    EXPECT_FALSE(BuildProjectVersion(loaded, 1, RuntimeFolder().c_str(), &bad));
+    EXPECT_TRUE(BuildProjectVersion(loaded, 0, IdeImages(), nullptr, &good)) << Bugs(good);
+    EXPECT_FALSE(BuildProjectVersion(loaded, 1, IdeImages(), nullptr, &bad));
     EXPECT_GT(bad.bugs.GetCount(), 0);
     DeleteBugs(good);
     DeleteBugs(bad);
@@ -304,7 +332,7 @@ DWORD RunBuildProject(const std::string& project, const std::string& errorsPath,
     startup.hStdError = file;
     startup.hStdOutput = file;
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    std::string command = "\"" + RuntimeFolder() + "build_project.exe\" \"" + project + "\"";
+    std::string command = "\"" + IdeProgram() + "\" /build \"" + project + "\" /silent";
     std::vector<char> line(command.begin(), command.end());
     line.push_back('\0');
     PROCESS_INFORMATION process = {};
@@ -352,7 +380,8 @@ TEST(BuildTest, RefusalsLeaveThePreviousOutputAsItWas)
     EXPECT_EQ(ReadAll(built), before) << "a failed compile leaves the previous executable";
     WriteAll(folder + "res\\source\\main.src", kSmallProgram);
 
-    EXPECT_FALSE(Build(project, &result, testpaths::TempDir() + "no-runtimes\\"));
+    PRuntimeImages none(GetModuleHandleA(nullptr));  // this test program carries no runtime
+    EXPECT_FALSE(Build(project, &result, none));
     EXPECT_NE(result.find("runtime.exe"), std::string::npos) << result;
     EXPECT_EQ(ReadAll(built), before);
 
@@ -481,7 +510,9 @@ TEST(BuildTest, AModuleCarriesItsHeaderBehindTheProgram)
     SFilePath file;
     ASSERT_TRUE(file.Open(built.c_str(), false, false, true, true));
     ASSERT_TRUE(builtfile::ReadTrailer(&file, trailer));
-    std::string image = ReadAll(RuntimeFolder() + "poklet.dll");
+    SFileMem carried;
+    ASSERT_TRUE(IdeImages().Load(POKLET_DLL, &carried));
+    std::string image(carried.GetData(), size_t(carried.GetSize()));
     EXPECT_EQ(ReadAll(built).substr(0, trailer.keyBlock), image) << "the module runtime, unchanged";
 }
 
@@ -506,7 +537,7 @@ TEST(BuildTest, RefusesModulesThatCannotBeBuilt)
         PProject loaded;
         ASSERT_TRUE(loaded.Load(project.c_str()));
         PBuildOutcome outcome;
-        EXPECT_FALSE(BuildProjectVersion(loaded, 0, RuntimeFolder().c_str(), &outcome)) << c.what;
+        EXPECT_FALSE(BuildProjectVersion(loaded, 0, IdeImages(), nullptr, &outcome)) << c.what;
         ASSERT_EQ(outcome.bugs.GetCount(), 1) << c.what << ": " << Bugs(outcome);
         EXPECT_EQ(outcome.bugs.Get(0)->Code, c.code) << c.what;
         EXPECT_EQ(Text(outcome.bugs.Get(0)->GetMessageText()), c.text) << c.what;
@@ -518,7 +549,8 @@ TEST(BuildTest, RefusesModulesThatCannotBeBuilt)
     std::string project = MakeProject("noruntime", kPlainModule, "<name value=\"X\"/>",
                                       ModuleVersion("Mod"));
     std::string result;
-    EXPECT_FALSE(Build(project, &result, testpaths::TempDir() + "no-runtimes\\"));
+    PRuntimeImages none(GetModuleHandleA(nullptr));  // this test program carries no runtime
+    EXPECT_FALSE(Build(project, &result, none));
     EXPECT_NE(result.find("poklet.dll"), std::string::npos) << result;
 }
 

@@ -1,0 +1,218 @@
+// PWndApp: the IDE's main window and the owner of what the shell shows: the
+// menus and tool bars, the version box, the status bar, the docking layout
+// with its five bars (help, alerts, three tool windows holding the
+// Resources, Tools and Properties tabs), the document strip, the open
+// project and the preferences. Every user action ends in OnCommand.
+#pragma once
+
+#include "IdeHost.h"
+#include "PGuiCtrl.h"
+#include "PPreference.h"
+#include "PProject.h"
+#include "SComboCtrl.h"
+#include "SControlBarCtrl.h"
+#include "SExListCtrl.h"
+#include "SImageList.h"
+#include "SMenu.h"
+#include "SStatusBarCtrl.h"
+#include "SStringArray.h"
+#include "STabDocCtrl.h"
+#include "SToolBarCtrl.h"
+#include "SWnd.h"
+
+class PRuntimeImages;
+
+extern const char kIdeVersion[];  // "0.1.1.14"
+
+// The menus of the main window, in the order of its menu members.
+enum PMenuIndex {
+    MENU_BAR, MENU_FILE, MENU_EDIT, MENU_PROJECT, MENU_BUILD, MENU_VISUAL, MENU_DEBUG,
+    MENU_TOOLS, MENU_WINDOW, MENU_HELP, MENU_RECENT, MENU_COUNT
+};
+
+// The layout's bars by key.
+enum PBarKey { BAR_HELP = 0, BAR_ALERTS = 1, BAR_TOOL1 = 2, BAR_TOOL2 = 3, BAR_TOOL3 = 4, BAR_COUNT = 5 };
+
+// The side tabs by value.
+enum PSideTab { TAB_RESOURCES = 0, TAB_TOOLS = 1, TAB_PROPERTIES = 2 };
+
+// Shell starts (a built program, a folder, a web page) go through one
+// replaceable function, so that tests see them instead of the desktop.
+typedef bool (*PShellStartFunction)(const char* path);
+void SetShellStartFunction(PShellStartFunction function);
+bool StartInShell(const char* path);
+
+class PWndApp : public SWnd, public IdeHost {
+public:
+    PWndApp();
+    ~PWndApp() override;
+
+    // Creates the window (hidden until shown) and builds it.
+    bool Create();
+    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+    // ---------------------------------------------------------------- commands
+    void OnCommand(int id);
+    void UpdateProjectCommands(bool testRunning);
+    void UpdateDocumentCommands();
+    void AddRecentProject(const char* path);
+    LRESULT OnDocumentTabEvent(UINT msg, LPARAM lParam);
+    bool HandleKey(WPARAM key, bool system);
+
+    // ---------------------------------------------------------------- project
+    // Checks that the file loads as a project first: a file that does not
+    // leaves the open project as it was and answers false.
+    bool OpenProject(const char* path);
+    bool CloseProject();
+    bool AskSaveProject();
+    bool SaveProject();
+    void ResetProject();
+    void UpdateTitle(bool modified);
+    void FillVersionBox();
+    SString GetCurrentVersion() const { return m_currentVersion; }
+    // Chooses a version as the version box does.
+    bool SelectVersion(const char* name);
+    int GetVersionCount() const { return m_project.GetVersionCount(); }
+    SString GetVersionName(int index) const;
+    int GetCurrentVersionIndex() const;
+    int GetCurrentVersionType() const;
+    SString GetCurrentVersionCommandLine() const;
+
+    // ---------------------------------------------------------------- build
+    bool PrepareBuild() override;
+    // index outside the versions: the current version.
+    bool BuildVersion(int index, SString* builtPath, bool showProgress);
+    void BuildAndRun();
+    // Builds every version; "Built 2 of 3 versions; Version1 failed."
+    void BuildAll();
+
+    // ---------------------------------------------------------------- alerts
+    SString GetErrorText(int code, const char* name) const;
+    void ClearAlerts();
+    // The records are copied; deleteThem deletes the given ones.
+    void ShowBugs(SArray<PBug*>* bugs, bool deleteThem);
+    int GetAlertCount() const;
+    SString GetAlertText(int row, int column) const;
+
+    // ---------------------------------------------------------------- layout
+    void ShowBar(int key, bool show, bool toggle);
+    bool IsBarShown(int key) const;
+    int FindResourcesStrip() const { return FindStripOfTab(TAB_RESOURCES); }
+    int FindToolsStrip() const { return FindStripOfTab(TAB_TOOLS); }
+    int FindPropertiesStrip() const { return FindStripOfTab(TAB_PROPERTIES); }
+    HWND GetToolsPage() const { return GetPageOfTab(TAB_TOOLS); }
+    HWND GetPropertiesPage() const { return GetPageOfTab(TAB_PROPERTIES); }
+    STabDocCtrl* GetSideStrip(int index) { return index >= 0 && index < 3 ? &m_sideStrips[index] : nullptr; }
+    PGuiCtrl* GetLayout() { return &m_layout; }
+    SStatusBarCtrl* GetStatusBar() { return &m_statusBar; }
+    SToolBarCtrl* GetMainToolBar() { return &m_toolBar; }
+    SComboCtrl* GetVersionBox() { return &m_versionBox; }
+    SMenu* GetMenu(int index) { return index >= 0 && index < MENU_COUNT ? &m_menus[index] : nullptr; }
+    bool IsRestartRequested() const { return m_restart; }
+    // The module whose resources hold the runtime images (null: this program).
+    void SetResourceModule(HINSTANCE module) { m_resourceModule = module; }
+
+    // ---------------------------------------------------------------- folders
+    SString GetDocsFolder() const;
+    SString GetTemplatesFolder(bool visual) const;
+    SString GetProjectsFolder() const;
+    SString GetExtensionsFolder() const;
+    SString GetPokAppsFolder() const;
+    SString GetVcgFolder() override;
+    SString GetDefPreCodeFolder() const;
+
+    // ---------------------------------------------------------------- IdeHost
+    PApp* GetApp() override { return nullptr; }
+    PLanguage* GetLanguage() override { return nullptr; }
+    const SStringArray& GetModuleList() override { return m_modules; }
+    PDoc* GetDoc(int index) override { return nullptr; }
+    int FindDocIndex(HWND window) override { return -1; }
+    PDoc* FindVisualDocument() override { return nullptr; }
+    void ActivateDocument(PDoc* document) override {}
+    HWND GetActiveDocumentWindow() override { return nullptr; }
+    PPreference* GetPreferences() override { return &m_preferences; }
+    void ApplyPreferencesToDocs(bool all) override {}
+    void ClearRecentFiles() override;
+    PProject* GetProject() override { return &m_project; }
+    SString GetActiveVersion() override { return m_currentVersion; }
+    PResourceCtrl* GetResourceCtrl() override { return nullptr; }
+    SString GetProjectFolder() override;
+    SString GetResourceFolder() override;
+    SResource* GetProjectResources() override { return nullptr; }
+    SString GetDefaultProjectsFolder() override { return GetProjectsFolder(); }
+    SString GetTemplateFolder(bool visual) override { return GetTemplatesFolder(visual); }
+    SString GetPreCodeFolder(int which) override;
+    SString GetUserPreCodeFolder() override { return GetPreCodeFolder(1); }
+    void SetStatusText(const char* text) override;
+    void ShowPropertiesTab() override;
+    SImageList* GetImageList(int which) override;
+    SString GetRegistryCompany() override { return SString(kIdeRegistryCompany); }
+    SString GetRegistryApplication() override { return SString(kIdeRegistryApplication); }
+    void ShowAlerts(const SArray<PBug*>& bugs, bool deleteThem) override;
+    void ShowFindResults(const char* title, const SArray<PVisualCode*>& nodes,
+                         const SArray<PVisualRou*>* routines, PVisualRou* routine) override {}
+    void ShowHtml(const char* body) override {}
+    void ShowClassHelp(SBrowserCtrl* browser, PObjectDefinition* cls, const char* anchor,
+                       bool show) override {}
+    void ShowMemberHelp(SBrowserCtrl* browser, PObjectDefinition* cls, const char* member,
+                        bool show) override {}
+    void OpenInExternalEditor(const char* file, int line) override {}
+    SString RunNewProjectDialog() override { return SString(); }
+    bool RunVersionsDialog() override { return false; }
+    bool RunPreCodeDialog() override { return false; }
+    bool RunPreferencesDialog() override { return false; }
+    PWndDebug* GetDebugWindow() override { return nullptr; }
+
+private:
+    void BuildWindow();
+    void CreateFolders();
+    void LoadImageLists();
+    void BuildMenus();
+    void BuildTopBar();
+    void BuildStatusBar();
+    void BuildLayout();
+    void BuildSideStrips();
+    void BuildHelpBar();
+    void BuildAlerts();
+    void RestoreState();
+    void SaveState();
+    void RebuildRecentMenu();
+    int FindStripOfTab(int value) const;
+    HWND GetPageOfTab(int value) const;
+    bool IsTestRunning() const { return false; }
+    void OnClose();
+    void OnFilesDropped(const SStringArray* files);
+    void ResetLayoutAndRestart();
+    void AddAlertRow(const PBug& bug);
+    void ChooseProjectToOpen();
+
+    class TopBar : public SControlBarCtrl {
+    public:
+        LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    };
+
+    bool m_restart;
+    bool m_keepLayoutOff;
+    PPreference m_preferences;
+    SMenu m_menus[MENU_COUNT];
+    TopBar m_topBar;
+    SImageList m_toolImages;
+    SImageList m_menuImages;
+    SImageList m_sharedIcons[2];
+    SToolBarCtrl m_toolBar;
+    SComboCtrl m_versionBox;
+    SStatusBarCtrl m_statusBar;
+    PGuiCtrl m_layout;
+    STabDocCtrl m_sideStrips[3];
+    STabDocCtrl m_documentStrip;
+    SWnd m_resourcePane;
+    SExListCtrl m_alerts;
+    SControlBarCtrl m_helpBar;
+    SToolBarCtrl m_helpToolBar;
+    SWnd m_helpPane;
+    SArray<PBug*> m_bugs;
+    SStringArray m_modules;
+    PProject m_project;
+    SString m_currentVersion;
+    HINSTANCE m_resourceModule = nullptr;
+};

@@ -1,0 +1,157 @@
+// ide_pictures: draws the IDE's pictures into a folder with the SDK's image
+// writer: the menu, tool-bar and alerts pictures, the class pictures, the
+// start-up picture, the skin, and the icons (the IDE's own and the default
+// icon of built executables). The IDE embeds the folder's files; rerun
+// this after changing a picture and commit what it wrote.
+//
+//   ide_pictures <folder>
+//
+// Every picture is a plain coloured tile with a mark of its number, so that
+// two pictures never look alike.
+#include <stdint.h>
+#include <stdio.h>
+
+#include <vector>
+
+#include "SFileMem.h"
+#include "SFilePath.h"
+#include "SImage.h"
+#include "SdkStartup.h"
+
+namespace {
+
+struct PictureRange {
+    int first;
+    int last;
+    int size;
+};
+
+// PNG resources: 150-196 menu, tool-bar and alerts pictures (16 x 16),
+// 221-231 the dialog editor's tool pictures, 280-295 the class pictures
+// (32 x 32; the IDE also shrinks them to 16 x 16).
+const PictureRange kTiles[] = {{150, 196, 16}, {221, 231, 16}, {280, 295, 32}};
+
+uint32_t ColorOf(int id)
+{
+    uint32_t hash = uint32_t(id) * 2654435761u;
+    uint32_t r = 60 + (hash >> 24) % 160, g = 60 + (hash >> 16) % 160, b = 60 + (hash >> 8) % 160;
+    return 0xFF000000u | (r << 16) | (g << 8) | b;
+}
+
+// A tile with a dark frame and the number's digits as rows of dots.
+std::vector<uint32_t> Tile(int id, int width, int height)
+{
+    std::vector<uint32_t> pixels(size_t(width) * height, ColorOf(id));
+    for (int y = 0; y < height; y++) {
+        for (int x = 0; x < width; x++) {
+            if (x == 0 || y == 0 || x == width - 1 || y == height - 1)
+                pixels[size_t(y) * width + x] = 0xFF202020u;
+        }
+    }
+    int digits[3] = {id / 100 % 10, id / 10 % 10, id % 10};
+    int step = height / 4;
+    for (int row = 0; row < 3; row++) {
+        for (int dot = 0; dot < digits[row] && 2 + dot * 2 < width - 1; dot++)
+            pixels[size_t(step * (row + 1)) * width + 2 + dot * 2] = 0xFFFFFFFFu;
+    }
+    return pixels;
+}
+
+bool SavePng(const char* folder, const char* name, int width, int height,
+             const std::vector<uint32_t>& pixels)
+{
+    SImage image;
+    if (!image.SetPixels(width, height, reinterpret_cast<const Gdiplus::ARGB*>(pixels.data())))
+        return false;
+    SFilePath file;
+    char path[MAX_PATH];
+    snprintf(path, sizeof(path), "%s\\%s", folder, name);
+    return file.Open(path, true, true, false, false) && image.Save(&file, IMAGE_PNG, 32) && file.Close();
+}
+
+void Put16(SFileMem* out, int value)
+{
+    char bytes[2] = {char(value & 0xFF), char((value >> 8) & 0xFF)};
+    out->Write(bytes, 2);
+}
+
+void Put32(SFileMem* out, uint32_t value)
+{
+    char bytes[4] = {char(value & 0xFF), char((value >> 8) & 0xFF), char((value >> 16) & 0xFF),
+                     char(value >> 24)};
+    out->Write(bytes, 4);
+}
+
+// An icon file with one 32-bit image: header, directory entry, the
+// bitmap header (height doubled for the mask), bottom-up pixels, an
+// all-clear AND mask.
+bool SaveIcon(const char* folder, const char* name, int id, int size)
+{
+    std::vector<uint32_t> pixels = Tile(id, size, size);
+    int maskRow = ((size + 31) / 32) * 4;
+    uint32_t imageBytes = 40 + uint32_t(size * size * 4 + maskRow * size);
+    SFileMem out;
+    out.New(0);
+    Put16(&out, 0);
+    Put16(&out, 1);
+    Put16(&out, 1);
+    char entry[4] = {char(size), char(size), 0, 0};
+    out.Write(entry, 4);
+    Put16(&out, 1);
+    Put16(&out, 32);
+    Put32(&out, imageBytes);
+    Put32(&out, 22);
+    Put32(&out, 40);
+    Put32(&out, uint32_t(size));
+    Put32(&out, uint32_t(size * 2));
+    Put16(&out, 1);
+    Put16(&out, 32);
+    for (int i = 0; i < 6; i++)
+        Put32(&out, i == 1 ? uint32_t(size * size * 4) : 0);
+    for (int y = size - 1; y >= 0; y--) {
+        for (int x = 0; x < size; x++)
+            Put32(&out, pixels[size_t(y) * size + x]);
+    }
+    std::vector<char> mask(size_t(maskRow) * size, 0);
+    out.Write(mask.data(), int(mask.size()));
+    char path[MAX_PATH];
+    snprintf(path, sizeof(path), "%s\\%s", folder, name);
+    return out.SavePath(path);
+}
+
+bool DrawAll(const char* folder)
+{
+    char name[32];
+    for (const PictureRange& range : kTiles) {
+        for (int id = range.first; id <= range.last; id++) {
+            snprintf(name, sizeof(name), "%d.png", id);
+            if (!SavePng(folder, name, range.size, range.size, Tile(id, range.size, range.size)))
+                return false;
+        }
+    }
+    // 114 the about box's logo, 115 the start-up picture, 250 the skin.
+    const int kLarge[][3] = {{114, 96, 96}, {115, 480, 300}, {250, 64, 64}};
+    for (const auto& large : kLarge) {
+        snprintf(name, sizeof(name), "%d.png", large[0]);
+        if (!SavePng(folder, name, large[1], large[2], Tile(large[0], large[1], large[2])))
+            return false;
+    }
+    // 117 is an icon file: the icon of a built executable whose project has none.
+    return SaveIcon(folder, "117.ico", 117, 32) && SaveIcon(folder, "107.ico", 107, 32) &&
+           SaveIcon(folder, "108.ico", 108, 16);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        printf("usage: ide_pictures <folder>\n");
+        return 3;
+    }
+    InitSdk(GetModuleHandleA(nullptr), SW_HIDE, false, false, false);
+    bool ok = DrawAll(argv[1]);
+    UninitSdk();
+    printf(ok ? "pictures written\n" : "a picture could not be written\n");
+    return ok ? 0 : 1;
+}

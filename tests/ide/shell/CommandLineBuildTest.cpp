@@ -1,0 +1,370 @@
+// The IDE's command line: the argument reader's cases, and Mivoka.exe
+// /build started as a build server starts it, with standard output and
+// standard error on files of their own: its exit codes, the built path, the
+// error lines, and that it leaves the registry as it was.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "IdeArguments.h"
+#include "IdeAssociation.h"
+#include "SRegistry.h"
+#include "SdkCommandLine.h"
+#include "SDisk.h"
+#include "SStringArray.h"
+#include "TestPaths.h"
+
+namespace {
+
+std::string Text(const SString& text)
+{
+    return text.GetBuffer() ? text.GetBuffer() : "";
+}
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path.c_str(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const std::string& path, const std::string& text)
+{
+    std::ofstream(path.c_str(), std::ios::binary) << text;
+}
+
+std::string IdeProgram()
+{
+    const char* path = std::getenv("MIVOKA_IDE_PROGRAM");
+    return path ? path : "Mivoka.exe";
+}
+
+}  // namespace
+
+TEST(IdeArgumentsTest, ReadsTheThreeStartsAndTheirSwitches)
+{
+    struct Case {
+        std::vector<const char*> arguments;
+        int mode;
+        const char* project;
+        const char* version;
+        bool silent;
+        bool usageError;
+    };
+    const Case cases[] = {
+        {{}, IDE_START_NORMAL, "", "", false, false},
+        {{"whatever.mvk"}, IDE_START_NORMAL, "", "", false, false},
+        {{"/OPEN", "p.mvk"}, IDE_START_NORMAL, "", "", false, false},
+        {{"/open", "p.mvk"}, IDE_START_OPEN, "p.mvk", "", false, false},
+        {{"/build", "p.mvk"}, IDE_START_BUILD, "p.mvk", "", false, false},
+        {{"/build", "p.mvk", "Beta"}, IDE_START_BUILD, "p.mvk", "Beta", false, false},
+        {{"/build", "p.mvk", "/SILENT"}, IDE_START_BUILD, "p.mvk", "", true, false},
+        {{"/silent", "/build", "p.mvk"}, IDE_START_NORMAL, "", "", true, false},
+        {{"/build", "p.mvk", "/silent", "Beta"}, IDE_START_BUILD, "p.mvk", "Beta", true, false},
+        {{"/build", "p.mvk", "Beta", "/Silent"}, IDE_START_BUILD, "p.mvk", "Beta", true, false},
+        {{"/build"}, IDE_START_BUILD, "", "", false, true},
+        {{"/build", "/silent"}, IDE_START_BUILD, "/silent", "", true, true},
+        {{"/BUILD", "p.mvk"}, IDE_START_NORMAL, "", "", false, false},
+    };
+    for (const Case& c : cases) {
+        SStringArray arguments;
+        std::string shown;
+        for (const char* argument : c.arguments) {
+            arguments.Add(argument);
+            shown += std::string(argument) + " ";
+        }
+        IdeArguments read = ParseIdeArguments(arguments);
+        EXPECT_EQ(read.mode, c.mode) << shown;
+        EXPECT_EQ(Text(read.project), c.project) << shown;
+        EXPECT_EQ(Text(read.version), c.version) << shown;
+        EXPECT_EQ(read.silent, c.silent) << shown;
+        EXPECT_EQ(read.usageError, c.usageError) << shown;
+    }
+}
+
+namespace {
+
+struct BuildRun {
+    DWORD code = 1000;
+    std::string out;
+    std::string err;
+};
+
+HANDLE InheritableFile(const std::string& path)
+{
+    SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
+    return CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Starts Mivoka.exe with the arguments; a build that waits for anybody
+// fails after a minute.
+BuildRun RunIde(const std::string& arguments)
+{
+    BuildRun run;
+    std::string outPath = testpaths::TempDir() + "ide-out.txt";
+    std::string errPath = testpaths::TempDir() + "ide-err.txt";
+    HANDLE out = InheritableFile(outPath);
+    HANDLE err = InheritableFile(errPath);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    std::string command = "\"" + IdeProgram() + "\" " + arguments;
+    std::vector<char> line(command.begin(), command.end());
+    line.push_back('\0');
+    PROCESS_INFORMATION process = {};
+    if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+        if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0)
+            GetExitCodeProcess(process.hProcess, &run.code);
+        else
+            TerminateProcess(process.hProcess, 1002);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    CloseHandle(out);
+    CloseHandle(err);
+    run.out = ReadAll(outPath);
+    run.err = ReadAll(errPath);
+    return run;
+}
+
+std::string Quoted(const std::string& text)
+{
+    return "\"" + text + "\"";
+}
+
+std::string CopySample(const std::string& name)
+{
+    char full[MAX_PATH];
+    GetFullPathNameA((testpaths::DataDir() + "..\\..\\..\\samples\\sample").c_str(), MAX_PATH, full, nullptr);
+    std::string folder = testpaths::TempDir() + name;
+    SDisk disk;
+    disk.DeleteFolder(folder.c_str(), true);
+    disk.CopyFolder(full, folder.c_str());
+    return folder + "\\sample.mvk";
+}
+
+bool KeyExists(const char* key)
+{
+    HKEY handle = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, key, 0, KEY_READ, &handle) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(handle);
+    return true;
+}
+
+HWND WaitForWindow(const char* title)
+{
+    for (int waited = 0; waited < 600; waited++) {
+        HWND window = FindWindowA(nullptr, title);
+        if (window && IsWindowVisible(window))
+            return window;
+        Sleep(50);
+    }
+    return nullptr;
+}
+
+// Starts the built program, presses its dialog's Close button and answers
+// its exit code (-1: the dialog did not come).
+int RunSampleAndClose(const std::string& exe)
+{
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    std::vector<char> line(exe.begin(), exe.end());
+    line.push_back('\0');
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return -2;
+    CloseHandle(process.hThread);
+    HWND dialog = WaitForWindow("Sample");
+    HWND close = dialog ? FindWindowExA(dialog, nullptr, nullptr, "Close") : nullptr;
+    DWORD code = DWORD(-1);
+    if (close)
+        SendMessageA(close, BM_CLICK, 0, 0);
+    if (close && WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0)
+        GetExitCodeProcess(process.hProcess, &code);
+    else
+        TerminateProcess(process.hProcess, 99);
+    CloseHandle(process.hProcess);
+    return int(code);
+}
+
+std::string FirstLine(const std::string& text)
+{
+    return text.substr(0, text.find_first_of("\r\n"));
+}
+
+}  // namespace
+
+TEST(CommandLineBuildTest, TheSampleBuildsPrintsItsPathAndRuns)
+{
+    std::string project = CopySample("cli-sample");
+    BuildRun run = RunIde("/build " + Quoted(project));
+    ASSERT_EQ(run.code, 0u) << run.err;
+    std::string built = FirstLine(run.out);
+    std::string expected = testpaths::TempDir() + "cli-sample\\release\\Release\\sample.exe";
+    EXPECT_EQ(built, expected);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(RunSampleAndClose(built), 0) << "the built sample shows its dialog and ends on Close";
+}
+
+TEST(CommandLineBuildTest, FailuresGiveTheirExitCodesAndLines)
+{
+    std::string project = CopySample("cli-failures");
+    std::string folder = testpaths::TempDir() + "cli-failures\\";
+
+    BuildRun misspelt = RunIde("/build " + Quoted(project) + " Relase");
+    EXPECT_EQ(misspelt.code, 3u) << "a version the project lacks";
+    EXPECT_NE(misspelt.err.find("error: The project has no version Relase."), std::string::npos)
+        << misspelt.err;
+    EXPECT_FALSE(SDisk().IsExist((folder + "release").c_str())) << "nothing was built";
+
+    BuildRun usage = RunIde("/build");
+    EXPECT_EQ(usage.code, 3u);
+    EXPECT_NE(usage.err.find("error: usage:"), std::string::npos) << usage.err;
+
+    BuildRun missing = RunIde("/build " + Quoted(folder + "none.mvk"));
+    EXPECT_EQ(missing.code, 2u);
+    EXPECT_NE(missing.err.find("error: Cannot open the project"), std::string::npos) << missing.err;
+    EXPECT_EQ(missing.out, "");
+
+    WriteAll(folder + "res\\source\\main.src", "object Application\r\n{\r\nInteger n\r\nNoSuchClass x\r\n}\r\n");
+    BuildRun broken = RunIde("/build " + Quoted(project) + " /silent");
+    EXPECT_EQ(broken.code, 1u);
+    EXPECT_NE(broken.err.find("main.src(4): error "), std::string::npos) << broken.err;
+    EXPECT_EQ(broken.out, "");
+}
+
+TEST(CommandLineBuildTest, SilentAnywhereBuildsTheDefaultVersionAndWritesNoRegistry)
+{
+    bool associatedBefore = KeyExists("Software\\Classes\\.mvk");
+    bool ideKeyBefore = KeyExists("Software\\Tavrin Mivoka");
+    std::string project = CopySample("cli-silent");
+    for (const char* arguments : {"/build %s /SILENT", "/build %s /Silent Release", "/build %s \"\" /silent"}) {
+        std::string line = arguments;
+        line.replace(line.find("%s"), 2, Quoted(project));
+        BuildRun run = RunIde(line);
+        EXPECT_EQ(run.code, 0u) << line << ": " << run.err;
+        EXPECT_EQ(FirstLine(run.out), testpaths::TempDir() + "cli-silent\\release\\Release\\sample.exe") << line;
+    }
+    EXPECT_EQ(KeyExists("Software\\Classes\\.mvk"), associatedBefore);
+    EXPECT_EQ(KeyExists("Software\\Tavrin Mivoka"), ideKeyBefore);
+}
+
+TEST(IdeAssociationTest, OurCommandReadsBackAsOpenAndAForeignOneStays)
+{
+    const char* commandKey = "Software\\Classes\\.mvk\\shell\\open\\command";
+    RegDeleteTreeA(HKEY_CURRENT_USER, kProjectExtensionKey);
+    ASSERT_TRUE(RegisterProjectAssociation("C:\\Program Files\\Mivoka\\Mivoka.exe"));
+    SString command = SRegistry::ReadString(HKEY_CURRENT_USER, commandKey, nullptr);
+    std::string line = Text(command);
+    line.replace(line.find("%1"), 2, "C:\\My Projects\\game.mvk");
+    SStringArray split;
+    ASSERT_TRUE(SplitCommandLineText(line.c_str(), &split));
+    ASSERT_EQ(split.GetCount(), 3);
+    EXPECT_EQ(Text(split.Get(0)), "C:\\Program Files\\Mivoka\\Mivoka.exe");
+    SStringArray arguments;
+    arguments.Add(split.Get(1));
+    arguments.Add(split.Get(2));
+    IdeArguments read = ParseIdeArguments(arguments);
+    EXPECT_EQ(read.mode, IDE_START_OPEN);
+    EXPECT_EQ(Text(read.project), "C:\\My Projects\\game.mvk");
+
+    // A moved IDE takes its association along.
+    EXPECT_TRUE(RegisterProjectAssociation("D:\\Tools\\Mivoka.exe"));
+    EXPECT_EQ(Text(SRegistry::ReadString(HKEY_CURRENT_USER, commandKey, nullptr)),
+              "\"D:\\Tools\\Mivoka.exe\" /open \"%1\"");
+
+    // Another program's association stays, as a command or as a type name.
+    SRegistry::WriteString(HKEY_CURRENT_USER, commandKey, nullptr, "\"C:\\Other\\other.exe\" \"%1\"");
+    EXPECT_FALSE(RegisterProjectAssociation("D:\\Tools\\Mivoka.exe"));
+    EXPECT_EQ(Text(SRegistry::ReadString(HKEY_CURRENT_USER, commandKey, nullptr)),
+              "\"C:\\Other\\other.exe\" \"%1\"");
+    RegDeleteTreeA(HKEY_CURRENT_USER, kProjectExtensionKey);
+    SRegistry::WriteString(HKEY_CURRENT_USER, kProjectExtensionKey, nullptr, "Other.Project");
+    EXPECT_FALSE(RegisterProjectAssociation("D:\\Tools\\Mivoka.exe"));
+    EXPECT_TRUE(SRegistry::ReadString(HKEY_CURRENT_USER, commandKey, nullptr).IsEmpty());
+    RegDeleteTreeA(HKEY_CURRENT_USER, kProjectExtensionKey);
+}
+
+namespace {
+
+struct WindowSearch {
+    DWORD process;
+    int width, height;
+    HWND found;
+};
+
+BOOL CALLBACK MatchWindow(HWND window, LPARAM data)
+{
+    WindowSearch* search = reinterpret_cast<WindowSearch*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    RECT rect;
+    GetWindowRect(window, &rect);
+    if (owner == search->process && IsWindowVisible(window) && rect.right - rect.left == search->width &&
+        rect.bottom - rect.top == search->height) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The first shown top-level window of the process with the given size.
+HWND FindShownWindowOfSize(DWORD process, int width, int height)
+{
+    WindowSearch search = {process, width, height, nullptr};
+    EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+}  // namespace
+
+// The start-up picture (480 x 300) shows before the main window and stays
+// at least a second; the IDE ends with 0 when its window is closed.
+TEST(IdeStartTest, TheSplashStaysASecondThenTheMainWindowShows)
+{
+    std::string command = Quoted(IdeProgram());
+    std::vector<char> line(command.begin(), command.end());
+    line.push_back('\0');
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process = {};
+    ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                               &process));
+    DWORD splashFrom = 0, splashTo = 0, mainFrom = 0;
+    HWND main = nullptr;
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 30000 && !main;) {
+        DWORD now = GetTickCount();
+        bool splash = FindShownWindowOfSize(process.dwProcessId, 480, 300) != nullptr;
+        if (splash && !splashFrom)
+            splashFrom = now;
+        if (!splash && splashFrom && !splashTo)
+            splashTo = now;
+        main = FindShownWindowOfSize(process.dwProcessId, 1024, 768);
+        if (main)
+            mainFrom = now;
+        Sleep(10);
+    }
+    EXPECT_NE(splashFrom, 0u) << "the splash showed";
+    ASSERT_NE(main, nullptr) << "the main window showed";
+    if (!splashTo)
+        splashTo = mainFrom;
+    EXPECT_GE(splashTo - splashFrom, 950u) << "the splash stays at least a second (less the polling)";
+    EXPECT_GE(mainFrom, splashTo) << "the main window shows once the splash is gone";
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    DWORD code = 99;
+    if (WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0)
+        GetExitCodeProcess(process.hProcess, &code);
+    else
+        TerminateProcess(process.hProcess, 98);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    EXPECT_EQ(code, 0u);
+}
