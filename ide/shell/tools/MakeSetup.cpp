@@ -13,6 +13,7 @@
 #include "PProject.h"
 #include "PSetupMaker.h"
 #include "SFilePath.h"
+#include "SdkCommandLine.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ int main(int argc, char** argv)
         printf("The project has no version %s.\n", argv[2]);
         return USAGE;
     }
-    SString stubPath = argc > 3 ? SString(argv[3]) : GetProgramFolder() + "setupstub.exe";
+    SString stubPath = argc > 3 ? SString(argv[3]) : GetProgramFileFolder() + "setupstub.exe";
     SFilePath stub;
     if (!stub.Open(TextOf(stubPath), false, false, true, true)) {
         printf("Setup failed. The setup stub %s cannot be read.\n", TextOf(stubPath));

@@ -272,8 +272,9 @@ TEST_F(MainWindowTest, SideTabsGoWhereTheStoredValuesSay)
                 texts += (i ? "," : "") + Text(tabs->GetTabText(i));
             EXPECT_EQ(texts, c.strips[strip]) << "strip " << strip << " for " << c.resource << "," << c.tool
                                               << "," << c.property;
-            if (tabs->GetItemCount() > 0)
+            if (tabs->GetItemCount() > 0) {
                 EXPECT_EQ(tabs->GetCurrent(), 0);
+            }
         }
         delete app;
         app = nullptr;

@@ -328,8 +328,9 @@ TEST_F(HostsProgramTest, MissingHostedControlsFailAlone)
     EXPECT_EQ(GetDlgItem(dialog, 9), nullptr) << "no Flash player, no Flash window";
     EXPECT_EQ(GetDlgItem(dialog, 18), nullptr) << "no media player host";
     HWND browser = GetDlgItem(dialog, 2);
-    if (browser)
+    if (browser) {
         EXPECT_EQ(SWnd::FromHandle(browser)->GetControlType(), SCT_BROWSER);
+    }
     Answer("ClearLog");
     SendMessageA(ok, BM_CLICK, 0, 0);
     Pump(100);

@@ -209,7 +209,7 @@ TEST_F(SplashTest, DelayIsMeasuredOnTheClock)
 
     g_now = 1000;
     ASSERT_TRUE(splash.Start(nullptr, nullptr, 0, -1));
-    g_now = 1000 + 0x7FFFFFFF;
+    g_now = 1000 + 0x7FFFFFFFu;
     SendMessageA(splash.GetWindow()->GetHandle(), WM_TIMER, 1, 0);
     EXPECT_TRUE(splash.IsRunning()) << "a negative delay is a huge one";
 }
