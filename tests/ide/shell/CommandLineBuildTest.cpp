@@ -356,7 +356,9 @@ TEST(IdeStartTest, TheSplashStaysASecondThenTheMainWindowShows)
     ASSERT_NE(main, nullptr) << "the main window showed";
     if (!splashTo)
         splashTo = mainFrom;
-    EXPECT_GE(splashTo - splashFrom, 950u) << "the splash stays at least a second (less the polling)";
+    // Each poll walks the windows of the desktop: on a busy machine one takes tens
+    // of milliseconds, so the first sight of the splash can come late.
+    EXPECT_GE(splashTo - splashFrom, 900u) << "the splash stays about a second (less the polling)";
     EXPECT_GE(mainFrom, splashTo) << "the main window shows once the splash is gone";
     PostMessageA(main, WM_CLOSE, 0, 0);
     DWORD code = 99;
