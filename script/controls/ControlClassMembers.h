@@ -6,7 +6,9 @@
 
 #include <windows.h>
 
+#include "ArrayArguments.h"
 #include "ControlColors.h"
+#include "ObjectArguments.h"
 #include "PControlFrame.h"
 #include "SString.h"
 #include "WindowMembers.h"
@@ -97,4 +99,19 @@ bool SetRequiredTextColor(P& self, ArgCell* args, void** result)
     if (RequiredColorRef(self, args, 0, &color, &ok))
         self.Ctrl().SetTextColor(color);
     return ok;
+}
+
+// The indexes of the selected items appended to an Integer array (its
+// elements stay); answers their count.
+template <class P>
+bool GetAllSelMember(P& self, ArgCell* args, void** result)
+{
+    SArray<int64_t>* list = IntegerArrayArg(args, 0);
+    if (!list)
+        return MissingObject(&self, 0);
+    SArray<int> selected;
+    int count = self.Ctrl().GetSelectedItems(&selected);
+    for (int i = 0; i < selected.GetCount(); i++)
+        list->Add(selected.Get(i));
+    return PObject::ReturnInt(result, count);
 }

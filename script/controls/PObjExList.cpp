@@ -171,19 +171,6 @@ bool FindItem(P& self, ArgCell* args, void** result)
     return PObject::ReturnInt(result, self.Ctrl().FindItem(TextArg(args, 0), Arg(args, 1)));
 }
 
-// The list's elements stay; the selection is appended.
-bool GetAllSel(P& self, ArgCell* args, void** result)
-{
-    SArray<int64_t>* list = IntegerArrayArg(args, 0);
-    if (!list)
-        return MissingObject(&self, 0);
-    SArray<int> selected;
-    int count = self.Ctrl().GetSelectedItems(&selected);
-    for (int i = 0; i < selected.GetCount(); i++)
-        list->Add(selected.Get(i));
-    return PObject::ReturnInt(result, count);
-}
-
 bool GetColumnCount(P& self, ArgCell* args, void** result)
 {
     return PObject::ReturnInt(result, self.Ctrl().GetColumnCount());
@@ -397,7 +384,7 @@ bool ToggleItemSel(P& self, ArgCell* args, void** result)
 const PControlMember<P> kHandlers[] = {
     AddSel,         AdjustColumnWidth,     ArrangeItems,     nullptr,         DeleteColumn,
     DeleteItem,     DeleteSel,             nullptr,          EditItem,        EnsureVisibleItem,
-    FindItem,       GetAllSel,             GetBackColorMember<P>, GetColumnCount, GetColumnText,
+    FindItem,       GetAllSelMember<P>,             GetBackColorMember<P>, GetColumnCount, GetColumnText,
     GetColumnWidth, GetItemCount,          GetItemCountPerPage, GetItemFromPoint, GetItemImage,
     GetItemPoint,   GetItemRect,           GetItemSpacing,   GetItemText,     GetNextItem,
     GetSelCount,    GetSel,                GetSubItemRect,   GetSubItemFromPoint, GetTextColorMember<P>,

@@ -119,19 +119,6 @@ bool FindItemExact(P& self, ArgCell* args, void** result)
     return PObject::ReturnInt(result, self.Ctrl().FindStringExact(Arg(args, 1), TextArg(args, 0)));
 }
 
-// The list's elements stay; the selection is appended.
-bool GetAllSel(P& self, ArgCell* args, void** result)
-{
-    SArray<int64_t>* list = IntegerArrayArg(args, 0);
-    if (!list)
-        return MissingObject(&self, 0);
-    SArray<int> selected;
-    int count = self.Ctrl().GetSelectedItems(&selected);
-    for (int i = 0; i < selected.GetCount(); i++)
-        list->Add(selected.Get(i));
-    return PObject::ReturnInt(result, count);
-}
-
 bool SetTextColor(P& self, ArgCell* args, void** result)
 {
     self.Ctrl().SetTextColor(ColorRefArg(args, 0, GetSysColor(COLOR_WINDOWTEXT)));
@@ -332,7 +319,7 @@ bool SetTopIndex(P& self, ArgCell* args, void** result)
 
 const PControlMember<P> kHandlers[] = {
     nullptr,      DeleteItem,   DeleteSel,        nullptr,         FindItem,        FindItemExact,
-    GetAllSel,    GetBackColorMember<P>, GetItemCount,     GetItemCountPerPage, GetItemData, GetItemFromPoint,
+    GetAllSelMember<P>,    GetBackColorMember<P>, GetItemCount,     GetItemCountPerPage, GetItemData, GetItemFromPoint,
     GetItemHeight, GetItemImage, GetItemImageAlt, GetItemRect,     GetItemText,     GetItemWidth,
     GetSelCount,  GetSel,       GetSelText,       GetTextColorMember<P>,    GetTopIndex,     InsertItem,
     InsertItems,  IsItemSel,    ResetItems,       ScrollPage,      SetBackColorAndRedraw<P>,    SetColors,
