@@ -315,6 +315,11 @@ bool PRuntimeImages::LoadDefaultIcon(SFileMem* target) const
     return target->LoadResource("BINARY", DEFAULT_ICON_RESOURCE, m_module) && target->GetSize() > 0;
 }
 
+bool PRuntimeImages::LoadSetupStub(SFileMem* target) const
+{
+    return target->LoadResource("BINARY", SETUP_STUB_RESOURCE, m_module) && target->GetSize() > 0;
+}
+
 bool PrepareBuildSources(const PProject& project)
 {
     if (!project.IsOpen())

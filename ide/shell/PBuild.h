@@ -28,6 +28,7 @@ const char* GetRuntimeImageName(PRuntimeImage image);
 // itself, or in a test the IDE's file loaded as data).
 const int RUNTIME_EXE_RESOURCE = 110;
 const int RUNTIMEDX_EXE_RESOURCE = 111;
+const int SETUP_STUB_RESOURCE = 112;
 const int DEFAULT_ICON_RESOURCE = 117;
 const int POKLET_DLL_RESOURCE = 119;
 const int POKLETDX_DLL_RESOURCE = 120;
@@ -39,6 +40,8 @@ public:
     bool Load(PRuntimeImage image, SFileMem* target) const;
     // The icon file an executable gets when its project has none.
     bool LoadDefaultIcon(SFileMem* target) const;
+    // The setup stub program a setup starts with.
+    bool LoadSetupStub(SFileMem* target) const;
 
 private:
     HINSTANCE m_module;

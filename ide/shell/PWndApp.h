@@ -85,6 +85,11 @@ public:
     void BuildAndRun();
     // Builds every version; "Built 2 of 3 versions; Version1 failed."
     void BuildAll();
+    // The setup of version index (outside the list: the current version)
+    // from its built release folder; the outcome goes to the status bar.
+    bool MakeSetup(int index);
+    void BuildAndMakeSetup();
+    void BuildAndMakeAllSetups();
 
     // ---------------------------------------------------------------- alerts
     SString GetErrorText(int code, const char* name) const;

@@ -6,7 +6,9 @@
 #include "PBug.h"
 #include "PBuild.h"
 #include "PDlgBusy.h"
+#include "PSetupMaker.h"
 #include "SDisk.h"
+#include "SFileMem.h"
 #include "SMessageBox.h"
 #include "SRegistry.h"
 #include "SSelector.h"
@@ -107,7 +109,7 @@ const BarEntry kBarEntries[] = {
 };
 
 // Commands whose dialogs, pages or addresses are not there yet: always grey.
-const int kWaitingCommands[] = {5001, 5101, 5102, 5151, 5156, 5157, 5201, 5301, 5401, 5402,
+const int kWaitingCommands[] = {5001, 5101, 5102, 5151, 5201, 5301, 5401, 5402,
                                 5403, 5404, 5405, 5406};
 
 bool IsWaiting(int id)
@@ -197,6 +199,8 @@ void PWndApp::UpdateProjectCommands(bool testRunning)
     m_menus[MENU_BUILD].Enable(5153, open);
     m_menus[MENU_BUILD].Enable(5154, open && executable);
     m_menus[MENU_BUILD].Enable(5155, open);
+    m_menus[MENU_BUILD].Enable(5156, open && executable);
+    m_menus[MENU_BUILD].Enable(5157, open);
     m_menus[MENU_DEBUG].Enable(5251, open);
     m_menus[MENU_DEBUG].Enable(5252, open);
     m_toolBar.EnableButton(5003, open);
@@ -252,6 +256,8 @@ void PWndApp::OnCommand(int id)
     case 5153: BuildVersion(-1, nullptr, true); break;
     case 5154: BuildAndRun(); break;
     case 5155: BuildAll(); break;
+    case 5156: BuildAndMakeSetup(); break;
+    case 5157: BuildAndMakeAllSetups(); break;
     case 5302: StartInShell(TextOf(GetPokAppsFolder())); break;
     case 5303: StartInShell(TextOf(GetExtensionsFolder())); break;
     case 5351: ResetLayoutAndRestart(); break;
@@ -530,4 +536,62 @@ void PWndApp::BuildAll()
                       TextOf(IntToString(count)) + " versions";
     summary += failed.IsEmpty() ? SString(".") : SString("; ") + TextOf(failed) + " failed.";
     SetStatusText(TextOf(summary));
+}
+
+// ---------------------------------------------------------------- setups
+
+namespace {
+
+// The busy box's bar as the setup maker moves it.
+class BusySetupProgress : public PSetupProgress {
+public:
+    explicit BusySetupProgress(PDlgBusy* busy) : m_busy(busy) {}
+    void SetBar(int percent) override { m_busy->SetProgress(percent); }
+
+private:
+    PDlgBusy* m_busy;
+};
+
+}  // namespace
+
+bool PWndApp::MakeSetup(int index)
+{
+    if (!m_project.GetVersion(index))
+        index = GetCurrentVersionIndex();
+    if (!m_project.GetVersion(index))
+        return false;
+    SFileMem stub;
+    if (!PRuntimeImages(m_resourceModule).LoadSetupStub(&stub)) {
+        SetStatusText("The setup stub cannot be read.");
+        return false;
+    }
+    PDlgBusy busy;
+    busy.Create("Making Setup...", GetHandle());
+    busy.SetText(TextOf(GetProjectSetupPath(m_project)));
+    busy.SetProgress(10);
+    busy.ShowWindow(SW_SHOW);
+    busy.Redraw();
+    BusySetupProgress progress(&busy);
+    PSetupOutcome outcome;
+    bool made = MakeProjectSetup(m_project, index, &stub, &progress, &outcome);
+    busy.Destroy();
+    SetStatusText(TextOf(made ? SString("Setup written: ") + TextOf(outcome.setupPath) : outcome.message));
+    return made;
+}
+
+void PWndApp::BuildAndMakeSetup()
+{
+    if (BuildVersion(-1, nullptr, true))
+        MakeSetup(-1);
+}
+
+// Stops at the first version that does not build; a version without a
+// setup (a module) leaves its reason on the status bar and the next goes on.
+void PWndApp::BuildAndMakeAllSetups()
+{
+    for (int i = 0; i < m_project.GetVersionCount(); i++) {
+        if (!BuildVersion(i, nullptr, true))
+            return;
+        MakeSetup(i);
+    }
 }

@@ -8,7 +8,9 @@
 #include <gdiplus.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -330,6 +332,7 @@ TEST_F(MainWindowTest, MenusFollowTheProjectAndItsCurrentVersion)
         EXPECT_EQ(!build->IsDisabled(5154), e.buildRun) << e.state;
         EXPECT_EQ(!build->IsDisabled(5155), e.buildAll) << e.state;
         EXPECT_EQ(!build->IsDisabled(5156), e.setup) << e.state;
+        EXPECT_EQ(!build->IsDisabled(5157), e.buildAll) << e.state;
         EXPECT_EQ(!file->IsDisabled(5002), e.open) << e.state;
         EXPECT_TRUE(build->IsDisabled(5151)) << e.state;
         EXPECT_EQ(app->GetMainToolBar()->IsButtonEnabled(5153), e.build) << e.state;
@@ -337,7 +340,7 @@ TEST_F(MainWindowTest, MenusFollowTheProjectAndItsCurrentVersion)
     check({"no project", false, false, false, false, false, false, true});
     ASSERT_TRUE(app->OpenProject(project.c_str()));
     EXPECT_EQ(Text(app->GetCurrentVersion()), "Exe");
-    check({"executable", true, true, true, true, true, false, true});
+    check({"executable", true, true, true, true, true, true, true});
     ASSERT_TRUE(app->SelectVersion("Mod"));
     check({"module", true, true, true, false, true, false, true});
     EXPECT_EQ(Text(app->GetText()), "menus.mvk - Mivoka 0.1.1.14");
@@ -456,6 +459,28 @@ TEST_F(MainWindowTest, BuildsFromTheWindow)
     EXPECT_EQ(Text(app->GetStatusBar()->GetText(1)), "Built 2 of 3 versions; Version1 failed.");
     EXPECT_GT(app->GetAlertCount(), 0) << "the failed version's records stay";
     EXPECT_TRUE(SDisk().IsFile((folder + "Last\\window-build.exe").c_str()));
+
+    // Make Setup builds the current version and wraps it: the setup starts
+    // with the stub the IDE carries and ends with the stub's size.
+    HRSRC stubResource = FindResourceA(images, MAKEINTRESOURCEA(112), "BINARY");
+    ASSERT_NE(stubResource, nullptr);
+    DWORD stubSize = SizeofResource(images, stubResource);
+    std::string setup = folder + "window-build.exe";
+    SDisk().DeleteFile(setup.c_str());
+    app->OnCommand(5156);
+    EXPECT_EQ(Text(app->GetStatusBar()->GetText(1)), "Setup written: " + setup);
+    std::ifstream made(setup.c_str(), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(made)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), size_t(stubSize) + 4);
+    EXPECT_EQ(bytes.substr(0, 2), "MZ");
+    DWORD offset = 0;
+    memcpy(&offset, bytes.data() + bytes.size() - 4, 4);
+    EXPECT_EQ(offset, stubSize);
+
+    // Make All Setups stops at the version that does not build.
+    app->OnCommand(5157);
+    EXPECT_EQ(Text(app->GetStatusBar()->GetText(1)).find("Setup written"), std::string::npos)
+        << Text(app->GetStatusBar()->GetText(1));
     delete app;
     app = nullptr;
     FreeLibrary(images);
