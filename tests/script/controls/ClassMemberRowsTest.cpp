@@ -19,6 +19,7 @@
 #include "PObjScroll.h"
 #include "PObjSlider.h"
 #include "PObjSplitter.h"
+#include "PObjSpread.h"
 #include "PObjStatic.h"
 #include "PObjTabDoc.h"
 #include "PObjToolBar.h"
@@ -66,6 +67,7 @@ TEST(ClassMemberRows, NamedRowsHoldTheirMembers)
         Rows<PObjLevel>("Level", PObjLevel::ON_FOCUS, PObjLevel::ON_MOUSE_MOVE, "OnMouseMove"),
         Rows<PObjPanel>("Panel", PObjPanel::ON_FOCUS, PObjPanel::ON_MOUSE_MOVE, "OnSelect"),
         Rows<PObjSplitter>("Splitter", -1, -1, "SetRowHeight"),
+        Rows<PObjSpread>("Spread", PObjSpread::ON_FOCUS, PObjSpread::ON_MOUSE_MOVE, "OnMouseMove"),
         Rows<PObjVersetta>("Versetta", PObjVersetta::ON_FOCUS, PObjVersetta::ON_MOUSE_MOVE, "OnMouseMove"),
     };
     for (const ClassRows& c : classes) {
@@ -113,6 +115,9 @@ TEST(ClassMemberRows, NotifiedEventsHoldTheirNames)
         {PObjPanel::GetMembers(), 23, "OnSelect"},
         {PObjVersetta::GetMembers(), 72, "Undo"},         {PObjVersetta::GetMembers(), 76, "OnChange"},
         {PObjVersetta::GetMembers(), 78, "OnDrawKeyword"},
+        {PObjSpread::GetMembers(), 0, "AddRangeSel"},     {PObjSpread::GetMembers(), 29, "LoadFile"},
+        {PObjSpread::GetMembers(), 53, "SubRangeSel"},    {PObjSpread::GetMembers(), 54, "OnButton"},
+        {PObjSpread::GetMembers(), 55, "OnChange"},
     };
     for (const Case& c : cases)
         EXPECT_STREQ(c.name, c.rows[c.row].name) << "row " << c.row;
