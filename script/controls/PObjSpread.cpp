@@ -176,8 +176,11 @@ bool SubRangeSel(P& self, ArgCell* args, void** result)
     return true;
 }
 
+// A cell already selected stays as it is, and the current cell with it.
 bool AddSel(P& self, ArgCell* args, void** result)
 {
+    if (self.Ctrl().IsSel(Int(args, 0), Int(args, 1)))
+        return true;
     self.Ctrl().AddSel(Int(args, 0), Int(args, 1));
     return true;
 }

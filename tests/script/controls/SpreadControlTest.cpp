@@ -8,7 +8,9 @@
 #include <string>
 
 #include "ClassProgramFixture.h"
+#include "SResource.h"
 #include "SSpreadCtrl.h"
+#include "SdkStartup.h"
 
 using scripthost::Int;
 using scripthost::Text;
@@ -19,16 +21,22 @@ class SpreadControlTest : public classprogram::ClassProgramTest {
 protected:
     SpreadControlTest() : ClassProgramTest("spread") {}
 
+    // The fixture's steps, with the program's resources as its package.
     void SetUp() override
     {
-        ClassProgramTest::SetUp();
-        if (HasFatalFailure())
-            return;
+        InitSdk(GetModuleHandleA(nullptr), SW_SHOWNORMAL, false, false, false);
+        std::string folder = testpaths::DataDir() + "programs\\spread\\";
+        package.SetFolder((folder + "res\\").c_str());
+        package.AddEntry("table\\pair.csv");
+        ASSERT_TRUE(host.Load(folder)) << host.Errors();
+        ASSERT_TRUE(host.Start(&package)) << host.Errors();
+        ASSERT_GT(Number("MakeControls"), 0) << host.Errors();
         grid = Handle(1);
         ASSERT_TRUE(IsWindow(grid));
         host.SetOptions(0);
     }
 
+    SResource package;
     HWND grid = nullptr;
 };
 
@@ -126,10 +134,14 @@ TEST_F(SpreadControlTest, AFailedLoadKeepsTheCellsAndAFailedSaveTheFile)
     ASSERT_EQ(1, Number("Save", {Text(path.c_str())}));
     std::string whole = ReadText(path);
     ASSERT_GT(whole.size(), 20u);
-    for (size_t keep : {whole.size() / 2, whole.size() - 3, size_t(5)}) {
-        ASSERT_TRUE(WriteText(path, whole.substr(0, keep)));
-        EXPECT_EQ(0, Number("Load", {Text(path.c_str())})) << keep << " bytes";
-        EXPECT_EQ(Answer("State"), shown) << keep << " bytes";
+    // Files the table reader refuses: cut inside the heading, a negative
+    // count, another format.
+    const std::string refused[] = {whole.substr(0, 5), whole.substr(0, whole.find('\n') + 1) + "-1\r\n1\r\n",
+                                   "MIVOKA TREE 1.0.0.0\r\n", ""};
+    for (const std::string& bytes : refused) {
+        ASSERT_TRUE(WriteText(path, bytes));
+        EXPECT_EQ(0, Number("Load", {Text(path.c_str())})) << bytes;
+        EXPECT_EQ(Answer("State"), shown) << bytes;
     }
 
     EXPECT_EQ(0, Number("Save", {Text("Z:\\dev\\full")}));

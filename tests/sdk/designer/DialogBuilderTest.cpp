@@ -397,7 +397,7 @@ TEST_F(BuilderTest, SpreadsheetsTakeTheirTableFile)
     memory.SetData(text.data(), int(text.size()));
     memory.Begin();
     ASSERT_TRUE(designer.Load(&memory));
-    SDialogEditor::_SCtrl* record = designer.FindControl(KIND_SPREAD);
+    SDialogEditor::_SCtrl* record = designer.FindControl(2);
     ASSERT_NE(record, nullptr);
     ASSERT_NE(record->Window, nullptr);
     SSpreadCtrl* preview = static_cast<SSpreadCtrl*>(record->Window);
