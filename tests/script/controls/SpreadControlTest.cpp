@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ClassProgramFixture.h"
+#include "DialogBuilder.h"
 #include "SResource.h"
 #include "SSpreadCtrl.h"
 #include "SdkStartup.h"
@@ -25,15 +26,23 @@ protected:
     void SetUp() override
     {
         InitSdk(GetModuleHandleA(nullptr), SW_SHOWNORMAL, false, false, false);
+        InstallDialogBuilder();
         std::string folder = testpaths::DataDir() + "programs\\spread\\";
         package.SetFolder((folder + "res\\").c_str());
         package.AddEntry("table\\pair.csv");
+        package.AddEntry("dialog\\grid.dlg");
         ASSERT_TRUE(host.Load(folder)) << host.Errors();
         ASSERT_TRUE(host.Start(&package)) << host.Errors();
         ASSERT_GT(Number("MakeControls"), 0) << host.Errors();
         grid = Handle(1);
         ASSERT_TRUE(IsWindow(grid));
         host.SetOptions(0);
+    }
+
+    void TearDown() override
+    {
+        ClassProgramTest::TearDown();
+        SetDialogBuilder(nullptr);
     }
 
     SResource package;
@@ -154,6 +163,16 @@ TEST_F(SpreadControlTest, AFailedLoadKeepsTheCellsAndAFailedSaveTheFile)
     EXPECT_EQ(Answer("State"), shown);
     DeleteFileA(locked.c_str());
     DeleteFileA(path.c_str());
+    EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
+}
+
+TEST_F(SpreadControlTest, ADialogFileSpreadsheetIsASpread)
+{
+    EXPECT_EQ(Answer("FromDialog"), "1 00 00 q 0");
+    SWnd* window = SWnd::FromHandle((HWND)(intptr_t)Number("SheetHandle"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetControlType(), SCT_SPREAD);
+    EXPECT_STREQ(static_cast<SSpreadCtrl*>(window)->GetCellValue(0, 0).GetBuffer(), "q");
     EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
 }
 
