@@ -24,6 +24,7 @@
 #include "PObjScroll.h"
 #include "PObjSlider.h"
 #include "PObjSplitter.h"
+#include "PObjSpread.h"
 #include "PObjStatic.h"
 #include "PObjTabDoc.h"
 #include "PObjToolBar.h"
@@ -64,6 +65,7 @@ const WindowRow kWindows[] = {
     {24, PControlClass<PObjScroll>::NewWindow},
     {25, PControlClass<PObjSlider>::NewWindow},
     {26, PControlClass<PObjSplitter>::NewWindow},
+    {27, PControlClass<PObjSpread>::NewWindow},
     {28, PControlClass<PObjStatic>::NewWindow},
     {29, PControlClass<PObjTab>::NewWindow},
     {30, PControlClass<PObjTabDoc>::NewWindow},

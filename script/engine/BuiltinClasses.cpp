@@ -69,6 +69,7 @@
 #include "PObjSlider.h"
 #include "PObjSplash.h"
 #include "PObjSplitter.h"
+#include "PObjSpread.h"
 #include "PObjStatic.h"
 #include "PObjTabDoc.h"
 #include "PObjToolBar.h"
@@ -170,7 +171,7 @@ const PBuiltinClass kBuiltinClasses[] = {
     {"Scroll",       0x02534352, 10, 24, true , false, PObjScroll::NewInstance, nullptr, PObjScroll::GetMembers(), PObjScroll::GetMemberCount()},  // 81 SCR
     {"Slider",       0x02534C44, 10, 25, true , false, PObjSlider::NewInstance, nullptr, PObjSlider::GetMembers(), PObjSlider::GetMemberCount()},  // 82 SLD
     {"Splitter",     0x02535054, 10, 26, true , false, PObjSplitter::NewInstance, nullptr, PObjSplitter::GetMembers(), PObjSplitter::GetMemberCount()},  // 83 SPT
-    {"Spread",       0x02535052, 10, 27, true , false, nullptr, nullptr, nullptr, 0},  // 84 SPR
+    {"Spread",       0x02535052, 10, 27, true , false, PObjSpread::NewInstance, nullptr, PObjSpread::GetMembers(), PObjSpread::GetMemberCount()},  // 84 SPR
     {"Static",       0x02535443, 10, 28, true , false, PObjStatic::NewInstance, nullptr, PObjStatic::GetMembers(), PObjStatic::GetMemberCount()},  // 85 STC
     {"Tab",          0x02544142, 10, 29, true , false, PObjTab::NewInstance, nullptr, PObjTab::GetMembers(), PObjTab::GetMemberCount()},  // 86 TAB
     {"TabDoc",       0x02544443, 10, 30, true , false, PObjTabDoc::NewInstance, nullptr, PObjTabDoc::GetMembers(), PObjTabDoc::GetMemberCount()},  // 87 TDC

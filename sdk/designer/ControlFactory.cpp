@@ -29,6 +29,7 @@
 #include "SScrollCtrl.h"
 #include "SSliderCtrl.h"
 #include "SSplitterCtrl.h"
+#include "SSpreadCtrl.h"
 #include "SStaticCtrl.h"
 #include "SStringParser.h"
 #include "STabCtrl.h"
@@ -542,6 +543,26 @@ void ApplyBrowser(const KindContext& c)
         browser->Navigate(url.GetBuffer(), "");
 }
 
+bool CreateSpread(SWnd* window, const char*, DWORD style, DWORD exStyle, const RECT& rect, HWND parent, int id)
+{
+    return static_cast<SSpreadCtrl*>(window)->Create(style, exStyle, &rect, parent, id);
+}
+
+// A grid in the designer shows a few empty cells so that it reads as one.
+void ApplySpread(const KindContext& c)
+{
+    SSpreadCtrl* grid = static_cast<SSpreadCtrl*>(c.window);
+    if (!c.live) {
+        for (int i = 0; i < 3; i++)
+            grid->InsertColumn(-1, "", 0);
+        for (int i = 0; i < 3; i++)
+            grid->InsertRow(-1);
+    }
+    SFileMem memory;
+    if (ReadFileEntry(c, "SPREAD_FILE", &memory))
+        grid->LoadFile(&memory, true, true, 0);
+}
+
 void ApplyWindow(const KindContext& c)
 {
     if (c.record->Transparent)
@@ -580,7 +601,7 @@ const FactoryKind kFactoryKinds[KIND_COUNT] = {
     {KIND_SCROLL, SCT_SCROLL, Make<SScrollCtrl>, CreateAs<SScrollCtrl>, 0, false, nullptr, ApplyScroll},
     {KIND_SLIDER, SCT_SLIDER, Make<SSliderCtrl>, CreateAs<SSliderCtrl>, 0x400, false, nullptr, ApplySlider},
     {KIND_SPLITTER, SCT_SPLITTER, Make<SSplitterCtrl>, CreateAs<SSplitterCtrl>, 0, false, nullptr, ApplySplitter},
-    {KIND_SPREAD, SCT_PLAIN, Make<SWnd>, CreatePlain, 0, false, nullptr, ApplyBackColor},
+    {KIND_SPREAD, SCT_SPREAD, Make<SSpreadCtrl>, CreateSpread, 0, false, nullptr, ApplySpread},
     {KIND_STATIC, SCT_STATIC, Make<SStaticCtrl>, CreateAs<SStaticCtrl>, 0, false, nullptr, ApplyStatic},
     {KIND_TAB, SCT_TAB, Make<STabCtrl>, CreateAs<STabCtrl>, 0, false, nullptr, ApplyTab},
     {KIND_TABDOC, SCT_TABDOC, Make<STabDocCtrl>, CreateAs<STabDocCtrl>, 0, false, nullptr, ApplyTabDoc},

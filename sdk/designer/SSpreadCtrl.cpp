@@ -31,6 +31,7 @@ SSpreadCtrl::SSpreadCtrl()
       m_currentRow(0),
       m_editor(this)
 {
+    m_controlType = SCT_SPREAD;
 }
 
 SSpreadCtrl::~SSpreadCtrl()

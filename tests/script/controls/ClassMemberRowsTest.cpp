@@ -23,6 +23,7 @@
 #include "PObjScroll.h"
 #include "PObjSlider.h"
 #include "PObjSplitter.h"
+#include "PObjSpread.h"
 #include "PObjStatic.h"
 #include "PObjTabDoc.h"
 #include "PObjToolBar.h"
@@ -70,6 +71,7 @@ TEST(ClassMemberRows, NamedRowsHoldTheirMembers)
         Rows<PObjLevel>("Level", PObjLevel::ON_FOCUS, PObjLevel::ON_MOUSE_MOVE, "OnMouseMove"),
         Rows<PObjPanel>("Panel", PObjPanel::ON_FOCUS, PObjPanel::ON_MOUSE_MOVE, "OnSelect"),
         Rows<PObjSplitter>("Splitter", -1, -1, "SetRowHeight"),
+        Rows<PObjSpread>("Spread", PObjSpread::ON_FOCUS, PObjSpread::ON_MOUSE_MOVE, "OnMouseMove"),
         Rows<PObjVersetta>("Versetta", PObjVersetta::ON_FOCUS, PObjVersetta::ON_MOUSE_MOVE, "OnMouseMove"),
         Rows<PObjProperty>("Property", PObjProperty::ON_FOCUS, PObjProperty::ON_MOUSE_MOVE, "OnMouseMove"),
         Rows<PObjExList>("ExList", PObjExList::ON_FOCUS, PObjExList::ON_MOUSE_MOVE, "OnSelectItem"),
@@ -128,6 +130,9 @@ TEST(ClassMemberRows, NotifiedEventsHoldTheirNames)
         {PObjExList::GetMembers(), 57, "OnSelectItem"},    {PObjTab::GetMembers(), 15, "OnButton"},
         {PObjTab::GetMembers(), 20, "OnSelectItem"},       {PObjRichEdit::GetMembers(), 24, "OnButton"},
         {PObjRichEdit::GetMembers(), 25, "OnChange"},
+        {PObjSpread::GetMembers(), 0, "AddRangeSel"},     {PObjSpread::GetMembers(), 29, "LoadFile"},
+        {PObjSpread::GetMembers(), 53, "SubRangeSel"},    {PObjSpread::GetMembers(), 54, "OnButton"},
+        {PObjSpread::GetMembers(), 55, "OnChange"},
     };
     for (const Case& c : cases)
         EXPECT_STREQ(c.name, c.rows[c.row].name) << "row " << c.row;

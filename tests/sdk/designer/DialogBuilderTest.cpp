@@ -24,6 +24,7 @@
 #include "SButtonCtrl.h"
 #include "SEditCtrl.h"
 #include "SExternCtrl.h"
+#include "SFileMem.h"
 #include "SImage.h"
 #include "SLabelCtrl.h"
 #include "SListCtrl.h"
@@ -34,6 +35,7 @@
 #include "SMediaCtrl.h"
 #include "SBinaryCtrl.h"
 #include "SSplitterCtrl.h"
+#include "SSpreadCtrl.h"
 #include "SStaticCtrl.h"
 #include "STabCtrl.h"
 #include "STabDocCtrl.h"
@@ -362,6 +364,62 @@ TEST_F(BuilderTest, DrawnKindsTakeTheirSettings)
     ASSERT_EQ(gui->GetControlType(), SCT_GUI);
     EXPECT_EQ(gui->GetBarCount(), 0) << "sample bars only in the designer";
     EXPECT_EQ(dialog.GetControlById(5)->GetControlType(), SCT_PANEL);
+}
+
+TEST_F(BuilderTest, SpreadsheetsTakeTheirTableFile)
+{
+    STable table;
+    table.InsertField("name", -1);
+    table.InsertField("size", -1);
+    table.InsertItem(-1);
+    table.Set("0", 0, "apple");
+    table.Set("1", 0, "12");
+    SFileMem bytes;
+    ASSERT_TRUE(table.SaveFile(&bytes, true, true, 0));
+    package.Put("fruit.table", std::string(bytes.GetData(), size_t(bytes.GetSize())));
+    package.Put("damaged.table", "MIVOKA TABLE 1.0.0.0\r\nnot a table");
+    std::string text = Lines({"MIVOKA DIALOG 1.0.0.0", "", "[DIALOG]", "POSITION=0 0 400 300", "STYLE=WS_VISIBLE ", "",
+                              "[SPREAD]", "ID=1", "POSITION=0 0 200 100", "STYLE=WS_VISIBLE ",
+                              "SPREAD_FILE=fruit.table", "",
+                              "[SPREAD]", "ID=2", "POSITION=0 100 200 100", "STYLE=WS_VISIBLE ", "",
+                              "[SPREAD]", "ID=3", "POSITION=200 0 200 100", "STYLE=WS_VISIBLE ",
+                              "SPREAD_FILE=damaged.table", ""});
+    SDialog dialog;
+    ASSERT_TRUE(Build(dialog, text));
+    SSpreadCtrl* loaded = static_cast<SSpreadCtrl*>(dialog.GetControlById(1));
+    ASSERT_EQ(loaded->GetControlType(), SCT_SPREAD);
+    EXPECT_EQ(loaded->GetColumnCount(), 2);
+    EXPECT_EQ(loaded->GetRowCount(), 1);
+    EXPECT_STREQ(loaded->GetCellValue(0, 0).GetBuffer(), "apple");
+    EXPECT_STREQ(loaded->GetCellValue(1, 0).GetBuffer(), "12");
+    EXPECT_EQ(loaded->GetSelCount(), 1);
+    for (int id : {2, 3}) {
+        SSpreadCtrl* empty = static_cast<SSpreadCtrl*>(dialog.GetControlById(id));
+        ASSERT_EQ(empty->GetControlType(), SCT_SPREAD) << id;
+        EXPECT_EQ(empty->GetCellCount(), 0) << "no sample cells in a live dialog, nor from a damaged file: " << id;
+    }
+
+    // The designer's preview shows three empty columns and rows.
+    SDialogEditor designer;
+    RECT area = {0, 0, 800, 600};
+    ASSERT_TRUE(designer.Create(WS_POPUP, "designer", 0, &area, nullptr, nullptr, 0, GetModuleHandleA(nullptr)));
+    designer.Reset(false);
+    SFileMem memory;
+    memory.SetData(text.data(), int(text.size()));
+    memory.Begin();
+    ASSERT_TRUE(designer.Load(&memory));
+    SDialogEditor::_SCtrl* record = designer.FindControl(2);
+    ASSERT_NE(record, nullptr);
+    ASSERT_NE(record->Window, nullptr);
+    SSpreadCtrl* preview = static_cast<SSpreadCtrl*>(record->Window);
+    EXPECT_EQ(preview->GetColumnCount(), 3);
+    EXPECT_EQ(preview->GetRowCount(), 3);
+    for (int row = 0; row < 3; row++) {
+        for (int column = 0; column < 3; column++)
+            EXPECT_TRUE(preview->GetCellValue(column, row).IsEmpty()) << column << "," << row;
+    }
+    designer.EmptyDocument();
+    designer.Destroy();
 }
 
 TEST_F(BuilderTest, TreesTakeTheirItemsFileAndDragSetting)
