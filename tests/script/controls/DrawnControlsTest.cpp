@@ -21,9 +21,14 @@
 #include "SPanelCtrl.h"
 #include "SResource.h"
 #include "SSplitterCtrl.h"
+#include "RealInput.h"
 
 using scripthost::Int;
 using scripthost::Text;
+
+using realinput::Pump;
+using realinput::Mouse;
+using realinput::RealClick;
 
 namespace {
 
@@ -33,39 +38,6 @@ DWORD SteppedClock()
     return g_now;
 }
 
-void Pump(int milliseconds)
-{
-    DWORD end = GetTickCount() + milliseconds;
-    do {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(5);
-    } while ((int)(end - GetTickCount()) > 0);
-}
-
-void Button(DWORD flags)
-{
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = flags;
-    SendInput(1, &input, sizeof input);
-}
-
-// A real click at a screen point, its messages handled.
-void RealClick(POINT at)
-{
-    Pump(GetDoubleClickTime() + 50);  // no double click with the one before
-    SetCursorPos(at.x, at.y);
-    Pump(50);
-    Button(MOUSEEVENTF_LEFTDOWN);
-    Pump(50);
-    Button(MOUSEEVENTF_LEFTUP);
-    Pump(150);
-}
-
 // A real drag: the button goes down at start, a helper thread moves the
 // pointer by (dx, dy) in steps and releases it, while start() runs the
 // control's loop on this thread.
@@ -73,14 +45,14 @@ template <class Start>
 void RealDrag(POINT from, int dx, int dy, Start start)
 {
     SetCursorPos(from.x, from.y);
-    Button(MOUSEEVENTF_LEFTDOWN);
+    Mouse(MOUSEEVENTF_LEFTDOWN);
     std::thread mover([from, dx, dy] {
         for (int step = 1; step <= 5; step++) {
             Sleep(120);
             SetCursorPos(from.x + dx * step / 5, from.y + dy * step / 5);
         }
         Sleep(250);
-        Button(MOUSEEVENTF_LEFTUP);
+        Mouse(MOUSEEVENTF_LEFTUP);
     });
     start();
     mover.join();

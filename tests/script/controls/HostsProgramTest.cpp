@@ -16,9 +16,12 @@
 #include "SFileMem.h"
 #include "SResource.h"
 #include "SImage.h"
+#include "RealInput.h"
 
 using scripthost::Int;
 using scripthost::Text;
+
+using realinput::Pump;
 
 namespace {
 
@@ -48,19 +51,6 @@ std::string ShellMessages()
     for (const ShellCall& call : g_shell)
         text += call.message == NIM_ADD ? "add " : call.message == NIM_MODIFY ? "modify " : "delete ";
     return text;
-}
-
-void Pump(int milliseconds)
-{
-    DWORD end = GetTickCount() + milliseconds;
-    do {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(5);
-    } while ((int)(end - GetTickCount()) > 0);
 }
 
 // A 60 x 40 PNG: the left half opaque red, the right half half-transparent

@@ -14,44 +14,16 @@
 #include "DialogBuilder.h"
 #include "PObjImageList.h"
 #include "SResource.h"
+#include "RealInput.h"
 
 using scripthost::Int;
 using scripthost::Text;
 
+using realinput::Pump;
+using realinput::Mouse;
+using realinput::RealClick;
+
 namespace {
-
-void Pump(int milliseconds)
-{
-    DWORD end = GetTickCount() + milliseconds;
-    do {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(5);
-    } while ((int)(end - GetTickCount()) > 0);
-}
-
-void Mouse(DWORD flags)
-{
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = flags;
-    SendInput(1, &input, sizeof input);
-}
-
-// A real click at a screen point, its messages handled.
-void RealClick(POINT at)
-{
-    Pump(GetDoubleClickTime() + 50);
-    SetCursorPos(at.x, at.y);
-    Pump(50);
-    Mouse(MOUSEEVENTF_LEFTDOWN);
-    Pump(50);
-    Mouse(MOUSEEVENTF_LEFTUP);
-    Pump(200);
-}
 
 void Key(WORD key)
 {

@@ -13,45 +13,17 @@
 #include "SImage.h"
 #include "SPropertyCtrl.h"
 #include "SResource.h"
+#include "RealInput.h"
 
 using scripthost::Int;
 
+using realinput::Pump;
+using realinput::Mouse;
+using realinput::RealDoubleClick;
+
 namespace {
 
-void Pump(int milliseconds)
-{
-    DWORD end = GetTickCount() + milliseconds;
-    do {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(5);
-    } while ((int)(end - GetTickCount()) > 0);
-}
-
-void Mouse(DWORD flags)
-{
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = flags;
-    SendInput(1, &input, sizeof input);
-}
-
 // A real double click at a screen point, its messages handled.
-void RealDoubleClick(POINT at)
-{
-    Pump(GetDoubleClickTime() + 50);
-    SetCursorPos(at.x, at.y);
-    Pump(50);
-    for (int i = 0; i < 2; i++) {
-        Mouse(MOUSEEVENTF_LEFTDOWN);
-        Mouse(MOUSEEVENTF_LEFTUP);
-    }
-    Pump(150);
-}
-
 void Type(const char* keys)
 {
     for (const char* p = keys; *p; ++p) {
