@@ -1056,10 +1056,14 @@ TEST_F(SVersettaCtrlTest, DraggingOutsideScrollsByTime)
                   }});
         int firstLine = editor.GetFirstVisibleLine(), firstColumn = editor.GetFirstVisibleColumn();
         double lineWant = c.linesPerSecond * held / 1000.0, columnWant = c.columnsPerSecond * held / 1000.0;
+        // The release reaches the control a moment after it was sent (longer
+        // on a busy machine): the upper bounds allow 100 ms for it.
+        double lineMost = c.linesPerSecond * (held + 100) / 1000.0;
+        double columnMost = c.columnsPerSecond * (held + 100) / 1000.0;
         EXPECT_GE(firstLine, int(lineWant * 0.6) - 2) << c.name << " after " << held << " ms";
-        EXPECT_LE(firstLine, int(lineWant * 1.25) + 3) << c.name << " after " << held << " ms";
+        EXPECT_LE(firstLine, int(lineMost * 1.25) + 3) << c.name << " after " << held << " ms";
         EXPECT_GE(firstColumn, int(columnWant * 0.6) - 2) << c.name;
-        EXPECT_LE(firstColumn, int(columnWant * 1.25) + 3) << c.name;
+        EXPECT_LE(firstColumn, int(columnMost * 1.25) + 3) << c.name;
         // The caret end followed the mouse to the edge of the view.
         if (c.linesPerSecond) {
             EXPECT_EQ(editor.GetCaretLine(), firstLine + editor.GetMaxFullViewLines() - 1) << c.name;
