@@ -114,11 +114,6 @@ const PMemberRow kRows[] = {
 };
 static_assert(sizeof(kRows) / sizeof(kRows[0]) == P::MEMBER_COUNT, "one row per member");
 
-int Arg(const ArgCell* args, int i)
-{
-    return ArgLow32(args, i);
-}
-
 bool Bool(const ArgCell* args, int i)
 {
     return PObject::GetArgBool(args, i);
@@ -126,7 +121,7 @@ bool Bool(const ArgCell* args, int i)
 
 bool AddSel(P& self, ArgCell* args, void** result)
 {
-    self.Ctrl().SelectRange(Arg(args, 0), Arg(args, 1));
+    self.Ctrl().SelectRange(ArgLow32(args, 0), ArgLow32(args, 1));
     return true;
 }
 
@@ -138,17 +133,17 @@ bool AdjustColumnWidth(P& self, ArgCell* args, void** result)
 
 bool ArrangeItems(P& self, ArgCell* args, void** result)
 {
-    return PObject::ReturnBool(result, self.Ctrl().Arrange(Arg(args, 0)));
+    return PObject::ReturnBool(result, self.Ctrl().Arrange(ArgLow32(args, 0)));
 }
 
 bool DeleteColumn(P& self, ArgCell* args, void** result)
 {
-    return PObject::ReturnBool(result, self.Ctrl().DeleteColumn(Arg(args, 0)));
+    return PObject::ReturnBool(result, self.Ctrl().DeleteColumn(ArgLow32(args, 0)));
 }
 
 bool DeleteItem(P& self, ArgCell* args, void** result)
 {
-    return PObject::ReturnBool(result, self.Ctrl().DeleteItem(Arg(args, 0)));
+    return PObject::ReturnBool(result, self.Ctrl().DeleteItem(ArgLow32(args, 0)));
 }
 
 bool DeleteSel(P& self, ArgCell* args, void** result)
@@ -158,17 +153,17 @@ bool DeleteSel(P& self, ArgCell* args, void** result)
 
 bool EditItem(P& self, ArgCell* args, void** result)
 {
-    return PObject::ReturnBool(result, self.Ctrl().EditLabel(Arg(args, 0)));
+    return PObject::ReturnBool(result, self.Ctrl().EditLabel(ArgLow32(args, 0)));
 }
 
 bool EnsureVisibleItem(P& self, ArgCell* args, void** result)
 {
-    return PObject::ReturnBool(result, self.Ctrl().EnsureVisible(Arg(args, 0), Bool(args, 1)));
+    return PObject::ReturnBool(result, self.Ctrl().EnsureVisible(ArgLow32(args, 0), Bool(args, 1)));
 }
 
 bool FindItem(P& self, ArgCell* args, void** result)
 {
-    return PObject::ReturnInt(result, self.Ctrl().FindItem(TextArg(args, 0), Arg(args, 1)));
+    return PObject::ReturnInt(result, self.Ctrl().FindItem(TextArg(args, 0), ArgLow32(args, 1)));
 }
 
 bool GetColumnCount(P& self, ArgCell* args, void** result)
@@ -178,12 +173,12 @@ bool GetColumnCount(P& self, ArgCell* args, void** result)
 
 bool GetColumnText(P& self, ArgCell* args, void** result)
 {
-    return ReturnText(result, self.Ctrl().GetColumnText(Arg(args, 0)));
+    return ReturnText(result, self.Ctrl().GetColumnText(ArgLow32(args, 0)));
 }
 
 bool GetColumnWidth(P& self, ArgCell* args, void** result)
 {
-    return PObject::ReturnInt(result, self.Ctrl().GetColumnWidth(Arg(args, 0)));
+    return PObject::ReturnInt(result, self.Ctrl().GetColumnWidth(ArgLow32(args, 0)));
 }
 
 bool GetItemCount(P& self, ArgCell* args, void** result)
@@ -198,12 +193,12 @@ bool GetItemCountPerPage(P& self, ArgCell* args, void** result)
 
 bool GetItemFromPoint(P& self, ArgCell* args, void** result)
 {
-    return PObject::ReturnInt(result, self.Ctrl().HitTest(Arg(args, 0), Arg(args, 1), nullptr));
+    return PObject::ReturnInt(result, self.Ctrl().HitTest(ArgLow32(args, 0), ArgLow32(args, 1), nullptr));
 }
 
 bool GetItemImage(P& self, ArgCell* args, void** result)
 {
-    return PObject::ReturnInt(result, self.Ctrl().GetItemImage(Arg(args, 0)));
+    return PObject::ReturnInt(result, self.Ctrl().GetItemImage(ArgLow32(args, 0)));
 }
 
 bool GetItemPoint(P& self, ArgCell* args, void** result)
@@ -211,7 +206,7 @@ bool GetItemPoint(P& self, ArgCell* args, void** result)
     bool failed = false;
     if (!RequiredArg(&self, args, 1, TYPE_POINT_ARG, &failed))
         return !failed;
-    WritePointArg(args, 1, self.Ctrl().GetItemPosition(Arg(args, 0)));
+    WritePointArg(args, 1, self.Ctrl().GetItemPosition(ArgLow32(args, 0)));
     return PObject::ReturnBool(result, true);
 }
 
@@ -222,8 +217,8 @@ bool WriteItemRect(P& self, ArgCell* args, void** result, int rectArg, int colum
     if (!RequiredArg(&self, args, rectArg, TYPE_RECTANGLE_ARG, &failed))
         return !failed;
     RECT rect = {0, 0, 0, 0};
-    bool got = column < 0 ? self.Ctrl().GetItemRect(Arg(args, 0), LVIR_BOUNDS, &rect)
-                          : self.Ctrl().GetSubItemRect(Arg(args, 0), column, LVIR_BOUNDS, &rect);
+    bool got = column < 0 ? self.Ctrl().GetItemRect(ArgLow32(args, 0), LVIR_BOUNDS, &rect)
+                          : self.Ctrl().GetSubItemRect(ArgLow32(args, 0), column, LVIR_BOUNDS, &rect);
     if (!got)
         rect = {0, 0, 0, 0};
     WriteRectArg(args, rectArg, rect);
@@ -243,12 +238,12 @@ bool GetItemSpacing(P& self, ArgCell* args, void** result)
 
 bool GetItemText(P& self, ArgCell* args, void** result)
 {
-    return ReturnText(result, self.Ctrl().GetItemText(Arg(args, 0), Arg(args, 1)));
+    return ReturnText(result, self.Ctrl().GetItemText(ArgLow32(args, 0), ArgLow32(args, 1)));
 }
 
 bool GetNextItem(P& self, ArgCell* args, void** result)
 {
-    return PObject::ReturnInt(result, self.Ctrl().GetNextItem(Arg(args, 0)));
+    return PObject::ReturnInt(result, self.Ctrl().GetNextItem(ArgLow32(args, 0)));
 }
 
 bool GetSelCount(P& self, ArgCell* args, void** result)
@@ -263,7 +258,7 @@ bool GetSel(P& self, ArgCell* args, void** result)
 
 bool GetSubItemRect(P& self, ArgCell* args, void** result)
 {
-    return WriteItemRect(self, args, result, 2, Arg(args, 1));
+    return WriteItemRect(self, args, result, 2, ArgLow32(args, 1));
 }
 
 // The column under the point, -1 when no item is there: what a script asks
@@ -271,7 +266,7 @@ bool GetSubItemRect(P& self, ArgCell* args, void** result)
 bool GetSubItemFromPoint(P& self, ArgCell* args, void** result)
 {
     int column = -1;
-    self.Ctrl().SubItemHitTest(Arg(args, 0), Arg(args, 1), nullptr, &column);
+    self.Ctrl().SubItemHitTest(ArgLow32(args, 0), ArgLow32(args, 1), nullptr, &column);
     return PObject::ReturnInt(result, column);
 }
 
@@ -294,13 +289,13 @@ int ColumnFormat(int align)
 
 bool InsertColumn(P& self, ArgCell* args, void** result)
 {
-    int index = self.Ctrl().InsertColumn(Arg(args, 2), TextArg(args, 0), Arg(args, 1), ColumnFormat(Arg(args, 3)));
+    int index = self.Ctrl().InsertColumn(ArgLow32(args, 2), TextArg(args, 0), ArgLow32(args, 1), ColumnFormat(ArgLow32(args, 3)));
     return PObject::ReturnInt(result, index);
 }
 
 bool InsertItem(P& self, ArgCell* args, void** result)
 {
-    return PObject::ReturnInt(result, self.Ctrl().InsertItem(Arg(args, 1), Arg(args, 2), TextArg(args, 0)));
+    return PObject::ReturnInt(result, self.Ctrl().InsertItem(ArgLow32(args, 1), ArgLow32(args, 2), TextArg(args, 0)));
 }
 
 bool ResetItems(P& self, ArgCell* args, void** result)
@@ -318,12 +313,12 @@ bool SetBackColor(P& self, ArgCell* args, void** result)
 
 bool SetColumnText(P& self, ArgCell* args, void** result)
 {
-    return PObject::ReturnBool(result, self.Ctrl().SetColumnText(Arg(args, 0), TextArg(args, 1)));
+    return PObject::ReturnBool(result, self.Ctrl().SetColumnText(ArgLow32(args, 0), TextArg(args, 1)));
 }
 
 bool SetColumnWidth(P& self, ArgCell* args, void** result)
 {
-    return PObject::ReturnBool(result, self.Ctrl().SetColumnWidth(Arg(args, 0), Arg(args, 1)));
+    return PObject::ReturnBool(result, self.Ctrl().SetColumnWidth(ArgLow32(args, 0), ArgLow32(args, 1)));
 }
 
 // The view shows the list without owning it; no ImageList removes it.
@@ -335,24 +330,24 @@ bool SetImageList(P& self, ArgCell* args, void** result)
 
 bool SetItemImage(P& self, ArgCell* args, void** result)
 {
-    self.Ctrl().SetItemImage(Arg(args, 0), Arg(args, 1));
+    self.Ctrl().SetItemImage(ArgLow32(args, 0), ArgLow32(args, 1));
     return true;
 }
 
 bool SetItemSpacing(P& self, ArgCell* args, void** result)
 {
-    self.Ctrl().SetIconSpacing(Arg(args, 0) & 0xFFFF, Arg(args, 1) & 0xFFFF);
+    self.Ctrl().SetIconSpacing(ArgLow32(args, 0) & 0xFFFF, ArgLow32(args, 1) & 0xFFFF);
     return true;
 }
 
 bool SetItemText(P& self, ArgCell* args, void** result)
 {
-    return PObject::ReturnBool(result, self.Ctrl().SetItemText(Arg(args, 0), Arg(args, 2), TextArg(args, 1)));
+    return PObject::ReturnBool(result, self.Ctrl().SetItemText(ArgLow32(args, 0), ArgLow32(args, 2), TextArg(args, 1)));
 }
 
 bool SetSel(P& self, ArgCell* args, void** result)
 {
-    self.Ctrl().SetSelection(Arg(args, 0));
+    self.Ctrl().SetSelection(ArgLow32(args, 0));
     return true;
 }
 
@@ -365,19 +360,19 @@ bool SetTextColor(P& self, ArgCell* args, void** result)
 
 bool SortItems(P& self, ArgCell* args, void** result)
 {
-    bool sorted = self.Ctrl().SortItems(Arg(args, 0), Bool(args, 1), Bool(args, 2), Bool(args, 3));
+    bool sorted = self.Ctrl().SortItems(ArgLow32(args, 0), Bool(args, 1), Bool(args, 2), Bool(args, 3));
     return PObject::ReturnBool(result, sorted);
 }
 
 bool SubSel(P& self, ArgCell* args, void** result)
 {
-    self.Ctrl().DeselectRange(Arg(args, 0), Arg(args, 1));
+    self.Ctrl().DeselectRange(ArgLow32(args, 0), ArgLow32(args, 1));
     return true;
 }
 
 bool ToggleItemSel(P& self, ArgCell* args, void** result)
 {
-    self.Ctrl().ToggleRange(Arg(args, 0), Arg(args, 1));
+    self.Ctrl().ToggleRange(ArgLow32(args, 0), ArgLow32(args, 1));
     return true;
 }
 

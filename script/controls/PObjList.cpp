@@ -94,14 +94,9 @@ const PMemberRow kRows[] = {
 };
 static_assert(sizeof(kRows) / sizeof(kRows[0]) == P::MEMBER_COUNT, "one row per member");
 
-int Arg(const ArgCell* args, int i)
-{
-    return ArgLow32(args, i);
-}
-
 bool DeleteItem(P& self, ArgCell* args, void** result)
 {
-    return PObject::ReturnBool(result, self.Ctrl().RemoveItem(Arg(args, 0)));
+    return PObject::ReturnBool(result, self.Ctrl().RemoveItem(ArgLow32(args, 0)));
 }
 
 bool DeleteSel(P& self, ArgCell* args, void** result)
@@ -111,12 +106,12 @@ bool DeleteSel(P& self, ArgCell* args, void** result)
 
 bool FindItem(P& self, ArgCell* args, void** result)
 {
-    return PObject::ReturnInt(result, self.Ctrl().FindString(Arg(args, 1), TextArg(args, 0)));
+    return PObject::ReturnInt(result, self.Ctrl().FindString(ArgLow32(args, 1), TextArg(args, 0)));
 }
 
 bool FindItemExact(P& self, ArgCell* args, void** result)
 {
-    return PObject::ReturnInt(result, self.Ctrl().FindStringExact(Arg(args, 1), TextArg(args, 0)));
+    return PObject::ReturnInt(result, self.Ctrl().FindStringExact(ArgLow32(args, 1), TextArg(args, 0)));
 }
 
 bool SetTextColor(P& self, ArgCell* args, void** result)
@@ -147,12 +142,12 @@ bool GetItemCountPerPage(P& self, ArgCell* args, void** result)
 // The value comes back sign-extended from its 32 bits.
 bool GetItemData(P& self, ArgCell* args, void** result)
 {
-    return PObject::ReturnInt(result, (int32_t)self.Ctrl().GetItemData(Arg(args, 0)));
+    return PObject::ReturnInt(result, (int32_t)self.Ctrl().GetItemData(ArgLow32(args, 0)));
 }
 
 bool GetItemFromPoint(P& self, ArgCell* args, void** result)
 {
-    return PObject::ReturnInt(result, self.Ctrl().ItemFromPoint(Arg(args, 0), Arg(args, 1)));
+    return PObject::ReturnInt(result, self.Ctrl().ItemFromPoint(ArgLow32(args, 0), ArgLow32(args, 1)));
 }
 
 bool GetItemHeight(P& self, ArgCell* args, void** result)
@@ -162,12 +157,12 @@ bool GetItemHeight(P& self, ArgCell* args, void** result)
 
 bool GetItemImage(P& self, ArgCell* args, void** result)
 {
-    return PObject::ReturnInt(result, self.Ctrl().GetItemImage(Arg(args, 0)));
+    return PObject::ReturnInt(result, self.Ctrl().GetItemImage(ArgLow32(args, 0)));
 }
 
 bool GetItemImageAlt(P& self, ArgCell* args, void** result)
 {
-    return PObject::ReturnInt(result, self.Ctrl().GetItemSecondImage(Arg(args, 0)));
+    return PObject::ReturnInt(result, self.Ctrl().GetItemSecondImage(ArgLow32(args, 0)));
 }
 
 bool GetItemRect(P& self, ArgCell* args, void** result)
@@ -176,7 +171,7 @@ bool GetItemRect(P& self, ArgCell* args, void** result)
     if (!RequiredArg(&self, args, 1, TYPE_RECTANGLE_ARG, &failed))
         return !failed;
     RECT rect = {0, 0, 0, 0};
-    if (!self.Ctrl().GetItemRect(Arg(args, 0), &rect))
+    if (!self.Ctrl().GetItemRect(ArgLow32(args, 0), &rect))
         return PObject::ReturnBool(result, false);
     WriteRectArg(args, 1, rect);
     return PObject::ReturnBool(result, true);
@@ -184,7 +179,7 @@ bool GetItemRect(P& self, ArgCell* args, void** result)
 
 bool GetItemText(P& self, ArgCell* args, void** result)
 {
-    return ReturnText(result, self.Ctrl().GetItemText(Arg(args, 0)));
+    return ReturnText(result, self.Ctrl().GetItemText(ArgLow32(args, 0)));
 }
 
 bool GetItemWidth(P& self, ArgCell* args, void** result)
@@ -214,7 +209,7 @@ bool GetTopIndex(P& self, ArgCell* args, void** result)
 
 bool InsertItem(P& self, ArgCell* args, void** result)
 {
-    int index = self.Ctrl().InsertItem(Arg(args, 1), TextArg(args, 0), Arg(args, 2), Arg(args, 3), Arg(args, 4));
+    int index = self.Ctrl().InsertItem(ArgLow32(args, 1), TextArg(args, 0), ArgLow32(args, 2), ArgLow32(args, 3), ArgLow32(args, 4));
     return PObject::ReturnInt(result, index);
 }
 
@@ -226,13 +221,13 @@ bool InsertItems(P& self, ArgCell* args, void** result)
             return false;
         return PObject::ReturnInt(result, -1);
     }
-    int count = self.Ctrl().InsertItems(texts, Arg(args, 1), Arg(args, 2), Arg(args, 3), Arg(args, 4));
+    int count = self.Ctrl().InsertItems(texts, ArgLow32(args, 1), ArgLow32(args, 2), ArgLow32(args, 3), ArgLow32(args, 4));
     return PObject::ReturnInt(result, count);
 }
 
 bool IsItemSel(P& self, ArgCell* args, void** result)
 {
-    return PObject::ReturnBool(result, self.Ctrl().IsSelected(Arg(args, 0)));
+    return PObject::ReturnBool(result, self.Ctrl().IsSelected(ArgLow32(args, 0)));
 }
 
 bool ResetItems(P& self, ArgCell* args, void** result)
@@ -262,41 +257,41 @@ bool SetImageListAlt(P& self, ArgCell* args, void** result)
 
 bool SetItemData(P& self, ArgCell* args, void** result)
 {
-    return PObject::ReturnBool(result, self.Ctrl().SetItemData(Arg(args, 0), Arg(args, 1)));
+    return PObject::ReturnBool(result, self.Ctrl().SetItemData(ArgLow32(args, 0), ArgLow32(args, 1)));
 }
 
 bool SetItemImage(P& self, ArgCell* args, void** result)
 {
-    self.Ctrl().SetItemImage(Arg(args, 0), Arg(args, 1));
+    self.Ctrl().SetItemImage(ArgLow32(args, 0), ArgLow32(args, 1));
     return true;
 }
 
 bool SetItemImageAlt(P& self, ArgCell* args, void** result)
 {
-    self.Ctrl().SetItemSecondImage(Arg(args, 0), Arg(args, 1));
+    self.Ctrl().SetItemSecondImage(ArgLow32(args, 0), ArgLow32(args, 1));
     return true;
 }
 
 bool SetItemSel(P& self, ArgCell* args, void** result)
 {
-    self.Ctrl().SetItemSelected(Arg(args, 0), PObject::GetArgBool(args, 1));
+    self.Ctrl().SetItemSelected(ArgLow32(args, 0), PObject::GetArgBool(args, 1));
     return true;
 }
 
 bool SetItemText(P& self, ArgCell* args, void** result)
 {
-    return PObject::ReturnBool(result, self.Ctrl().SetItemText(Arg(args, 0), TextArg(args, 1)));
+    return PObject::ReturnBool(result, self.Ctrl().SetItemText(ArgLow32(args, 0), TextArg(args, 1)));
 }
 
 bool SetRangeSel(P& self, ArgCell* args, void** result)
 {
-    self.Ctrl().SelectRange(Arg(args, 0), Arg(args, 1), PObject::GetArgBool(args, 2));
+    self.Ctrl().SelectRange(ArgLow32(args, 0), ArgLow32(args, 1), PObject::GetArgBool(args, 2));
     return true;
 }
 
 bool SetSel(P& self, ArgCell* args, void** result)
 {
-    self.Ctrl().SetSelection(Arg(args, 0));
+    self.Ctrl().SetSelection(ArgLow32(args, 0));
     return true;
 }
 
@@ -314,7 +309,7 @@ bool SetTextSel(P& self, ArgCell* args, void** result)
 
 bool SetTopIndex(P& self, ArgCell* args, void** result)
 {
-    return PObject::ReturnBool(result, self.Ctrl().SetTopIndex(Arg(args, 0)));
+    return PObject::ReturnBool(result, self.Ctrl().SetTopIndex(ArgLow32(args, 0)));
 }
 
 const PControlMember<P> kHandlers[] = {

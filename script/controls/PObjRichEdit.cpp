@@ -59,11 +59,6 @@ const PMemberRow kRows[] = {
 };
 static_assert(sizeof(kRows) / sizeof(kRows[0]) == P::MEMBER_COUNT, "one row per member");
 
-int Arg(const ArgCell* args, int i)
-{
-    return ArgLow32(args, i);
-}
-
 bool CancelSel(P& self, ArgCell* args, void** result)
 {
     self.Ctrl().CancelSel();
@@ -181,7 +176,7 @@ bool SetAllSel(P& self, ArgCell* args, void** result)
 
 bool SetSel(P& self, ArgCell* args, void** result)
 {
-    self.Ctrl().SetSel(Arg(args, 0), Arg(args, 1));
+    self.Ctrl().SetSel(ArgLow32(args, 0), ArgLow32(args, 1));
     return true;
 }
 
@@ -196,7 +191,7 @@ bool SetSelFont(P& self, ArgCell* args, void** result)
 
 bool SetSelFormat(P& self, ArgCell* args, void** result)
 {
-    bool set = self.Ctrl().SetSelFormat(TextArg(args, 0), Arg(args, 2), PObject::GetArgFloat(args, 1),
+    bool set = self.Ctrl().SetSelFormat(TextArg(args, 0), ArgLow32(args, 2), PObject::GetArgFloat(args, 1),
                                         ColorRefArg(args, 3, SDK_COLOR_NONE));
     return PObject::ReturnBool(result, set);
 }

@@ -127,96 +127,82 @@ const PMemberRow kRows[] = {
 };
 static_assert(sizeof(kRows) / sizeof(kRows[0]) == P::MEMBER_COUNT, "one row per member");
 
-int Int(const ArgCell* args, int i)
-{
-    return ArgLow32(args, i);
-}
-
 // The separator of the separated-text form; 0 for the native format.
 char Separator(const ArgCell* args, int i)
 {
     return TextArg(args, i)[0];
 }
 
-// Whether the rectangle the range members would cover (its far corner
-// clamped to the grid as they clamp it) stays within the limit. A start
-// outside the grid makes the member do nothing anyway.
+// Whether the rectangle the range members would cover stays within the
+// limit. A start outside the grid makes the member do nothing anyway.
 bool RangeWithinLimit(const SSpreadCtrl& grid, const ArgCell* args)
 {
-    int column1 = Int(args, 0), row1 = Int(args, 1), column2 = Int(args, 2), row2 = Int(args, 3);
-    if (!grid.IsCell(column1, row1))
-        return true;
-    if (column2 < 0 || column2 >= grid.GetColumnCount())
-        column2 = grid.GetColumnCount() - 1;
-    if (row2 < 0 || row2 >= grid.GetRowCount())
-        row2 = grid.GetRowCount() - 1;
-    uint64_t columns = uint64_t(column1 > column2 ? column1 - column2 : column2 - column1) + 1;
-    uint64_t rows = uint64_t(row1 > row2 ? row1 - row2 : row2 - row1) + 1;
-    return columns * rows <= P::kMaxRangeCells;
+    return grid.GetRangeCellCount(ArgLow32(args, 0), ArgLow32(args, 1), ArgLow32(args, 2), ArgLow32(args, 3)) <=
+           P::kMaxRangeCells;
 }
 
 bool AddRangeSel(P& self, ArgCell* args, void** result)
 {
     if (RangeWithinLimit(self.Ctrl(), args))
-        self.Ctrl().AddRangeSel(Int(args, 0), Int(args, 1), Int(args, 2), Int(args, 3));
+        self.Ctrl().AddRangeSel(ArgLow32(args, 0), ArgLow32(args, 1), ArgLow32(args, 2), ArgLow32(args, 3));
     return true;
 }
 
 bool SetRangeSel(P& self, ArgCell* args, void** result)
 {
     if (RangeWithinLimit(self.Ctrl(), args))
-        self.Ctrl().SetRangeSel(Int(args, 0), Int(args, 1), Int(args, 2), Int(args, 3));
+        self.Ctrl().SetRangeSel(ArgLow32(args, 0), ArgLow32(args, 1), ArgLow32(args, 2), ArgLow32(args, 3));
     return true;
 }
 
 bool SubRangeSel(P& self, ArgCell* args, void** result)
 {
     if (RangeWithinLimit(self.Ctrl(), args))
-        self.Ctrl().SubRangeSel(Int(args, 0), Int(args, 1), Int(args, 2), Int(args, 3));
+        self.Ctrl().SubRangeSel(ArgLow32(args, 0), ArgLow32(args, 1), ArgLow32(args, 2), ArgLow32(args, 3));
     return true;
 }
 
 // A cell already selected stays as it is, and the current cell with it.
 bool AddSel(P& self, ArgCell* args, void** result)
 {
-    if (self.Ctrl().IsSel(Int(args, 0), Int(args, 1)))
+    if (self.Ctrl().IsSel(ArgLow32(args, 0), ArgLow32(args, 1)))
         return true;
-    self.Ctrl().AddSel(Int(args, 0), Int(args, 1));
+    self.Ctrl().AddSel(ArgLow32(args, 0), ArgLow32(args, 1));
     return true;
 }
 
 bool SetSel(P& self, ArgCell* args, void** result)
 {
-    self.Ctrl().SetSel(Int(args, 0), Int(args, 1));
+    self.Ctrl().SetSel(ArgLow32(args, 0), ArgLow32(args, 1));
     return true;
 }
 
 bool SubSel(P& self, ArgCell* args, void** result)
 {
-    self.Ctrl().SubSel(Int(args, 0), Int(args, 1));
+    self.Ctrl().SubSel(ArgLow32(args, 0), ArgLow32(args, 1));
     return true;
 }
 
 bool DeleteCol(P& self, ArgCell* args, void** result)
 {
-    self.Ctrl().DeleteColumn(Int(args, 0));
+    self.Ctrl().DeleteColumn(ArgLow32(args, 0));
     return true;
 }
 
 bool DeleteRow(P& self, ArgCell* args, void** result)
 {
-    self.Ctrl().DeleteRows(Int(args, 0), Int(args, 1));
+    self.Ctrl().DeleteRows(ArgLow32(args, 0), ArgLow32(args, 1));
     return true;
 }
 
 bool GetCellBackColor(P& self, ArgCell* args, void** result)
 {
-    return ColorRefToArg(self, args, 0, self.Ctrl().GetCellBackColor(Int(args, 1), Int(args, 2)), result);
+    return ColorRefToArg(self, args, 0, self.Ctrl().GetCellBackColor(ArgLow32(args, 1), ArgLow32(args, 2)), result);
 }
 
 bool GetCellTextColor(P& self, ArgCell* args, void** result)
 {
-    return ColorRefToArg(self, args, 0, self.Ctrl().GetCellTextColor(Int(args, 1), Int(args, 2)), result);
+    return ColorRefToArg(self, args, 0, self.Ctrl().GetCellTextColor(ArgLow32(args, 1), ArgLow32(args, 2)), result);
 }
 
 bool SetCellColor(P& self, ArgCell* args, void** result, const char* key)
@@ -225,8 +211,8 @@ bool SetCellColor(P& self, ArgCell* args, void** result, const char* key)
     bool ok = true;
     if (!RequiredColorRef(self, args, 2, &color, &ok))
         return ok;
-    self.Ctrl().SetCellsAttribute(Int(args, 0), Int(args, 1), key, ColorToText(color).GetBuffer(), Int(args, 3),
-                                  Int(args, 4));
+    self.Ctrl().SetCellsAttribute(ArgLow32(args, 0), ArgLow32(args, 1), key, ColorToText(color).GetBuffer(), ArgLow32(args, 3),
+                                  ArgLow32(args, 4));
     return PObject::ReturnBool(result, true);
 }
 
@@ -247,17 +233,17 @@ bool GetCellCount(P& self, ArgCell* args, void** result)
 
 bool GetCellData(P& self, ArgCell* args, void** result)
 {
-    return ReturnText(result, self.Ctrl().GetCellData(Int(args, 0), Int(args, 1)));
+    return ReturnText(result, self.Ctrl().GetCellData(ArgLow32(args, 0), ArgLow32(args, 1)));
 }
 
 bool GetCellStyle(P& self, ArgCell* args, void** result)
 {
-    return ReturnText(result, self.Ctrl().GetCellAttribute(Int(args, 0), Int(args, 1), TextArg(args, 2)));
+    return ReturnText(result, self.Ctrl().GetCellAttribute(ArgLow32(args, 0), ArgLow32(args, 1), TextArg(args, 2)));
 }
 
 bool GetCellValue(P& self, ArgCell* args, void** result)
 {
-    return ReturnText(result, self.Ctrl().GetCellValue(Int(args, 0), Int(args, 1)));
+    return ReturnText(result, self.Ctrl().GetCellValue(ArgLow32(args, 0), ArgLow32(args, 1)));
 }
 
 bool GetColCount(P& self, ArgCell* args, void** result)
@@ -267,24 +253,24 @@ bool GetColCount(P& self, ArgCell* args, void** result)
 
 bool GetColData(P& self, ArgCell* args, void** result)
 {
-    return ReturnText(result, self.Ctrl().GetColumnData(Int(args, 0)));
+    return ReturnText(result, self.Ctrl().GetColumnData(ArgLow32(args, 0)));
 }
 
 bool GetColStyle(P& self, ArgCell* args, void** result)
 {
-    return ReturnText(result, self.Ctrl().GetColumnStyle(Int(args, 0), TextArg(args, 1)));
+    return ReturnText(result, self.Ctrl().GetColumnStyle(ArgLow32(args, 0), TextArg(args, 1)));
 }
 
 // The stored title only: the letters the grid shows without one are not
 // the column's.
 bool GetColTitle(P& self, ArgCell* args, void** result)
 {
-    return ReturnText(result, self.Ctrl().GetColumnStyle(Int(args, 0), "title"));
+    return ReturnText(result, self.Ctrl().GetColumnStyle(ArgLow32(args, 0), "title"));
 }
 
 bool GetColWidth(P& self, ArgCell* args, void** result)
 {
-    return PObject::ReturnInt(result, self.Ctrl().GetColumnWidth(Int(args, 0)));
+    return PObject::ReturnInt(result, self.Ctrl().GetColumnWidth(ArgLow32(args, 0)));
 }
 
 bool GetGridWidth(P& self, ArgCell* args, void** result)
@@ -304,22 +290,22 @@ bool GetRowCount(P& self, ArgCell* args, void** result)
 
 bool GetRowData(P& self, ArgCell* args, void** result)
 {
-    return ReturnText(result, self.Ctrl().GetRowData(Int(args, 0)));
+    return ReturnText(result, self.Ctrl().GetRowData(ArgLow32(args, 0)));
 }
 
 bool GetRowHeight(P& self, ArgCell* args, void** result)
 {
-    return PObject::ReturnInt(result, self.Ctrl().GetRowHeight(Int(args, 0)));
+    return PObject::ReturnInt(result, self.Ctrl().GetRowHeight(ArgLow32(args, 0)));
 }
 
 bool GetRowStyle(P& self, ArgCell* args, void** result)
 {
-    return ReturnText(result, self.Ctrl().GetRowStyle(Int(args, 0), TextArg(args, 1)));
+    return ReturnText(result, self.Ctrl().GetRowStyle(ArgLow32(args, 0), TextArg(args, 1)));
 }
 
 bool GetSelCol(P& self, ArgCell* args, void** result)
 {
-    return PObject::ReturnInt(result, self.Ctrl().GetSelCol(Int(args, 0)));
+    return PObject::ReturnInt(result, self.Ctrl().GetSelCol(ArgLow32(args, 0)));
 }
 
 bool GetSelCount(P& self, ArgCell* args, void** result)
@@ -329,22 +315,22 @@ bool GetSelCount(P& self, ArgCell* args, void** result)
 
 bool GetSelRow(P& self, ArgCell* args, void** result)
 {
-    return PObject::ReturnInt(result, self.Ctrl().GetSelRow(Int(args, 0)));
+    return PObject::ReturnInt(result, self.Ctrl().GetSelRow(ArgLow32(args, 0)));
 }
 
 bool InsertCol(P& self, ArgCell* args, void** result)
 {
-    return PObject::ReturnInt(result, self.Ctrl().InsertColumn(Int(args, 0), TextArg(args, 1), Int(args, 2)));
+    return PObject::ReturnInt(result, self.Ctrl().InsertColumn(ArgLow32(args, 0), TextArg(args, 1), ArgLow32(args, 2)));
 }
 
 bool InsertRow(P& self, ArgCell* args, void** result)
 {
-    return PObject::ReturnInt(result, self.Ctrl().InsertRow(Int(args, 0)));
+    return PObject::ReturnInt(result, self.Ctrl().InsertRow(ArgLow32(args, 0)));
 }
 
 bool IsSel(P& self, ArgCell* args, void** result)
 {
-    return PObject::ReturnInt(result, self.Ctrl().IsSel(Int(args, 0), Int(args, 1)) ? 1 : 0);
+    return PObject::ReturnInt(result, self.Ctrl().IsSel(ArgLow32(args, 0), ArgLow32(args, 1)) ? 1 : 0);
 }
 
 // The grid replaces its cells only once the whole stream has been read.
@@ -421,61 +407,61 @@ bool SavePath(P& self, ArgCell* args, void** result)
 
 bool SetCellData(P& self, ArgCell* args, void** result)
 {
-    self.Ctrl().SetCellsData(Int(args, 0), Int(args, 1), TextArg(args, 2), Int(args, 3), Int(args, 4));
+    self.Ctrl().SetCellsData(ArgLow32(args, 0), ArgLow32(args, 1), TextArg(args, 2), ArgLow32(args, 3), ArgLow32(args, 4));
     return true;
 }
 
 bool SetCellStyle(P& self, ArgCell* args, void** result)
 {
-    self.Ctrl().SetCellsAttribute(Int(args, 0), Int(args, 1), TextArg(args, 2), TextArg(args, 3), 1, 1);
+    self.Ctrl().SetCellsAttribute(ArgLow32(args, 0), ArgLow32(args, 1), TextArg(args, 2), TextArg(args, 3), 1, 1);
     return true;
 }
 
 bool SetCellValue(P& self, ArgCell* args, void** result)
 {
-    self.Ctrl().SetCellsValue(Int(args, 0), Int(args, 1), TextArg(args, 2), Int(args, 3), Int(args, 4));
+    self.Ctrl().SetCellsValue(ArgLow32(args, 0), ArgLow32(args, 1), TextArg(args, 2), ArgLow32(args, 3), ArgLow32(args, 4));
     return true;
 }
 
 bool SetColData(P& self, ArgCell* args, void** result)
 {
-    self.Ctrl().SetColumnData(Int(args, 0), TextArg(args, 1));
+    self.Ctrl().SetColumnData(ArgLow32(args, 0), TextArg(args, 1));
     return true;
 }
 
 bool SetColStyle(P& self, ArgCell* args, void** result)
 {
-    self.Ctrl().SetColumnStyle(Int(args, 0), TextArg(args, 1), TextArg(args, 2));
+    self.Ctrl().SetColumnStyle(ArgLow32(args, 0), TextArg(args, 1), TextArg(args, 2));
     return true;
 }
 
 bool SetColTitle(P& self, ArgCell* args, void** result)
 {
-    self.Ctrl().SetColumnTitle(Int(args, 0), TextArg(args, 1));
+    self.Ctrl().SetColumnTitle(ArgLow32(args, 0), TextArg(args, 1));
     return true;
 }
 
 bool SetColWidth(P& self, ArgCell* args, void** result)
 {
-    self.Ctrl().SetColumnWidth(Int(args, 0), Int(args, 1));
+    self.Ctrl().SetColumnWidth(ArgLow32(args, 0), ArgLow32(args, 1));
     return true;
 }
 
 bool SetRowData(P& self, ArgCell* args, void** result)
 {
-    self.Ctrl().SetRowData(Int(args, 0), TextArg(args, 1));
+    self.Ctrl().SetRowData(ArgLow32(args, 0), TextArg(args, 1));
     return true;
 }
 
 bool SetRowHeight(P& self, ArgCell* args, void** result)
 {
-    self.Ctrl().SetRowHeight(Int(args, 0), Int(args, 1));
+    self.Ctrl().SetRowHeight(ArgLow32(args, 0), ArgLow32(args, 1));
     return true;
 }
 
 bool SetRowStyle(P& self, ArgCell* args, void** result)
 {
-    self.Ctrl().SetRowStyle(Int(args, 0), TextArg(args, 1), TextArg(args, 2));
+    self.Ctrl().SetRowStyle(ArgLow32(args, 0), TextArg(args, 1), TextArg(args, 2));
     return true;
 }
 

@@ -39,11 +39,6 @@ const PMemberRow kRows[] = {
 };
 static_assert(sizeof(kRows) / sizeof(kRows[0]) == P::MEMBER_COUNT, "one row per member");
 
-int Arg(const ArgCell* args, int i)
-{
-    return ArgLow32(args, i);
-}
-
 // The window of the Control argument 1: a missing control, or one without
 // a window, follows the object-argument rule (null, *ok the answer).
 SWnd* PageWindowArg(P& self, ArgCell* args, bool* ok)
@@ -66,7 +61,7 @@ bool AddControl(P& self, ArgCell* args, void** result)
     bool ok = true;
     SWnd* window = PageWindowArg(self, args, &ok);
     if (window)
-        self.Ctrl().AttachWindow(window, Arg(args, 0));
+        self.Ctrl().AttachWindow(window, ArgLow32(args, 0));
     return ok;
 }
 
@@ -76,7 +71,7 @@ bool RemoveControl(P& self, ArgCell* args, void** result)
     SWnd* window = PageWindowArg(self, args, &ok);
     if (!window)
         return ok ? PObject::ReturnBool(result, false) : false;
-    return PObject::ReturnBool(result, self.Ctrl().DetachWindow(window, Arg(args, 0)));
+    return PObject::ReturnBool(result, self.Ctrl().DetachWindow(window, ArgLow32(args, 0)));
 }
 
 bool GetAreaRect(P& self, ArgCell* args, void** result)
@@ -97,12 +92,12 @@ bool GetItemCount(P& self, ArgCell* args, void** result)
 
 bool GetItemText(P& self, ArgCell* args, void** result)
 {
-    return ReturnText(result, self.Ctrl().GetItemText(Arg(args, 0)));
+    return ReturnText(result, self.Ctrl().GetItemText(ArgLow32(args, 0)));
 }
 
 bool GetItemTooltip(P& self, ArgCell* args, void** result)
 {
-    return ReturnText(result, self.Ctrl().GetItemTip(Arg(args, 0)));
+    return ReturnText(result, self.Ctrl().GetItemTip(ArgLow32(args, 0)));
 }
 
 bool GetSel(P& self, ArgCell* args, void** result)
@@ -117,7 +112,7 @@ bool GetSelText(P& self, ArgCell* args, void** result)
 
 bool InsertItem(P& self, ArgCell* args, void** result)
 {
-    return PObject::ReturnInt(result, self.Ctrl().InsertItem(Arg(args, 1), TextArg(args, 0), Arg(args, 2)));
+    return PObject::ReturnInt(result, self.Ctrl().InsertItem(ArgLow32(args, 1), TextArg(args, 0), ArgLow32(args, 2)));
 }
 
 bool ResetItems(P& self, ArgCell* args, void** result)
@@ -128,20 +123,20 @@ bool ResetItems(P& self, ArgCell* args, void** result)
 
 bool SetItemText(P& self, ArgCell* args, void** result)
 {
-    self.Ctrl().SetItemText(Arg(args, 0), TextArg(args, 1));
+    self.Ctrl().SetItemText(ArgLow32(args, 0), TextArg(args, 1));
     return true;
 }
 
 bool SetItemTooltip(P& self, ArgCell* args, void** result)
 {
-    self.Ctrl().SetItemTip(Arg(args, 0), TextArg(args, 1));
+    self.Ctrl().SetItemTip(ArgLow32(args, 0), TextArg(args, 1));
     return true;
 }
 
 // Selecting from the script raises no OnSelectItem.
 bool SetSel(P& self, ArgCell* args, void** result)
 {
-    self.Ctrl().SetCurSel(Arg(args, 0));
+    self.Ctrl().SetCurSel(ArgLow32(args, 0));
     return true;
 }
 

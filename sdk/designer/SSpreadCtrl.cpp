@@ -474,21 +474,38 @@ void SSpreadCtrl::SubSel(int column, int row)
     Redraw();
 }
 
-// The cells of the rectangle between two cells, in the selection's order;
-// a second corner below 0 or outside the table means the last column or row.
+// The rectangle between two cells (inclusive); a second corner below 0 or
+// outside the table means the last column or row.
+void SSpreadCtrl::ClampRange(int column1, int row1, int* column2, int* row2, RECT* range) const
+{
+    if (*column2 < 0 || *column2 >= GetColumnCount())
+        *column2 = GetColumnCount() - 1;
+    if (*row2 < 0 || *row2 >= GetRowCount())
+        *row2 = GetRowCount() - 1;
+    range->left = column1 < *column2 ? column1 : *column2;
+    range->right = column1 < *column2 ? *column2 : column1;
+    range->top = row1 < *row2 ? row1 : *row2;
+    range->bottom = row1 < *row2 ? *row2 : row1;
+}
+
+uint64_t SSpreadCtrl::GetRangeCellCount(int column1, int row1, int column2, int row2) const
+{
+    if (!IsCell(column1, row1))
+        return 0;
+    RECT range;
+    ClampRange(column1, row1, &column2, &row2, &range);
+    return uint64_t(range.right - range.left + 1) * uint64_t(range.bottom - range.top + 1);
+}
+
+// The cells of the rectangle between two cells, in the selection's order.
 void SSpreadCtrl::RangeCells(int column1, int row1, int column2, int row2, SArray<uint64_t>* cells) const
 {
-    if (column2 < 0 || column2 >= GetColumnCount())
-        column2 = GetColumnCount() - 1;
-    if (row2 < 0 || row2 >= GetRowCount())
-        row2 = GetRowCount() - 1;
-    int left = column1 < column2 ? column1 : column2, right = column1 < column2 ? column2 : column1;
-    int top = row1 < row2 ? row1 : row2, bottom = row1 < row2 ? row2 : row1;
-    size_t count = size_t(right - left + 1) * size_t(bottom - top + 1);
-    cells->Resize(int(count), false);
+    RECT range;
+    ClampRange(column1, row1, &column2, &row2, &range);
+    cells->Resize(int((range.right - range.left + 1) * (range.bottom - range.top + 1)), false);
     uint64_t* out = cells->GetBuffer();
-    for (int r = top; r <= bottom; r++) {
-        for (int c = left; c <= right; c++)
+    for (int r = range.top; r <= range.bottom; r++) {
+        for (int c = range.left; c <= range.right; c++)
             *out++ = PackCell(c, r);
     }
 }

@@ -116,6 +116,9 @@ public:
     void SetRangeSel(int column1, int row1, int column2, int row2);
     void AddRangeSel(int column1, int row1, int column2, int row2);
     void SubRangeSel(int column1, int row1, int column2, int row2);
+    // The cells a range member would cover (its far corner clamped as they
+    // clamp it); 0 when the start lies outside the table.
+    uint64_t GetRangeCellCount(int column1, int row1, int column2, int row2) const;
     int GetSelCount() const { return m_selection.GetCount(); }
     int GetSelCol(int index) const;
     int GetSelRow(int index) const;
@@ -149,6 +152,7 @@ private:
     friend class _SEditCtrl;
 
     static SString FieldText(int column);
+    void ClampRange(int column1, int row1, int* column2, int* row2, RECT* range) const;
     void RangeCells(int column1, int row1, int column2, int row2, SArray<uint64_t>* cells) const;
     void MergeSelection(const SArray<uint64_t>& cells, bool add);
     void SetCurrent(int column, int row);
