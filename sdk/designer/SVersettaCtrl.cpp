@@ -249,12 +249,16 @@ bool SVersettaCtrl::LoadFile(SFile* stream, const char* name)
 {
     if (!stream)
         return false;
-    Close(false);
+    // Read whole before the old text goes: a read that fails part way would
+    // leave a cut text that a save would then write over the file.
     int remaining = stream->GetRemainingSize();
     SString bytes;
     bytes.Resize(remaining > 0 ? remaining : 0, false);
     int got = remaining > 0 ? stream->ReadBytes(bytes.GetBuffer(), remaining) : 0;
-    LoadBytes(bytes.GetBuffer(), size_t(got > 0 ? got : 0));
+    if (got != (remaining > 0 ? remaining : 0))
+        return false;
+    Close(false);
+    LoadBytes(bytes.GetBuffer(), size_t(got));
     AfterLoad(name);
     return true;
 }

@@ -543,6 +543,17 @@ TEST_F(SVersettaCtrlTest, FailedSavesAnswerFalseAndKeepTheFile)
         int WriteBytes(const char*, int) override { return 0; }
     } refusing;
     EXPECT_FALSE(editor.SaveFile(&refusing));
+
+    // A read that stops part way loads nothing: the cut text would be
+    // written over the file by the next save.
+    class ShortReading : public SFileMem {
+    public:
+        int ReadBytes(char* buffer, int n) override { return SFileMem::ReadBytes(buffer, n > 4 ? 4 : n); }
+    } shortReading;
+    shortReading.Write("one\r\ntwo\r\nthree");
+    shortReading.Begin();
+    EXPECT_FALSE(editor.LoadFile(&shortReading));
+    EXPECT_EQ(Joined(LinesOf(editor)), "new|text");
 }
 
 // ---------------------------------------------------------------- find, replace, go to
