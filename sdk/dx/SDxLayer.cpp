@@ -1,6 +1,7 @@
 #include "SDxLayer.h"
 
 #include "SDx.h"
+#include "SDxMesh.h"
 #include "SDxShape.h"
 #include "SDxTexture.h"
 
@@ -47,6 +48,15 @@ SDxShape* SDxLayer::NewShape()
     shapeCount++;
     opaqueShapeCount++;
     return shape;
+}
+
+SDxMesh* SDxLayer::NewMesh()
+{
+    SDxMesh* mesh = new SDxMesh(this);
+    objects.Insert(mesh, shapeCount + opaqueMeshCount);
+    meshCount++;
+    opaqueMeshCount++;
+    return mesh;
 }
 
 bool SDxLayer::RemoveObject(SDxObject* object)
@@ -112,6 +122,8 @@ bool SDxLayer::DeleteEntity(SDxEntity* entity)
 
 void SDxLayer::OnTextureRemoved(SDxTexture* texture)
 {
+    for (int i = shapeCount; i < shapeCount + meshCount; ++i)
+        static_cast<SDxMesh*>(objects.Get(i))->ForgetTexture(texture);
     for (int i = 0; i < objects.GetCount(); ++i) {
         SDxObject* object = objects.Get(i);
         if (object->GetKind() != DXKIND_SHAPE)
