@@ -5,16 +5,22 @@
 
 namespace {
 
+// Written out: D3DX's own dot product is a library call here.
+inline float Dot(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
 void ClosestPointOnSegment(const D3DXVECTOR3& p, const D3DXVECTOR3& a, const D3DXVECTOR3& b, D3DXVECTOR3* out)
 {
     D3DXVECTOR3 ab = b - a;
-    float length = D3DXVec3Dot(&ab, &ab);
+    float length = Dot(ab, ab);
     if (!(length > 0.0f)) {
         *out = a;
         return;
     }
     D3DXVECTOR3 ap = p - a;
-    float t = D3DXVec3Dot(&ap, &ab) / length;
+    float t = Dot(ap, ab) / length;
     t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
     *out = a + ab * t;
 }
@@ -29,7 +35,7 @@ void ClosestPointOnFlatTriangle(const D3DXVECTOR3& p, const D3DXVECTOR3& a, cons
     float most = -1.0f;
     for (int e = 0; e < 3; ++e) {
         D3DXVECTOR3 edge = *ends[e][1] - *ends[e][0];
-        float length = D3DXVec3Dot(&edge, &edge);
+        float length = Dot(edge, edge);
         if (length > most) {
             most = length;
             longest = e;
@@ -45,13 +51,13 @@ void DxClosestPointOnTriangle(const D3DXVECTOR3& p, const D3DXVECTOR3& a, const 
 {
     D3DXVECTOR3 ab = b - a, ac = c - a;
     D3DXVECTOR3 ap = p - a;
-    float d1 = D3DXVec3Dot(&ab, &ap), d2 = D3DXVec3Dot(&ac, &ap);
+    float d1 = Dot(ab, ap), d2 = Dot(ac, ap);
     if (d1 <= 0.0f && d2 <= 0.0f) {
         *out = a;
         return;
     }
     D3DXVECTOR3 bp = p - b;
-    float d3 = D3DXVec3Dot(&ab, &bp), d4 = D3DXVec3Dot(&ac, &bp);
+    float d3 = Dot(ab, bp), d4 = Dot(ac, bp);
     if (d3 >= 0.0f && d4 <= d3) {
         *out = b;
         return;
@@ -62,7 +68,7 @@ void DxClosestPointOnTriangle(const D3DXVECTOR3& p, const D3DXVECTOR3& a, const 
         return;
     }
     D3DXVECTOR3 cp = p - c;
-    float d5 = D3DXVec3Dot(&ab, &cp), d6 = D3DXVec3Dot(&ac, &cp);
+    float d5 = Dot(ab, cp), d6 = Dot(ac, cp);
     if (d6 >= 0.0f && d5 <= d6) {
         *out = c;
         return;
@@ -77,12 +83,11 @@ void DxClosestPointOnTriangle(const D3DXVECTOR3& p, const D3DXVECTOR3& a, const 
         *out = b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
         return;
     }
+    // The sum is the squared area (times four): corners in one line leave
+    // nothing to divide by, and the interior formula would answer NaN, so
+    // that such a triangle could never be touched.
     float sum = va + vb + vc;
-    // Corners in one line leave no area to divide by: the interior formula
-    // would answer NaN and such a triangle could never be touched.
-    D3DXVECTOR3 normal;
-    D3DXVec3Cross(&normal, &ab, &ac);
-    if (!(std::fabs(sum) > 0.0f) || D3DXVec3LengthSq(&normal) == 0.0f) {
+    if (!(sum > 0.0f)) {
         ClosestPointOnFlatTriangle(p, a, b, c, out);
         return;
     }
@@ -97,7 +102,7 @@ bool DxSphereHitsTriangle(const D3DXVECTOR3* triangle, D3DXVECTOR3* closest, con
     D3DXVECTOR3* point = closest ? closest : &local;
     DxClosestPointOnTriangle(centre, triangle[0], triangle[1], triangle[2], point);
     D3DXVECTOR3 d = *point - centre;
-    return D3DXVec3Dot(&d, &d) <= radius * radius;
+    return Dot(d, d) <= radius * radius;
 }
 
 bool DxBoxesOverlap(const SDxBox& a, const SDxBox& b)
@@ -119,7 +124,7 @@ bool DxOrientedBoxesOverlap(const SDxOrientedBox& a, const SDxOrientedBox& b)
     float R[3][3], AbsR[3][3], t[3];
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
-            R[i][j] = D3DXVec3Dot(&a.axis[i], &b.axis[j]);
+            R[i][j] = Dot(a.axis[i], b.axis[j]);
             // The epsilon keeps the cross-product axes of nearly parallel
             // edges, which are near zero, from separating touching boxes.
             AbsR[i][j] = std::fabs(R[i][j]) + FLT_EPSILON;
@@ -127,7 +132,7 @@ bool DxOrientedBoxesOverlap(const SDxOrientedBox& a, const SDxOrientedBox& b)
     }
     D3DXVECTOR3 d = b.center - a.center;
     for (int i = 0; i < 3; ++i)
-        t[i] = D3DXVec3Dot(&d, &a.axis[i]);
+        t[i] = Dot(d, a.axis[i]);
     const float* ea = a.extent;
     const float* eb = b.extent;
     for (int i = 0; i < 3; ++i) {

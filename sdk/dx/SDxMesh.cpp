@@ -294,12 +294,42 @@ void SDxMesh::Render()
     SDxMotion::Render();
 }
 
+namespace {
+
+struct FaceHit {
+    int face = -1;
+    float u = 0.0f, v = 0.0f, distance = 0.0f;
+};
+
+// Every face against the ray, the nearest hit kept; answers the faces tested.
+template <typename Index>
+int NearestOf(const SDxVertex* vertices, DWORD vertexCount, const Index* index, DWORD faces,
+              const D3DXVECTOR3& origin, const D3DXVECTOR3& direction, FaceHit* best)
+{
+    int tested = 0;
+    for (DWORD f = 0; f < faces; ++f, index += 3) {
+        if (index[0] >= vertexCount || index[1] >= vertexCount || index[2] >= vertexCount)
+            continue;
+        tested++;
+        float u, v, d;
+        if (!D3DXIntersectTri(&vertices[index[0]].position, &vertices[index[1]].position,
+                              &vertices[index[2]].position, &origin, &direction, &u, &v, &d))
+            continue;
+        if (best->face >= 0 && !(d < best->distance))
+            continue;
+        best->face = int(f);
+        best->u = u;
+        best->v = v;
+        best->distance = d;
+    }
+    return tested;
+}
+
+}  // namespace
+
 bool SDxMesh::NearestFace(const D3DXVECTOR3& origin, const D3DXVECTOR3& direction, int* face, float* u, float* v,
                           float* distance)
 {
-    DWORD faces = mesh->GetNumFaces();
-    DWORD vertexCount = mesh->GetNumVertices();
-    bool wide = (mesh->GetOptions() & D3DXMESH_32BIT) != 0;
     void* vertexData = nullptr;
     void* indexData = nullptr;
     if (FAILED(mesh->LockVertexBuffer(D3DLOCK_READONLY, &vertexData)))
@@ -309,31 +339,24 @@ bool SDxMesh::NearestFace(const D3DXVECTOR3& origin, const D3DXVECTOR3& directio
         return false;
     }
     const SDxVertex* vertices = static_cast<const SDxVertex*>(vertexData);
-    const uint16_t* narrow = static_cast<const uint16_t*>(indexData);
-    const uint32_t* broad = static_cast<const uint32_t*>(indexData);
-    bool found = false;
-    for (DWORD f = 0; f < faces; ++f) {
-        DWORD corner[3];
-        for (int k = 0; k < 3; ++k)
-            corner[k] = wide ? broad[3 * f + DWORD(k)] : narrow[3 * f + DWORD(k)];
-        if (corner[0] >= vertexCount || corner[1] >= vertexCount || corner[2] >= vertexCount)
-            continue;
-        lastPickFaceTests++;
-        float fu = 0.0f, fv = 0.0f, fd = 0.0f;
-        if (!D3DXIntersectTri(&vertices[corner[0]].position, &vertices[corner[1]].position,
-                              &vertices[corner[2]].position, &origin, &direction, &fu, &fv, &fd))
-            continue;
-        if (found && !(fd < *distance))
-            continue;
-        found = true;
-        *face = int(f);
-        *u = fu;
-        *v = fv;
-        *distance = fd;
-    }
+    DWORD faces = mesh->GetNumFaces();
+    DWORD vertexCount = mesh->GetNumVertices();
+    FaceHit best;
+    if (mesh->GetOptions() & D3DXMESH_32BIT)
+        lastPickFaceTests = NearestOf(vertices, vertexCount, static_cast<const uint32_t*>(indexData), faces, origin,
+                                      direction, &best);
+    else
+        lastPickFaceTests = NearestOf(vertices, vertexCount, static_cast<const uint16_t*>(indexData), faces, origin,
+                                      direction, &best);
     mesh->UnlockIndexBuffer();
     mesh->UnlockVertexBuffer();
-    return found;
+    if (best.face < 0)
+        return false;
+    *face = best.face;
+    *u = best.u;
+    *v = best.v;
+    *distance = best.distance;
+    return true;
 }
 
 bool SDxMesh::Pick(DxPickQuery& query)
