@@ -96,7 +96,7 @@ void BenchLoads(SDx& engine)
         std::string x = meshtest::MakeTubeX(faces);
         int repeats = (faces == 5000 ? 20 : 4) * g_scale;
         double ours = 1e30, peer = 1e30;
-        for (int round = 0; round < 3; ++round) {
+        for (int round = 0; round < 5; ++round) {
             double start = Now();
             for (int i = 0; i < repeats; ++i) {
                 SFileMem file;
@@ -162,7 +162,7 @@ void BenchPackage(SDx& engine)
     SDxMesh* mesh = engine.GetFirstLayer()->NewMesh();
     double ours = 1e30, peer = 1e30;
     int textured = 0;
-    for (int round = 0; round < 3 * g_scale; ++round) {
+    for (int round = 0; round < 5 * g_scale; ++round) {
         double start = Now();
         SFileMem file;
         file.WriteBytes(package.data(), int(package.size()));
@@ -190,8 +190,9 @@ void BenchPackage(SDx& engine)
     engine.GetFirstLayer()->RemoveObject(mesh);
 }
 
-// Textbook versions of the contact tests.
-bool TextbookObb(const SDxOrientedBox& a, const SDxOrientedBox& b)
+// Textbook versions of the contact tests, kept out of line like the
+// engine's (a call each in both loops).
+__attribute__((noinline)) bool TextbookObb(const SDxOrientedBox& a, const SDxOrientedBox& b)
 {
     float r[3][3], ar[3][3], t[3];
     for (int i = 0; i < 3; ++i)
@@ -220,7 +221,7 @@ bool TextbookObb(const SDxOrientedBox& a, const SDxOrientedBox& b)
     return true;
 }
 
-bool TextbookSphereTriangle(const D3DXVECTOR3* tri, const D3DXVECTOR3& p, float radius)
+__attribute__((noinline)) bool TextbookSphereTriangle(const D3DXVECTOR3* tri, const D3DXVECTOR3& p, float radius)
 {
     const D3DXVECTOR3 &a = tri[0], &b = tri[1], &c = tri[2];
     D3DXVECTOR3 ab = b - a, ac = c - a, ap = p - a, q;
@@ -253,12 +254,30 @@ template <typename F>
 double Rate(int count, F f)
 {
     double best = 1e30;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 5; ++round) {
         double start = Now();
         f();
         best = std::fmin(best, Now() - start);
     }
     return count / best;
+}
+
+// Rounds alternate between the two, so that neither gains from going first
+// or from a quieter moment of a busy machine; the best round of each counts.
+template <typename F, typename G>
+void RatePair(int count, F ours, G peer, double* oursRate, double* peerRate)
+{
+    double bestOurs = 1e30, bestPeer = 1e30;
+    for (int round = 0; round < 7; ++round) {
+        double start = Now();
+        ours();
+        bestOurs = std::fmin(bestOurs, Now() - start);
+        start = Now();
+        peer();
+        bestPeer = std::fmin(bestPeer, Now() - start);
+    }
+    *oursRate = count / bestOurs;
+    *peerRate = count / bestPeer;
 }
 
 volatile int g_sink = 0;
@@ -287,37 +306,36 @@ void BenchContacts()
     }
     int passes = 50 * g_scale;
     int tests = passes * n;
-    double ours = Rate(tests, [&] {
+    double ours = 0, peer = 0;
+    RatePair(tests, [&] {
         int hits = 0;
         for (int p = 0; p < passes; ++p)
             for (int i = 0; i < n; ++i)
                 hits += DxOrientedBoxesOverlap(boxes[size_t(i)], boxes[size_t((i + p + 1) % n)]);
         g_sink = hits;
-    });
-    double peer = Rate(tests, [&] {
+    }, [&] {
         int hits = 0;
         for (int p = 0; p < passes; ++p)
             for (int i = 0; i < n; ++i)
                 hits += TextbookObb(boxes[size_t(i)], boxes[size_t((i + p + 1) % n)]);
         g_sink = hits;
-    });
+    }, &ours, &peer);
     Row("DxOrientedBoxesOverlap", "/s   ", ours, peer, "ours / textbook, goal >= 0.9");
-    ours = Rate(tests, [&] {
+    RatePair(tests, [&] {
         int hits = 0;
         for (int p = 0; p < passes; ++p)
             for (int i = 0; i < n; ++i)
                 hits += DxSphereHitsTriangle(&triangles[size_t(i) * 3], nullptr, centres[size_t((i + p) % n)], 1.5f);
         g_sink = hits;
-    });
-    peer = Rate(tests, [&] {
+    }, [&] {
         int hits = 0;
         for (int p = 0; p < passes; ++p)
             for (int i = 0; i < n; ++i)
                 hits += TextbookSphereTriangle(&triangles[size_t(i) * 3], centres[size_t((i + p) % n)], 1.5f);
         g_sink = hits;
-    });
+    }, &ours, &peer);
     Row("DxSphereHitsTriangle", "/s   ", ours, peer, "ours / textbook, goal >= 0.9");
-    ours = Rate(tests, [&] {
+    RatePair(tests, [&] {
         int hits = 0;
         for (int p = 0; p < passes; ++p)
             for (int i = 0; i < n; ++i) {
@@ -325,8 +343,7 @@ void BenchContacts()
                 hits += DxRayHitsBox(directions[k], origins[k], aabbs[size_t(i)], FLT_MAX, false);
             }
         g_sink = hits;
-    });
-    peer = Rate(tests, [&] {
+    }, [&] {
         int hits = 0;
         for (int p = 0; p < passes; ++p)
             for (int i = 0; i < n; ++i) {
@@ -334,7 +351,7 @@ void BenchContacts()
                 hits += D3DXBoxBoundProbe(&aabbs[size_t(i)].min, &aabbs[size_t(i)].max, &origins[k], &directions[k]);
             }
         g_sink = hits;
-    });
+    }, &ours, &peer);
     Row("DxRayHitsBox", "/s   ", ours, peer, "ours / D3DXBoxBoundProbe, goal >= 0.9");
 }
 

@@ -122,6 +122,13 @@ bool DxBoxesOverlap(const SDxBox& a, const SDxBox& b)
 bool DxOrientedBoxesOverlap(const SDxOrientedBox& a, const SDxOrientedBox& b)
 {
     float R[3][3], AbsR[3][3], t[3];
+    D3DXVECTOR3 d = b.center - a.center;
+    for (int i = 0; i < 3; ++i)
+        t[i] = Dot(d, a.axis[i]);
+    const float* ea = a.extent;
+    const float* eb = b.extent;
+    // Row by row, each of A's axes tested as soon as its row is known: most
+    // pairs that are apart are told apart here.
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
             R[i][j] = Dot(a.axis[i], b.axis[j]);
@@ -129,13 +136,6 @@ bool DxOrientedBoxesOverlap(const SDxOrientedBox& a, const SDxOrientedBox& b)
             // edges, which are near zero, from separating touching boxes.
             AbsR[i][j] = std::fabs(R[i][j]) + FLT_EPSILON;
         }
-    }
-    D3DXVECTOR3 d = b.center - a.center;
-    for (int i = 0; i < 3; ++i)
-        t[i] = Dot(d, a.axis[i]);
-    const float* ea = a.extent;
-    const float* eb = b.extent;
-    for (int i = 0; i < 3; ++i) {
         float rb = eb[0] * AbsR[i][0] + eb[1] * AbsR[i][1] + eb[2] * AbsR[i][2];
         if (std::fabs(t[i]) > ea[i] + rb)
             return false;
