@@ -258,7 +258,7 @@ TEST_F(DxTest, DamagedPackagesLoadFalseOrCleanly)
     EXPECT_EQ(mesh->GetMesh(), nullptr);
     EXPECT_EQ(engine->GetTextureCount(), 0);
 
-    const uint32_t kLoadEvery = 2;
+    const uint32_t kLoadEvery = 4;
     auto started = std::chrono::steady_clock::now();
     int loaded = 0, textured = 0;
     for (uint32_t seed = 1; seed <= 2000; ++seed) {

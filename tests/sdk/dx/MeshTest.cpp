@@ -202,6 +202,19 @@ TEST_F(DxTest, PackageTexturesBelongToTheMesh)
     // Deleting the mesh removes its textures.
     ASSERT_TRUE(engine->GetDefaultLayer()->RemoveObject(mesh));
     EXPECT_EQ(engine->GetTextureCount(), 1);
+
+    // Emptying a layer: the meshes' textures go while the layer's other
+    // objects are being deleted around them.
+    SDxLayer* layer = engine->GetFirstLayer();
+    for (int i = 0; i < 3; ++i) {
+        AddSquare(layer->NewShape(), 1, other);
+        ASSERT_TRUE(LoadMesh(layer->NewMesh(), meshtest::MakePackage(x, {{"wood.png", Png(0x112233)}})));
+    }
+    EXPECT_EQ(engine->GetTextureCount(), 4);
+    layer->Clear();
+    EXPECT_EQ(engine->GetTextureCount(), 1);
+    EXPECT_EQ(layer->GetObjects().GetCount(), 0);
+    EXPECT_EQ(layer->GetMeshCount(), 0);
 }
 
 TEST_F(DxTest, MeshDrawsItsSubsetsWithTheirTexturesAndMaterials)
