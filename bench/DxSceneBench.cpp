@@ -1,6 +1,6 @@
-// An 800 x 600 scene (a landscape and 200 textured 12-triangle boxes) drawn
-// through the engine beside a plain Direct3D 9 program with the same
-// buffers, states and calls, in one run; prints the frames per second of
+// An 800 x 600 scene (a landscape, 200 textured 12-triangle boxes and two
+// loaded meshes of 5,000 faces) drawn through the engine beside a plain
+// Direct3D 9 program with the same buffers, states and calls, in one run; prints the frames per second of
 // both and their ratio (engine / plain), then an empty scene's frame cost.
 //
 //   dx_scene_bench.exe [frames]
@@ -13,10 +13,12 @@
 #include <cstring>
 #include <vector>
 
+#include "../tests/sdk/dx/MeshFixtures.h"
 #include "BenchClock.h"
 #include "SDx.h"
 #include "SDxCamera.h"
 #include "SDxLayer.h"
+#include "SDxMesh.h"
 #include "SDxShape.h"
 #include "SDxTexture.h"
 #include "SFileMem.h"
@@ -28,6 +30,14 @@ namespace {
 const int kWidth = 800;
 const int kHeight = 600;
 const int kBoxes = 200;
+// Two loaded meshes of about 5,000 faces each.
+const int kMeshes = 2;
+const int kMeshFaces = 5000;
+
+D3DXVECTOR3 MeshPosition(int i)
+{
+    return D3DXVECTOR3(i == 0 ? -2.5f : 2.5f, 0.0f, 15.0f);
+}
 
 // A 64 x 64 24-bit BMP with a checker pattern.
 std::vector<char> MakeBmp()
@@ -115,6 +125,13 @@ struct EngineScene {
             shape->SetPosition(BoxPosition(i));
             shape->SetYPR(0.3f * float(i), 0.2f, 0);
         }
+        std::string x = meshtest::MakeTubeX(kMeshFaces);
+        for (int i = 0; i < kMeshes; ++i) {
+            SDxMesh* mesh = engine.GetFirstLayer()->NewMesh();
+            if (!mesh->LoadBytes(x.data(), x.size()))
+                return false;
+            mesh->SetPosition(MeshPosition(i));
+        }
         return true;
     }
     double Run(int frames)
@@ -135,6 +152,9 @@ struct PlainScene {
     IDirect3DVertexBuffer9* sky = nullptr;
     UINT skyTriangles = 0;
     std::vector<IDirect3DVertexBuffer9*> boxes;
+    std::vector<ID3DXMesh*> meshes;
+    std::vector<D3DXMATRIX> meshWorlds;
+    D3DMATERIAL9 meshMaterial;
     std::vector<D3DXMATRIX> worlds;
     D3DXMATRIX skyWorld, view, skyView, projection;
     D3DMATERIAL9 material;
@@ -143,6 +163,8 @@ struct PlainScene {
     {
         for (IDirect3DVertexBuffer9* b : boxes)
             b->Release();
+        for (ID3DXMesh* m : meshes)
+            m->Release();
         if (sky)
             sky->Release();
         if (texture)
@@ -263,7 +285,41 @@ struct PlainScene {
             world._43 = p.z;
             worlds.push_back(world);
         }
-        return sky != nullptr;
+        return sky != nullptr && BuildMeshes();
+    }
+
+    // The engine's load steps: parse, optimise, convert, normals.
+    bool BuildMeshes()
+    {
+        std::string x = meshtest::MakeTubeX(kMeshFaces);
+        for (int i = 0; i < kMeshes; ++i) {
+            ID3DXBuffer* adjacency = nullptr;
+            ID3DXBuffer* materials = nullptr;
+            DWORD count = 0;
+            ID3DXMesh* mesh = nullptr;
+            if (FAILED(D3DXLoadMeshFromXInMemory(x.data(), DWORD(x.size()), D3DXMESH_SYSTEMMEM, device, &adjacency,
+                                                 &materials, nullptr, &count, &mesh)))
+                return false;
+            const DWORD* links = static_cast<const DWORD*>(adjacency->GetBufferPointer());
+            if (FAILED(mesh->OptimizeInplace(D3DXMESHOPT_COMPACT | D3DXMESHOPT_ATTRSORT | D3DXMESHOPT_VERTEXCACHE,
+                                             links, nullptr, nullptr, nullptr)))
+                mesh->OptimizeInplace(D3DXMESHOPT_COMPACT | D3DXMESHOPT_ATTRSORT, links, nullptr, nullptr, nullptr);
+            meshMaterial = static_cast<const D3DXMATERIAL*>(materials->GetBufferPointer())[0].MatD3D;
+            meshMaterial.Ambient = meshMaterial.Diffuse;
+            adjacency->Release();
+            materials->Release();
+            ID3DXMesh* clone = nullptr;
+            HRESULT cloned = mesh->CloneMeshFVF(mesh->GetOptions(), DX_VERTEX_FORMAT, device, &clone);
+            mesh->Release();
+            if (FAILED(cloned))
+                return false;
+            D3DXComputeNormals(clone, nullptr);
+            meshes.push_back(clone);
+            D3DXMATRIX world;
+            D3DXMatrixTranslation(&world, MeshPosition(i).x, MeshPosition(i).y, MeshPosition(i).z);
+            meshWorlds.push_back(world);
+        }
+        return true;
     }
 
     void Draw(IDirect3DVertexBuffer9* buffer, const D3DXMATRIX& world, UINT triangles)
@@ -293,6 +349,14 @@ struct PlainScene {
         device->SetTransform(D3DTS_VIEW, &view);
         for (size_t i = 0; i < boxes.size(); ++i)
             Draw(boxes[i], worlds[i], 12);
+        for (size_t i = 0; i < meshes.size(); ++i) {
+            device->SetTransform(D3DTS_WORLD, &meshWorlds[i]);
+            device->SetMaterial(&meshMaterial);
+            device->SetTexture(0, nullptr);
+            meshes[i]->DrawSubset(0);
+            device->SetMaterial(&material);
+            device->SetTexture(0, nullptr);
+        }
         device->EndScene();
         device->Present(nullptr, nullptr, nullptr, nullptr);
     }
@@ -351,8 +415,9 @@ int main(int argc, char** argv)
         }
     }
     double engineFps = frames / times[0][0], plainFps = frames / times[0][1];
-    printf("scene (landscape, %d textured 12-triangle boxes, %d x %d, best of %d rounds of %d frames)\n", kBoxes,
-           kWidth, kHeight, rounds, frames);
+    printf("scene (landscape, %d textured 12-triangle boxes, %d meshes of %d faces, %d x %d, best of %d rounds of %d "
+           "frames)\n",
+           kBoxes, kMeshes, kMeshFaces, kWidth, kHeight, rounds, frames);
     printf("  engine  %8.1f frames/s\n", engineFps);
     printf("  plain   %8.1f frames/s\n", plainFps);
     printf("  ratio   %8.3f (engine / plain, goal >= 0.9)\n", engineFps / plainFps);

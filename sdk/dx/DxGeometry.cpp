@@ -81,13 +81,26 @@ void SDxOrientedBox::FromCorners(const D3DXVECTOR3 c[8])
     for (int i = 0; i < 8; ++i)
         sum += c[i];
     center = sum * 0.125f;
-    // A flat box normalises a zero edge: D3DX answers a zero axis, which the
-    // overlap test then treats as having no extent along it.
     const int ends[3] = {1, 6, 3};
     for (int a = 0; a < 3; ++a) {
         D3DXVECTOR3 edge = c[ends[a]] - c[0];
         extent[a] = D3DXVec3Length(&edge) * 0.5f;
         D3DXVec3Normalize(&axis[a], &edge);
+    }
+    // A flat box has a zero edge, whose normalised axis D3DX answers as zero;
+    // a zero axis would never separate anything in the overlap test. It gets
+    // a unit axis (extent 0) square to the others where they allow it.
+    for (int a = 0; a < 3; ++a) {
+        if (extent[a] > 0.0f)
+            continue;
+        extent[a] = 0.0f;
+        D3DXVECTOR3 square;
+        D3DXVec3Cross(&square, &axis[(a + 1) % 3], &axis[(a + 2) % 3]);
+        if (D3DXVec3LengthSq(&square) > 0.0f) {
+            D3DXVec3Normalize(&axis[a], &square);
+            continue;
+        }
+        axis[a] = D3DXVECTOR3(a == 0 ? 1.0f : 0.0f, a == 1 ? 1.0f : 0.0f, a == 2 ? 1.0f : 0.0f);
     }
 }
 

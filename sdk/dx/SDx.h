@@ -22,6 +22,7 @@
 class SWnd;
 class SFile;
 class SImage;
+class SStringArray;
 class SDxCamera;
 class SDxLayer;
 class SDxObject;
@@ -104,6 +105,9 @@ public:
     SDxTexture* FindTexture(const char* name) const;
     bool RemoveTexture(SDxTexture* texture);
     int GetTextureCount() const { return textures.GetCount(); }
+    // Writes a mesh package (the .x file and the texture files) at the
+    // output's position; needs no device.
+    static bool SaveMeshPackage(SFile* output, const char* xPath, SStringArray* texturePaths);
     void EnableLandscape(SDxTexture* top, SDxTexture* bottom, float ratio);
     SDxShape* GetLandscape() const { return landscape; }
     void SetAmbientColor(float red, float green, float blue);

@@ -1,6 +1,7 @@
 #include "SDxLayer.h"
 
 #include "SDx.h"
+#include "SDxMesh.h"
 #include "SDxShape.h"
 #include "SDxTexture.h"
 
@@ -30,9 +31,13 @@ void SDxLayer::Clear()
     for (int i = 0; i < triggers.GetCount(); ++i)
         delete triggers.Get(i);
     triggers.Resize(0, false);
-    for (int i = 0; i < objects.GetCount(); ++i)
-        delete objects.Get(i);
-    objects.RemoveAll();
+    // A mesh's destructor removes its textures from the engine, whose layers
+    // then walk their objects: each object leaves the list before it goes.
+    while (objects.GetCount() > 0) {
+        SDxObject* object = objects.GetLast();
+        objects.RemoveLast();
+        delete object;
+    }
     shapeCount = opaqueShapeCount = alphaShapeCount = 0;
     meshCount = opaqueMeshCount = alphaMeshCount = 0;
     blobCount = 0;
@@ -47,6 +52,15 @@ SDxShape* SDxLayer::NewShape()
     shapeCount++;
     opaqueShapeCount++;
     return shape;
+}
+
+SDxMesh* SDxLayer::NewMesh()
+{
+    SDxMesh* mesh = new SDxMesh(this);
+    objects.Insert(mesh, shapeCount + opaqueMeshCount);
+    meshCount++;
+    opaqueMeshCount++;
+    return mesh;
 }
 
 bool SDxLayer::RemoveObject(SDxObject* object)
@@ -112,6 +126,10 @@ bool SDxLayer::DeleteEntity(SDxEntity* entity)
 
 void SDxLayer::OnTextureRemoved(SDxTexture* texture)
 {
+    for (int i = 0; i < objects.GetCount(); ++i) {
+        if (objects.Get(i)->GetKind() == DXKIND_MESH)
+            static_cast<SDxMesh*>(objects.Get(i))->ForgetTexture(texture);
+    }
     for (int i = 0; i < objects.GetCount(); ++i) {
         SDxObject* object = objects.Get(i);
         if (object->GetKind() != DXKIND_SHAPE)

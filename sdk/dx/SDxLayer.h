@@ -16,6 +16,7 @@
 class SDx;
 class SDxObject;
 class SDxShape;
+class SDxMesh;
 class SDxTexture;
 
 class SDxLayer {
@@ -28,6 +29,8 @@ public:
     // Empties the layer without removal notifications.
     void Clear();
     SDxShape* NewShape();
+    // At the end of the opaque meshes.
+    SDxMesh* NewMesh();
     bool RemoveObject(SDxObject* object);
     // Deletes an entity of this layer; while the layer's entities are being
     // walked it is only marked and its objects hidden, and the end of the

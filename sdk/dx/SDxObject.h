@@ -31,6 +31,10 @@ public:
     bool IsAlphaSorted() const { return alphaSorted != 0; }
     int GetCollisionMask() const { return collisionMask; }
     void SetCollisionMask(int mask) { collisionMask = mask; }
+    int GetCollisionKind() const { return collisionKind; }
+    void SetCollisionKind(int value) { collisionKind = uint8_t(value); }
+    bool IsCollidable() const { return collidable != 0; }
+    void SetCollidable(bool on) { collidable = on ? 1 : 0; }
 
 protected:
     SDxEntity* owner = nullptr;
