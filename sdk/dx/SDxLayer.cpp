@@ -30,6 +30,7 @@ void SDxLayer::Clear()
     for (int i = 0; i < triggers.GetCount(); ++i)
         delete triggers.Get(i);
     triggers.Resize(0, false);
+    DeleteOverlays();
     for (int i = 0; i < objects.GetCount(); ++i)
         delete objects.Get(i);
     objects.RemoveAll();
@@ -125,6 +126,7 @@ void SDxLayer::OnTextureRemoved(SDxTexture* texture)
         if (presets.Get(i)->texture == texture)
             presets.Get(i)->texture = nullptr;
     }
+    ForgetOverlayTexture(texture);
 }
 
 void SDxLayer::RunEntityWalk(void (SDxEntity::*hook)())
@@ -150,6 +152,7 @@ void SDxLayer::DeletePendingEntities()
 void SDxLayer::Update()
 {
     double now = engine->ReadClock();
+    UpdateParticles();
     walking = true;
     for (int i = 0; !detached && i < manager->GetCount(); ++i)
         manager->Get(i)->SyncPosition();
