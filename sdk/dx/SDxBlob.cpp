@@ -213,16 +213,16 @@ void SDxBlob::StepAnimation()
 {
     frameTime += engine->GetFrameTime() * rate;
     frame = frameTime < 2147483647.0 ? int(frameTime) : 2147483647;
-    if (frame >= frameCount) {
-        if (loop && frameCount > 0) {
-            frame -= frameCount;
-            if (frame >= frameCount)
-                frame = 0;
-        } else {
-            frame = frameCount;
-            playing = 0;
-            hidden = 1;
-        }
+    if (frame < frameCount)
+        return;
+    if (loop && frameCount > 0) {
+        frame -= frameCount;
+        if (frame >= frameCount)
+            frame = 0;
+    } else {
+        frame = frameCount;
+        playing = 0;
+        hidden = 1;
     }
     frameTime = frame;
 }
@@ -282,8 +282,10 @@ void SDxBlob::Render()
         RECT rect = {left, top, left + int(width), top + int(height)};
         device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
         device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        sprite->Begin(D3DXSPRITE_OBJECTSPACE);
         sprite->SetTransform(&spriteMatrix);
         font->DrawTextA(sprite, text.GetBuffer(), text.GetLength(), &rect, textFormat, textColour);
+        sprite->End();
     }
     if (!hidden)
         SDxMotion::Render();

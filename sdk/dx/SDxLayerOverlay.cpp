@@ -174,12 +174,11 @@ void SDxLayer::DrawBlobs()
     // The quads face the camera from either side and carry no normals.
     device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
     device->SetRenderState(D3DRS_LIGHTING, FALSE);
-    ID3DXSprite* sprite = engine->GetSprite();
-    sprite->Begin(D3DXSPRITE_OBJECTSPACE);
+    // No sprite batch around the pictures: a batch may put its own view and
+    // projection in place when it begins. Each blob's text opens its own.
     int first = shapeCount + meshCount;
     for (int i = first; i < first + blobCount; ++i)
         objects.Get(i)->Render();
-    sprite->End();
     device->SetRenderState(D3DRS_LIGHTING, DWORD(engine->GetLighting()));
     device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
     device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);

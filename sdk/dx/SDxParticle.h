@@ -21,7 +21,7 @@ enum SDxParticleKind { DXPARTICLE_BASE = 0, DXPARTICLE_POINT = 1 };
 class SDxParticle {
 public:
     // The capacity a layer gives a system when asked for none.
-    static const int kDefaultCapacity = 200;
+    static constexpr int kDefaultCapacity = 200;
 
     explicit SDxParticle(SDxLayer* layer);
     virtual ~SDxParticle() {}
