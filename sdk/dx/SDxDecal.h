@@ -18,7 +18,7 @@ class SDxTexture;
 class SDxDecal {
 public:
     // Clipping a triangle against six planes leaves at most nine corners.
-    static const int kMaxClipVertices = 9;
+    static constexpr int kMaxClipVertices = 9;
 
     struct ClipVertex {
         D3DXVECTOR3 position;
