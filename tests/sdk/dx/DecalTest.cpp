@@ -6,6 +6,7 @@
 
 #include "DxFixture.h"
 #include "SDxDecal.h"
+#include "SImage.h"
 
 namespace {
 
@@ -215,4 +216,65 @@ TEST_F(DxTest, DecalShowsItsColourAtItsPlace)
     ASSERT_NE(wall->GetDecalBuffer(), nullptr);
     Step(engine);
     EXPECT_TRUE(NearColor(frame.At((left + right) / 2, (top + bottom) / 2), 0x00FF00, 8));
+}
+
+TEST_F(DxTest, ImageCutOutShowsOnlyTheOpaquePixels)
+{
+    SDx* engine = MakeEngine(800, 600);
+    ASSERT_NE(engine, nullptr);
+    // 8 x 8, clear but for a 2 x 2 opaque red block in the lower left
+    // quarter and a half transparent pixel.
+    SImage image;
+    ASSERT_TRUE(image.Create(8, 8, PixelFormat32bppARGB));
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x)
+            image.SetPixel(x, y, 0x00000000);
+    }
+    for (int y = 4; y < 6; ++y) {
+        for (int x = 2; x < 4; ++x)
+            image.SetPixel(x, y, 0xFFFF0000);
+    }
+    image.SetPixel(6, 1, 0x80FF0000);
+    SDxShape* cut = engine->GetFirstLayer()->NewShape();
+    SDxTexture* texture = cut->CreateImagePolygons(8, 8, &image, nullptr);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(engine->GetTextureCount(), 1);
+    EXPECT_EQ(cut->GetTexture(), texture);
+    ASSERT_EQ(cut->GetPolygonCount(), 2);
+    // Picture rows 4..5 from the top are rows 2..3 from the bottom.
+    const SDxPoly* first = cut->GetPolygon(0);
+    EXPECT_EQ(first->triangle.p[0], D3DXVECTOR3(-2, -2, 0));
+    EXPECT_EQ(first->triangle.p[1], D3DXVECTOR3(0, -2, 0));
+    EXPECT_EQ(first->triangle.p[2], D3DXVECTOR3(-2, 0, 0));
+    EXPECT_EQ(first->uv.uv[0], D3DXVECTOR2(0.25f, 0.75f));
+    EXPECT_EQ(first->collision, DXCOLLISION_OBSTACLE);
+    EXPECT_LT(first->GetNormal().z, 0.0f) << "facing -z";
+    cut->SetPosition(0, 0, 10);
+    Step(engine);
+    RECT want = {0, 0, 0, 0};
+    int count = 0;
+    for (int y = 0; y < 600; ++y) {
+        for (int x = 0; x < 800; ++x) {
+            if (!NearColor(frame.At(x, y), 0xFF0000, 40))
+                continue;
+            if (count++ == 0)
+                SetRect(&want, x, y, x + 1, y + 1);
+            want.right = x + 1 > want.right ? x + 1 : want.right;
+            want.bottom = y + 1;
+        }
+    }
+    ASSERT_GT(count, 100);
+    EXPECT_LT(want.right, 401) << "left of the centre";
+    EXPECT_GT(want.top, 299) << "below the centre";
+
+    // A clear image, and no image, give nothing.
+    SImage clear;
+    ASSERT_TRUE(clear.Create(4, 4, PixelFormat32bppARGB));
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x)
+            clear.SetPixel(x, y, 0);
+    }
+    EXPECT_EQ(cut->CreateImagePolygons(4, 4, &clear, nullptr), nullptr);
+    EXPECT_EQ(cut->CreateImagePolygons(4, 4, nullptr, nullptr), nullptr);
+    EXPECT_EQ(cut->GetPolygonCount(), 2);
 }
