@@ -600,8 +600,9 @@ bool ManyParticles(SWnd* window, int frames, double* update, double* fill)
     }
     *update = *update * 1000.0 / frames;
     *fill = *fill * 1000.0 / frames;
+    bool full = systems[0]->GetParticleCount() == 2000;
     scene.engine.Reset();
-    return systems[0]->GetParticleCount() == 2000;
+    return full;
 }
 
 }  // namespace
