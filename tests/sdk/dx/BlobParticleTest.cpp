@@ -306,3 +306,30 @@ TEST_F(ParticleTest, PointsShowAroundTheEmitterUntilReset)
     BoxOf(frame, [](uint32_t c) { return c != 0; }, &lit);
     EXPECT_EQ(lit, 0);
 }
+
+TEST_F(BlobTest, PickingAndText)
+{
+    SDxTexture* red = LoadColorTexture(*engine, 0xFF0000);
+    SDxBlob* blob = layer->NewBlob(red, 1, 1, -1);
+    blob->SetSize(4, 2);
+    blob->SetPosition(0, 0, 10);
+    DxPickQuery query;
+    query.origin = D3DXVECTOR3(1.5f, 0.5f, 0);
+    query.direction = D3DXVECTOR3(0, 0, 1);
+    ASSERT_TRUE(blob->Pick(query));
+    EXPECT_EQ(query.hitObject, blob);
+    EXPECT_NEAR(query.hitDistance, 10.0f, 1e-4);
+    DxPickQuery miss;
+    miss.origin = D3DXVECTOR3(2.5f, 0, 0);
+    miss.direction = D3DXVECTOR3(0, 0, 1);
+    EXPECT_FALSE(blob->Pick(miss)) << "outside the 4 x 2 quad";
+    EXPECT_EQ(blob->GetPolygonCount(), 0);
+
+    // A label drawn with the blob's font leaves the picture in place.
+    ASSERT_TRUE(blob->SetFont(12));
+    blob->SetText("label");
+    Step(engine);
+    EXPECT_NE(blob->GetFont(), nullptr);
+    RECT want = Projected(D3DXVECTOR3(0, 0, 10), 1);
+    EXPECT_TRUE(NearColor(frame.At((want.left + want.right) / 2, want.top + 2), 0xFF0000, 8));
+}
