@@ -81,10 +81,12 @@ Totals Churn(DxTest* test, CountingEngine* engine, int frames, void (*step)(DxTe
         }
         for (int n = rand() % 9; n > 0 && !sprites.empty(); --n)
             EXPECT_TRUE(layer->RemoveSprite(TakeRandom(sprites)));
-        if (rand() % 5 < 2 && !texts.empty())
+        if (rand() % 5 < 2 && !texts.empty()) {
             EXPECT_TRUE(engine->RemoveText(TakeRandom(texts)));
-        if (rand() % 10 == 0 && !particles.empty())
+        }
+        if (rand() % 10 == 0 && !particles.empty()) {
             EXPECT_TRUE(engine->RemoveParticle(TakeRandom(particles)));
+        }
         step(test, engine);
         EXPECT_EQ(layer->GetSprites().GetCount(), int(sprites.size()));
         EXPECT_EQ(layer->GetTexts().GetCount(), int(texts.size()));

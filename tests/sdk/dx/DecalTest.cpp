@@ -85,8 +85,9 @@ TEST_F(DecalTest, ClippingCounts)
         AddFacingTriangle(p, q, r);
         decal.ClipShape(shape);
         EXPECT_LE(decal.GetVertexCount(), SDxDecal::kMaxClipVertices);
-        if (decal.GetVertexCount() > 0)
+        if (decal.GetVertexCount() > 0) {
             EXPECT_EQ(decal.GetTriangleCount(), decal.GetVertexCount() - 2);
+        }
         most = decal.GetVertexCount() > most ? decal.GetVertexCount() : most;
         ExpectInsideBox();
     }
@@ -114,8 +115,9 @@ TEST_F(DecalTest, FacingTextureCoordinatesAndColours)
         AddFacingTriangle(D3DXVECTOR3(-c, -0.5f, -s), D3DXVECTOR3(c, -0.5f, s), D3DXVECTOR3(0, 0.5f, 0));
         decal.ClipShape(shape);
         EXPECT_EQ(decal.GetTriangleCount() > 0, row.received) << row.degrees;
-        if (decal.GetVertexCount() > 0 && row.degrees == 0)
+        if (decal.GetVertexCount() > 0 && row.degrees == 0) {
             EXPECT_FLOAT_EQ(decal.GetColor(0).a, 0.0f) << "the clipped corners carry the normal (0, 1, 0)";
+        }
     }
 
     // u = 1 at centre + T w / 2; the centre maps to (0.5, 0.5).
