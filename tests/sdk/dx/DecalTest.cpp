@@ -280,3 +280,29 @@ TEST_F(DxTest, ImageCutOutShowsOnlyTheOpaquePixels)
     EXPECT_EQ(cut->CreateImagePolygons(4, 4, nullptr, nullptr), nullptr);
     EXPECT_EQ(cut->GetPolygonCount(), 2);
 }
+
+TEST_F(DxTest, BoxSeenFromOutsideAndFromItsCentre)
+{
+    SDx* engine = MakeEngine(800, 600);
+    ASSERT_NE(engine, nullptr);
+    SDxTexture* red = LoadColorTexture(*engine, 0xFF0000);
+    SDxTexture* green = LoadColorTexture(*engine, 0x00FF00);
+    SDxTexture* faces[6] = {red, green, red, red, red, red};
+    SDxShape* box = engine->GetFirstLayer()->NewShape();
+    ASSERT_TRUE(box->CreateBoxPolygons(D3DXVECTOR3(4, 4, 4), faces, false));
+    box->SetPosition(0, 0, 10);
+    Step(engine);
+    EXPECT_TRUE(NearColor(frame.At(400, 300), 0xFF0000)) << "the front face";
+
+    // Around the camera, built inside: the back face is seen from within;
+    // built outside, every face turns its back to the camera.
+    box->Clear();
+    ASSERT_TRUE(box->CreateBoxPolygons(D3DXVECTOR3(10, 10, 10), faces, true));
+    box->SetPosition(0, 0, 0);
+    Step(engine);
+    EXPECT_TRUE(NearColor(frame.At(400, 300), 0x00FF00)) << std::hex << frame.At(400, 300);
+    box->Clear();
+    ASSERT_TRUE(box->CreateBoxPolygons(D3DXVECTOR3(10, 10, 10), faces, false));
+    Step(engine);
+    EXPECT_EQ(frame.At(400, 300), 0u);
+}
