@@ -1,7 +1,11 @@
-// An 800 x 600 scene (a landscape, 200 textured 12-triangle boxes and two
-// loaded meshes of 5,000 faces) drawn through the engine beside a plain
-// Direct3D 9 program with the same buffers, states and calls, in one run; prints the frames per second of
-// both and their ratio (engine / plain), then an empty scene's frame cost.
+// An 800 x 600 scene (a landscape and 200 textured 12-triangle boxes, two
+// loaded meshes of 5,000 faces, 100 sprites each in its own sprite batch,
+// 20 shadowed texts, 4 particle systems of 200 small points and 50
+// billboards) drawn through the engine beside a plain Direct3D 9 program with
+// the same buffers, states and calls, in one run; prints the frames per
+// second of both and their ratio (engine / plain), then an empty scene's
+// frame cost, then the engine's cost of 1,000 sprites and of 10 systems of
+// 2,000 particles (update and fill per frame).
 //
 //   dx_scene_bench.exe [frames]
 #include <windows.h>
@@ -17,9 +21,13 @@
 #include "BenchClock.h"
 #include "SDx.h"
 #include "SDxCamera.h"
+#include "SDxBlob.h"
 #include "SDxLayer.h"
 #include "SDxMesh.h"
+#include "SDxParticle.h"
 #include "SDxShape.h"
+#include "SDxSprite.h"
+#include "SDxText.h"
 #include "SDxTexture.h"
 #include "SFileMem.h"
 #include "SWnd.h"
@@ -37,6 +45,34 @@ const int kMeshFaces = 5000;
 D3DXVECTOR3 MeshPosition(int i)
 {
     return D3DXVECTOR3(i == 0 ? -2.5f : 2.5f, 0.0f, 15.0f);
+}
+
+const int kSprites = 100;
+const int kTexts = 20;
+const int kSystems = 4;
+const int kPoints = 200;
+const int kBlobs = 50;
+
+// Where the 2D and billboard things of both halves lie.
+D3DXVECTOR2 SpriteBoard(int i)
+{
+    return D3DXVECTOR2(float(i % 10) * 10.0f + 5.0f, float(i / 10 % 10) * 10.0f + 5.0f);
+}
+
+RECT TextZone(int i)
+{
+    RECT r = {LONG((i % 4) * 200), LONG((i / 4) * 120), LONG((i % 4) * 200 + 200), LONG((i / 4) * 120 + 120)};
+    return r;
+}
+
+D3DXVECTOR3 SystemPosition(int i)
+{
+    return D3DXVECTOR3(float(i) * 60.0f - 90.0f, 40.0f, 300.0f);
+}
+
+D3DXVECTOR3 BlobPosition(int i)
+{
+    return D3DXVECTOR3(float(i % 10) * 30.0f - 135.0f, float(i / 10) * 30.0f - 60.0f, 300.0f);
 }
 
 // A 64 x 64 24-bit BMP with a checker pattern.
@@ -132,6 +168,35 @@ struct EngineScene {
                 return false;
             mesh->SetPosition(MeshPosition(i));
         }
+        SDxLayer* layer = engine.GetFirstLayer();
+        for (int i = 0; i < kSprites; ++i) {
+            SDxSprite* sprite = layer->NewSprite(texture, 1, 1, -1, 0, nullptr);
+            sprite->SetSize(6, -1);
+            D3DXVECTOR2 p = SpriteBoard(i);
+            sprite->SetPosition(p.x, p.y);
+        }
+        for (int i = 0; i < kTexts; ++i) {
+            SDxText* text = layer->NewText("Arial", 3, 0, true, SDxText::kCentredLine);
+            if (!text)
+                return false;
+            RECT z = TextZone(i);
+            text->SetZone(float(z.left) / 8, float(z.top) / 6, float(z.right) / 8, float(z.bottom) / 6);
+            text->SetText("bench text");
+        }
+        for (int i = 0; i < kSystems; ++i) {
+            SDxParticlePoint* system = layer->NewParticle(texture, 2, kPoints);
+            system->size = 0.02f;
+            system->speed = 0;
+            system->lifeTime = 1e6f;
+            system->minBornRate = system->maxBornRate = 1e7f;
+            D3DXVECTOR3 at = SystemPosition(i);
+            system->Start(&at, -1);
+        }
+        for (int i = 0; i < kBlobs; ++i) {
+            SDxBlob* blob = layer->NewBlob(texture, 1, 1, -1);
+            blob->SetSize(10, 10);
+            blob->SetPosition(BlobPosition(i));
+        }
         return true;
     }
     double Run(int frames)
@@ -158,9 +223,25 @@ struct PlainScene {
     std::vector<D3DXMATRIX> worlds;
     D3DXMATRIX skyWorld, view, skyView, projection;
     D3DMATERIAL9 material;
+    ID3DXSprite* sprite = nullptr;
+    std::vector<D3DXMATRIX> spriteMatrices;
+    std::vector<ID3DXFont*> fonts;
+    std::vector<IDirect3DVertexBuffer9*> points;
+    struct QuadVertex {
+        D3DXVECTOR3 position;
+        D3DCOLOR colour;
+        float u, v;
+    };
+    std::vector<QuadVertex> quads;
 
     ~PlainScene()
     {
+        for (IDirect3DVertexBuffer9* b : points)
+            b->Release();
+        for (ID3DXFont* f : fonts)
+            f->Release();
+        if (sprite)
+            sprite->Release();
         for (IDirect3DVertexBuffer9* b : boxes)
             b->Release();
         for (ID3DXMesh* m : meshes)
@@ -285,7 +366,7 @@ struct PlainScene {
             world._43 = p.z;
             worlds.push_back(world);
         }
-        return sky != nullptr && BuildMeshes();
+        return sky != nullptr && BuildMeshes() && BuildOverlays();
     }
 
     // The engine's load steps: parse, optimise, convert, normals.
@@ -320,6 +401,147 @@ struct PlainScene {
             meshWorlds.push_back(world);
         }
         return true;
+    }
+
+    bool BuildOverlays()
+    {
+        if (FAILED(D3DXCreateSprite(device, &sprite)))
+            return false;
+        D3DSURFACE_DESC desc;
+        texture->GetLevelDesc(0, &desc);
+        float w = kWidth * 0.06f, h = w;  // the picture is square
+        for (int i = 0; i < kSprites; ++i) {
+            D3DXVECTOR2 p = SpriteBoard(i);
+            D3DXMATRIX scale, place;
+            D3DXMatrixScaling(&scale, w / float(desc.Width), h / float(desc.Height), 1);
+            D3DXMatrixTranslation(&place, p.x * kWidth / 100 - w / 2, p.y * kHeight / 100 - h / 2, 0);
+            spriteMatrices.push_back(scale * place);
+        }
+        for (int i = 0; i < kTexts; ++i) {
+            ID3DXFont* font = nullptr;
+            if (FAILED(D3DXCreateFontA(device, 24, 0, 0, 0, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                       DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Arial", &font)))
+                return false;
+            font->PreloadTextA("bench text", 10);
+            fonts.push_back(font);
+        }
+        for (int i = 0; i < kSystems; ++i) {
+            IDirect3DVertexBuffer9* buffer = nullptr;
+            if (FAILED(device->CreateVertexBuffer(kPoints * 16, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY | D3DUSAGE_POINTS,
+                                                  D3DFVF_XYZ | D3DFVF_DIFFUSE, D3DPOOL_DEFAULT, &buffer, nullptr)))
+                return false;
+            points.push_back(buffer);
+        }
+        for (int i = 0; i < kBlobs; ++i) {
+            D3DXVECTOR3 c = BlobPosition(i);
+            const float corners[4][2] = {{5, 5}, {-5, 5}, {5, -5}, {-5, -5}};
+            for (int k = 0; k < 4; ++k)
+                quads.push_back({c + D3DXVECTOR3(corners[k][0], corners[k][1], 0), 0xFFFFFFFF, float(k & 1),
+                                 float(k >> 1)});
+        }
+        return true;
+    }
+
+    static DWORD Bits(float value)
+    {
+        DWORD bits;
+        memcpy(&bits, &value, sizeof bits);
+        return bits;
+    }
+
+    void DrawParticles()
+    {
+        D3DXMATRIX identity;
+        D3DXMatrixIdentity(&identity);
+        for (int s = 0; s < kSystems; ++s) {
+            device->SetRenderState(D3DRS_ZENABLE, D3DZB_USEW);
+            device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+            device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+            device->SetRenderState(D3DRS_LIGHTING, FALSE);
+            device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
+            device->SetRenderState(D3DRS_POINTSPRITEENABLE, TRUE);
+            device->SetRenderState(D3DRS_POINTSCALEENABLE, TRUE);
+            device->SetRenderState(D3DRS_POINTSCALE_A, Bits(0));
+            device->SetRenderState(D3DRS_POINTSCALE_B, Bits(0));
+            device->SetRenderState(D3DRS_POINTSCALE_C, Bits(1));
+            device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+            device->SetRenderState(D3DRS_POINTSIZE, Bits(0.02f));
+            void* data = nullptr;
+            if (SUCCEEDED(points[size_t(s)]->Lock(0, 0, &data, D3DLOCK_DISCARD))) {
+                struct Point {
+                    D3DXVECTOR3 p;
+                    D3DCOLOR c;
+                };
+                Point* out = static_cast<Point*>(data);
+                D3DXVECTOR3 at = SystemPosition(s);
+                for (int i = 0; i < kPoints; ++i)
+                    out[i] = {at, 0xFFFFFFFF};
+                points[size_t(s)]->Unlock();
+            }
+            device->SetTexture(0, texture);
+            device->SetStreamSource(0, points[size_t(s)], 0, 16);
+            device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+            device->SetTransform(D3DTS_WORLD, &identity);
+            device->DrawPrimitive(D3DPT_POINTLIST, 0, kPoints);
+            device->SetRenderState(D3DRS_LIGHTING, TRUE);
+            device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
+            device->SetRenderState(D3DRS_POINTSPRITEENABLE, FALSE);
+            device->SetRenderState(D3DRS_POINTSCALEENABLE, FALSE);
+            device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+            device->SetFVF(DX_VERTEX_FORMAT);
+            device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+            device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        }
+    }
+
+    void DrawBlobs()
+    {
+        D3DXMATRIX identity;
+        D3DXMatrixIdentity(&identity);
+        device->SetTransform(D3DTS_WORLD, &identity);
+        device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
+        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        device->SetRenderState(D3DRS_LIGHTING, FALSE);
+        for (int i = 0; i < kBlobs; ++i) {
+            device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+            device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+            device->SetTexture(0, texture);
+            device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+            device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, &quads[size_t(i) * 4], sizeof(QuadVertex));
+            device->SetFVF(DX_VERTEX_FORMAT);
+            device->SetMaterial(&material);
+            device->SetTexture(0, nullptr);
+        }
+        device->SetRenderState(D3DRS_LIGHTING, TRUE);
+        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+        device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+    }
+
+    void DrawSpritesAndTexts()
+    {
+        D3DXMATRIX identity;
+        D3DXMatrixIdentity(&identity);
+        device->SetTransform(D3DTS_WORLD, &identity);
+        device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+        for (const D3DXMATRIX& m : spriteMatrices) {
+            sprite->Begin(0);
+            device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+            sprite->SetTransform(&m);
+            sprite->Draw(texture, nullptr, nullptr, nullptr, 0xFFFFFFFF);
+            sprite->End();
+        }
+        sprite->Begin(0);
+        for (int i = 0; i < kTexts; ++i) {
+            RECT zone = TextZone(i);
+            fonts[size_t(i)]->DrawTextA(nullptr, "bench text", -1, &zone, SDxText::kCentredLine, 0xFF000000);
+            OffsetRect(&zone, -1, -1);
+            fonts[size_t(i)]->DrawTextA(nullptr, "bench text", -1, &zone, SDxText::kCentredLine, 0xFFFFFFFF);
+        }
+        sprite->End();
+        device->SetRenderState(D3DRS_ZENABLE, D3DZB_USEW);
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
     }
 
     void Draw(IDirect3DVertexBuffer9* buffer, const D3DXMATRIX& world, UINT triangles)
@@ -357,6 +579,11 @@ struct PlainScene {
             device->SetMaterial(&material);
             device->SetTexture(0, nullptr);
         }
+        if (sprite) {
+            DrawParticles();
+            DrawBlobs();
+            DrawSpritesAndTexts();
+        }
         device->EndScene();
         device->Present(nullptr, nullptr, nullptr, nullptr);
     }
@@ -370,6 +597,79 @@ struct PlainScene {
         return Now() - start;
     }
 };
+
+// The engine's frame with 1,000 sprites and nothing else, in ms.
+double ManySprites(SWnd* window, int frames)
+{
+    EngineScene scene;
+    if (!scene.Build(window, true))
+        return -1;
+    std::vector<char> bmp = MakeBmp();
+    SFileMem file;
+    file.WriteBytes(bmp.data(), int(bmp.size()));
+    file.Begin();
+    SDxTexture* texture = scene.engine.LoadTexture(&file, -1, "checker");
+    if (!texture)
+        return -1;
+    for (int i = 0; i < 1000; ++i) {
+        SDxSprite* sprite = scene.engine.GetFirstLayer()->NewSprite(texture, 1, 1, -1, 0, nullptr);
+        sprite->SetSize(3, -1);
+        sprite->SetPosition(float(i % 33) * 3.0f, float(i / 33) * 3.0f);
+    }
+    double t = scene.Run(frames) * 1000.0 / frames;
+    scene.engine.Reset();
+    return t;
+}
+
+// 10 systems of 2,000 moving particles: the update and the vertex fill
+// with its draw, each in ms per frame.
+bool ManyParticles(SWnd* window, int frames, double* update, double* fill)
+{
+    EngineScene scene;
+    if (!scene.Build(window, true))
+        return false;
+    std::vector<char> bmp = MakeBmp();
+    SFileMem file;
+    file.WriteBytes(bmp.data(), int(bmp.size()));
+    file.Begin();
+    SDxTexture* texture = scene.engine.LoadTexture(&file, -1, "checker");
+    SDxLayer* layer = scene.engine.GetFirstLayer();
+    std::vector<SDxParticlePoint*> systems;
+    for (int i = 0; i < 10; ++i) {
+        SDxParticlePoint* system = layer->NewParticle(texture, 2, 2000);
+        system->size = 0.02f;
+        system->speed = 10;
+        system->lifeTime = 1e6f;
+        system->minBornRate = system->maxBornRate = 1e7f;
+        D3DXVECTOR3 at(float(i) * 20.0f - 90.0f, 0, 300);
+        system->Start(&at, -1);
+        systems.push_back(system);
+    }
+    scene.engine.UpdateClock();
+    layer->UpdateParticles();
+    IDirect3DDevice9* device = scene.engine.GetDevice();
+    *update = *fill = 0;
+    for (int f = 0; f < frames; ++f) {
+        scene.engine.UpdateClock();
+        double start = Now();
+        layer->UpdateParticles();
+        double updated = Now();
+        if (FAILED(device->BeginScene()))
+            continue;
+        scene.engine.GetCamera(-1)->Apply();
+        layer->DrawParticles(false);
+        device->EndScene();
+        double drawn = Now();
+        device->Present(nullptr, nullptr, nullptr, nullptr);
+        *update += updated - start;
+        *fill += drawn - updated;
+    }
+    *update = *update * 1000.0 / frames;
+    *fill = *fill * 1000.0 / frames;
+    bool full = systems[0]->GetParticleCount() == 2000;
+    scene.engine.Reset();
+    return full;
+}
 
 }  // namespace
 
@@ -415,15 +715,22 @@ int main(int argc, char** argv)
         }
     }
     double engineFps = frames / times[0][0], plainFps = frames / times[0][1];
-    printf("scene (landscape, %d textured 12-triangle boxes, %d meshes of %d faces, %d x %d, best of %d rounds of %d "
-           "frames)\n",
-           kBoxes, kMeshes, kMeshFaces, kWidth, kHeight, rounds, frames);
+    printf("scene (landscape, %d textured 12-triangle boxes, %d meshes of %d faces, %d sprites, %d texts,\n"
+           "       %d x %d particles, %d blobs, %d x %d, best of %d rounds of %d frames)\n",
+           kBoxes, kMeshes, kMeshFaces, kSprites, kTexts, kSystems, kPoints, kBlobs, kWidth, kHeight, rounds, frames);
     printf("  engine  %8.1f frames/s\n", engineFps);
     printf("  plain   %8.1f frames/s\n", plainFps);
     printf("  ratio   %8.3f (engine / plain, goal >= 0.9)\n", engineFps / plainFps);
     printf("empty scene, cost of a frame\n");
     printf("  engine  %8.3f ms\n", times[1][0] * 1000.0 / frames);
     printf("  plain   %8.3f ms\n", times[1][1] * 1000.0 / frames);
+    printf("engine alone\n");
+    printf("  1,000 sprites            %8.3f ms a frame\n", ManySprites(&window, frames));
+    double update = 0, fill = 0;
+    if (ManyParticles(&window, frames, &update, &fill))
+        printf("  10 x 2,000 particles     %8.3f ms update, %8.3f ms fill and draw a frame\n", update, fill);
+    else
+        printf("  10 x 2,000 particles     could not be filled\n");
     window.Destroy();
     UninitSdk();
     return 0;

@@ -5,6 +5,7 @@
 #include "SDxCamera.h"
 #include "SDxLayer.h"
 #include "SDxShape.h"
+#include "SDxSprite.h"
 #include "SDxTexture.h"
 #include "SWnd.h"
 
@@ -301,6 +302,8 @@ void SDx::Reset()
 
 void SDx::ClearScene(bool makeDefaults)
 {
+    delete cursor;
+    cursor = nullptr;
     for (int i = 0; i < textures.GetCount(); ++i)
         delete textures.Get(i);
     textures.RemoveAll();
@@ -432,6 +435,10 @@ bool SDx::RemoveTexture(SDxTexture* texture)
     if (landscape && landscape->GetTexture() == texture) {
         delete landscape;
         landscape = nullptr;
+    }
+    if (cursor && cursor->GetTexture() == texture) {
+        delete cursor;
+        cursor = nullptr;
     }
     delete texture;
     textures.Remove(index);

@@ -109,6 +109,16 @@ public:
     // output's position; needs no device.
     static bool SaveMeshPackage(SFile* output, const char* xPath, SStringArray* texturePaths);
     void EnableLandscape(SDxTexture* top, SDxTexture* bottom, float ratio);
+    // The mouse cursor (SDxCursor.cpp): a sprite of the default layer in
+    // no sprite list, width in board units, hot spot in percent of its
+    // size; null texture: no cursor.
+    void SetCursor(SDxTexture* texture, float width, float hotX, float hotY);
+    SDxSprite* GetCursor() const { return cursor; }
+    bool RemoveParticle(SDxParticle* particle);
+    bool RemoveSprite(SDxSprite* sprite);
+    bool RemoveText(SDxText* text);
+    // The systems of the layers list (the default layer's not counted).
+    int GetParticleCount() const;
     SDxShape* GetLandscape() const { return landscape; }
     void SetAmbientColor(float red, float green, float blue);
     const D3DCOLORVALUE& GetAmbientColor() const { return ambient; }
@@ -189,6 +199,7 @@ private:
     bool UpdateLayer(SDxLayer* layer);
     void PlaceWindow(SWnd* wnd, const DxDisplaySettings* settings);
     void DrawLandscape();
+    void DrawCursor();
 
     D3DXMATRIX identity;
     bool initialised = false;
@@ -209,6 +220,7 @@ private:
     bool gridEnabled = true;
     float gridSize = 1000.0f;
     SDxShape* landscape = nullptr;
+    SDxSprite* cursor = nullptr;
     SDxCamera* currentCamera = nullptr;
     SArray<SDxTexture*> textures;
     SArray<SDxCamera*> cameras;

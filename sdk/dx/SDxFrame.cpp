@@ -137,10 +137,24 @@ void SDx::Render()
         defaultLayer->DrawOpaque();
         for (int i = 0; i < layers.GetCount(); ++i)
             layers.Get(i)->DrawOpaque();
+        defaultLayer->DrawParticles(false);
+        for (int i = 0; i < layers.GetCount(); ++i)
+            layers.Get(i)->DrawParticles(false);
         defaultLayer->DrawTranslucent();
         for (int i = 0; i < layers.GetCount(); ++i)
             layers.Get(i)->DrawTranslucent();
+        defaultLayer->DrawBlobs();
+        for (int i = 0; i < layers.GetCount(); ++i)
+            layers.Get(i)->DrawBlobs();
     }
+    defaultLayer->DrawSpritesAndTexts();
+    for (int i = 0; i < layers.GetCount(); ++i)
+        layers.Get(i)->DrawSpritesAndTexts();
+    defaultLayer->DrawParticles(true);
+    for (int i = 0; i < layers.GetCount(); ++i)
+        layers.Get(i)->DrawParticles(true);
+    if (cursor)
+        DrawCursor();
     device->EndScene();
     if (readBack)
         readBack(this, readBackContext);

@@ -31,6 +31,7 @@ void SDxLayer::Clear()
     for (int i = 0; i < triggers.GetCount(); ++i)
         delete triggers.Get(i);
     triggers.Resize(0, false);
+    DeleteOverlays();
     // A mesh's destructor removes its textures from the engine, whose layers
     // then walk their objects: each object leaves the list before it goes.
     while (objects.GetCount() > 0) {
@@ -143,6 +144,7 @@ void SDxLayer::OnTextureRemoved(SDxTexture* texture)
         if (presets.Get(i)->texture == texture)
             presets.Get(i)->texture = nullptr;
     }
+    ForgetOverlayTexture(texture);
 }
 
 void SDxLayer::RunEntityWalk(void (SDxEntity::*hook)())
@@ -168,6 +170,7 @@ void SDxLayer::DeletePendingEntities()
 void SDxLayer::Update()
 {
     double now = engine->ReadClock();
+    UpdateParticles();
     walking = true;
     for (int i = 0; !detached && i < manager->GetCount(); ++i)
         manager->Get(i)->SyncPosition();

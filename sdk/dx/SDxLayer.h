@@ -18,6 +18,11 @@ class SDxObject;
 class SDxShape;
 class SDxMesh;
 class SDxTexture;
+class SDxBlob;
+class SDxParticle;
+class SDxParticlePoint;
+class SDxSprite;
+class SDxText;
 
 class SDxLayer {
 public:
@@ -37,6 +42,26 @@ public:
     // walk deletes it. False for null or an entity of another layer.
     bool DeleteEntity(SDxEntity* entity);
     void OnTextureRemoved(SDxTexture* texture);
+
+    // Blobs, particle systems, sprites and texts (SDxLayerOverlay.cpp).
+    // NewBlob and NewSprite answer null for a grid finer than the texture's
+    // pixels; NewText answers null when the font cannot be made.
+    SDxBlob* NewBlob(SDxTexture* texture, int columns, int rows, int frameCount);
+    SDxParticlePoint* NewParticle(SDxTexture* texture, int blend, int maxCount);
+    SDxSprite* NewSprite(SDxTexture* texture, int columns, int rows, int frameCount, int inset, SDxTexture* second);
+    SDxText* NewText(const char* face, float height, int styles, bool shadow, int format);
+    bool RemoveParticle(SDxParticle* particle);
+    bool RemoveSprite(SDxSprite* sprite);
+    bool RemoveText(SDxText* text);
+    void RemoveAllDecals();
+    void UpdateParticles();
+    void DrawParticles(bool latePass);
+    void DrawBlobs();
+    void DrawSpritesAndTexts();
+    const SArray<SDxParticle*>& GetParticles() const { return particles; }
+    const SArray<SDxSprite*>& GetSprites() const { return sprites; }
+    const SArray<SDxText*>& GetTexts() const { return texts; }
+    int GetParticleCount() const { return particles.GetCount(); }
 
     // The frame step of the layer: entities' hooks, pending deletions, due
     // messages.
@@ -70,6 +95,8 @@ public:
 private:
     void RunEntityWalk(void (SDxEntity::*hook)());
     void DeletePendingEntities();
+    void DeleteOverlays();
+    void ForgetOverlayTexture(SDxTexture* texture);
 
     SDx* engine;
     IDirect3DDevice9* device;
@@ -87,4 +114,8 @@ private:
     SArray<SDxObject*> references;
     bool detached = false;
     bool walking = false;
+    SArray<SDxParticle*> particles;
+    int otherParticleCount = 0, pointParticleCount = 0;
+    SArray<SDxSprite*> sprites;
+    SArray<SDxText*> texts;
 };

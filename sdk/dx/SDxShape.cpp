@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "SDx.h"
+#include "SDxDecal.h"
 #include "SDxTexture.h"
 
 D3DXVECTOR3 SDxPoly::GetNormal() const
@@ -44,6 +45,7 @@ void SDxShape::DeletePolygons()
 
 void SDxShape::Clear()
 {
+    RemoveAllDecals();
     texture = nullptr;
     DeletePolygons();
     triangleCount = 0;
@@ -147,6 +149,7 @@ bool SDxShape::GetWorldTriangle(int index, D3DXTRI3* out) const
 void SDxShape::Rebuild()
 {
     BuildVertexBuffer();
+    BuildDecalBuffer();
 }
 
 bool SDxShape::BuildVertexBuffer()
@@ -195,6 +198,7 @@ bool SDxShape::DropPolygons()
 {
     if (!vertexBuffer)
         return false;
+    RemoveAllDecals();
     DeletePolygons();
     return true;
 }
@@ -218,6 +222,7 @@ void SDxShape::Render()
             device->DrawPrimitive(D3DPT_TRIANGLELIST, UINT(3 * i), 1);
         }
     }
+    RenderDecals();
     SDxMotion::Render();
 }
 
@@ -327,10 +332,13 @@ bool SDxShape::CreateBallPolygons(SDxTexture* top, float width, float height, fl
         longCount = 2;
     if (latCount < 1)
         latCount = 1;
-    // Keeps the polygon count (and the loops' arithmetic) in range.
-    size_t perHalf = size_t(2) * size_t(longCount) * (size_t(2) * size_t(latCount) - 1);
-    size_t halves = (topHalf ? 1 : 0) + (bottomHalf ? 1 : 0);
-    if (perHalf > kMaxPolygons || perHalf * halves + size_t(polys.GetCount()) > kMaxPolygons)
+    // Keeps the polygon count (and the loops' arithmetic) in range; each
+    // factor is bounded first so that the product cannot wrap.
+    if (size_t(longCount) > kMaxPolygons || size_t(latCount) > kMaxPolygons)
+        return false;
+    uint64_t perHalf = uint64_t(2) * uint64_t(longCount) * (uint64_t(2) * uint64_t(latCount) - 1);
+    uint64_t halves = (topHalf ? 1 : 0) + (bottomHalf ? 1 : 0);
+    if (!HasRoomFor(perHalf * halves))
         return false;
     if (top == bottom) {
         if (polys.GetCount() == 0)

@@ -10,6 +10,8 @@
 #include "SDxObject.h"
 
 class SDxTexture;
+class SImage;
+class SDxDecal;
 
 struct D3DXTRI3 {
     D3DXVECTOR3 p[3];
@@ -69,6 +71,33 @@ public:
     bool DropPolygons();
     bool CreateBallPolygons(SDxTexture* top, float width, float height, float depth, SDxTexture* bottom,
                             bool topHalf, bool bottomHalf, bool inside, int longCount, int latCount);
+    // Builders of ready-made geometry (DxShapeBuilder.cpp). Each answers
+    // false, before anything changes, for invalid sizes or counts and when
+    // the shape would pass kMaxPolygons.
+    bool CreateGridPolygons(SDxTexture* gridTexture, float width, float length, int columns, int rows, float u,
+                            float v);
+    bool CreateEllipsePolygons(SDxTexture* ringTexture, float outerWidth, float outerDepth, float innerWidth,
+                               float innerDepth, float perimeter, int faceCount, bool toUp);
+    bool CreatePipePolygons(SDxTexture* pipeTexture, float width1, float depth1, float width2, float depth2,
+                            float height, float perimeter, bool inside, int faceCount, float uRepeat, float vTop,
+                            float vBottom, bool bottomCap, bool topCap, SDxTexture* bottomTexture,
+                            SDxTexture* topTexture);
+    // textures: front, back, left, right, top, bottom; may be null.
+    bool CreateBoxPolygons(const D3DXVECTOR3& size, SDxTexture* const* textures, bool inside);
+    // textures: back, sides, top, bottom; may be null.
+    bool CreateWedgePolygons(const D3DXVECTOR3& size, SDxTexture* const* textures);
+    // The opaque pixels of the image as upright rectangles on z = 0; the
+    // texture used (a new engine texture when none is given), or null.
+    SDxTexture* CreateImagePolygons(float width, float height, SImage* image, SDxTexture* imageTexture);
+
+    // Decals (SDxDecal.cpp).
+    bool NewDecal(int polygonIndex, const D3DXVECTOR3& worldPosition, float width, float height,
+                  SDxTexture* decalTexture, float angle, float minimumDistance, float offset);
+    void RemoveAllDecals();
+    int GetDecalCount() const { return decals.GetCount(); }
+    SDxDecal* GetDecal(int index) const { return decals.Get(index); }
+    int GetDecalCounter() const { return decalCounter; }
+    IDirect3DVertexBuffer9* GetDecalBuffer() const { return decalBuffer; }
 
     void SetAutoRebuild(bool on) { autoRebuild = on ? 1 : 0; }
     int GetTriangleCount() const { return triangleCount; }
@@ -78,6 +107,13 @@ private:
     bool BuildVertexBuffer();
     void ReleaseBuffer();
     void DeletePolygons();
+    bool HasRoomFor(uint64_t more) const;
+    void ApplyBuilderTexture(SDxTexture* builderTexture);
+    void FinishBuild(uint8_t savedRebuild);
+    void AddRing(SDxTexture* ringTexture, float outerWidth, float outerDepth, float innerWidth, float innerDepth,
+                 float perimeter, int faceCount, bool toUp, float y);
+    bool BuildDecalBuffer();
+    void RenderDecals();
     void AddBallHalf(SDxTexture* texture, float rx, float ry, float rz, bool bottom, bool inside, int longCount,
                      int latCount);
 
@@ -86,4 +122,7 @@ private:
     int triangleCount = 0;
     IDirect3DVertexBuffer9* vertexBuffer = nullptr;
     SDxTexture* texture = nullptr;
+    int decalCounter = 0;
+    SArray<SDxDecal*> decals;
+    IDirect3DVertexBuffer9* decalBuffer = nullptr;
 };
