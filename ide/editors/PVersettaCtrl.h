@@ -1,0 +1,136 @@
+// PVersettaCtrl: the IDE's editor of script sources. The SDK's source editor
+// with what makes it a script-language editor: keyword and class colouring,
+// indentation and syntax marks by the language's line classifier, copying as
+// an image, HTML or forum text, source skeletons, a jump list of the
+// routines, breakpoint marks and the caret position on the status bar.
+//
+// It reaches the main window only through IdeHost, so that it can be built
+// and tested beside a recording fake.
+#pragma once
+
+#include <windows.h>
+
+#include "SImageList.h"
+#include "SMenu.h"
+#include "SString.h"
+#include "SVersettaCtrl.h"
+
+class IdeHost;
+class PApp;
+class PLanguage;
+class PPreference;
+class PSource;
+class SImage;
+
+class PVersettaCtrl : public SVersettaCtrl {
+public:
+    // Context menu command ids.
+    enum {
+        CMD_COMMENT = 5001, CMD_UNCOMMENT = 5002,
+        CMD_COPY = 5100, CMD_COPY_IMAGE = 5101, CMD_COPY_HTML = 5102, CMD_COPY_PHPBB = 5103,
+        CMD_COPY_HTML_VIEW = 5104,
+        CMD_INSERT = 5200, CMD_INSERT_SEPARATOR = 5201, CMD_INSERT_TITLE = 5202,
+        CMD_INSERT_FUNCTION = 5203, CMD_INSERT_EVENT = 5204, CMD_INSERT_MESSAGE = 5205,
+        CMD_LIST = 5300, CMD_LIST_MEMBERS = 5301, CMD_LIST_GLOBAL = 5302,
+        CMD_GOTO = 5400, CMD_GOTO_FIRST = 5401
+    };
+    // The panel group of the editor's own buttons.
+    enum { CODE_GROUP = 100 };
+    // Keyword data of class names (others carry 0).
+    enum { KEYWORD_CLASS = 1 };
+
+    explicit PVersettaCtrl(IdeHost* host);
+    ~PVersettaCtrl() override;
+
+    IdeHost* GetHost() const { return m_host; }
+
+    // ------------------------------------------------------------ setup
+    // Builds the Code group's images from the second stream, then gives the
+    // first to the control's own panel. False without a panel.
+    bool SetPanelImages(SFile* controlIcons, SFile* codeIcons);
+    void ApplyPreferences(const PPreference* preferences);
+    void SetAutoColor(bool on);
+    void SetAutoIndent(bool on);
+    void SetSyntaxChecking(bool on);
+    void SetAutoList(bool on);
+    bool IsAutoColor() const { return m_autoColor; }
+    bool IsAutoIndent() const { return m_autoIndent; }
+    bool IsSyntaxChecking() const { return m_syntaxChecking; }
+    bool IsAutoList() const { return m_autoList; }
+
+    // ------------------------------------------------------------ completion data
+    // The program of the newest background compilation (not owned); the
+    // source is not kept.
+    void SetCompletionData(PSource* source, PApp* program);
+    PApp* GetProgram() const { return m_program; }
+    void RefreshKeywords();
+
+    // ------------------------------------------------------------ breakpoints
+    void ToggleBreakpoint();
+    void ClearBreakpointMarks();
+
+    // ------------------------------------------------------------ insertions
+    void InsertSeparator();
+    void InsertTitle();
+    void InsertRoutine(bool event);
+    void InsertMessage();
+    SString GetFirstObjectName() const;
+    int FindObjectLine(const char* name) const;
+
+    // ------------------------------------------------------------ go-to list
+    // Rebuilds the routine list from the text; answers how many routines.
+    int FillGotoMenu();
+    SMenu& GetGotoMenu() { return m_gotoMenu; }
+    void JumpToRoutine(int id);
+
+    // ------------------------------------------------------------ indentation and syntax marks
+    void IndentLine(int line, bool force, bool undoable);
+    void IndentAll();
+    void CheckVisibleLines();
+    // Whether a line of text (without its line break) is a syntax error.
+    bool IsSyntaxError(const SString& line) const;
+    // The nearest code line at or above from: its index (or -1), tabs and
+    // depth.
+    int FindPreviousCodeLine(int from, int* tabs, int* depth) const;
+    // The opener of a closing line's block at or above from: its line (or
+    // -1) and the indentation the closing line takes.
+    int FindBlockOpener(int code, int from, int* indent) const;
+
+    // ------------------------------------------------------------ copying
+    bool CopyAsImage();
+    // A new image of the lines as the editor paints them, or null.
+    SImage* RenderLinesToImage(int firstLine, int count);
+    // The text as HTML (true) or as forum markup (false).
+    SString ExportText(const char* text, bool html) const;
+
+    // ------------------------------------------------------------ SVersettaCtrl hooks
+    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    bool OnBeginKey(int key, bool shift, bool ctrl) override;
+    void OnEndKey(int key, bool shift, bool ctrl) override;
+    void OnEndChar(int ch) override;
+    void FillPanel(SPanelCtrl* panel) override;
+    void OnPanelFilled(SPanelCtrl* panel) override;
+    void OnPanelButton(SPanelCtrl* panel, int group, int button, SPanelCtrl::_SButton* record) override;
+    bool OnContextMenu(int xScreen, int yScreen) override;
+    int OnDrawKeyword(int keyword, int line, int startCol, int endCol) override;
+
+private:
+    PLanguage* Language() const;
+    void BuildMenus();
+    void OnCommand(int id);
+    void ShowOption(int button, bool on);
+    void OnRepaint();
+    void ReplaceLineStart(int line, int removeCount, int tabCount);
+    void MakeFlushLeft(int line, bool force, bool undoable);
+    bool IsStatementError(const SString& text) const;
+    bool IsDeclarationError(const SString& line) const;
+    void PutTextOnClipboard(const SString& text);
+
+    IdeHost* m_host;
+    PApp* m_program;
+    SMenu m_copyMenu, m_insertMenu, m_listMenu, m_gotoMenu;
+    bool m_autoColor, m_autoIndent, m_syntaxChecking, m_autoList;
+    SImageList m_codeImages;
+    // Used when neither the program nor the host has a language.
+    PLanguage* m_ownLanguage;
+};
