@@ -1,9 +1,11 @@
 // PVersettaCtrl: construction, options, the keyword table, the side panel,
 // the context menu, insertions, the routine list and breakpoints.
 #include "PVersettaCtrl.h"
+#include "PVersettaCtrlPopups.h"
 
 #include "DeclarationHeader.h"
 #include "IdeHost.h"
+#include "NameRules.h"
 #include "PApp.h"
 #include "PDlgCodeMessage.h"
 #include "PLanguage.h"
@@ -73,19 +75,30 @@ bool ParsesAsObject(const SString* line, DeclarationHeader* header)
 
 PVersettaCtrl::PVersettaCtrl(IdeHost* host)
     : m_host(host), m_program(nullptr), m_autoColor(true), m_autoIndent(true), m_syntaxChecking(true),
-      m_autoList(true), m_ownLanguage(nullptr)
+      m_autoList(true), m_memberList(nullptr), m_retiredList(nullptr), m_callTip(nullptr), m_ownLanguage(nullptr)
 {
     m_program = m_host ? m_host->GetApp() : nullptr;
+    m_listImages.Create(16, 16, ILC_COLOR32);
     SetMaxUndoCount(kUndoLimit);
 }
 
 PVersettaCtrl::~PVersettaCtrl()
 {
+    CloseMemberList();
+    delete m_retiredList;
+    CloseTips(true, true);
     m_copyMenu.Destroy();
     m_insertMenu.Destroy();
     m_listMenu.Destroy();
     m_gotoMenu.Destroy();
     delete m_ownLanguage;
+}
+
+bool PVersettaCtrl::IsOwnPopup(HWND window) const
+{
+    if (!window)
+        return false;
+    return (m_memberList && window == m_memberList->GetHandle()) || (m_callTip && window == m_callTip->GetHandle());
 }
 
 PLanguage* PVersettaCtrl::Language() const
@@ -164,6 +177,8 @@ void PVersettaCtrl::SetAutoList(bool on)
     if (PPreference* preferences = m_host ? m_host->GetPreferences() : nullptr)
         preferences->autoList = on;
     m_autoList = on;
+    if (!on)
+        CloseTips(true, true);
     ShowOption(kListButton, on);
 }
 
@@ -322,6 +337,45 @@ LRESULT PVersettaCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case SCM_MENU:
         OnCommand(int(lParam));
         break;
+    case SCM_LIST + 3:
+        // A double click in the member list.
+        if (m_memberList && reinterpret_cast<SListCtrl*>(wParam) == static_cast<SListCtrl*>(m_memberList)) {
+            AcceptMember();
+            RetireMemberList();
+            SetFocus();
+            return 0;
+        }
+        break;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+        CloseMemberList();
+        CloseTips(true, true);
+        break;
+    case WM_MOUSEWHEEL:
+        if (m_autoList)
+            CloseTips(true, true);
+        if (m_memberList) {
+            m_memberList->ScrollPage(GET_WHEEL_DELTA_WPARAM(wParam) < 0);
+            return 0;
+        }
+        break;
+    case WM_KILLFOCUS:
+        // Wine may hand the focus to a pop-up of ours when it shows; that
+        // is no reason to close it.
+        if (IsOwnPopup(HWND(wParam)))
+            break;
+        RetireMemberList();
+        CloseTips(true, true);
+        break;
+    case WM_SETFOCUS:
+        if (IsOwnPopup(HWND(wParam)))
+            break;
+        delete m_retiredList;
+        m_retiredList = nullptr;
+        RetireMemberList();
+        CloseTips(true, true);
+        break;
     case WM_ERASEBKGND: {
         if (m_syntaxChecking)
             CheckVisibleLines();
@@ -368,6 +422,15 @@ void PVersettaCtrl::OnCommand(int id)
     case CMD_INSERT_FUNCTION: InsertRoutine(false); return;
     case CMD_INSERT_EVENT: InsertRoutine(true); return;
     case CMD_INSERT_MESSAGE: InsertMessage(); return;
+    case CMD_LIST_MEMBERS:
+    case CMD_LIST_GLOBAL: {
+        PObjectDefinition* global = m_program ? m_program->GetGlobalDefinition() : nullptr;
+        if (id == CMD_LIST_GLOBAL && !global)
+            return;
+        if (m_autoList && !m_memberList && OpenMemberList(false, id == CMD_LIST_GLOBAL ? global : nullptr))
+            CloseTips(true, false);
+        return;
+    }
     default: break;
     }
     if (id >= CMD_GOTO && id < CMD_GOTO + 1000)
@@ -378,6 +441,11 @@ void PVersettaCtrl::OnCommand(int id)
 
 bool PVersettaCtrl::OnBeginKey(int key, bool shift, bool ctrl)
 {
+    CloseTips(false, true);
+    bool letControl = true;
+    if (ListKeyDown(key, &letControl) && !letControl)
+        return false;
+    TipKeyDown(key);
     if (ctrl && !shift && key == 'E')
         InsertRoutine(false);
     else if (ctrl && !shift && key == 'R')
@@ -391,6 +459,14 @@ bool PVersettaCtrl::OnBeginKey(int key, bool shift, bool ctrl)
 
 void PVersettaCtrl::OnEndKey(int key, bool shift, bool ctrl)
 {
+    if (m_memberList && (key == VK_BACK || key == VK_DELETE))
+        SelectMemberByPrefix();
+    if (ctrl && key == VK_SPACE && m_autoList && !m_memberList) {
+        PObjectDefinition* global = shift && m_program ? m_program->GetGlobalDefinition() : nullptr;
+        if ((!shift || global) && OpenMemberList(false, global))
+            CloseTips(true, false);
+        return;
+    }
     if (ctrl && key == VK_RETURN && !shift) {
         InsertMessage();
         return;
@@ -399,8 +475,44 @@ void PVersettaCtrl::OnEndKey(int key, bool shift, bool ctrl)
         ToggleBreakpoint();
 }
 
+bool PVersettaCtrl::OnBeginChar(int ch)
+{
+    if (m_memberList && ch != 8) {
+        if (ch == ' ' && m_memberList->shortcut) {
+            m_memberList->shortcut = false;
+            return true;
+        }
+        if (!IsIdentifierChar(char(ch))) {
+            bool accepted = AcceptMember();
+            CloseMemberList();
+            if (accepted && (ch == 13 || ch == ' ')) {
+                Redraw();
+                return false;
+            }
+        }
+    }
+    if (m_callTip) {
+        if (ch == 13)
+            CloseTips(true, false);
+        else if (ch == ')' || ch == ',')
+            UpdateCallTip(ch, 0);
+    }
+    if (!m_autoList)
+        return true;
+    if (ch == '(')
+        ShowCallTip();
+    else if (ch == '.' && OpenMemberList(true))
+        CloseTips(true, false);
+    return true;
+}
+
 void PVersettaCtrl::OnEndChar(int ch)
 {
+    if (m_memberList) {
+        if (ch < 256 && IsIdentifierChar(char(ch)))
+            SelectMemberByPrefix();
+        return;
+    }
     if (!m_autoIndent)
         return;
     int sl, sc, el, ec;
@@ -417,6 +529,7 @@ void PVersettaCtrl::OnEndChar(int ch)
 
 bool PVersettaCtrl::OnContextMenu(int xScreen, int yScreen)
 {
+    CloseTips(true, true);
     int modifiers = SKeyboard::GetModifiers();
     FillGotoMenu();
     if (modifiers == SKeyboard::SC_CTRL) {

@@ -11,13 +11,17 @@
 #include <windows.h>
 
 #include "SImageList.h"
+#include "SListCtrl.h"
+#include "SMediaCtrl.h"
 #include "SMenu.h"
 #include "SString.h"
 #include "SVersettaCtrl.h"
 
+struct DeclarationHeader;
 class IdeHost;
 class PApp;
 class PLanguage;
+class PObjectDefinition;
 class PPreference;
 class PSource;
 class SImage;
@@ -103,10 +107,36 @@ public:
     // The text as HTML (true) or as forum markup (false).
     SString ExportText(const char* text, bool html) const;
 
+    // ------------------------------------------------------------ member list and call tip
+    // After a dot, for a class given (the Global members), or for the
+    // current object; false when nothing is listed.
+    bool OpenMemberList(bool afterDot, PObjectDefinition* globalClass = nullptr);
+    void SelectMemberByPrefix();
+    bool AcceptMember();
+    SListCtrl* GetMemberList() const;
+    bool ShowCallTip();
+    void UpdateCallTip(int pending, int offset);
+    void CloseTips(bool callTip, bool hoverTip);
+    // The markup the open call tip shows, empty without one.
+    SString GetCallTipShown() const;
+    static SString GetCallTipMarkup(const SString& text, const SArray<uint32_t>& ranges, int parameter);
+    // The start and end columns of the dotted expression at a column.
+    bool GetExpressionBounds(int line, int col, bool extend, bool allowBefore, int* start, int* end) const;
+    // The declaration line at or above line that encloses it, -1 when none.
+    int FindEnclosingDeclaration(int line, DeclarationHeader* header) const;
+    PObjectDefinition* GetClassAtLine(int line) const;
+    PObjectDefinition* FindDeclaredVariable(const char* name, int declarationLine) const;
+    // The class of the dotted expression ending at a column.
+    bool ResolveExpression(int line, int col, PObjectDefinition** result, bool* isThis) const;
+    // The signature of the function the expression names, with the ranges
+    // of its parameters.
+    SString GetCallTipText(int line, int start, int end, SArray<uint32_t>* ranges) const;
+
     // ------------------------------------------------------------ SVersettaCtrl hooks
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     bool OnBeginKey(int key, bool shift, bool ctrl) override;
     void OnEndKey(int key, bool shift, bool ctrl) override;
+    bool OnBeginChar(int ch) override;
     void OnEndChar(int ch) override;
     void FillPanel(SPanelCtrl* panel) override;
     void OnPanelFilled(SPanelCtrl* panel) override;
@@ -115,7 +145,14 @@ public:
     int OnDrawKeyword(int keyword, int line, int startCol, int endCol) override;
 
 private:
+    class _PListCtrl;
+    class _PTooltipCtrl;
     PLanguage* Language() const;
+    bool IsOwnPopup(HWND window) const;
+    void CloseMemberList();
+    void RetireMemberList();
+    bool ListKeyDown(int key, bool* letControl);
+    void TipKeyDown(int key);
     void BuildMenus();
     void OnCommand(int id);
     void ShowOption(int button, bool on);
@@ -128,9 +165,13 @@ private:
 
     IdeHost* m_host;
     PApp* m_program;
+    SImageList m_listImages;
     SMenu m_copyMenu, m_insertMenu, m_listMenu, m_gotoMenu;
     bool m_autoColor, m_autoIndent, m_syntaxChecking, m_autoList;
     SImageList m_codeImages;
+    _PListCtrl* m_memberList;
+    _PListCtrl* m_retiredList;
+    _PTooltipCtrl* m_callTip;
     // Used when neither the program nor the host has a language.
     PLanguage* m_ownLanguage;
 };

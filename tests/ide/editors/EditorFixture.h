@@ -127,6 +127,7 @@ protected:
         stream.WriteBytes(text, int(strlen(text)));
         stream.Begin();
         source.LoadSourceStream(&stream, "", &errors, "main.src", false);
+        source.AddIdentifier("ID_BUTTON", "100");
         return app.LoadProgram("", &source, nullptr, false, false, false, &errors) && errors.GetCount() == 0;
     }
 

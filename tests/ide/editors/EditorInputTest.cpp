@@ -3,6 +3,9 @@
 // the caret.
 #include "EditorFixture.h"
 
+#include "SdkMessages.h"
+
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -14,6 +17,7 @@ struct Key {
     WORD vk;
     bool ctrl;
     bool shift;
+    wchar_t unicode = 0;  // typed as the character itself, not its key
 };
 
 void Push(std::vector<INPUT>* inputs, WORD vk, bool up)
@@ -29,10 +33,20 @@ std::vector<Key> Chars(const std::string& text)
 {
     std::vector<Key> keys;
     for (char ch : text) {
+        // Shifted punctuation depends on the display's key map: it is sent as
+        // the character itself.
+        bool plain = isalnum((unsigned char)ch) || ch == ' ' || ch == '.';
         SHORT scan = VkKeyScanA(ch);
-        keys.push_back({WORD(LOBYTE(scan)), false, (HIBYTE(scan) & 1) != 0});
+        keys.push_back({WORD(LOBYTE(scan)), false, plain && (HIBYTE(scan) & 1) != 0, plain ? L'\0' : wchar_t(ch)});
     }
     return keys;
+}
+
+bool ModifiersDown(const Key& key)
+{
+    bool ctrl = (GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0;
+    bool shift = (GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0;
+    return ctrl == key.ctrl && shift == key.shift;
 }
 
 // Types from a helper thread while this thread handles the keys; a key's
@@ -54,15 +68,27 @@ void TypeKeys(const std::vector<Key>& keys)
                 Push(&modifiers, VK_CONTROL, false);
             if (key.shift)
                 Push(&modifiers, VK_SHIFT, false);
-            Push(&press, key.vk, false);
-            Push(&press, key.vk, true);
+            if (key.unicode) {
+                for (int up = 0; up < 2; up++) {
+                    INPUT input = {};
+                    input.type = INPUT_KEYBOARD;
+                    input.ki.wScan = key.unicode;
+                    input.ki.dwFlags = KEYEVENTF_UNICODE | (up ? KEYEVENTF_KEYUP : 0);
+                    press.push_back(input);
+                }
+            } else {
+                Push(&press, key.vk, false);
+                Push(&press, key.vk, true);
+            }
             if (key.shift)
                 Push(&release, VK_SHIFT, true);
             if (key.ctrl)
                 Push(&release, VK_CONTROL, true);
             if (!modifiers.empty()) {
                 SendInput(UINT(modifiers.size()), modifiers.data(), sizeof(INPUT));
-                Sleep(60);
+                for (int wait = 0; wait < 200 && !ModifiersDown(key); wait++)
+                    Sleep(5);
+                Sleep(20);
             }
             int before = handled;
             SendInput(UINT(press.size()), press.data(), sizeof(INPUT));
@@ -133,3 +159,114 @@ TEST_F(EditorTest, CtrlTInsertsATitleWithTheCaretOnItsMiddleLine)
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ("// x", lines[1]);
 }
+
+// ---------------------------------------------------------------- member list and call tip
+
+namespace {
+
+const Lines kRoutine = {"object Ticker", "{", "Integer count", "}", "function Ticker.Run(Ticker other)", "{",
+                        "Ticker t", "", "}"};
+
+std::vector<std::string> ListItems(const PVersettaCtrl& editor)
+{
+    std::vector<std::string> items;
+    SListCtrl* list = editor.GetMemberList();
+    for (int i = 0; list && i < list->GetCount(); i++)
+        items.push_back(list->GetItemText(i).GetBuffer());
+    return items;
+}
+
+bool Has(const std::vector<std::string>& items, const char* name)
+{
+    return std::find(items.begin(), items.end(), name) != items.end();
+}
+
+}  // namespace
+
+TEST_F(EditorTest, DotAfterADeclaredVariableListsItsClassAndTypingSelectsByPrefix)
+{
+    Load(*editor, kRoutine);
+    editor->SetSelection(7, 0, -1, -1);
+    editor->SetFocus();
+    TypeKeys(Chars("t."));
+    std::vector<std::string> items = ListItems(*editor);
+    ASSERT_FALSE(items.empty()) << Joined(LinesOf(*editor));
+    EXPECT_TRUE(Has(items, "Add"));
+    EXPECT_TRUE(Has(items, "count"));
+    EXPECT_TRUE(Has(items, "LIMIT"));
+    EXPECT_FALSE(Has(items, "OnTick")) << "events only for the current object";
+    EXPECT_TRUE(std::is_sorted(items.begin(), items.end(), [](const std::string& a, const std::string& b) {
+        return _stricmp(a.c_str(), b.c_str()) < 0;
+    }));
+    EXPECT_EQ(GetFocus(), editor->GetHandle());
+
+    TypeKeys(Chars("co"));
+    SListCtrl* list = editor->GetMemberList();
+    ASSERT_NE(nullptr, list);
+    ASSERT_GE(list->GetSelection(), 0);
+    EXPECT_EQ("count", std::string(list->GetItemText(list->GetSelection()).GetBuffer()));
+    TypeKeys({{VK_RETURN, false, false}});
+    EXPECT_EQ(nullptr, editor->GetMemberList());
+    EXPECT_EQ("t.count", LinesOf(*editor)[7]);
+    EXPECT_EQ(9u, LinesOf(*editor).size()) << "Enter accepted, no line break";
+}
+
+TEST_F(EditorTest, AnUnknownWordOpensNoListAndCtrlSpaceListsTheCurrentObject)
+{
+    Load(*editor, kRoutine);
+    editor->SetSelection(7, 0, -1, -1);
+    editor->SetFocus();
+    TypeKeys(Chars("zz."));
+    EXPECT_EQ(nullptr, editor->GetMemberList());
+
+    TypeKeys({{VK_RETURN, false, false}, {VK_SPACE, true, false}});
+    std::vector<std::string> items = ListItems(*editor);
+    EXPECT_TRUE(Has(items, "OnTick"));
+    EXPECT_TRUE(Has(items, "count"));
+    EXPECT_TRUE(Has(items, "Add"));
+    TypeKeys({{VK_ESCAPE, false, false}});
+    EXPECT_EQ(nullptr, editor->GetMemberList());
+
+    // Ctrl+Shift+Space typed here never reaches the window under this
+    // display's key map; the "List..." menu's command does the same.
+    editor->SendMessage(SCM_MENU, 0, PVersettaCtrl::CMD_LIST_GLOBAL);
+    items = ListItems(*editor);
+    EXPECT_TRUE(Has(items, "ID_BUTTON"));
+    EXPECT_FALSE(Has(items, "count"));
+}
+
+TEST_F(EditorTest, CallTipTextComesFromTheResolvedClass)
+{
+    Load(*editor, kRoutine);
+    editor->SetSelection(7, 0, -1, -1);
+    editor->InsertText("x = t.Add");
+    SArray<uint32_t> ranges;
+    EXPECT_EQ("Integer Ticker.Add(Integer a, Integer b)",
+              std::string(editor->GetCallTipText(7, 4, 9, &ranges).GetBuffer()));
+    ASSERT_EQ(2, ranges.GetCount());
+    EXPECT_EQ("Integer Ticker.Add(Integer a, <b>Integer b</b>)",
+              std::string(PVersettaCtrl::GetCallTipMarkup("Integer Ticker.Add(Integer a, Integer b)", ranges, 1).GetBuffer()));
+    EXPECT_TRUE(editor->ShowCallTip());
+    EXPECT_EQ("Integer Ticker.Add(<b>Integer a</b>, Integer b)", std::string(editor->GetCallTipShown().GetBuffer()));
+    EXPECT_TRUE(editor->OpenMemberList(false, app.GetGlobalDefinition()));
+    EXPECT_TRUE(Has(ListItems(*editor), "ID_BUTTON"));
+}
+
+TEST_F(EditorTest, CallTipBoldMovesOnCommaAndCloses)
+{
+    Load(*editor, kRoutine);
+    editor->SetSelection(7, 0, -1, -1);
+    editor->SetFocus();
+    TypeKeys(Chars("x = t.Add("));
+    ASSERT_FALSE(editor->GetCallTipShown().IsEmpty()) << Joined(LinesOf(*editor));
+    EXPECT_EQ("Integer Ticker.Add(<b>Integer a</b>, Integer b)", std::string(editor->GetCallTipShown().GetBuffer()));
+    TypeKeys(Chars("f(1, 2)"));
+    EXPECT_EQ("Integer Ticker.Add(<b>Integer a</b>, Integer b)", std::string(editor->GetCallTipShown().GetBuffer()))
+        << "a comma inside a nested call";
+    TypeKeys(Chars(", \"a,b\""));
+    EXPECT_EQ("Integer Ticker.Add(Integer a, <b>Integer b</b>)", std::string(editor->GetCallTipShown().GetBuffer()));
+    TypeKeys(Chars(")"));
+    EXPECT_TRUE(editor->GetCallTipShown().IsEmpty());
+    EXPECT_EQ("x = t.Add(f(1, 2), \"a,b\")", LinesOf(*editor)[7]);
+}
+

@@ -362,3 +362,24 @@ TEST_F(EditorTest, RoutineListIsSortedByKindAndJumpsToTheFirstDeclaration)
     editor->JumpToRoutine(5499);
     EXPECT_EQ(4, editor->GetCaretLine());
 }
+
+TEST_F(EditorTest, CodeGroupButtonsShowAndFlipTheOptions)
+{
+    editor->CreatePanel(parent.GetHandle());
+    SPanelCtrl* panel = editor->GetPanel();
+    ASSERT_NE(nullptr, panel);
+    EXPECT_EQ(7, panel->GetButtonCount(PVersettaCtrl::CODE_GROUP));
+    for (int button = 3; button <= 6; button++)
+        EXPECT_TRUE(panel->IsButtonChecked(PVersettaCtrl::CODE_GROUP, button)) << button;
+
+    host.calls.clear();
+    editor->OnPanelButton(panel, PVersettaCtrl::CODE_GROUP, 6, panel->FindButton(PVersettaCtrl::CODE_GROUP, 6));
+    EXPECT_FALSE(editor->IsAutoList());
+    EXPECT_FALSE(preferences.autoList);
+    EXPECT_FALSE(panel->IsButtonChecked(PVersettaCtrl::CODE_GROUP, 6));
+    EXPECT_NE(std::string::npos, host.Calls().find("ApplyPreferencesToDocs(kind)")) << host.Calls();
+
+    Load(*editor, {"{", "x"});
+    editor->OnPanelButton(panel, PVersettaCtrl::CODE_GROUP, 2, panel->FindButton(PVersettaCtrl::CODE_GROUP, 2));
+    EXPECT_EQ("{|\tx", Joined(LinesOf(*editor)));
+}
