@@ -443,7 +443,7 @@ bool PVersettaCtrl::OnBeginKey(int key, bool shift, bool ctrl)
 {
     CloseTips(false, true);
     bool letControl = true;
-    if (ListKeyDown(key, &letControl) && !letControl)
+    if (ListKeyDown(key, shift, ctrl, &letControl) && !letControl)
         return false;
     TipKeyDown(key);
     if (ctrl && !shift && key == 'E')
@@ -473,6 +473,8 @@ void PVersettaCtrl::OnEndKey(int key, bool shift, bool ctrl)
     }
     if (!ctrl && !shift && key == VK_F9)
         ToggleBreakpoint();
+    if (!ctrl && !shift && key == VK_F1)
+        ShowHelpAtCaret();
 }
 
 bool PVersettaCtrl::OnBeginChar(int ch)

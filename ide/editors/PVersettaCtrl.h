@@ -131,6 +131,12 @@ public:
     // The signature of the function the expression names, with the ranges
     // of its parameters.
     SString GetCallTipText(int line, int start, int end, SArray<uint32_t>* ranges) const;
+    // The class that holds the function the expression names, and its name.
+    bool FindCalledFunction(int line, int start, int end, PObjectDefinition** holder, SString* name) const;
+    // F1: the help page of the class or member at the caret, or of the
+    // selected list entry.
+    void ShowHelpAtCaret();
+    void ShowHelpOnListEntry();
 
     // ------------------------------------------------------------ SVersettaCtrl hooks
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -151,7 +157,7 @@ private:
     bool IsOwnPopup(HWND window) const;
     void CloseMemberList();
     void RetireMemberList();
-    bool ListKeyDown(int key, bool* letControl);
+    bool ListKeyDown(int key, bool shift, bool ctrl, bool* letControl);
     void TipKeyDown(int key);
     void BuildMenus();
     void OnCommand(int id);

@@ -402,35 +402,45 @@ bool PVersettaCtrl::AcceptMember()
 
 // ---------------------------------------------------------------- call tip
 
-SString PVersettaCtrl::GetCallTipText(int line, int start, int end, SArray<uint32_t>* ranges) const
+bool PVersettaCtrl::FindCalledFunction(int line, int start, int end, PObjectDefinition** holder, SString* name) const
 {
     SString expression = GetLine(line)->Mid(start, end - start);
     int dot = expression.ReverseFind('.');
     SString word = dot < 0 ? expression : expression.Mid(dot + 1);
     if (!m_program || !IsIdentifier(word.GetBuffer() ? word.GetBuffer() : ""))
-        return SString();
+        return false;
     PObjectDefinition* cls = nullptr;
     if (dot >= 0) {
         bool isThis = false;
         if (!ResolveExpression(line, start + dot, &cls, &isThis))
-            return SString();
+            return false;
     } else {
         cls = GetClassAtLine(line);
         if (!cls)
-            return SString();
+            return false;
     }
-    PObjectDefinition* holder = cls;
+    *holder = cls;
     int row = cls->FindFunction(word.GetBuffer());
     if (row < 0)
-        row = cls->FindInheritedFunction(&holder, word.GetBuffer(), ROW_FUNCTION);
+        row = cls->FindInheritedFunction(holder, word.GetBuffer(), ROW_FUNCTION);
     if (row < 0 && dot < 0) {
-        holder = m_program->GetGlobalDefinition();
-        row = holder ? holder->FindFunction(word.GetBuffer()) : -1;
+        *holder = m_program->GetGlobalDefinition();
+        row = *holder ? (*holder)->FindFunction(word.GetBuffer()) : -1;
     }
-    if (row < 0 || !holder)
+    if (row < 0 || !*holder)
+        return false;
+    *name = word;
+    return true;
+}
+
+SString PVersettaCtrl::GetCallTipText(int line, int start, int end, SArray<uint32_t>* ranges) const
+{
+    PObjectDefinition* holder = nullptr;
+    SString name;
+    if (!FindCalledFunction(line, start, end, &holder, &name))
         return SString();
     SArray<uint32_t> positions;
-    SString text = holder->GetSignature(row, &positions);
+    SString text = holder->GetSignature(holder->FindFunction(name.GetBuffer()), &positions);
     // The first three ranges cover the return type, the class and the name.
     if (ranges) {
         ranges->RemoveAll();
@@ -554,7 +564,7 @@ void PVersettaCtrl::CloseTips(bool callTip, bool hoverTip)
 
 // ---------------------------------------------------------------- key hooks of the list and the tip
 
-bool PVersettaCtrl::ListKeyDown(int key, bool* letControl)
+bool PVersettaCtrl::ListKeyDown(int key, bool shift, bool ctrl, bool* letControl)
 {
     *letControl = true;
     if (!m_memberList)
@@ -578,10 +588,15 @@ bool PVersettaCtrl::ListKeyDown(int key, bool* letControl)
         m_memberList->SendMessage(WM_KEYDOWN, WPARAM(key), 0);
         *letControl = false;
         return true;
+    case VK_F1:
+        if (!ctrl && !shift)
+            ShowHelpOnListEntry();
+        CloseMemberList();
+        *letControl = false;
+        return true;
     case VK_ESCAPE:
     case VK_END:
     case VK_HOME:
-    case VK_F1:
         CloseMemberList();
         *letControl = false;
         return true;
@@ -623,4 +638,51 @@ void PVersettaCtrl::TipKeyDown(int key)
             CloseTips(true, false);
         return;
     }
+}
+
+// ---------------------------------------------------------------- help
+
+void PVersettaCtrl::ShowHelpOnListEntry()
+{
+    if (!m_memberList || !m_program || !m_host)
+        return;
+    int index = m_memberList->GetSelection();
+    if (index < 0)
+        return;
+    PObjectDefinition* cls = m_program->FindDefinitionByTypeCode(ClassTypeCode(m_memberList->GetItemData(index)));
+    if (!cls)
+        return;
+    int image = m_memberList->GetItemImage(index);
+    SString text = m_memberList->GetItemText(index);
+    if (image > 4)
+        m_host->ShowClassHelp(nullptr, cls, "", true);
+    else if (image <= 1)
+        m_host->ShowClassHelp(nullptr, cls, text.GetBuffer(), true);
+    else
+        m_host->ShowMemberHelp(nullptr, cls, text.GetBuffer(), true);
+}
+
+void PVersettaCtrl::ShowHelpAtCaret()
+{
+    int line = GetCaretLine(), col = GetCaretColumn();
+    int start, end;
+    if (!m_host || !m_program || !GetExpressionBounds(line, col, true, true, &start, &end))
+        return;
+    SString expression = GetLine(line)->Mid(start, end - start);
+    bool call = expression.GetLength() > 0 && expression.GetAt(expression.GetLength() - 1) == '(';
+    if (call) {
+        PObjectDefinition* holder = nullptr;
+        SString name;
+        if (FindCalledFunction(line, start, end - 1, &holder, &name))
+            m_host->ShowMemberHelp(nullptr, holder, name.GetBuffer(), true);
+        return;
+    }
+    int dot = expression.ReverseFind('.');
+    SString word = dot < 0 ? expression : expression.Mid(dot + 1);
+    PObjectDefinition* cls = m_program->FindDefinitionByName(word.GetBuffer());
+    bool isThis = false;
+    if (!cls && !ResolveExpression(line, end, &cls, &isThis))
+        return;
+    if (cls)
+        m_host->ShowClassHelp(nullptr, cls, "", true);
 }

@@ -270,3 +270,41 @@ TEST_F(EditorTest, CallTipBoldMovesOnCommaAndCloses)
     EXPECT_EQ("x = t.Add(f(1, 2), \"a,b\")", LinesOf(*editor)[7]);
 }
 
+
+TEST_F(EditorTest, F1OpensTheHelpPageOfTheWordAtTheCaretOrOfTheListEntry)
+{
+    struct Case {
+        const char* line;
+        int col;
+        const char* want;
+    } cases[] = {
+        {"x = t.Add(1, 2)", 7, "ShowMemberHelp(Add)"},
+        {"Ticker u", 3, "ShowClassHelp()"},
+        {"t.count = 1", 4, "ShowClassHelp()"},
+        {"zz = 1", 1, ""},
+    };
+    for (const Case& c : cases) {
+        Lines lines = kRoutine;
+        lines[7] = c.line;
+        Load(*editor, lines);
+        editor->SetSelection(7, c.col, -1, -1);
+        host.calls.clear();
+        editor->ShowHelpAtCaret();
+        std::string help;
+        for (const std::string& call : host.calls) {
+            if (call.rfind("Show", 0) == 0)
+                help += call;
+        }
+        EXPECT_EQ(c.want, help) << c.line;
+    }
+
+    Load(*editor, kRoutine);
+    editor->SetSelection(7, 0, -1, -1);
+    editor->SetFocus();
+    TypeKeys(Chars("t.Ad"));
+    ASSERT_NE(nullptr, editor->GetMemberList());
+    host.calls.clear();
+    TypeKeys({{VK_F1, false, false}});
+    EXPECT_NE(std::string::npos, host.Calls().find("ShowMemberHelp(Add)")) << host.Calls();
+    EXPECT_EQ(nullptr, editor->GetMemberList());
+}
