@@ -75,7 +75,8 @@ bool ParsesAsObject(const SString* line, DeclarationHeader* header)
 
 PVersettaCtrl::PVersettaCtrl(IdeHost* host)
     : m_host(host), m_program(nullptr), m_autoColor(true), m_autoIndent(true), m_syntaxChecking(true),
-      m_autoList(true), m_memberList(nullptr), m_retiredList(nullptr), m_callTip(nullptr), m_ownLanguage(nullptr)
+      m_autoList(true), m_memberList(nullptr), m_retiredList(nullptr), m_callTip(nullptr),
+      m_hoverTip(nullptr), m_hoverStart(0), m_hoverX(-1), m_hoverY(-1), m_ownLanguage(nullptr)
 {
     m_program = m_host ? m_host->GetApp() : nullptr;
     m_listImages.Create(16, 16, ILC_COLOR32);
@@ -98,7 +99,8 @@ bool PVersettaCtrl::IsOwnPopup(HWND window) const
 {
     if (!window)
         return false;
-    return (m_memberList && window == m_memberList->GetHandle()) || (m_callTip && window == m_callTip->GetHandle());
+    return (m_memberList && window == m_memberList->GetHandle()) || (m_callTip && window == m_callTip->GetHandle()) ||
+           (m_hoverTip && window == m_hoverTip->GetHandle());
 }
 
 PLanguage* PVersettaCtrl::Language() const
@@ -345,6 +347,13 @@ LRESULT PVersettaCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
             SetFocus();
             return 0;
         }
+        break;
+    case WM_MOUSEMOVE:
+        OnHoverMove(short(LOWORD(lParam)), short(HIWORD(lParam)));
+        break;
+    case WM_TIMER:
+        if (wParam == 50 && OnHoverTick())
+            return 0;
         break;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:

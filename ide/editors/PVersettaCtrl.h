@@ -133,6 +133,12 @@ public:
     SString GetCallTipText(int line, int start, int end, SArray<uint32_t>* ranges) const;
     // The class that holds the function the expression names, and its name.
     bool FindCalledFunction(int line, int start, int end, PObjectDefinition** holder, SString* name) const;
+    // The hover tip of a client point; false when nothing is shown.
+    bool ShowHoverTip(int x, int y);
+    SString GetHoverTipShown() const;
+    SString GetHoverText(int line, int start, int end) const;
+    // The value text of a constant declared in an object's block.
+    SString FindDeclaredConstant(const char* name, int objectLine) const;
     // F1: the help page of the class or member at the caret, or of the
     // selected list entry.
     void ShowHelpAtCaret();
@@ -159,6 +165,8 @@ private:
     void RetireMemberList();
     bool ListKeyDown(int key, bool shift, bool ctrl, bool* letControl);
     void TipKeyDown(int key);
+    void OnHoverMove(int x, int y);
+    bool OnHoverTick();
     void BuildMenus();
     void OnCommand(int id);
     void ShowOption(int button, bool on);
@@ -178,6 +186,9 @@ private:
     _PListCtrl* m_memberList;
     _PListCtrl* m_retiredList;
     _PTooltipCtrl* m_callTip;
+    _PTooltipCtrl* m_hoverTip;
+    DWORD m_hoverStart;
+    int m_hoverX, m_hoverY;
     // Used when neither the program nor the host has a language.
     PLanguage* m_ownLanguage;
 };

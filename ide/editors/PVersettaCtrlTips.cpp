@@ -12,6 +12,7 @@
 #include "PApp.h"
 #include "PObjectDefinition.h"
 #include "PObjectInfo.h"
+#include "SMillisecondClock.h"
 #include "SValue.h"
 #include "SystemFunctions.h"
 #include "SdkMessages.h"
@@ -20,6 +21,9 @@ namespace {
 
 const int kMaxListRows = 10;
 const int kMaxTipWidth = 500;
+const int kMaxTipBytes = 65535;
+const UINT_PTR kHoverTimer = 50;
+const DWORD kHoverDelay = 500;
 // Application's type code: the item data of the project's identifiers.
 const ClassTypeCode kApplicationCode = 0x03415050;
 
@@ -560,6 +564,152 @@ void PVersettaCtrl::CloseTips(bool callTip, bool hoverTip)
         delete m_callTip;
         m_callTip = nullptr;
     }
+    if (!hoverTip)
+        return;
+    delete m_hoverTip;
+    m_hoverTip = nullptr;
+    if (m_hoverStart != 0 && GetHandle())
+        KillTimer(kHoverTimer);
+    m_hoverStart = 0;
+}
+
+// ---------------------------------------------------------------- hover tip
+
+SString PVersettaCtrl::FindDeclaredConstant(const char* name, int objectLine) const
+{
+    for (int i = objectLine + 1; i >= 1 && i < GetLineCount(); i++) {
+        const SString& text = *GetLine(i);
+        if (FirstNonBlankOf(text) == '}')
+            break;
+        SStringArray words = WordsOf(text);
+        if (words.GetCount() < 2 || !(**words.ElementAt(0) == "constant") || !(**words.ElementAt(1) == name))
+            continue;
+        int at = text.Find(name, text.Find("constant") + 8) + int(strlen(name));
+        SString value = text.Mid(at);
+        value.Trim();
+        int comment = CommentAt(value);
+        if (comment >= 0)
+            value = value.Left(comment);
+        value.Trim();
+        return value;
+    }
+    return SString();
+}
+
+SString PVersettaCtrl::GetHoverText(int line, int start, int end) const
+{
+    SString expression = GetLine(line)->Mid(start, end - start);
+    if (expression.IsEmpty() || !m_program)
+        return SString();
+    bool call = expression.GetAt(expression.GetLength() - 1) == '(';
+    if (call)
+        return GetCallTipText(line, start, end - 1, nullptr);
+    int dot = expression.ReverseFind('.');
+    SString word = dot < 0 ? expression : expression.Mid(dot + 1);
+    if (m_host && m_host->GetDebugWindow()) {
+        SString value;
+        if (!m_host->GetWatchValue(word.GetBuffer(), &value))
+            return SString();
+        // A watch value is shown up to its first thousand characters.
+        return word + " = " + (value.GetLength() > 1000 ? value.Left(1000) : value);
+    }
+    if (dot < 0) {
+        if (PObjectDefinition* cls = m_program->FindDefinitionByName(word.GetBuffer())) {
+            SString text = SString("object ") + word;
+            if (cls->GetBaseDefinition())
+                text += SString(" from ") + cls->GetBaseDefinition()->GetName();
+            return text;
+        }
+        DeclarationHeader header;
+        if (FindEnclosingDeclaration(line, &header) >= 0) {
+            int objectLine = FindObjectLine(header.ObjectName.GetBuffer());
+            SString value = objectLine >= 0 ? FindDeclaredConstant(word.GetBuffer(), objectLine) : SString();
+            if (!value.IsEmpty())
+                return header.ObjectName + "." + word + " = " + value;
+        }
+    }
+    PObjectDefinition* cls = nullptr;
+    bool isThis = false;
+    if (!ResolveExpression(line, end, &cls, &isThis) || !cls)
+        return SString();
+    return cls->GetName() + " " + word;
+}
+
+bool PVersettaCtrl::ShowHoverTip(int x, int y)
+{
+    if (m_memberList || m_callTip)
+        return false;
+    int line = -1, col = -1;
+    PointToPosition(x, y, false, &line, &col);
+    int start, end;
+    if (!GetExpressionBounds(line, col, true, false, &start, &end))
+        return false;
+    SString text = GetHoverText(line, start, end);
+    if (text.IsEmpty())
+        return false;
+    if (text.GetLength() > kMaxTipBytes)
+        text = text.Left(kMaxTipBytes);
+    CloseTips(false, true);
+    m_hoverTip = new _PTooltipCtrl(this);
+    m_hoverTip->text = text;
+    m_hoverTip->line = line;
+    m_hoverTip->column = end;
+    POINT at = PositionToPoint(line, col);
+    at.x += GetCharWidth();
+    at.y += GetCharHeight();
+    ClientToScreen(&at);
+    RECT box = {at.x, at.y, at.x + 10, at.y + 10};
+    if (!m_hoverTip->Create(WS_POPUP | WS_BORDER, "", WS_EX_TOOLWINDOW, &box, GetHandle(), nullptr, 0, nullptr)) {
+        CloseTips(false, true);
+        return false;
+    }
+    // A hover tip has no markup of its own: source text and program values
+    // show as they are.
+    m_hoverTip->EnableTags(false);
+    m_hoverTip->SetText(text.GetBuffer());
+    int width = m_hoverTip->GetTextWidth() + 1;
+    m_hoverTip->SetClientTextSize(width < kMaxTipWidth ? width : kMaxTipWidth, m_hoverTip->GetTextHeight() + 2);
+    m_hoverTip->SetWindowPos(HWND_TOPMOST, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    return true;
+}
+
+SString PVersettaCtrl::GetHoverTipShown() const
+{
+    if (!m_hoverTip || !m_hoverTip->GetHandle())
+        return SString();
+    return m_hoverTip->GetText();
+}
+
+void PVersettaCtrl::OnHoverMove(int x, int y)
+{
+    if (!m_autoList)
+        return;
+    if (x != m_hoverX || y != m_hoverY) {
+        CloseTips(false, true);
+        m_hoverX = x;
+        m_hoverY = y;
+        m_hoverStart = ReadMillisecondClock(nullptr);
+        if (m_hoverStart == 0)
+            m_hoverStart = 1;
+        SetTimer(10, kHoverTimer);
+    } else if (m_hoverStart != 0) {
+        m_hoverStart = ReadMillisecondClock(nullptr);
+    }
+}
+
+bool PVersettaCtrl::OnHoverTick()
+{
+    if (m_hoverStart == 0)
+        return false;
+    if (ReadMillisecondClock(nullptr) - m_hoverStart <= kHoverDelay)
+        return false;
+    m_hoverStart = 0;
+    KillTimer(kHoverTimer);
+    POINT cursor;
+    if (IsVisible() && GetCursorPos(&cursor) && ScreenToClient(&cursor) && cursor.x == m_hoverX &&
+        cursor.y == m_hoverY)
+        ShowHoverTip(m_hoverX, m_hoverY);
+    return true;
 }
 
 // ---------------------------------------------------------------- key hooks of the list and the tip

@@ -308,3 +308,46 @@ TEST_F(EditorTest, F1OpensTheHelpPageOfTheWordAtTheCaretOrOfTheListEntry)
     EXPECT_NE(std::string::npos, host.Calls().find("ShowMemberHelp(Add)")) << host.Calls();
     EXPECT_EQ(nullptr, editor->GetMemberList());
 }
+
+TEST_F(EditorTest, HoverTipsDescribeTheWordAndShowSourceTextLiterally)
+{
+    Lines lines = {"object Ticker", "{", "Integer count", "constant TAG \"<b>x</b>\" // markup", "}",
+                   "function Ticker.Run(Ticker other)", "{", "Ticker t", "x = TAG + t.Add(1, 2) + other.count", "}"};
+    Load(*editor, lines);
+    struct Case {
+        const char* word;
+        int offset;  // into the word
+        const char* want;
+    } cases[] = {
+        {"TAG", 1, "Ticker.TAG = \"<b>x</b>\""},
+        {"Add", 1, "Integer Ticker.Add(Integer a, Integer b)"},
+        {"t.", 0, "Ticker t"},
+        {"other", 2, "Ticker other"},
+        {"count", 2, "Integer count"},
+        {"x =", 0, ""},
+    };
+    for (const Case& c : cases) {
+        int col = int(lines[8].find(c.word)) + c.offset;
+        POINT at = editor->PositionToPoint(8, col);
+        editor->CloseTips(true, true);
+        bool shown = editor->ShowHoverTip(at.x + 1, at.y + 1);
+        EXPECT_EQ(*c.want != 0, shown) << c.word;
+        SString text = editor->GetHoverTipShown();
+        EXPECT_EQ(c.want, std::string(text.GetBuffer() ? text.GetBuffer() : "")) << c.word;
+    }
+    POINT at = editor->PositionToPoint(7, 1);
+    ASSERT_TRUE(editor->ShowHoverTip(at.x + 1, at.y + 1));
+    EXPECT_EQ("object Ticker", std::string(editor->GetHoverTipShown().GetBuffer()).substr(0, 13));
+
+    // During a test run only the values the program reported are shown.
+    host.debugWindow = reinterpret_cast<PWndDebug*>(&host);
+    host.watches.push_back({"t", "<i>v</i>"});
+    int col = int(lines[8].find("t.")) ;
+    at = editor->PositionToPoint(8, col);
+    editor->CloseTips(true, true);
+    ASSERT_TRUE(editor->ShowHoverTip(at.x + 1, at.y + 1));
+    EXPECT_EQ("t = <i>v</i>", std::string(editor->GetHoverTipShown().GetBuffer()));
+    at = editor->PositionToPoint(8, int(lines[8].find("other")));
+    editor->CloseTips(true, true);
+    EXPECT_FALSE(editor->ShowHoverTip(at.x + 1, at.y + 1));
+}
