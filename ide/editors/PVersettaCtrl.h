@@ -137,6 +137,7 @@ public:
     bool ShowHoverTip(int x, int y);
     SString GetHoverTipShown() const;
     SString GetHoverText(int line, int start, int end) const;
+    SString HolderPrefix(int line, int start, int dot, const SString& word) const;
     // The value text of a constant declared in an object's block.
     SString FindDeclaredConstant(const char* name, int objectLine) const;
     // F1: the help page of the class or member at the caret, or of the

@@ -632,7 +632,38 @@ SString PVersettaCtrl::GetHoverText(int line, int start, int end) const
     bool isThis = false;
     if (!ResolveExpression(line, end, &cls, &isThis) || !cls)
         return SString();
-    return cls->GetName() + " " + word;
+    return cls->GetName() + " " + HolderPrefix(line, start, dot, word) + word;
+}
+
+SString PVersettaCtrl::HolderPrefix(int line, int start, int dot, const SString& word) const
+{
+    // A member reached through a dot: the class that declares it.
+    if (dot >= 0) {
+        PObjectDefinition* owner = nullptr;
+        bool isThis = false;
+        if (!ResolveExpression(line, start + dot, &owner, &isThis) || !owner)
+            return SString();
+        PObjectDefinition* holder = nullptr;
+        if (!owner->FindVariableInherited(&holder, word.GetBuffer(), -1) || !holder)
+            return SString();
+        return holder->GetName() + ".";
+    }
+    // A name of the routine itself has none; one of the object's block the
+    // object's name.
+    DeclarationHeader header;
+    int declaration = FindEnclosingDeclaration(line, &header);
+    if (declaration < 0)
+        return SString();
+    for (int i = 0; i < header.ParamNames.GetCount(); i++) {
+        if (**header.ParamNames.ElementAt(i) == word)
+            return SString();
+    }
+    if (FindDeclaredVariable(word.GetBuffer(), declaration))
+        return SString();
+    int objectLine = FindObjectLine(header.ObjectName.GetBuffer());
+    if (objectLine >= 0 && FindDeclaredVariable(word.GetBuffer(), objectLine))
+        return header.ObjectName + ".";
+    return SString();
 }
 
 bool PVersettaCtrl::ShowHoverTip(int x, int y)

@@ -312,7 +312,8 @@ TEST_F(EditorTest, F1OpensTheHelpPageOfTheWordAtTheCaretOrOfTheListEntry)
 TEST_F(EditorTest, HoverTipsDescribeTheWordAndShowSourceTextLiterally)
 {
     Lines lines = {"object Ticker", "{", "Integer count", "constant TAG \"<b>x</b>\" // markup", "}",
-                   "function Ticker.Run(Ticker other)", "{", "Ticker t", "x = TAG + t.Add(1, 2) + other.count", "}"};
+                   "function Ticker.Run(Ticker other)", "{", "Ticker t", "x = TAG + t.Add(1, 2) + other.count + count",
+                   "}"};
     Load(*editor, lines);
     struct Case {
         const char* word;
@@ -323,8 +324,9 @@ TEST_F(EditorTest, HoverTipsDescribeTheWordAndShowSourceTextLiterally)
         {"Add", 1, "Integer Ticker.Add(Integer a, Integer b)"},
         {"t.", 0, "Ticker t"},
         {"other", 2, "Ticker other"},
-        {"count", 2, "Integer count"},
+        {"count", 2, "Integer Ticker.count"},
         {"x =", 0, ""},
+        {"+ count", 3, "Integer Ticker.count"},
     };
     for (const Case& c : cases) {
         int col = int(lines[8].find(c.word)) + c.offset;
