@@ -111,4 +111,11 @@ public:
     virtual bool PrepareBuild() = 0;
     // The test run's debug window, null when no test runs.
     virtual PWndDebug* GetDebugWindow() = 0;
+    // The file path of the open document at index, empty outside the range.
+    virtual SString GetDocFile(int index) = 0;
+    // Hands a breakpoint change of a source line (0-based) to the running
+    // test; nothing without a test run.
+    virtual void SendBreakpoint(const char* file, int line, bool on) = 0;
+    // The value the running test reported for a variable; false when none.
+    virtual bool GetWatchValue(const char* name, SString* value) = 0;
 };

@@ -264,6 +264,8 @@ protected:
     void DropLastUndo();
     void RequestScroll(int request) { m_scrollRequest = request; }
     void Layout();
+    // The context menu, for derived editors that add their own items.
+    SMenu& GetContextMenu() { return m_menu; }
 
 private:
     class _SWndGoto;

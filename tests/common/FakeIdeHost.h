@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "IdeHost.h"
@@ -34,6 +35,8 @@ public:
     bool dialogAnswer = true;
     bool prepareAnswer = true;
     PWndDebug* debugWindow = nullptr;
+    std::vector<std::string> documentFiles;  // the file of each document
+    std::vector<std::pair<std::string, std::string>> watches;  // the test run's values
 
     // What the host was asked, in order.
     std::vector<std::string> calls;
@@ -175,6 +178,28 @@ public:
     bool RunPreferencesDialog() override { return Record("RunPreferencesDialog"), dialogAnswer; }
     bool PrepareBuild() override { return Record("PrepareBuild"), prepareAnswer; }
     PWndDebug* GetDebugWindow() override { return Record("GetDebugWindow"), debugWindow; }
+    SString GetDocFile(int index) override
+    {
+        Record("GetDocFile(" + std::to_string(index) + ")");
+        bool inRange = index >= 0 && index < int(documentFiles.size());
+        return SString(inRange ? documentFiles[size_t(index)].c_str() : "");
+    }
+    void SendBreakpoint(const char* file, int line, bool on) override
+    {
+        Record(std::string("SendBreakpoint(") + (file ? file : "") + "," + std::to_string(line) + "," +
+               (on ? "on" : "off") + ")");
+    }
+    bool GetWatchValue(const char* name, SString* value) override
+    {
+        Record(std::string("GetWatchValue(") + (name ? name : "") + ")");
+        for (const auto& watch : watches) {
+            if (watch.first == (name ? name : "")) {
+                *value = watch.second.c_str();
+                return true;
+            }
+        }
+        return false;
+    }
 
     // The recorded calls joined by "; ", for a readable expectation.
     std::string Calls() const
