@@ -1,6 +1,8 @@
 #include "PWndExtract.h"
 
 #include "DialogBuilder.h"
+#include "MessageLoop.h"
+#include "SMillisecondClock.h"
 #include "SListCtrl.h"
 #include "SProgressCtrl.h"
 #include "SValue.h"
@@ -9,7 +11,10 @@ int PWndExtract::_PNetwork::OnDownloadProgress(int64_t total, int64_t received, 
                                                SFile* target, const char* user)
 {
     int answer = window->install.OnChunk(total, received);
-    window->worker.PostParentTask(0LL, kTaskProgress);
+    // One progress value in flight at most: the worker's slots must keep
+    // room for its failed lines and its end code.
+    if (!window->progressPending.exchange(true))
+        window->worker.PostParentTask(0LL, kTaskProgress);
     return answer;
 }
 
@@ -20,7 +25,7 @@ bool PWndExtract::_PThread::Run()
     _PNetwork network(window);
     SStringArray failed;
     int result = window->install.Run(&network, &failed);
-    for (int i = 0; i < failed.GetCount(); ++i) {
+    for (int i = 0; i < failed.GetCount() && i < kMaxFailedLines; ++i) {
         SValue line;
         line.SetString(failed.Get(i).GetBuffer());
         PostParentTask(&line, kTaskFailedLine);
@@ -35,6 +40,7 @@ void PWndExtract::_PThread::OnParentTask(int task, SValue* value)
 {
     switch (task) {
     case kTaskProgress: {
+        window->progressPending = false;
         int64_t total = window->install.GetTotal();
         int64_t received = window->install.GetReceived();
         if (total > 0 && window->progress)
@@ -53,17 +59,18 @@ void PWndExtract::_PThread::OnParentTask(int task, SValue* value)
 
 PWndExtract::PWndExtract(const UpdateArguments& arguments, const char* keyPath)
     : install(arguments, keyPath), worker(this), label(nullptr), progress(nullptr), list(nullptr),
-      exitCode(UpdateInstall::kFailed), workerStarted(false), workerEnded(false), closePending(false),
-      earlyLabel(""), earlyLine("")
+      exitCode(UpdateInstall::kFailed), progressPending(false), workerStarted(false), workerEnded(false),
+      closePending(false), earlyLabel(""), earlyLine("")
 {
 }
 
 PWndExtract::~PWndExtract()
 {
-    // The worker has ended before the window goes (see WM_CLOSE); Stop
-    // only reaps it.
-    if (workerStarted)
-        worker.Stop();
+    // The worker has posted its end before the window goes (see
+    // WM_CLOSE); it is let finish its last steps, never cut short by the
+    // thread object's destructor.
+    while (workerStarted && worker.IsRunning())
+        WaitPumpingMessages(ReadMillisecondClock(nullptr), 5);
 }
 
 bool PWndExtract::Create(SFile* dialogText)

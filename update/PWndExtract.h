@@ -5,6 +5,8 @@
 // window goes once the worker has ended.
 #pragma once
 
+#include <atomic>
+
 #include "SDialog.h"
 #include "SNetwork.h"
 #include "SThread.h"
@@ -21,6 +23,8 @@ public:
     static const int kTaskFailed = 1;
     static const int kTaskProgress = 2;
     static const int kTaskFailedLine = 3;
+    // Lines past these are not listed (the slots of SThread are few).
+    static const int kMaxFailedLines = 20;
 
     class _PNetwork : public SNetwork {
     public:
@@ -71,6 +75,7 @@ private:
     SProgressCtrl* progress;
     SListCtrl* list;
     int exitCode;
+    std::atomic<bool> progressPending;
     bool workerStarted;
     bool workerEnded;
     bool closePending;

@@ -37,7 +37,6 @@ void UpdateInstall::DeleteTemporary()
         return;
     SDisk disk;
     disk.DeleteFile(TextOf(temporary));
-    temporary = "";
 }
 
 int UpdateInstall::Run(SNetwork* network, SStringArray* failed)

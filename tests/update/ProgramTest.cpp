@@ -1,0 +1,266 @@
+// Update.exe as a process: the install with its restart, the failures as
+// the user sees them ("Failed." in the window, the exit code), the wait for
+// the program, and the make window on other argument counts.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "NetworkPeers.h"
+#include "UpdateTestFiles.h"
+
+using namespace updatetest;
+
+namespace {
+
+netpeers::HttpPeer* g_peer = nullptr;
+
+struct Running {
+    HANDLE process = nullptr;
+    DWORD id = 0;
+};
+
+Running Start(const std::string& program, const std::string& arguments)
+{
+    std::string line = "\"" + program + "\" " + arguments;
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info = {};
+    Running running;
+    if (!CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+        return running;
+    CloseHandle(info.hThread);
+    running.process = info.hProcess;
+    running.id = info.dwProcessId;
+    return running;
+}
+
+struct Search {
+    DWORD process;
+    const char* caption;
+    HWND found;
+};
+
+BOOL CALLBACK FindTopLevel(HWND window, LPARAM data)
+{
+    Search* search = reinterpret_cast<Search*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    char text[256] = "";
+    GetWindowTextA(window, text, sizeof text);
+    if (owner == search->process && strcmp(text, search->caption) == 0 && IsWindowVisible(window)) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND WaitForWindow(const Running& running, const char* caption, DWORD ms)
+{
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < ms) {
+        Search search = {running.id, caption, nullptr};
+        EnumWindows(FindTopLevel, reinterpret_cast<LPARAM>(&search));
+        if (search.found)
+            return search.found;
+        if (WaitForSingleObject(running.process, 50) == WAIT_OBJECT_0)
+            return nullptr;
+    }
+    return nullptr;
+}
+
+BOOL CALLBACK CollectTexts(HWND child, LPARAM data)
+{
+    char text[512] = "";
+    GetWindowTextA(child, text, sizeof text);
+    *reinterpret_cast<std::string*>(data) += std::string(text) + "\n";
+    return TRUE;
+}
+
+// The label texts of the window, once one of them starts with prefix.
+std::string WaitForLabel(HWND window, const char* prefix, DWORD ms)
+{
+    DWORD start = GetTickCount();
+    std::string texts;
+    while (GetTickCount() - start < ms) {
+        texts.clear();
+        EnumChildWindows(window, CollectTexts, reinterpret_cast<LPARAM>(&texts));
+        if (texts.find(std::string("\n") + prefix) != std::string::npos || texts.rfind(prefix, 0) == 0)
+            return texts;
+        Sleep(50);
+    }
+    return texts;
+}
+
+DWORD WaitExit(const Running& running, DWORD ms)
+{
+    DWORD code = 999;
+    if (WaitForSingleObject(running.process, ms) == WAIT_OBJECT_0)
+        GetExitCodeProcess(running.process, &code);
+    else
+        TerminateProcess(running.process, 998);
+    CloseHandle(running.process);
+    return code;
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        g_peer = new netpeers::HttpPeer;
+        ASSERT_TRUE(g_peer->Start());
+    }
+    static void TearDownTestSuite()
+    {
+        delete g_peer;
+        g_peer = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(key.Make());
+        // The updater with its key file, in a folder of its own.
+        tools = FreshFolder("updater");
+        updater = tools + "Update.exe";
+        ASSERT_TRUE(CopyFileA(UPDATE_PROGRAM, updater.c_str(), FALSE));
+        ASSERT_TRUE(WriteAll(tools + "Update.key", key.PublicText()));
+    }
+
+    std::string Installation(const std::string& name)
+    {
+        std::string folder = FreshFolder(name);
+        EXPECT_TRUE(CopyFileA(UPDATE_VICTIM, (folder + "victim.exe").c_str(), FALSE));
+        WriteAll(folder + "a.txt", "old a");
+        WriteAll(folder + "sub\\b.txt", "old b");
+        return folder;
+    }
+
+    std::string Arguments(const std::string& size, const std::string& url, const std::string& folder)
+    {
+        return size + " \"" + url + "\" \"" + folder + "\" \"" + folder + "victim.exe\"";
+    }
+
+    KeyPair key;
+    std::string tools;
+    std::string updater;
+};
+
+}  // namespace
+
+TEST_F(ProgramTest, InstallsRestartsAndEndsWithZero)
+{
+    std::string folder = Installation("program_ok");
+    std::string package =
+        Signed(RawPackage({{"a.txt", "new a"}, {"sub\\b.txt", "new b"}, {"sub\\c\\d.txt", "new d"}}), "1.3", key);
+    g_peer->Put("program_ok.bin", package);
+    Running running = Start(updater, Arguments(std::to_string(package.size()),
+                                               g_peer->Url("/file/program_ok.bin"), folder));
+    ASSERT_TRUE(running.process);
+    EXPECT_EQ(WaitExit(running, 30000), 0u);
+    EXPECT_EQ(ReadAll(folder + "a.txt"), "new a");
+    EXPECT_EQ(ReadAll(folder + "sub\\c\\d.txt"), "new d");
+    DWORD start = GetTickCount();
+    while (!Exists(folder + "restarted.txt") && GetTickCount() - start < 10000)
+        Sleep(50);
+    EXPECT_TRUE(Exists(folder + "restarted.txt"));
+    EXPECT_FALSE(Exists(folder + "~update.staging"));
+}
+
+TEST_F(ProgramTest, FailuresShowFailedAndKeepTheInstallation)
+{
+    std::string package = Signed(RawPackage({{"a.txt", "new a"}}), "1.3", key);
+    g_peer->Put("program_fail.bin", package);
+    std::string size = std::to_string(package.size());
+    std::string folder = Installation("program_fail");
+    std::map<std::string, std::string> before = Tree(folder);
+    struct Case {
+        const char* what;
+        std::string arguments;
+        DWORD code;
+    } cases[] = {
+        {"404", Arguments(size, g_peer->Url("/status/404"), folder), 1},
+        {"size + 1", Arguments(std::to_string(package.size() + 1), g_peer->Url("/file/program_fail.bin"), folder),
+         1},
+        {"bad size", Arguments("12x", g_peer->Url("/file/program_fail.bin"), folder), 2},
+        {"bad url", Arguments(size, "ftp://127.0.0.1/x", folder), 2},
+        {"folder missing", Arguments(size, g_peer->Url("/file/program_fail.bin"), folder + "missing\\"), 2},
+    };
+    for (const Case& c : cases) {
+        Running running = Start(updater, c.arguments);
+        ASSERT_TRUE(running.process) << c.what;
+        HWND window = WaitForWindow(running, "Update", 20000);
+        ASSERT_TRUE(window) << c.what;
+        std::string texts = WaitForLabel(window, "Failed.", 20000);
+        EXPECT_NE(texts.find("Failed."), std::string::npos) << c.what << ": " << texts;
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        EXPECT_EQ(WaitExit(running, 10000), c.code) << c.what;
+        EXPECT_EQ(Tree(folder), before) << c.what;
+    }
+    // No key beside the updater: refused.
+    DeleteFileA((tools + "Update.key").c_str());
+    Running running = Start(updater, Arguments(size, g_peer->Url("/file/program_fail.bin"), folder));
+    HWND window = WaitForWindow(running, "Update", 20000);
+    ASSERT_TRUE(window);
+    std::string texts = WaitForLabel(window, "Failed.", 20000);
+    EXPECT_NE(texts.find("No update key is installed."), std::string::npos) << texts;
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitExit(running, 10000), 2u);
+    EXPECT_EQ(Tree(folder), before);
+}
+
+TEST_F(ProgramTest, WaitsForTheProgramToEnd)
+{
+    std::string folder = Installation("program_wait");
+    std::string package = Signed(RawPackage({{"a.txt", "new a"}}), "1.3", key);
+    g_peer->Put("program_wait.bin", package);
+    std::string arguments =
+        Arguments(std::to_string(package.size()), g_peer->Url("/file/program_wait.bin"), folder);
+    // The program ends 3 s after the updater starts: the install goes on.
+    Running victim = Start(folder + "victim.exe", "3000");
+    ASSERT_TRUE(victim.process);
+    Running running = Start(updater, arguments);
+    EXPECT_EQ(WaitExit(running, 40000), 0u);
+    WaitExit(victim, 5000);
+    EXPECT_EQ(ReadAll(folder + "a.txt"), "new a");
+
+    // One that stays: the still-running failure, nothing changed.
+    std::string stays = Installation("program_stays");
+    std::map<std::string, std::string> before = Tree(stays);
+    Running staying = Start(stays + "victim.exe", "60000");
+    ASSERT_TRUE(staying.process);
+    Sleep(500);
+    Running blocked = Start(updater, Arguments(std::to_string(package.size()),
+                                               g_peer->Url("/file/program_wait.bin"), stays));
+    HWND window = WaitForWindow(blocked, "Update", 30000);
+    ASSERT_TRUE(window);
+    std::string texts = WaitForLabel(window, "Failed: ", 5000);
+    EXPECT_NE(texts.find("is still running."), std::string::npos) << texts;
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitExit(blocked, 10000), 1u);
+    TerminateProcess(staying.process, 0);
+    WaitExit(staying, 5000);
+    EXPECT_EQ(Tree(stays), before);
+}
+
+TEST_F(ProgramTest, CloseDuringSlowDownloadEndsPromptly)
+{
+    std::string folder = Installation("program_close");
+    std::map<std::string, std::string> before = Tree(folder);
+    Running running = Start(updater, Arguments("409600", g_peer->Url("/slow/409600/50"), folder));
+    HWND window = WaitForWindow(running, "Update", 20000);
+    ASSERT_TRUE(window);
+    Sleep(1000);
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    DWORD start = GetTickCount();
+    EXPECT_EQ(WaitExit(running, 5000), 3u);
+    EXPECT_LT(GetTickCount() - start, 5000u);
+    EXPECT_EQ(Tree(folder), before);
+}
+
+TEST_F(ProgramTest, OtherArgumentCountsOpenTheMakeWindow)
+{
+    Running running = Start(updater, "one two three");
+    HWND window = WaitForWindow(running, "Make update files", 20000);
+    ASSERT_TRUE(window);
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitExit(running, 10000), 0u);
+}
