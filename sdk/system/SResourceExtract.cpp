@@ -83,6 +83,15 @@ public:
         return restored;
     }
 
+    // Read-only backups would keep the staging folder from going.
+    void ClearBackupMarks()
+    {
+        for (int i = 0; i < targets.GetCount(); ++i) {
+            if (steps[size_t(i)].setAside)
+                disk.SetAttribute(TextOf(OldPath(i)), 0);
+        }
+    }
+
 private:
     SString NewPath(int i) const { return staging + "\\new\\" + TextOf(names.Get(i)); }
     SString OldPath(int i) const { return staging + "\\old\\" + TextOf(names.Get(i)); }
@@ -203,6 +212,7 @@ bool SResource::ExtractAll(const char* folder, SStringArray* failed)
     Replacement replacement(m_disk, staging, names, targets);
     SString stopped;
     if (replacement.Run(&stopped)) {
+        replacement.ClearBackupMarks();
         m_disk.DeleteFolder(TextOf(staging), true);
         return true;
     }

@@ -105,8 +105,13 @@ TEST(Extract, ReadOnlyTargetIsReplacedAndSharedReadersDoNotBlock)
                                 nullptr);
     SStringArray failed;
     bool ok = Extract(RawPackage({{"a.txt", "new a"}, {"keep.txt", "new keep"}}), folder, &failed);
+    EXPECT_EQ(ReadAll(folder + "keep.txt"), "new keep");
     CloseHandle(reader);
     EXPECT_TRUE(ok);
     EXPECT_EQ(ReadAll(folder + "a.txt"), "new a");
+    // The backup still open for reading may keep the staging folder until
+    // the next extraction, which removes it.
+    ASSERT_TRUE(Extract(RawPackage({{"a.txt", "newer a"}}), folder, &failed));
+    EXPECT_EQ(ReadAll(folder + "a.txt"), "newer a");
     EXPECT_FALSE(Exists(folder + "~update.staging"));
 }
