@@ -10,7 +10,7 @@
 int PWndExtract::_PNetwork::OnDownloadProgress(int64_t total, int64_t received, int chunkLength, const char* bytes,
                                                SFile* target, const char* user)
 {
-    int answer = window->install.OnChunk(total, received);
+    int answer = window->install.OnChunk(total, received, chunkLength);
     // One progress value in flight at most: the worker's slots must keep
     // room for its failed lines and its end code.
     if (!window->progressPending.exchange(true))

@@ -20,15 +20,17 @@ const char* TextOf(const SString& text)
 
 UpdateInstall::UpdateInstall(const UpdateArguments& arguments, const char* keyPath)
     : arguments(arguments), keyPath(keyPath ? keyPath : ""), temporary(""), cancelled(false), replacing(false),
-      total(0), received(0)
+      oversized(false), total(0), received(0)
 {
 }
 
-int UpdateInstall::OnChunk(int64_t announced, int64_t before)
+int UpdateInstall::OnChunk(int64_t announced, int64_t before, int chunkLength)
 {
     total = announced;
     received = before;
-    return cancelled ? SNetwork::kProgressStop : SNetwork::kProgressOk;
+    if (announced > arguments.size || before + chunkLength > arguments.size)
+        oversized = true;
+    return cancelled || oversized ? SNetwork::kProgressStop : SNetwork::kProgressOk;
 }
 
 void UpdateInstall::DeleteTemporary()
@@ -68,6 +70,10 @@ int UpdateInstall::Download(SNetwork* network, SStringArray* failed)
     ok = file.Close() && ok;
     if (cancelled)
         return kCancelled;
+    if (oversized) {
+        failed->Add("The package does not have the announced size.");
+        return kFailed;
+    }
     if (!ok) {
         failed->Add("The download failed.");
         return kFailed;

@@ -30,8 +30,10 @@ public:
     // for the user: the reason, and the paths that could not be replaced.
     int Run(SNetwork* network, SStringArray* failed);
 
-    // A progress hook's work: notes the counters and answers whether to go on.
-    int OnChunk(int64_t total, int64_t received);
+    // A progress hook's work: notes the counters and answers whether to go
+    // on. A download that announces or brings more than the expected size
+    // stops at once: it fills no disk before the size check refuses it.
+    int OnChunk(int64_t total, int64_t received, int chunkLength);
     void Cancel() { cancelled = true; }
     bool IsCancelled() const { return cancelled; }
     // Past this point a cancel no longer stops the install.
@@ -51,6 +53,7 @@ private:
     SString temporary;
     std::atomic<bool> cancelled;
     std::atomic<bool> replacing;
+    std::atomic<bool> oversized;
     std::atomic<int64_t> total;
     std::atomic<int64_t> received;
 };

@@ -63,9 +63,10 @@ protected:
         UpdateInstall install(arguments, keyPath.c_str());
         struct Network : SNetwork {
             UpdateInstall* install;
-            int OnDownloadProgress(int64_t total, int64_t received, int, const char*, SFile*, const char*) override
+            int OnDownloadProgress(int64_t total, int64_t received, int chunkLength, const char*, SFile*,
+                               const char*) override
             {
-                return install->OnChunk(total, received);
+                return install->OnChunk(total, received, chunkLength);
             }
         } network;
         network.install = &install;
@@ -152,6 +153,7 @@ TEST_F(InstallTest, EveryFailureLeavesTheInstallationUnchanged)
         {"equal version", Serve("equal.bin", Package("1.2", key)), int64_t(good.size()), UpdateInstall::kFailed},
         {"older version", Serve("older.bin", Package("1.1", key)), int64_t(good.size()), UpdateInstall::kFailed},
         {"no server", "http://127.0.0.1:1/x.bin", 10, UpdateInstall::kFailed},
+        {"far larger", g_peer->Url("/nolength/3000000"), 2000, UpdateInstall::kFailed},
     };
     for (const Case& c : cases) {
         std::string folder = Installation("install_fail");
@@ -209,9 +211,10 @@ TEST_F(InstallTest, CancelDuringSlowDownloadChangesNothing)
     UpdateInstall install(arguments, keyPath.c_str());
     struct Network : SNetwork {
         UpdateInstall* install;
-        int OnDownloadProgress(int64_t total, int64_t received, int, const char*, SFile*, const char*) override
+        int OnDownloadProgress(int64_t total, int64_t received, int chunkLength, const char*, SFile*,
+                               const char*) override
         {
-            return install->OnChunk(total, received);
+            return install->OnChunk(total, received, chunkLength);
         }
     } network;
     network.install = &install;

@@ -47,6 +47,14 @@ void Prepare(MadeFiles* made, const std::string& name)
     DeleteFileA((temp + name + ".bin").c_str());
 }
 
+std::string g_keyAnswer;
+
+BOOL WINAPI AnswerKeyFile(OPENFILENAMEA* dialog)
+{
+    selectorfakes::g_fake.fileBuffer = g_keyAnswer;
+    return selectorfakes::FakeFileDialog(dialog);
+}
+
 MakeRequest RequestOf(const MadeFiles& made, const char* version)
 {
     MakeRequest request;
@@ -186,14 +194,10 @@ TEST(Make, WindowMakesTheFilesFromItsEdits)
     selectorfakes::g_fake.fileBuffer = made.descriptor + std::string(1, '\0');
     SSelectorDialogs dialogs = {};
     dialogs.getSaveFileName = selectorfakes::FakeFileDialog;
-    // The key file's name is answered by the open dialog: set it once the
-    // save dialog has taken the descriptor.
-    static std::string s_key;
-    s_key = made.secret + std::string(1, '\0');
-    dialogs.getOpenFileName = [](OPENFILENAMEA* dialog) -> BOOL {
-        selectorfakes::g_fake.fileBuffer = s_key;
-        return selectorfakes::FakeFileDialog(dialog);
-    };
+    // The key file's name is answered by the open dialog, which comes once
+    // the save dialog has taken the descriptor.
+    g_keyAnswer = made.secret + std::string(1, '\0');
+    dialogs.getOpenFileName = AnswerKeyFile;
     SetSelectorDialogs(&dialogs);
     make->SendMessage(BM_CLICK, 0, 0);
     EXPECT_EQ(selectorfakes::g_fake.seenTitle, "Signing key");
