@@ -91,6 +91,23 @@ std::string WaitForLabel(HWND window, const char* prefix, DWORD ms)
     return texts;
 }
 
+// The updater's temporary files ("tmp*.tmp" in the user's temporary folder).
+int CountTemporaryFiles()
+{
+    char folder[MAX_PATH + 1] = "";
+    GetTempPathA(sizeof folder, folder);
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((std::string(folder) + "tmp*.tmp").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return 0;
+    int count = 0;
+    do {
+        ++count;
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+    return count;
+}
+
 DWORD WaitExit(const Running& running, DWORD ms)
 {
     DWORD code = 999;
@@ -170,6 +187,18 @@ TEST_F(ProgramTest, FailuresShowFailedAndKeepTheInstallation)
     std::string package = Signed(RawPackage({{"a.txt", "new a"}}), "1.3", key);
     g_peer->Put("program_fail.bin", package);
     std::string size = std::to_string(package.size());
+    std::string flipped = package;
+    flipped[12] ^= 4;
+    g_peer->Put("program_flipped.bin", flipped);
+    KeyPair other;
+    ASSERT_TRUE(other.Make());
+    g_peer->Put("program_other.bin", Signed(RawPackage({{"a.txt", "new a"}}), "1.3", other));
+    g_peer->Put("program_equal.bin", Signed(RawPackage({{"a.txt", "new a"}}), "1.2", key));
+    g_peer->Put("program_older.bin", Signed(RawPackage({{"a.txt", "new a"}}), "1.1", key));
+    g_peer->Put("program_plain.bin", RawPackage({{"a.txt", "new a"}}) + std::string(79, 'x'));
+    std::string escape = Signed(RawPackage({{"a.txt", "new a"}, {"..\\x.txt", "out"}}), "1.3", key);
+    g_peer->Put("program_escape.bin", escape);
+    std::string escapeSize = std::to_string(escape.size());
     std::string folder = Installation("program_fail");
     std::map<std::string, std::string> before = Tree(folder);
     struct Case {
@@ -180,11 +209,24 @@ TEST_F(ProgramTest, FailuresShowFailedAndKeepTheInstallation)
         {"404", Arguments(size, g_peer->Url("/status/404"), folder), 1},
         {"size + 1", Arguments(std::to_string(package.size() + 1), g_peer->Url("/file/program_fail.bin"), folder),
          1},
+        {"500", Arguments(size, g_peer->Url("/status/500"), folder), 1},
+        {"cut body", Arguments("4000", g_peer->Url("/cut/4000/1000"), folder), 1},
+        {"size - 1", Arguments(std::to_string(package.size() - 1), g_peer->Url("/file/program_fail.bin"), folder),
+         1},
+        {"flipped byte", Arguments(size, g_peer->Url("/file/program_flipped.bin"), folder), 1},
+        {"other key", Arguments(size, g_peer->Url("/file/program_other.bin"), folder), 1},
+        {"no trailer", Arguments(size, g_peer->Url("/file/program_plain.bin"), folder), 1},
+        {"equal version", Arguments(size, g_peer->Url("/file/program_equal.bin"), folder), 1},
+        {"older version", Arguments(size, g_peer->Url("/file/program_older.bin"), folder), 1},
+        {"entry leaving the folder", Arguments(escapeSize, g_peer->Url("/file/program_escape.bin"), folder), 1},
         {"bad size", Arguments("12x", g_peer->Url("/file/program_fail.bin"), folder), 2},
+        {"program not in the folder", size + " \"" + g_peer->Url("/file/program_fail.bin") + "\" \"" + folder +
+                                          "\" \"" + UPDATE_VICTIM + "\"", 2},
         {"bad url", Arguments(size, "ftp://127.0.0.1/x", folder), 2},
         {"folder missing", Arguments(size, g_peer->Url("/file/program_fail.bin"), folder + "missing\\"), 2},
     };
     for (const Case& c : cases) {
+        int temporaries = CountTemporaryFiles();
         Running running = Start(updater, c.arguments);
         ASSERT_TRUE(running.process) << c.what;
         HWND window = WaitForWindow(running, "Update", 20000);
@@ -194,6 +236,8 @@ TEST_F(ProgramTest, FailuresShowFailedAndKeepTheInstallation)
         PostMessageA(window, WM_CLOSE, 0, 0);
         EXPECT_EQ(WaitExit(running, 10000), c.code) << c.what;
         EXPECT_EQ(Tree(folder), before) << c.what;
+        EXPECT_EQ(CountTemporaryFiles(), temporaries) << c.what;
+        EXPECT_FALSE(Exists(testpaths::TempDir() + "x.txt")) << c.what;
     }
     // No key beside the updater: refused (the list's line, owner-drawn, is
     // checked in-process by InstallTest).
