@@ -12,7 +12,8 @@ bool IsDotName(const char* name)
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
-bool ListOne(const std::string& folder, SStringArray* paths, SArray<int64_t>* sizes, std::vector<std::string>* subfolders)
+bool ListOne(const std::string& folder, SStringArray* paths, SArray<int64_t>* sizes,
+             std::vector<std::string>* subfolders)
 {
     WIN32_FIND_DATAA data;
     HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &data);

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "NetworkPeers.h"
+#include "UpdateKey.h"
+#include "UpdateMaker.h"
 #include "UpdateTestFiles.h"
 
 using namespace updatetest;
@@ -308,4 +310,54 @@ TEST_F(ProgramTest, OtherArgumentCountsOpenTheMakeWindow)
     ASSERT_TRUE(window);
     PostMessageA(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(WaitExit(running, 10000), 0u);
+}
+
+TEST_F(ProgramTest, KeygenMakeModeAndUpdateTogether)
+{
+    // The publisher's key pair from its tool.
+    std::string keys = FreshFolder("keygen");
+    Running keygen = Start(UPDATE_KEYGEN, "\"" + keys + "release.private\" \"" + keys + "Update.key\"");
+    ASSERT_TRUE(keygen.process);
+    ASSERT_EQ(WaitExit(keygen, 20000), 0u);
+    unsigned char secret[96];
+    unsigned char open[64];
+    ASSERT_TRUE(ReadPrivateKeyFile((keys + "release.private").c_str(), secret));
+    ASSERT_TRUE(ReadPublicKeyFile((keys + "Update.key").c_str(), open));
+    EXPECT_EQ(memcmp(secret, open, 64), 0);
+    // A second run never overwrites a key.
+    Running again = Start(UPDATE_KEYGEN, "\"" + keys + "release.private\" \"" + keys + "other.key\"");
+    EXPECT_EQ(WaitExit(again, 20000), 1u);
+    EXPECT_FALSE(Exists(keys + "other.key"));
+
+    // The release folder, made into signed update files.
+    std::string release = FreshFolder("keygen_release");
+    WriteAll(release + "victim.exe", ReadAll(UPDATE_VICTIM));
+    WriteAll(release + "a.txt", "released a");
+    WriteAll(release + "docs\\readme.txt", "released readme");
+    WriteAll(release + "Update.exe", "left out");
+    MakeRequest request;
+    request.version = "1.4";
+    request.folder = release.c_str();
+    request.descriptor = (keys + "release.upd").c_str();
+    request.keyPath = (keys + "release.private").c_str();
+    SString error;
+    ASSERT_TRUE(MakeUpdateFiles(request, &error)) << error.GetBuffer();
+    std::string package = ReadAll(keys + "release.bin");
+    g_peer->Put("keygen_release.bin", package);
+
+    // The installation's updater trusts the tool's public key.
+    ASSERT_TRUE(CopyFileA((keys + "Update.key").c_str(), (tools + "Update.key").c_str(), FALSE));
+    std::string folder = Installation("keygen_install");
+    Running running = Start(updater, Arguments(std::to_string(package.size()),
+                                               g_peer->Url("/file/keygen_release.bin"), folder));
+    ASSERT_TRUE(running.process);
+    EXPECT_EQ(WaitExit(running, 30000), 0u);
+    EXPECT_EQ(ReadAll(folder + "a.txt"), "released a");
+    EXPECT_EQ(ReadAll(folder + "docs\\readme.txt"), "released readme");
+    EXPECT_EQ(ReadAll(folder + "sub\\b.txt"), "old b");
+    EXPECT_FALSE(Exists(folder + "Update.exe"));
+    DWORD start = GetTickCount();
+    while (!Exists(folder + "restarted.txt") && GetTickCount() - start < 10000)
+        Sleep(50);
+    EXPECT_TRUE(Exists(folder + "restarted.txt"));
 }
