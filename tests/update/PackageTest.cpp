@@ -116,7 +116,7 @@ TEST(KeyFile, AcceptsOnlyTheExactLine)
     EXPECT_FALSE(ParsePrivateKeyText(good.data(), good.size(), parsed));
 }
 
-TEST(KeyFile, SeededMutationsNeverPassAsAnotherKey)
+TEST(KeyFile, SeededMutationsPassOnlyAsWellFormedLines)
 {
     KeyPair key;
     ASSERT_TRUE(key.Make());
