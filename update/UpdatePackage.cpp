@@ -47,8 +47,14 @@ bool DigestPackage(SFile* file, const PackageTrailer& trailer, unsigned char dig
 {
     SSignature hash;
     const char* version = trailer.version.GetBuffer() ? trailer.version.GetBuffer() : "";
+    // The version's length is signed too: without it the boundary between
+    // the package and the version could move, and a signed "1.3" be read
+    // as the package plus "1." and the version "3".
+    size_t length = strlen(version);
+    unsigned char count[4] = {static_cast<unsigned char>(length), 0, 0, 0};
     return file && file->Seek(0) == 0 && hash.Begin() && hash.AddStream(file, trailer.signedLength) &&
-           hash.Add(version, strlen(version)) && hash.Add(kTrailerMagic, kTrailerMagicSize) && hash.Finish(digest);
+           hash.Add(version, length) && hash.Add(count, 4) && hash.Add(kTrailerMagic, kTrailerMagicSize) &&
+           hash.Finish(digest);
 }
 
 bool VerifyPackageFile(const char* path, const unsigned char key[SSignature::kPublicKeySize], SString* version)

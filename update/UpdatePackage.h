@@ -2,8 +2,9 @@
 // marker; behind it come the version text, its length (u32 little-endian),
 // the 64-byte ECDSA P-256 signature (r, s) and "MVKSIG1\0" last. The
 // signature is over the SHA-256 digest of every byte before the trailer,
-// then the version text, then the eight magic bytes, so that neither the
-// files nor the version can be changed or swapped apart.
+// then the version text, its length and the eight magic bytes (every byte
+// of the file but the signature), so that neither the files nor the
+// version can be changed or swapped apart.
 #pragma once
 
 #include <cstdint>

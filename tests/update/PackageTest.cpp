@@ -154,6 +154,12 @@ TEST(Trailer, MissingOrMalformedTrailersAreRefused)
     EXPECT_FALSE(VerifyBytes(Signed(package, "", key), key.secret));
     EXPECT_FALSE(VerifyBytes(Signed(package, std::string(24, '1'), key), key.secret));
     EXPECT_FALSE(VerifyBytes("MVKSIG1", key.secret));
+    // The signed "1.3" read as the package plus "1." and the version "3":
+    // the moved boundary changes the signed length.
+    std::string relabelled = package + "1.3";
+    PutU32(&relabelled, 1);
+    relabelled += good.substr(good.size() - 72);
+    EXPECT_FALSE(VerifyBytes(relabelled, key.secret));
     std::string huge = good;
     huge[good.size() - 76] = char(0xFF);   // the version length
     EXPECT_FALSE(VerifyBytes(huge, key.secret));

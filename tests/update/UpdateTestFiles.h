@@ -150,6 +150,9 @@ inline std::string Signed(const std::string& package, const std::string& version
     hash.Begin();
     hash.Add(package.data(), package.size());
     hash.Add(version.data(), version.size());
+    std::string count;
+    PutU32(&count, uint32_t(version.size()));
+    hash.Add(count.data(), 4);
     hash.Add("MVKSIG1\0", 8);
     hash.Finish(digest);
     unsigned char signature[64];

@@ -77,7 +77,7 @@ def main():
                                         ec.SECP256R1()).public_key()
     der = encode_dss_signature(int.from_bytes(sig[:32], "big"), int.from_bytes(sig[32:], "big"))
     try:
-        key.verify(der, body + version + MAGIC, ec.ECDSA(hashes.SHA256()))
+        key.verify(der, body + version + struct.pack("<I", vlen) + MAGIC, ec.ECDSA(hashes.SHA256()))
     except Exception:
         fail("signature")
     entries = read_package(body)

@@ -29,7 +29,7 @@ def package(files):
 
 
 def sign(key, body, version):
-    der = key.sign(body + version + MAGIC, ec.ECDSA(hashes.SHA256()))
+    der = key.sign(body + version + struct.pack("<I", len(version)) + MAGIC, ec.ECDSA(hashes.SHA256()))
     r, s = decode_dss_signature(der)
     return body + version + struct.pack("<I", len(version)) + r.to_bytes(32, "big") + s.to_bytes(32, "big") + MAGIC
 
