@@ -6,6 +6,7 @@
 #include "ByteMutation.h"
 #include "SFileMem.h"
 #include "SFileVersion.h"
+#include "SProcessModules.h"
 #include "UpdateArguments.h"
 #include "UpdateKey.h"
 #include "UpdatePackage.h"
@@ -246,4 +247,21 @@ TEST(Arguments, EachIsCheckedBeforeAnythingRuns)
         three.Add(good[i].c_str());
     EXPECT_FALSE(CheckUpdateArguments(three, &checked, &reason));
     EXPECT_TRUE(ParsePackageSize("9223372036854775807", &checked.size));
+}
+
+TEST(Processes, CountsThisProgramWhateverTheCase)
+{
+    char path[MAX_PATH] = "";
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    EXPECT_GE(GetModuleProcessCount(path), 1) << path;
+    std::string lower(path);
+    for (char& c : lower)
+        c = char(tolower(static_cast<unsigned char>(c)));
+    EXPECT_GE(GetModuleProcessCount(lower.c_str()), 1) << lower;
+    EXPECT_EQ(GetModuleProcessCount((std::string(path) + ".none").c_str()), 0);
+    EXPECT_EQ(GetModuleProcessCount(""), 0);
+    EXPECT_TRUE(WaitUntilModuleUnloaded((std::string(path) + ".none").c_str(), 1000, 100));
+    DWORD start = GetTickCount();
+    EXPECT_FALSE(WaitUntilModuleUnloaded(path, 600, 200));
+    EXPECT_GE(GetTickCount() - start, 550u);
 }
