@@ -28,7 +28,8 @@ install_packages() {
               mingw-w64-x86-64-dev mingw-w64-i686-dev libz-mingw-w64-dev
               googletest wine64 xvfb xauth unzip python3 curl
               sox lame mpg123 pulseaudio pulseaudio-utils fonts-dejavu-core
-              libgl1 libglx-mesa0 libgl1-mesa-dri python3-pyftpdlib python3-aiosmtpd)
+              libgl1 libglx-mesa0 libgl1-mesa-dri python3-pyftpdlib python3-aiosmtpd
+              python3-cryptography)
   local missing=() p
   for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null | grep -qx installed || missing+=("$p")

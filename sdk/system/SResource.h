@@ -47,6 +47,18 @@ public:
     bool AddStream(SFile* source, const char* name);
     bool OpenPackage(const char* path, int offset);
 
+    // Writes every entry of an opened package below folder (an existing
+    // full path), all or nothing: the entries are first written into a
+    // staging folder inside it, then each target is set aside and the new
+    // file moved in; any failure puts every set-aside file back and removes
+    // what was added. A name that could leave the folder fails it before
+    // anything is written. failed receives the full target paths (or the
+    // refused names) that stopped it.
+    bool ExtractAll(const char* folder, SStringArray* failed);
+    // The staging folder's name inside the folder; one left by an
+    // interrupted extraction is removed by the next.
+    static const char* StagingName() { return "~update.staging"; }
+
     int GetEntryCount() const { return m_names.GetCount(); }
     SString GetEntryName(int index) const { return m_names.Get(index); }
     bool IsCompressed() const { return m_compressed; }
@@ -60,6 +72,8 @@ private:
     bool WriteEntry(SFile* target, const SString& name, bool compress);
     bool ReadPackedEntry(SFile* file, int index, SFile* target);
     bool LoadEntry(SFile* source, const SString& name, int size);
+    bool PlanTargets(const SString& prefix, SStringArray* targets, SStringArray* failed);
+    bool StageEntries(const SString& staging, const SStringArray& targets, SStringArray* failed);
     void AppendEntry(const SString& name, int offset, int size);
 
     SDisk m_disk;
