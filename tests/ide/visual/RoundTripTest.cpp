@@ -27,4 +27,24 @@ TEST(VisualRoundTrip, BasicFixtureRegeneratesItsOwnBytes)
     EXPECT_EQ(trip.reloaded, trip.model);
     EXPECT_EQ(trip.forbidden, "");
     EXPECT_EQ(trip.alerts, "");
+    EXPECT_EQ(trip.instructions, "");
+}
+
+TEST(VisualRoundTrip, EveryFixtureRegeneratesItsOwnBytes)
+{
+    const char* const fixtures[] = {"empty.src",     "oneclass.src", "twoclasses.src",
+                                    "constants.src", "disabled.src", "events.src",
+                                    "operators.src"};
+    for (const char* name : fixtures) {
+        const std::string source = Fixture(name);
+        ASSERT_FALSE(source.empty()) << name;
+        RoundTrip trip = CheckRoundTrip(name, source);
+        ASSERT_TRUE(trip.loaded) << name << "\n" << trip.alerts;
+        EXPECT_EQ(trip.generated, source) << name << "\n" << trip.alerts;
+        EXPECT_EQ(trip.regenerated, trip.generated) << name;
+        EXPECT_EQ(trip.reloaded, trip.model) << name;
+        EXPECT_EQ(trip.forbidden, "") << name;
+        EXPECT_EQ(trip.alerts, "") << name;
+        EXPECT_EQ(trip.instructions, "") << name;
+    }
 }

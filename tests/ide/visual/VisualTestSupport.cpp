@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <sstream>
 
+#include "PBug.h"
 #include "PObjectDefinition.h"
+#include "PSource.h"
 #include "PVisualCode.h"
 #include "PVisualDlg.h"
 #include "PVisualObj.h"
@@ -171,6 +173,75 @@ bool HasForbiddenCode(const RecordingVisualHost& host, std::string* which)
     return found;
 }
 
+namespace {
+
+int CountModelNodes(PVisual& visual)
+{
+    int nodes = 0;
+    for (int c = 0; c < visual.GetClassCount(); ++c) {
+        PVisualDlg* dlg = visual.GetClass(c);
+        SArray<PVisualRou*> routines;
+        for (int i = 0; i < dlg->GetRoutineCount(); ++i) {
+            if (!dlg->GetRoutine(i)->IsHidden())
+                routines.Add(dlg->GetRoutine(i));
+        }
+        for (int i = 0; i < dlg->GetObjectCount(); ++i) {
+            for (int h = 0; h < dlg->GetObjectAt(i)->GetHandlerCount(); ++h)
+                routines.Add(dlg->GetObjectAt(i)->GetHandler(h));
+        }
+        for (int r = 0; r < routines.GetCount(); ++r) {
+            for (int n = 0; n < routines.Get(r)->GetCodeCount(); ++n)
+                nodes += routines.Get(r)->GetCodeAt(n)->CountNodes();
+        }
+    }
+    return nodes;
+}
+
+}  // namespace
+
+std::string CheckInstructionNumbers(const std::string& source, PVisual& visual)
+{
+    SFileMem stream;
+    stream.New(0);
+    stream.Write(source.data(), int(source.size()));
+    stream.Begin();
+    PSource reader;
+    SArray<PBug*> bugs;
+    const bool read = reader.LoadSourceStream(&stream, nullptr, &bugs, "VisualCodeGenerator.src", true);
+    bugs.DeleteAll();
+    if (!read)
+        return "the source reader refused the source";
+    std::string faults;
+    int lines = 0;
+    for (int i = 0; i < reader.GetItemCount(); ++i) {
+        const PSource::_PItem* item = reader.GetItem(i);
+        int display = -1;
+        for (int l = 0; l < item->Lines.GetCount(); ++l) {
+            const std::string line = Text(item->Lines.Get(l));
+            if (line == "@ User") {
+                display = 0;
+                continue;
+            }
+            if (display < 0 || line == "end" || line == "@-end" || line == "@+end")
+                continue;
+            const bool marked = line.compare(0, 2, "@-") == 0 || line.compare(0, 2, "@+") == 0 ||
+                                line.compare(0, 2, "@=") == 0;
+            if (line[0] == '@' && !marked)
+                continue;
+            ++display;
+            ++lines;
+            if (!marked && item->Instructions.Get(l) != display)
+                faults += Text(item->Header) + ": " + line + " has " +
+                          std::to_string(item->Instructions.Get(l)) + ", display line " +
+                          std::to_string(display - 1) + "\n";
+        }
+    }
+    if (lines != CountModelNodes(visual))
+        faults += "body lines " + std::to_string(lines) + " for " +
+                  std::to_string(CountModelNodes(visual)) + " nodes\n";
+    return faults;
+}
+
 RoundTrip CheckRoundTrip(const std::string& name, const std::string& source,
                          const std::string& dialogs)
 {
@@ -187,6 +258,7 @@ RoundTrip CheckRoundTrip(const std::string& name, const std::string& source,
     }
     result.generated = Generate(first);
     result.model = ModelText(first);
+    result.instructions = CheckInstructionNumbers(result.generated, first);
     SFileMem document;
     document.New(0);
     first.SetClockYear(kTestYear);

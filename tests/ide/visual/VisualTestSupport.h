@@ -41,7 +41,13 @@ struct RoundTrip
     std::string reloaded;    // the model of the second load
     std::string alerts;      // every alert of both loads
     std::string forbidden;   // the forbidden codes met
+    std::string instructions; // CheckInstructionNumbers of the first generation
 };
+
+// Checks that every body line of the generated source carries the
+// instruction number display line + 1 and that the body lines are as many
+// as the model's nodes; answers the faults found, empty when none.
+std::string CheckInstructionNumbers(const std::string& source, PVisual& visual);
 
 // Loads source (and dialogs) from a scratch folder, generates, stores the
 // result through Store, loads it again and generates once more.
