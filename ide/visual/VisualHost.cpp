@@ -8,6 +8,11 @@ void RecordingVisualHost::ShowAlerts(const SArray<PBug*>& bugs)
         SString line;
         line.Format("%d: ", bug->Code);
         line += bug->GetMessageText();
+        if (bug->Line > 0) {
+            SString where;
+            where.Format(" (line %d)", bug->Line);
+            line += where;
+        }
         alerts.Add(line);
     }
 }

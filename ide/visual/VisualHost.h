@@ -43,7 +43,7 @@ private:
 };
 
 // Keeps every alert and message as a line of text: alerts as
-// "code: message" for records and the plain text for lines, messages as
+// "code: message (line n)" for records and the plain text for lines, messages as
 // "title: text".
 class RecordingVisualHost : public NullVisualHost
 {
