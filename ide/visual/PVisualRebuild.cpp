@@ -86,9 +86,8 @@ bool PVisual::ReadStoredSource(const SString& folder, SFileMem* source)
     // Without its source a model cannot be rebuilt: an empty model here
     // would be written over the backup by the next save.
     const bool hasBackup = disk.IsFile(TextOf(folder + "source.bak"));
-    bool dialogs = false;
-    for (int i = 0; i < m_readDialogs.GetCount(); ++i)
-        dialogs = true;
+    const bool dialogs = disk.IsFile(TextOf(folder + "dialog.dat")) &&
+                         disk.GetFileSize(TextOf(folder + "dialog.dat")) != 0;
     if (!hasBackup && !dialogs)
         return true;
     Refuse(TextOf(SString("The file ") + TextOf(path) + " is missing; restore it from " +
@@ -109,8 +108,10 @@ bool PVisual::Load(SFile* document)
         return false;
     }
     SFileMem stored;
-    if (!ReadStoredSource(folder, &stored))
-        return Clear(), false;
+    if (!ReadStoredSource(folder, &stored)) {
+        Clear();
+        return false;
+    }
     const SString path = folder + "source.dat";
     PSource source;
     SArray<PBug*> bugs;
@@ -330,12 +331,19 @@ bool PVisual::RebuildRoutines(PVisualDlg* dlg, PSource& source, int objectIndex)
         PSource::_PFunction* function = object->GetFunction(f);
         const int kind = function->GetKind();
         const SString name = function->GetName();
-        if (kind == PVisualRou::KIND_FUNCTION && !dlg->IsFunctionNameValid(TextOf(name)))
-            continue;
-        if (kind == PVisualRou::KIND_EVENT && !dlg->IsEventNameValid(TextOf(name)))
-            continue;
         if (kind != PVisualRou::KIND_FUNCTION && kind != PVisualRou::KIND_EVENT)
             continue;
+        const bool valid = kind == PVisualRou::KIND_FUNCTION ? dlg->IsFunctionNameValid(TextOf(name))
+                                                             : dlg->IsEventNameValid(TextOf(name));
+        if (!valid) {
+            // The generator's own members come back from the model; any
+            // other refused name would vanish on the next save unseen.
+            if (name.GetAt(0) != '_' && name != "Constructor" && name != "Destructor")
+                m_host->Alert(TextOf(SString("The routine ") + TextOf(dlg->GetName()) + "." +
+                                     TextOf(name) + " has a name the visual code does not "
+                                     "take; it is left out."));
+            continue;
+        }
         PVisualRou* routine = new PVisualRou(kind);
         routine->SetName(TextOf(name));
         routine->SetHidden(function->IsHidden());

@@ -226,3 +226,20 @@ TEST(VisualStore, BrokenRoutineOpensWithItsLineAsComment)
         << alerts;
     EXPECT_NE(Generate(visual).find("\t//=total=NoSuchFunction(pA)\r\n"), std::string::npos);
 }
+
+TEST(VisualStore, RoutineWithARefusedNameIsReported)
+{
+    const std::string res = MakeResFolder("refused-name");
+    // A constant-like name and a global function's name: neither can be a
+    // routine of the model, and the user learns that they are left out.
+    WriteFile(res + "vcg\\source.dat",
+              ReadFile(testpaths::DataDir() + "fixtures\\oneclass.src") +
+                  "function Main.R()\r\n{\r\n\t// User\r\n}\r\n"
+                  "function Main.StrToInt()\r\n{\r\n\t// User\r\n}\r\n");
+    RecordingVisualHost host(res.c_str());
+    PVisual visual(&host);
+    ASSERT_TRUE(LoadModel(visual, res));
+    ASSERT_EQ(host.alerts.GetCount(), 2);
+    EXPECT_NE(std::string(host.alerts.Get(0).GetBuffer()).find("Main.R "), std::string::npos);
+    EXPECT_NE(std::string(host.alerts.Get(1).GetBuffer()).find("Main.StrToInt "), std::string::npos);
+}
