@@ -9,6 +9,7 @@
 #include "PVisualDlg.h"
 #include "SDisk.h"
 #include "SFileMem.h"
+#include "SmallDisk.h"
 #include "TestPaths.h"
 #include "VisualTestSupport.h"
 
@@ -242,4 +243,28 @@ TEST(VisualStore, RoutineWithARefusedNameIsReported)
     ASSERT_EQ(host.alerts.GetCount(), 2);
     EXPECT_NE(std::string(host.alerts.Get(0).GetBuffer()).find("Main.R "), std::string::npos);
     EXPECT_NE(std::string(host.alerts.Get(1).GetBuffer()).find("Main.StrToInt "), std::string::npos);
+}
+
+TEST(VisualStore, FullDiskLeavesEveryFileAsItWas)
+{
+    const std::string small = smalldisk::Folder();
+    if (small.empty())
+        GTEST_SKIP() << "no small disk (test.sh mounts one when run as root)";
+    SDisk disk;
+    const std::string root = small + "visual-full\\";
+    disk.DeleteFolder(root.c_str(), true);
+    const std::string vcg = root + "res\\vcg\\";
+    ASSERT_TRUE(disk.CreateFolder(vcg.c_str(), true));
+    WriteFile(vcg + "source.dat", Fixture("basic.src"));
+    WriteFile(vcg + "dialog.dat", DialogBlock("Main", 200 * 1024));
+    RecordingVisualHost host((root + "res\\").c_str());
+    PVisual visual(&host);
+    ASSERT_TRUE(LoadModel(visual, root + "res\\"));
+    ASSERT_EQ(visual.GetClassCount(), 1);
+    const auto before = Snapshot(vcg);
+    ASSERT_TRUE(smalldisk::FillLeaving(root + "filler.bin", 64 * 1024));
+    EXPECT_FALSE(StoreModel(visual));
+    disk.DeleteFile((root + "filler.bin").c_str());
+    EXPECT_EQ(Snapshot(vcg), before);
+    disk.DeleteFolder(root.c_str(), true);
 }
