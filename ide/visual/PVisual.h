@@ -82,7 +82,7 @@ private:
     bool RebuildMarker(PVisualDlg* dlg, const SString& line);
     bool RebuildRoutines(PVisualDlg* dlg, PSource& source, int objectIndex);
     bool RebuildHandlers(PVisualDlg* dlg, PSource& source, int objectIndex);
-    void RebuildLocals(PVisualRou* routine, const SStringArray& lines);
+    bool RebuildLocals(PVisualDlg* dlg, PVisualRou* routine, const SStringArray& lines);
     void Refuse(const char* text);
     void GenerateBanner(SFile* out);
     void GenerateClass(SFile* out, PVisualDlg* dlg, SArray<int>* breakpoints);

@@ -300,21 +300,27 @@ bool PVisual::RebuildObjects(PVisualDlg* dlg, PSource& source, int objectIndex)
     return true;
 }
 
-void PVisual::RebuildLocals(PVisualRou* routine, const SStringArray& lines)
+// The head lines before "// User" that declare locals; a local of a class
+// the program does not know refuses the load rather than vanish.
+bool PVisual::RebuildLocals(PVisualDlg* dlg, PVisualRou* routine, const SStringArray& lines)
 {
     for (int i = 0; i < lines.GetCount(); ++i) {
         const SString line = lines.Get(i);
         if (line == "@ User")
-            return;
+            return true;
         if (line.GetAt(0) == '@')
             continue;
         SStringParser parser(TextOf(line));
         const int count = parser.Parse(" \t", 0);
-        if (count < 2 || count > 3)
+        if (count < 2 || count > 3 || (count == 3 && parser.Get(2) != "new"))
             continue;
         PObjectDefinition* cls = m_app->FindDefinitionByName(TextOf(parser.Get(0)));
-        if (!cls || (count == 3 && parser.Get(2) != "new"))
-            continue;
+        if (!cls) {
+            Refuse(TextOf(SString("The local ") + TextOf(parser.Get(1)) + " of " +
+                          TextOf(dlg->GetName()) + "." + TextOf(routine->GetName()) +
+                          " has the unknown class " + TextOf(parser.Get(0)) + "."));
+            return false;
+        }
         PVisualObj* local = new PVisualObj();
         local->SetName(TextOf(parser.Get(1)));
         local->SetClass(cls, false);
@@ -322,6 +328,7 @@ void PVisual::RebuildLocals(PVisualRou* routine, const SStringArray& lines)
         local->SetFlag(PVisualObj::FLAG_CONTROL_CLASS, IsControlCategory(cls));
         routine->AddLocal(local);
     }
+    return true;
 }
 
 bool PVisual::RebuildRoutines(PVisualDlg* dlg, PSource& source, int objectIndex)
@@ -365,7 +372,8 @@ bool PVisual::RebuildRoutines(PVisualDlg* dlg, PSource& source, int objectIndex)
             routine->AddParam(TextOf(function->GetParamName(p)), cls,
                               function->HasDefault(p) ? TextOf(function->GetDefaultSource(p)) : "");
         }
-        RebuildLocals(routine, function->GetLines());
+        if (!RebuildLocals(dlg, routine, function->GetLines()))
+            return false;
         RebuildCode(dlg, nullptr, routine, function->GetLines());
     }
     return true;
@@ -390,7 +398,8 @@ bool PVisual::RebuildHandlers(PVisualDlg* dlg, PSource& source, int objectIndex)
         PVisualRou* handler = owner->FindHandler(TextOf(event));
         if (!handler)
             continue;
-        RebuildLocals(handler, function->GetLines());
+        if (!RebuildLocals(dlg, handler, function->GetLines()))
+            return false;
         RebuildCode(dlg, owner, handler, function->GetLines());
     }
     return true;

@@ -268,3 +268,19 @@ TEST(VisualStore, FullDiskLeavesEveryFileAsItWas)
     EXPECT_EQ(Snapshot(vcg), before);
     disk.DeleteFolder(root.c_str(), true);
 }
+
+TEST(VisualStore, LocalOfAnUnknownClassRefusesTheLoad)
+{
+    const std::string res = MakeResFolder("unknown-local");
+    WriteFile(res + "vcg\\source.dat",
+              ReadFile(testpaths::DataDir() + "fixtures\\oneclass.src") +
+                  "function Main.Run()\r\n{\r\n\tNoSuchClass m_thing new\r\n\t// User\r\n}\r\n");
+    RecordingVisualHost host(res.c_str());
+    PVisual visual(&host);
+    EXPECT_FALSE(LoadModel(visual, res));
+    EXPECT_EQ(visual.GetClassCount(), 0);
+    ASSERT_GE(host.messages.GetCount(), 1);
+    EXPECT_NE(std::string(host.messages.Get(host.messages.GetCount() - 1).GetBuffer())
+                  .find("NoSuchClass"),
+              std::string::npos);
+}
