@@ -399,7 +399,10 @@ int PSource::ReadBlockBody(const RetainedLines& retained, int first, _PItem& ite
                 continue;
             if (item.Kind != 1 && line == "// User")
                 counter = 0;
-            if (counter != -1 &&
+            // A commented-out end closes a block like "end" does and has no
+            // line of its own in the visual view.
+            const bool end = line == "//-end" || line == "//+end";
+            if (counter != -1 && !end &&
                 (StartsWith(line, "//-") || StartsWith(line, "//+") || StartsWith(line, "//=")))
                 ++counter;
             SString text = "@";

@@ -104,6 +104,36 @@ TEST(PSource, VisualCodeLinesAreNumberedByInstruction)
         EXPECT_EQ(function->Instructions.Get(i), expected[i]) << "line " << i;
 }
 
+TEST(PSource, CommentedOutEndLinesTakeNoVisualInstruction)
+{
+    // A visual routine's instruction numbers are its display lines plus
+    // one; an end line, commented out or not, has no display line.
+    struct Case
+    {
+        const char* body;
+        const char* instructions;  // per body line after "// User"
+    };
+    const Case cases[] = {
+        {"x=1\n//-while a\n//+y=1\n//-end\nz=2\n", "1 0 0 0 4"},
+        {"if a\n//-b=1\nend\nc=2\n", "1 0 0 3"},
+        {"//-if a\n//+while b\n//+c=1\n//+end\n//-end\nd=1\n", "0 0 0 0 0 4"},
+        {"//=note\nswitch a\ncase 1\nb=1\nend\n//-end\ne=1\n", "0 2 3 4 0 0 5"},
+    };
+    for (const Case& c : cases)
+    {
+        PSource source;
+        ErrorList errors;
+        const std::string text =
+            Crlf(std::string("function Main.Run()\n{\n// User\n") + c.body + "}\n");
+        ASSERT_TRUE(ParseText(source, text, &errors)) << c.body << Describe(errors);
+        const PSource::_PItem* function = source.GetItem(0);
+        std::string numbers;
+        for (int i = 1; i < function->Instructions.GetCount(); ++i)
+            numbers += (i > 1 ? " " : "") + std::to_string(function->Instructions.Get(i));
+        EXPECT_EQ(numbers, c.instructions) << c.body;
+    }
+}
+
 TEST(PSource, BreakpointsMatchByLineOrByOffsetInTheirFile)
 {
     const std::string text = Crlf("function Main.Run()\n{\na=1\nb=2\nc=3\n}\n");

@@ -1,0 +1,152 @@
+// One line of a visual routine: an instruction, a keyword line or a
+// comment, with its expression as tokens already resolved against the
+// model, and the block under it as children.
+#pragma once
+
+#include <cstdint>
+
+#include "SArray.h"
+#include "SString.h"
+
+class PObjectDefinition;
+class PVisualObj;
+class PVisualRou;
+
+enum VisualCodeKind
+{
+    VCK_NONE = 0,
+    VCK_HEADER = 1,
+    VCK_COMMENT = 2,
+    VCK_INSTRUCTION = 3,
+    VCK_IF = 4,
+    VCK_ELSE = 5,
+    VCK_ELSEIF = 6,
+    VCK_WHILE = 7,
+    VCK_FOR = 8,
+    VCK_SWITCH = 9,
+    VCK_CASE = 10,
+    VCK_DEFAULT = 11,
+    VCK_BREAK = 12,
+    VCK_CONTINUE = 13,
+    VCK_RETURN = 14
+};
+
+enum VisualTokenType
+{
+    VTT_NONE = 0,
+    VTT_CONSTANT = 1,
+    VTT_OBJECT = 2,
+    VTT_CLASS_CONSTANT = 3,
+    VTT_CALL_CLOSE = 4,
+    VTT_OPEN = 5,
+    VTT_CLOSE = 6,
+    VTT_ARGUMENT_SEPARATOR = 7,
+    VTT_STATEMENT_SEPARATOR = 8,
+    VTT_ASSIGN = 9,
+    VTT_COMPOUND_ASSIGN = 10,
+    VTT_ARITHMETIC = 11,
+    VTT_BIT = 12,
+    VTT_COMPARISON = 13,
+    VTT_LOGIC = 14,
+    VTT_BOOLEAN = 15,
+    VTT_NULL = 16,
+    VTT_THIS = 17,
+    VTT_UNARY = 18
+};
+
+// The placeholder of a required argument not yet given: '[', the
+// Windows-1252 ellipsis, ']'.
+extern const char kVisualPlaceholder[];
+
+class PVisualCode
+{
+public:
+    class _PData
+    {
+    public:
+        _PData();
+        void CopyFrom(const _PData& source);
+        void RefreshText();
+        bool IsNamedCall() const { return type == VTT_OBJECT && !member.IsEmpty(); }
+        bool IsOpenCall() const { return IsNamedCall() && !closed; }
+        bool IsCallClose() const { return type == VTT_CALL_CLOSE; }
+        bool IsConstantRef() const { return type == VTT_CLASS_CONSTANT; }
+        bool IsSeparator() const;
+        bool IsPlaceholder() const;
+
+        int type;
+        SString text;
+        PVisualObj* object;
+        SString member;
+        SString constant;
+        PObjectDefinition* cls;
+        int memberIndex;
+        uint8_t closed;
+        int drawnLeft;
+        int drawnRight;
+    };
+
+    PVisualCode();
+    virtual ~PVisualCode();
+    PVisualCode(const PVisualCode&) = delete;
+    PVisualCode& operator=(const PVisualCode&) = delete;
+
+    int GetKind() const { return m_kind; }
+    void SetKind(int kind);
+    const SString& GetKeyword() const { return m_keyword; }
+    const SString& GetText() const { return m_text; }
+    void SetText(const char* text) { m_text = text; }
+    bool IsEnabled() const { return m_enabled != 0; }
+    bool IsSelected() const { return m_selected != 0; }
+    bool HasBreakpoint() const { return m_breakpoint != 0; }
+    void SetBreakpoint(bool on) { m_breakpoint = on ? 1 : 0; }
+
+    void CopyFrom(const PVisualCode* source, bool withSelection = false);
+
+    int GetTokenCount() const { return m_tokens.GetCount(); }
+    _PData* GetToken(int i) const { return m_tokens.Get(i); }
+    _PData* AddToken(int type, const char* text, int index = -1);
+    _PData* AddConstant(const char* text, int index = -1);
+    _PData* AddCall(PVisualObj* object, const char* memberName, PObjectDefinition* cls,
+                    int memberIndex, int index = -1);
+    _PData* AddConstantRef(PObjectDefinition* cls, const char* constantName, int index = -1);
+
+    int GetChildCount() const { return m_children.GetCount(); }
+    PVisualCode* GetChild(int i) const { return m_children.Get(i); }
+    PVisualCode* GetFirstChild() const;
+    SArray<PVisualCode*>& GetChildren() { return m_children; }
+    int IndexOfChild(const PVisualCode* node) const;
+    PVisualCode* FindParentOf(const PVisualCode* node, int* outIndex);
+    bool ContainsInSubtree(const PVisualCode* node) const;
+    bool RemoveChild(PVisualCode* node);
+    int CountNodes() const;
+    bool TakesExpression() const;
+
+    void SetEnabled(bool value, bool recursive);
+    void ClearBreakpoints();
+
+    int CountObjectUses(const PVisualObj* object, SArray<PVisualCode*>* collect);
+    int CountClassUses(const PObjectDefinition* cls, SArray<PVisualCode*>* collect);
+    void RefreshTexts();
+
+    // Text of the node's own line, without indentation; "*" when the node
+    // writes no line.
+    SString GetLineText(PVisualRou* routine, int mode, bool noMarkers);
+    // The line indented to depth, its block and its end line; "*" when the
+    // node writes nothing.
+    SString GetBlockText(PVisualRou* routine, int depth, int mode, SArray<int>* breakpoints);
+
+private:
+    SString TokenText(int index, int mode, bool* skipTo, int* next) const;
+    bool NeedsEndLine(PVisualRou* routine, int mode) const;
+    SString EndMarker(PVisualRou* routine) const;
+
+    int m_kind;
+    SString m_text;
+    SString m_keyword;
+    SArray<_PData*> m_tokens;
+    SArray<PVisualCode*> m_children;
+    uint8_t m_enabled;
+    uint8_t m_selected;
+    uint8_t m_breakpoint;
+};

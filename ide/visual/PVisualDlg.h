@@ -1,0 +1,82 @@
+// One class of the visual model: its class descriptor, dialog text, name,
+// member objects and constants, functions and events.
+#pragma once
+
+#include <cstdint>
+
+#include "SArray.h"
+#include "SFileMem.h"
+#include "SString.h"
+
+class PObjectDefinition;
+class PVisual;
+class PVisualObj;
+class PVisualRou;
+
+class PVisualDlg
+{
+public:
+    explicit PVisualDlg(PVisual* owner);
+    ~PVisualDlg();
+    PVisualDlg(const PVisualDlg&) = delete;
+    PVisualDlg& operator=(const PVisualDlg&) = delete;
+
+    PVisual* GetOwner() const { return m_owner; }
+    PObjectDefinition* GetDefinition() const { return m_definition; }
+    void SetDefinition(PObjectDefinition* definition) { m_definition = definition; }
+    SFileMem& GetDialogText() { return m_dialog; }
+    const SString& GetName() const { return m_name; }
+    void SetName(const char* name) { m_name = name; }
+
+    int GetObjectCount() const { return m_objects.GetCount(); }
+    PVisualObj* GetObjectAt(int i) const { return m_objects.Get(i); }
+    void AddObject(PVisualObj* object) { m_objects.Add(object); }
+    int GetFunctionCount() const { return m_functions.GetCount(); }
+    PVisualRou* GetFunction(int i) const { return m_functions.Get(i); }
+    void AddFunction(PVisualRou* routine) { m_functions.Add(routine); }
+    int GetEventCount() const { return m_events.GetCount(); }
+    PVisualRou* GetEvent(int i) const { return m_events.Get(i); }
+    void AddEvent(PVisualRou* routine) { m_events.Add(routine); }
+    int GetRoutineCount() const { return m_functions.GetCount() + m_events.GetCount(); }
+    PVisualRou* GetRoutine(int index) const;
+
+    PVisualObj* GetDialogObject() const;
+    PVisualObj* FindObject(const char* name, bool caseSensitive) const;
+    PVisualObj* FindConstant(const char* name, bool caseSensitive) const;
+    PVisualObj* FindObjectByNumber(uint32_t number) const;
+    PVisualObj* FindObjectByNumberText(const char* digits) const;
+    int IndexOfObject(const PVisualObj* object) const;
+    PVisualObj* FindBoundObject(int controlId) const;
+    PVisualRou* FindFunction(const char* name, bool caseSensitive) const;
+    PVisualRou* FindEvent(const char* name, bool caseSensitive) const;
+    PVisualRou* FindRoutine(const char* name, bool caseSensitive) const;
+
+    uint32_t GetFreeNumber() const;
+    bool IsNumberFree(uint32_t number) const;
+
+    bool IsObjectNameValid(const char* name, bool reference) const;
+    SString NormalizeObjectName(const char* text, bool reference) const;
+    SString MakeObjectName(const PObjectDefinition* cls, bool reference) const;
+    bool IsConstantNameValid(const char* name) const;
+    SString NormalizeConstantName(const char* text) const;
+    SString MakeConstantName() const;
+    bool IsFunctionNameValid(const char* name) const;
+    SString NormalizeFunctionName(const char* text) const;
+    SString MakeFunctionName() const;
+    bool IsEventNameValid(const char* name) const;
+    SString NormalizeEventName(const char* text) const;
+    SString MakeEventName() const;
+
+
+private:
+    bool IsRoutineNameTaken(const char* name) const;
+    SString MakeNumbered(const char* base, bool tryBare, bool (PVisualDlg::*valid)(const char*) const) const;
+
+    PVisual* m_owner;
+    PObjectDefinition* m_definition;
+    SFileMem m_dialog;
+    SString m_name;
+    SArray<PVisualObj*> m_objects;
+    SArray<PVisualRou*> m_functions;
+    SArray<PVisualRou*> m_events;
+};

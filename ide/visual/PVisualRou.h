@@ -1,0 +1,82 @@
+// A function, event or message handler of the visual model: its
+// signature, locals and the tree of its statement lines.
+#pragma once
+
+#include "PVisualCode.h"
+#include "SArray.h"
+#include "SString.h"
+
+class PObjectDefinition;
+class PVisualObj;
+
+class PVisualRou
+{
+public:
+    enum
+    {
+        KIND_FUNCTION = 1,
+        KIND_EVENT = 2,
+        KIND_HANDLER = 3
+    };
+
+    explicit PVisualRou(int kind);
+    ~PVisualRou();
+    PVisualRou(const PVisualRou&) = delete;
+    PVisualRou& operator=(const PVisualRou&) = delete;
+
+    int GetKind() const { return m_kind; }
+    const SString& GetName() const { return m_name; }
+    void SetName(const char* name) { m_name = name; }
+    bool IsHidden() const { return m_hidden; }
+    void SetHidden(bool hidden) { m_hidden = hidden; }
+    PObjectDefinition* GetReturnClass() const { return m_returnClass; }
+    void SetReturnClass(PObjectDefinition* cls) { m_returnClass = cls; }
+    const SString& GetReturnHint() const { return m_returnHint; }
+    void SetReturnHint(const char* hint) { m_returnHint = hint; }
+    const SString& GetDescription() const { return m_description; }
+
+    // Return class and parameters from a member row of a class.
+    void InitFromMember(PObjectDefinition* cls, int row);
+
+    int GetParamCount() const { return m_params.GetCount(); }
+    PVisualObj* GetParam(int i) const { return m_params.Get(i); }
+    PVisualObj* AddParam(const char* name, PObjectDefinition* cls, const char* defaultText);
+    int GetLocalCount() const { return m_locals.GetCount(); }
+    PVisualObj* GetLocal(int i) const { return m_locals.Get(i); }
+    void AddLocal(PVisualObj* local) { m_locals.Add(local); }
+    // A parameter, else a local, of that name (case-sensitive).
+    PVisualObj* FindVariable(const char* name) const;
+
+    SArray<PVisualCode*>& GetCode() { return m_code; }
+    int GetCodeCount() const { return m_code.GetCount(); }
+    PVisualCode* GetCodeAt(int i) const { return m_code.Get(i); }
+
+    // The node whose children hold node, null for a top-level node or a
+    // node that is not in the routine.
+    PVisualCode* FindParent(const PVisualCode* node, int* outIndex);
+    // The list that holds node: the parent's children or the top level.
+    SArray<PVisualCode*>* GetContainer(const PVisualCode* node, int* outIndex);
+    bool IsInsideDisabled(const PVisualCode* node);
+    // The if that heads the chain of an else or elseif.
+    PVisualCode* GetChainHead(const PVisualCode* node);
+    PVisualCode* GetBreakTarget(const PVisualCode* node);
+    PVisualCode* GetContinueTarget(const PVisualCode* node);
+
+    // The body (or the whole routine) as text in a mode of VisualTextMode.
+    SString GetText(bool withHeader, int baseIndent, int mode, bool selectionOnly, bool wrap,
+                    SArray<int>* breakpoints, PObjectDefinition* owner = nullptr);
+
+private:
+    PVisualCode* FindAncestor(const PVisualCode* node, const int* kinds, int kindCount);
+
+    int m_kind;
+    SString m_name;
+    bool m_hidden;
+    PObjectDefinition* m_returnClass;
+    SString m_returnHint;
+    SString m_description;
+    SArray<PVisualObj*> m_params;
+    SArray<PVisualObj*> m_locals;
+    PVisualCode m_header;
+    SArray<PVisualCode*> m_code;
+};

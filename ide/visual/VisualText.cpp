@@ -1,0 +1,138 @@
+#include "VisualText.h"
+
+#include <cstdio>
+
+#include "PObjectDefinition.h"
+
+namespace {
+
+bool IsHtml(int mode)
+{
+    return mode == VTM_HTML || mode == VTM_HTML_GUIDES;
+}
+
+const char* TextOf(const SString& text)
+{
+    return text.GetBuffer() ? text.GetBuffer() : "";
+}
+
+bool IsQuotedString(const SString& text)
+{
+    const int n = text.GetLength();
+    if (n < 2 || text.GetAt(0) != '"' || text.GetAt(n - 1) != '"')
+        return false;
+    return text.FindChar('"', 1, n - 2) < 0;
+}
+
+SString Coloured(int mode, const char* colour, const SString& text)
+{
+    if (IsHtml(mode))
+        return SString("<font color=#") + colour + ">" + TextOf(text) + "</font>";
+    if (mode == VTM_PHPBB)
+        return SString("[color=#") + colour + "]" + TextOf(text) + "[/color]";
+    return text;
+}
+
+}  // namespace
+
+SString FormatCodeOpening(int mode)
+{
+    if (IsHtml(mode))
+        return "<font face=\"courier new\" style=\"font-size: 10pt\">\r\n";
+    return mode == VTM_PHPBB ? "[quote]" : "";
+}
+
+SString FormatCodeClosing(int mode)
+{
+    if (IsHtml(mode))
+        return "\r\n</font>";
+    return mode == VTM_PHPBB ? "[/quote]" : "";
+}
+
+SString FormatCodeNewline(int mode)
+{
+    return IsHtml(mode) ? "<br>\r\n" : "\r\n";
+}
+
+SString FormatCodeIndent(int mode, bool plain)
+{
+    if (mode == VTM_HTML)
+        return "&nbsp;&nbsp;&nbsp;&nbsp;";
+    if (mode == VTM_HTML_GUIDES && plain)
+        return "<span style=\"width: 32px\"></span>";
+    if (mode == VTM_HTML_GUIDES)
+        return "<span style=\"width: 27px\"></span><span style=\"background: blue; width: 1px\">"
+               "</span><span style=\"width: 4px\"></span>";
+    return mode == VTM_PHPBB ? "    " : "\t";
+}
+
+SString EscapeCodeText(int mode, const SString& text)
+{
+    SString out = text;
+    if (!IsHtml(mode))
+        return out;
+    out.Replace("<", "&lt;");
+    out.Replace(">", "&gt;");
+    out.Replace("\t", "&nbsp;&nbsp;&nbsp;&nbsp;");
+    out.Replace(" ", "&nbsp;");
+    return out;
+}
+
+SString FormatKeyword(int mode, const char* text)
+{
+    if (!text || !text[0])
+        return "";
+    return Coloured(mode, "0000FF", SString(text));
+}
+
+SString FormatLiteral(int mode, const SString& text)
+{
+    if (text.IsEmpty())
+        return "";
+    if (!IsQuotedString(text))
+        return EscapeCodeText(mode, text);
+    return Coloured(mode, "808080", EscapeCodeText(mode, text));
+}
+
+SString FormatClassName(int mode, const PObjectDefinition* cls)
+{
+    if (!cls)
+        return "";
+    return Coloured(mode, cls->GetOrigin() == 3 ? "C06000" : "C00000", cls->GetName());
+}
+
+SString FormatComment(int mode, const SString& text)
+{
+    if (mode == VTM_SOURCE)
+        return SString("//=") + TextOf(text);
+    if (text.IsEmpty())
+        return "";
+    if (mode == VTM_DISPLAY || mode == VTM_PLAIN)
+        return SString("// ") + TextOf(text);
+    SString body = SString("// ") + TextOf(IsHtml(mode) ? EscapeCodeText(mode, text) : text);
+    return Coloured(mode, "008000", body);
+}
+
+SString FormatPurple(int mode, const SString& text)
+{
+    return Coloured(mode, "800080", text);
+}
+
+SString NumberDigits(uint32_t number)
+{
+    char digits[16];
+    snprintf(digits, sizeof digits, "%08x", (unsigned)number);
+    return digits;
+}
+
+SString NumberIdentifier(uint32_t number)
+{
+    return SString("_") + TextOf(NumberDigits(number));
+}
+
+SString NumberValue(uint32_t number)
+{
+    char digits[16];
+    snprintf(digits, sizeof digits, "0x%08X", (unsigned)number);
+    return digits;
+}

@@ -1,0 +1,276 @@
+#include "VisualTestSupport.h"
+
+#include <cstdio>
+#include <sstream>
+
+#include "PBug.h"
+#include "PObjectDefinition.h"
+#include "PSource.h"
+#include "PVisualCode.h"
+#include "PVisualDlg.h"
+#include "PVisualObj.h"
+#include "PVisualRou.h"
+#include "SDisk.h"
+#include "SFileMem.h"
+#include "TestPaths.h"
+
+namespace visualtest {
+
+namespace {
+
+std::string Text(const SString& text)
+{
+    return text.GetBuffer() ? text.GetBuffer() : "";
+}
+
+std::string ClassName(const PObjectDefinition* cls)
+{
+    return cls ? Text(cls->GetName()) : "-";
+}
+
+void DumpObject(std::ostringstream& out, const char* what, const PVisualObj* object)
+{
+    out << what << " " << Text(object->GetName()) << " #" << object->GetNumber() << " id"
+        << object->GetControlId() << " " << ClassName(object->GetClass()) << " f"
+        << object->GetFlags() << " v[" << Text(object->GetValueText()) << "] d["
+        << Text(object->GetDefaultText()) << "] h[" << Text(object->GetHint()) << "]\n";
+}
+
+void DumpNode(std::ostringstream& out, PVisualCode* node, int depth)
+{
+    out << std::string(size_t(depth) * 2, ' ') << "node k" << node->GetKind() << " e"
+        << node->IsEnabled() << " [" << Text(node->GetText()) << "]";
+    for (int i = 0; i < node->GetTokenCount(); ++i) {
+        const PVisualCode::_PData* t = node->GetToken(i);
+        out << " {" << t->type << "|" << Text(t->text) << "|"
+            << (t->object ? Text(t->object->GetName()) : "-") << "|" << Text(t->member) << "|"
+            << Text(t->constant) << "|" << ClassName(t->cls) << "|" << t->memberIndex << "|"
+            << int(t->closed) << "}";
+    }
+    out << "\n";
+    for (int i = 0; i < node->GetChildCount(); ++i)
+        DumpNode(out, node->GetChild(i), depth + 1);
+}
+
+void DumpRoutine(std::ostringstream& out, const char* what, PVisualRou* routine)
+{
+    out << what << " " << Text(routine->GetName()) << " k" << routine->GetKind() << " hidden"
+        << routine->IsHidden() << " ret " << ClassName(routine->GetReturnClass()) << " rh["
+        << Text(routine->GetReturnHint()) << "]\n";
+    for (int i = 0; i < routine->GetParamCount(); ++i)
+        DumpObject(out, "  param", routine->GetParam(i));
+    for (int i = 0; i < routine->GetLocalCount(); ++i)
+        DumpObject(out, "  local", routine->GetLocal(i));
+    for (int i = 0; i < routine->GetCodeCount(); ++i)
+        DumpNode(out, routine->GetCodeAt(i), 2);
+}
+
+std::string Joined(const SStringArray& lines)
+{
+    std::string all;
+    for (int i = 0; i < lines.GetCount(); ++i)
+        all += Text(lines.Get(i)) + "\n";
+    return all;
+}
+
+}  // namespace
+
+std::string ReadFile(const std::string& path)
+{
+    FILE* file = fopen(path.c_str(), "rb");
+    if (!file)
+        return "";
+    std::string bytes;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.append(buffer, n);
+    fclose(file);
+    return bytes;
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes)
+{
+    FILE* file = fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    const bool ok = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return fclose(file) == 0 && ok;
+}
+
+bool FileExists(const std::string& path)
+{
+    SDisk disk;
+    return disk.IsFile(path.c_str());
+}
+
+std::string MakeResFolder(const std::string& name)
+{
+    SDisk disk;
+    const std::string root = testpaths::TempDir() + "visual\\" + name + "\\";
+    disk.DeleteFolder(root.c_str(), true);
+    const std::string res = root + "res\\";
+    disk.CreateFolder((res + "vcg").c_str(), true);
+    return res;
+}
+
+bool LoadModel(PVisual& visual, const std::string& res)
+{
+    SFileMem document;
+    document.New(0);
+    document.WriteLine("[main]");
+    document.WriteLine("version=1.0.0.0");
+    document.Begin();
+    return visual.Load(&document);
+}
+
+std::string Generate(PVisual& visual)
+{
+    SFileMem out;
+    out.New(0);
+    visual.SetClockYear(kTestYear);
+    visual.GenerateSource(&out, nullptr);
+    return std::string(out.GetData() ? out.GetData() : "", size_t(out.GetSize()));
+}
+
+std::string ModelText(PVisual& visual)
+{
+    std::ostringstream out;
+    for (int c = 0; c < visual.GetClassCount(); ++c) {
+        PVisualDlg* dlg = visual.GetClass(c);
+        SFileMem& dialog = dlg->GetDialogText();
+        out << "class " << Text(dlg->GetName()) << " " << ClassName(dlg->GetDefinition())
+            << " dialog " << dialog.GetSize() << "\n";
+        for (int i = 0; i < dlg->GetObjectCount(); ++i) {
+            PVisualObj* object = dlg->GetObjectAt(i);
+            DumpObject(out, "object", object);
+            for (int h = 0; h < object->GetHandlerCount(); ++h) {
+                PVisualRou* handler = object->GetHandler(h);
+                if (handler->GetCodeCount() > 0 || handler->GetLocalCount() > 0)
+                    DumpRoutine(out, " handler", handler);
+            }
+        }
+        for (int i = 0; i < dlg->GetRoutineCount(); ++i)
+            DumpRoutine(out, "routine", dlg->GetRoutine(i));
+    }
+    return out.str();
+}
+
+bool HasForbiddenCode(const RecordingVisualHost& host, std::string* which)
+{
+    static const int kForbidden[] = {2041, 2043, 2180, 2200, 2222, 2223, 2240,
+                                     2260, 2261, 2262, 2280, 2281};
+    bool found = false;
+    for (int i = 0; i < host.codes.GetCount(); ++i) {
+        for (int code : kForbidden) {
+            if (host.codes.Get(i) == code) {
+                found = true;
+                if (which)
+                    *which += std::to_string(code) + " ";
+            }
+        }
+    }
+    return found;
+}
+
+namespace {
+
+int CountModelNodes(PVisual& visual)
+{
+    int nodes = 0;
+    for (int c = 0; c < visual.GetClassCount(); ++c) {
+        PVisualDlg* dlg = visual.GetClass(c);
+        SArray<PVisualRou*> routines;
+        for (int i = 0; i < dlg->GetRoutineCount(); ++i) {
+            if (!dlg->GetRoutine(i)->IsHidden())
+                routines.Add(dlg->GetRoutine(i));
+        }
+        for (int i = 0; i < dlg->GetObjectCount(); ++i) {
+            for (int h = 0; h < dlg->GetObjectAt(i)->GetHandlerCount(); ++h)
+                routines.Add(dlg->GetObjectAt(i)->GetHandler(h));
+        }
+        for (int r = 0; r < routines.GetCount(); ++r) {
+            for (int n = 0; n < routines.Get(r)->GetCodeCount(); ++n)
+                nodes += routines.Get(r)->GetCodeAt(n)->CountNodes();
+        }
+    }
+    return nodes;
+}
+
+}  // namespace
+
+std::string CheckInstructionNumbers(const std::string& source, PVisual& visual)
+{
+    SFileMem stream;
+    stream.New(0);
+    stream.Write(source.data(), int(source.size()));
+    stream.Begin();
+    PSource reader;
+    SArray<PBug*> bugs;
+    const bool read = reader.LoadSourceStream(&stream, nullptr, &bugs, "VisualCodeGenerator.src", true);
+    bugs.DeleteAll();
+    if (!read)
+        return "the source reader refused the source";
+    std::string faults;
+    int lines = 0;
+    for (int i = 0; i < reader.GetItemCount(); ++i) {
+        const PSource::_PItem* item = reader.GetItem(i);
+        int display = -1;
+        for (int l = 0; l < item->Lines.GetCount(); ++l) {
+            const std::string line = Text(item->Lines.Get(l));
+            if (line == "@ User") {
+                display = 0;
+                continue;
+            }
+            if (display < 0 || line == "end" || line == "@-end" || line == "@+end")
+                continue;
+            const bool marked = line.compare(0, 2, "@-") == 0 || line.compare(0, 2, "@+") == 0 ||
+                                line.compare(0, 2, "@=") == 0;
+            if (line[0] == '@' && !marked)
+                continue;
+            ++display;
+            ++lines;
+            if (!marked && item->Instructions.Get(l) != display)
+                faults += Text(item->Header) + ": " + line + " has " +
+                          std::to_string(item->Instructions.Get(l)) + ", display line " +
+                          std::to_string(display - 1) + "\n";
+        }
+    }
+    if (lines != CountModelNodes(visual))
+        faults += "body lines " + std::to_string(lines) + " for " +
+                  std::to_string(CountModelNodes(visual)) + " nodes\n";
+    return faults;
+}
+
+RoundTrip CheckRoundTrip(const std::string& name, const std::string& source,
+                         const std::string& dialogs)
+{
+    RoundTrip result;
+    const std::string res = MakeResFolder(name);
+    WriteFile(res + "vcg\\source.dat", source);
+    WriteFile(res + "vcg\\dialog.dat", dialogs);
+    RecordingVisualHost host(res.c_str());
+    PVisual first(&host);
+    result.loaded = LoadModel(first, res);
+    if (!result.loaded) {
+        result.alerts = Joined(host.alerts) + Joined(host.messages);
+        return result;
+    }
+    result.generated = Generate(first);
+    result.model = ModelText(first);
+    result.instructions = CheckInstructionNumbers(result.generated, first);
+    SFileMem document;
+    document.New(0);
+    first.SetClockYear(kTestYear);
+    if (!first.Store(&document))
+        return result;
+    PVisual second(&host);
+    result.loaded = LoadModel(second, res);
+    result.regenerated = Generate(second);
+    result.reloaded = ModelText(second);
+    result.alerts = Joined(host.alerts) + Joined(host.messages);
+    HasForbiddenCode(host, &result.forbidden);
+    return result;
+}
+
+}  // namespace visualtest

@@ -1,0 +1,57 @@
+// Helpers of the visual model tests: scratch project folders, the files of
+// a stored model, a printed form of a whole model for field-by-field
+// comparison, and the round-trip checker that every visual test uses.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "PVisual.h"
+#include "VisualHost.h"
+
+namespace visualtest {
+
+std::string ReadFile(const std::string& path);
+bool WriteFile(const std::string& path, const std::string& bytes);
+bool FileExists(const std::string& path);
+
+// A fresh resource folder (with its vcg folder) under the scratch folder,
+// emptied first; answers it with its final backslash.
+std::string MakeResFolder(const std::string& name);
+
+// Loads the model of res through a vcg.gen of version 1.0.0.0.
+bool LoadModel(PVisual& visual, const std::string& res);
+std::string Generate(PVisual& visual);
+// Every field of the model, one line each, for comparison.
+std::string ModelText(PVisual& visual);
+
+// The banner year the tests generate with.
+const int kTestYear = 2026;
+
+// The compile errors that mean the generated source is not what the
+// engine expects of it.
+bool HasForbiddenCode(const RecordingVisualHost& host, std::string* which);
+
+struct RoundTrip
+{
+    bool loaded = false;
+    std::string generated;   // the first generation
+    std::string regenerated; // after storing and loading that
+    std::string model;       // the model of the first load
+    std::string reloaded;    // the model of the second load
+    std::string alerts;      // every alert of both loads
+    std::string forbidden;   // the forbidden codes met
+    std::string instructions; // CheckInstructionNumbers of the first generation
+};
+
+// Checks that every body line of the generated source carries the
+// instruction number display line + 1 and that the body lines are as many
+// as the model's nodes; answers the faults found, empty when none.
+std::string CheckInstructionNumbers(const std::string& source, PVisual& visual);
+
+// Loads source (and dialogs) from a scratch folder, generates, stores the
+// result through Store, loads it again and generates once more.
+RoundTrip CheckRoundTrip(const std::string& name, const std::string& source,
+                         const std::string& dialogs = "");
+
+}  // namespace visualtest
