@@ -17,6 +17,7 @@ class FakeIdeHost : public IdeHost {
 public:
     // What the host answers.
     PApp* app = nullptr;
+    PSource* source = nullptr;
     PLanguage* language = nullptr;
     SStringArray modules;
     SArray<PDoc*> documents;
@@ -41,6 +42,7 @@ public:
     std::vector<std::string> alerts;
 
     PApp* GetApp() override { return Record("GetApp"), app; }
+    PSource* GetSource() override { return Record("GetSource"), source; }
     PLanguage* GetLanguage() override { return Record("GetLanguage"), language; }
     const SStringArray& GetModuleList() override { return Record("GetModuleList"), modules; }
 
