@@ -374,11 +374,10 @@ TEST_F(DocumentTest, RemovingTheOnlyDocumentGreysTheDocumentCommands)
 
 TEST_F(DocumentTest, SavedTabsReopenOnlyInsideTheResFolder)
 {
-    Fixture outside = MakeProject("DocOutside");
     SDisk disk;
-    disk.CreateFolder((testpaths::TempDir() + "outside\\source").c_str(), true);
-    WriteAll(testpaths::TempDir() + "outside\\source\\x.src", "");
-    Fixture f = MakeProject("DocSaved", Gui({"..\\..\\outside\\source\\x.src", "source\\..\\..\\x.src",
+    disk.CreateFolder((testpaths::TempDir() + "docsoutside\\source").c_str(), true);
+    WriteAll(testpaths::TempDir() + "docsoutside\\source\\x.src", "");
+    Fixture f = MakeProject("DocSaved", Gui({"..\\..\\docsoutside\\source\\x.src", "source\\..\\..\\x.src",
                                              "text\\deleted.txt", "text\\a.txt", "nokind\\a.txt",
                                              "dll\\x.dll", "vcg.gen", "text\\b.txt", "C:\\windows\\win.ini"},
                                             2));
@@ -422,4 +421,46 @@ TEST_F(DocumentTest, PrepareBuildSavesTheModifiedDocumentsAndStopsOnAFailedSave)
     EXPECT_FALSE(app->PrepareBuild());
     EXPECT_TRUE(app->IsDocumentModified(0));
     disk.SetAttribute((f.res + "text\\a.txt").c_str(), 0);
+}
+
+TEST_F(DocumentTest, TheSampleOpensWithItsSavedTab)
+{
+    char full[MAX_PATH];
+    ASSERT_TRUE(GetFullPathNameA((testpaths::DataDir() + "..\\..\\..\\samples\\sample").c_str(), MAX_PATH, full,
+                                 nullptr));
+    std::string folder = testpaths::TempDir() + "DocSample\\";
+    SDisk disk;
+    disk.DeleteFolder(folder.c_str(), true);
+    ASSERT_TRUE(disk.CopyFolder(full, folder.c_str()));
+    ASSERT_TRUE(app->OpenProject((folder + "sample.mvk").c_str()));
+    Pump();
+    ASSERT_EQ(app->GetDocumentCount(), 1);
+    EXPECT_EQ(app->GetDoc(0)->GetKind(), DOC_SOURCE);
+    EXPECT_EQ(Text(app->GetDocumentStrip()->GetTabText(0)), "main.src");
+    EXPECT_EQ(app->GetDocumentStrip()->GetCurrentDocIndex(), 0);
+    // The re-parse ran before the tab reopened: the document has the pair.
+    EXPECT_NE(app->GetApp(), nullptr);
+    EXPECT_EQ(app->GetDoc(0)->GetParseApp(), app->GetApp());
+    EXPECT_FALSE(app->GetProject()->IsModified());
+    EXPECT_TRUE(g_boxes.empty());
+}
+
+TEST_F(DocumentTest, ShowSourceFileOpensOnlyProjectSourcesAndTheVisualCode)
+{
+    Fixture f = MakeProject("DocShow");
+    Open(f);
+    PDoc* source = app->ShowSourceFile("main.src", RESOURCE_SOURCE);
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->GetKind(), DOC_SOURCE);
+    EXPECT_EQ(app->ShowSourceFile("MAIN.SRC", RESOURCE_SOURCE), source);
+    EXPECT_EQ(app->ShowSourceFile("a.txt", RESOURCE_TEXT), nullptr);
+    EXPECT_EQ(app->ShowSourceFile("missing.src", RESOURCE_SOURCE), nullptr);
+    PDoc* visual = app->ShowSourceFile("vcg.gen", -1);
+    ASSERT_NE(visual, nullptr);
+    EXPECT_EQ(visual->GetKind(), DOC_VISUAL);
+    EXPECT_EQ(app->GetVisualDoc(), visual);
+    EXPECT_EQ(app->GetDocumentStrip()->GetCurrentDoc(), visual);
+    EXPECT_EQ(app->ShowSourceFile("main.src", RESOURCE_SOURCE), source);
+    EXPECT_EQ(app->GetDocumentStrip()->GetCurrentDoc(), source);
+    EXPECT_EQ(app->GetDocumentCount(), 2);
 }
