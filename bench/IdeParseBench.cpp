@@ -21,12 +21,12 @@
 
 namespace {
 
-// About 200 lines a source: a class with two members and 19 functions.
+// About 200 lines a source: a class with two members and 22 functions.
 std::string MakeSource(int index)
 {
     std::string name = "Part" + std::to_string(index);
     std::string text = "object " + name + "\r\n{\r\nInteger a\r\nString s\r\n}\r\n";
-    for (int f = 0; f < 19; f++) {
+    for (int f = 0; f < 22; f++) {
         text += "function Integer " + name + ".F" + std::to_string(f) + "(Integer x)\r\n{\r\n";
         text += "Integer y = x * " + std::to_string(f) + "\r\n";
         text += "if y > 10\r\ny = y - 1\r\nend\r\n";
@@ -86,7 +86,9 @@ int main(int argc, char** argv)
     {
         PWndApp owner;
         PThreadProject parser(&owner);
-        parser.Start(true);
+        parser.Start(false);
+        while (!parser.IsLoopRunning())
+            Sleep(1);
         for (int round = 0; round < rounds; round++) {
             double start = Now();
             PSource source;
