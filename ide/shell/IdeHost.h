@@ -19,6 +19,7 @@ class PObjectDefinition;
 class PPreference;
 class PProject;
 class PResourceCtrl;
+class PSource;
 class PVisualCode;
 class PVisualRou;
 class PWndDebug;
@@ -34,6 +35,8 @@ public:
     // ---------------------------------------------------------------- compiler
     // The program of the newest background compilation; null before one.
     virtual PApp* GetApp() = 0;
+    // The source model of that compilation; null before one.
+    virtual PSource* GetSource() = 0;
     virtual PLanguage* GetLanguage() = 0;
     // Installed plug-in module files: Extensions\*.ext, then PokApps\*.pok.
     virtual const SStringArray& GetModuleList() = 0;

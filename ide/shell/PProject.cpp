@@ -255,6 +255,24 @@ bool PProject::LoadIni(const char* path)
     return true;
 }
 
+bool PProject::ReadOpenDocuments(SStringArray* entries, int* selected) const
+{
+    if (!entries || !selected || !IsOpen())
+        return false;
+    *selected = -1;
+    SXml xml;
+    SFilePath file;
+    if (!file.Open(TextOf(m_path), false, false, true, true) || !xml.LoadFile(&file))
+        return false;
+    SXmlItem* gui = xml.GetRoot() ? xml.GetRoot()->GetChild("gui") : nullptr;
+    if (!gui)
+        return false;
+    gui->ReadValues("files", entries, "path", "value");
+    SString index = gui->GetChildValue("selectedFile");
+    *selected = index.IsEmpty() ? -1 : ToInt(index);
+    return true;
+}
+
 bool PProject::Save(const SStringArray* openDocuments, int selectedDocument)
 {
     if (!IsOpen())

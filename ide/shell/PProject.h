@@ -60,6 +60,10 @@ public:
     // The open documents are paths relative to the res folder.
     bool Save(const SStringArray* openDocuments = nullptr, int selectedDocument = -1);
 
+    // The document tabs the file keeps (element gui): entries relative to
+    // the res folder and the selected index; false when the file has none.
+    bool ReadOpenDocuments(SStringArray* entries, int* selected) const;
+
     bool IsOpen() const { return !m_path.IsEmpty(); }
     SString GetPath() const { return m_path; }
     SString GetFolder() const { return m_folder; }

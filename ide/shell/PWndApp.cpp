@@ -4,6 +4,8 @@
 #include "PBug.h"
 #include "PBuild.h"
 #include "PDlgBusy.h"
+#include "PDoc.h"
+#include "PThreadProject.h"
 #include "SDisk.h"
 #include "SMessageBox.h"
 #include "SRegistry.h"
@@ -68,15 +70,31 @@ bool StartInShell(const char* path)
 
 // ---------------------------------------------------------------- life
 
-PWndApp::PWndApp() : m_restart(false), m_keepLayoutOff(false), m_layout(this)
+PWndApp::PWndApp()
+    : m_restart(false), m_keepLayoutOff(false), m_layout(this), m_documentStrip(this), m_resourceCtrl(this)
 {
     ListInstalledModules(&m_modules);
 }
 
 PWndApp::~PWndApp()
 {
+    while (m_documents.GetCount() > 0) {
+        delete m_documents.Get(0);
+        m_documents.Remove(0);
+    }
+    StopParser();
     m_bugs.DeleteAll();
     Destroy();
+}
+
+// The worker finishes a parse in progress before it ends.
+void PWndApp::StopParser()
+{
+    if (!m_parser)
+        return;
+    m_parser->Stop();
+    delete m_parser;
+    m_parser = nullptr;
 }
 
 bool PWndApp::Create()
@@ -115,6 +133,7 @@ LRESULT PWndApp::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case SCM_COMBO + 1:
         m_currentVersion = m_versionBox.GetSelectedText();
         UpdateProjectCommands(false);
+        ReloadParser();
         break;
     case SCM_MENU:
     case SCM_TOOLBAR:
@@ -163,6 +182,8 @@ void PWndApp::BuildWindow()
                 m_sideStrips[i].AddDropControl(m_sideStrips[j].GetHandle());
         }
     }
+    m_parser = new PThreadProject(this);
+    m_parser->Start(false);
     ResetProject();
     DragAcceptFiles(true);
     UpdateDocumentCommands();
@@ -285,15 +306,14 @@ void PWndApp::BuildSideStrips()
         if (strip.GetItemCount() > 0)
             strip.SetCurrent(0);
     }
-    // The project tree comes with the resource tree; its page holds this pane.
     int resources = FindResourcesStrip();
     int index = m_sideStrips[resources].FindTab(TAB_RESOURCES);
     SWnd* page = m_sideStrips[resources].GetItemWindow(index);
     if (page) {
         RECT client;
         page->GetClientRect(&client);
-        m_resourcePane.CreateChild(WS_CHILD, 0, &client, page->GetHandle(), 1);
-        m_resourcePane.SetAnchor(68);
+        m_resourceCtrl.Create(&client, page->GetHandle(), 1);
+        m_resourceCtrl.SetAnchor(68);
     }
 }
 

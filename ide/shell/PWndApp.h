@@ -9,6 +9,8 @@
 #include "PGuiCtrl.h"
 #include "PPreference.h"
 #include "PProject.h"
+#include "PResourceCtrl.h"
+#include "PTabDocCtrl.h"
 #include "SComboCtrl.h"
 #include "SControlBarCtrl.h"
 #include "SExListCtrl.h"
@@ -20,7 +22,9 @@
 #include "SToolBarCtrl.h"
 #include "SWnd.h"
 
+class PDoc;
 class PRuntimeImages;
+class PThreadProject;
 
 extern const char kIdeVersion[];  // "0.1.1.14"
 
@@ -54,7 +58,8 @@ public:
     // ---------------------------------------------------------------- commands
     void OnCommand(int id);
     void UpdateProjectCommands(bool testRunning);
-    void UpdateDocumentCommands();
+    // The document given, else the current one.
+    void UpdateDocumentCommands(PDoc* document = nullptr);
     void AddRecentProject(const char* path);
     LRESULT OnDocumentTabEvent(UINT msg, LPARAM lParam);
     bool HandleKey(WPARAM key, bool system);
@@ -77,6 +82,43 @@ public:
     int GetCurrentVersionIndex() const;
     int GetCurrentVersionType() const;
     SString GetCurrentVersionCommandLine() const;
+
+    // ---------------------------------------------------------------- documents
+    // False when a document of that path is open (it is not selected) or the
+    // file cannot be opened (a message names it).
+    bool OpenDocument(int kind, const char* path);
+    // A save answered Yes that fails keeps the document open and answers false.
+    bool QueryCloseDocument(int index, bool close);
+    bool QueryCloseAllDocuments(bool close);
+    // A failed save names the file in a message.
+    bool SaveDocument(int index);
+    bool SaveAllDocuments();
+    void RemoveDocument(int index);
+    void RemoveAllDocuments();
+    bool IsDocumentModified(int index) const;
+    int GetDocumentCount() const { return m_documents.GetCount(); }
+    int IndexOfDocument(const PDoc* document) const;
+    int FindDocument(const char* path) const;
+    int FindDocumentByWnd(const SWnd* window) const;
+    PDoc* GetVisualDoc();
+    SWnd* GetVisualWnd();
+    void SelectDocument(int index);
+    void SelectDocumentPtr(PDoc* document);
+    void SetCurrentDocument(int index);
+    // kind: a resource kind of the tree, -1 for a name in the res folder.
+    PDoc* ShowSourceFile(const char* fileName, int kind);
+    bool RenameDocument(const char* oldPath, const char* newPath, const char* newTitle);
+    // Full paths in tab order.
+    int ListOpenDocuments(SStringArray* list) const;
+    void ApplyPreferences(bool all);
+    PTabDocCtrl* GetDocumentStrip() { return &m_documentStrip; }
+
+    // ---------------------------------------------------------------- re-parse
+    // Parse again on the worker (after saves) or at once here (after the
+    // project or its version changed).
+    void WakeParser();
+    void ReloadParser();
+    PThreadProject* GetParser() { return m_parser; }
 
     // ---------------------------------------------------------------- build
     bool PrepareBuild() override;
@@ -127,23 +169,24 @@ public:
     SString GetDefPreCodeFolder() const;
 
     // ---------------------------------------------------------------- IdeHost
-    PApp* GetApp() override { return nullptr; }
+    PApp* GetApp() override;
+    PSource* GetSource() override;
     PLanguage* GetLanguage() override { return nullptr; }
     const SStringArray& GetModuleList() override { return m_modules; }
-    PDoc* GetDoc(int index) override { return nullptr; }
-    int FindDocIndex(HWND window) override { return -1; }
-    PDoc* FindVisualDocument() override { return nullptr; }
-    void ActivateDocument(PDoc* document) override {}
-    HWND GetActiveDocumentWindow() override { return nullptr; }
+    PDoc* GetDoc(int index) override;
+    int FindDocIndex(HWND window) override;
+    PDoc* FindVisualDocument() override { return GetVisualDoc(); }
+    void ActivateDocument(PDoc* document) override { SelectDocumentPtr(document); }
+    HWND GetActiveDocumentWindow() override;
     PPreference* GetPreferences() override { return &m_preferences; }
-    void ApplyPreferencesToDocs(bool all) override {}
+    void ApplyPreferencesToDocs(bool all) override { ApplyPreferences(all); }
     void ClearRecentFiles() override;
     PProject* GetProject() override { return &m_project; }
     SString GetActiveVersion() override { return m_currentVersion; }
-    PResourceCtrl* GetResourceCtrl() override { return nullptr; }
+    PResourceCtrl* GetResourceCtrl() override { return &m_resourceCtrl; }
     SString GetProjectFolder() override;
     SString GetResourceFolder() override;
-    SResource* GetProjectResources() override { return nullptr; }
+    SResource* GetProjectResources() override { return m_resourceCtrl.GetResources(); }
     SString GetDefaultProjectsFolder() override { return GetProjectsFolder(); }
     SString GetTemplateFolder(bool visual) override { return GetTemplatesFolder(visual); }
     SString GetPreCodeFolder(int which) override;
@@ -194,6 +237,11 @@ private:
     void ResetLayoutAndRestart();
     void AddAlertRow(const PBug& bug);
     void ChooseProjectToOpen();
+    void ReopenDocuments();
+    bool ReopenEntry(const SString& entry);
+    void StopParser();
+    bool SaveCurrentDocument();
+    void RunEditCommand(int id);
 
     class TopBar : public SControlBarCtrl {
     public:
@@ -213,8 +261,10 @@ private:
     SStatusBarCtrl m_statusBar;
     PGuiCtrl m_layout;
     STabDocCtrl m_sideStrips[3];
-    STabDocCtrl m_documentStrip;
-    SWnd m_resourcePane;
+    PTabDocCtrl m_documentStrip;
+    SArray<PDoc*> m_documents;
+    PResourceCtrl m_resourceCtrl;
+    PThreadProject* m_parser = nullptr;
     SExListCtrl m_alerts;
     SControlBarCtrl m_helpBar;
     SToolBarCtrl m_helpToolBar;

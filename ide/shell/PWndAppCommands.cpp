@@ -6,9 +6,12 @@
 #include "PBug.h"
 #include "PBuild.h"
 #include "PDlgBusy.h"
+#include "PDoc.h"
+#include "PThreadProject.h"
 #include "PSetupMaker.h"
 #include "SDisk.h"
 #include "SFileMem.h"
+#include "SPath.h"
 #include "SMessageBox.h"
 #include "SRegistry.h"
 #include "SSelector.h"
@@ -207,31 +210,9 @@ void PWndApp::UpdateProjectCommands(bool testRunning)
     m_toolBar.EnableButton(5152, false);
     m_toolBar.EnableButton(5153, open);
     m_versionBox.Enable(open);
-    m_resourcePane.ShowWindow(open ? SW_SHOW : SW_HIDE);
+    m_resourceCtrl.ShowWindow(open ? SW_SHOW : SW_HIDE);
     // Setting the bar again redraws it with the new greying.
     SetMenu(m_menus[MENU_BAR].GetHandle(), true);
-}
-
-void PWndApp::UpdateDocumentCommands()
-{
-    // No document kind is built yet: the strip stays empty and every
-    // document command grey.
-    bool anyTab = m_documentStrip.GetItemCount() > 0;
-    m_menus[MENU_FILE].Enable(5006, anyTab);
-    m_toolBar.EnableButton(5006, anyTab);
-    m_menus[MENU_FILE].Enable(5005, false);
-    m_toolBar.EnableButton(5005, false);
-    m_menus[MENU_FILE].Enable(5007, false);
-    for (int id = 5051; id <= 5059; id++)
-        m_menus[MENU_EDIT].Enable(id, false);
-    for (int id : {5051, 5052, 5053, 5054})
-        m_toolBar.EnableButton(id, false);
-}
-
-LRESULT PWndApp::OnDocumentTabEvent(UINT msg, LPARAM lParam)
-{
-    // Tabs without a document: a selection is refused, a close allowed.
-    return msg == STabDocCtrl::NOTIFY_SELECT ? -1 : 0;
 }
 
 // ---------------------------------------------------------------- commands
@@ -252,6 +233,11 @@ void PWndApp::OnCommand(int id)
     case 5002: ChooseProjectToOpen(); break;
     case 5003: SaveProject(); break;
     case 5004: CloseProject(); break;
+    case 5005: SaveCurrentDocument(); break;
+    case 5006:
+        SaveAllDocuments();
+        WakeParser();
+        break;
     case 5008: Close(); break;
     case 5153: BuildVersion(-1, nullptr, true); break;
     case 5154: BuildAndRun(); break;
@@ -262,6 +248,8 @@ void PWndApp::OnCommand(int id)
     case 5303: StartInShell(TextOf(GetExtensionsFolder())); break;
     case 5351: ResetLayoutAndRestart(); break;
     default:
+        if (id == 5007 || (id >= 5051 && id <= 5059))
+            RunEditCommand(id);
         if (id >= 5352 && id <= 5356)
             ShowBar(id - 5352, !m_menus[MENU_WINDOW].IsChecked(id), false);
         break;
@@ -274,6 +262,16 @@ bool PWndApp::HandleKey(WPARAM key, bool system)
     bool running = IsTestRunning();
     bool versionKnown = GetCurrentVersionIndex() >= 0;
     switch (key) {
+    case 'S':
+        if (!control)
+            return false;
+        if (GetKeyState(VK_SHIFT) < 0) {
+            SaveAllDocuments();
+            WakeParser();
+        } else {
+            SaveCurrentDocument();
+        }
+        return false;
     case VK_F1:
         if (control && GetKeyState(VK_SHIFT) >= 0)
             ShowBar(BAR_HELP, false, true);
@@ -320,6 +318,7 @@ void PWndApp::OnClose()
 {
     if (!CloseProject())
         return;
+    StopParser();
     Destroy();
 }
 
@@ -355,13 +354,16 @@ bool PWndApp::OpenProject(const char* path)
             disk.RenameFile(TextOf(res + "VisualCode.gen"), TextOf(res + "vcg.gen"));
     }
     FillVersionBox();
-    const char* const kinds[] = {"id", "source", "dialog", "menu", "toolbar", "image", "imagelist",
-                                 "wave", "sound", "table", "text", "binary", "dll"};
-    for (const char* kind : kinds) {
-        SString folder = res + kind + "\\";
+    ReloadParser();
+    for (int kind = 0; kind < RESOURCE_KINDS; kind++) {
+        SString folder = res + TextOf(PResourceCtrl::GetKindFolderName(kind)) + "\\";
         if (!disk.IsFolder(TextOf(folder)))
             disk.CreateFolder(TextOf(folder), true);
     }
+    m_resourceCtrl.RefreshAll();
+    ReopenDocuments();
+    if (PDoc* current = m_documentStrip.GetCurrentDoc())
+        UpdateDocumentCommands(current);
     AddRecentProject(TextOf(m_project.GetPath()));
     UpdateProjectCommands(false);
     UpdateTitle(false);
@@ -373,8 +375,11 @@ bool PWndApp::CloseProject()
 {
     if (!m_project.IsOpen())
         return true;
+    if (!QueryCloseAllDocuments(false))
+        return false;
     if (!AskSaveProject())
         return false;
+    RemoveAllDocuments();
     ResetProject();
     return true;
 }
@@ -396,7 +401,21 @@ bool PWndApp::SaveProject()
 {
     if (!m_project.IsOpen())
         return false;
-    if (m_project.Save()) {
+    // The project keeps its tabs as paths inside its res folder.
+    SString res = m_project.GetResFolder();
+    SStringArray open, relative;
+    ListOpenDocuments(&open);
+    int selected = -1;
+    PDoc* current = m_documentStrip.GetCurrentDoc();
+    for (int i = 0; i < open.GetCount(); i++) {
+        SString path = open.Get(i);
+        if (path.Left(res.GetLength()).CompareNoCase(TextOf(res)) != 0)
+            continue;
+        if (current && current->GetPath() == path)
+            selected = relative.GetCount();
+        relative.Add(path.Mid(res.GetLength()));
+    }
+    if (m_project.Save(&relative, selected)) {
         UpdateTitle(false);
         return true;
     }
@@ -409,6 +428,7 @@ bool PWndApp::SaveProject()
 void PWndApp::ResetProject()
 {
     m_project.Clear();
+    m_resourceCtrl.RefreshAll();
     m_documentStrip.ResetTabs();
     m_versionBox.ResetContent();
     m_currentVersion = "";
@@ -444,6 +464,7 @@ bool PWndApp::SelectVersion(const char* name)
         return false;
     m_currentVersion = m_versionBox.GetSelectedText();
     UpdateProjectCommands(false);
+    ReloadParser();
     return true;
 }
 
@@ -477,7 +498,19 @@ bool PWndApp::PrepareBuild()
     ClearAlerts();
     if (GetCurrentVersionIndex() < 0)
         return false;
-    return PrepareBuildSources(m_project);
+    if (!SaveAllDocuments())
+        return false;
+    for (int i = 0; i < m_documents.GetCount(); i++) {
+        PDoc* document = m_documents.Get(i);
+        if (!document || document->GetKind() < 0 || document->GetKind() >= DOC_KIND_COUNT)
+            return false;
+        document->ClosePopups();
+    }
+    if (!PrepareBuildSources(m_project))
+        return false;
+    WakeParser();
+    m_resourceCtrl.RefreshKind(RESOURCE_DIALOG);
+    return true;
 }
 
 bool PWndApp::BuildVersion(int index, SString* builtPath, bool showProgress)
@@ -594,4 +627,69 @@ void PWndApp::BuildAndMakeAllSetups()
             return;
         MakeSetup(i);
     }
+}
+
+// ---------------------------------------------------------------- re-parse
+
+PApp* PWndApp::GetApp()
+{
+    return m_parser ? m_parser->GetApp() : nullptr;
+}
+
+PSource* PWndApp::GetSource()
+{
+    return m_parser ? m_parser->GetSource() : nullptr;
+}
+
+void PWndApp::WakeParser()
+{
+    if (!m_parser || !m_project.IsOpen())
+        return;
+    m_parser->TakeSnapshot(m_project, TextOf(m_currentVersion), m_modules);
+    m_parser->PostTask(0LL, 0);
+}
+
+void PWndApp::ReloadParser()
+{
+    if (!m_parser || !m_project.IsOpen())
+        return;
+    m_parser->TakeSnapshot(m_project, TextOf(m_currentVersion), m_modules);
+    m_parser->Parse();
+}
+
+// ---------------------------------------------------------------- saved tabs
+
+// The saved list comes from a shared file: an entry opens only as a known
+// kind's file or the visual code, and only inside the res folder.
+bool PWndApp::ReopenEntry(const SString& entry)
+{
+    SString res = m_project.GetResFolder();
+    SString path = SPath(TextOf(res + TextOf(entry))).Get();
+    if (entry.IsEmpty() || path.Left(res.GetLength()).CompareNoCase(TextOf(res)) != 0)
+        return false;
+    SString inside = path.Mid(res.GetLength());
+    SDisk disk;
+    if (!disk.IsFile(TextOf(path)))
+        return false;
+    int slash = inside.FindChar('\\');
+    if (slash < 0)
+        return inside.CompareNoCase("vcg.gen") == 0 && OpenDocument(DOC_VISUAL, TextOf(path));
+    SString fileName = inside.Mid(slash + 1);
+    if (fileName.IsEmpty() || fileName.FindChar('\\') >= 0)
+        return false;
+    int kind = PResourceCtrl::FindKind(TextOf(inside.Left(slash)));
+    int documentKind = PResourceCtrl::GetDocumentKind(kind);
+    return documentKind >= 0 && OpenDocument(documentKind, TextOf(path));
+}
+
+void PWndApp::ReopenDocuments()
+{
+    SStringArray entries;
+    int selected = -1;
+    if (!m_project.ReadOpenDocuments(&entries, &selected))
+        return;
+    for (int i = 0; i < entries.GetCount(); i++)
+        ReopenEntry(entries.Get(i));
+    if (selected >= 0 && selected < m_documents.GetCount())
+        SelectDocument(selected);
 }

@@ -211,7 +211,7 @@ bool PSource::LoadSourceFile(const char* path, SArray<PBug*>* errors)
 {
     const SString normalised = SPath(path ? path : "").Get();
     SFilePath file;
-    if (!path || !file.Open(path, false, false, true, false))
+    if (!path || !file.Open(path, false, false, true, true))
         return PBug::RaiseFileError(errors, 1001, normalised.GetBuffer());
     return ParseSourceFile(&file, normalised.GetBuffer(), errors);
 }
@@ -225,7 +225,7 @@ void PSource::LoadIdentifiers(const char* folder)
     for (int i = 0; i < files.GetCount(); ++i)
     {
         SFilePath file;
-        if (!file.Open(files.Get(i).GetBuffer(), false, false, true, false))
+        if (!file.Open(files.Get(i).GetBuffer(), false, false, true, true))
             continue;
         while (!file.IsEnd())
         {

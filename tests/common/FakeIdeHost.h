@@ -18,6 +18,7 @@ class FakeIdeHost : public IdeHost {
 public:
     // What the host answers.
     PApp* app = nullptr;
+    PSource* source = nullptr;
     PLanguage* language = nullptr;
     SStringArray modules;
     SArray<PDoc*> documents;
@@ -44,6 +45,7 @@ public:
     std::vector<std::string> alerts;
 
     PApp* GetApp() override { return Record("GetApp"), app; }
+    PSource* GetSource() override { return Record("GetSource"), source; }
     PLanguage* GetLanguage() override { return Record("GetLanguage"), language; }
     const SStringArray& GetModuleList() override { return Record("GetModuleList"), modules; }
 

@@ -1,0 +1,97 @@
+// PDoc: one open document of the IDE, the editor of its kind inside one tab
+// page of the document strip. It loads the file into the editor, saves it
+// back through the SDK's safe write path, shows the editor's side panels
+// while current and passes the Edit commands on.
+//
+// Kinds whose editor is not part of the IDE yet open read-only in the hex
+// viewer: the file is shown, never replaced (CanSave answers false).
+#pragma once
+
+#include <windows.h>
+
+#include "SString.h"
+#include "SWnd.h"
+
+class IdeHost;
+class PApp;
+class PPreference;
+class PSource;
+class SBinaryCtrl;
+class SSpreadCtrl;
+class SVersettaCtrl;
+
+// Document kinds, the number the tree and the main window use.
+enum PDocKind {
+    DOC_VISUAL = 0, DOC_ID = 1, DOC_SOURCE = 2, DOC_DIALOG = 3, DOC_MENU = 4, DOC_TOOLBAR = 5,
+    DOC_IMAGE = 6, DOC_IMAGELIST = 7, DOC_WAVE = 8, DOC_SOUND = 9, DOC_TABLE = 10, DOC_TEXT = 11,
+    DOC_BINARY = 12, DOC_KIND_COUNT = 13
+};
+
+class PDoc {
+public:
+    PDoc();
+    ~PDoc();
+
+    PDoc(const PDoc&) = delete;
+    PDoc& operator=(const PDoc&) = delete;
+
+    // False for an open document, an unknown kind, or a file that its editor
+    // cannot read (no editor is left behind then).
+    bool Open(int kind, const char* title, const char* path, HWND page, HWND propertiesPage, HWND toolsPage,
+              IdeHost* host);
+    bool Save();
+    bool Close();
+    // The file got a new name on disk: the document follows it.
+    void Rename(const SString& path, const SString& title);
+    void Activate(bool shown);
+    void ApplyPreferences(PPreference* preferences);
+    bool ClosePopups();
+
+    SString GetPath() const { return m_path; }
+    SString GetTitle() const { return m_title; }
+    int GetKind() const { return m_kind; }
+    SWnd* GetWnd() const { return m_editor; }
+    // Whether Save can write this document: not sounds, not binaries (a
+    // viewer only) and not the read-only stand-ins.
+    bool CanSave() const;
+    bool IsPlaceholder() const { return m_placeholder; }
+
+    // The newest parse of the project, for source documents; the source
+    // editor takes it from here.
+    void SetParseData(PSource* source, PApp* app);
+    PSource* GetParseSource() const { return m_parseSource; }
+    PApp* GetParseApp() const { return m_parseApp; }
+    int GetParseDeliveries() const { return m_parseDeliveries; }
+
+    void Undo() { Command(0x1, &SWnd::OnUndo); }
+    void Cut() { Command(0x2, &SWnd::OnCut); }
+    void Copy() { Command(0x4, &SWnd::OnCopy); }
+    void Paste() { Command(0x8, &SWnd::OnPaste); }
+    void Delete() { Command(0x10, &SWnd::OnDelete); }
+    void SelectAll() { Command(0x20, &SWnd::OnSelectAll); }
+    void Find() { Command(0x40, &SWnd::OnFind); }
+    void Replace() { Command(0x80, &SWnd::OnReplace); }
+    void GoTo() { Command(0x100, &SWnd::OnGoTo); }
+    void Print() { Command(0x200, &SWnd::OnPrintKey); }
+
+private:
+    void Command(DWORD bit, void (SWnd::*operation)());
+    bool OpenText(const RECT& rect, HWND page);
+    bool OpenTable(const RECT& rect, HWND page);
+    bool OpenBinary(const RECT& rect, HWND page, bool placeholder);
+    bool OpenSound(const RECT& rect, HWND page);
+    bool SaveTo(const char* path);
+
+    SString m_path;
+    SString m_title;
+    int m_kind;
+    SWnd* m_editor;
+    SSpreadCtrl* m_tableEditor;
+    SVersettaCtrl* m_textEditor;
+    SBinaryCtrl* m_binaryViewer;
+    SWnd* m_soundNotice;
+    bool m_placeholder;
+    PSource* m_parseSource;
+    PApp* m_parseApp;
+    int m_parseDeliveries;
+};
