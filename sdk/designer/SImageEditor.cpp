@@ -276,6 +276,29 @@ bool WithinEditorLimits(int64_t width, int64_t height)
            width * height <= SImageEditor::kMaxPixels;
 }
 
+// The picture as a 32-bit ARGB bitmap: its pixels read as such where the
+// decoder converts them, else the picture drawn once onto a new bitmap
+// (palette pictures under some GDI+ versions).
+SImage* ArgbCopy(SImage& decoded)
+{
+    int width = decoded.GetWidth(), height = decoded.GetHeight();
+    SImage* copy = new SImage;
+    if (uint8_t* pixels = decoded.GetPixelBuffer()) {
+        bool made = copy->SetPixels(width, height, reinterpret_cast<const ARGB*>(pixels));
+        delete[] pixels;
+        if (made)
+            return copy;
+    }
+    if (copy->Create(width, height, PixelFormat32bppARGB)) {
+        Graphics graphics(copy->GetBitmap());
+        graphics.SetCompositingMode(CompositingModeSourceCopy);
+        if (graphics.DrawImage(decoded.GetBitmap(), 0, 0, width, height) == Ok)
+            return copy;
+    }
+    delete copy;
+    return nullptr;
+}
+
 }  // namespace
 
 bool SImageEditor::LoadImage(SFile* stream)
@@ -302,16 +325,9 @@ bool SImageEditor::LoadImage(SFile* stream)
     SImage decoded;
     if (!decoded.Load(&bytes, -1) || !WithinEditorLimits(decoded.GetWidth(), decoded.GetHeight()))
         return false;
-    uint8_t* pixels = decoded.GetPixelBuffer();
-    if (!pixels)
+    SImage* copy = ArgbCopy(decoded);
+    if (!copy)
         return false;
-    SImage* copy = new SImage;
-    bool made = copy->SetPixels(decoded.GetWidth(), decoded.GetHeight(), reinterpret_cast<const ARGB*>(pixels));
-    delete[] pixels;
-    if (!made) {
-        delete copy;
-        return false;
-    }
     m_image = copy;
     ResetView();
     SetScrollPos(0, false, false);

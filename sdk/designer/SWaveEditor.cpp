@@ -374,6 +374,7 @@ bool SWaveEditor::RunEdit(EditKind kind, double ratio)
     return done;
 }
 
+// The edit handles no messages: Escape is read as the keyboard has it now.
 bool SWaveEditor::EditProgress(int percent, void* user)
 {
     if (GetAsyncKeyState(VK_ESCAPE) & 0x8000)

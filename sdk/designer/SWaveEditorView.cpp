@@ -13,6 +13,12 @@ bool KeyDown(int key)
     return (GetAsyncKeyState(key) & 0x8000) != 0;
 }
 
+// A modifier as it stood when the key message was made.
+bool ModifierDown(int key)
+{
+    return (GetKeyState(key) & 0x8000) != 0;
+}
+
 COLORREF Mix(COLORREF from, COLORREF to, int at, int span)
 {
     if (span <= 0)
@@ -262,10 +268,9 @@ void SWaveEditor::EndEdit()
     if (m_snapshot)
         DeleteObject(m_snapshot);
     m_snapshot = nullptr;
+    // Removing the window's cursor puts the pointer where it is, so that the
+    // system shows the cursor under it again.
     SetCursor(nullptr);
-    POINT at;
-    if (::GetCursorPos(&at))
-        SetCursorPos(at.x, at.y);
 }
 
 void SWaveEditor::DrawProgress(int percent)
@@ -376,8 +381,8 @@ uint32_t SWaveEditor::KeyStep() const
 
 void SWaveEditor::OnKeyDown(int key)
 {
-    bool shift = KeyDown(VK_SHIFT);
-    bool ctrl = KeyDown(VK_CONTROL);
+    bool shift = ModifierDown(VK_SHIFT);
+    bool ctrl = ModifierDown(VK_CONTROL);
     uint32_t step = KeyStep();
     uint32_t length = Length();
     int channels = m_sound.GetChannelCount();

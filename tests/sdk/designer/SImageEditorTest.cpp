@@ -6,6 +6,7 @@
 
 #include <stdio.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,50 @@ std::vector<ARGB> Pixels(SImage* image)
             all.push_back(c);
         }
     return all;
+}
+
+// A 16 x 16 GIF of four palette colours, pixel (x, y) colour (x + y) % 4.
+// Written by hand: the codes are never allowed to widen past 3 bits (a
+// clear code before every pair of pixels), so no compression is needed.
+const ARGB kGifColors[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF808080};
+
+std::string HandMadeGif()
+{
+    std::string gif = "GIF89a";
+    gif += std::string("\x10\x00\x10\x00\x81\x00\x00", 7);  // 16 x 16, 4-entry table
+    for (ARGB c : kGifColors) {
+        gif += char((c >> 16) & 0xFF);
+        gif += char((c >> 8) & 0xFF);
+        gif += char(c & 0xFF);
+    }
+    gif += std::string("\x2C\x00\x00\x00\x00\x10\x00\x10\x00\x00\x02", 11);
+    std::vector<int> codes;
+    for (int i = 0; i < 256; i += 2) {
+        codes.push_back(4);
+        codes.push_back((i % 16 + i / 16) % 4);
+        codes.push_back(((i + 1) % 16 + (i + 1) / 16) % 4);
+    }
+    codes.push_back(5);
+    std::string data;
+    unsigned bits = 0, count = 0;
+    for (int code : codes) {
+        bits |= unsigned(code) << count;
+        count += 3;
+        while (count >= 8) {
+            data += char(bits & 0xFF);
+            bits >>= 8;
+            count -= 8;
+        }
+    }
+    if (count)
+        data += char(bits & 0xFF);
+    for (size_t at = 0; at < data.size(); at += 255) {
+        size_t n = std::min<size_t>(255, data.size() - at);
+        gif += char(n);
+        gif += data.substr(at, n);
+    }
+    gif += std::string("\x00\x3B", 2);
+    return gif;
 }
 
 // Counts the panel presses the editor hands on.
@@ -145,16 +190,19 @@ TEST_F(SImageEditorTest, TheDropperWithTheRightButtonTakesTheSecondColour)
 
 TEST_F(SImageEditorTest, ThePenWorksOnAPalettePicture)
 {
+    std::string bytes = HandMadeGif();
     SFileMem gif;
-    if (!EncodedPicture(16, 16, IMAGE_GIF, &gif))
-        GTEST_SKIP() << "no GIF encoder here";
+    gif.WriteData(bytes.data(), int(bytes.size()));
+    gif.Begin();
     ASSERT_TRUE(editor.LoadImage(&gif));
     EXPECT_EQ(editor.GetImage()->GetBitmap()->GetPixelFormat(), PixelFormat32bppARGB)
         << "a loaded picture is a 32-bit copy";
+    ARGB got = 0;
+    ASSERT_TRUE(editor.GetImage()->GetPixel(5, 6, &got));
+    EXPECT_EQ(got, kGifColors[3]) << "the palette colour of (5, 6)";
     editor.SetZoom(4);
     editor.PressPanelButton(SImageEditor::GROUP_TOOLS, 4);
     PressAt(4 * 6 + 2, 4 * 6 + 2, true);
-    ARGB got = 0;
     ASSERT_TRUE(editor.GetImage()->GetPixel(6, 6, &got));
     EXPECT_EQ(got, 0xFFFFFFFFu) << "the right button draws the second colour";
 }

@@ -9,6 +9,8 @@
 #include <string.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "RealInput.h"
@@ -104,6 +106,7 @@ INPUT Key(WORD vk, bool up)
     INPUT input = {};
     input.type = INPUT_KEYBOARD;
     input.ki.wVk = vk;
+    input.ki.wScan = WORD(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC));
     input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
     return input;
 }
@@ -222,25 +225,38 @@ TEST_F(SWaveEditorTest, EditsSaveTheBytesTheModelPredicts)
     EXPECT_TRUE(SavedSamples(&editor) == Samples(model));
 }
 
+// Escape is held by a helper thread that keeps sending it down, as a held
+// key repeats, for as long as the edits run.
 TEST_F(SWaveEditorTest, EscapeHeldDuringAnEditLeavesTheSoundAsItWas)
 {
     std::vector<Frame> model = Pattern(400000, 2);
     ASSERT_TRUE(LoadInto(&editor, model, 2));
     std::vector<uint8_t> before = SavedSamples(&editor);
+    std::atomic<bool> holding(true);
+    std::thread holder([&] {
+        while (holding) {
+            INPUT down = Key(VK_ESCAPE, false);
+            SendInput(1, &down, sizeof down);
+            Sleep(1);
+        }
+        INPUT up = Key(VK_ESCAPE, true);
+        SendInput(1, &up, sizeof up);
+    });
+    realinput::Pump(100);
     editor.SelectAll();
-    INPUT down = Key(VK_ESCAPE, false);
-    SendInput(1, &down, sizeof down);
-    realinput::Pump(100);
-    ASSERT_TRUE(GetAsyncKeyState(VK_ESCAPE) & 0x8000) << "Escape is held";
-    EXPECT_FALSE(editor.AmplifySelection(1.5));
+    bool amplified = editor.AmplifySelection(1.5);
     editor.SetSelection(1000, 5000);
-    EXPECT_FALSE(editor.DeleteSelection());
-    INPUT up = Key(VK_ESCAPE, true);
-    SendInput(1, &up, sizeof up);
-    realinput::Pump(100);
+    bool deleted = editor.DeleteSelection();
+    holding = false;
+    holder.join();
+    realinput::Pump(200);
+    EXPECT_FALSE(amplified);
+    EXPECT_FALSE(deleted);
     EXPECT_EQ(editor.GetSound()->GetLength(), 400000u);
     EXPECT_EQ(editor.GetSelCount(), 5000u) << "the selection stays too";
     EXPECT_TRUE(SavedSamples(&editor) == before) << "not one byte changed";
+    EXPECT_TRUE(editor.AmplifySelection(1.5)) << "once Escape is up the same edit runs";
+    EXPECT_FALSE(SavedSamples(&editor) == before);
 }
 
 TEST_F(SWaveEditorTest, TheClipboardIsSharedAndKeepsItsFormat)
@@ -307,7 +323,10 @@ TEST_F(SWaveEditorTest, KeysChooseChannelsAndMoveTheCaret)
     EXPECT_EQ(editor.GetSelStart(), 5000u - step);
     SendKeys({Key(VK_HOME, false), Key(VK_HOME, true)});
     EXPECT_EQ(editor.GetSelStart(), 0u);
-    SendKeys({Key(VK_CONTROL, false), Key('A', false), Key('A', true), Key(VK_CONTROL, true)});
+    // The window's command keys read the modifier as it is now: held across the key.
+    SendKeys({Key(VK_CONTROL, false)});
+    SendKeys({Key('A', false), Key('A', true)});
+    SendKeys({Key(VK_CONTROL, true)});
     EXPECT_EQ(editor.GetSelCount(), 5000u) << "Ctrl+A selects all";
 
     // No sound device here: the wheel has no buffer to speed up and does nothing.
