@@ -605,6 +605,12 @@ LRESULT SImageEditor::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEMOVE:
         if (m_tool == TOOL_SELECT)
             UpdateCursor();
+        else if (m_tool != TOOL_NONE && GetCursor() != m_cursor.GetHandle())
+            SetCursor(m_cursor.GetHandle());
+        break;
+    case WM_NCMOUSEMOVE:
+        // The scroll bars show the system's cursor.
+        SetCursor(nullptr);
         break;
     case WM_KEYDOWN:
         if (OnKeyDown(wParam))

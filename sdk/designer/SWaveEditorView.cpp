@@ -560,6 +560,9 @@ LRESULT SWaveEditor::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEMOVE:
         SetCursor(LoadCursor(nullptr, IDC_IBEAM));
         break;
+    case WM_NCMOUSEMOVE:
+        SetCursor(nullptr);
+        break;
     case WM_KEYDOWN:
         if (sound)
             OnKeyDown(int(wParam));

@@ -81,7 +81,8 @@ TEST_F(EditorClassesTest, ImageEditorMakesItsWindowOnce)
     char caption[64] = "x";
     GetWindowTextA(image, caption, sizeof caption);
     EXPECT_STREQ(caption, "") << "the caption argument is not shown";
-    EXPECT_EQ(Answer("ImageCases"), "11 0 11") << "a second Create keeps the window; Destroy twice is harmless";
+    EXPECT_EQ(Answer("ImageCases"), "01 0 11")
+        << "a second Create keeps the window and writes no result; Destroy twice is harmless";
     EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
 }
 
@@ -125,11 +126,43 @@ TEST_F(EditorClassesTest, ALeftClickOnTheWaveEditorFiresItsButtons)
     GetWindowRect(editor, &box);
     SetForegroundWindow(GetAncestor(editor, GA_ROOT));
     Answer("ClearLog");
-    realinput::RealClick({(box.left + box.right) / 2, (box.top + box.bottom) / 2});
+    // Press and release go in together: the editor follows a held button
+    // without handling messages, so the release must not wait for them.
+    realinput::Pump(GetDoubleClickTime() + 50);
+    SetCursorPos((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    realinput::Pump(50);
+    INPUT click[2] = {};
+    click[0].type = click[1].type = INPUT_MOUSE;
+    click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, click, sizeof(INPUT));
+    realinput::Pump(300);
     std::string log = Answer("Log");
     EXPECT_NE(log.find("button:9;"), std::string::npos) << log;
     EXPECT_NE(log.find("button:33;"), std::string::npos) << log;
     EXPECT_NE(log.find("button:17;"), std::string::npos) << log;
 }
+
+TEST_F(EditorClassesTest, MissingArgumentsDoNothingWithTheChecksOff)
+{
+    for (const char* function : {"LoadClosedFile", "SaveClosedFile", "MissingResource", "NoWindow"})
+        EXPECT_EQ(0, Number(function)) << function;
+    EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
+}
+
+#if MIVOKA_DIAGNOSTIC
+TEST_F(EditorClassesTest, MissingArgumentsAreReportedWhenAsked)
+{
+    struct Case {
+        const char* function;
+        int code;
+    };
+    const Case cases[] = {
+        {"LoadClosedFile", 3022}, {"SaveClosedFile", 3022}, {"MissingResource", 3021}, {"NoWindow", 3013},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.code, ErrorOfCall(c.function)) << c.function;
+}
+#endif
 
 }  // namespace

@@ -86,24 +86,36 @@ std::string TableFile()
     return std::string(bytes.GetData(), size_t(bytes.GetSize()));
 }
 
-// The window's client area as it shows, in a PNG beside the test output.
-bool SaveClientPicture(HWND window, const std::string& path)
+void Pump(int milliseconds)
 {
-    RECT client;
-    GetClientRect(window, &client);
-    HDC screen = GetDC(window);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    SendMessageA(window, WM_PRINT, (WPARAM)memory, PRF_CLIENT | PRF_CHILDREN | PRF_ERASEBKGND | PRF_NONCLIENT);
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    ReleaseDC(window, screen);
-    SImage picture;
-    bool made = picture.FromHBitmap(bitmap);
-    DeleteObject(bitmap);
-    SFileMem png;
-    return made && picture.Save(&png, IMAGE_PNG, 0) && png.SavePath(path.c_str());
+    DWORD end = GetTickCount() + DWORD(milliseconds);
+    do {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        Sleep(5);
+    } while (int(end - GetTickCount()) > 0);
+}
+
+// The window as it shows on the screen.
+bool CaptureWindow(SWnd* window, SImage* picture)
+{
+    RECT area;
+    return window->GetScreenRect(&area) && picture->LoadScreen(&area);
+}
+
+int CountColor(SImage* picture, COLORREF color)
+{
+    int count = 0;
+    for (int y = 0; y < picture->GetHeight(); y++)
+        for (int x = 0; x < picture->GetWidth(); x++) {
+            Gdiplus::ARGB c = 0;
+            if (picture->GetPixel(x, y, &c) && ColorToRgb(c) == color)
+                count++;
+        }
+    return count;
 }
 
 class EditorDialogTest : public testing::Test {
@@ -179,10 +191,18 @@ TEST_F(EditorDialogTest, TheFiveEditorsLoadTheirFiles)
     EXPECT_EQ(static_cast<SLevelCtrl*>(windows[5])->GetChannelCount(), 1) << "the meter has the sound's channels";
 
     wave->SetSelection(11025, 22050);
+    static_cast<SImageEditor*>(windows[1])->SetZoom(4);
+    SetForegroundWindow(dialog.GetHandle());
     dialog.Redraw(RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    std::string shot = testpaths::TempDir() + "editor-dialog.png";
-    EXPECT_TRUE(SaveClientPicture(dialog.GetHandle(), shot)) << shot;
-    printf("dialog picture: %s\n", shot.c_str());
+    Pump(300);
+    SImage shot;
+    ASSERT_TRUE(CaptureWindow(&dialog, &shot));
+    EXPECT_GT(CountColor(&shot, RGB(0xFF, 0x80, 0x00)), 100) << "the picture shows zoomed in its editor";
+    SFileMem png;
+    std::string path = testpaths::TempDir() + "editor-dialog.png";
+    ASSERT_TRUE(shot.Save(&png, IMAGE_PNG, 0));
+    EXPECT_TRUE(png.SavePath(path.c_str())) << path;
+    printf("dialog picture: %s\n", path.c_str());
     dialog.Destroy();
 }
 
