@@ -23,7 +23,7 @@ bool MakeTableFile(int rows, SFileMem* out)
 {
     STable table;
     for (int c = 0; c < 10; c++)
-        table.InsertField(std::to_string(c).c_str(), -1);
+        table.InsertField(("c" + std::to_string(c)).c_str(), -1);
     char cell[32];
     for (int r = 0; r < rows; r++) {
         table.InsertItem(-1);
@@ -83,6 +83,7 @@ int main(int argc, char** argv)
                                 GetModuleHandleA(nullptr), nullptr);
     RECT box = {0, 0, 800, 600};
     double spreadBest = 1e9, tableBest = 1e9;
+    int shownRows = 0, shownColumns = 0;
     for (int round = 0; round < rounds; ++round) {
         SSpreadCtrl grid;
         grid.Create(WS_VISIBLE, 0, &box, host, 1);
@@ -94,12 +95,15 @@ int main(int argc, char** argv)
             return 1;
         }
         spreadBest = spread < spreadBest ? spread : spreadBest;
+        shownRows = grid.GetRowCount();
+        shownColumns = grid.GetColumnCount();
         tableBest = table < tableBest ? table : tableBest;
         grid.Destroy();
         Pump();
     }
     DestroyWindow(host);
-    printf("table file: %d x 10, %.1f MB; best of %d rounds\n", rows, file.GetSize() / 1e6, rounds);
+    printf("table file: %d x 10, %.1f MB, shown as %d x %d; best of %d rounds\n", rows, file.GetSize() / 1e6,
+           shownRows, shownColumns, rounds);
     printf("%-34s %12s %12s %8s\n", "", "SSpreadCtrl", "STable", "ratio");
     printf("%-34s %10.2f ms %10.2f ms %8.2f  (goal: at most 1.50)\n", "load (and paint the first screen)",
            spreadBest * 1e3, tableBest * 1e3, spreadBest / tableBest);
