@@ -557,9 +557,9 @@ void SImageEditor::Paint(HDC dc)
     RECT rect = GetImageRect();
     graphics.SetInterpolationMode(InterpolationModeNearestNeighbor);
     graphics.SetPixelOffsetMode(PixelOffsetModeHalf);
-    Rect source(0, 0, m_image->GetWidth(), m_image->GetHeight());
+    // Scaled whole, whatever draw mode the picture carries.
     Rect target(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-    m_image->Draw(&source, &target, nullptr, &graphics);
+    graphics.DrawImage(m_image->GetBitmap(), target, 0, 0, m_image->GetWidth(), m_image->GetHeight(), UnitPixel);
 }
 
 // ---------------------------------------------------------------- messages

@@ -197,7 +197,8 @@ TEST_F(EditorDialogTest, TheFiveEditorsLoadTheirFiles)
     Pump(300);
     SImage shot;
     ASSERT_TRUE(CaptureWindow(&dialog, &shot));
-    EXPECT_GT(CountColor(&shot, RGB(0xFF, 0x80, 0x00)), 100) << "the picture shows zoomed in its editor";
+    // 24 x 16 pixels, half of them orange, at zoom 4: 3,072 orange screen pixels.
+    EXPECT_GT(CountColor(&shot, RGB(0xFF, 0x80, 0x00)), 2500) << "the picture shows zoomed in its editor";
     SFileMem png;
     std::string path = testpaths::TempDir() + "editor-dialog.png";
     ASSERT_TRUE(shot.Save(&png, IMAGE_PNG, 0));
