@@ -14,6 +14,7 @@
 #include "PObjGui.h"
 #include "PObjLabel.h"
 #include "PObjLcd.h"
+#include "PObjImageEditor.h"
 #include "PObjLevel.h"
 #include "PObjList.h"
 #include "PObjModule.h"
@@ -29,6 +30,7 @@
 #include "PObjTabDoc.h"
 #include "PObjToolBar.h"
 #include "PObjTree.h"
+#include "PObjWaveEditor.h"
 #include "PObjVersetta.h"
 #include "PObjWindow.h"
 
@@ -53,6 +55,7 @@ const WindowRow kWindows[] = {
     {9, PControlClass<PObjFlash>::NewWindow},
     {10, PControlClass<PObjGroup>::NewWindow},
     {11, PControlClass<PObjGui>::NewWindow},
+    {12, PControlClass<PObjImageEditor>::NewWindow},
     {13, PControlClass<PObjLabel>::NewWindow},
     {14, PControlClass<PObjLcd>::NewWindow},
     {15, PControlClass<PObjLevel>::NewWindow},
@@ -71,6 +74,7 @@ const WindowRow kWindows[] = {
     {30, PControlClass<PObjTabDoc>::NewWindow},
     {31, PControlClass<PObjToolBar>::NewWindow},
     {32, PControlClass<PObjTree>::NewWindow},
+    {33, PControlClass<PObjWaveEditor>::NewWindow},
     {34, PControlClass<PObjWindow>::NewWindow},
     {35, PObjModule::NewControlWindow},
 };

@@ -106,7 +106,7 @@ const ClassTypeCode BRW = 0x02425257, BTN = 0x0242544E, CHK = 0x0243484B, VRS = 
                     MED = 0x024D4544, WMP = 0x02574D50, PNL = 0x02504E4C, PRG = 0x02505247,
                     PRT = 0x02505254, RAD = 0x02524144, RED = 0x02524544, SCR = 0x02534352,
                     SLD = 0x02534C44, SPR = 0x02535052, TAB = 0x02544142, TDC = 0x02544443,
-                    TOB = 0x02544F42, TRE = 0x02545245;
+                    TOB = 0x02544F42, TRE = 0x02545245, ED2 = 0x02454432;
 
 const NotificationRow kNotifications[] = {
     {0x8BB8, BRW, 17, NOTE_TEXT, true},
@@ -174,6 +174,7 @@ const NotificationRow kNotifications[] = {
     {0x8D04, TRE, 83, NOTE_TREE, false},
     {0x8D05, TRE, 92, NOTE_TREE, false},
     {0x8D06, TRE, 84, NOTE_TREE, false},
+    {0x8D16, ED2, 16, NOTE_RECORD, false},
 };
 
 const DialogEventRow* FindDialogEvent(UINT msg)

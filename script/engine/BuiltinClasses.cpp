@@ -56,6 +56,7 @@
 #include "PObjGui.h"
 #include "PObjLabel.h"
 #include "PObjLcd.h"
+#include "PObjImageEditor.h"
 #include "PObjLevel.h"
 #include "PObjList.h"
 #include "PObjExList.h"
@@ -75,6 +76,7 @@
 #include "PObjToolBar.h"
 #include "PObjTrayIcon.h"
 #include "PObjTree.h"
+#include "PObjWaveEditor.h"
 #include "PObjVersetta.h"
 #include "PObjButton.h"
 #include "PObjControl.h"
@@ -178,8 +180,8 @@ const PBuiltinClass kBuiltinClasses[] = {
     {"ToolBar",      0x02544F42, 10, 31, true , false, PObjToolBar::NewInstance, nullptr, PObjToolBar::GetMembers(), PObjToolBar::GetMemberCount()},  // 88 TOB
     {"Tree",         0x02545245, 10, 32, true , false, PObjTree::NewInstance, nullptr, PObjTree::GetMembers(), PObjTree::GetMemberCount()},  // 89 TRE
     {"Window",       0x02574E44, 10, 34, true , false, PObjWindow::NewInstance, nullptr, PObjWindow::GetMembers(), PObjWindow::GetMemberCount()},  // 90 WND
-    {"ImageEditor",  0x02454431, 11, 12, true , false, nullptr, nullptr, nullptr, 0},  // 91 ED1
-    {"WaveEditor",   0x02454432, 11, 33, true , false, nullptr, nullptr, nullptr, 0},  // 92 ED2
+    {"ImageEditor",  0x02454431, 11, 12, true , false, PObjImageEditor::NewInstance, nullptr, PObjImageEditor::GetMembers(), PObjImageEditor::GetMemberCount()},  // 91 ED1
+    {"WaveEditor",   0x02454432, 11, 33, true , false, PObjWaveEditor::NewInstance, nullptr, PObjWaveEditor::GetMembers(), PObjWaveEditor::GetMemberCount()},  // 92 ED2
     {"Dll",          0x02444C4C, 12, -1, true , false, PObjDll::NewInstance, PObjDll::DefineConstants, PObjDll::Members, PObjDll::MEMBER_COUNT},  // 93 DLL
     {"Dx",           0x02334458,  9, -1, true , false, nullptr, nullptr, nullptr, 0},  // 94 3DX
     {"DxCamera",     0x02334341,  9, -1, false, false, nullptr, nullptr, nullptr, 0},  // 95 3CA

@@ -17,6 +17,7 @@
 #include "SFlashCtrl.h"
 #include "SGuiCtrl.h"
 #include "SImage.h"
+#include "SImageEditor.h"
 #include "SLabelCtrl.h"
 #include "SLcdCtrl.h"
 #include "SLevelCtrl.h"
@@ -37,6 +38,7 @@
 #include "SToolBarCtrl.h"
 #include "STreeCtrl.h"
 #include "SVersettaCtrl.h"
+#include "SWaveEditor.h"
 #include "SWnd.h"
 
 namespace {
@@ -563,6 +565,45 @@ void ApplySpread(const KindContext& c)
         grid->LoadFile(&memory, true, true, 0);
 }
 
+bool CreateImageEditor(SWnd* window, const char*, DWORD style, DWORD exStyle, const RECT& rect, HWND parent,
+                       int id)
+{
+    return static_cast<SImageEditor*>(window)->Create(style, exStyle, &rect, parent, id);
+}
+
+void ApplyImageEditor(const KindContext& c)
+{
+    ApplyBackColor(c);
+    SFileMem memory;
+    if (ReadFileEntry(c, "IMAGEEDITOR_FILE", &memory))
+        static_cast<SImageEditor*>(c.window)->LoadImage(&memory);
+}
+
+bool CreateWaveEditor(SWnd* window, const char*, DWORD style, DWORD exStyle, const RECT& rect, HWND parent,
+                      int id)
+{
+    return static_cast<SWaveEditor*>(window)->Create(style, exStyle, &rect, parent, id);
+}
+
+void ApplyWaveEditor(const KindContext& c)
+{
+    SWaveEditor* editor = static_cast<SWaveEditor*>(c.window);
+    const Record* r = c.record;
+    editor->SetBackColors(r->GetColorProperty("WAVEEDITOR_COLORBACKENABLED"),
+                          r->GetColorProperty("WAVEEDITOR_COLORBACKDISABLED"));
+    editor->SetLineColors(r->GetColorProperty("WAVEEDITOR_COLORLINE"), r->GetColorProperty("WAVEEDITOR_COLORCARET"),
+                          r->GetColorProperty("WAVEEDITOR_COLORCARETPLAY"));
+    editor->SetProgressColors(r->GetColorProperty("WAVEEDITOR_COLORPROGRESSBACK"),
+                              r->GetColorProperty("WAVEEDITOR_COLORPROGRESSEND"),
+                              r->GetColorProperty("WAVEEDITOR_COLORPROGRESSSTART"));
+    editor->SetWaveColors(r->GetColorProperty("WAVEEDITOR_COLORWAVEENABLED"),
+                          r->GetColorProperty("WAVEEDITOR_COLORWAVEDISABLED"));
+    editor->EnableMenu(r->GetBoolProperty("WAVEEDITOR_POPUPMENU"));
+    SFileMem memory;
+    if (ReadFileEntry(c, "WAVEEDITOR_FILE", &memory))
+        editor->LoadFile(&memory);
+}
+
 void ApplyWindow(const KindContext& c)
 {
     if (c.record->Transparent)
@@ -586,7 +627,7 @@ const FactoryKind kFactoryKinds[KIND_COUNT] = {
     {KIND_FLASH, SCT_FLASH, Make<SFlashCtrl>, CreateAs<SFlashCtrl>, 0, false, nullptr, nullptr},
     {KIND_GROUP, SCT_GROUP, Make<SGroupCtrl>, CreateAs<SGroupCtrl>, 0, true, nullptr, ApplyBackColor},
     {KIND_GUI, SCT_GUI, Make<SGuiCtrl>, CreateAs<SGuiCtrl>, 0, false, nullptr, ApplyGui},
-    {KIND_IMAGEEDITOR, SCT_PLAIN, Make<SWnd>, CreatePlain, 0, false, nullptr, ApplyBackColor},
+    {KIND_IMAGEEDITOR, SCT_IMAGEEDITOR, Make<SImageEditor>, CreateImageEditor, 0, false, nullptr, ApplyImageEditor},
     {KIND_LABEL, SCT_LABEL, Make<SLabelCtrl>, CreateAs<SLabelCtrl>, 0, true, nullptr, ApplyLabel},
     {KIND_LCD, SCT_LCD, Make<SLcdCtrl>, CreateAs<SLcdCtrl>, 0, true, nullptr, ApplyLcd},
     {KIND_LEVEL, SCT_LEVEL, Make<SLevelCtrl>, CreateAs<SLevelCtrl>, 0, false, nullptr, ApplyLevel},
@@ -607,7 +648,7 @@ const FactoryKind kFactoryKinds[KIND_COUNT] = {
     {KIND_TABDOC, SCT_TABDOC, Make<STabDocCtrl>, CreateAs<STabDocCtrl>, 0, false, nullptr, ApplyTabDoc},
     {KIND_TOOLBAR, SCT_TOOLBAR, Make<SToolBarCtrl>, CreateToolBar, 0x80C, false, nullptr, ApplyToolBar},
     {KIND_TREE, SCT_TREE, Make<STreeCtrl>, CreateAs<STreeCtrl>, 0, false, nullptr, ApplyTree},
-    {KIND_WAVEEDITOR, SCT_PLAIN, Make<SWnd>, CreatePlain, 0, false, nullptr, ApplyBackColor},
+    {KIND_WAVEEDITOR, SCT_WAVEEDITOR, Make<SWaveEditor>, CreateWaveEditor, 0, false, nullptr, ApplyWaveEditor},
     {KIND_WINDOW, SCT_PLAIN, Make<SWnd>, CreatePlain, 0, true, nullptr, ApplyWindow},
     {KIND_EXTERN, SCT_EXTERN, Make<SExternCtrl>, CreateAs<SExternCtrl>, 0, true, PrepareExtern, nullptr},
 };

@@ -9,7 +9,9 @@
 #include "SImage.h"
 #include "SResourceEntries.h"
 #include "SStringParser.h"
+#include "SLevelCtrl.h"
 #include "STabCtrl.h"
+#include "SWaveEditor.h"
 #include "SdkInstance.h"
 
 namespace {
@@ -125,6 +127,18 @@ void LinkTabPages(SDialog* dialog, const Record* r, STabCtrl* tab)
     tab->ShowPages(tab->GetCurSel());
 }
 
+// The meter must be a level control of the file; an identifier of another
+// kind changes nothing.
+void LinkWaveLevel(SDialog* dialog, const SDialogEditor& document, const Record* r, SWaveEditor* editor)
+{
+    const Record* level = document.FindControl(r->GetIntProperty("WAVEEDITOR_LEVEL"));
+    if (!level || level->Kind != KIND_LEVEL)
+        return;
+    SWnd* window = dialog->GetControlById(level->Id);
+    editor->SetLevelControl(window && window->GetControlType() == SCT_LEVEL ? static_cast<SLevelCtrl*>(window)
+                                                                             : nullptr);
+}
+
 void ApplyLinks(SDialog* dialog, const SDialogEditor& document)
 {
     for (int i = 0; i < document.GetControlCount(); ++i) {
@@ -133,6 +147,8 @@ void ApplyLinks(SDialog* dialog, const SDialogEditor& document)
         // Identifiers may repeat: the first control with this one must be the tab.
         if (window && r->Kind == KIND_TAB && window->GetControlType() == SCT_TAB)
             LinkTabPages(dialog, r, static_cast<STabCtrl*>(window));
+        if (window && r->Kind == KIND_WAVEEDITOR && window->GetControlType() == SCT_WAVEEDITOR)
+            LinkWaveLevel(dialog, document, r, static_cast<SWaveEditor*>(window));
     }
 }
 

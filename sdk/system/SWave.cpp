@@ -276,6 +276,58 @@ bool SWave::Save(SFile* out, bool withData, uint32_t dataSize)
     return out->Seek(end) == end;
 }
 
+bool SWave::CopyFrom(SWave& source)
+{
+    Reset();
+    if (!source.m_loaded || &source == this)
+        return false;
+    memcpy(m_format, source.m_format, sizeof m_format);
+    m_silence = source.m_silence;
+    m_disk = NewDataFile();
+    SFile* data = source.GetDataFile();
+    int size = data->GetSize();
+    bool ok = m_disk && size >= 0 && data->Seek(0) == 0 && m_disk->WriteFile(data, size) == size &&
+              m_disk->Flush();
+    if (!ok) {
+        Reset();
+        return false;
+    }
+    m_loaded = true;
+    m_inMemory = false;
+    return true;
+}
+
+bool SWave::SwapContent(SWave& other)
+{
+    if (m_inMemory || other.m_inMemory)
+        return false;
+    Stop();
+    other.Stop();
+    bool loaded = m_loaded, inMemory = m_inMemory;
+    int silence = m_silence;
+    unsigned char format[FORMAT_SIZE];
+    memcpy(format, m_format, sizeof format);
+    SFilePath* disk = m_disk;
+    m_loaded = other.m_loaded;
+    m_inMemory = other.m_inMemory;
+    m_silence = other.m_silence;
+    memcpy(m_format, other.m_format, sizeof m_format);
+    m_disk = other.m_disk;
+    other.m_loaded = loaded;
+    other.m_inMemory = inMemory;
+    other.m_silence = silence;
+    memcpy(other.m_format, format, sizeof format);
+    other.m_disk = disk;
+    delete m_buffer;
+    m_buffer = nullptr;
+    delete other.m_buffer;
+    other.m_buffer = nullptr;
+    RebuildBuffer();
+    other.RebuildBuffer();
+    TellMeterChannels();
+    return true;
+}
+
 bool SWave::ReadData(char* dest, uint32_t offset, int count)
 {
     if (!m_loaded || !dest || count < 0 || offset > INT_MAX)

@@ -48,6 +48,12 @@ public:
     void Close();
     void Reset();
     bool ReadData(char* dest, uint32_t offset, int count);
+    // This sound becomes a file-backed copy of the source's format and data
+    // (its playback state and meter stay its own); a failure leaves it reset.
+    bool CopyFrom(SWave& source);
+    // Two file-backed (or empty) sounds trade format and data; each keeps
+    // and rebuilds its own buffer. False, nothing changed, for sounds in memory.
+    bool SwapContent(SWave& other);
 
     bool IsLoaded() const { return m_loaded; }
     bool IsMemory() const { return m_inMemory; }

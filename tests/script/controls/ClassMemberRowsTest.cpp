@@ -14,6 +14,7 @@
 #include "PObjGui.h"
 #include "PObjLabel.h"
 #include "PObjLcd.h"
+#include "PObjImageEditor.h"
 #include "PObjLevel.h"
 #include "PObjList.h"
 #include "PObjPanel.h"
@@ -29,6 +30,7 @@
 #include "PObjToolBar.h"
 #include "PObjTree.h"
 #include "PObjVersetta.h"
+#include "PObjWaveEditor.h"
 #include "PObjectDefinition.h"
 
 namespace {
@@ -77,6 +79,8 @@ TEST(ClassMemberRows, NamedRowsHoldTheirMembers)
         Rows<PObjExList>("ExList", PObjExList::ON_FOCUS, PObjExList::ON_MOUSE_MOVE, "OnSelectItem"),
         Rows<PObjTab>("Tab", PObjTab::ON_FOCUS, PObjTab::ON_MOUSE_MOVE, "OnSelectItem"),
         Rows<PObjRichEdit>("RichEdit", PObjRichEdit::ON_FOCUS, PObjRichEdit::ON_MOUSE_MOVE, "OnMouseMove"),
+        Rows<PObjImageEditor>("ImageEditor", -1, -1, "OnButton"),
+        Rows<PObjWaveEditor>("WaveEditor", PObjWaveEditor::ON_FOCUS, PObjWaveEditor::ON_MOUSE_MOVE, "OnMouseMove"),
     };
     for (const ClassRows& c : classes) {
         EXPECT_STREQ("Create", c.rows[c.create].name) << c.cls;
@@ -133,6 +137,7 @@ TEST(ClassMemberRows, NotifiedEventsHoldTheirNames)
         {PObjSpread::GetMembers(), 0, "AddRangeSel"},     {PObjSpread::GetMembers(), 29, "LoadFile"},
         {PObjSpread::GetMembers(), 53, "SubRangeSel"},    {PObjSpread::GetMembers(), 54, "OnButton"},
         {PObjSpread::GetMembers(), 55, "OnChange"},
+        {PObjWaveEditor::GetMembers(), 16, "OnButton"},
     };
     for (const Case& c : cases)
         EXPECT_STREQ(c.name, c.rows[c.row].name) << "row " << c.row;
