@@ -416,3 +416,8 @@ private:
 
 // The draw mode of a background image named by a word; 0 for any other text.
 int DrawModeFromText(const char* text);
+
+// The style text of a record's Style (extended false) or ExStyle for its
+// kind, and the reverse.
+SString RecordStyleText(const SDialogEditor::_SCtrl* record, bool extended);
+void ParseStyleText(SDialogEditor::_SCtrl* record, bool extended, const char* text);
