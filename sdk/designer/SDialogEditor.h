@@ -321,7 +321,7 @@ private:
     void PaintSelection(HDC dc);
     RECT ShownRect(const _SCtrl* record) const;
     // Input parts.
-    void LeftDown(POINT point);
+    void LeftDown(POINT point, WPARAM keys);
     void RightDown(POINT point);
     void DoubleClick(POINT point);
     void MouseMove(POINT point);

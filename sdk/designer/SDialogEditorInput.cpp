@@ -21,7 +21,12 @@ short Saturate(int value)
 // Rounds towards zero to a multiple of step, as truncating division does.
 int RoundDown(int value, int step) { return step > 1 ? value - value % step : value; }
 
+// The tracking loops poll the keys as they are now.
 bool IsKeyDown(int key) { return (GetAsyncKeyState(key) & 0x8000) != 0; }
+
+// Presses and keys read the modifiers as they were when their message was
+// made, so that input handled late is still read as the user gave it.
+bool IsKeyHeld(int key) { return GetKeyState(key) < 0; }
 
 POINT PointOf(LPARAM lParam)
 {
@@ -391,7 +396,7 @@ void SDialogEditor::Changed(bool refillSheet)
 
 // ---------------------------------------------------------------- mouse
 
-void SDialogEditor::LeftDown(POINT p)
+void SDialogEditor::LeftDown(POINT p, WPARAM keys)
 {
     if (!documentOpen)
         return;
@@ -434,7 +439,7 @@ void SDialogEditor::LeftDown(POINT p)
             return;
         }
     }
-    bool ctrl = IsKeyDown(VK_CONTROL);
+    bool ctrl = (keys & MK_CONTROL) != 0 || IsKeyHeld(VK_CONTROL);
     _SCtrl* hit = HitTest(p);
     if (!hit || hit == dialog) {
         selection.RemoveAll();
@@ -742,7 +747,7 @@ void SDialogEditor::KeyDown(WPARAM key)
 {
     if (!documentOpen)
         return;
-    bool ctrl = ::IsKeyDown(VK_CONTROL), shift = ::IsKeyDown(VK_SHIFT);
+    bool ctrl = IsKeyHeld(VK_CONTROL), shift = IsKeyHeld(VK_SHIFT);
     if (key == VK_TAB) {
         TabToNext();
         return;
@@ -919,7 +924,7 @@ LRESULT SDialogEditor::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         MouseMove(PointOf(lParam));
         break;
     case WM_LBUTTONDOWN:
-        LeftDown(PointOf(lParam));
+        LeftDown(PointOf(lParam), wParam);
         break;
     case WM_LBUTTONDBLCLK:
         DoubleClick(PointOf(lParam));

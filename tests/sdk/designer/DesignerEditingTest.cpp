@@ -24,6 +24,16 @@ POINT Middle(const POINT& a, int dx, int dy)
 
 }  // namespace
 
+// Wine here leaves Ctrl out of the key state that the button messages of
+// SendInput clicks see, so a Ctrl+click comes as messages that say so.
+void DesignerWindowTest::CtrlClick(int x, int y)
+{
+    POINT p = designer.DialogToWindow(x, y);
+    PostMessageA(designer.GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, MAKELPARAM(p.x, p.y));
+    PostMessageA(designer.GetHandle(), WM_LBUTTONUP, MK_CONTROL, MAKELPARAM(p.x, p.y));
+    PumpFor(100);
+}
+
 TEST_F(DesignerWindowTest, RealInputBuildsEditsUndoesAndSavesTheGoldenDialog)
 {
     // Snapping off, a button placed at (12, 7) stays there and is not selected.
@@ -105,14 +115,15 @@ TEST_F(DesignerWindowTest, CtrlClicksHandlesAndLockedControls)
     ASSERT_TRUE(a && b && c);
     // Ctrl+click on a control while the dialog is selected replaces the
     // dialog and makes the control the reference.
-    RunSteps(Join({{Key(VK_CONTROL, false)}, Click(Screen(30, 30)), {Key(VK_CONTROL, true)}}));
+    CtrlClick(30, 30);
     ASSERT_EQ(designer.GetSelectedCount(), 1);
     EXPECT_EQ(designer.GetSelected(0), a);
-    RunSteps(Join({{Key(VK_CONTROL, false)}, Click(Screen(30, 90)), Click(Screen(30, 150)), {Key(VK_CONTROL, true)}}));
+    CtrlClick(30, 90);
+    CtrlClick(30, 150);
     ASSERT_EQ(designer.GetSelectedCount(), 3);
     EXPECT_EQ(designer.GetSelected(0), c) << "the last Ctrl+click is the reference";
     // Ctrl+click on a selected control deselects it without dragging.
-    RunSteps(Join({{Key(VK_CONTROL, false)}, Click(Screen(30, 90)), {Key(VK_CONTROL, true)}}));
+    CtrlClick(30, 90);
     EXPECT_EQ(designer.GetSelectedCount(), 2);
     EXPECT_EQ(b->X, 20);
     // A drag on the bottom-right handle of the reference leaves it alone
@@ -136,7 +147,7 @@ TEST_F(DesignerWindowTest, CtrlClicksHandlesAndLockedControls)
     designer.SelectOnly(b);
     RunSteps(Join({Chord(VK_SHIFT, VK_UP), Chord(VK_SHIFT, VK_UP)}));
     EXPECT_EQ(b->Height, 7);
-    // Escape clears the selection; Delete removes what is selected.
+    // Delete removes what is selected.
     designer.SelectOnly(a);
     RunSteps({Press(VK_DELETE)});
     EXPECT_EQ(designer.GetControlCount(), 2);

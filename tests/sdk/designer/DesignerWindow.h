@@ -114,6 +114,17 @@ inline Step Press(WORD vk)
     };
 }
 
+// Holds a modifier down and waits until the system reports it so: the
+// first modifier a process sends can reach the key state late.
+inline Step Hold(WORD vk)
+{
+    return [vk] {
+        SendKey(vk, false);
+        for (int wait = 0; wait < 200 && !(GetAsyncKeyState(vk) & 0x8000); wait++)
+            Sleep(5);
+    };
+}
+
 inline std::vector<Step> Click(POINT at)
 {
     return {MoveTo(at), Mouse(MOUSEEVENTF_LEFTDOWN), Mouse(MOUSEEVENTF_LEFTUP), [] { Sleep(GetDoubleClickTime()); }};
@@ -142,7 +153,7 @@ inline std::vector<Step> Drag(POINT from, POINT to, bool ctrlAtRelease)
 // when it handles the key, so they stay down a while.
 inline std::vector<Step> Chord(WORD modifier, WORD vk)
 {
-    return {Key(modifier, false), [] { Sleep(40); }, Press(vk), [] { Sleep(120); }, Key(modifier, true)};
+    return {Hold(modifier), Press(vk), [] { Sleep(120); }, Key(modifier, true)};
 }
 
 inline std::vector<Step> Join(std::initializer_list<std::vector<Step>> parts)
@@ -194,6 +205,8 @@ protected:
         ClientToScreen(designer.GetToolbox()->GetHandle(), &p);
         return p;
     }
+
+    void CtrlClick(int x, int y);
 
     Record* Add(int kind, int x, int y, int width = 0, int height = 0)
     {
