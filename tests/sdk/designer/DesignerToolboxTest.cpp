@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 
 #include "DesignerFiles.h"
@@ -40,6 +41,17 @@ void CALLBACK EndTestDialog(HWND, UINT, UINT_PTR id, DWORD)
     KillTimer(nullptr, id);
     if (SWnd* dialog = SWnd::FromHandle(s_testDialog))
         dialog->EndModal(0);
+}
+
+std::string s_drawnBlock;
+void* s_drawnContext = nullptr;
+
+void DrawModule(HDC, void*, void* context, const char* properties)
+{
+    s_drawnContext = context;
+    s_drawnBlock.clear();
+    for (const char* p = properties; *p; p += strlen(p) + 1)
+        s_drawnBlock += std::string(p) + "|";
 }
 
 HMENU FindPage(HMENU menu, const char* title)
@@ -192,4 +204,39 @@ TEST_F(ToolboxTest, WindowKindPrintsItsBackground)
     SurfaceShot shot(designer);
     POINT p = designer.DialogToWindow(70, 60);
     EXPECT_EQ(shot.At(p.x, p.y), RGB(0, 0, 255));
+}
+
+TEST_F(ToolboxTest, ModuleControlsArePlacedFromTheirMenu)
+{
+    using namespace designerinput;
+    s_boxes = 0;
+    designer.SetTool(KIND_EXTERN);
+    RunSteps(Click(Screen(40, 40)));
+    EXPECT_EQ(s_boxes, 1) << "no module controls: a warning";
+    EXPECT_EQ(designer.GetTool(), -1);
+    EXPECT_EQ(designer.GetControlCount(), 0);
+
+    SStringArray entries;
+    entries.Add("Gauge|gauge.dll");
+    int value = 99;
+    void* context = &value;
+    designer.SetExternControls(&entries, nullptr, DrawModule, &context);
+    designer.SetTool(KIND_EXTERN);
+    SetTimer(nullptr, 0, 150, EndMenuSoon);
+    RunSteps(Click(Screen(42, 43)));
+    designer.SendMessage(SCM_MENU, 0, 1000);
+    ASSERT_EQ(designer.GetControlCount(), 1);
+    Record* module = designer.GetControl(0);
+    EXPECT_EQ(module->Kind, KIND_EXTERN);
+    EXPECT_EQ(module->X, 40) << "placed at the menu's point, on the grid";
+    EXPECT_EQ(module->Y, 40);
+    EXPECT_EQ(Str(module->GetProperty("EXTERN_NAME")), "Gauge");
+    EXPECT_EQ(Str(module->GetProperty("EXTERN_FILENAME")), "gauge.dll");
+    EXPECT_EQ(designer.GetUndoCount(), 1);
+    if (!module->Window)
+        GTEST_SKIP() << "no module control window here";
+    s_drawnBlock.clear();
+    SurfaceShot shot(designer);
+    EXPECT_EQ(s_drawnContext, &value) << "the callback gets the value the context points to";
+    EXPECT_NE(s_drawnBlock.find("EXTERN_NAME|Gauge|"), std::string::npos) << s_drawnBlock;
 }
