@@ -529,6 +529,11 @@ void SDialogEditor::SetExternControls(const SStringArray* entries, const SString
         externDefinitions = *definitions;
     externDraw = draw;
     externContext = context;
+    RebuildExternMenu();
+}
+
+void SDialogEditor::RebuildExternMenu()
+{
     if (!externMenu.GetHandle())
         return;
     externMenu.RemoveAllItems();

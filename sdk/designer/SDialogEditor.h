@@ -344,6 +344,7 @@ private:
     void Changed(bool refillSheet);
     _SCtrl* FirstSelected() const { return selection.GetCount() ? selection.Get(0) : nullptr; }
     bool HasTabPages(const _SCtrl* record) const;
+    void RebuildExternMenu();
 
     // Copies a record into the designer's own dialog record, which is always
     // of the dialog kind.

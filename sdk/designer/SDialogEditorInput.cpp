@@ -900,7 +900,8 @@ LRESULT SDialogEditor::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         contextMenu.CreatePopup(m_hwnd);
         externMenu.CreatePopup(m_hwnd);
         Reset(false);
-        SetExternControls(nullptr, &externDefinitions, externDraw, externContext);
+        // Module controls given before the window existed get their menu now.
+        RebuildExternMenu();
         break;
     case WM_SIZE:
         ComputeLayout();

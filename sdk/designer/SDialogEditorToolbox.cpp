@@ -158,7 +158,8 @@ void SDialogEditor::_SPanelCtrl::OnButtonClick(int groupId, int buttonId, _SButt
         break;
     case 1:
         d->Align(buttonId);
-        d->Changed(false);
+        if (d->GetHandle())
+            d->Redraw();
         break;
     case 2:
         if (buttonId == 0)
