@@ -259,8 +259,9 @@ bool SDialogEditor::RemoveControl(_SCtrl* record, bool ask)
 
 void SDialogEditor::RemoveAllControls()
 {
+    bool dialogSelected = dialog && selection.Find(dialog) >= 0;
     selection.RemoveAll();
-    if (dialog && selection.GetCount() == 0 && documentOpen)
+    if (dialogSelected)
         selection.Add(dialog);
     controls.DeleteAll();
 }

@@ -180,3 +180,58 @@ TEST_F(DesignerWindowTest, HitTestSkipsGroupInsidesAndHiddenPages)
     for (int i = 0; i < designer.GetSelectedCount(); i++)
         EXPECT_NE(designer.GetSelected(i), under) << "Select All skips hidden controls";
 }
+
+namespace {
+
+// An owner that keeps every edit control.
+class KeepingEdits : public SDialogEditor {
+public:
+    bool CanRemoveControl(_SCtrl* record) override { return record->Kind != KIND_EDIT; }
+};
+
+Record* AddKind(SDialogEditor& designer, int kind)
+{
+    Record source;
+    source.Kind = short(kind);
+    return designer.AddControl(&source, true, false, false);
+}
+
+}  // namespace
+
+TEST(DesignerRemoving, OwnerRefusalsKeepControlsDeselected)
+{
+    KeepingEdits designer;
+    designer.Reset(true);
+    designer.NewDocument();
+    Record* edit = AddKind(designer, KIND_EDIT);
+    Record* button = AddKind(designer, KIND_BUTTON);
+    Record* other = AddKind(designer, KIND_BUTTON);
+    designer.Select(edit, false);
+    EXPECT_FALSE(designer.RemoveControl(edit, true));
+    EXPECT_EQ(designer.GetControlCount(), 3);
+    EXPECT_EQ(designer.GetSelectedCount(), 0) << "a refused control stays, deselected";
+
+    designer.Select(edit, false);
+    designer.Select(button, true);
+    EXPECT_FALSE(designer.DeleteSelection()) << "the first control refused cancels the delete";
+    EXPECT_EQ(designer.GetControlCount(), 3);
+    EXPECT_EQ(designer.GetUndoCount(), 0);
+
+    designer.Select(button, false);
+    designer.Select(edit, true);
+    designer.Select(other, true);
+    EXPECT_TRUE(designer.DeleteSelection());
+    ASSERT_EQ(designer.GetControlCount(), 1) << "a later refusal keeps only that control";
+    EXPECT_EQ(designer.GetControl(0), edit);
+    EXPECT_EQ(designer.GetSelectedCount(), 0);
+    EXPECT_EQ(designer.GetUndoCount(), 1);
+
+    designer.SelectOnly(designer.GetDialogRecord());
+    designer.RemoveAllControls();
+    EXPECT_EQ(designer.GetControlCount(), 0);
+    EXPECT_EQ(designer.GetSelected(0), designer.GetDialogRecord());
+    designer.CloseDocument();
+    EXPECT_FALSE(designer.IsDocumentOpen());
+    EXPECT_EQ(designer.GetDialogRecord(), nullptr);
+    EXPECT_EQ(designer.GetUndoCount(), 0) << "emptying the document drops the steps";
+}
