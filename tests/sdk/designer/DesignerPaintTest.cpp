@@ -158,3 +158,17 @@ TEST_F(PaintTest, EveryKindIsPaintedAndKeptAsAPicture)
         EXPECT_TRUE(r->Window || same < all) << Str(r->Name) << " shows nothing";
     }
 }
+
+TEST_F(PaintTest, RulerGuidesMarkThePointAndEraseThemselves)
+{
+    SurfaceShot shot(designer);
+    POINT p = At(123, 77);
+    COLORREF top = shot.At(p.x, 3), left = shot.At(3, p.y);
+    designer.DrawRulerGuides(&p, shot.Dc(), nullptr);
+    EXPECT_EQ(shot.At(p.x, 3), top ^ 0xFFFFFF) << "a mark across the top ruler";
+    EXPECT_EQ(shot.At(3, p.y), left ^ 0xFFFFFF) << "a mark across the left ruler";
+    POINT outside = {-1, -1};
+    designer.DrawRulerGuides(&outside, shot.Dc(), nullptr);
+    EXPECT_EQ(shot.At(p.x, 3), top) << "the next call erases the old marks";
+    EXPECT_EQ(shot.At(3, p.y), left);
+}

@@ -261,8 +261,14 @@ public:
         DeleteObject(bitmap);
         DeleteDC(dc);
     }
+    HDC Dc() const
+    {
+        GdiFlush();
+        return dc;
+    }
     COLORREF At(int x, int y) const
     {
+        GdiFlush();
         if (x < 0 || y < 0 || x >= width || y >= height)
             return CLR_INVALID;
         DWORD p = bits[y * width + x];
