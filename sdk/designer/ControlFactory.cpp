@@ -649,7 +649,7 @@ const FactoryKind kFactoryKinds[KIND_COUNT] = {
     {KIND_TOOLBAR, SCT_TOOLBAR, Make<SToolBarCtrl>, CreateToolBar, 0x80C, false, nullptr, ApplyToolBar},
     {KIND_TREE, SCT_TREE, Make<STreeCtrl>, CreateAs<STreeCtrl>, 0, false, nullptr, ApplyTree},
     {KIND_WAVEEDITOR, SCT_WAVEEDITOR, Make<SWaveEditor>, CreateWaveEditor, 0, false, nullptr, ApplyWaveEditor},
-    {KIND_WINDOW, SCT_PLAIN, Make<SWnd>, CreatePlain, 0, true, nullptr, ApplyWindow},
+    {KIND_WINDOW, SCT_PLAIN, Make<SDialogEditor::_SWnd>, CreatePlain, 0, true, nullptr, ApplyWindow},
     {KIND_EXTERN, SCT_EXTERN, Make<SExternCtrl>, CreateAs<SExternCtrl>, 0, true, PrepareExtern, nullptr},
 };
 

@@ -255,7 +255,7 @@ bool BuildFrom(SDialog* dialog, const SDialogEditor& document, HWND parent, bool
                                !r->GetBoolProperty("DIALOG_NOMODALESCAPE"));
     if (layered && dialog->MakeLayered())
         dialog->UpdateLayered(dialog->RenderLayered());
-    const Record* focus = document.FindControl(r->GetIntProperty("DIALOG_FOCUS"));
+    const Record* focus = document.FindControlById(r->GetIntProperty("DIALOG_FOCUS"));
     SWnd* focusWindow = focus ? dialog->GetControlById(focus->Id) : nullptr;
     if (focusWindow)
         focusWindow->SetFocus();

@@ -185,7 +185,7 @@ bool SDialogEditor::SaveFile(const char* path)
 
 bool SDialogEditor::Load(SFile* stream)
 {
-    EmptyDocument();
+    ClearDocument();
     if (!stream)
         return false;
     SString header = stream->ReadLine(true);
@@ -199,7 +199,7 @@ bool SDialogEditor::Load(SFile* stream)
     bool loaded = LoadRecords(stream);
     nameIndex = nullptr;
     if (!loaded) {
-        EmptyDocument();
+        ClearDocument();
         return false;
     }
     FinishOpen();

@@ -52,6 +52,15 @@ HBRUSH RemakeBrush(HBRUSH old, uint32_t color)
     return CreateSolidBrush(ResolveColorValue(color));
 }
 
+HFONT MakeRulerFont()
+{
+    HDC screen = GetDC(nullptr);
+    int height = -MulDiv(7, GetDeviceCaps(screen, LOGPIXELSY), 72);
+    ReleaseDC(nullptr, screen);
+    return CreateFontA(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                       DEFAULT_QUALITY, DEFAULT_PITCH, "arial");
+}
+
 // The default colour leaves a colour and its brush as they are.
 void SetColor(uint32_t& slot, HBRUSH& brush, uint32_t color)
 {
@@ -257,7 +266,10 @@ SDialogEditor::SDialogEditor()
       textBrush(nullptr), selectionBrush(nullptr), unfocusedBrush(nullptr), gridWidth(5), gridHeight(5),
       snapToGrid(1), rulersShown(1), gridShown(1), externDraw(nullptr), externContext(nullptr), documentOpen(0),
       noPreview(0), dialog(nullptr), undoEnabled(1), currentTool(-1), resources(nullptr),
-      nameIndex(nullptr), propertySheet(nullptr), sheetGroup(-1)
+      nameIndex(nullptr), propertySheet(nullptr), sheetGroup(-1), toolbox(nullptr), sheetParent(nullptr),
+      toolboxParent(nullptr), hatchBrush(CreateHatchBrush(HS_DIAGCROSS, RGB(0x80, 0x80, 0x80))),
+      rulerFont(MakeRulerFont()), clientRect(), designArea(), hRuler(), vRuler(), rulerMarkX(-1), rulerMarkY(-1),
+      externMenuPoint(), cursorSet(0)
 {
     m_controlType = 11;
 }
@@ -265,41 +277,70 @@ SDialogEditor::SDialogEditor()
 SDialogEditor::~SDialogEditor()
 {
     delete propertySheet;
-    EmptyDocument();
+    propertySheet = nullptr;
+    delete toolbox;
+    toolbox = nullptr;
+    ClearDocument();
     undoSteps.DeleteAll();
-    for (HBRUSH brush : {workspaceBrush, faceBrush, textBrush, selectionBrush, unfocusedBrush}) {
+    tabMenus.DeleteAll();
+    for (HBRUSH brush : {workspaceBrush, faceBrush, textBrush, selectionBrush, unfocusedBrush, hatchBrush}) {
         if (brush)
             DeleteObject(brush);
     }
+    if (rulerFont)
+        DeleteObject(rulerFont);
 }
 
 bool SDialogEditor::Reset(bool noPreviewWindows)
 {
     noPreview = noPreviewWindows;
-    EmptyDocument();
+    ClearDocument();
     ResetTexts();
     LoadSystemColors();
     gridWidth = gridHeight = 5;
-    snapToGrid = 1;
+    SetSnap(true);
     rulersShown = 1;
-    gridShown = 1;
-    if (m_hwnd)
-        Redraw();
+    SetShowGrid(true);
     return true;
 }
 
-void SDialogEditor::EmptyDocument()
+void SDialogEditor::ClearDocument()
 {
+    currentTool = -1;
+    if (toolbox)
+        toolbox->SelectButton(0, 0);
+    ClearCursor();
+    rulerMarkX = rulerMarkY = -1;
+    backgroundCache.Free();
+    backgroundCache.SetName("");
+    backgroundCache.SetBackColor(kColorDefault);
+    undoSteps.DeleteAll();
     selection.RemoveAll();
     controls.DeleteAll();
     delete dialog;
     dialog = nullptr;
     documentOpen = 0;
+    if (m_hwnd) {
+        SetFont(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)), false);
+        UpdateScrollRanges();
+    }
+    if (toolbox && toolbox->GetHandle())
+        UpdateToolbox(toolbox);
+}
+
+void SDialogEditor::CloseDocument()
+{
+    if (documentOpen) {
+        _SCtrl* previous = FirstSelected();
+        selection.RemoveAll();
+        OnSelectionChanged(previous, nullptr);
+    }
+    ClearDocument();
 }
 
 void SDialogEditor::NewDocument()
 {
-    EmptyDocument();
+    ClearDocument();
     _SCtrl record;
     record.Name = kControlKindTable[KIND_DIALOG].key;
     record.Caption = kControlKindTable[KIND_DIALOG].caption;
@@ -308,6 +349,9 @@ void SDialogEditor::NewDocument()
     record.Height = 340;
     record.Style = 0x10CF0000;
     SetDialogRecord(&record);
+    documentOpen = 1;
+    if (toolbox && toolbox->GetHandle())
+        UpdateToolbox(toolbox);
     FinishOpen();
 }
 
@@ -330,7 +374,7 @@ void SDialogEditor::SetDialogRecord(const _SCtrl* source)
     dialog->IsDialog = 1;
 }
 
-SDialogEditor::_SCtrl* SDialogEditor::FindControl(int id) const
+SDialogEditor::_SCtrl* SDialogEditor::FindControlById(int id) const
 {
     for (int i = 0; i < controls.GetCount(); ++i) {
         if (controls.Get(i)->Id == id)
@@ -485,6 +529,18 @@ void SDialogEditor::SetExternControls(const SStringArray* entries, const SString
         externDefinitions = *definitions;
     externDraw = draw;
     externContext = context;
+    RebuildExternMenu();
+}
+
+void SDialogEditor::RebuildExternMenu()
+{
+    if (!externMenu.GetHandle())
+        return;
+    externMenu.RemoveAllItems();
+    for (int i = 0; i < externNames.GetCount(); ++i) {
+        externMenu.InsertItem(1000 + i, externNames.Get(i).GetBuffer(), -1, -1, 0, false, false);
+        externMenu.SetItemName(1000 + i, externFiles.Get(i).GetBuffer());
+    }
 }
 
 void SDialogEditor::LoadSystemColors()
@@ -517,9 +573,18 @@ int SDialogEditor::GetStepX(bool invert) const { return (snapToGrid != 0) != inv
 
 int SDialogEditor::GetStepY(bool invert) const { return (snapToGrid != 0) != invert ? gridHeight : 1; }
 
+void SDialogEditor::SetSnap(bool on)
+{
+    snapToGrid = on;
+    if (toolbox)
+        toolbox->SetButtonChecked(3, 1, on);
+}
+
 void SDialogEditor::SetShowGrid(bool on)
 {
     gridShown = on;
+    if (toolbox)
+        toolbox->SetButtonChecked(3, 0, on);
     if (m_hwnd)
         Redraw();
 }
@@ -564,7 +629,7 @@ bool SDialogEditor::RestoreSnapshot(const _SUndo* snapshot, SDialogEditor* desig
         designer->AddControl(snapshot->controls.Get(i), false, true, true);
     designer->nameIndex = nullptr;
     for (int i = 0; i < snapshot->selection.GetCount(); ++i) {
-        _SCtrl* match = designer->FindControl(snapshot->selection.Get(i)->Id);
+        _SCtrl* match = designer->FindControlById(snapshot->selection.Get(i)->Id);
         if (match)
             designer->Select(match, true);
     }

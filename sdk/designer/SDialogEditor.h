@@ -10,6 +10,10 @@
 
 #include "ControlKinds.h"
 #include "SArray.h"
+#include "SImage.h"
+#include "SImageList.h"
+#include "SMenu.h"
+#include "SPanelCtrl.h"
 #include "SPropertyCtrl.h"
 #include "SString.h"
 #include "SStringArray.h"
@@ -115,12 +119,33 @@ public:
         SDialogEditor* designer;
     };
 
+    // The toolbox: a click runs the designer's command of the button.
+    class _SPanelCtrl : public SPanelCtrl {
+    public:
+        explicit _SPanelCtrl(SDialogEditor* owner) : designer(owner) {}
+        void OnButtonClick(int groupId, int buttonId, _SButton* button) override;
+
+    private:
+        SDialogEditor* designer;
+    };
+
+    // The WINDOW kind's control: a plain window that also paints its
+    // background into the device context of WM_PRINTCLIENT, so that the
+    // designer can print its preview.
+    class _SWnd : public SWnd {
+    public:
+        LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    };
+
     SDialogEditor();
     ~SDialogEditor() override;
 
     bool Reset(bool noPreview);
     void NewDocument();
-    void EmptyDocument();
+    // Empties the document: records, selection, undo steps, tool, caches.
+    void ClearDocument();
+    // Tells the owner that nothing is selected any more, then empties.
+    void CloseDocument();
     bool IsDocumentOpen() const { return documentOpen != 0; }
 
     // The dialog text format ("MIVOKA DIALOG 1.0.0.0").
@@ -152,7 +177,7 @@ public:
     void SetSelectionColors(uint32_t focused, uint32_t unfocused);
     int GetStepX(bool invert) const;
     int GetStepY(bool invert) const;
-    void SetSnap(bool on) { snapToGrid = on; }
+    void SetSnap(bool on);
     void SetShowGrid(bool on);
     void SetGrid(int width, int height);
 
@@ -161,9 +186,12 @@ public:
 
     _SCtrl* GetDialogRecord() const { return dialog; }
     int GetControlCount() const { return controls.GetCount(); }
-    _SCtrl* GetControl(int index) const { return controls.Get(index); }
+    _SCtrl* GetControl(int index) const
+    {
+        return index >= 0 && index < controls.GetCount() ? controls.Get(index) : nullptr;
+    }
     // The first control record with the identifier, null when none has it.
-    _SCtrl* FindControl(int id) const;
+    _SCtrl* FindControlById(int id) const;
     // Exact and case-sensitive; the dialog record is not searched.
     _SCtrl* FindControlByName(const char* name) const;
     // An identifier that no control record has.
@@ -176,9 +204,18 @@ public:
     // A warning box with the text of the key.
     void Warn(const char* key);
 
-    // The property sheet; its window is the owner's to create. Made on
-    // first use, so that designers that only read files make none.
-    _SPropertyCtrl* GetPropertySheet();
+    // Makes the property sheet and the toolbox as children filling the given
+    // windows; a null window leaves that panel out.
+    void SetPanels(HWND sheetParent, HWND toolboxParent);
+    _SPropertyCtrl* GetPropertySheet() const { return propertySheet; }
+    _SPanelCtrl* GetToolbox() const { return toolbox; }
+    // Four strips of 16 x 16 pictures, one per toolbox group.
+    bool SetToolboxImages(SFile* controls, SFile* alignment, SFile* order, SFile* misc);
+    bool RefreshToolbox();
+    virtual void FillToolbox(SPanelCtrl* panel);
+    virtual void UpdateToolbox(SPanelCtrl* panel);
+    virtual void OnToolboxClick(SPanelCtrl* panel, int group, int button, SPanelCtrl::_SButton* record) {}
+    virtual void OnContextMenu(SMenu* menu, _SCtrl* first) {}
     void FillPropertySheet(_SCtrl* first);
     void AddSheetGroup(const char* key);
     bool AddSheetItem(bool onlyOneSelected, bool sameKind, const char* key, int editor, const char* value,
@@ -189,6 +226,72 @@ public:
     bool ApplySheetChange(SPropertyCtrl::_SItem* item);
     const SArray<_SCtrl*>& GetSelection() const { return selection; }
     void Select(_SCtrl* record, bool add);
+
+    // ---------------------------------------------------------------- editing
+    bool SetTool(int tool);
+    int GetTool() const { return currentTool; }
+    void SelectOnly(_SCtrl* record);
+    bool AddToSelection(_SCtrl* record);
+    bool RemoveFromSelection(_SCtrl* record);
+    bool MakeReference(_SCtrl* record);
+    _SCtrl* GetSelected(int index) const
+    {
+        return index >= 0 && index < selection.GetCount() ? selection.Get(index) : nullptr;
+    }
+    int GetSelectedCount() const { return selection.GetCount(); }
+    void SelectAll();
+    bool IsSelectionLocked() const;
+    void GetHiddenControls(SArray<_SCtrl*>* out) const;
+    bool IsHidden(const _SCtrl* record) const;
+    // The topmost visible control under a window point, else the dialog when
+    // the point is on it, else null.
+    _SCtrl* HitTest(POINT point) const;
+    bool RemoveControl(_SCtrl* record, bool ask);
+    void RemoveAllControls();
+    bool DeleteSelection();
+    void ShowContextMenu(POINT point);
+    void SetTabChild(int page, _SCtrl* record, bool add);
+    // Builds the document as a live dialog and runs it modally.
+    bool TestDialog();
+    // A dialog point in window coordinates and back.
+    POINT DialogToWindow(int x, int y) const;
+    POINT WindowToDialog(int x, int y) const;
+    const RECT& GetDesignArea() const { return designArea; }
+    void ComputeLayout();
+
+    // ---------------------------------------------------------------- clipboard and undo
+    bool Copy();
+    bool Cut();
+    bool CanPaste() const;
+    bool Paste();
+    void PushUndo();
+    void DropLastUndo();
+    void ClearUndo();
+    bool Undo();
+    int GetUndoCount() const { return undoSteps.GetCount(); }
+
+    // ---------------------------------------------------------------- layout commands
+    bool Align(int command);
+    RECT GetSelectionBounds() const;
+    void BringToFront();
+    void SendToBack();
+    void MoveForward();
+    void MoveBackward();
+
+    // ---------------------------------------------------------------- painting
+    void PaintSurface(HDC dc);
+    void PaintRecord(_SCtrl* record, HDC dc);
+    void PaintRulers(HDC dc);
+    void DrawRulerGuides(const POINT* point, HDC dc, HPEN pen);
+
+    void OnUndo() override;
+    void OnCut() override;
+    void OnCopy() override;
+    void OnPaste() override;
+    void OnDelete() override;
+    void OnSelectAll() override;
+    void OnEscape() override;
+    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
     void SetResources(SResourceEntries* package) { resources = package; }
     SResourceEntries* GetResources() const { return resources; }
@@ -206,8 +309,43 @@ public:
     virtual void OnFillProperties(SPropertyCtrl* sheet, _SCtrl* record) {}
     virtual void OnControlDoubleClick(_SCtrl* record) {}
     virtual int GetIdValue(const char* name) { return 0; }
+    // The dialog builder's identifier lookup: the owner's GetIdValue.
+    static int LookupIdValue(void* designer, const char* name);
 
 private:
+    // Painting parts.
+    void PaintDialogRecord(_SCtrl* record, HDC dc);
+    void PaintPlaceholder(_SCtrl* record, HDC dc, const RECT& shown, const char* text);
+    void UpdateBackgroundCache(_SCtrl* record, COLORREF back);
+    void CallExternDraw(_SCtrl* record, HDC dc);
+    void PaintSelection(HDC dc);
+    RECT ShownRect(const _SCtrl* record) const;
+    // Input parts.
+    void LeftDown(POINT point, WPARAM keys);
+    void RightDown(POINT point);
+    void DoubleClick(POINT point);
+    void MouseMove(POINT point);
+    void KeyDown(WPARAM key);
+    void SizeWithKey(WPARAM key, bool ctrl);
+    void MoveWithKey(WPARAM key, bool ctrl);
+    void TabToNext();
+    void PlaceControl(int kind, POINT point);
+    void PlaceExternControl(int index);
+    void SetSheetPosition(const char* keyA, int a, const char* keyB, int b);
+    void TrackRubberBand(POINT start);
+    void TrackMove(POINT start);
+    void TrackResize(POINT start, int handle);
+    void SetHandleCursor(int handle);
+    void ClearCursor();
+    void ChangedSelection(_SCtrl* previousFirst, int previousCount);
+    void MenuCommand(int id);
+    void TabPageCommand(int id);
+    void UpdateScrollRanges();
+    void Changed(bool refillSheet);
+    _SCtrl* FirstSelected() const { return selection.GetCount() ? selection.Get(0) : nullptr; }
+    bool HasTabPages(const _SCtrl* record) const;
+    void RebuildExternMenu();
+
     // Copies a record into the designer's own dialog record, which is always
     // of the dialog kind.
     void SetDialogRecord(const _SCtrl* source);
@@ -252,7 +390,35 @@ private:
     _SPropertyCtrl* propertySheet;
     // The sheet group that receives rows without a group of their own.
     int sheetGroup;
+    _SPanelCtrl* toolbox;
+    HWND sheetParent, toolboxParent;
+    SImageList toolboxImages[4];
+    HBRUSH hatchBrush;
+    HFONT rulerFont;
+    RECT clientRect, designArea, hRuler, vRuler;
+    int rulerMarkX, rulerMarkY;
+    // The dialog's background picture as last read, under its entry name.
+    SImage backgroundCache;
+    SMenu contextMenu;
+    SMenu externMenu;
+    POINT externMenuPoint;
+    SArray<SMenu*> tabMenus;
+    // Menu id of a tab-page item: page and control index (-1 the page's own
+    // "select" item), made with the menu so that every page is served.
+    struct TabCommand {
+        int id;
+        int page;
+        int control;
+        bool checked;
+    };
+    SArray<TabCommand> tabCommands;
+    BYTE cursorSet;
 };
 
 // The draw mode of a background image named by a word; 0 for any other text.
 int DrawModeFromText(const char* text);
+
+// The style text of a record's Style (extended false) or ExStyle for its
+// kind, and the reverse.
+SString RecordStyleText(const SDialogEditor::_SCtrl* record, bool extended);
+void ParseStyleText(SDialogEditor::_SCtrl* record, bool extended, const char* text);

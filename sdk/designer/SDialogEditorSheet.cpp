@@ -107,15 +107,16 @@ void SDialogEditor::Warn(const char* key)
     ShowSdkMessageBox(m_hwnd, GetText(key).GetBuffer(), GetText("?ERROR").GetBuffer(), MB_OK | MB_ICONWARNING);
 }
 
-void SDialogEditor::OnSelectionChanged(_SCtrl* previous, _SCtrl* current) { FillPropertySheet(current); }
-
-SDialogEditor::_SPropertyCtrl* SDialogEditor::GetPropertySheet()
+void SDialogEditor::OnSelectionChanged(_SCtrl* previous, _SCtrl* current)
 {
-    if (!propertySheet) {
-        propertySheet = new _SPropertyCtrl(this);
-        propertySheet->ResetLanguage();
+    if (propertySheet && propertySheet->GetHandle()) {
+        propertySheet->EndEdit(true);
+        propertySheet->SetSel(-1, false);
+        propertySheet->Redraw();
+        FillPropertySheet(current);
     }
-    return propertySheet;
+    if (toolbox && toolbox->GetHandle())
+        UpdateToolbox(toolbox);
 }
 
 // ---------------------------------------------------------------- building

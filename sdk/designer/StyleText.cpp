@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "ControlKinds.h"
+#include "SDialogEditor.h"
 #include "SStringArray.h"
 #include "SStringParser.h"
 
@@ -226,4 +227,21 @@ unsigned int FilterStyle(int kind, unsigned int style)
 unsigned int FilterExStyle(int kind, unsigned int exStyle)
 {
     return TextToExStyle(kind, ExStyleToText(kind, exStyle).GetBuffer());
+}
+
+SString RecordStyleText(const SDialogEditor::_SCtrl* record, bool extended)
+{
+    if (!record)
+        return SString("");
+    return extended ? ExStyleToText(record->Kind, record->ExStyle) : StyleToText(record->Kind, record->Style);
+}
+
+void ParseStyleText(SDialogEditor::_SCtrl* record, bool extended, const char* text)
+{
+    if (!record)
+        return;
+    if (extended)
+        record->ExStyle = TextToExStyle(record->Kind, text);
+    else
+        record->Style = TextToStyle(record->Kind, text);
 }

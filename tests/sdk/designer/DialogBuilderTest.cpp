@@ -408,7 +408,7 @@ TEST_F(BuilderTest, SpreadsheetsTakeTheirTableFile)
     memory.SetData(text.data(), int(text.size()));
     memory.Begin();
     ASSERT_TRUE(designer.Load(&memory));
-    SDialogEditor::_SCtrl* record = designer.FindControl(2);
+    SDialogEditor::_SCtrl* record = designer.FindControlById(2);
     ASSERT_NE(record, nullptr);
     ASSERT_NE(record->Window, nullptr);
     SSpreadCtrl* preview = static_cast<SSpreadCtrl*>(record->Window);
@@ -418,7 +418,7 @@ TEST_F(BuilderTest, SpreadsheetsTakeTheirTableFile)
         for (int column = 0; column < 3; column++)
             EXPECT_TRUE(preview->GetCellValue(column, row).IsEmpty()) << column << "," << row;
     }
-    designer.EmptyDocument();
+    designer.ClearDocument();
     designer.Destroy();
 }
 
@@ -727,11 +727,11 @@ TEST_F(BuilderTest, DesignerPreviewsAreHiddenAndMultiline)
         EXPECT_EQ(place.left, 0);
         EXPECT_EQ(place.right, r->Width);
     }
-    EXPECT_TRUE(designer.FindControl(KIND_EDIT)->Window->GetStyle() & ES_MULTILINE);
-    EXPECT_EQ(static_cast<SGuiCtrl*>(designer.FindControl(KIND_GUI)->Window)->GetBarCount(), 4) << "sample bars";
-    EXPECT_FALSE(static_cast<SLcdCtrl*>(designer.FindControl(KIND_LCD)->Window)->IsScrolling());
-    EXPECT_NE(designer.FindControl(KIND_BUTTON)->PreviewFont, nullptr);
-    EXPECT_EQ(designer.FindControl(KIND_EDIT)->PreviewFont, nullptr);
-    designer.EmptyDocument();
+    EXPECT_TRUE(designer.FindControlById(KIND_EDIT)->Window->GetStyle() & ES_MULTILINE);
+    EXPECT_EQ(static_cast<SGuiCtrl*>(designer.FindControlById(KIND_GUI)->Window)->GetBarCount(), 4) << "sample bars";
+    EXPECT_FALSE(static_cast<SLcdCtrl*>(designer.FindControlById(KIND_LCD)->Window)->IsScrolling());
+    EXPECT_NE(designer.FindControlById(KIND_BUTTON)->PreviewFont, nullptr);
+    EXPECT_EQ(designer.FindControlById(KIND_EDIT)->PreviewFont, nullptr);
+    designer.ClearDocument();
     designer.Destroy();
 }

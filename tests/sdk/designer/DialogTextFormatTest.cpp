@@ -75,17 +75,17 @@ TEST(DialogTextFormat, FixtureCoversEveryKindAndKeepsForeignKeys)
     ASSERT_EQ(designer.GetControlCount(), KIND_COUNT - 1);
     for (int i = 0; i < designer.GetControlCount(); ++i)
         EXPECT_EQ(designer.GetControl(i)->Kind, i + 1);
-    SDialogEditor::_SCtrl* ext = designer.FindControl(KIND_EXTERN);
+    SDialogEditor::_SCtrl* ext = designer.FindControlById(KIND_EXTERN);
     ASSERT_NE(ext, nullptr);
     EXPECT_STREQ(ext->GetProperty("GAUGE_LABEL").GetBuffer(), "a = b");
     EXPECT_STREQ(ext->GetProperty("Gauge Mixed Key").GetBuffer(), "ok");
-    SDialogEditor::_SCtrl* label = designer.FindControl(KIND_LABEL);
+    SDialogEditor::_SCtrl* label = designer.FindControlById(KIND_LABEL);
     ASSERT_NE(label, nullptr);
     EXPECT_STREQ(label->FontName.GetBuffer(), "Courier New");
     EXPECT_EQ(label->FontStyle, 14u);
     EXPECT_EQ(label->BackColor, 0x000080FFu);  // #FF8000, orange
     EXPECT_STREQ(label->Caption.GetBuffer(), " Leading space");
-    EXPECT_STREQ(designer.FindControl(KIND_BUTTON)->Caption.GetBuffer(), "&OK = yes");
+    EXPECT_STREQ(designer.FindControlById(KIND_BUTTON)->Caption.GetBuffer(), "&OK = yes");
 }
 
 TEST(DialogTextFormat, ColourTexts)

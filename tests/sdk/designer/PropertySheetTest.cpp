@@ -40,9 +40,9 @@ protected:
         ASSERT_TRUE(parent.CreatePopup(40, 40, 320, 420, nullptr, WS_POPUP | WS_VISIBLE));
         designer.Reset(true);
         designer.NewDocument();
-        RECT box = {0, 0, 300, 400};
+        designer.SetPanels(parent.GetHandle(), nullptr);
         sheet = designer.GetPropertySheet();
-        ASSERT_TRUE(sheet->Create("", WS_VISIBLE, 0, &box, parent.GetHandle(), 5));
+        ASSERT_TRUE(sheet && sheet->GetHandle());
         s_boxes = 0;
     }
     void TearDown() override

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ControlKinds.h"
+#include "SDialogEditor.h"
 #include "StyleText.h"
 
 namespace {
@@ -81,4 +82,19 @@ TEST(StyleText, FilterKeepsOnlyNameableBits)
             EXPECT_EQ(filtered & ~bits, 0u) << "kind " << kind << " invents bits";
         }
     }
+}
+
+TEST(StyleText, RecordsReadAndWriteTheirOwnKindsNames)
+{
+    SDialogEditor::_SCtrl record;
+    record.Kind = KIND_CHECK;
+    ParseStyleText(&record, false, "WS_VISIBLE WS_DISABLED");
+    EXPECT_EQ(record.Style, unsigned(WS_VISIBLE | WS_DISABLED));
+    EXPECT_EQ(RecordStyleText(&record, false), StyleToText(KIND_CHECK, WS_VISIBLE | WS_DISABLED));
+    ParseStyleText(&record, true, "WS_EX_CLIENTEDGE");
+    EXPECT_EQ(record.ExStyle, unsigned(WS_EX_CLIENTEDGE));
+    EXPECT_EQ(RecordStyleText(&record, true), ExStyleToText(KIND_CHECK, WS_EX_CLIENTEDGE));
+    record.Kind = KIND_NONE;
+    ParseStyleText(&record, true, "WS_EX_CLIENTEDGE");
+    EXPECT_EQ(record.ExStyle, 0u) << "no kind names no extended style";
 }
