@@ -131,7 +131,7 @@ void LinkTabPages(SDialog* dialog, const Record* r, STabCtrl* tab)
 // kind changes nothing.
 void LinkWaveLevel(SDialog* dialog, const SDialogEditor& document, const Record* r, SWaveEditor* editor)
 {
-    const Record* level = document.FindControl(r->GetIntProperty("WAVEEDITOR_LEVEL"));
+    const Record* level = document.FindControlById(r->GetIntProperty("WAVEEDITOR_LEVEL"));
     if (!level || level->Kind != KIND_LEVEL)
         return;
     SWnd* window = dialog->GetControlById(level->Id);

@@ -226,7 +226,7 @@ TEST_F(EditorDialogTest, APreviewSpreadsheetShowsThreeByThreeEmptyCells)
     SWnd host;
     RECT area = {0, 0, 400, 300};
     ASSERT_TRUE(host.CreateFrameWindow("host", &area, nullptr, 0, false));
-    SDialogEditor::_SCtrl* record = document.FindControl(4);
+    SDialogEditor::_SCtrl* record = document.FindControlById(4);
     ASSERT_NE(record, nullptr);
     record->SetProperty("SPREAD_FILE", "");
     SWnd* preview = CreateControl(&package, nullptr, host.GetHandle(), record, false);
