@@ -12,6 +12,8 @@
 
 #include "IdeArguments.h"
 #include "IdeAssociation.h"
+#include "PWndApp.h"
+#include "SFileVersion.h"
 #include "SRegistry.h"
 #include "SdkCommandLine.h"
 #include "SDisk.h"
@@ -43,6 +45,18 @@ std::string IdeProgram()
 }
 
 }  // namespace
+
+// The version resource is what the updater compares a package with: it
+// must be the version the title shows.
+TEST(IdeProgramTest, CarriesItsVersionAsAResource)
+{
+    uint16_t numbers[4] = {};
+    ASSERT_TRUE(GetFileVersionNumbers(IdeProgram().c_str(), numbers));
+    uint16_t expected[4] = {};
+    ASSERT_TRUE(ParseVersionText(kIdeVersion, expected));
+    EXPECT_EQ(CompareVersions(numbers, expected), 0);
+    EXPECT_EQ(numbers[3], 14);
+}
 
 TEST(IdeArgumentsTest, ReadsTheThreeStartsAndTheirSwitches)
 {
