@@ -313,6 +313,7 @@ public:
     static int LookupIdValue(void* designer, const char* name);
 
 private:
+    void StackSelection(bool onTop);
     // Painting parts.
     void PaintDialogRecord(_SCtrl* record, HDC dc);
     void PaintPlaceholder(_SCtrl* record, HDC dc, const RECT& shown, const char* text);

@@ -158,39 +158,34 @@ bool SDialogEditor::Align(int command)
 
 void SDialogEditor::BringToFront()
 {
-    _SCtrl* first = FirstSelected();
-    if (!first || first == dialog)
-        return;
-    SArray<_SCtrl*> below, above;
-    for (int i = 0; i < controls.GetCount(); ++i) {
-        _SCtrl* r = controls.Get(i);
-        (selection.Find(r) >= 0 ? above : below).Add(r);
-    }
-    PushUndo();
-    controls.RemoveAll();
-    for (int i = 0; i < below.GetCount(); ++i)
-        controls.Add(below.Get(i));
-    for (int i = 0; i < above.GetCount(); ++i)
-        controls.Add(above.Get(i));
-    NotifyParent(0);
+    StackSelection(true);
 }
 
 void SDialogEditor::SendToBack()
 {
+    StackSelection(false);
+}
+
+// The selected controls keep their order among themselves and go after
+// (on top of) or before every other control.
+void SDialogEditor::StackSelection(bool onTop)
+{
     _SCtrl* first = FirstSelected();
     if (!first || first == dialog)
         return;
-    SArray<_SCtrl*> below, above;
+    SArray<_SCtrl*> selected, others;
     for (int i = 0; i < controls.GetCount(); ++i) {
         _SCtrl* r = controls.Get(i);
-        (selection.Find(r) >= 0 ? below : above).Add(r);
+        (selection.Find(r) >= 0 ? selected : others).Add(r);
     }
+    const SArray<_SCtrl*>& lower = onTop ? others : selected;
+    const SArray<_SCtrl*>& upper = onTop ? selected : others;
     PushUndo();
     controls.RemoveAll();
-    for (int i = 0; i < below.GetCount(); ++i)
-        controls.Add(below.Get(i));
-    for (int i = 0; i < above.GetCount(); ++i)
-        controls.Add(above.Get(i));
+    for (int i = 0; i < lower.GetCount(); ++i)
+        controls.Add(lower.Get(i));
+    for (int i = 0; i < upper.GetCount(); ++i)
+        controls.Add(upper.Get(i));
     NotifyParent(0);
 }
 
