@@ -211,7 +211,7 @@ public:
     bool RunPreferencesDialog() override { return false; }
     PWndDebug* GetDebugWindow() override { return nullptr; }
     // No open documents and no test run yet: nothing to name or to send.
-    SString GetDocFile(int index) override { return SString(); }
+    SString GetDocFile(int index) override;
     void SendBreakpoint(const char* file, int line, bool on) override {}
     bool GetWatchValue(const char* name, SString* value) override { return false; }
 

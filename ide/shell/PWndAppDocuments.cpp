@@ -30,6 +30,12 @@ PDoc* PWndApp::GetDoc(int index)
     return index >= 0 && index < m_documents.GetCount() ? m_documents.Get(index) : nullptr;
 }
 
+SString PWndApp::GetDocFile(int index)
+{
+    PDoc* document = GetDoc(index);
+    return document ? document->GetPath() : SString();
+}
+
 int PWndApp::IndexOfDocument(const PDoc* document) const
 {
     for (int i = 0; document && i < m_documents.GetCount(); i++) {

@@ -238,6 +238,11 @@ TEST_F(DocumentTest, TheSameFileTwiceKeepsOneTabAndTheCurrentOne)
     EXPECT_EQ(app->GetDocumentStrip()->GetCurrent(), 1);
     EXPECT_EQ(app->FindDocument((f.res + "TEXT\\B.txt").c_str()), 1);
     EXPECT_EQ(app->FindDocument(""), -1);
+    // The source editor learns a document's file through the host.
+    IdeHost* host = app;
+    EXPECT_EQ(Text(host->GetDocFile(1)), f.res + "text\\b.txt");
+    EXPECT_EQ(Text(host->GetDocFile(2)), "");
+    EXPECT_EQ(Text(host->GetDocFile(-1)), "");
 }
 
 TEST_F(DocumentTest, AFileThatCannotBeReadOpensNoTab)
