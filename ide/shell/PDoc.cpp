@@ -35,6 +35,15 @@ PDoc::PDoc()
 {
 }
 
+namespace {
+PSourceEditorMaker* g_sourceEditorMaker = nullptr;
+}
+
+void PDoc::SetSourceEditorMaker(PSourceEditorMaker* maker)
+{
+    g_sourceEditorMaker = maker;
+}
+
 PDoc::~PDoc()
 {
     Close();
@@ -53,7 +62,11 @@ bool PDoc::Open(int kind, const char* title, const char* path, HWND page, HWND p
     switch (kind) {
     case DOC_SOUND: opened = OpenSound(rect, page); break;
     case DOC_TABLE: opened = OpenTable(rect, page); break;
-    case DOC_TEXT: opened = OpenText(rect, page); break;
+    case DOC_TEXT: opened = OpenText(rect, page, new SVersettaCtrl()); break;
+    case DOC_SOURCE:
+        opened = g_sourceEditorMaker ? OpenText(rect, page, g_sourceEditorMaker->Make(host))
+                                     : OpenBinary(rect, page, true);
+        break;
     case DOC_BINARY: opened = OpenBinary(rect, page, false); break;
     default: opened = OpenBinary(rect, page, true); break;
     }
@@ -65,15 +78,22 @@ bool PDoc::Open(int kind, const char* title, const char* path, HWND page, HWND p
     m_title = kind == DOC_VISUAL ? SString("Visual Code") : SString(title ? title : "");
     m_editor->SetAnchor(kAnchorAll);
     m_editor->SetFocus();
+    // A source editor starts with the options and the newest parse there is.
+    if (IsSourceEditor() && host) {
+        g_sourceEditorMaker->ApplyPreferences(m_textEditor, host->GetPreferences());
+        g_sourceEditorMaker->SetParseData(m_textEditor, host->GetSource(), host->GetApp());
+    }
     return true;
 }
 
-bool PDoc::OpenText(const RECT& rect, HWND page)
+bool PDoc::OpenText(const RECT& rect, HWND page, SVersettaCtrl* editor)
 {
     SFilePath file;
-    if (!OpenForReading(m_path, &file))
+    if (!OpenForReading(m_path, &file)) {
+        delete editor;
         return false;
-    m_textEditor = new SVersettaCtrl();
+    }
+    m_textEditor = editor;
     m_editor = m_textEditor;
     if (!m_textEditor->CreateChild(WS_CHILD | WS_VISIBLE, 0, &rect, page, kEditorId))
         return false;
@@ -190,8 +210,15 @@ void PDoc::Activate(bool shown)
 {
 }
 
+bool PDoc::IsSourceEditor() const
+{
+    return m_kind == DOC_SOURCE && m_textEditor && g_sourceEditorMaker;
+}
+
 void PDoc::ApplyPreferences(PPreference* preferences)
 {
+    if (IsSourceEditor() && preferences)
+        g_sourceEditorMaker->ApplyPreferences(m_textEditor, preferences);
 }
 
 bool PDoc::ClosePopups()
@@ -206,6 +233,8 @@ void PDoc::SetParseData(PSource* source, PApp* app)
     m_parseSource = source;
     m_parseApp = app;
     m_parseDeliveries++;
+    if (IsSourceEditor())
+        g_sourceEditorMaker->SetParseData(m_textEditor, source, app);
 }
 
 void PDoc::Command(DWORD bit, void (SWnd::*operation)())

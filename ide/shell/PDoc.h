@@ -27,8 +27,22 @@ enum PDocKind {
     DOC_BINARY = 12, DOC_KIND_COUNT = 13
 };
 
+// The IDE's source editor lives in a library above the shell: the program
+// hands the documents a maker of it at start. Without one, sources open
+// read-only in the hex viewer.
+class PSourceEditorMaker {
+public:
+    virtual ~PSourceEditorMaker() {}
+    virtual SVersettaCtrl* Make(IdeHost* host) = 0;
+    virtual void SetParseData(SVersettaCtrl* editor, PSource* source, PApp* app) = 0;
+    virtual void ApplyPreferences(SVersettaCtrl* editor, PPreference* preferences) = 0;
+};
+
 class PDoc {
 public:
+    // Not owned; null goes back to the hex viewer for sources.
+    static void SetSourceEditorMaker(PSourceEditorMaker* maker);
+
     PDoc();
     ~PDoc();
 
@@ -76,7 +90,8 @@ public:
 
 private:
     void Command(DWORD bit, void (SWnd::*operation)());
-    bool OpenText(const RECT& rect, HWND page);
+    bool OpenText(const RECT& rect, HWND page, SVersettaCtrl* editor);
+    bool IsSourceEditor() const;
     bool OpenTable(const RECT& rect, HWND page);
     bool OpenBinary(const RECT& rect, HWND page, bool placeholder);
     bool OpenSound(const RECT& rect, HWND page);

@@ -8,6 +8,8 @@
 #include "MessageLoop.h"
 #include "PBuild.h"
 #include "PCommandLineBuild.h"
+#include "PDoc.h"
+#include "PSourceEditors.h"
 #include "PWndApp.h"
 #include "SDisk.h"
 #include "SImage.h"
@@ -41,6 +43,8 @@ int RunIde(HINSTANCE instance, const IdeArguments& arguments)
     SSplash splash;
     bool splashShown = ShowSplash(&splash, instance);
     LoadApplicationIcons(107, 108);
+    PSourceEditors sourceEditors;
+    PDoc::SetSourceEditorMaker(&sourceEditors);
     PWndApp* app = new PWndApp();
     bool created = app->Create();
     // The picture stays at least a second, counting the time the window
@@ -60,6 +64,7 @@ int RunIde(HINSTANCE instance, const IdeArguments& arguments)
         RunMessageLoop(&blocking, nullptr, nullptr);
     bool restart = app->IsRestartRequested();
     delete app;
+    PDoc::SetSourceEditorMaker(nullptr);
     if (restart) {
         SDisk disk;
         disk.Execute(GetProgramFilePath().GetBuffer(), "", false);

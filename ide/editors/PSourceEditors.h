@@ -1,0 +1,12 @@
+// PSourceEditors: makes the IDE's source editor for the documents of the
+// shell, which cannot name it themselves. The program installs one at start.
+#pragma once
+
+#include "PDoc.h"
+
+class PSourceEditors : public PSourceEditorMaker {
+public:
+    SVersettaCtrl* Make(IdeHost* host) override;
+    void SetParseData(SVersettaCtrl* editor, PSource* source, PApp* app) override;
+    void ApplyPreferences(SVersettaCtrl* editor, PPreference* preferences) override;
+};
