@@ -80,6 +80,7 @@ bool PDoc::Open(int kind, const char* title, const char* path, HWND page, HWND p
     m_editor->SetFocus();
     // A source editor starts with the options and the newest parse there is.
     if (IsSourceEditor() && host) {
+        m_textEditor->EnableComment(true);
         g_sourceEditorMaker->ApplyPreferences(m_textEditor, host->GetPreferences());
         g_sourceEditorMaker->SetParseData(m_textEditor, host->GetSource(), host->GetApp());
     }

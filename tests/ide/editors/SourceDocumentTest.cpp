@@ -41,6 +41,7 @@ TEST_F(EditorTest, SourceDocumentsOpenInTheSourceEditor)
     EXPECT_TRUE(document.CanSave());
     PVersettaCtrl* sourceEditor = static_cast<PVersettaCtrl*>(document.GetWnd());
     EXPECT_EQ(sourceEditor->GetHost(), &host);
+    EXPECT_TRUE(sourceEditor->IsCommentEnabled());
     EXPECT_EQ(std::string(sourceEditor->GetAllText().GetBuffer()), text);
     // The newest parse there was reached the editor: the program's classes
     // are coloured.
