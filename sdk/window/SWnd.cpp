@@ -58,6 +58,7 @@ SWnd::SWnd()
       m_eraseDc(nullptr),
       m_eraseBitmap(nullptr),
       m_eraseOldBitmap(nullptr),
+      m_eraseSavedState(0),
       m_font(nullptr),
       m_caretWidth(1),
       m_caretHeight(0),

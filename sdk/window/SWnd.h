@@ -349,6 +349,7 @@ private:
     LRESULT DefaultDestroy(UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT DefaultMoveSize(UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT DefaultEraseBackground(WPARAM wParam, LPARAM lParam);
+    void RestoreEraseDc(HDC windowDc);
     void DefaultMenuCommand(WPARAM position, LPARAM menu);
     LRESULT DefaultScroll(UINT msg, WPARAM wParam, LPARAM lParam);
     bool ScrollTarget(WORD code, WORD thumb, int position, int minimum, int maximum, bool vertical,
@@ -401,6 +402,9 @@ private:
     HDC m_eraseDc;
     HBITMAP m_eraseBitmap;
     HGDIOBJ m_eraseOldBitmap;
+    // The window DC's state saved before its children were clipped out for
+    // the erase; 0 when none is pending.
+    int m_eraseSavedState;
     int m_hLine, m_vLine, m_hPage, m_vPage, m_hUnit, m_vUnit;
     HFONT m_font;
     DWORD m_commandMask;

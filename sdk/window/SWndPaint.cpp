@@ -200,6 +200,7 @@ bool SWnd::PreEraseBackground(WPARAM wParam, LPARAM* lParam)
         return true;
     HDC windowDc = reinterpret_cast<HDC>(wParam);
     if (m_backColor == SDK_COLOR_TRANSPARENT) {
+        m_eraseSavedState = SaveDC(windowDc);
         PaintBackground(windowDc, windowDc);
         *lParam = reinterpret_cast<LPARAM>(windowDc);
         return true;
@@ -214,18 +215,34 @@ bool SWnd::PreEraseBackground(WPARAM wParam, LPARAM* lParam)
     m_eraseBitmap = CreateCompatibleBitmap(windowDc, client.right > 0 ? client.right : 1,
                                            client.bottom > 0 ? client.bottom : 1);
     m_eraseOldBitmap = SelectObject(m_eraseDc, m_eraseBitmap);
+    m_eraseSavedState = SaveDC(windowDc);
     PaintBackground(windowDc, m_eraseDc);
     *lParam = reinterpret_cast<LPARAM>(m_eraseDc);
     return true;
 }
 
+// The children were clipped out of the window DC only for the erase: the
+// clipping must not outlive it, as the DC goes back to the system's cache
+// and a child painting next can be handed it with its own area cut out.
+void SWnd::RestoreEraseDc(HDC windowDc)
+{
+    if (m_eraseSavedState <= 0)
+        return;
+    RestoreDC(windowDc, m_eraseSavedState);
+    m_eraseSavedState = 0;
+}
+
 LRESULT SWnd::DefaultEraseBackground(WPARAM wParam, LPARAM lParam)
 {
-    if (m_backColor == SDK_COLOR_TRANSPARENT || m_eraseDepth <= 0)
+    HDC windowDc = reinterpret_cast<HDC>(wParam);
+    if (m_backColor == SDK_COLOR_TRANSPARENT) {
+        RestoreEraseDc(windowDc);
+        return 1;
+    }
+    if (m_eraseDepth <= 0)
         return 1;
     if (--m_eraseDepth > 0)
         return 1;
-    HDC windowDc = reinterpret_cast<HDC>(wParam);
     RECT client;
     ::GetClientRect(m_hwnd, &client);
     int saved = SaveDC(windowDc);
@@ -235,6 +252,7 @@ LRESULT SWnd::DefaultEraseBackground(WPARAM wParam, LPARAM lParam)
     DeleteObject(clip);
     BitBlt(windowDc, 0, 0, client.right, client.bottom, m_eraseDc, 0, 0, SRCCOPY);
     RestoreDC(windowDc, saved);
+    RestoreEraseDc(windowDc);
     SelectObject(m_eraseDc, m_eraseOldBitmap);
     DeleteObject(m_eraseBitmap);
     DeleteDC(m_eraseDc);

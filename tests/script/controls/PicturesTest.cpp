@@ -73,20 +73,23 @@ protected:
         ASSERT_TRUE(shot->LoadScreen(&frame));
     }
 
-    // Whether the colour shows anywhere inside the window of control which.
-    bool ShowsColour(SImage& shot, int which, COLORREF colour)
+    // The pixels of a colour inside the window of control which.
+    int CountColour(SImage& shot, int which, COLORREF colour)
     {
         RECT area;
         GetWindowRect(Handle(which), &area);
+        int count = 0;
         for (int y = area.top; y < area.bottom; ++y) {
             for (int x = area.left; x < area.right; ++x) {
                 Gdiplus::ARGB pixel = 0;
-                if (shot.GetPixel(x - frame.left, y - frame.top, &pixel) && ColorToRgb(pixel) == colour)
-                    return true;
+                count += shot.GetPixel(x - frame.left, y - frame.top, &pixel) && ColorToRgb(pixel) == colour;
             }
         }
-        return false;
+        return count;
     }
+
+    // Whether the colour shows anywhere inside the window of control which.
+    bool ShowsColour(SImage& shot, int which, COLORREF colour) { return CountColour(shot, which, colour) > 0; }
 
     COLORREF CentreOf(SImage& shot, int which)
     {
@@ -95,29 +98,6 @@ protected:
         Gdiplus::ARGB pixel = 0;
         shot.GetPixel((area.left + area.right) / 2 - frame.left, (area.top + area.bottom) / 2 - frame.top, &pixel);
         return ColorToRgb(pixel);
-    }
-
-    // The pixels of a colour in what the tool bar paints into a bitmap.
-    int PrintedToolBarPixels(COLORREF colour)
-    {
-        HWND bar = Handle(6);
-        RECT client;
-        GetClientRect(bar, &client);
-        HDC screen = GetDC(nullptr);
-        HDC memory = CreateCompatibleDC(screen);
-        HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
-        ReleaseDC(nullptr, screen);
-        HGDIOBJ old = SelectObject(memory, bitmap);
-        FillRect(memory, &client, (HBRUSH)GetStockObject(BLACK_BRUSH));
-        SendMessageA(bar, WM_PRINTCLIENT, (WPARAM)memory, PRF_CLIENT | PRF_ERASEBKGND);
-        int count = 0;
-        for (int y = 0; y < client.bottom; ++y)
-            for (int x = 0; x < client.right; ++x)
-                count += GetPixel(memory, x, y) == colour;
-        SelectObject(memory, old);
-        DeleteObject(bitmap);
-        DeleteDC(memory);
-        return count;
     }
 
     // Opens the dialog's File menu by a click on the bar, photographs the
@@ -189,13 +169,9 @@ TEST_F(PicturesTest, EveryPictureShowsWhereItBelongs)
     EXPECT_EQ(CentreOf(shot, 3), kBlue) << "window";
     EXPECT_TRUE(ShowsColour(shot, 4, kMagenta)) << "list images";
     EXPECT_TRUE(ShowsColour(shot, 5, kCyan)) << "tree images";
-    // The tool bar's buttons do not show in the photograph over the dialog's
-    // picture under Wine's toolbar here, so its list is checked on the
-    // control and in what the tool bar paints when asked to print itself.
     HIMAGELIST toolImages = Object<PObjImageList>("toolImages")->GetList().GetHandle();
     EXPECT_EQ((HIMAGELIST)SendMessageA(Handle(6), TB_GETIMAGELIST, 0, 0), toolImages);
-    EXPECT_EQ(LOWORD(SendMessageA(Handle(6), TB_GETBUTTONSIZE, 0, 0)) >= 16, true);
-    EXPECT_EQ(PrintedToolBarPixels(kOrange), 2 * 16 * 16) << "both buttons paint their whole picture";
+    EXPECT_EQ(CountColour(shot, 6, kOrange), 2 * 16 * 16) << "both tool bar buttons show their whole picture";
     POINT empty = {400, 300};
     ClientToScreen(dialog, &empty);
     Gdiplus::ARGB pixel = 0;
