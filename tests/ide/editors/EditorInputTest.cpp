@@ -6,28 +6,14 @@
 #include "SdkMessages.h"
 
 #include <algorithm>
-#include <atomic>
-#include <thread>
+
+#include "RealInput.h"
 
 using namespace editortest;
+using realinput::Key;
+using realinput::TypeKeys;
 
 namespace {
-
-struct Key {
-    WORD vk;
-    bool ctrl;
-    bool shift;
-    wchar_t unicode = 0;  // typed as the character itself, not its key
-};
-
-void Push(std::vector<INPUT>* inputs, WORD vk, bool up)
-{
-    INPUT input = {};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = vk;
-    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    inputs->push_back(input);
-}
 
 std::vector<Key> Chars(const std::string& text)
 {
@@ -40,85 +26,6 @@ std::vector<Key> Chars(const std::string& text)
         keys.push_back({WORD(LOBYTE(scan)), false, plain && (HIBYTE(scan) & 1) != 0, plain ? L'\0' : wchar_t(ch)});
     }
     return keys;
-}
-
-bool ModifiersDown(const Key& key)
-{
-    bool ctrl = (GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0;
-    bool shift = (GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0;
-    return ctrl == key.ctrl && shift == key.shift;
-}
-
-// Types from a helper thread while this thread handles the keys; a key's
-// modifiers go up only once its key was handled, since the editor reads
-// them from the key state.
-void TypeKeys(const std::vector<Key>& keys)
-{
-    std::atomic<bool> done(false);
-    std::atomic<int> handled(0);
-    std::thread typist([keys, &done, &handled] {
-        std::vector<INPUT> settle;
-        Push(&settle, VK_CONTROL, false);
-        Push(&settle, VK_CONTROL, true);
-        SendInput(UINT(settle.size()), settle.data(), sizeof(INPUT));
-        Sleep(50);
-        for (const Key& key : keys) {
-            std::vector<INPUT> modifiers, press, release;
-            if (key.ctrl)
-                Push(&modifiers, VK_CONTROL, false);
-            if (key.shift)
-                Push(&modifiers, VK_SHIFT, false);
-            if (key.unicode) {
-                for (int up = 0; up < 2; up++) {
-                    INPUT input = {};
-                    input.type = INPUT_KEYBOARD;
-                    input.ki.wScan = key.unicode;
-                    input.ki.dwFlags = KEYEVENTF_UNICODE | (up ? KEYEVENTF_KEYUP : 0);
-                    press.push_back(input);
-                }
-            } else {
-                Push(&press, key.vk, false);
-                Push(&press, key.vk, true);
-            }
-            if (key.shift)
-                Push(&release, VK_SHIFT, true);
-            if (key.ctrl)
-                Push(&release, VK_CONTROL, true);
-            if (!modifiers.empty()) {
-                SendInput(UINT(modifiers.size()), modifiers.data(), sizeof(INPUT));
-                for (int wait = 0; wait < 200 && !ModifiersDown(key); wait++)
-                    Sleep(5);
-                Sleep(20);
-            }
-            int before = handled;
-            SendInput(UINT(press.size()), press.data(), sizeof(INPUT));
-            for (int wait = 0; wait < 400 && handled == before; wait++)
-                Sleep(5);
-            if (!release.empty())
-                SendInput(UINT(release.size()), release.data(), sizeof(INPUT));
-            Sleep(10);
-        }
-        done = true;
-    });
-    auto pump = [&handled] {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-            bool modifier = msg.wParam == VK_CONTROL || msg.wParam == VK_SHIFT;
-            if (msg.message == WM_KEYUP && !modifier)
-                handled++;
-        }
-    };
-    while (!done) {
-        Sleep(2);
-        pump();
-    }
-    typist.join();
-    for (int i = 0; i < 10; i++) {
-        Sleep(10);
-        pump();
-    }
 }
 
 }  // namespace

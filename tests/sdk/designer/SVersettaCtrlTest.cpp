@@ -11,6 +11,7 @@
 
 #include "ByteMutation.h"
 #include "PrintedClient.h"
+#include "RealInput.h"
 #include "RecordingWnd.h"
 #include "SClipboard.h"
 #include "SFileMem.h"
@@ -21,6 +22,9 @@
 #include "StreamFixtures.h"
 
 namespace {
+
+using realinput::Key;
+using realinput::TypeKeys;
 
 typedef std::vector<std::string> Lines;
 
@@ -51,22 +55,6 @@ void Load(SVersettaCtrl& editor, const Lines& lines)
         strings.Add(text);
     }
     editor.LoadArray(&strings);
-}
-
-// One key press: the virtual key with the modifiers held around it.
-struct Key {
-    WORD vk;
-    bool ctrl;
-    bool shift;
-};
-
-void PushKey(std::vector<INPUT>* inputs, WORD vk, bool up)
-{
-    INPUT input = {};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = vk;
-    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    inputs->push_back(input);
 }
 
 // A keystroke script: plain characters are typed; "{X}" names a key, with
@@ -104,77 +92,6 @@ std::vector<Key> ParseScript(const std::string& script)
         i = close;
     }
     return keys;
-}
-
-bool ModifiersDown(const Key& key)
-{
-    bool ctrl = (GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0;
-    bool shift = (GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0;
-    return ctrl == key.ctrl && shift == key.shift;
-}
-
-// Types the keys from a helper thread while this thread handles them. The
-// control reads Shift and Ctrl from the asynchronous key state, so the
-// modifiers of a key go up only once this thread has handled its key.
-void TypeKeys(const std::vector<Key>& keys)
-{
-    std::atomic<bool> done(false);
-    std::atomic<int> handled(0);
-    std::thread typist([keys, &done, &handled] {
-        // The first modifier a process sends can reach the key state late:
-        // one press and release of Ctrl alone settles it.
-        std::vector<INPUT> settle;
-        PushKey(&settle, VK_CONTROL, false);
-        PushKey(&settle, VK_CONTROL, true);
-        SendInput(UINT(settle.size()), settle.data(), sizeof(INPUT));
-        Sleep(50);
-        for (const Key& key : keys) {
-            std::vector<INPUT> modifiers, press, release;
-            if (key.ctrl)
-                PushKey(&modifiers, VK_CONTROL, false);
-            if (key.shift)
-                PushKey(&modifiers, VK_SHIFT, false);
-            PushKey(&press, key.vk, false);
-            PushKey(&press, key.vk, true);
-            if (key.shift)
-                PushKey(&release, VK_SHIFT, true);
-            if (key.ctrl)
-                PushKey(&release, VK_CONTROL, true);
-            if (!modifiers.empty()) {
-                SendInput(UINT(modifiers.size()), modifiers.data(), sizeof(INPUT));
-                for (int wait = 0; wait < 200 && !ModifiersDown(key); wait++)
-                    Sleep(5);
-                Sleep(20);
-            }
-            int before = handled;
-            SendInput(UINT(press.size()), press.data(), sizeof(INPUT));
-            for (int wait = 0; wait < 400 && handled == before; wait++)
-                Sleep(5);
-            if (!release.empty())
-                SendInput(UINT(release.size()), release.data(), sizeof(INPUT));
-            Sleep(10);
-        }
-        done = true;
-    });
-    auto pump = [&handled] {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-            bool modifier = msg.wParam == VK_CONTROL || msg.wParam == VK_SHIFT;
-            if (msg.message == WM_KEYUP && !modifier)
-                handled++;
-        }
-    };
-    while (!done) {
-        Sleep(2);
-        pump();
-    }
-    typist.join();
-    for (int i = 0; i < 10; i++) {
-        Sleep(10);
-        pump();
-    }
 }
 
 class Parent : public RecordingWnd {};
@@ -855,7 +772,7 @@ void MouseEvent(DWORD flags, DWORD data = 0)
 void KeyEvent(WORD vk, bool up)
 {
     std::vector<INPUT> inputs;
-    PushKey(&inputs, vk, up);
+    realinput::PushKey(&inputs, vk, up);
     SendInput(1, inputs.data(), sizeof(INPUT));
 }
 
