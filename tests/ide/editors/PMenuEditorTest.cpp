@@ -222,7 +222,7 @@ TEST_F(PMenuEditorTest, TheWriterMatchesTheIniClassAndALoadKeepsEveryByte)
     ini.SetString("2", "count", "2");
     SFileMem built;
     ASSERT_TRUE(ini.SaveFile(&built));
-    EXPECT_EQ(kHead + restest::BytesOf(built), saved);
+    EXPECT_EQ(kHead + restest::Contents(built), saved);
 
     PMenuEditor again(&host);
     Make(again);

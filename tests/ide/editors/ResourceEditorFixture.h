@@ -22,7 +22,7 @@
 
 namespace restest {
 
-inline std::string BytesOf(SFileMem& file)
+inline std::string Contents(SFileMem& file)
 {
     return std::string(file.GetData() ? file.GetData() : "", size_t(file.GetSize()));
 }
@@ -33,7 +33,7 @@ inline std::string Saved(PResourceEditor& editor)
     SFileMem file;
     if (!editor.SaveFile(&file))
         return "<refused>";
-    return BytesOf(file);
+    return Contents(file);
 }
 
 inline void Fill(SFileMem* file, const std::string& text)
@@ -80,7 +80,7 @@ inline std::string SolidPng(int width, int height, unsigned color)
     image.Erase(color);
     SFileMem memory;
     image.Save(&memory, IMAGE_PNG, 0);
-    return BytesOf(memory);
+    return Contents(memory);
 }
 
 class ResourceEditorTest : public SdkTest {
