@@ -10,6 +10,7 @@
 #include "ImageFixtures.h"
 #include "PImageListEditor.h"
 #include "PResourceText.h"
+#include "RealInput.h"
 #include "ResourceEditorFixture.h"
 #include "SImageList.h"
 #include "StreamFixtures.h"
@@ -199,6 +200,24 @@ TEST_F(PImageListEditorTest, DropsBetweenListsAndImages)
         EXPECT_EQ(before + (changed ? 1 : 0), Notices());
         EXPECT_EQ(4, editor->GetRecordCount());
     }
+}
+
+TEST_F(PImageListEditorTest, AMouseDragMovesAnImageIntoAnotherList)
+{
+    ASSERT_TRUE(Load(*editor, kHead + "[]\r\ncount=2\r\n\r\n[0]\r\ncount=2\r\n0_name=image\\a.png\r\n"
+                                      "1_name=image\\b.png\r\n\r\n[1]\r\ncount=1\r\n0_name=image\\x.png\r\n"));
+    STreeCtrl* tree = editor->GetTree();
+    RECT from, onto;
+    ASSERT_TRUE(tree->GetItemRect(Child(*editor, 1, 0), &from, true));
+    ASSERT_TRUE(tree->GetItemRect(Child(*editor, 0, 0), &onto, true));
+    tree->ClientToScreenRect(&from);
+    tree->ClientToScreenRect(&onto);
+    ASSERT_TRUE(realinput::RealDrag({(from.left + from.right) / 2, (from.top + from.bottom) / 2},
+                                    {(onto.left + onto.right) / 2, (onto.top + onto.bottom) / 2}));
+    Pump();
+    EXPECT_EQ("L(image\\x.png,image\\a.png,image\\b.png),L()", Shape(*editor));
+    EXPECT_TRUE(editor->IsModified());
+    EXPECT_EQ(3, editor->GetRecordCount());
 }
 
 TEST_F(PImageListEditorTest, PropertiesKeepSizesInRangeAndRenameImages)

@@ -529,28 +529,6 @@ TEST_F(PMenuEditorTest, TheTreesDropRequestReadsShift)
     EXPECT_EQ("A1(B0,-2)", Shape(*editor));
 }
 
-// The mouse as a user drags: a helper thread moves the pointer and lets the
-// button go while the tree's drag loop holds this thread.
-struct DragPath {
-    POINT via;
-    POINT to;
-};
-
-DWORD WINAPI MoveAndRelease(void* param)
-{
-    const DragPath* path = static_cast<const DragPath*>(param);
-    Sleep(150);
-    SetCursorPos(path->via.x, path->via.y);
-    Sleep(150);
-    SetCursorPos(path->to.x, path->to.y);
-    Sleep(200);
-    INPUT up = {};
-    up.type = INPUT_MOUSE;
-    up.mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(1, &up, sizeof up);
-    return 0;
-}
-
 TEST_F(PMenuEditorTest, AMouseDragMovesAnItemUnderAnother)
 {
     Add(*editor, nullptr, "First");
@@ -563,22 +541,7 @@ TEST_F(PMenuEditorTest, AMouseDragMovesAnItemUnderAnother)
     tree->ClientToScreenRect(&from);
     tree->ClientToScreenRect(&onto);
     POINT start = {(from.left + from.right) / 2, (from.top + from.bottom) / 2};
-    DragPath path = {{start.x, start.y - 10}, {(onto.left + onto.right) / 2, (onto.top + onto.bottom) / 2}};
-    SetCursorPos(start.x, start.y);
-    realinput::Pump(50);
-    INPUT down = {};
-    down.type = INPUT_MOUSE;
-    down.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    SendInput(1, &down, sizeof down);
-    HANDLE helper = CreateThread(nullptr, 0, MoveAndRelease, &path, 0, nullptr);
-    ASSERT_NE(nullptr, helper);
-    DWORD end = GetTickCount() + 3000;
-    while (WaitForSingleObject(helper, 0) == WAIT_TIMEOUT && GetTickCount() < end) {
-        Pump();
-        Sleep(5);
-    }
-    WaitForSingleObject(helper, 3000);
-    CloseHandle(helper);
+    ASSERT_TRUE(realinput::RealDrag(start, {(onto.left + onto.right) / 2, (onto.top + onto.bottom) / 2}));
     Pump();
     EXPECT_EQ("First1(Third0),Second0", Shape(*editor));
     EXPECT_TRUE(editor->IsModified());

@@ -12,6 +12,7 @@
 #include "ImageFixtures.h"
 #include "PResourceText.h"
 #include "PToolBarEditor.h"
+#include "RealInput.h"
 #include "ResourceEditorFixture.h"
 #include "SDialog.h"
 #include "SIni.h"
@@ -296,6 +297,26 @@ TEST_F(PToolBarEditorTest, EveryDropGoesJustBeforeItsTarget)
         EXPECT_EQ(0, editor->GetList()->GetChildItem(At(*editor, 0)) ? 1 : 0) << "the list stays flat";
         EXPECT_EQ(4, editor->GetPreview()->GetButtonCount());
     }
+}
+
+TEST_F(PToolBarEditorTest, AMouseDragPutsAButtonBeforeASeparator)
+{
+    Add(*editor, "A");
+    Add(*editor, "-");
+    Add(*editor, "B");
+    STreeCtrl* list = editor->GetList();
+    RECT from, onto;
+    ASSERT_TRUE(list->GetItemRect(At(*editor, 2), &from, true));
+    ASSERT_TRUE(list->GetItemRect(At(*editor, 1), &onto, true));
+    list->ClientToScreenRect(&from);
+    list->ClientToScreenRect(&onto);
+    ASSERT_TRUE(realinput::RealDrag({(from.left + from.right) / 2, (from.top + from.bottom) / 2},
+                                    {(onto.left + onto.right) / 2, (onto.top + onto.bottom) / 2}));
+    Pump();
+    EXPECT_EQ("A,B,-", Order(*editor));
+    TBBUTTON button = {};
+    editor->GetPreview()->SendMessage(TB_GETBUTTON, 2, LPARAM(&button));
+    EXPECT_TRUE(button.fsStyle & BTNS_SEP) << "the preview follows the move";
 }
 
 TEST_F(PToolBarEditorTest, DamagedFilesLoadCleanlyOrNotAtAll)
