@@ -377,6 +377,8 @@ TEST_F(PMenuEditorTest, NewItemsDeletionsAndTheirIcons)
     editor->GetTree()->SendMessage(WM_KEYDOWN, VK_DELETE, 0);
     EXPECT_EQ("[...]0", Shape(*editor)) << "the Delete key deletes the branch";
     EXPECT_EQ(1, editor->GetRecordCount());
+    editor->Destroy();
+    EXPECT_EQ(0, editor->GetRecordCount()) << "the window's end clears the records";
 }
 
 TEST_F(PMenuEditorTest, TheContextMenuFollowsTheSelection)
