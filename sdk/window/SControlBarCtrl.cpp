@@ -26,6 +26,19 @@ int SControlBarCtrl::GetBandCount() const
     return static_cast<int>(SendMessage(RB_GETBANDCOUNT, 0, 0));
 }
 
+bool SControlBarCtrl::SetBandChildSize(int index, int minChildWidth, int childHeight)
+{
+    REBARBANDINFOA band = {};
+    band.cbSize = sizeof(band);
+    band.fMask = RBBIM_CHILDSIZE;
+    band.cxMinChild = minChildWidth;
+    band.cyMinChild = childHeight;
+    band.cyChild = childHeight;
+    band.cyMaxChild = childHeight;
+    band.cyIntegral = 1;
+    return m_hwnd && SendMessage(RB_SETBANDINFOA, index, reinterpret_cast<LPARAM>(&band)) != 0;
+}
+
 void SControlBarCtrl::DeleteAllBands()
 {
     while (GetBandCount() > 0) {

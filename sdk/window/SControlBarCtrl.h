@@ -15,6 +15,9 @@ public:
     bool InsertBand(int index, UINT style, const char* text, SWnd* child, int minChildWidth, int childHeight,
                     int width, bool lineBreak);
     int GetBandCount() const;
+    // The child size of a band: its minimum width and one height as the
+    // minimum, current and maximum, in steps of one pixel.
+    bool SetBandChildSize(int index, int minChildWidth, int childHeight);
     // Removes the band that holds the window; the window itself stays.
     // False when no band holds it.
     bool DeleteBand(const SWnd* child);

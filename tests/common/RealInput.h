@@ -162,4 +162,43 @@ inline void TypeKeys(const std::vector<Key>& keys)
     }
 }
 
+// A left-button drag from one screen point to another through a point
+// between them, for controls whose drag loop holds this thread until the
+// button is up: a helper thread moves the pointer and lets the button go
+// while this thread handles its messages.
+struct DragPath {
+    POINT via;
+    POINT to;
+};
+
+inline DWORD WINAPI MoveAndRelease(void* param)
+{
+    const DragPath* path = static_cast<const DragPath*>(param);
+    Sleep(150);
+    SetCursorPos(path->via.x, path->via.y);
+    Sleep(150);
+    SetCursorPos(path->to.x, path->to.y);
+    Sleep(200);
+    Mouse(MOUSEEVENTF_LEFTUP);
+    return 0;
+}
+
+inline bool RealDrag(POINT from, POINT to)
+{
+    DragPath path = {{(from.x + to.x) / 2, (from.y + to.y) / 2 + 1}, to};
+    SetCursorPos(from.x, from.y);
+    Pump(50);
+    Mouse(MOUSEEVENTF_LEFTDOWN);
+    HANDLE helper = CreateThread(nullptr, 0, MoveAndRelease, &path, 0, nullptr);
+    if (!helper)
+        return false;
+    DWORD end = GetTickCount() + 3000;
+    while (WaitForSingleObject(helper, 0) == WAIT_TIMEOUT && (int)(end - GetTickCount()) > 0)
+        Pump(5);
+    WaitForSingleObject(helper, 3000);
+    CloseHandle(helper);
+    Pump(50);
+    return true;
+}
+
 }  // namespace realinput

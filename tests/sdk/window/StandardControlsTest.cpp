@@ -450,6 +450,14 @@ TEST_F(StandardControlsTest, ControlBarHoldsBandsAndPassesToolBarCommands)
     EXPECT_TRUE(band.fStyle & RBBS_CHILDEDGE);
     EXPECT_EQ(band.cyMinChild, 30u);
     EXPECT_GE(bar.GetHeight(), 52) << "two rows of bands";
+    int before = bar.GetHeight();
+    ASSERT_TRUE(bar.SetBandChildSize(1, 10, 44));
+    band.fMask = RBBIM_CHILDSIZE;
+    ASSERT_TRUE(bar.SendMessage(RB_GETBANDINFOA, 1, reinterpret_cast<LPARAM>(&band)));
+    EXPECT_EQ(band.cxMinChild, 10u);
+    EXPECT_EQ(band.cyMinChild, 44u);
+    EXPECT_EQ(bar.GetHeight(), before + 14) << "the bar grows with its band";
+    EXPECT_FALSE(bar.SetBandChildSize(5, 0, 10)) << "no such band";
 
     parent.Forget();
     EXPECT_EQ(first.SendToParent(SCM_TOOLBAR, 1234, 5678), 0);

@@ -1,0 +1,88 @@
+// PImageListEditor: the IDE's editor of a project's image-list file
+// (res\imagelist\*.img): its numbered lists and their images as a tree,
+// the common image size and alpha flag, a property panel and a context
+// menu.
+//
+// The file: the line "MIVOKA IMAGELIST 1.0.0.0", an empty line, the
+// section "[]" (alpha, width, height, count of lists), then per list i the
+// section "[i]" with its count and a key "j_name" per image j.
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <memory>
+#include <unordered_map>
+
+#include "PResourceEditor.h"
+#include "SImageList.h"
+#include "SMenu.h"
+#include "SString.h"
+#include "STreeCtrl.h"
+
+class SFile;
+
+class PImageListEditor : public PResourceEditor {
+public:
+    struct _PImage {
+        int key = 0;  // the tree item's data; lists carry 0
+        HTREEITEM treeItem = nullptr;
+        SString name;
+    };
+
+    class _PPropertyCtrl : public SPropertyCtrl {
+    public:
+        explicit _PPropertyCtrl(PImageListEditor* editor) : m_editor(editor) {}
+        bool OnEditingItem(int group, _SItem* item) override;
+
+    private:
+        PImageListEditor* m_editor;
+    };
+
+    static const char kMagic[];
+    enum { CMD_NEW_LIST = 100, CMD_NEW_IMAGE, CMD_DELETE };
+
+    explicit PImageListEditor(IdeHost* host);
+    ~PImageListEditor() override;
+
+    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void OnDelete() override;
+
+    bool LoadFile(SFile* stream) override;
+    bool SaveFile(SFile* stream) override;
+    // Alpha off, width and height 0, no lists.
+    void Clear() override;
+
+    HTREEITEM NewList();
+    // For the list, or for the list of an image.
+    HTREEITEM NewImage(HTREEITEM list);
+    void DeleteItem(HTREEITEM item);
+    void ShowProperties(_PImage* image);
+    void BuildContextMenu();
+    void OnCommand(int id);
+    bool OnDrop(STreeDropRecord* record);
+    void ReplaceTreeItem(HTREEITEM oldItem, HTREEITEM newItem);
+
+    bool GetAlpha() const { return m_alpha != 0; }
+    int GetImageWidth() const { return m_width; }
+    int GetImageHeight() const { return m_height; }
+    STreeCtrl* GetTree() { return &m_tree; }
+    SMenu* GetContextMenu() { return &m_menu; }
+    _PImage* GetImage(HTREEITEM item) const;
+    int GetRecordCount() const { return int(m_images.size()); }
+
+private:
+    SPropertyCtrl* NewPropertyCtrl() override;
+    bool OnCreated();
+    bool OnPropertyChanged(SPropertyCtrl::_SItem* property);
+    HTREEITEM AppendImage(HTREEITEM list, const SString& name, int position);
+
+    SImageList m_icons;
+    STreeCtrl m_tree;
+    std::unordered_map<int, std::unique_ptr<_PImage>> m_images;  // by the tree items' data
+    int m_nextKey;
+    SMenu m_menu;
+    BYTE m_alpha;
+    int m_width;
+    int m_height;
+};

@@ -1,0 +1,69 @@
+// PResourceEditor: what the menu, tool-bar and image-list editors share as
+// documents of the IDE: the host, the property panel in a host window of the
+// main window, the modified flag, and loading and saving by path.
+//
+// A load that fails leaves the editor empty and unsavable: a document that
+// could not be read must never be written back as an empty one.
+#pragma once
+
+#include <windows.h>
+
+#include "SPropertyCtrl.h"
+#include "SWnd.h"
+
+class IdeHost;
+class SFile;
+class SImageList;
+
+class PResourceEditor : public SWnd {
+public:
+    explicit PResourceEditor(IdeHost* host);
+    ~PResourceEditor() override;
+
+    // The editor as a visible child window of parent.
+    bool Create(const RECT* rect, HWND parent, int id);
+
+    virtual bool LoadFile(SFile* stream) = 0;
+    // False when any byte did not reach the stream, or after a failed load.
+    virtual bool SaveFile(SFile* stream) = 0;
+    virtual void Clear() = 0;
+
+    // Reads the file; false (and an empty, unsavable editor) when it cannot
+    // be opened or read.
+    bool LoadPath(const char* path);
+    // Writes through the SDK's safe save: the old file is replaced only
+    // once the new one is complete. Success clears the modified flag.
+    bool SavePath(const char* path);
+
+    bool IsModified() const { return m_modified; }
+    void SetModified(bool modified) { m_modified = modified; }
+    bool IsSavable() const { return m_savable; }
+
+    // Deletes the current panel; with a host, puts a new one over the host's
+    // client area, following its size, shown without activation.
+    bool SetPropertyHost(HWND host);
+    SPropertyCtrl* GetPropertyCtrl() const { return m_properties; }
+    IdeHost* GetHost() const { return m_host; }
+
+protected:
+    virtual SPropertyCtrl* NewPropertyCtrl() = 0;
+    void DeletePropertyCtrl();
+    // Every change of the model ends here: the document is modified, and
+    // the parent hears of it.
+    void Changed();
+    // Set by the loads of the derived editors.
+    void SetLoaded(bool loaded) { m_savable = loaded; }
+    // The 16 x 16 tree icons of the IDE's pictures, a blank where one is
+    // missing so that the indexes hold.
+    static void AddIcons(SImageList* list, const int* ids, int count);
+
+    IdeHost* m_host;
+    SPropertyCtrl* m_properties;
+
+private:
+    bool m_modified;
+    bool m_savable;
+};
+
+// The text and integer values of a property panel's item.
+SString PropertyText(const SPropertyCtrl::_SItem* item);
