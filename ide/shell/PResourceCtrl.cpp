@@ -677,7 +677,20 @@ void PResourceCtrl::OnKey(int key)
 
 bool PResourceCtrl::OnBeginEdit(TVITEMA* item)
 {
-    return item && IsFileItem(item->hItem);
+    if (!item || !IsFileItem(item->hItem))
+        return false;
+    // The tree selects the whole label once this answer is in: the name is
+    // selected after that, so typing keeps the extension.
+    PostTask(kSelectEditedName, 0);
+    return true;
+}
+
+void PResourceCtrl::SelectEditedName()
+{
+    SString text = m_tree.GetEditText();
+    int dot = text.ReverseFind('.');
+    if (dot > 0)
+        m_tree.SelectEditText(0, dot);
 }
 
 // The tree keeps the edited text only when the file took the name.
@@ -713,6 +726,10 @@ LRESULT PResourceCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case SCM_TREE + STN_DBLCLK_ITEM:
         OpenItem(reinterpret_cast<HTREEITEM>(lParam));
+        return 0;
+    case SWM_TASK:
+        if (wParam == kSelectEditedName)
+            SelectEditedName();
         return 0;
     case SCM_TREE + STN_BEGIN_EDIT:
         return OnBeginEdit(reinterpret_cast<TVITEMA*>(lParam)) ? 0 : -1;

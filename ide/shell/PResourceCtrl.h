@@ -88,9 +88,11 @@ public:
     static bool IsPlainFileName(const char* name);
 
 private:
+    enum { kSelectEditedName = 1 };
     SString GetResFolder() const;
     SString RelativeName(int kind, const char* fileName) const;
     bool OnBeginEdit(TVITEMA* item);
+    void SelectEditedName();
     bool OnEndEdit(TVITEMA* item);
     void OnKey(int key);
     void ExploreFolder(int kind);

@@ -150,6 +150,25 @@ void STreeCtrl::Expand(HTREEITEM item, bool expand, bool all)
     }
 }
 
+SString STreeCtrl::GetEditText() const
+{
+    HWND edit = reinterpret_cast<HWND>(SendMessage(TVM_GETEDITCONTROL));
+    if (!edit)
+        return SString();
+    char buffer[kTextLimit] = "";
+    GetWindowTextA(edit, buffer, kTextLimit);
+    return SString(buffer);
+}
+
+bool STreeCtrl::SelectEditText(int start, int end)
+{
+    HWND edit = reinterpret_cast<HWND>(SendMessage(TVM_GETEDITCONTROL));
+    if (!edit)
+        return false;
+    ::SendMessageA(edit, EM_SETSEL, WPARAM(start), LPARAM(end));
+    return true;
+}
+
 SString STreeCtrl::GetItemText(HTREEITEM item) const
 {
     char buffer[kTextLimit] = "";

@@ -106,6 +106,10 @@ public:
     bool DeleteAllItems();
     void Expand(HTREEITEM item, bool expand, bool all);
     SString GetItemText(HTREEITEM item) const;
+    // While a label is being edited: its current text, and a selection in it
+    // (end -1 runs to the end). Empty text and false when none is edited.
+    SString GetEditText() const;
+    bool SelectEditText(int start, int end);
     bool SetItemText(HTREEITEM item, const char* text);
     int GetItemData(HTREEITEM item) const;
     bool SetItemData(HTREEITEM item, int data);

@@ -289,6 +289,34 @@ TEST_F(ResourceTreeTest, RenameTakesOnlyAFreePlainName)
     EXPECT_EQ(Text(app->GetDocumentStrip()->GetTabText(0)), "b.src");
 }
 
+// Editing a file's label selects its name without the extension; kind nodes
+// are not edited.
+TEST_F(ResourceTreeTest, EditingALabelSelectsTheNameBeforeTheLastDot)
+{
+    Open("TreeEditLabel");
+    WriteAll(res + "source\\two.parts.src", "a");
+    tree->RefreshKind(RESOURCE_SOURCE);
+    STreeCtrl* control = tree->GetTree();
+    HTREEITEM item = tree->FindFileItem(RESOURCE_SOURCE, "two.parts.src");
+    ASSERT_NE(item, nullptr);
+    control->SelectItem(item);
+    tree->OnCommand(103);
+    Pump();
+    HWND edit = (HWND)control->SendMessage(TVM_GETEDITCONTROL);
+    ASSERT_NE(edit, nullptr);
+    // The answer holds the selection; Wine maps the pointer form through the
+    // ANSI conversion of the whole text.
+    LRESULT selection = SendMessageA(edit, EM_GETSEL, 0, 0);
+    EXPECT_EQ(LOWORD(selection), 0);
+    EXPECT_EQ(HIWORD(selection), 9) << "two.parts";
+    control->SendMessage(TVM_ENDEDITLABELNOW, TRUE);
+    Pump();
+
+    control->SendMessage(TVM_EDITLABELA, 0, (LPARAM)tree->GetKindItem(RESOURCE_SOURCE));
+    Pump();
+    EXPECT_EQ((HWND)control->SendMessage(TVM_GETEDITCONTROL), nullptr) << "a kind node keeps its label";
+}
+
 TEST_F(ResourceTreeTest, DeleteRemovesTheFileItsEntryAndItsDocument)
 {
     Open("TreeDelete");
