@@ -34,10 +34,11 @@ std::string ModuleFolder()
     return std::string(folder ? folder : ".") + "\\";
 }
 
-int Starts(const char* name)
+// How often the module file was started in this process.
+int Starts(const char* file)
 {
     char value[32] = "0";
-    std::string key = std::string("MODULE_STARTS_") + name;
+    std::string key = std::string("MODULE_STARTS_") + file;
     if (!GetEnvironmentVariableA(key.c_str(), value, sizeof(value)))
         return 0;
     return atoi(value);
@@ -87,9 +88,8 @@ protected:
                                "Ext_Dial", "Missing"};
         for (const char* file : files)
             host.modules.Add((ModuleFolder() + file + ".pok").c_str());
-        const char* names[] = {"Pok_", "Pok_A", "pok_A", "Pok_B", "Pok_C", "Ext_Dial"};
-        for (const char* name : names)
-            SetEnvironmentVariableA((std::string("MODULE_STARTS_") + name).c_str(), nullptr);
+        for (const char* file : files)
+            SetEnvironmentVariableA((std::string("MODULE_STARTS_") + file).c_str(), nullptr);
         // Every test reads the module files anew.
         PModuleControls::Refresh();
         host.preferences = &preferences;
@@ -145,18 +145,18 @@ TEST_F(DialogEditorTest, EachModuleStartsOnceAcrossEditorsAndPreferenceChanges)
             first.editor.ApplyPreferences(&preferences);
             second.editor.ApplyPreferences(&preferences);
         }
-        EXPECT_EQ(Starts("Pok_A"), 1);
+        EXPECT_EQ(Starts("Pok_Accepted"), 1);
         EXPECT_EQ(Starts("Ext_Dial"), 1);
         // A refresh waits until no editor can draw with the modules.
         PModuleControls::Refresh();
         first.editor.ApplyPreferences(&preferences);
-        EXPECT_EQ(Starts("Pok_A"), 1);
+        EXPECT_EQ(Starts("Pok_Accepted"), 1);
         EXPECT_EQ(first.editor.GetExternNames().GetCount(), 2);
     }
     EditorWindow third(&host);
     ASSERT_TRUE(third.Create(parent.GetHandle(), 0));
     third.editor.ApplyPreferences(&preferences);
-    EXPECT_EQ(Starts("Pok_A"), 2);
+    EXPECT_EQ(Starts("Pok_Accepted"), 2);
     EXPECT_EQ(third.editor.GetExternNames().GetCount(), 2);
 }
 
@@ -212,9 +212,10 @@ TEST_F(DialogEditorTest, ResourcePropertiesOfferAnEmptyChoiceWithoutFiles)
         std::vector<const char*> keys;
     } cases[] = {
         {KIND_LABEL, "Caption", {"LABEL_TEXT", "LABEL_IMAGE"}},
+        // The designer's media control keeps its normal skin in MEDIA_IMAGE.
         {KIND_MEDIA, "Player",
-         {"MEDIA_TEXT", "MEDIA_IMAGE", "MEDIA_BUTTONNORMAL", "MEDIA_BUTTONOVER", "MEDIA_BUTTONPUSH",
-          "MEDIA_BUTTONCHECK", "MEDIA_BUTTONDISABLED"}},
+         {"MEDIA_TEXT", "MEDIA_IMAGE", "MEDIA_BUTTONOVER", "MEDIA_BUTTONPUSH", "MEDIA_BUTTONCHECK",
+          "MEDIA_BUTTONDISABLED"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

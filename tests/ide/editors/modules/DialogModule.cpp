@@ -1,7 +1,7 @@
 // A plug-in control module for the dialog editor's tests, built in several
 // variants: its name, version text and control answer come from the build.
 // Each load of the module counts one start-up in the process environment
-// ("MODULE_STARTS_<name>"), which outlives the module's own unloading.
+// ("MODULE_STARTS_<file>"), which outlives the module's own unloading.
 #include <windows.h>
 
 #include <stdio.h>
@@ -12,6 +12,9 @@
 #endif
 #ifndef MODULE_VERSION
 #define MODULE_VERSION "1.0"
+#endif
+#ifndef MODULE_FILE
+#define MODULE_FILE "Pok_Accepted"
 #endif
 #ifndef MODULE_CONTROL
 #define MODULE_CONTROL true
@@ -32,7 +35,7 @@ const char* g_properties[] = {
 void CountStart()
 {
     char key[64];
-    snprintf(key, sizeof(key), "MODULE_STARTS_%s", MODULE_NAME);
+    snprintf(key, sizeof(key), "MODULE_STARTS_%s", MODULE_FILE);
     char value[32] = "0";
     GetEnvironmentVariableA(key, value, sizeof(value));
     char next[32];
