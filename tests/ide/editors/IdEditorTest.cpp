@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ByteMutation.h"
 #include "PIdEditor.h"
 #include "PSource.h"
 #include "SFileMem.h"
@@ -166,6 +167,38 @@ TEST(IdFileTest, ReadingTidiesBlanksAndKeepsWhatItDoesNotUnderstand)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
         EXPECT_EQ(Shown(Read(c.bytes)), c.rows);
+    }
+}
+
+// Damaged identifier files: every line that is not blank stays a row, and
+// what is written from them reads back to the same file.
+TEST(IdFileTest, DamagedFilesKeepEveryLineAndSaveStably)
+{
+    const std::string valid =
+        Written({Named("ID_OK", "1"), Named("ID_CANCEL", "0x10"), Named("ID_TEXT", "\"a  b\"")}) +
+        "// note\r\nID_ALONE\r\n";
+    const char special[] = {'\r', '\n', ' ', '\t', '"', '\0', '_'};
+    for (uint32_t seed = 1; seed <= 400; seed++) {
+        SCOPED_TRACE(seed);
+        MutationRandom random(seed);
+        std::string damaged = Mutate(valid, random, special, int(sizeof(special)));
+        Rows rows = Read(damaged);
+        size_t lines = 0;
+        std::string line;
+        for (size_t i = 0; i <= damaged.size(); i++) {
+            char ch = i == damaged.size() ? '\n' : damaged[i];
+            if (ch == '\r')
+                continue;
+            if (ch != '\n') {
+                line += ch;
+                continue;
+            }
+            lines += line.find_first_not_of(" \t") != std::string::npos ? 1 : 0;
+            line.clear();
+        }
+        EXPECT_EQ(rows.size(), lines);
+        std::string once = Written(rows);
+        EXPECT_EQ(Written(Read(once)), once);
     }
 }
 
