@@ -9,6 +9,8 @@
 #include "SImageEditor.h"
 #include "SLevelCtrl.h"
 #include "SPath.h"
+#include "SResource.h"
+#include "SResourceEntries.h"
 
 namespace {
 
@@ -41,15 +43,31 @@ private:
     PIdEditor m_editor;
 };
 
+// The project's resource package as the designer reads pictures from it,
+// asked for anew each time: the project can be closed or opened meanwhile.
+class ProjectEntries : public SResourceEntries {
+public:
+    explicit ProjectEntries(IdeHost* host) : m_host(host) {}
+    bool ReadEntry(const char* name, SFile* target) override
+    {
+        SResource* package = m_host && name && target ? m_host->GetProjectResources() : nullptr;
+        return package && package->ReadEntry(target, name, false);
+    }
+
+private:
+    IdeHost* m_host;
+};
+
 class DialogDocument : public PResourceEditor {
 public:
-    explicit DialogDocument(IdeHost* host) : m_editor(host), m_host(host) {}
+    explicit DialogDocument(IdeHost* host) : m_editor(host), m_host(host), m_entries(host) {}
     ~DialogDocument() override { m_editor.Destroy(); }
 
     SWnd* Create(const RECT& rect, HWND page, int id, HWND propertiesPage, HWND toolsPage) override
     {
         if (!m_editor.CreateChild(WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL, 0, &rect, page, id))
             return nullptr;
+        m_editor.SetResources(&m_entries);
         m_editor.SetPanels(propertiesPage, toolsPage);
         m_editor.ApplyPreferences(m_host ? m_host->GetPreferences() : nullptr);
         LoadToolboxPictures();
@@ -78,6 +96,7 @@ private:
 
     PDialogEditor m_editor;
     IdeHost* m_host;
+    ProjectEntries m_entries;
 };
 
 class ImageDocument : public PResourceEditor {

@@ -22,6 +22,8 @@
 #include "SFileMem.h"
 #include "SImage.h"
 #include "SImageEditor.h"
+#include "SResource.h"
+#include "SResourceEntries.h"
 #include "SdkFixture.h"
 #include "SdkMessages.h"
 #include "TestPaths.h"
@@ -286,6 +288,17 @@ TEST_F(ResourceDocumentTest, TheDialogDocumentsPanelsFollowItsTab)
     EXPECT_FALSE(editor->GetPropertySheet()->IsVisible());
     document.Activate(true);
     EXPECT_TRUE(editor->GetToolbox()->IsVisible());
+    // The designer reads the project's pictures through the host's package.
+    SResource package;
+    package.SetFolder(folder.c_str());
+    ASSERT_TRUE(package.AddEntry("panels.dlg"));
+    SFileMem entry;
+    EXPECT_FALSE(editor->GetResources()->ReadEntry("panels.dlg", &entry)) << "no project, no package";
+    host.resources = &package;
+    ASSERT_TRUE(editor->GetResources()->ReadEntry("panels.dlg", &entry));
+    EXPECT_EQ(entry.GetSize(), int(DialogBytes().size()));
+    EXPECT_FALSE(editor->GetResources()->ReadEntry("other.png", &entry));
+    host.resources = nullptr;
     // The document hands preference changes on.
     preferences.grid = false;
     document.ApplyPreferences(&preferences);
