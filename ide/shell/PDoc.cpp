@@ -28,6 +28,7 @@ PDoc::PDoc()
       m_textEditor(nullptr),
       m_binaryViewer(nullptr),
       m_soundNotice(nullptr),
+      m_resourceEditor(nullptr),
       m_placeholder(false),
       m_parseSource(nullptr),
       m_parseApp(nullptr),
@@ -37,6 +38,12 @@ PDoc::PDoc()
 
 namespace {
 PSourceEditorMaker* g_sourceEditorMaker = nullptr;
+PResourceEditorMaker* g_resourceEditorMaker = nullptr;
+}
+
+void PDoc::SetResourceEditorMaker(PResourceEditorMaker* maker)
+{
+    g_resourceEditorMaker = maker;
 }
 
 void PDoc::SetSourceEditorMaker(PSourceEditorMaker* maker)
@@ -68,7 +75,11 @@ bool PDoc::Open(int kind, const char* title, const char* path, HWND page, HWND p
                                      : OpenBinary(rect, page, true);
         break;
     case DOC_BINARY: opened = OpenBinary(rect, page, false); break;
-    default: opened = OpenBinary(rect, page, true); break;
+    default:
+        m_resourceEditor = g_resourceEditorMaker ? g_resourceEditorMaker->Make(kind, host) : nullptr;
+        opened = m_resourceEditor ? OpenResource(rect, page, propertiesPage, toolsPage)
+                                  : OpenBinary(rect, page, true);
+        break;
     }
     if (!opened) {
         Close();
@@ -142,6 +153,21 @@ bool PDoc::OpenSound(const RECT& rect, HWND page)
                                        0, &rect, page, kEditorId, 0, nullptr);
 }
 
+bool PDoc::OpenResource(const RECT& rect, HWND page, HWND propertiesPage, HWND toolsPage)
+{
+    SFilePath file;
+    if (!OpenForReading(m_path, &file))
+        return false;
+    m_editor = m_resourceEditor->Create(rect, page, kEditorId, propertiesPage, toolsPage);
+    if (!m_editor)
+        return false;
+    // The read comes before the window reports changes: loading is no edit.
+    m_editor->SetNotifyParent(false);
+    bool loaded = m_resourceEditor->Load(&file, m_path.GetBuffer());
+    m_editor->SetNotifyParent(true);
+    return loaded;
+}
+
 bool PDoc::CanSave() const
 {
     if (m_kind == -1 || m_placeholder)
@@ -166,6 +192,8 @@ bool PDoc::SaveTo(const char* path)
         written = m_textEditor->SaveFile(&out, path);
     else if (m_tableEditor)
         written = m_tableEditor->SaveFile(&out, true, true, 0);
+    else if (m_resourceEditor)
+        written = m_resourceEditor->Save(&out, path);
     if (!written) {
         out.Discard();
         return false;
@@ -182,6 +210,8 @@ bool PDoc::Close()
     delete m_textEditor;
     delete m_binaryViewer;
     delete m_soundNotice;
+    delete m_resourceEditor;
+    m_resourceEditor = nullptr;
     m_tableEditor = nullptr;
     m_textEditor = nullptr;
     m_binaryViewer = nullptr;
@@ -205,10 +235,11 @@ void PDoc::Rename(const SString& path, const SString& title)
         m_title = title;
 }
 
-// The kinds built so far have no side panels; the visual code, source,
-// dialog, image and menu-like editors bring theirs.
+// Only resource editors bring side panels so far.
 void PDoc::Activate(bool shown)
 {
+    if (m_resourceEditor)
+        m_resourceEditor->Activate(shown);
 }
 
 bool PDoc::IsSourceEditor() const
@@ -220,6 +251,8 @@ void PDoc::ApplyPreferences(PPreference* preferences)
 {
     if (IsSourceEditor() && preferences)
         g_sourceEditorMaker->ApplyPreferences(m_textEditor, preferences);
+    if (m_resourceEditor && preferences)
+        m_resourceEditor->ApplyPreferences(preferences);
 }
 
 bool PDoc::ClosePopups()

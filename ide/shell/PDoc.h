@@ -5,6 +5,8 @@
 //
 // Kinds whose editor is not part of the IDE yet open read-only in the hex
 // viewer: the file is shown, never replaced (CanSave answers false).
+// Resource editors (identifiers, dialogs, pictures, waves ...) live above the
+// shell and come through a maker the program installs.
 #pragma once
 
 #include <windows.h>
@@ -14,6 +16,7 @@
 
 class IdeHost;
 class PApp;
+class SFile;
 class PPreference;
 class PSource;
 class SBinaryCtrl;
@@ -38,8 +41,46 @@ public:
     virtual void ApplyPreferences(SVersettaCtrl* editor, PPreference* preferences) = 0;
 };
 
+// One resource document's editor as the document drives it. The document
+// makes the window, reads the file into it once, writes it back through a
+// safe save, and tells it when its tab becomes current or the preferences
+// change. The editor window reports each change to its parent with
+// NotifyParent (the tab strip marks the tab modified from it) and offers
+// the Edit commands through its command mask and SWnd's OnUndo ... OnPrintKey.
+class PResourceEditor {
+public:
+    virtual ~PResourceEditor() {}
+    // Makes the editor window over rect in page (control id), with its side
+    // panels, if any, in the two pages the main window gives (either may be
+    // null). Null when the window cannot be made.
+    virtual SWnd* Create(const RECT& rect, HWND page, int id, HWND propertiesPage, HWND toolsPage) = 0;
+    // Reads the whole file; false when it cannot, and the document is then
+    // not opened (a failed read never becomes an empty savable document).
+    virtual bool Load(SFile* stream, const char* path) = 0;
+    // Writes the whole document; false on any failed write.
+    virtual bool Save(SFile* stream, const char* path) = 0;
+    // The document's tab became current (true) or another one did: side
+    // panels are shown or hidden.
+    virtual void Activate(bool shown) = 0;
+    virtual void ApplyPreferences(PPreference* preferences) = 0;
+};
+
+// Makes the resource editors for the documents of the shell; the program
+// installs one at start. Kinds it does not make open read-only in the hex
+// viewer.
+class PResourceEditorMaker {
+public:
+    virtual ~PResourceEditorMaker() {}
+    // A new editor of the document kind (owned by the caller), or null for a
+    // kind this maker does not make.
+    virtual PResourceEditor* Make(int kind, IdeHost* host) = 0;
+};
+
 class PDoc {
 public:
+    // Not owned; null leaves every resource kind to the hex viewer.
+    static void SetResourceEditorMaker(PResourceEditorMaker* maker);
+
     // Not owned; null goes back to the hex viewer for sources.
     static void SetSourceEditorMaker(PSourceEditorMaker* maker);
 
@@ -65,6 +106,8 @@ public:
     SString GetTitle() const { return m_title; }
     int GetKind() const { return m_kind; }
     SWnd* GetWnd() const { return m_editor; }
+    // The resource editor of this document, null for the other kinds.
+    PResourceEditor* GetResourceEditor() const { return m_resourceEditor; }
     // Whether Save can write this document: not sounds, not binaries (a
     // viewer only) and not the read-only stand-ins.
     bool CanSave() const;
@@ -95,6 +138,7 @@ private:
     bool OpenTable(const RECT& rect, HWND page);
     bool OpenBinary(const RECT& rect, HWND page, bool placeholder);
     bool OpenSound(const RECT& rect, HWND page);
+    bool OpenResource(const RECT& rect, HWND page, HWND propertiesPage, HWND toolsPage);
     bool SaveTo(const char* path);
 
     SString m_path;
@@ -105,6 +149,7 @@ private:
     SVersettaCtrl* m_textEditor;
     SBinaryCtrl* m_binaryViewer;
     SWnd* m_soundNotice;
+    PResourceEditor* m_resourceEditor;
     bool m_placeholder;
     PSource* m_parseSource;
     PApp* m_parseApp;

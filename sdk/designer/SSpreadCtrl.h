@@ -142,11 +142,19 @@ public:
     // The hit test's answers.
     enum HitKind { HIT_NONE, HIT_CORNER, HIT_COLUMN_HEADER, HIT_ROW_NUMBER, HIT_CELL };
     HitKind HitTest(int x, int y, int* column, int* row) const;
+    // The context menu, for owners that change its items (SCM_MENU brings
+    // its commands: wParam this menu, lParam the item).
+    SMenu* GetContextMenu() { return &m_menu; }
 
     // A cell's position in the selection's order (row, then column).
     static uint64_t PackCell(int column, int row) { return (uint64_t(uint32_t(row)) << 32) | uint32_t(column); }
     static int CellColumn(uint64_t cell) { return int(uint32_t(cell)); }
     static int CellRow(uint64_t cell) { return int(uint32_t(cell >> 32)); }
+
+protected:
+    // A text typed into a cell, before it is stored: false refuses it and
+    // the cell keeps its value.
+    virtual bool CanCommit(int column, int row, const SString& text) { return true; }
 
 private:
     friend class _SEditCtrl;

@@ -383,6 +383,8 @@ void SSpreadCtrl::BeginEdit(int row, int column)
 
 void SSpreadCtrl::Commit(int column, int row, const SString& text)
 {
+    if (!CanCommit(column, row, text))
+        return;
     if (SString* value = IsCell(column, row) ? m_table->GetValuePtr(column, row) : nullptr)
         *value = text;
     Redraw();

@@ -9,6 +9,7 @@
 #include "PBuild.h"
 #include "PCommandLineBuild.h"
 #include "PDoc.h"
+#include "PResourceEditors.h"
 #include "PSourceEditors.h"
 #include "PWndApp.h"
 #include "SDisk.h"
@@ -45,6 +46,8 @@ int RunIde(HINSTANCE instance, const IdeArguments& arguments)
     LoadApplicationIcons(107, 108);
     PSourceEditors sourceEditors;
     PDoc::SetSourceEditorMaker(&sourceEditors);
+    PResourceEditors resourceEditors;
+    PDoc::SetResourceEditorMaker(&resourceEditors);
     PWndApp* app = new PWndApp();
     bool created = app->Create();
     // The picture stays at least a second, counting the time the window
@@ -65,6 +68,7 @@ int RunIde(HINSTANCE instance, const IdeArguments& arguments)
     bool restart = app->IsRestartRequested();
     delete app;
     PDoc::SetSourceEditorMaker(nullptr);
+    PDoc::SetResourceEditorMaker(nullptr);
     if (restart) {
         SDisk disk;
         disk.Execute(GetProgramFilePath().GetBuffer(), "", false);

@@ -1,6 +1,6 @@
 // ide_pictures: draws the IDE's pictures into a folder with the SDK's image
 // writer: the menu, tool-bar and alerts pictures, the class pictures, the
-// start-up picture, the skin, and the icons (the IDE's own and the default
+// start-up picture, the skin, the dialog editor's module placeholder, and the icons (the IDE's own and the default
 // icon of built executables). The IDE embeds the folder's files; rerun
 // this after changing a picture and commit what it wrote.
 //
@@ -53,6 +53,30 @@ std::vector<uint32_t> Tile(int id, int width, int height)
     for (int row = 0; row < 3; row++) {
         for (int dot = 0; dot < digits[row] && 2 + dot * 2 < width - 1; dot++)
             pixels[size_t(step * (row + 1)) * width + 2 + dot * 2] = 0xFFFFFFFFu;
+    }
+    return pixels;
+}
+
+bool InCircle(int x, int y, int cx, int cy, int r)
+{
+    return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
+}
+
+// The dialog editor's stand-in for a plug-in control that draws nothing
+// itself: a green puzzle piece (a square with a knob on its top and right
+// sides) on a clear background.
+std::vector<uint32_t> PuzzlePiece(int size)
+{
+    std::vector<uint32_t> pixels(size_t(size) * size, 0x00000000u);
+    int knob = size / 8, low = size / 4, high = size - 2;
+    for (int y = 0; y < size; y++) {
+        for (int x = 0; x < size; x++) {
+            bool body = x >= 1 && x < size - low && y >= low && y <= high;
+            bool top = InCircle(x, y, (size - low) / 2, low - knob / 2, knob);
+            bool right = InCircle(x, y, size - low + knob / 2, (low + high) / 2, knob);
+            if (body || top || right)
+                pixels[size_t(y) * size + x] = 0xFF2E9E3Eu;
+        }
     }
     return pixels;
 }
@@ -136,6 +160,8 @@ bool DrawAll(const char* folder)
         if (!SavePng(folder, name, large[1], large[2], Tile(large[0], large[1], large[2])))
             return false;
     }
+    if (!SavePng(folder, "118.png", 48, 48, PuzzlePiece(48)))
+        return false;
     // 117 is an icon file: the icon of a built executable whose project has none.
     return SaveIcon(folder, "117.ico", 117, 32) && SaveIcon(folder, "107.ico", 107, 32) &&
            SaveIcon(folder, "108.ico", 108, 16);

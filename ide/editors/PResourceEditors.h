@@ -1,0 +1,11 @@
+// PResourceEditors: makes the IDE's resource editors for the documents of
+// the shell: identifier tables, dialogs, pictures and waves. The program
+// installs one at start; kinds it does not make stay in the hex viewer.
+#pragma once
+
+#include "PDoc.h"
+
+class PResourceEditors : public PResourceEditorMaker {
+public:
+    PResourceEditor* Make(int kind, IdeHost* host) override;
+};
