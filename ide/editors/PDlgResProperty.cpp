@@ -65,6 +65,16 @@ void PDlgResProperty::OnCreated()
     m_cancel.Create("Cancel", style | WS_TABSTOP, 0, &cancel, GetHandle(), ID_CANCEL);
 }
 
+void PDlgResProperty::RunFor(PProject* project, HWND owner, const char* name)
+{
+    PDlgResProperty window(project);
+    if (!window.CreateWindowFor(owner))
+        return;
+    window.LoadResource(name);
+    if (window.Run() == 0)
+        window.StoreResource(name);
+}
+
 void PDlgResProperty::LoadResource(const char* name)
 {
     PProjectResource* resource = FindResource(m_project, name);

@@ -24,6 +24,8 @@ public:
 
     void LoadResource(const char* name);
     void StoreResource(const char* name);
+    // The project tree's Properties command: loads, runs and, on OK, stores.
+    static void RunFor(PProject* project, HWND owner, const char* name);
 
     SVersettaCtrl& GetKeysBox() { return m_keys; }
     SVersettaCtrl& GetNotKeysBox() { return m_notKeys; }

@@ -18,7 +18,7 @@ class PDlgVideoTutorials : public SDialog {
 public:
     enum { FAMILY_EXPERT = 0, FAMILY_VISUAL = 1 };
     // An index promising more is read up to this many tutorials.
-    static const int kMaxTutorials = 1000;
+    static constexpr int kMaxTutorials = 1000;
 
     explicit PDlgVideoTutorials(IdeHost* host);
     ~PDlgVideoTutorials() override;

@@ -8,7 +8,9 @@
 #include "MessageLoop.h"
 #include "PBuild.h"
 #include "PCommandLineBuild.h"
+#include "PDlgResProperty.h"
 #include "PDoc.h"
+#include "PResourceCtrl.h"
 #include "PSourceEditors.h"
 #include "PWndApp.h"
 #include "SDisk.h"
@@ -45,6 +47,7 @@ int RunIde(HINSTANCE instance, const IdeArguments& arguments)
     LoadApplicationIcons(107, 108);
     PSourceEditors sourceEditors;
     PDoc::SetSourceEditorMaker(&sourceEditors);
+    PResourceCtrl::SetPropertiesRunner(&PDlgResProperty::RunFor);
     PWndApp* app = new PWndApp();
     bool created = app->Create();
     // The picture stays at least a second, counting the time the window
@@ -65,6 +68,7 @@ int RunIde(HINSTANCE instance, const IdeArguments& arguments)
     bool restart = app->IsRestartRequested();
     delete app;
     PDoc::SetSourceEditorMaker(nullptr);
+    PResourceCtrl::SetPropertiesRunner(nullptr);
     if (restart) {
         SDisk disk;
         disk.Execute(GetProgramFilePath().GetBuffer(), "", false);

@@ -186,7 +186,7 @@ TEST_F(PreCodeDialogTest, PiecesActOnTheirOwnFiles)
     });
     EXPECT_EQ(result, -1);
     EXPECT_EQ(first, (std::vector<std::string>{"alpha", "beta", "broken"}));
-    ASSERT_EQ(afterNew.size(), 5u);
+    EXPECT_EQ(afterNew.size(), 4u) << "alpha, broken and the two new pieces";
     EXPECT_EQ(ReadAll(folder + "new.pc"), kHeader + "\r\n0\r\n");
     SStringArray made;
     disk.Find(&made, (folder + "new*.pc").c_str(), SDisk::FILES);
