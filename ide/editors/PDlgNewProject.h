@@ -43,6 +43,7 @@ public:
     SExListCtrl& GetTemplateList() { return m_templates; }
     SEditCtrl& GetNameBox() { return m_name; }
     SButtonCtrl& GetCreateButton() { return m_create; }
+    SButtonCtrl& GetCreateInButton() { return m_createIn; }
     SButtonCtrl& GetCancelButton() { return m_cancel; }
 
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;

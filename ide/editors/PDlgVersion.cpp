@@ -53,6 +53,14 @@ void SetTextOf(SWnd* window, const SString& text)
         window->SetText(TextOf(text));
 }
 
+bool SameVersion(const PProjectVersion& a, const PProjectVersion& b)
+{
+    return a.name == b.name && a.type == b.type && a.compress == b.compress && a.keywords == b.keywords &&
+           a.commandLine == b.commandLine && a.verify == b.verify && a.setupFolder == b.setupFolder &&
+           a.setupStartMenu == b.setupStartMenu && a.setupDesktop == b.setupDesktop && a.pokName == b.pokName &&
+           a.pokControl == b.pokControl;
+}
+
 }  // namespace
 
 PDlgVersion::PDlgVersion(PProject* project)
@@ -221,6 +229,8 @@ void PDlgVersion::StoreVersion()
     if (!m_project || m_shown < 0 || m_shown >= m_project->GetVersionCount())
         return;
     PProjectVersion* v = m_project->GetVersion(m_shown);
+    const PProjectVersion before = *v;
+    const SString defaultBefore = m_project->defaultVersion;
     SString typed = TextOfWindow(m_name);
     int other = m_project->FindVersion(TextOf(typed));
     bool taken = other >= 0 && other != m_shown;
@@ -260,7 +270,9 @@ void PDlgVersion::StoreVersion()
     else
         SetTextOf(m_pokName, v->pokName);
     v->pokControl = IsChecked(m_pokControl);
-    m_project->SetModified(true);
+    // Only a change marks the project: looking at a version is no edit.
+    if (!SameVersion(before, *v) || defaultBefore != m_project->defaultVersion)
+        m_project->SetModified(true);
 }
 
 void PDlgVersion::OnButton(SWnd* button)

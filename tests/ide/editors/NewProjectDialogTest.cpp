@@ -17,6 +17,7 @@
 #include "SDisk.h"
 #include "SdkFixture.h"
 #include "SdkMessages.h"
+#include "SelectorFakes.h"
 
 using namespace dialogtest;
 
@@ -184,6 +185,36 @@ TEST_F(NewProjectDialogTest, FailedCopyIsReportedAndRemoved)
     EXPECT_EQ(g_boxes[0], "Blocked: The project could not be created.");
     EXPECT_TRUE(disk.IsFile(blocker.c_str()));
     EXPECT_FALSE(disk.IsExist((blocker + "\\Blocked").c_str()));
+}
+
+TEST_F(NewProjectDialogTest, CreateInAChosenFolderAndAnEmptyOne)
+{
+    std::string chosen = testpaths::TempDir() + "np_chosen";
+    disk.DeleteFolder(chosen.c_str(), true);
+    disk.CreateFolder((chosen + "\\Kept").c_str(), true);
+    selectorfakes::Install();
+    selectorfakes::g_fake.confirm = false;
+    bool openAfterCancel = false;
+    int result = Run({
+        [&] {
+            // A cancelled folder choice makes nothing.
+            Type(&dialog.GetNameBox(), "Kept");
+            Click(&dialog.GetCreateInButton());
+            openAfterCancel = dialog.IsModal();
+            selectorfakes::g_fake.confirm = true;
+            selectorfakes::g_fake.folder = chosen;
+            Click(&dialog.GetCreateInButton());
+        },
+    });
+    selectorfakes::Remove();
+    EXPECT_TRUE(openAfterCancel);
+    EXPECT_EQ(result, 0) << (g_boxes.empty() ? "" : g_boxes[0]);
+    EXPECT_EQ(selectorfakes::g_fake.seenTitle, "Create in...");
+    std::string path = chosen + "\\Kept\\Kept.mvk";
+    EXPECT_EQ(Text(dialog.GetPath()), path);
+    EXPECT_TRUE(disk.IsFile(path.c_str())) << "an empty folder of the name takes the project";
+    EXPECT_TRUE(disk.IsFile((chosen + "\\Kept\\res\\source\\main.src").c_str()));
+    EXPECT_TRUE(Documents().empty()) << "nothing in the default folder";
 }
 
 TEST(NewProjectNames, DeviceNamesAndBlanksAreRefused)

@@ -102,6 +102,7 @@ TEST_F(VersionsDialogTest, NamesKeywordsAndNewVersion)
     EXPECT_EQ(Text(project.defaultVersion), "Demo");
     EXPECT_EQ(project.GetVersion(2)->verify, 31u);
     EXPECT_TRUE(project.GetVersion(2)->setupStartMenu && project.GetVersion(2)->setupDesktop);
+    EXPECT_TRUE(project.IsModified());
 }
 
 TEST_F(VersionsDialogTest, DefaultTypeAndEscapeKeepEdits)
@@ -164,6 +165,13 @@ TEST_F(VersionsDialogTest, DeletingEveryVersion)
     EXPECT_EQ(result, 0);
     EXPECT_EQ(project.GetVersionCount(), 0);
     EXPECT_EQ(Text(project.defaultVersion), "");
+}
+
+TEST_F(VersionsDialogTest, LookingIsNoEdit)
+{
+    project.SetModified(false);
+    EXPECT_EQ(Run({[&] { Click(Control("BTN_CLOSE")); }}), 0);
+    EXPECT_FALSE(project.IsModified());
 }
 
 TEST(VersionRules, KeywordLinesAndSetupFolders)
