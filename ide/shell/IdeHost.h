@@ -75,7 +75,8 @@ public:
     // Templates\Visual\ or Templates\Expert\ beside the IDE.
     virtual SString GetTemplateFolder(bool visual) = 0;
     virtual SString GetVcgFolder() = 0;
-    // 0: VCG\DefPreCode\, 1: VCG\UserPreCode\ beside the IDE.
+    // 0: VCG\DefPreCode\ beside the IDE (the shipped pieces, read-only);
+    // 1: the user's own pieces, a folder of his that he can write.
     virtual SString GetPreCodeFolder(int which) = 0;
     virtual SString GetUserPreCodeFolder() = 0;
 

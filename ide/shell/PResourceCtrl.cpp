@@ -16,6 +16,8 @@
 
 namespace {
 
+PResourcePropertiesRunner g_propertiesRunner = nullptr;
+
 const char* TextOf(const SString& text)
 {
     return text.GetBuffer() ? text.GetBuffer() : "";
@@ -613,8 +615,7 @@ void PResourceCtrl::UpdateMenu(HTREEITEM item)
     bool any = item && kind >= 0;
     m_menu.Enable(100, any && kind != RESOURCE_SOUND && kind != RESOURCE_DLL);
     m_menu.Enable(101, any);
-    // The resource properties dialog is not part of the IDE yet.
-    m_menu.Enable(102, false);
+    m_menu.Enable(102, any && file && g_propertiesRunner);
     m_menu.Enable(103, any && file);
     m_menu.Enable(104, any && file);
     m_menu.Enable(105, any);
@@ -645,6 +646,7 @@ void PResourceCtrl::OnCommand(int id)
         if (IsFileItem(item))
             m_tree.SendMessage(TVM_EDITLABELA, 0, reinterpret_cast<LPARAM>(item));
         break;
+    case 102: ShowProperties(item, kind); break;
     case 104: DeleteFile(item, true); break;
     case 105:
         RefreshKind(kind);
@@ -653,6 +655,20 @@ void PResourceCtrl::OnCommand(int id)
     case 106: ExploreFolder(kind); break;
     default: break;
     }
+}
+
+void PResourceCtrl::SetPropertiesRunner(PResourcePropertiesRunner runner)
+{
+    g_propertiesRunner = runner;
+}
+
+void PResourceCtrl::ShowProperties(HTREEITEM item, int kind)
+{
+    if (!g_propertiesRunner || !IsFileItem(item) || kind < 0 || !m_app)
+        return;
+    SString path = GetItemPath(item);
+    SString name = GetKindFolderName(kind) + "\\" + path.Mid(path.ReverseFind('\\') + 1);
+    g_propertiesRunner(m_app->GetProject(), m_app->GetHandle(), TextOf(name));
 }
 
 void PResourceCtrl::ExploreFolder(int kind)

@@ -22,10 +22,19 @@
 class PWndApp;
 
 
+class PProject;
+
+// Edits the version keywords of a project's resource ("kind\file") in a
+// window owned by owner; the editors hand it to the project tree.
+typedef void (*PResourcePropertiesRunner)(PProject* project, HWND owner, const char* resourceName);
+
 class PResourceCtrl : public SWnd {
 public:
     static const int kFileData = 255;
     static const int kVisualItemData = 254;
+
+    // The Properties command of a file stays disabled without a runner.
+    static void SetPropertiesRunner(PResourcePropertiesRunner runner);
 
     explicit PResourceCtrl(PWndApp* app);
     ~PResourceCtrl() override;
@@ -96,6 +105,7 @@ private:
     bool OnEndEdit(TVITEMA* item);
     void OnKey(int key);
     void ExploreFolder(int kind);
+    void ShowProperties(HTREEITEM item, int kind);
     void Warn(const SString& text);
 
     SDisk m_disk;

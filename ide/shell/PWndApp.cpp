@@ -477,9 +477,15 @@ SString PWndApp::GetDefPreCodeFolder() const
     return GetIdeSubFolder("VCG\\DefPreCode\\");
 }
 
+// The user's own pieces live in his application data: the folder beside
+// the program is not writable for a normal user.
 SString PWndApp::GetPreCodeFolder(int which)
 {
-    return GetIdeSubFolder(which == 1 ? "VCG\\UserPreCode\\" : "VCG\\DefPreCode\\");
+    if (which != 1)
+        return GetIdeSubFolder("VCG\\DefPreCode\\");
+    SDisk disk;
+    SString appData = disk.GetAppDataFolder();
+    return appData.IsEmpty() ? GetIdeSubFolder("VCG\\UserPreCode\\") : appData + "Mivoka\\VCG\\UserPreCode\\";
 }
 
 SString PWndApp::GetProjectFolder()

@@ -272,6 +272,7 @@ SString SDisk::GetFontFolder() { return GetShellFolder(CSIDL_FONTS); }
 SString SDisk::GetProgramFilesFolder() { return GetShellFolder(CSIDL_PROGRAM_FILES); }
 SString SDisk::GetRecentFolder() { return GetShellFolder(CSIDL_RECENT); }
 SString SDisk::GetStartMenuFolder() { return GetShellFolder(CSIDL_PROGRAMS); }
+SString SDisk::GetAppDataFolder() { return GetShellFolder(CSIDL_APPDATA); }
 
 SString SDisk::GetQuickLaunchFolder()
 {

@@ -43,6 +43,8 @@ public:
     SString GetRecentFolder();
     SString GetStartMenuFolder();
     SString GetQuickLaunchFolder();
+    // The current user's roaming application data.
+    SString GetAppDataFolder();
     SString GetSystemFolder();
     SString GetWindowsFolder();
     SString GetTempFolder();

@@ -8,8 +8,10 @@
 #include "MessageLoop.h"
 #include "PBuild.h"
 #include "PCommandLineBuild.h"
+#include "PDlgResProperty.h"
 #include "PDoc.h"
 #include "PResourceEditors.h"
+#include "PResourceCtrl.h"
 #include "PSourceEditors.h"
 #include "PWndApp.h"
 #include "SDisk.h"
@@ -48,6 +50,7 @@ int RunIde(HINSTANCE instance, const IdeArguments& arguments)
     PDoc::SetSourceEditorMaker(&sourceEditors);
     PResourceEditors resourceEditors;
     PDoc::SetResourceEditorMaker(&resourceEditors);
+    PResourceCtrl::SetPropertiesRunner(&PDlgResProperty::RunFor);
     PWndApp* app = new PWndApp();
     bool created = app->Create();
     // The picture stays at least a second, counting the time the window
@@ -69,6 +72,7 @@ int RunIde(HINSTANCE instance, const IdeArguments& arguments)
     delete app;
     PDoc::SetSourceEditorMaker(nullptr);
     PDoc::SetResourceEditorMaker(nullptr);
+    PResourceCtrl::SetPropertiesRunner(nullptr);
     if (restart) {
         SDisk disk;
         disk.Execute(GetProgramFilePath().GetBuffer(), "", false);

@@ -153,8 +153,10 @@ bool DrawAll(const char* folder)
                 return false;
         }
     }
-    // 114 the about box's logo, 115 the start-up picture, 250 the skin.
-    const int kLarge[][3] = {{114, 96, 96}, {115, 480, 300}, {250, 64, 64}};
+    // 114 the about box's logo, 115 the start-up picture, 250 the skin,
+    // 197 the new-project dialog's template picture (32 x 32) and 259 its
+    // family buttons' picture (48 x 48).
+    const int kLarge[][3] = {{114, 96, 96}, {115, 480, 300}, {250, 64, 64}, {197, 32, 32}, {259, 48, 48}};
     for (const auto& large : kLarge) {
         snprintf(name, sizeof(name), "%d.png", large[0]);
         if (!SavePng(folder, name, large[1], large[2], Tile(large[0], large[1], large[2])))

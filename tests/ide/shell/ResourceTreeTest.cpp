@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "PDoc.h"
+#include "PProject.h"
 #include "PResourceCtrl.h"
 #include "PWndApp.h"
 #include "SDialogEditor.h"
@@ -388,3 +389,34 @@ TEST_F(ResourceTreeTest, OpenItemOpensOrSelectsTheDocument)
     ASSERT_EQ(g_started.size(), 1u);
     EXPECT_EQ(g_started[0], res + "text\\");
 }
+
+namespace {
+
+std::vector<std::string> g_propertiesAsked;
+void RecordProperties(PProject* project, HWND owner, const char* resourceName)
+{
+    g_propertiesAsked.push_back(std::string(project && project->IsOpen() ? "open " : "none ") +
+                                (resourceName ? resourceName : ""));
+}
+
+TEST_F(ResourceTreeTest, PropertiesOfAFileGoToTheInstalledRunner)
+{
+    Open("TreeProperties");
+    HTREEITEM image = tree->NewFile(RESOURCE_IMAGE);
+    ASSERT_NE(image, nullptr);
+    tree->UpdateMenu(image);
+    EXPECT_TRUE(tree->GetMenu()->IsDisabled(102)) << "no runner installed";
+
+    g_propertiesAsked.clear();
+    PResourceCtrl::SetPropertiesRunner(RecordProperties);
+    tree->UpdateMenu(tree->GetKindItem(RESOURCE_IMAGE));
+    EXPECT_TRUE(tree->GetMenu()->IsDisabled(102)) << "a kind node has no properties";
+    tree->UpdateMenu(image);
+    EXPECT_FALSE(tree->GetMenu()->IsDisabled(102));
+    tree->GetTree()->SelectItem(image);
+    tree->OnCommand(102);
+    PResourceCtrl::SetPropertiesRunner(nullptr);
+    EXPECT_EQ(g_propertiesAsked, (std::vector<std::string>{"open image\\new.png"}));
+}
+
+}  // namespace
