@@ -65,6 +65,8 @@ public:
     SString GetTitle() const { return m_title; }
     int GetKind() const { return m_kind; }
     SWnd* GetWnd() const { return m_editor; }
+    // The text editor of a source or text document, else null.
+    SVersettaCtrl* GetTextEditor() const { return m_textEditor; }
     // Whether Save can write this document: not sounds, not binaries (a
     // viewer only) and not the read-only stand-ins.
     bool CanSave() const;

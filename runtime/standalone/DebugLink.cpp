@@ -165,7 +165,7 @@ void DebugLink::OnBlock(int code, const void* block)
 void DebugLink::OnBreakpointText(const char* text)
 {
     SStringParser parser(text);
-    if (parser.Parse("|", 0, '"', nullptr) != 6)
+    if (parser.Parse("|", SPL_QUOTE, '"', nullptr) != 6)
         return;
     SString line = parser.Get(4), flag = parser.Get(5);
     if (line.IsEmpty() || (flag != "0" && flag != "1"))
