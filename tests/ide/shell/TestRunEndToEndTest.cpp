@@ -65,8 +65,8 @@ const char kStepProgram[] =
 
 const char kWaitingProgram[] =
     "object Application\r\n{\r\nInteger n\r\nStringArray list\r\n}\r\n\r\n"
-    "function Application.Constructor()\r\n{\r\nn = 1\r\nlist = new StringArray\r\n}\r\n\r\n"
-    "function Boolean Application.Loop()\r\n{\r\nn = n + 1\r\nreturn true\r\n}\r\n";
+    "function Application.Constructor()\r\n{\r\nn = 1\r\nlist = new StringArray\r\nEnableApplicationLoop(true)\r\n}\r\n\r\n"
+    "function Application.Loop()\r\n{\r\nn = n + 1\r\n}\r\n";
 
 // The error is on line 8.
 const char kRunErrorProgram[] =
@@ -116,7 +116,7 @@ protected:
         WriteAll(project, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<xml><general><version value=\"1.0.0.0\"/>"
                           "</general><application><name value=\"" + name + "\"/></application><versions>"
                           "<default value=\"Exe\"/><version><name value=\"Exe\"/><type value=\"0\"/>"
-                          "<commandLine value=\"" + commandLine + "\"/></version></versions></xml>\r\n");
+                          "<verify value=\"31\"/><commandLine value=\"" + commandLine + "\"/></version></versions></xml>\r\n");
         EXPECT_TRUE(app->OpenProject(project.c_str()));
         return folder + "res\\source\\main.src";
     }

@@ -163,8 +163,9 @@ TEST_F(DebugWindowTest, TheProgramsCodesFillTheLists)
             Send(c.code, c.text);
         else
             Value(c.code, c.value);
-        if (c.status)
+        if (c.status) {
             EXPECT_EQ(Text(debug->GetStatusText()), c.status) << i;
+        }
         std::vector<std::string> instances, info;
         for (int row = 0; row < debug->GetInstances()->GetItemCount(); row++)
             instances.push_back(Row(debug->GetInstances(), row));

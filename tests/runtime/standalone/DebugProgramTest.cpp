@@ -70,8 +70,8 @@ const char kStepProgram[] =
 // Runs until its window is gone: a stop at line 8 holds it.
 const char kWaitingProgram[] =
     "object Application\r\n{\r\nInteger n\r\nStringArray list\r\n}\r\n\r\n"
-    "function Application.Constructor()\r\n{\r\nn = 1\r\nlist = new StringArray\r\n}\r\n\r\n"
-    "function Boolean Application.Loop()\r\n{\r\nn = n + 1\r\nreturn true\r\n}\r\n";
+    "function Application.Constructor()\r\n{\r\nn = 1\r\nlist = new StringArray\r\nEnableApplicationLoop(true)\r\n}\r\n\r\n"
+    "function Application.Loop()\r\n{\r\nn = n + 1\r\n}\r\n";
 
 const char kRunErrorProgram[] =
     "object Application\r\n{\r\n}\r\n\r\n"
@@ -311,12 +311,12 @@ TEST_F(DebugProgramTest, BreakpointsAndCommandsOverTheLinkWhileRunning)
             stops++;
     };
     ASSERT_TRUE(Start());
-    // Once the program runs, a breakpoint at the Loop line (15, 0-based 14)
+    // Once the program runs, a breakpoint at the Loop line (16, 0-based 15)
     // from the IDE stops it; then all are deleted and it runs on.
     DWORD start = GetTickCount();
     while (GetTickCount() - start < kRunLimitMs && stops == 0) {
         if (ide.program && !sent && ide.Count(3) > 0) {
-            SendChannelText("C:\\elsewhere\\main.src||||14|1", ide.program, 52, 0);
+            SendChannelText("C:\\elsewhere\\main.src||||15|1", ide.program, 52, 0);
             sent = true;
         }
         process.WaitPumping(20);
@@ -392,8 +392,9 @@ TEST_F(DebugProgramTest, ABadStartupFileEndsItBeforeAnythingIsSent)
     for (const Case& c : cases) {
         MakeProject("bad", kStepProgram);
         c.damage(startup);
-        if (c.write)
+        if (c.write) {
             ASSERT_TRUE(WriteDebugStartup((folder + "debug.xml").c_str(), startup)) << c.name;
+        }
         std::string line = "\"" + DebugProgram() + "\"";
         SString reason;
         ASSERT_TRUE(process.Start(DebugProgram().c_str(), line.c_str(), folder.c_str(), &reason));
@@ -443,8 +444,9 @@ TEST_F(DebugProgramTest, MutatedStartupFilesNeverHangOrCrashIt)
         int code = Finish();
         // Any outcome but a hang or a crash; a refused file sends nothing.
         EXPECT_TRUE(code >= 0 && code <= 3) << "round " << round << " code " << code;
-        if (code == 3)
+        if (code == 3) {
             EXPECT_TRUE(ide.messages.empty()) << "round " << round;
+        }
         ide.messages.clear();
     }
 }
