@@ -87,6 +87,11 @@ protected:
     void SetUp() override
     {
         InitSdk(GetModuleHandleA(nullptr), SW_SHOWNORMAL, false, false, false);
+        // The quit that an earlier test's main window posted when it was
+        // destroyed would end the next test run's loop at once.
+        MSG quit;
+        while (PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
         SetSdkMessageBoxFunction(FakeBox);
         PDoc::SetSourceEditorMaker(&editors);
         g_boxes.clear();

@@ -38,11 +38,6 @@ std::string Text(const SString& text)
     return text.GetBuffer() ? text.GetBuffer() : "";
 }
 
-void WriteAll(const std::string& path, const std::string& text)
-{
-    std::ofstream(path.c_str(), std::ios::binary) << text;
-}
-
 void Pump()
 {
     MSG msg;
