@@ -242,6 +242,10 @@ public:
     int ListBreakpoints(SStringArray* list) const;
     // Opens the place of an alert row; -1 does nothing.
     void OpenAlertRow(int row);
+    // The alerts list's Enter (a key event) and double-click (a row); true
+    // when the event was the alerts list's.
+    bool OnAlertsEvent(UINT msg, SWnd* sender, LPARAM value);
+    SExListCtrl* GetAlertsList() { return &m_alerts; }
     // A source document of a full path or of a name in the source folder.
     PDoc* ShowSourcePath(const char* path);
 

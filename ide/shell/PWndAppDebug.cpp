@@ -17,6 +17,7 @@
 #include "SPath.h"
 #include "SSplash.h"
 #include "SVersettaCtrl.h"
+#include "SdkMessages.h"
 
 namespace {
 
@@ -358,6 +359,20 @@ bool PWndApp::ShowVisualRunError(const PBug& bug)
 }
 
 // ---------------------------------------------------------------- alerts
+
+bool PWndApp::OnAlertsEvent(UINT msg, SWnd* sender, LPARAM value)
+{
+    if (sender != &m_alerts)
+        return false;
+    if (msg == SCM_EXLIST + 3)
+        OpenAlertRow(static_cast<int>(value));
+    else if (value == VK_RETURN) {
+        SArray<int> selected;
+        m_alerts.GetSelectedItems(&selected);
+        OpenAlertRow(selected.GetCount() > 0 ? selected.Get(0) : -1);
+    }
+    return true;
+}
 
 void PWndApp::OpenAlertRow(int row)
 {

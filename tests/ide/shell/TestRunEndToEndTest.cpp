@@ -195,7 +195,10 @@ TEST_F(TestRunTest, ARunTimeErrorGivesARowThatOpensAtItsLine)
     ASSERT_GE(app->GetAlertCount(), 1);
     EXPECT_EQ(Text(app->GetAlertText(0, 1)), "main.src");
     EXPECT_EQ(Text(app->GetAlertText(0, 2)), "8");
-    app->OpenAlertRow(0);
+    // Enter on the selected row opens it, as the list's key event brings it.
+    SExListCtrl* list = app->GetAlertsList();
+    list->SetSelection(0);
+    SendMessageA(list->GetHandle(), WM_KEYDOWN, VK_RETURN, 0);
     PDoc* document = app->GetDoc(app->FindDocument((folder + "res\\source\\main.src").c_str()));
     ASSERT_NE(document, nullptr);
     ASSERT_NE(document->GetTextEditor(), nullptr);
