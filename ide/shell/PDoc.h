@@ -108,6 +108,8 @@ public:
     SWnd* GetWnd() const { return m_editor; }
     // The resource editor of this document, null for the other kinds.
     PResourceEditor* GetResourceEditor() const { return m_resourceEditor; }
+    // The text editor of a source or text document, else null.
+    SVersettaCtrl* GetTextEditor() const { return m_textEditor; }
     // Whether Save can write this document: not sounds, not binaries (a
     // viewer only) and not the read-only stand-ins.
     bool CanSave() const;

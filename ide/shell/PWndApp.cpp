@@ -8,6 +8,7 @@
 #include "PThreadProject.h"
 #include "SDisk.h"
 #include "SMessageBox.h"
+#include "SSplash.h"
 #include "SRegistry.h"
 #include "SSelector.h"
 #include "ErrorMessageTable.h"
@@ -84,6 +85,7 @@ PWndApp::~PWndApp()
     }
     StopParser();
     m_bugs.DeleteAll();
+    delete m_balloon;
     Destroy();
 }
 

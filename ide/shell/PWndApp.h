@@ -25,6 +25,9 @@
 class PDoc;
 class PRuntimeImages;
 class PThreadProject;
+class PWndDebug;
+class SChildProcess;
+class SSplash;
 
 extern const char kIdeVersion[];  // "0.1.1.14"
 
@@ -209,11 +212,42 @@ public:
     bool RunVersionsDialog() override { return false; }
     bool RunPreCodeDialog() override { return false; }
     bool RunPreferencesDialog() override { return false; }
-    PWndDebug* GetDebugWindow() override { return nullptr; }
-    // No open documents and no test run yet: nothing to name or to send.
+    PWndDebug* GetDebugWindow() override { return m_debug; }
     SString GetDocFile(int index) override;
-    void SendBreakpoint(const char* file, int line, bool on) override {}
-    bool GetWatchValue(const char* name, SString* value) override { return false; }
+    void SendBreakpoint(const char* file, int line, bool on) override;
+    bool GetWatchValue(const char* name, SString* value) override;
+
+    // ---------------------------------------------------------------- test run (PWndAppDebug.cpp)
+    // Runs the current version under the test-run program until it ends;
+    // false only when the preparation failed.
+    bool RunDebug();
+    bool IsTestRunning() const { return m_debug != nullptr; }
+    // The debugger commands of the Debug menu while a test runs.
+    void SendDebugCommand(int command);
+    // Stop: closes the debug window, which ends the test run.
+    void StopTestRun();
+    // The test-run program (default: Debug.exe in the IDE's folder).
+    void SetTestRunProgram(const char* path) { m_testRunProgram = path ? path : ""; }
+    // The balloon of a run-time error, and its text.
+    bool ShowRunError(const PBug& bug);
+    bool ShowVisualRunError(const PBug& bug);
+    SString GetRunErrorText(const PBug& bug, bool visual) const;
+    SSplash* GetErrorBalloon() { return m_balloon; }
+    // The program stopped: the editor of that source file (a file name, or a
+    // path outside the project) shows the line (from 0).
+    void ShowStop(const char* file, int line);
+    void ShowVisualStop(const char* className, const char* object, const char* routine, int position);
+    void ClearDebugMarkers();
+    void DeleteAllBreakpoints();
+    int ListBreakpoints(SStringArray* list) const;
+    // Opens the place of an alert row; -1 does nothing.
+    void OpenAlertRow(int row);
+    // The alerts list's Enter (a key event) and double-click (a row); true
+    // when the event was the alerts list's.
+    bool OnAlertsEvent(UINT msg, SWnd* sender, LPARAM value);
+    SExListCtrl* GetAlertsList() { return &m_alerts; }
+    // A source document of a full path or of a name in the source folder.
+    PDoc* ShowSourcePath(const char* path);
 
 private:
     void BuildWindow();
@@ -231,7 +265,6 @@ private:
     void RebuildRecentMenu();
     int FindStripOfTab(int value) const;
     HWND GetPageOfTab(int value) const;
-    bool IsTestRunning() const { return false; }
     void OnClose();
     void OnFilesDropped(const SStringArray* files);
     void ResetLayoutAndRestart();
@@ -274,4 +307,7 @@ private:
     PProject m_project;
     SString m_currentVersion;
     HINSTANCE m_resourceModule = nullptr;
+    PWndDebug* m_debug = nullptr;
+    SString m_testRunProgram;
+    SSplash* m_balloon = nullptr;
 };

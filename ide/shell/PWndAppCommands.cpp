@@ -197,8 +197,7 @@ void PWndApp::UpdateProjectCommands(bool testRunning)
     bool executable = GetCurrentVersionType() == VERSION_EXECUTABLE;
     m_menus[MENU_FILE].Enable(5003, open);
     m_menus[MENU_FILE].Enable(5004, open);
-    // The test run comes with the debugger: Test stays grey until then.
-    m_menus[MENU_BUILD].Enable(5152, false);
+    m_menus[MENU_BUILD].Enable(5152, open);
     m_menus[MENU_BUILD].Enable(5153, open);
     m_menus[MENU_BUILD].Enable(5154, open && executable);
     m_menus[MENU_BUILD].Enable(5155, open);
@@ -207,7 +206,7 @@ void PWndApp::UpdateProjectCommands(bool testRunning)
     m_menus[MENU_DEBUG].Enable(5251, open);
     m_menus[MENU_DEBUG].Enable(5252, open);
     m_toolBar.EnableButton(5003, open);
-    m_toolBar.EnableButton(5152, false);
+    m_toolBar.EnableButton(5152, open);
     m_toolBar.EnableButton(5153, open);
     m_versionBox.Enable(open);
     m_resourceCtrl.ShowWindow(open ? SW_SHOW : SW_HIDE);
@@ -239,7 +238,14 @@ void PWndApp::OnCommand(int id)
         WakeParser();
         break;
     case 5008: Close(); break;
+    case 5152: RunDebug(); break;
     case 5153: BuildVersion(-1, nullptr, true); break;
+    case 5252: DeleteAllBreakpoints(); break;
+    case 5253: SendDebugCommand(116); break;
+    case 5254: StopTestRun(); break;
+    case 5255: SendDebugCommand(121); break;
+    case 5256: SendDebugCommand(122); break;
+    case 5257: SendDebugCommand(123); break;
     case 5154: BuildAndRun(); break;
     case 5155: BuildAll(); break;
     case 5156: BuildAndMakeSetup(); break;
@@ -275,6 +281,22 @@ bool PWndApp::HandleKey(WPARAM key, bool system)
     case VK_F1:
         if (control && GetKeyState(VK_SHIFT) >= 0)
             ShowBar(BAR_HELP, false, true);
+        return false;
+    case VK_F5:
+        if (running)
+            SendDebugCommand(116);
+        else
+            RunDebug();
+        return false;
+    case VK_F10:
+        if (!running)
+            return false;
+        SendDebugCommand(121);
+        return true;
+    case VK_F11:
+    case VK_F12:
+        if (running)
+            SendDebugCommand(key == VK_F11 ? 122 : 123);
         return false;
     case VK_F6:
         if (!running && versionKnown)
@@ -316,6 +338,12 @@ void PWndApp::ResetLayoutAndRestart()
 
 void PWndApp::OnClose()
 {
+    // The test run holds this window's thread: it must end first.
+    if (IsTestRunning()) {
+        ShowSdkMessageBox(GetHandle(), "A test run is in progress. Stop it before closing Mivoka.", "Mivoka",
+                          MB_OK | MB_ICONWARNING);
+        return;
+    }
     if (!CloseProject())
         return;
     StopParser();

@@ -326,7 +326,8 @@ private:
     PObjectDefinition* m_applicationDefinition;
     PObjectDefinition* m_pokApplicationDefinition;
     PObject* m_applicationObject;
-    bool m_running;
+    // Read by the test-run program's link thread while the program runs.
+    std::atomic<bool> m_running;
     bool m_quitting;
     bool m_inMainLoop;
     volatile BYTE m_blockingLoop;
@@ -340,7 +341,8 @@ private:
     ThreadObjectList* m_threadLists[THREAD_SLOTS];
     SArray<PObject*> m_reportedObjects;
     bool m_debugMode;
-    bool m_breakpointsArmed;
+    // Set by the test-run program's link thread while the program runs.
+    std::atomic<bool> m_breakpointsArmed;
     std::atomic<int32_t> m_debugCommand;
     void* m_stepFrame;
     bool m_stepOutPending;

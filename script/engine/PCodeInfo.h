@@ -114,7 +114,17 @@ public:
     _PDataList* GetLine(int index) const { return m_lines.Get(index); }
     int GetLineTextCount() const { return m_lineTexts.GetCount(); }
     SString GetLineText(int index) const { return m_lineTexts.Get(index); }
-    bool GetBreakpoint(int index) const { return m_breakpoints.Get(index); }
+    // The flags change while the function runs: the test-run program's link
+    // thread sets and clears them as the IDE's breakpoints change.
+    bool GetBreakpoint(int index) const
+    {
+        return __atomic_load_n(&m_breakpoints.Get(index), __ATOMIC_RELAXED);
+    }
+    void SetBreakpoint(int index, bool on)
+    {
+        if (index >= 0 && index < m_breakpoints.GetCount())
+            __atomic_store_n(&m_breakpoints.Get(index), on, __ATOMIC_RELAXED);
+    }
     int GetLineRecordCount() const { return m_lineRecords.GetCount(); }
     _PCompLine* GetLineRecord(int index) const { return m_lineRecords.Get(index); }
 

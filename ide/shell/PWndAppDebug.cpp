@@ -1,0 +1,398 @@
+// The main window's test run: the start-up file, the test-run program's
+// process and the debug window's loop, the error balloon, the breakpoints of
+// the open documents and the stop marks.
+#include "PWndApp.h"
+
+#include "DebugStartup.h"
+#include "FontFunctions.h"
+#include "IdeFolders.h"
+#include "PBug.h"
+#include "PDoc.h"
+#include "PWndDebug.h"
+#include "MessageLoop.h"
+#include "SChildProcess.h"
+#include "SFileMem.h"
+#include "SImage.h"
+#include "SMessageBox.h"
+#include "SPath.h"
+#include "SSplash.h"
+#include "SVersettaCtrl.h"
+#include "SdkMessages.h"
+
+namespace {
+
+// The test-run program gets this long to end once its window is gone.
+const DWORD kStopLimitMs = 5000;
+// How often the debug window looks whether the program has ended.
+const UINT kWatchMs = 100;
+const UINT_PTR kWatchTimer = 0x5D;
+const int kBalloonImage = 116;
+const RECT kBalloonTextBox = {83, 16, 83 + 323, 16 + 85};
+
+const char* TextOf(const SString& text)
+{
+    return text.GetBuffer() ? text.GetBuffer() : "";
+}
+
+// The debug window of a run also watches the program's process: a program
+// that ends without saying so ends the run as well.
+class PWndDebugRun : public PWndDebug {
+public:
+    PWndDebugRun(PWndApp* owner, const SChildProcess* process) : PWndDebug(owner), m_process(process) {}
+    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        if (msg == WM_TIMER && wParam == kWatchTimer) {
+            if (m_process->HasEnded())
+                PostMessageA(GetHandle(), WM_CLOSE, 0, 0);
+            return 0;
+        }
+        return PWndDebug::OnMessage(msg, wParam, lParam);
+    }
+
+private:
+    const SChildProcess* m_process;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- the run
+
+bool PWndApp::RunDebug()
+{
+    if (m_debug)
+        return true;
+    if (!PrepareBuild())
+        return false;
+    const PProjectVersion* version = m_project.GetVersion(GetCurrentVersionIndex());
+    if (!version)
+        return false;
+
+    SChildProcess process;
+    PWndDebugRun* debug = new PWndDebugRun(this, &process);
+    if (!debug->CreateWindowAtEdge()) {
+        delete debug;
+        return false;
+    }
+    ShowWindow(SW_HIDE);
+    ClearAlerts();
+    m_debug = debug;
+    UpdateProjectCommands(true);
+    debug->ShowWindow(SW_SHOW);
+    SetForegroundWindow(debug->GetHandle());
+
+    DebugStartup startup;
+    startup.path = m_project.GetPath();
+    startup.version = version->name;
+    startup.window = debug->GetHandle();
+    startup.verify = version->verify;
+    m_project.GetVersionKeywords(TextOf(version->name), &startup.keywords);
+    SStringArray resources;
+    m_resourceCtrl.ListResourceNames(&resources);
+    for (int i = 0; i < resources.GetCount(); i++) {
+        if (resources.Get(i).Left(7) != "source\\")
+            startup.resources.Add(resources.Get(i));
+    }
+    for (int i = 0; i < m_project.includes.GetCount(); i++)
+        startup.includes.Add(m_project.includes.Get(i));
+    for (int i = 0; i < m_modules.GetCount(); i++)
+        startup.modules.Add(m_modules.Get(i));
+    ListBreakpoints(&startup.breakpoints);
+
+    SString failure;
+    SString startupFile = m_project.GetFolder() + kDebugStartupName;
+    SString program = m_testRunProgram.IsEmpty() ? GetIdeFolder() + "Debug.exe" : m_testRunProgram;
+    SString line = SString("\"") + TextOf(program) + "\"";
+    if (!version->commandLine.IsEmpty())
+        line += SString(" ") + TextOf(version->commandLine);
+    SString reason;
+    if (!WriteDebugStartup(TextOf(startupFile), startup))
+        failure = SString("The file ") + TextOf(startupFile) + " cannot be written; the test run did not start.";
+    else if (!process.Start(TextOf(program), TextOf(line), TextOf(m_project.GetFolder()), &reason))
+        failure = SString("The test-run program ") + TextOf(program) + " could not be started: " + TextOf(reason);
+
+    bool stopped = false;
+    if (failure.IsEmpty()) {
+        debug->SetProcessId(process.GetId());
+        debug->SetTimer(kWatchMs, kWatchTimer);
+        volatile BYTE blocking = 1;
+        RunMessageLoop(&blocking, nullptr, nullptr);
+        debug->SetProcessId(0);
+        if (debug->GetHandle())
+            debug->Destroy();
+        if (!process.WaitPumping(kStopLimitMs)) {
+            process.Terminate();
+            stopped = true;
+        }
+        process.Release();
+    } else {
+        debug->SetProcessId(0);
+        debug->Destroy();
+    }
+
+    ShowBugs(&debug->GetBugs(), false);
+    UpdateProjectCommands(false);
+    ClearDebugMarkers();
+    ShowWindow(SW_SHOW);
+    SetForegroundWindow(GetHandle());
+    if (!failure.IsEmpty())
+        ShowSdkMessageBox(GetHandle(), TextOf(failure), "Mivoka", MB_OK | MB_ICONWARNING);
+    if (stopped)
+        ShowSdkMessageBox(GetHandle(), "The test-run program did not end and was stopped.", "Mivoka",
+                          MB_OK | MB_ICONWARNING);
+    if (debug->GetBugs().GetCount() > 0) {
+        const PBug& first = *debug->GetBugs().Get(0);
+        if (!first.FunctionName.IsEmpty() && first.Instruction > 0 &&
+            SPath(TextOf(first.File.Get())).GetFile().CompareNoCase("VisualCodeGenerator.src") == 0)
+            ShowVisualRunError(first);
+        else
+            ShowRunError(first);
+    }
+    m_debug = nullptr;
+    delete debug;
+    return true;
+}
+
+void PWndApp::SendDebugCommand(int command)
+{
+    if (m_debug)
+        m_debug->SendCommand(command);
+}
+
+void PWndApp::StopTestRun()
+{
+    if (m_debug && m_debug->GetHandle())
+        m_debug->Close();
+}
+
+// ---------------------------------------------------------------- breakpoints and marks
+
+void PWndApp::SendBreakpoint(const char* file, int line, bool on)
+{
+    if (m_debug)
+        m_debug->SendBreakpoint(file, "", "", "", line, on);
+}
+
+bool PWndApp::GetWatchValue(const char* name, SString* value)
+{
+    return m_debug && m_debug->GetVariableValue(value, name);
+}
+
+int PWndApp::ListBreakpoints(SStringArray* list) const
+{
+    int added = 0;
+    for (int i = 0; list && i < m_documents.GetCount(); i++) {
+        PDoc* document = m_documents.Get(i);
+        SVersettaCtrl* editor = document && document->GetKind() == DOC_SOURCE ? document->GetTextEditor() : nullptr;
+        for (int line = 0; editor && line < editor->GetLineCount(); line++) {
+            if (!editor->IsLineMarked(line))
+                continue;
+            list->Add(SString("0*") + TextOf(IntToString(line + 1)) + "*" + TextOf(document->GetPath()));
+            added++;
+        }
+    }
+    return added;
+}
+
+void PWndApp::DeleteAllBreakpoints()
+{
+    for (int i = 0; i < m_documents.GetCount(); i++) {
+        PDoc* document = m_documents.Get(i);
+        SVersettaCtrl* editor = document && document->GetKind() == DOC_SOURCE ? document->GetTextEditor() : nullptr;
+        for (int line = 0; editor && line < editor->GetLineCount(); line++)
+            editor->MarkLine(line, false, false);
+        if (editor && editor->GetHandle())
+            editor->Redraw();
+    }
+    if (m_debug)
+        m_debug->SendClearBreakpoints();
+}
+
+void PWndApp::ClearDebugMarkers()
+{
+    for (int i = 0; i < m_documents.GetCount(); i++) {
+        PDoc* document = m_documents.Get(i);
+        SVersettaCtrl* editor = document && document->GetKind() == DOC_SOURCE ? document->GetTextEditor() : nullptr;
+        if (editor)
+            editor->SetHighlightedLine(-1);
+    }
+}
+
+PDoc* PWndApp::ShowSourcePath(const char* path)
+{
+    if (!path || !*path)
+        return nullptr;
+    SPath full(path);
+    SString name = full.GetFile();
+    SString folder = m_resourceCtrl.GetKindFolder(RESOURCE_SOURCE);
+    // A bare name or a file of the source folder opens as a project source.
+    if (name == path || (!folder.IsEmpty() && SString(full.GetRootAndFolder()).CompareNoCase(TextOf(folder)) == 0))
+        return ShowSourceFile(TextOf(name), RESOURCE_SOURCE);
+    int index = FindDocument(TextOf(full.Get()));
+    if (index < 0) {
+        OpenDocument(DOC_SOURCE, TextOf(full.Get()));
+        index = FindDocument(TextOf(full.Get()));
+    }
+    PDoc* document = GetDoc(index);
+    if (!document || document->GetKind() != DOC_SOURCE)
+        return nullptr;
+    SelectDocument(index);
+    return document;
+}
+
+void PWndApp::ShowStop(const char* file, int line)
+{
+    ClearDebugMarkers();
+    PDoc* document = ShowSourceFile(file, RESOURCE_SOURCE);
+    SVersettaCtrl* editor = document ? document->GetTextEditor() : nullptr;
+    if (!editor || line < 0 || line >= editor->GetLineCount()) {
+        // An include or another file outside the project's sources.
+        SetStatusText(TextOf(SString("Stopped in ") + (file ? file : "") + " at line " +
+                             TextOf(IntToString(line + 1))));
+        return;
+    }
+    editor->SetSelection(line, 0, line, 0);
+    editor->ShowLine(line);
+    editor->SetFocus();
+    editor->SetHighlightedLine(line);
+    SetStatusText(TextOf(SString("Stopped in ") + (file ? file : "") + " at line " +
+                         TextOf(IntToString(line + 1))));
+}
+
+void PWndApp::ShowVisualStop(const char* className, const char* object, const char* routine, int position)
+{
+    // The visual code has no editor in the IDE yet: the place goes to the
+    // status bar.
+    ClearDebugMarkers();
+    SString place = SString(className ? className : "") + "." + (object && *object ? object : "") +
+                    (object && *object ? "." : "") + (routine ? routine : "") + "()";
+    SetStatusText(TextOf(SString("Stopped in ") + TextOf(place) + " at instruction " +
+                         TextOf(IntToString(position + 1))));
+}
+
+// ---------------------------------------------------------------- the balloon
+
+SString PWndApp::GetRunErrorText(const PBug& bug, bool visual) const
+{
+    SString text = SString("Error ") + TextOf(IntToString(bug.Code));
+    if (visual) {
+        if (bug.Instruction > 0)
+            text += SString(" at line ") + TextOf(IntToString(bug.Instruction));
+        text += "\r\n";
+    } else if (bug.Line > 0) {
+        SString number;
+        number.SetIntValueLocale(bug.Line);
+        text += SString(" at line ") + TextOf(number) + "\r\n";
+    } else {
+        text += "\r\n";
+    }
+    SString message = GetErrorText(bug.Code, nullptr);
+    if (!message.IsEmpty())
+        text += message + "\r\n";
+    if (!visual && !bug.TargetClass.IsEmpty()) {
+        text += SString("\r\n") + TextOf(bug.TargetClass);
+        if (!bug.TargetMember.IsEmpty()) {
+            text += SString(".") + TextOf(bug.TargetMember);
+            if (bug.Argument >= 0)
+                text += SString("( #") + TextOf(IntToString(bug.Argument + 1)) + " )";
+            else
+                text += "()";
+        }
+    }
+    return text;
+}
+
+namespace {
+
+// The balloon's picture with the text drawn in; false without the picture.
+bool MakeBalloonImage(HINSTANCE module, const SString& text, SImage* image)
+{
+    if (!image->LoadResource("BINARY", kBalloonImage, module) || !image->GetBitmap())
+        return false;
+    Gdiplus::Graphics graphics(image->GetBitmap());
+    Gdiplus::FontFamily family(L"Courier New");
+    Gdiplus::Font font(&family, 14, Gdiplus::FontStyleBold, Gdiplus::UnitPoint);
+    Gdiplus::StringFormat format;
+    format.SetAlignment(Gdiplus::StringAlignmentCenter);
+    format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
+    Gdiplus::SolidBrush white(Gdiplus::Color(255, 255, 255, 255));
+    Gdiplus::SolidBrush black(Gdiplus::Color(255, 0, 0, 0));
+    Gdiplus::Rect box(kBalloonTextBox.left, kBalloonTextBox.top, kBalloonTextBox.right - kBalloonTextBox.left,
+                      kBalloonTextBox.bottom - kBalloonTextBox.top);
+    DrawTextPlus(nullptr, box, &graphics, TextOf(text), &font, &format, &white, &black);
+    return true;
+}
+
+}  // namespace
+
+bool PWndApp::ShowRunError(const PBug& bug)
+{
+    if (bug.Kind != PBug::KIND_RUN)
+        return false;
+    SImage image;
+    if (!MakeBalloonImage(m_resourceModule, GetRunErrorText(bug, false), &image))
+        return false;
+    if (!m_balloon)
+        m_balloon = new SSplash;
+    m_balloon->Stop();
+    m_balloon->SetImage(&image, IMAGE_COLOR_NONE, false);
+    SString file = bug.File.Get();
+    if (file.IsEmpty())
+        return m_balloon->Start(nullptr, this, SSplash::MODE_AUTO, 0);
+    PDoc* document = ShowSourcePath(TextOf(file));
+    SVersettaCtrl* editor = document ? document->GetTextEditor() : nullptr;
+    if (!editor || bug.Line <= 0)
+        return false;
+    int line = bug.Line - 1;
+    editor->SetSelection(line, 0, line, 0);
+    editor->ShowLine(line);
+    POINT at = {0, (line - editor->GetFirstVisibleLine()) * editor->GetCharHeight()};
+    ::ClientToScreen(editor->GetHandle(), &at);
+    POINT place = {at.x - 100, at.y + editor->GetCharHeight() / 2 - 152};
+    return m_balloon->Start(&place, this, SSplash::MODE_AUTO, 0);
+}
+
+bool PWndApp::ShowVisualRunError(const PBug& bug)
+{
+    // The visual code has no editor in the IDE yet, so there is no row to
+    // point at.
+    return false;
+}
+
+// ---------------------------------------------------------------- alerts
+
+bool PWndApp::OnAlertsEvent(UINT msg, SWnd* sender, LPARAM value)
+{
+    if (sender != &m_alerts)
+        return false;
+    if (msg == SCM_EXLIST + 3)
+        OpenAlertRow(static_cast<int>(value));
+    else if (value == VK_RETURN) {
+        SArray<int> selected;
+        m_alerts.GetSelectedItems(&selected);
+        OpenAlertRow(selected.GetCount() > 0 ? selected.Get(0) : -1);
+    }
+    return true;
+}
+
+void PWndApp::OpenAlertRow(int row)
+{
+    if (row < 0 || row >= m_bugs.GetCount())
+        return;
+    const PBug& bug = *m_bugs.Get(row);
+    if (bug.Kind == PBug::KIND_FILE)
+        return;
+    SString file = bug.File.Get();
+    if (file.IsEmpty())
+        return;
+    PDoc* document = ShowSourcePath(TextOf(file));
+    SVersettaCtrl* editor = document ? document->GetTextEditor() : nullptr;
+    if (!editor) {
+        OpenInExternalEditor(TextOf(file), bug.Line);
+        return;
+    }
+    if (bug.Line <= 0 || bug.Line > editor->GetLineCount())
+        return;
+    editor->SetSelection(bug.Line - 1, 0, bug.Line - 1, 0);
+    editor->ShowLine(bug.Line - 1);
+    editor->SetFocus();
+}

@@ -1,0 +1,283 @@
+// F5 in the IDE with the real test-run program on fixture projects: a stop
+// at a breakpoint that moves the editor, F10 and F5 going on, the IDE back
+// with empty alerts; a run-time error's row that opens at its line; Stop,
+// closing during a run and the greyed menus; and test-run programs that
+// ignore everything (ended after the limit with a message) or end without a
+// word (the run ends). The last two are this test program itself, started
+// with a filter that runs one of its disabled tests.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "PDoc.h"
+#include "PSourceEditors.h"
+#include "PWndApp.h"
+#include "PWndDebug.h"
+#include "SDisk.h"
+#include "SMessageBox.h"
+#include "SVersettaCtrl.h"
+#include "SdkStartup.h"
+#include "TestPaths.h"
+
+namespace {
+
+std::string Text(const SString& text)
+{
+    return text.GetBuffer() ? text.GetBuffer() : "";
+}
+
+void WriteAll(const std::string& path, const std::string& text)
+{
+    std::ofstream(path.c_str(), std::ios::binary) << text;
+}
+
+std::string DebugProgram()
+{
+    const char* path = std::getenv("MIVOKA_DEBUG_PROGRAM");
+    return path ? path : "Debug.exe";
+}
+
+std::string OwnProgram()
+{
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return path;
+}
+
+std::vector<std::string> g_boxes;
+int FakeBox(HWND, const char* text, const char*, UINT)
+{
+    g_boxes.push_back(text ? text : "");
+    return IDOK;
+}
+
+// Lines from 1; the breakpoint goes on line 18.
+const char kStepProgram[] =
+    "object Application\r\n{\r\n}\r\n\r\n"
+    "function Integer Application.Twice(Integer x)\r\n{\r\nInteger y\r\ny = x * 2\r\nreturn y\r\n}\r\n\r\n"
+    "function Application.Constructor()\r\n{\r\nInteger a\r\nString s\r\na = 3\r\ns = \"He said hi\"\r\n"
+    "a = Twice(a)\r\nDebugInfo(\"traced\")\r\nStringArray list\r\nlist = new StringArray\r\nQuitApplication()\r\n}\r\n";
+
+const char kWaitingProgram[] =
+    "object Application\r\n{\r\nInteger n\r\nStringArray list\r\n}\r\n\r\n"
+    "function Application.Constructor()\r\n{\r\nn = 1\r\nlist = new StringArray\r\nEnableApplicationLoop(true)\r\n}\r\n\r\n"
+    "function Application.Loop()\r\n{\r\nn = n + 1\r\n}\r\n";
+
+// The error is on line 8.
+const char kRunErrorProgram[] =
+    "object Application\r\n{\r\n}\r\n\r\n"
+    "function Application.Constructor()\r\n{\r\nStringArray list\r\nlist.Insert(\"x\")\r\n"
+    "QuitApplication()\r\n}\r\n";
+
+// Steps of a run, called from a timer while the IDE's test-run loop runs.
+std::function<void()> g_step;
+void CALLBACK OnStepTimer(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (g_step)
+        g_step();
+}
+
+class TestRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InitSdk(GetModuleHandleA(nullptr), SW_SHOWNORMAL, false, false, false);
+        // The quit that an earlier test's main window posted when it was
+        // destroyed would end the next test run's loop at once.
+        MSG quit;
+        while (PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+        SetSdkMessageBoxFunction(FakeBox);
+        PDoc::SetSourceEditorMaker(&editors);
+        g_boxes.clear();
+        app = new PWndApp();
+        ASSERT_TRUE(app->Create());
+        app->ShowWindow(SW_SHOW);
+        app->SetTestRunProgram(DebugProgram().c_str());
+        timer = SetTimer(nullptr, 0, 50, OnStepTimer);
+    }
+    void TearDown() override
+    {
+        KillTimer(nullptr, timer);
+        g_step = nullptr;
+        delete app;
+        PDoc::SetSourceEditorMaker(nullptr);
+        SetSdkMessageBoxFunction(nullptr);
+        UninitSdk();
+    }
+    std::string Open(const std::string& name, const std::string& source, const std::string& commandLine = "")
+    {
+        folder = testpaths::TempDir() + name + "\\";
+        SDisk disk;
+        disk.DeleteFolder(folder.c_str(), true);
+        disk.CreateFolder((folder + "res\\source").c_str(), true);
+        WriteAll(folder + "res\\source\\main.src", source);
+        std::string project = folder + name + ".mvk";
+        WriteAll(project, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<xml><general><version value=\"1.0.0.0\"/>"
+                          "</general><application><name value=\"" + name + "\"/></application><versions>"
+                          "<default value=\"Exe\"/><version><name value=\"Exe\"/><type value=\"0\"/>"
+                          "<verify value=\"31\"/><commandLine value=\"" + commandLine + "\"/></version></versions></xml>\r\n");
+        EXPECT_TRUE(app->OpenProject(project.c_str()));
+        return folder + "res\\source\\main.src";
+    }
+
+    PSourceEditors editors;
+    PWndApp* app = nullptr;
+    UINT_PTR timer = 0;
+    std::string folder;
+};
+
+}  // namespace
+
+TEST_F(TestRunTest, F5StopsAtTheBreakpointStepsAndComesBack)
+{
+    std::string source = Open("f5", kStepProgram);
+    ASSERT_TRUE(app->OpenDocument(DOC_SOURCE, source.c_str()));
+    PDoc* document = app->GetDoc(app->FindDocument(source.c_str()));
+    ASSERT_NE(document, nullptr);
+    SVersettaCtrl* editor = document->GetTextEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->MarkLine(17, true, false);
+
+    std::vector<int> stops;
+    bool hiddenAtStart = false, greyed = false, atEdge = false;
+    int caretAtStop = -1, markAtStop = -1;
+    g_step = [&]() {
+        PWndDebug* debug = app->GetDebugWindow();
+        if (!debug)
+            return;
+        if (stops.empty() && debug->GetStopLine() < 0) {
+            hiddenAtStart = hiddenAtStart || !IsWindowVisible(app->GetHandle());
+            greyed = app->GetMenu(MENU_BAR)->IsDisabled(5000) && !app->GetMenu(MENU_DEBUG)->IsDisabled(5254) &&
+                     !app->GetMainToolBar()->IsButtonEnabled(5152);
+            RECT area, rect;
+            SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+            GetWindowRect(debug->GetHandle(), &rect);
+            atEdge = rect.right == area.right && rect.right - rect.left == 250;
+            return;
+        }
+        int line = debug->GetStopLine();
+        if (line < 0 || (!stops.empty() && stops.back() == line))
+            return;
+        stops.push_back(line);
+        if (stops.size() == 1) {
+            caretAtStop = editor->GetCaretLine();
+            markAtStop = editor->GetHighlightedLine();
+            app->HandleKey(VK_F10, true);
+        } else {
+            app->HandleKey(VK_F5, false);
+        }
+    };
+    ASSERT_TRUE(app->RunDebug());
+    EXPECT_TRUE(hiddenAtStart);
+    EXPECT_TRUE(greyed);
+    EXPECT_TRUE(atEdge);
+    EXPECT_EQ(stops, (std::vector<int>{17, 18}));
+    EXPECT_EQ(caretAtStop, 17);
+    EXPECT_EQ(markAtStop, 17);
+    EXPECT_EQ(app->GetDebugWindow(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(app->GetHandle()));
+    EXPECT_EQ(app->GetAlertCount(), 0);
+    EXPECT_EQ(editor->GetHighlightedLine(), -1) << "the stop mark goes with the run";
+    EXPECT_FALSE(app->GetMenu(MENU_BAR)->IsDisabled(5000));
+    EXPECT_TRUE(g_boxes.empty());
+}
+
+TEST_F(TestRunTest, ARunTimeErrorGivesARowThatOpensAtItsLine)
+{
+    Open("runerror", kRunErrorProgram);
+    ASSERT_TRUE(app->RunDebug());
+    ASSERT_GE(app->GetAlertCount(), 1);
+    EXPECT_EQ(Text(app->GetAlertText(0, 1)), "main.src");
+    EXPECT_EQ(Text(app->GetAlertText(0, 2)), "8");
+    // Enter on the selected row opens it, as the list's key event brings it.
+    SExListCtrl* list = app->GetAlertsList();
+    list->SetSelection(0);
+    SendMessageA(list->GetHandle(), WM_KEYDOWN, VK_RETURN, 0);
+    PDoc* document = app->GetDoc(app->FindDocument((folder + "res\\source\\main.src").c_str()));
+    ASSERT_NE(document, nullptr);
+    ASSERT_NE(document->GetTextEditor(), nullptr);
+    EXPECT_EQ(document->GetTextEditor()->GetCaretLine(), 7);
+}
+
+TEST_F(TestRunTest, StopEndsTheRunAndClosingWarnsMeanwhile)
+{
+    Open("stop", kWaitingProgram);
+    bool stopped = false, stillOpen = false;
+    DWORD stopAt = 0;
+    g_step = [&]() {
+        PWndDebug* debug = app->GetDebugWindow();
+        if (!debug || !debug->GetProgramWindow() || stopped)
+            return;
+        app->Close();
+        stillOpen = app->GetHandle() != nullptr;
+        stopped = true;
+        stopAt = GetTickCount();
+        app->OnCommand(5254);
+    };
+    ASSERT_TRUE(app->RunDebug());
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_LT(GetTickCount() - stopAt, 5000u);
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_NE(g_boxes[0].find("test run"), std::string::npos) << g_boxes[0];
+    EXPECT_EQ(app->GetDebugWindow(), nullptr);
+}
+
+TEST_F(TestRunTest, AProgramThatIgnoresEverythingIsEndedAfterTheLimit)
+{
+    Open("ignore", kWaitingProgram,
+         "--gtest_also_run_disabled_tests --gtest_filter=FakeTestRun.DISABLED_IgnoresEverything");
+    app->SetTestRunProgram(OwnProgram().c_str());
+    DWORD start = GetTickCount();
+    DWORD stopAt = 0;
+    g_step = [&]() {
+        if (app->GetDebugWindow() && !stopAt && GetTickCount() - start > 1000) {
+            stopAt = GetTickCount();
+            app->StopTestRun();
+        }
+    };
+    ASSERT_TRUE(app->RunDebug());
+    DWORD waited = GetTickCount() - stopAt;
+    EXPECT_GE(waited, 4500u);
+    EXPECT_LT(waited, 9000u);
+    EXPECT_EQ(g_boxes, (std::vector<std::string>{"The test-run program did not end and was stopped."}));
+}
+
+TEST_F(TestRunTest, AProgramThatEndsWithoutAWordEndsTheRun)
+{
+    Open("crash", kWaitingProgram, "--gtest_also_run_disabled_tests --gtest_filter=FakeTestRun.DISABLED_EndsAtOnce");
+    app->SetTestRunProgram(OwnProgram().c_str());
+    DWORD start = GetTickCount();
+    ASSERT_TRUE(app->RunDebug());
+    EXPECT_LT(GetTickCount() - start, 10000u);
+    EXPECT_TRUE(g_boxes.empty());
+    EXPECT_TRUE(IsWindowVisible(app->GetHandle()));
+}
+
+TEST_F(TestRunTest, AMissingProgramIsReportedWithTheSystemsReason)
+{
+    Open("missing", kWaitingProgram);
+    app->SetTestRunProgram((folder + "NoSuchDebug.exe").c_str());
+    ASSERT_TRUE(app->RunDebug());
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_NE(g_boxes[0].find("could not be started: "), std::string::npos) << g_boxes[0];
+    EXPECT_TRUE(IsWindowVisible(app->GetHandle()));
+    EXPECT_EQ(app->GetDebugWindow(), nullptr);
+}
+
+// The fake test-run programs: never run but by the tests above.
+TEST(FakeTestRun, DISABLED_IgnoresEverything)
+{
+    Sleep(60000);
+}
+
+TEST(FakeTestRun, DISABLED_EndsAtOnce)
+{
+    ExitProcess(5);
+}
