@@ -144,7 +144,9 @@ SMediaPlayerCtrl::WaitResult SMediaPlayerCtrl::WaitForMedia()
             PostQuitMessage((int)msg.wParam);
             return OPEN_FAILED;
         }
-        if (!msg.hwnd || SWnd::FromHandle(msg.hwnd)) {
+        // A paint message stays in the queue until its window is painted:
+        // held back, it would come back on every poll.
+        if (msg.message != WM_PAINT && (!msg.hwnd || SWnd::FromHandle(msg.hwnd))) {
             if (msg.message != WM_TIMER)
                 m_deferred.push_back(msg);
             continue;

@@ -135,7 +135,9 @@ TEST_F(SMediaPlayerCtrlTest, QuitAndTimeLimitEndTheWait)
     ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_EQ(msg.wParam, 7u);
 
+    // A window waiting to be painted is painted during the wait.
     players->onPoll = nullptr;
+    InvalidateRect(Parent(), nullptr, TRUE);
     player.SetOpenTimeout(200);
     DWORD start = GetTickCount();
     EXPECT_FALSE(player.Open("a.wav", false));
@@ -144,6 +146,7 @@ TEST_F(SMediaPlayerCtrlTest, QuitAndTimeLimitEndTheWait)
     EXPECT_LT(took, 1500u);
     EXPECT_FALSE(player.IsOpened());
     EXPECT_EQ(player.GetPath(), "");
+    EXPECT_FALSE(GetUpdateRect(Parent(), nullptr, FALSE));
 }
 
 // Without play the media is loaded muted and left stopped at 0 with the
