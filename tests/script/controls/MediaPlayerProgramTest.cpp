@@ -8,7 +8,8 @@
 
 #include "ClassProgramFixture.h"
 #include "FakeMediaPlayer.h"
-#include "SMediaPlayerAdapter.h"
+#include "PControlFrame.h"
+#include "SMediaPlayerCtrl.h"
 
 using mediatest::FakePlayers;
 using scripthost::Int;
@@ -78,6 +79,23 @@ TEST_F(MediaPlayerProgramTest, LoopAgainstEndEvents)
         Pump();
     }
     EXPECT_NE(Answer("Log").find("pp"), std::string::npos);
+    EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
+}
+
+// A player that never opens the media is given up after the time limit.
+TEST_F(MediaPlayerProgramTest, OpenGivesUpAfterTheTimeLimit)
+{
+    ASSERT_EQ(Number("Create"), 1) << host.Errors();
+    PObject* object = reinterpret_cast<PObject*>((intptr_t)host.Member("mp").GetInteger());
+    SMediaPlayerCtrl* control = static_cast<SMediaPlayerCtrl*>(ControlWindowOf(object));
+    ASSERT_NE(control, nullptr);
+    control->SetOpenTimeout(200);
+    players->opensAfterPolls = -1;
+    DWORD start = GetTickCount();
+    EXPECT_EQ(Answer("OpenOnly", {Text("Z:\\never.wav")}), "00");
+    EXPECT_LT(GetTickCount() - start, 2000u);
+    players->opensAfterPolls = 1;
+    EXPECT_EQ(Answer("OpenOnly", {Text("Z:\\soon.wav")}), "11");
     EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
 }
 
