@@ -17,8 +17,10 @@ export BUILD_DIR JOBS
 export WINEPREFIX="$BUILD_DIR/wineprefix"
 export WINEDEBUG=-all,err+module
 # winedbg off: a crash ends the program with a failure instead of a dialog;
-# mscoree/mshtml off: no Mono or Gecko installer when the prefix is made.
-export WINEDLLOVERRIDES="winedbg.exe=d;mscoree=d;mshtml=d"
+# mscoree/mshtml off: no Mono or Gecko installer when the prefix is made;
+# wmp off: no media player, so that programs are tested failing soft without
+# one (Wine's would need a sound device and codecs here).
+export WINEDLLOVERRIDES="winedbg.exe=d;mscoree=d;mshtml=d;wmp=d"
 export LC_ALL=C.UTF-8              # Wine takes the ANSI code page (1252) from it
 WINE=/usr/lib/wine/wine64          # never /usr/bin/wine: it may pick the 32-bit loader
 WINESERVER=/usr/lib/wine/wineserver

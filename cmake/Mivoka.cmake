@@ -59,7 +59,7 @@ set(MIVOKA_WINE_ENV
     "WINEDEBUG=-all,err+module"
     # One entry, its names joined by commas: a semicolon would split the
     # CMake list and leave only winedbg.exe turned off.
-    "WINEDLLOVERRIDES=winedbg.exe,mscoree,mshtml=d"
+    "WINEDLLOVERRIDES=winedbg.exe,mscoree,mshtml,wmp=d"
     "LC_ALL=C.UTF-8")
 
 # A Unix path as the Windows program sees it through Wine's Z: drive.

@@ -112,6 +112,23 @@ bool PControlFrame::CreateMember(ArgCell* args, void** result, WindowMaker make,
     return ReturnBool(result, true);
 }
 
+bool PControlFrame::CreateOwnWindowMember(void** result, WindowMaker make, bool (*create)(SWnd* window))
+{
+    if (m_window)
+        return CheckFailed(this, CHECK_OBJECT, RUN_ERROR_ALREADY_INITIALIZED, -1);
+    SWnd* window = make();
+    window->SetTypeIndex(GetDefinition()->GetControlIndex());
+    if (!create(window)) {
+        delete window;
+        return true;
+    }
+    m_window = window;
+    m_attached = false;
+    window->SetOwner(this);
+    SetControlWindow(window);
+    return ReturnBool(result, true);
+}
+
 SWnd* ControlWindowOf(PObject* object)
 {
     if (!object)

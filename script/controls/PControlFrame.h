@@ -43,6 +43,9 @@ public:
     // The members every control class has.
     bool CreateMember(ArgCell* args, void** result, WindowMaker make, WindowCreator create);
     bool DestroyMember();
+    // A Create of the class's own that needs no dialog: create makes the
+    // native window without a parent.
+    bool CreateOwnWindowMember(void** result, WindowMaker make, bool (*create)(SWnd* window));
 
 protected:
     explicit PControlFrame(PObjectDefinition* definition);

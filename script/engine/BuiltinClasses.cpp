@@ -31,6 +31,7 @@
 #include "PObjMenu.h"
 #include "PObjMouse.h"
 #include "PObjPaint.h"
+#include "PObjPrinter.h"
 #include "PObjAppCom.h"
 #include "PObjHttpServer.h"
 #include "PObjMailMsg.h"
@@ -59,6 +60,7 @@
 #include "PObjImageEditor.h"
 #include "PObjLevel.h"
 #include "PObjList.h"
+#include "PObjMediaPlayer.h"
 #include "PObjExList.h"
 #include "PObjRichEdit.h"
 #include "PObjTab.h"
@@ -99,7 +101,7 @@ const PBuiltinClass kBuiltinClasses[] = {
     {"Menu",         0x024D4E55,  2, -1, true , false, PObjMenu::NewInstance, nullptr, PObjMenu::GetMembers(), PObjMenu::GetMemberCount()},  // 7 MNU
     {"Mouse",        0x024D4F55,  2, -1, true , false, PObjMouse::NewInstance, nullptr, PObjMouse::GetMembers(), PObjMouse::GetMemberCount()},  // 8 MOU
     {"Pointer",      0x02505452,  0, -1, true , true , nullptr, nullptr, nullptr, 0},  // 9 PTR
-    {"Printer",      0x02505249,  7, -1, true , false, nullptr, nullptr, nullptr, 0},  // 10 PRI
+    {"Printer",      0x02505249,  7, -1, true , false, PObjPrinter::NewInstance, nullptr, PObjPrinter::GetMembers(), PObjPrinter::GetMemberCount()},  // 10 PRI
     {"Selector",     0x0253454C,  2, -1, true , false, PObjSelector::NewInstance, nullptr, PObjSelector::GetMembers(), PObjSelector::GetMemberCount()},  // 11 SEL
     {"Thread",       0x02544844,  2, -1, true , false, PObjThread::NewInstance, nullptr, PObjThread::GetMembers(), PObjThread::GetMemberCount()},  // 12 THD
     {"Timer",        0x0254494D,  2, -1, true , false, PObjTimer::NewInstance, PObjTimer::DefineConstants, PObjTimer::GetMembers(), PObjTimer::GetMemberCount()},  // 13 TIM
@@ -135,7 +137,7 @@ const PBuiltinClass kBuiltinClasses[] = {
     {"Font",         0x02464E54,  7, -1, true , false, PObjFont::NewInstance, PObjFont::DefineConstants, PObjFont::GetMembers(), PObjFont::GetMemberCount()},  // 43 FNT
     {"Image",        0x02494D47,  7, -1, true , false, PObjImage::NewInstance, PObjImage::DefineConstants, PObjImage::GetMembers(), PObjImage::GetMemberCount()},  // 44 IMG
     {"ImageList",    0x02494C53,  7, -1, true , false, PObjImageList::NewInstance, nullptr, PObjImageList::GetMembers(), PObjImageList::GetMemberCount()},  // 45 ILS
-    {"MediaPlayer",  0x02574D50, 10, 18, true , false, nullptr, nullptr, nullptr, 0},  // 46 WMP
+    {"MediaPlayer",  0x02574D50, 10, 18, true , false, PObjMediaPlayer::NewInstance, nullptr, PObjMediaPlayer::GetMembers(), PObjMediaPlayer::GetMemberCount()},  // 46 WMP
     {"Paint",        0x02504E54,  7, -1, true , false, PObjPaint::NewInstance, PObjPaint::DefineConstants, PObjPaint::GetMembers(), PObjPaint::GetMemberCount()},  // 47 PNT
     {"Splash",       0x0253504C,  7, -1, true , false, PObjSplash::NewInstance, PObjSplash::DefineConstants, PObjSplash::GetMembers(), PObjSplash::GetMemberCount()},  // 48 SPL
     {"Wave",         0x02574156,  7, -1, true , false, PObjWave::NewInstance, nullptr, PObjWave::GetMembers(), PObjWave::GetMemberCount()},  // 49 WAV

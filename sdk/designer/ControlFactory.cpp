@@ -15,6 +15,7 @@
 #include "SExternCtrl.h"
 #include "SFileMem.h"
 #include "SFlashCtrl.h"
+#include "SMediaPlayerCtrl.h"
 #include "SGuiCtrl.h"
 #include "SImage.h"
 #include "SImageEditor.h"
@@ -604,6 +605,11 @@ void ApplyWaveEditor(const KindContext& c)
         editor->LoadFile(&memory);
 }
 
+void ApplyMediaPlayer(const KindContext& c)
+{
+    static_cast<SMediaPlayerCtrl*>(c.window)->SetLoop(c.record->GetBoolProperty("MEDIAPLAYER_LOOP"));
+}
+
 void ApplyWindow(const KindContext& c)
 {
     if (c.record->Transparent)
@@ -633,7 +639,8 @@ const FactoryKind kFactoryKinds[KIND_COUNT] = {
     {KIND_LEVEL, SCT_LEVEL, Make<SLevelCtrl>, CreateAs<SLevelCtrl>, 0, false, nullptr, ApplyLevel},
     {KIND_LIST, SCT_LIST, Make<SListCtrl>, CreateAs<SListCtrl>, 0, false, nullptr, ApplyList},
     {KIND_MEDIA, SCT_MEDIA, Make<SMediaCtrl>, CreatePlain, 0, true, PrepareMedia, ApplyMedia},
-    {KIND_MEDIAPLAYER, SCT_MEDIAPLAYER, nullptr, nullptr, 0, false, nullptr, nullptr},
+    {KIND_MEDIAPLAYER, SCT_MEDIAPLAYER, Make<SMediaPlayerCtrl>, CreateAs<SMediaPlayerCtrl>, 0, false, nullptr,
+     ApplyMediaPlayer},
     {KIND_PANEL, SCT_PANEL, Make<SPanelCtrl>, CreateAs<SPanelCtrl>, 0, false, nullptr, nullptr},
     {KIND_PROGRESS, SCT_PROGRESS, Make<SProgressCtrl>, CreateAs<SProgressCtrl>, 0, false, nullptr, ApplyProgress},
     {KIND_PROPERTY, SCT_PROPERTY, Make<SPropertyCtrl>, CreateAs<SPropertyCtrl>, 0, false, nullptr, nullptr},

@@ -253,7 +253,8 @@ public:
 
     // Printing goes through one replaceable function: it gets the text saved
     // into a memory stream, the document name and the owner window, and
-    // answers the print job's result. The default has no printer: false.
+    // answers the print job's result. The default prints on a printer the
+    // user picks, in "courier new" at 9 points; null restores it.
     typedef bool (*PrintFunction)(SFile* text, const char* documentName, HWND owner);
     static void SetPrintFunction(PrintFunction print);
 

@@ -7,6 +7,7 @@
 #include "ControlSupport.h"
 #include "SClipboard.h"
 #include "SFileMem.h"
+#include "SPrinter.h"
 #include "SdkStartup.h"
 
 namespace {
@@ -40,14 +41,19 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-// Printing waits for the printer job class; until a print function is set
-// there is no printer and printing answers false.
-bool NoPrinter(SFile*, const char*, HWND)
+// Source text prints in a fixed-pitch face, small enough for long lines;
+// the owner window stays disabled while the job runs.
+bool PrintOnPrinter(SFile* text, const char*, HWND owner)
 {
-    return false;
+    SPrinter printer;
+    printer.SetOwner(owner);
+    printer.SetFont("courier new", 9);
+    bool printed = printer.PrintTextFile(text);
+    bool ended = printer.EndJob();
+    return printed && ended;
 }
 
-SVersettaCtrl::PrintFunction g_print = NoPrinter;
+SVersettaCtrl::PrintFunction g_print = PrintOnPrinter;
 
 const int kMenuIds[] = {1000, 1001, 1002, 1003, 1004, 1005};
 
@@ -55,7 +61,7 @@ const int kMenuIds[] = {1000, 1001, 1002, 1003, 1004, 1005};
 
 void SVersettaCtrl::SetPrintFunction(PrintFunction print)
 {
-    g_print = print ? print : NoPrinter;
+    g_print = print ? print : PrintOnPrinter;
 }
 
 // ---------------------------------------------------------------- messages

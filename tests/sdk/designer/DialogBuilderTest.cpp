@@ -19,6 +19,8 @@
 #include "STreeCtrl.h"
 #include "DesignerFiles.h"
 #include "DialogBuilder.h"
+#include "FakeMediaPlayer.h"
+#include "SMediaPlayerCtrl.h"
 #include "FontFunctions.h"
 #include "MemoryPackage.h"
 #include "SButtonCtrl.h"
@@ -241,6 +243,26 @@ TEST_F(BuilderTest, PropertiesFontsTabOrderAndPages)
     EXPECT_EQ(dialog.GetStatusBarPos(1), 426);
     EXPECT_STREQ(dialog.GetStatusBarText(1).GetBuffer(), "Line 1");
     EXPECT_EQ(dialog.GetClientHeight(), 480 + dialog.GetStatusBar()->GetHeight()) << "the bar adds to the client";
+}
+
+// Where a media player can be made, a MEDIAPLAYER record becomes the SDK's
+// player control with its loop setting.
+TEST_F(BuilderTest, MediaPlayerKindWithAPlayer)
+{
+    mediatest::FakePlayers players;
+    std::string text = ShortText() + Lines({"[MEDIAPLAYER]", "ID=18", "POSITION=10 10 160 90", "STYLE=WS_VISIBLE ",
+                                            "MEDIAPLAYER_LOOP=1", "", "[MEDIAPLAYER]", "ID=19", ""});
+    SDialog dialog;
+    ASSERT_TRUE(Build(dialog, text));
+    SWnd* looping = dialog.GetControlById(18);
+    SWnd* plain = dialog.GetControlById(19);
+    ASSERT_NE(looping, nullptr);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(looping->GetControlType(), SCT_MEDIAPLAYER);
+    EXPECT_TRUE(static_cast<SMediaPlayerCtrl*>(looping)->IsLoop());
+    EXPECT_FALSE(static_cast<SMediaPlayerCtrl*>(plain)->IsLoop());
+    EXPECT_TRUE(static_cast<SMediaPlayerCtrl*>(looping)->HasPlayer());
+    EXPECT_EQ(players->made, 2);
 }
 
 TEST_F(BuilderTest, SettingsThatOnlyTheSdkClassesTake)

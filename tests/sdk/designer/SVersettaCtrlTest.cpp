@@ -18,6 +18,7 @@
 #include "SImage.h"
 #include "SThreadWindows.h"
 #include "SVersettaCtrl.h"
+#include "MetafilePrintDevice.h"
 #include "SdkFixture.h"
 #include "StreamFixtures.h"
 
@@ -756,6 +757,29 @@ TEST_F(SVersettaCtrlTest, PrintWithoutAPrinterAnswersFalse)
     EXPECT_TRUE(editor.Print());
     EXPECT_EQ(printed, "a\r\nb");
     SVersettaCtrl::SetPrintFunction(nullptr);
+}
+
+// The default print function is a print job owned by the editor's window,
+// in "courier new" at 9 points, ended once the text is out.
+TEST_F(SVersettaCtrlTest, PrintRunsAPrintJob)
+{
+    Load(editor, {"alpha", "\tbeta", "gamma"});
+    printtest::MetafilePrintDevice device;
+    EXPECT_TRUE(editor.Print());
+    EXPECT_EQ(device.dialogOwner, editor.GetHandle());
+    EXPECT_EQ(device.ended, 1);
+    EXPECT_TRUE(IsWindowEnabled(editor.GetHandle()));
+    ASSERT_EQ(device.pages.size(), 1u);
+    printtest::PageRecords page = printtest::ReadPage(device.pages[0]);
+    ASSERT_EQ(page.texts.size(), 3u);
+    EXPECT_EQ(page.texts[0].text, "alpha");
+    EXPECT_EQ(page.texts[1].text, "    beta");
+    EXPECT_EQ(page.texts[2].text, "gamma");
+    ASSERT_FALSE(page.fonts.empty());
+    EXPECT_EQ(page.fonts[0].face, "courier new");
+    EXPECT_EQ(page.fonts[0].height, -75);  // 9 points at 600 dpi
+    device.cancel = true;
+    EXPECT_FALSE(editor.Print());
 }
 
 // ---------------------------------------------------------------- mouse, menu, dialogs
