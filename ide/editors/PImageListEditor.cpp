@@ -32,7 +32,7 @@ std::string ImageLabel(int position, const SString& name)
 const char PImageListEditor::kMagic[] = "MIVOKA IMAGELIST 1.0.0.0";
 
 PImageListEditor::PImageListEditor(IdeHost* host)
-    : PResourceEditor(host), m_nextKey(1), m_alpha(0), m_width(0), m_height(0)
+    : PPanelEditor(host), m_nextKey(1), m_alpha(0), m_width(0), m_height(0)
 {
 }
 
@@ -88,7 +88,7 @@ LRESULT PImageListEditor::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     default:
         break;
     }
-    return PResourceEditor::OnMessage(msg, wParam, lParam);
+    return PPanelEditor::OnMessage(msg, wParam, lParam);
 }
 
 bool PImageListEditor::OnCreated()

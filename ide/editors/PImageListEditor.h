@@ -14,7 +14,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "PResourceEditor.h"
+#include "PPanelEditor.h"
 #include "SImageList.h"
 #include "SMenu.h"
 #include "SString.h"
@@ -22,7 +22,7 @@
 
 class SFile;
 
-class PImageListEditor : public PResourceEditor {
+class PImageListEditor : public PPanelEditor {
 public:
     struct _PImage {
         int key = 0;  // the tree item's data; lists carry 0

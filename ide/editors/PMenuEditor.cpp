@@ -36,7 +36,7 @@ const char* LabelOf(const PMenuEditor::_PItem& item)
 const char PMenuEditor::kMagic[] = "MIVOKA MENU 1.0.0.0";
 
 PMenuEditor::PMenuEditor(IdeHost* host)
-    : PResourceEditor(host), m_nextKey(1), m_dropped(0), m_testWindow(nullptr)
+    : PPanelEditor(host), m_nextKey(1), m_dropped(0), m_testWindow(nullptr)
 {
 }
 
@@ -91,7 +91,7 @@ LRESULT PMenuEditor::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     default:
         break;
     }
-    return PResourceEditor::OnMessage(msg, wParam, lParam);
+    return PPanelEditor::OnMessage(msg, wParam, lParam);
 }
 
 bool PMenuEditor::OnCreated()

@@ -16,7 +16,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "PResourceEditor.h"
+#include "PPanelEditor.h"
 #include "SImageList.h"
 #include "SMenu.h"
 #include "SString.h"
@@ -25,7 +25,7 @@
 class PIniIndex;
 class SFile;
 
-class PMenuEditor : public PResourceEditor {
+class PMenuEditor : public PPanelEditor {
 public:
     struct _PItem {
         int key = 0;  // the tree item's data

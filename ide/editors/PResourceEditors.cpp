@@ -3,6 +3,9 @@
 #include "IdeHost.h"
 #include "PDialogEditor.h"
 #include "PIdEditor.h"
+#include "PImageListEditor.h"
+#include "PMenuEditor.h"
+#include "PToolBarEditor.h"
 #include "PWaveEditor.h"
 #include "SFile.h"
 #include "SFileMem.h"
@@ -170,6 +173,34 @@ private:
     PWaveEditor m_editor;
 };
 
+// The menu, tool-bar and image-list editors: their property panel lives in
+// the main window's properties page while their tab is current.
+template <class Editor>
+class PanelDocument : public PResourceEditor {
+public:
+    explicit PanelDocument(IdeHost* host) : m_editor(host) {}
+    ~PanelDocument() override
+    {
+        m_editor.SetPropertyHost(nullptr);
+        m_editor.Destroy();
+    }
+    SWnd* Create(const RECT& rect, HWND page, int id, HWND propertiesPage, HWND) override
+    {
+        if (!m_editor.Create(&rect, page, id))
+            return nullptr;
+        if (propertiesPage)
+            m_editor.SetPropertyHost(propertiesPage);
+        return &m_editor;
+    }
+    bool Load(SFile* stream, const char*) override { return m_editor.LoadFile(stream); }
+    bool Save(SFile* stream, const char*) override { return m_editor.SaveFile(stream); }
+    void Activate(bool shown) override { ShowPanel(m_editor.GetPropertyCtrl(), shown); }
+    void ApplyPreferences(PPreference*) override {}
+
+private:
+    Editor m_editor;
+};
+
 }  // namespace
 
 PResourceEditor* PResourceEditors::Make(int kind, IdeHost* host)
@@ -179,6 +210,9 @@ PResourceEditor* PResourceEditors::Make(int kind, IdeHost* host)
     case DOC_DIALOG: return new DialogDocument(host);
     case DOC_IMAGE: return new ImageDocument();
     case DOC_WAVE: return new WaveDocument();
+    case DOC_MENU: return new PanelDocument<PMenuEditor>(host);
+    case DOC_TOOLBAR: return new PanelDocument<PToolBarEditor>(host);
+    case DOC_IMAGELIST: return new PanelDocument<PImageListEditor>(host);
     default: return nullptr;
     }
 }

@@ -1,5 +1,6 @@
 // PResourceEditors: makes the IDE's resource editors for the documents of
-// the shell: identifier tables, dialogs, pictures and waves. The program
+// the shell: identifier tables, dialogs, menus, tool bars, image lists,
+// pictures and waves. The program
 // installs one at start; kinds it does not make stay in the hex viewer.
 #pragma once
 

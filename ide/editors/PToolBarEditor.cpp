@@ -37,7 +37,7 @@ int PreviewSize(int size)
 const char PToolBarEditor::kMagic[] = "MIVOKA TOOLBAR 1.0.0.0";
 
 PToolBarEditor::PToolBarEditor(IdeHost* host)
-    : PResourceEditor(host), m_nextKey(1), m_width(kDefaultSize), m_height(kDefaultSize)
+    : PPanelEditor(host), m_nextKey(1), m_width(kDefaultSize), m_height(kDefaultSize)
 {
 }
 
@@ -93,7 +93,7 @@ LRESULT PToolBarEditor::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     default:
         break;
     }
-    return PResourceEditor::OnMessage(msg, wParam, lParam);
+    return PPanelEditor::OnMessage(msg, wParam, lParam);
 }
 
 bool PToolBarEditor::OnCreated()

@@ -14,7 +14,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "PResourceEditor.h"
+#include "PPanelEditor.h"
 #include "SControlBarCtrl.h"
 #include "SImageList.h"
 #include "SMenu.h"
@@ -24,7 +24,7 @@
 
 class SFile;
 
-class PToolBarEditor : public PResourceEditor {
+class PToolBarEditor : public PPanelEditor {
 public:
     struct _PItem {
         int key = 0;  // the list item's data

@@ -14,6 +14,7 @@
 #include "PDialogEditor.h"
 #include "PDoc.h"
 #include "PIdEditor.h"
+#include "PMenuEditor.h"
 #include "PModuleControls.h"
 #include "PPreference.h"
 #include "PResourceEditors.h"
@@ -170,9 +171,10 @@ TEST_F(ResourceDocumentTest, EachResourceKindOpensInItsEditor)
         {DOC_DIALOG, "d.dlg", DialogBytes(), true},
         {DOC_IMAGE, "p.png", PictureBytes(), true},
         {DOC_WAVE, "w.wav", WaveBytes(400), true},
-        {DOC_MENU, "m.mnu", "[MENU]\r\n", false},
-        {DOC_TOOLBAR, "t.tlb", "[TOOLBAR]\r\n", false},
-        {DOC_IMAGELIST, "l.img", "[IMAGELIST]\r\n", false},
+        {DOC_MENU, "m.mnu", "MIVOKA MENU 1.0.0.0\r\n\r\n[]\r\ncount=0\r\n", true},
+        {DOC_TOOLBAR, "t.tlb", "MIVOKA TOOLBAR 1.0.0.0\r\n\r\n[]\r\nheight=16\r\nwidth=16\r\ncount=0\r\n", true},
+        {DOC_IMAGELIST, "l.img", "MIVOKA IMAGELIST 1.0.0.0\r\n\r\n[]\r\nalpha=0\r\nwidth=16\r\nheight=16\r\ncount=0\r\n\r\n",
+         true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.file);
@@ -188,7 +190,7 @@ TEST_F(ResourceDocumentTest, EachResourceKindOpensInItsEditor)
         EXPECT_EQ(page.notices, 0);
         if (row.editor) {
             EXPECT_TRUE(document.Save());
-            if (row.kind == DOC_ID || row.kind == DOC_DIALOG) {
+            if (row.kind != DOC_IMAGE && row.kind != DOC_WAVE) {
                 EXPECT_EQ(ReadFile(path), row.bytes) << "load then save keeps every byte";
             }
         }
@@ -206,6 +208,9 @@ TEST_F(ResourceDocumentTest, AFileThatDoesNotReadOpensNoDocument)
         {DOC_DIALOG, "bad.dlg", "MIVOKA DIALOG 9\r\nrubbish"},
         {DOC_IMAGE, "bad.png", "not a picture"},
         {DOC_WAVE, "bad.wav", "RIFF\x10\0\0\0WAVEfmt "},
+        {DOC_MENU, "bad.mnu", "MIVOKA MENU 1.0.0.0\r\n\r\n[]\r\ncount=3\r\n"},
+        {DOC_TOOLBAR, "bad.tlb", "MIVOKA DIALOG 1.0.0.0\r\n"},
+        {DOC_IMAGELIST, "bad.img", ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.file);
@@ -306,3 +311,21 @@ TEST_F(ResourceDocumentTest, TheDialogDocumentsPanelsFollowItsTab)
 }
 
 }  // namespace
+
+// The menu, tool-bar and image-list documents put their property panel in
+// the main window's properties page, shown only while their tab is current.
+TEST_F(ResourceDocumentTest, APanelEditorsPropertiesFollowItsTab)
+{
+    std::string path = Fixture("panel.mnu", "MIVOKA MENU 1.0.0.0\r\n\r\n[]\r\ncount=0\r\n");
+    PDoc document;
+    ASSERT_TRUE(Open(&document, DOC_MENU, path));
+    PMenuEditor* editor = static_cast<PMenuEditor*>(document.GetWnd());
+    SPropertyCtrl* panel = editor->GetPropertyCtrl();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->GetParent(), properties.GetHandle());
+    document.Activate(false);
+    EXPECT_FALSE(panel->IsVisible());
+    document.Activate(true);
+    EXPECT_TRUE(panel->IsVisible());
+    document.Close();
+}

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "FakeIdeHost.h"
-#include "PResourceEditor.h"
+#include "PPanelEditor.h"
 #include "RecordingWnd.h"
 #include "SFileMem.h"
 #include "SImage.h"
@@ -28,7 +28,7 @@ inline std::string Contents(SFileMem& file)
 }
 
 // What the editor saves; "<refused>" when it refuses.
-inline std::string Saved(PResourceEditor& editor)
+inline std::string Saved(PPanelEditor& editor)
 {
     SFileMem file;
     if (!editor.SaveFile(&file))
@@ -42,7 +42,7 @@ inline void Fill(SFileMem* file, const std::string& text)
     file->Begin();
 }
 
-inline bool Load(PResourceEditor& editor, const std::string& text)
+inline bool Load(PPanelEditor& editor, const std::string& text)
 {
     SFileMem file;
     Fill(&file, text);
@@ -102,7 +102,7 @@ protected:
         SdkTest::TearDown();
     }
 
-    void Make(PResourceEditor& editor)
+    void Make(PPanelEditor& editor)
     {
         RECT box = {0, 0, 600, 480};
         ASSERT_TRUE(editor.Create(&box, parent.GetHandle(), 100));

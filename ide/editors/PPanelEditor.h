@@ -1,4 +1,4 @@
-// PResourceEditor: what the menu, tool-bar and image-list editors share as
+// PPanelEditor: what the menu, tool-bar and image-list editors share as
 // documents of the IDE: the host, the property panel in a host window of the
 // main window, the modified flag, and loading and saving by path.
 //
@@ -15,10 +15,10 @@ class IdeHost;
 class SFile;
 class SImageList;
 
-class PResourceEditor : public SWnd {
+class PPanelEditor : public SWnd {
 public:
-    explicit PResourceEditor(IdeHost* host);
-    ~PResourceEditor() override;
+    explicit PPanelEditor(IdeHost* host);
+    ~PPanelEditor() override;
 
     // The editor as a visible child window of parent.
     bool Create(const RECT* rect, HWND parent, int id);

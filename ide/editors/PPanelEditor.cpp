@@ -1,4 +1,4 @@
-#include "PResourceEditor.h"
+#include "PPanelEditor.h"
 
 #include "SFilePath.h"
 #include "SFileSave.h"
@@ -12,22 +12,22 @@ const int kNameColumnWidth = 100;
 
 }  // namespace
 
-PResourceEditor::PResourceEditor(IdeHost* host)
+PPanelEditor::PPanelEditor(IdeHost* host)
     : m_host(host), m_properties(nullptr), m_modified(false), m_savable(true)
 {
 }
 
-PResourceEditor::~PResourceEditor()
+PPanelEditor::~PPanelEditor()
 {
     DeletePropertyCtrl();
 }
 
-bool PResourceEditor::Create(const RECT* rect, HWND parent, int id)
+bool PPanelEditor::Create(const RECT* rect, HWND parent, int id)
 {
     return CreateChild(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, rect, parent, id);
 }
 
-bool PResourceEditor::LoadPath(const char* path)
+bool PPanelEditor::LoadPath(const char* path)
 {
     SFilePath file;
     if (!path || !*path || !file.Open(path, false, false, true, true)) {
@@ -38,7 +38,7 @@ bool PResourceEditor::LoadPath(const char* path)
     return LoadFile(&file);
 }
 
-bool PResourceEditor::SavePath(const char* path)
+bool PPanelEditor::SavePath(const char* path)
 {
     if (!m_savable || !path || !*path)
         return false;
@@ -55,7 +55,7 @@ bool PResourceEditor::SavePath(const char* path)
     return true;
 }
 
-bool PResourceEditor::SetPropertyHost(HWND host)
+bool PPanelEditor::SetPropertyHost(HWND host)
 {
     DeletePropertyCtrl();
     if (!host)
@@ -75,19 +75,19 @@ bool PResourceEditor::SetPropertyHost(HWND host)
     return true;
 }
 
-void PResourceEditor::DeletePropertyCtrl()
+void PPanelEditor::DeletePropertyCtrl()
 {
     delete m_properties;
     m_properties = nullptr;
 }
 
-void PResourceEditor::Changed()
+void PPanelEditor::Changed()
 {
     m_modified = true;
     NotifyParent(0);
 }
 
-void PResourceEditor::AddIcons(SImageList* list, const int* ids, int count)
+void PPanelEditor::AddIcons(SImageList* list, const int* ids, int count)
 {
     for (int i = 0; i < count; i++) {
         if (!list->AddResourceImage(ids[i], "BINARY", false))
