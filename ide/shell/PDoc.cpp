@@ -5,6 +5,7 @@
 #include "SBinaryCtrl.h"
 #include "SFilePath.h"
 #include "SFileSave.h"
+#include "SMediaPlayerCtrl.h"
 #include "SSpreadCtrl.h"
 #include "SVersettaCtrl.h"
 
@@ -28,6 +29,7 @@ PDoc::PDoc()
       m_textEditor(nullptr),
       m_binaryViewer(nullptr),
       m_soundNotice(nullptr),
+      m_player(nullptr),
       m_resourceEditor(nullptr),
       m_placeholder(false),
       m_parseSource(nullptr),
@@ -147,6 +149,17 @@ bool PDoc::OpenSound(const RECT& rect, HWND page)
     SFilePath file;
     if (!OpenForReading(m_path, &file))
         return false;
+    file.Close();
+    // Where the system has a media player the sound opens in it and plays at
+    // once; elsewhere the page says there is none.
+    SMediaPlayerCtrl* player = new SMediaPlayerCtrl();
+    if (player->Create(WS_CHILD | WS_VISIBLE, 0, &rect, page, kEditorId) && player->Open(m_path.GetBuffer(), true)) {
+        m_player = player;
+        m_editor = player;
+        return true;
+    }
+    player->Destroy();
+    delete player;
     m_soundNotice = new SWnd();
     m_editor = m_soundNotice;
     return m_soundNotice->CreateNative("STATIC", "Media player not available", WS_CHILD | WS_VISIBLE | SS_CENTER,
@@ -210,12 +223,14 @@ bool PDoc::Close()
     delete m_textEditor;
     delete m_binaryViewer;
     delete m_soundNotice;
+    delete m_player;
     delete m_resourceEditor;
     m_resourceEditor = nullptr;
     m_tableEditor = nullptr;
     m_textEditor = nullptr;
     m_binaryViewer = nullptr;
     m_soundNotice = nullptr;
+    m_player = nullptr;
     m_editor = nullptr;
     m_placeholder = false;
     m_kind = -1;

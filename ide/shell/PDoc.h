@@ -20,6 +20,7 @@ class SFile;
 class PPreference;
 class PSource;
 class SBinaryCtrl;
+class SMediaPlayerCtrl;
 class SSpreadCtrl;
 class SVersettaCtrl;
 
@@ -151,6 +152,7 @@ private:
     SVersettaCtrl* m_textEditor;
     SBinaryCtrl* m_binaryViewer;
     SWnd* m_soundNotice;
+    SMediaPlayerCtrl* m_player;
     PResourceEditor* m_resourceEditor;
     bool m_placeholder;
     PSource* m_parseSource;

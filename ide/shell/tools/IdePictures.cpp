@@ -1,7 +1,8 @@
 // ide_pictures: draws the IDE's pictures into a folder with the SDK's image
 // writer: the menu, tool-bar and alerts pictures, the class pictures, the
-// start-up picture, the skin, the dialog editor's module placeholder, and the icons (the IDE's own and the default
-// icon of built executables). The IDE embeds the folder's files; rerun
+// start-up picture, the skin, the dialog editor's module placeholder, the
+// error balloon, the project tree's bitmaps, and the icons (the IDE's own and
+// the default icon of built executables). The IDE embeds the folder's files; rerun
 // this after changing a picture and commit what it wrote.
 //
 //   ide_pictures <folder>
@@ -81,8 +82,37 @@ std::vector<uint32_t> PuzzlePiece(int size)
     return pixels;
 }
 
-bool SavePng(const char* folder, const char* name, int width, int height,
-             const std::vector<uint32_t>& pixels)
+// The test run's error balloon: a dark red rounded box with a white
+// warning disc at its left; the error text goes into the box right of it.
+std::vector<uint32_t> Balloon(int width, int height)
+{
+    std::vector<uint32_t> pixels(size_t(width) * height, 0x00000000u);
+    int radius = 16;
+    for (int y = 0; y < height; y++) {
+        for (int x = 0; x < width; x++) {
+            int cx = x < radius ? radius : (x >= width - radius ? width - radius - 1 : x);
+            int cy = y < radius ? radius : (y >= height - radius ? height - radius - 1 : y);
+            if (!InCircle(x, y, cx, cy, radius))
+                continue;
+            bool edge = !InCircle(x, y, cx, cy, radius - 2) || x < 2 || y < 2 || x >= width - 2 || y >= height - 2;
+            pixels[size_t(y) * width + x] = edge ? 0xFF301010u : 0xFFA02828u;
+        }
+    }
+    int discX = 42, discY = height / 2, disc = 26;
+    for (int y = 0; y < height; y++) {
+        for (int x = 0; x < 84; x++) {
+            if (!InCircle(x, y, discX, discY, disc))
+                continue;
+            bool mark = (x >= discX - 3 && x <= discX + 3) &&
+                        ((y >= discY - 17 && y <= discY + 5) || (y >= discY + 10 && y <= discY + 16));
+            pixels[size_t(y) * width + x] = mark ? 0xFFA02828u : 0xFFFFFFFFu;
+        }
+    }
+    return pixels;
+}
+
+bool SavePicture(const char* folder, const char* name, int width, int height, const std::vector<uint32_t>& pixels,
+                 int format)
 {
     SImage image;
     if (!image.SetPixels(width, height, reinterpret_cast<const Gdiplus::ARGB*>(pixels.data())))
@@ -90,7 +120,13 @@ bool SavePng(const char* folder, const char* name, int width, int height,
     SFilePath file;
     char path[MAX_PATH];
     snprintf(path, sizeof(path), "%s\\%s", folder, name);
-    return file.Open(path, true, true, false, false) && image.Save(&file, IMAGE_PNG, 32) && file.Close();
+    return file.Open(path, true, true, false, false) && image.Save(&file, format, 32) && file.Close();
+}
+
+bool SavePng(const char* folder, const char* name, int width, int height,
+             const std::vector<uint32_t>& pixels)
+{
+    return SavePicture(folder, name, width, height, pixels, IMAGE_PNG);
 }
 
 void Put16(SFileMem* out, int value)
@@ -164,6 +200,14 @@ bool DrawAll(const char* folder)
     }
     if (!SavePng(folder, "118.png", 48, 48, PuzzlePiece(48)))
         return false;
+    if (!SavePng(folder, "116.png", 420, 120, Balloon(420, 120)))
+        return false;
+    // 300-314 and 316-338: the project tree's pictures, bitmap resources.
+    for (int id = 300; id <= 338; id++) {
+        snprintf(name, sizeof(name), "%d.bmp", id);
+        if (id != 315 && !SavePicture(folder, name, 16, 16, Tile(id, 16, 16), IMAGE_BMP))
+            return false;
+    }
     // 117 is an icon file: the icon of a built executable whose project has none.
     return SaveIcon(folder, "117.ico", 117, 32) && SaveIcon(folder, "107.ico", 107, 32) &&
            SaveIcon(folder, "108.ico", 108, 16);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "FakeMediaPlayer.h"
 #include "PDoc.h"
 #include "PResourceCtrl.h"
 #include "PWndApp.h"
@@ -222,6 +223,26 @@ TEST_F(DocumentTest, EveryKindOpensInItsEditorOrAReadOnlyStandIn)
     EXPECT_EQ(inside, RGB(255, 255, 255));
     EXPECT_EQ(app->GetDocumentStrip()->GetCurrent(), 11);
     EXPECT_EQ(app->GetActiveDocumentWindow(), editor->GetHandle());
+}
+
+// Where the system has a media player, a sound opens in it and plays at
+// once; it cannot be saved, and closing lets the player go.
+TEST_F(DocumentTest, ASoundPlaysInThePlayerWhereThereIsOne)
+{
+    Fixture f = MakeProject("DocSound");
+    Open(f);
+    mediatest::FakePlayers players;
+    std::string path = f.res + "sound\\s.mid";
+    ASSERT_TRUE(app->OpenDocument(DOC_SOUND, path.c_str()));
+    PDoc* document = app->GetDoc(app->GetDocumentCount() - 1);
+    ASSERT_NE(players->last, nullptr);
+    EXPECT_EQ(players->last->url, path);
+    EXPECT_EQ(players->last->calls.back(), "play");
+    EXPECT_NE(Text(document->GetWnd()->GetText()), "Media player not available");
+    EXPECT_FALSE(document->CanSave());
+    EXPECT_FALSE(document->Save());
+    app->RemoveDocument(app->GetDocumentCount() - 1);
+    EXPECT_EQ(players->last, nullptr) << "the player went with its document";
 }
 
 TEST_F(DocumentTest, TheSameFileTwiceKeepsOneTabAndTheCurrentOne)
