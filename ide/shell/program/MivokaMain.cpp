@@ -2,6 +2,7 @@
 // without any window but the busy box and ends with the build's exit code;
 // otherwise the main window runs until it is closed, "/open" opening a
 // project first.
+#include "DxClasses.h"
 #include "IdeArguments.h"
 #include "IdeAssociation.h"
 #include "IdeFolders.h"
@@ -11,6 +12,7 @@
 #include "PDoc.h"
 #include "PSourceEditors.h"
 #include "PWndApp.h"
+#include "RuntimeClasses.h"
 #include "SDisk.h"
 #include "SImage.h"
 #include "SMillisecondClock.h"
@@ -76,6 +78,8 @@ int RunIde(HINSTANCE instance, const IdeArguments& arguments)
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
 {
+    RegisterRuntimeClasses();
+    RegisterDirect3DClasses();
     IdeArguments arguments = ReadIdeArguments();
     bool build = arguments.mode == IDE_START_BUILD;
     InitSdk(instance, showCommand, true, !build, false);

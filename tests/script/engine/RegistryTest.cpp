@@ -145,11 +145,9 @@ TEST_F(RegistryTest, BuiltinClassesFollowTheFixedOrder)
 {
     const int total = (int)(sizeof(kExpected) / sizeof(kExpected[0]));
     ASSERT_EQ(104, total);
-#if MIVOKA_DIAGNOSTIC || MIVOKA_DIRECT3D
-    const int registered = 104;
-#else
+    // The plain runtimes' set (the Direct3D programs add the last ten,
+    // tested with their classes).
     const int registered = 94;
-#endif
     ASSERT_EQ(registered, app->GetDefinitionCount());
     for (int i = 0; i < registered; i++) {
         const ExpectedClass& want = kExpected[i];
@@ -163,9 +161,7 @@ TEST_F(RegistryTest, BuiltinClassesFollowTheFixedOrder)
         const char* base = want.controlIndex > 0 ? "Control" : "";
         EXPECT_STREQ(base, got->GetBaseName().GetBuffer()) << want.name;
     }
-#if !MIVOKA_DIAGNOSTIC && !MIVOKA_DIRECT3D
     EXPECT_EQ(nullptr, app->FindDefinitionByName("Dx"));
-#endif
 }
 
 TEST_F(RegistryTest, IdConstantAndPseudoClasses)
