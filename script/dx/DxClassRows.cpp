@@ -239,6 +239,102 @@ const PMemberRow kTextureMembers[] = {
     Method("LoadResource", TYPE_INTEGER, "bool", kName),        // 7
 };
 
+// DxBlob.
+const PMemberParam kBlend[] = {IntParam("mode", "1", 1, ":BLEND_*")};
+const PMemberParam kBlobSize[] = {Param(TYPE_FLOAT, "width"), Param(TYPE_FLOAT, "height")};
+const PMemberParam kLoopEnabled[] = {IntParam("enabled", "true", 1, "bool")};
+
+const PMemberRow kBlobMembers[] = {
+    Method("AddYPR", TYPE_VOID, nullptr, kYPR),                 // 0
+    Method("GetBlend", TYPE_INTEGER, ":BLEND_*"),               // 1
+    Method("GetBlobHeight", TYPE_FLOAT),                        // 2
+    Method("GetBlobWidth", TYPE_FLOAT),                         // 3
+    Method("GetData", TYPE_INTEGER),                            // 4
+    Method("GetFPS", TYPE_FLOAT),                               // 5
+    Method("GetFrame", TYPE_INTEGER),                           // 6
+    Method("GetFrameCount", TYPE_INTEGER),                      // 7
+    Method("GetPosition", TYPE_VOID, nullptr, kPos),            // 8
+    Method("GetTexture", TYPE_DXTEXTURE),                       // 9
+    Method("GetX", TYPE_FLOAT),                                 // 10
+    Method("GetY", TYPE_FLOAT),                                 // 11
+    Method("GetZ", TYPE_FLOAT),                                 // 12
+    Method("IsLoop", TYPE_INTEGER, "bool"),                     // 13
+    Method("IsPlaying", TYPE_INTEGER, "bool"),                  // 14
+    Method("IsVisible", TYPE_INTEGER, "bool"),                  // 15
+    Method("LookAt", TYPE_VOID, nullptr, kLookAt),              // 16
+    Method("MoveXYZ", TYPE_VOID, nullptr, kMove),               // 17
+    Method("Pause", TYPE_VOID),                                 // 18
+    Method("Play", TYPE_VOID),                                  // 19
+    Method("ResetYPR", TYPE_VOID),                              // 20
+    Method("Resume", TYPE_VOID),                                // 21
+    Method("SetBlend", TYPE_VOID, nullptr, kBlend),             // 22
+    Method("SetBlobSize", TYPE_VOID, nullptr, kBlobSize),       // 23
+    Method("SetData", TYPE_VOID, nullptr, kData),               // 24
+    Method("SetFPS", TYPE_VOID, nullptr, kFps),                 // 25
+    Method("SetFrame", TYPE_VOID, nullptr, kIndex),             // 26
+    Method("SetLoop", TYPE_VOID, nullptr, kLoopEnabled),        // 27
+    Method("SetPosition", TYPE_VOID, nullptr, kPos),            // 28
+    Method("SetTexture", TYPE_VOID, nullptr, kFramed),          // 29
+    Method("SetX", TYPE_VOID, nullptr, kX),                     // 30
+    Method("SetXYZ", TYPE_VOID, nullptr, kXYZ),                 // 31
+    Method("SetY", TYPE_VOID, nullptr, kY),                     // 32
+    Method("SetYPR", TYPE_VOID, nullptr, kYPR),                 // 33
+    Method("SetZ", TYPE_VOID, nullptr, kZ),                     // 34
+    Method("Show", TYPE_VOID, nullptr, kVisible),               // 35
+    Method("Stop", TYPE_VOID),                                  // 36
+};
+
+void DefineBlobConstants(PObjectDefinition* definition)
+{
+    definition->AddConstant("BLEND_NONE", 0, false, nullptr, false);
+    definition->AddConstant("BLEND_ARGB", 1, false, nullptr, false);
+    definition->AddConstant("BLEND_ONE", 2, false, nullptr, false);
+}
+
+// DxParticle.
+const PMemberParam kColorRange[] = {Param(TYPE_DX_COLOR, "minColor"), Param(TYPE_DX_COLOR, "maxColor")};
+const PMemberParam kBornRate[] = {Param(TYPE_FLOAT, "minRate"), Param(TYPE_FLOAT, "maxRate")};
+const PMemberParam kSetColorRange[] = {Param(TYPE_DX_COLOR, "minColor"), Param(TYPE_DX_COLOR, "maxColor"),
+                                       IntParam("fixed", "true", 1, "bool")};
+const PMemberParam kDirection[] = {Param(TYPE_DX_VECTOR3D, "minDir"), Param(TYPE_DX_VECTOR3D, "maxDir")};
+const PMemberParam kLifeTime[] = {Param(TYPE_FLOAT, "time")};
+const PMemberParam kSizeValue[] = {Param(TYPE_FLOAT, "size")};
+const PMemberParam kSpeed[] = {Param(TYPE_FLOAT, "speed")};
+const PMemberParam kStartAt[] = {NullParam(TYPE_DX_VECTOR3D, "pos"), FloatParam("lifetime", "-1", -1.0)};
+
+const PMemberRow kParticleMembers[] = {
+    Method("GetColor", TYPE_INTEGER, "bool", kColorRange),      // 0
+    Method("GetData", TYPE_INTEGER),                            // 1
+    Method("GetLifeTime", TYPE_FLOAT),                          // 2
+    Method("GetMaxBornRate", TYPE_FLOAT),                       // 3
+    Method("GetMinBornRate", TYPE_FLOAT),                       // 4
+    Method("GetMinSize", TYPE_FLOAT),                           // 5
+    Method("GetPosition", TYPE_VOID, nullptr, kPos),            // 6
+    Method("GetSize", TYPE_FLOAT),                              // 7
+    Method("GetSpeed", TYPE_FLOAT),                             // 8
+    Method("GetTexture", TYPE_DXTEXTURE),                       // 9
+    Method("GetX", TYPE_FLOAT),                                 // 10
+    Method("GetY", TYPE_FLOAT),                                 // 11
+    Method("GetZ", TYPE_FLOAT),                                 // 12
+    Method("IsColorFixed", TYPE_INTEGER, "bool"),               // 13
+    Method("IsRunning", TYPE_INTEGER, "bool"),                  // 14
+    Method("IsVisible", TYPE_INTEGER, "bool"),                  // 15
+    Method("SetBornRate", TYPE_VOID, nullptr, kBornRate),       // 16
+    Method("SetColor", TYPE_VOID, nullptr, kSetColorRange),     // 17
+    Method("SetData", TYPE_VOID, nullptr, kData),               // 18
+    Method("SetDirection", TYPE_VOID, nullptr, kDirection),     // 19
+    Method("SetLifeTime", TYPE_VOID, nullptr, kLifeTime),       // 20
+    Method("SetMinSize", TYPE_VOID, nullptr, kSizeValue),       // 21
+    Method("SetPosition", TYPE_VOID, nullptr, kPos),            // 22
+    Method("SetSize", TYPE_VOID, nullptr, kSizeValue),          // 23
+    Method("SetSpeed", TYPE_VOID, nullptr, kSpeed),             // 24
+    Method("SetTexture", TYPE_VOID, nullptr, kTexture),         // 25
+    Method("SetXYZ", TYPE_VOID, nullptr, kXYZ),                 // 26
+    Method("Show", TYPE_VOID, nullptr, kVisible),               // 27
+    Method("Start", TYPE_VOID, nullptr, kStartAt),              // 28
+    Method("Stop", TYPE_VOID),                                  // 29
+};
+
 void DefineDxConstants(PObjectDefinition* definition)
 {
     definition->AddConstant("CLIP_NONE", 0, false, nullptr, false);
@@ -262,11 +358,11 @@ const PBuiltinClass kRows[DX_CLASS_COUNT] = {
     { 94, "Dx",           TYPE_DX,          9, -1, true , false, nullptr, DefineDxConstants, kDxMembers, CountOf(kDxMembers)},
     { 95, "DxCamera",     TYPE_DXCAMERA,    9, -1, false, false, nullptr, nullptr, kCameraMembers, CountOf(kCameraMembers)},
     { 96, "DxEntity",     TYPE_DXENTITY,    9, -1, false, false, nullptr, nullptr, nullptr, 0},
-    { 97, "DxBlob",       TYPE_DXBLOB,      9, -1, false, false, nullptr, nullptr, nullptr, 0},
+    { 97, "DxBlob",       TYPE_DXBLOB,      9, -1, false, false, nullptr, DefineBlobConstants, kBlobMembers, CountOf(kBlobMembers)},
     { 98, "DxTexture",    TYPE_DXTEXTURE,   9, -1, false, false, nullptr, nullptr, kTextureMembers, CountOf(kTextureMembers)},
     { 99, "DxSprite",     TYPE_DXSPRITE,    9, -1, false, false, nullptr, nullptr, kSpriteMembers, CountOf(kSpriteMembers)},
     {100, "DxText",       TYPE_DXTEXT,      9, -1, false, false, nullptr, nullptr, kTextMembers, CountOf(kTextMembers)},
-    {101, "DxParticle",   TYPE_DXPARTICLE,  9, -1, false, false, nullptr, nullptr, nullptr, 0},
+    {101, "DxParticle",   TYPE_DXPARTICLE,  9, -1, false, false, nullptr, nullptr, kParticleMembers, CountOf(kParticleMembers)},
     {102, "DxTrigger",    TYPE_DXTRIGGER,   9, -1, false, false, nullptr, nullptr, nullptr, 0},
     {103, "DxState",      TYPE_DXSTATE,     9, -1, true , false, nullptr, nullptr, nullptr, 0},
 };

@@ -3,7 +3,9 @@
 #include "DxClassRows.h"
 #include "DxTypeCodes.h"
 #include "PObjDx.h"
+#include "PObjDxBlob.h"
 #include "PObjDxCamera.h"
+#include "PObjDxParticle.h"
 #include "PObjDxSprite.h"
 #include "PObjDxText.h"
 #include "PObjDxTexture.h"
@@ -15,11 +17,13 @@ struct DxFactory {
     PObjectFactory factory;
 };
 
-// DxEntity, DxBlob, DxParticle, DxTrigger and DxState are not built yet:
+// DxEntity, DxTrigger and DxState are not built yet:
 // their rows stay without a factory.
 const DxFactory kFactories[] = {
     {TYPE_DX, PObjDx::NewInstance},
     {TYPE_DXCAMERA, PObjDxCamera::NewInstance},
+    {TYPE_DXBLOB, PObjDxBlob::NewInstance},
+    {TYPE_DXPARTICLE, PObjDxParticle::NewInstance},
     {TYPE_DXTEXTURE, PObjDxTexture::NewInstance},
     {TYPE_DXSPRITE, PObjDxSprite::NewInstance},
     {TYPE_DXTEXT, PObjDxText::NewInstance},

@@ -5,13 +5,16 @@
 #include "PApp.h"
 #include "PObjColor.h"
 #include "PObjDialog.h"
+#include "PObjDxBlob.h"
 #include "PObjDxCamera.h"
+#include "PObjDxParticle.h"
 #include "PObjDxSprite.h"
 #include "PObjDxText.h"
 #include "PObjDxTexture.h"
 #include "PObjNumberArrays.h"
 #include "PObjStringArray.h"
 #include "PObjectDefinition.h"
+#include "SDxBlob.h"
 #include "SDxCamera.h"
 #include "SDxLayer.h"
 #include "SDxObject.h"
@@ -281,13 +284,34 @@ bool IsPause(P& self, ArgCell* args, void** result)
     return PObject::ReturnBool(result, self.GetEngine()->IsPaused());
 }
 
-// Blobs, particle systems and entities: their script classes are not
-// built, so nothing can stand for the engine object and none is made.
+// Entities: their script class is not built, so nothing can stand for the
+// engine entity and none is made.
 bool NewUnbuilt(P& self, ArgCell* args, void** result)
 {
     if (!self.GetEngine())
         return NotInitialised(self);
     return true;
+}
+
+bool NewBlob(P& self, ArgCell* args, void** result)
+{
+    if (!self.GetEngine())
+        return NotInitialised(self);
+    SDxTexture* texture = TextureArg(args, 0);
+    if (!texture)
+        return MissingObject(&self, 0);
+    SDxLayer* layer = self.GetEngine()->GetFirstLayer();
+    PObjDxLinked* made = layer ? self.MakeLinked(TYPE_DXBLOB) : nullptr;
+    if (!made)
+        return true;
+    SDxBlob* blob = layer->NewBlob(texture, Arg32(args, 1), Arg32(args, 2), Arg32(args, 3));
+    if (!blob) {
+        PObject::DeleteObject(made, true);
+        return true;
+    }
+    static_cast<PObjDxBlob*>(made)->Link(blob);
+    self.AddObject(made);
+    return PObject::ReturnObject(result, made);
 }
 
 bool NewCamera(P& self, ArgCell* args, void** result)
@@ -303,6 +327,27 @@ bool NewCamera(P& self, ArgCell* args, void** result)
         return true;
     }
     static_cast<PObjDxCamera*>(made)->Link(camera);
+    self.AddObject(made);
+    return PObject::ReturnObject(result, made);
+}
+
+bool NewParticle(P& self, ArgCell* args, void** result)
+{
+    if (!self.GetEngine())
+        return NotInitialised(self);
+    SDxTexture* texture = TextureArg(args, 0);
+    if (!texture)
+        return MissingObject(&self, 0);
+    SDxLayer* layer = self.GetEngine()->GetFirstLayer();
+    PObjDxLinked* made = layer ? self.MakeLinked(TYPE_DXPARTICLE) : nullptr;
+    if (!made)
+        return true;
+    SDxParticlePoint* particle = layer->NewParticle(texture, 2, -1);
+    if (!particle) {
+        PObject::DeleteObject(made, true);
+        return true;
+    }
+    static_cast<PObjDxParticle*>(made)->Link(particle);
     self.AddObject(made);
     return PObject::ReturnObject(result, made);
 }
@@ -428,6 +473,17 @@ bool RemoveUnbuilt(P& self, ArgCell* args, void** result)
     return true;
 }
 
+bool RemoveParticle(P& self, ArgCell* args, void** result)
+{
+    if (!self.GetEngine())
+        return NotInitialised(self);
+    PObjDxParticle* particle = ArgAs<PObjDxParticle>(args, 0, TYPE_DXPARTICLE);
+    if (!particle)
+        return MissingObject(&self, 0);
+    self.GetEngine()->RemoveParticle(particle->GetParticle());
+    return true;
+}
+
 bool RemoveSprite(P& self, ArgCell* args, void** result)
 {
     if (!self.GetEngine())
@@ -550,9 +606,9 @@ const PDxMember<P> kHandlers[] = {
     ConvertMeshFile, Duration, EnableFreeCamera, EnableGrid, EnableLandscape, GetCamera,
     GetCameraCount, GetFPS, GetGravity, GetGridSize, GetEntityCount, GetParticleCount,
     GetResolutions, GetTextureCount, GetTime, GetTimeMS, HasGrid, Initialize, InitializeByUser,
-    IsInitialized, IsPause, NewUnbuilt, NewCamera, NewUnbuilt, NewUnbuilt, NewUnbuilt, NewSprite,
+    IsInitialized, IsPause, NewBlob, NewCamera, NewUnbuilt, NewUnbuilt, NewParticle, NewSprite,
     NewText, NewTexture, NewTextureFromRes, Pause, RemoveAllDecals, RemoveCamera, RemoveUnbuilt,
-    RemoveUnbuilt, RemoveSprite, RemoveText, RemoveTexture, Reset, Resume, SetAmbientColor,
+    RemoveParticle, RemoveSprite, RemoveText, RemoveTexture, Reset, Resume, SetAmbientColor,
     SetBoardSize, SetCamera, SetCursor, SetGravity, SetGridSize, Time, Uninitialize,
 };
 

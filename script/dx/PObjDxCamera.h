@@ -5,6 +5,7 @@
 #include "PObjDxLinked.h"
 
 class SDxCamera;
+class SDxMotion;
 
 class PObjDxCamera : public PObjDxLinked {
 public:
@@ -15,6 +16,7 @@ public:
     bool Call(uint16_t memberIndex, ArgCell* args, void** result, PObject* caller) override;
 
     SDxCamera* GetCamera() const { return m_object; }
+    SDxMotion* GetMotion() const;
     // Sets the engine pointer and points the camera's link word here.
     void Link(SDxCamera* object);
     void Detach() override { m_object = nullptr; }

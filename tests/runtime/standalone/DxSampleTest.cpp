@@ -171,7 +171,7 @@ TEST(DxSampleTest, RunsFramesAndReports)
     std::string report;
     for (const std::string& line : lines)
         report += line + "; ";
-    ASSERT_GE(lines.size(), 9u) << report;
+    ASSERT_GE(lines.size(), 10u) << report;
     EXPECT_EQ("textures 2", lines[0]) << report;
     int frames = 0;
     ASSERT_EQ(1, sscanf(lines[1].c_str(), "frames %d", &frames)) << report;
@@ -179,6 +179,7 @@ TEST(DxSampleTest, RunsFramesAndReports)
     EXPECT_EQ("time within 11", lines[3]) << report;
     EXPECT_EQ("entities 0", lines[5]) << report;
     EXPECT_EQ("cameras 1", lines[6]) << report;
-    EXPECT_EQ("camera moved 1", lines[7]) << report;
+    EXPECT_EQ("particle systems 11", lines[7]) << report;
+    EXPECT_EQ("camera moved 1", lines[8]) << report;
     EXPECT_EQ("quitting", lines.back()) << report;
 }

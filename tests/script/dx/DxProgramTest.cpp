@@ -14,10 +14,12 @@
 #include "DxClasses.h"
 #include "DxSceneStep.h"
 #include "PObjDx.h"
+#include "PObjDxParticle.h"
 #include "PObjDxSprite.h"
 #include "PObjDxText.h"
 #include "ProgramTestSupport.h"
 #include "RuntimeClasses.h"
+#include "SDxParticle.h"
 #include "SDxSprite.h"
 #include "SDxText.h"
 #include "SDxTexture.h"
@@ -202,6 +204,22 @@ TEST_F(DxProgramTest, TexturesSpritesAndTexts)
     int made = dx->GetMadeCount();
     EXPECT_EQ("000 1", Run("Removals"));
     EXPECT_EQ(made - 3, dx->GetMadeCount());
+    EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
+}
+
+TEST_F(DxProgramTest, ParticleSystems)
+{
+    Run("Init");
+    Run("Textures", {Text(Picture().c_str()), Text("Z:\\none.bmp")});
+    EXPECT_EQ("2.5 12.5 0.25 1 1 255,255,0,0 128,0,0,255 0 011230 9 0 0", Run("Particles"));
+    PObjDx* dx = Object<PObjDx>("dx");
+    PObjDxParticle* particle = Object<PObjDxParticle>("part");
+    ASSERT_NE(nullptr, particle);
+    EXPECT_EQ(nullptr, particle->GetParticle()->GetTexture());
+    StepFrames(2);
+    int made = dx->GetMadeCount();
+    EXPECT_EQ("00", Run("RemoveParticles"));
+    EXPECT_EQ(made - 1, dx->GetMadeCount());
     EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
 }
 

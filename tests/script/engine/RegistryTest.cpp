@@ -145,9 +145,12 @@ TEST_F(RegistryTest, BuiltinClassesFollowTheFixedOrder)
 {
     const int total = (int)(sizeof(kExpected) / sizeof(kExpected[0]));
     ASSERT_EQ(104, total);
-    // The plain runtimes' set (the Direct3D programs add the last ten,
-    // tested with their classes).
+    // The IDE's set (the diagnostic build), runtime.exe's (the release one).
+#if MIVOKA_DIAGNOSTIC
+    const int registered = 104;
+#else
     const int registered = 94;
+#endif
     ASSERT_EQ(registered, app->GetDefinitionCount());
     for (int i = 0; i < registered; i++) {
         const ExpectedClass& want = kExpected[i];
@@ -161,7 +164,9 @@ TEST_F(RegistryTest, BuiltinClassesFollowTheFixedOrder)
         const char* base = want.controlIndex > 0 ? "Control" : "";
         EXPECT_STREQ(base, got->GetBaseName().GetBuffer()) << want.name;
     }
+#if !MIVOKA_DIAGNOSTIC
     EXPECT_EQ(nullptr, app->FindDefinitionByName("Dx"));
+#endif
 }
 
 TEST_F(RegistryTest, IdConstantAndPseudoClasses)
