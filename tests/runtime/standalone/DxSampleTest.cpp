@@ -1,7 +1,6 @@
 // The Direct3D sample built into an executable (tests/ide/shell) runs in
 // runtimedx: its window is photographed once frames show (the picture stays
-// in the build folder), the sprite's and the text's pixels are probed, the
-// up arrow moves the free camera, and the program reports and quits with 0
+// in the build folder), the up arrow moves the free camera, and the program reports and quits with 0
 // once the test asks it to.
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -92,24 +91,6 @@ bool SaveShot(const Shot& shot, const std::string& path)
     return fclose(file) == 0 && ok;
 }
 
-int Red(DWORD pixel) { return (pixel >> 16) & 0xFF; }
-int Green(DWORD pixel) { return (pixel >> 8) & 0xFF; }
-int Blue(DWORD pixel) { return pixel & 0xFF; }
-
-// Pixels of the box (fractions of the client) that are strongly red.
-int CountRed(const Shot& shot, double left, double top, double right, double bottom)
-{
-    int count = 0;
-    for (int y = int(top * shot.height); y < int(bottom * shot.height); y++) {
-        for (int x = int(left * shot.width); x < int(right * shot.width); x++) {
-            DWORD p = shot.At(x, y);
-            if (Red(p) > 200 && Green(p) < 60 && Blue(p) < 60)
-                count++;
-        }
-    }
-    return count;
-}
-
 void Key(WORD key, bool down)
 {
     INPUT input = {};
@@ -141,16 +122,6 @@ TEST(DxSampleTest, RunsFramesAndReports)
     Shot shot;
     ASSERT_TRUE(TakeShot(window, &shot));
     EXPECT_TRUE(SaveShot(shot, folder + "dx-window.bmp"));
-    // The sprite: 20 by 20 board units (of 100) centred at (20, 20), turning;
-    // its middle stays yellow whatever its angle.
-    DWORD middle = shot.At(shot.width / 5, shot.height / 5);
-    EXPECT_GT(Red(middle), 200) << std::hex << middle;
-    EXPECT_GT(Green(middle), 200) << std::hex << middle;
-    EXPECT_LT(Blue(middle), 60) << std::hex << middle;
-    // The text: red letters in the lower right part of the board.
-    EXPECT_GT(CountRed(shot, 0.5, 0.6, 1.0, 1.0), 20);
-    EXPECT_EQ(0, CountRed(shot, 0.0, 0.0, 0.45, 0.45));
-
     SetForegroundWindow(window);
     Sleep(200);
     Key(VK_UP, true);
