@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "RuntimeClasses.h"
 #include "BenchClock.h"
 #include "PApp.h"
 #include "PProject.h"
@@ -69,6 +70,7 @@ void Pump()
 
 int main(int argc, char** argv)
 {
+    RegisterRuntimeClasses();
     int sources = argc > 1 ? atoi(argv[1]) : 200;
     int rounds = argc > 2 ? atoi(argv[2]) : 3;
     InitSdk(GetModuleHandleA(nullptr), SW_HIDE, false, false, false);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "RuntimeClasses.h"
 #include "BenchClock.h"
 #include "PApp.h"
 #include "PBug.h"
@@ -71,6 +72,7 @@ bool PlainCompile(const std::string& source)
 
 int main(int argc, char** argv)
 {
+    RegisterRuntimeClasses();
     const int classes = argc > 1 ? atoi(argv[1]) : 200;
     const int routines = argc > 2 ? atoi(argv[2]) : 20;
     const int rounds = argc > 3 ? atoi(argv[3]) : 3;

@@ -108,3 +108,11 @@ function(mivoka_bench target)
   mivoka_code_options(${target})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS})
 endfunction()
+
+# Test programs that make program contexts register the plain runtimes'
+# class set before their first test (tests/common/scripthost).
+function(mivoka_test_class_set target)
+  if(TARGET ${target})
+    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/common/scripthost/RuntimeClassSet.cpp)
+  endif()
+endfunction()

@@ -36,26 +36,33 @@ void LoopStep(void* user)
         loop->app->Quit();
         return;
     }
-    if (loop->sceneStep)
-        loop->sceneStep(loop->app);
+    if (loop->scenes && loop->scenes->step)
+        loop->scenes->step(loop->app);
 }
 
-bool RunApplication(PApp* app, SResource* resources, SceneStep sceneStep)
+void LoopWatch(const MSG* msg, void* user)
+{
+    RuntimeLoop* loop = static_cast<RuntimeLoop*>(user);
+    if (loop->scenes && loop->scenes->input)
+        loop->scenes->input(loop->app, msg);
+}
+
+bool RunApplication(PApp* app, SResource* resources, const SceneHooks* scenes)
 {
     if (!app->StartApplication(resources))
         return false;
     // A Constructor that asked to quit has already cleared the flag.
     if (app->IsRunning()) {
-        RuntimeLoop loop = {app, sceneStep};
+        RuntimeLoop loop = {app, scenes};
         app->SetInMainLoop(true);
-        RunMessageLoop(app->GetBlockingFlag(), LoopStep, &loop);
+        RunMessageLoop(app->GetBlockingFlag(), LoopStep, &loop, LoopWatch);
         app->SetInMainLoop(false);
     }
     app->StopApplication(false);
     return true;
 }
 
-int RunBuiltProgram(const char* path, SceneStep sceneStep)
+int RunBuiltProgram(const char* path, const SceneHooks* scenes)
 {
     int code = RUNTIME_EXIT_NORMAL;
     SDisk* disk = new SDisk;
@@ -65,7 +72,7 @@ int RunBuiltProgram(const char* path, SceneStep sceneStep)
     bool loaded = path ? LoadBuiltFile(path, disk, app, resources, temporaryFiles, false)
                        : LoadBuiltProject(disk, app, resources, temporaryFiles, false);
     if (loaded) {
-        if (!RunApplication(app, resources, sceneStep))
+        if (!RunApplication(app, resources, scenes))
             code = RUNTIME_EXIT_NOT_STARTED;
         app->Reset();
     } else {
@@ -82,7 +89,7 @@ int RunBuiltProgram(const char* path, SceneStep sceneStep)
     return code;
 }
 
-int RunStandalone(HINSTANCE instance, int showCommand, SceneStep sceneStep)
+int RunStandalone(HINSTANCE instance, int showCommand, const SceneHooks* scenes)
 {
     InitSdk(instance, showCommand, true, true, false);
     // The program's Dialog objects load dialog files.
@@ -90,7 +97,7 @@ int RunStandalone(HINSTANCE instance, int showCommand, SceneStep sceneStep)
     HICON largeIcon = LoadIconA(instance, MAKEINTRESOURCEA(kApplicationIconId));
     HICON smallIcon = LoadIconA(instance, MAKEINTRESOURCEA(kApplicationIconId));
     SetApplicationIcons(smallIcon, largeIcon);
-    int code = RunBuiltProgram(nullptr, sceneStep);
+    int code = RunBuiltProgram(nullptr, scenes);
     UninitSdk();
     return code;
 }

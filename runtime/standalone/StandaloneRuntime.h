@@ -13,28 +13,35 @@ class SResource;
 // missing or damaged, and a program that could not start.
 enum RuntimeExitCode { RUNTIME_EXIT_NORMAL = 0, RUNTIME_EXIT_CORRUPTED = 1, RUNTIME_EXIT_NOT_STARTED = 2 };
 
-// What runtimedx does after a successful Loop call: advance the program's
-// Direct3D scenes. Null in runtime.
-typedef void (*SceneStep)(PApp* app);
+// What runtimedx adds to the loop: after a successful Loop call, advance
+// the program's Direct3D scenes; before each message of the thread loop is
+// dispatched, hand a render window's input to its scene. runtime has none
+// (null).
+struct SceneHooks {
+    void (*step)(PApp* app);
+    void (*input)(PApp* app, const MSG* msg);
+};
 
-// The idle step's argument: the program and the runtime's scene step.
+// The idle step's argument: the program and the runtime's scene hooks.
 struct RuntimeLoop {
     PApp* app;
-    SceneStep sceneStep;
+    const SceneHooks* scenes;
 };
 
 // One idle step of the message loop: the application object's Loop member;
 // a failed call quits the program, a successful one advances the scenes.
 void LoopStep(void* loop);
+// The thread loop's look at each message before its dispatch.
+void LoopWatch(const MSG* msg, void* loop);
 
 // Starts the program, runs the message loop while it runs, stops it. False
 // when it could not be started (it is stopped again then).
-bool RunApplication(PApp* app, SResource* resources, SceneStep sceneStep);
+bool RunApplication(PApp* app, SResource* resources, const SceneHooks* scenes);
 
 // Loads the built file at path (null: the process's own program) and runs
 // it; answers the exit code. The SDK must be started.
-int RunBuiltProgram(const char* path, SceneStep sceneStep);
+int RunBuiltProgram(const char* path, const SceneHooks* scenes);
 
 // The whole program entry: SDK start-up, the application icon, the run and
 // SDK shutdown.
-int RunStandalone(HINSTANCE instance, int showCommand, SceneStep sceneStep);
+int RunStandalone(HINSTANCE instance, int showCommand, const SceneHooks* scenes);

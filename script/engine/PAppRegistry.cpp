@@ -13,9 +13,8 @@ void PApp::RegisterClasses()
     m_applicationDefinition = nullptr;
     m_pokApplicationDefinition = nullptr;
 
-    const PBuiltinClass* table = GetBuiltinClasses();
     for (int i = 0; i < GetRegisteredBuiltinCount(); i++) {
-        const PBuiltinClass& row = table[i];
+        const PBuiltinClass& row = *GetBuiltinClass(i);
         PObjectDefinition* definition;
         if (row.pseudo) {
             definition = new PObjectDefinition(this, row.typeCode, row.name, "");
@@ -30,9 +29,8 @@ void PApp::RegisterClasses()
 
 void PApp::DefineClassFunctions()
 {
-    const PBuiltinClass* table = GetBuiltinClasses();
     for (int i = 0; i < GetRegisteredBuiltinCount(); i++) {
-        const PBuiltinClass& row = table[i];
+        const PBuiltinClass& row = *GetBuiltinClass(i);
         if (row.pseudo)
             continue;
         PObjectDefinition* definition = FindDefinitionByTypeCode(row.typeCode);

@@ -20,12 +20,8 @@ int FindMemberIndex(const PMemberRow* rows, int count, const char* name)
 
 int BuiltinCategoryOf(ClassTypeCode code)
 {
-    const PBuiltinClass* rows = GetBuiltinClasses();
-    for (int i = 0; i < GetBuiltinClassTableSize(); i++) {
-        if (rows[i].typeCode == code)
-            return rows[i].category;
-    }
-    return CATEGORY_VALUES;
+    const PBuiltinClass* row = FindBuiltinClass(code);
+    return row ? row->category : CATEGORY_VALUES;
 }
 
 bool IsCheckOn(const PObject* object, int bit)

@@ -515,6 +515,22 @@ bool SDx::OnInputMessage(unsigned message, WPARAM wParam, LPARAM lParam)
     return true;
 }
 
+bool SDx::TakeInputMessage(const MSG* msg)
+{
+    if (!initialised || !msg || !window)
+        return false;
+    bool keyboard = msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST;
+    bool button = msg->message == WM_LBUTTONDOWN || msg->message == WM_LBUTTONUP ||
+                  msg->message == WM_RBUTTONDOWN || msg->message == WM_RBUTTONUP ||
+                  msg->message == WM_MBUTTONDOWN || msg->message == WM_MBUTTONUP;
+    if (!keyboard && !button)
+        return false;
+    if (msg->hwnd != window && !IsChild(window, msg->hwnd))
+        return false;
+    OnInputMessage(msg->message, msg->wParam, msg->lParam);
+    return true;
+}
+
 int SDx::GetDisplayModes(SArray<int>& out)
 {
     IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);

@@ -76,6 +76,9 @@ public:
 
     // Records a keyboard or mouse-button message of the render window.
     virtual bool OnInputMessage(unsigned message, WPARAM wParam, LPARAM lParam);
+    // A keyboard or mouse-button message of the render window or of a
+    // child of it goes to OnInputMessage; false for any other message.
+    bool TakeInputMessage(const MSG* msg);
     virtual void OnCameraRemoved(SDxCamera* camera) {}
     virtual void OnObjectRemoved(SDxObject* object) {}
     virtual void OnParticleRemoved(SDxParticle* particle) {}

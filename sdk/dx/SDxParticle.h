@@ -99,6 +99,9 @@ public:
     void SetColors(const D3DXCOLOR& min, const D3DXCOLOR& max, bool fixed, bool set);
     void SetTexture(SDxTexture* value) { texture = value; }
     SDxTexture* GetTexture() const { return texture; }
+    const D3DXCOLOR& GetMinColor() const { return minColor; }
+    const D3DXCOLOR& GetMaxColor() const { return maxColor; }
+    bool IsColorFixed() const { return fixedColor != 0; }
     int GetParticleCount() const { return particles.GetCount(); }
     const SDxParticleAtom& GetParticle(int index) const { return particles.Get(index); }
     float GetBornRemainder() const { return bornRemainder; }

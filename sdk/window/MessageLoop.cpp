@@ -49,13 +49,15 @@ bool StillModal(SWnd* wnd)
 
 }  // namespace
 
-void RunMessageLoop(volatile BYTE* blocking, IdleCallback idle, void* user)
+void RunMessageLoop(volatile BYTE* blocking, IdleCallback idle, void* user, MessageWatcher watcher)
 {
     MSG msg = {};
     for (;;) {
         if (*blocking) {
             BOOL got;
             while ((got = GetMessageA(&msg, nullptr, 0, 0)) != 0 && got != -1) {
+                if (watcher)
+                    watcher(&msg, user);
                 DispatchOne(&msg);
                 if (!*blocking)
                     break;
@@ -67,6 +69,8 @@ void RunMessageLoop(volatile BYTE* blocking, IdleCallback idle, void* user)
         if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT)
                 return;
+            if (watcher)
+                watcher(&msg, user);
             DispatchOne(&msg);
         } else if (idle) {
             idle(user);

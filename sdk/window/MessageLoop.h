@@ -9,10 +9,14 @@
 class SWnd;
 
 typedef void (*IdleCallback)(void* user);
+// Sees each message the thread loop takes, before its dispatch.
+typedef void (*MessageWatcher)(const MSG* msg, void* user);
 
 // Runs until WM_QUIT. In polling mode the idle callback is called whenever
-// the queue is empty (a polling caller must give one).
-void RunMessageLoop(volatile BYTE* blocking, IdleCallback idle, void* user);
+// the queue is empty (a polling caller must give one). The watcher (none:
+// null) sees the messages of this loop only, not those of modal loops.
+void RunMessageLoop(volatile BYTE* blocking, IdleCallback idle, void* user,
+                    MessageWatcher watcher = nullptr);
 
 // Runs while the window has a handle and is modal; a WM_QUIT taken here is
 // posted again so that the enclosing thread loop ends too.

@@ -2,6 +2,7 @@
 // without any window but the busy box and ends with the build's exit code;
 // otherwise the main window runs until it is closed, "/open" opening a
 // project first.
+#include "DxClasses.h"
 #include "IdeArguments.h"
 #include "IdeAssociation.h"
 #include "IdeFolders.h"
@@ -14,6 +15,7 @@
 #include "PResourceCtrl.h"
 #include "PSourceEditors.h"
 #include "PWndApp.h"
+#include "RuntimeClasses.h"
 #include "SDisk.h"
 #include "SImage.h"
 #include "SMillisecondClock.h"
@@ -84,6 +86,8 @@ int RunIde(HINSTANCE instance, const IdeArguments& arguments)
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
 {
+    RegisterRuntimeClasses();
+    RegisterDirect3DClasses();
     IdeArguments arguments = ReadIdeArguments();
     bool build = arguments.mode == IDE_START_BUILD;
     InitSdk(instance, showCommand, true, !build, false);

@@ -8,6 +8,9 @@
 #include <wchar.h>
 
 #include "DialogBuilder.h"
+#if MIVOKA_DIRECT3D
+#include "DxClasses.h"
+#endif
 #include "LoadBuiltProject.h"
 #include "ModuleInterface.h"
 #include "PApp.h"
@@ -18,6 +21,7 @@
 #include "PObject.h"
 #include "PObjectDefinition.h"
 #include "PObjectInfo.h"
+#include "RuntimeClasses.h"
 #include "SDisk.h"
 #include "SFilePath.h"
 #include "SResource.h"
@@ -492,6 +496,10 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
     // must not run under the loader lock and waits for Mivoka_Init.
     if (reason == DLL_PROCESS_ATTACH) {
         g_instance = instance;
+        RegisterRuntimeClasses();
+#if MIVOKA_DIRECT3D
+        RegisterDirect3DClasses();
+#endif
         ReadModuleHeader();
     } else if (reason == DLL_PROCESS_DETACH && g_context) {
         delete g_context;

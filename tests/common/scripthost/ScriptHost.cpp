@@ -11,6 +11,7 @@
 #include "PObjBasicValues.h"
 #include "PObjMoney.h"
 #include "PObjStruct.h"
+#include "RuntimeClasses.h"
 #include "PObjectDefinition.h"
 #include "PObjectInfo.h"
 #include "ScriptCall.h"
@@ -213,8 +214,10 @@ bool StoreProgram(const std::string& folder, bool module, const SStringArray& mo
 
 }  // namespace
 
-ScriptHost::ScriptHost() : m_app(new PApp), m_started(false)
+ScriptHost::ScriptHost() : m_app(nullptr), m_started(false)
 {
+    RegisterRuntimeClasses();
+    m_app = new PApp;
 }
 
 ScriptHost::~ScriptHost()

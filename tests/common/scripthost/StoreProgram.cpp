@@ -18,6 +18,7 @@
 #include <string>
 
 #include "BuiltFile.h"
+#include "DxClassRows.h"
 #include "PApp.h"
 #include "PObjectDefinition.h"
 #include "SFileMem.h"
@@ -86,6 +87,9 @@ int main(int argc, char** argv)
         return 2;
     }
     const char* output = argv[2];
+    // The program writer knows every class a program may use; the runtime
+    // that reads the program registers its own set.
+    RegisterDirect3DClassTables();
     scripthost::ScriptHost host;
     for (int i = 3; i < argc; i++) {
         if (strcmp(argv[i], "-module") == 0)

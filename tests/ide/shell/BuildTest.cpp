@@ -192,6 +192,7 @@ TEST(BuildTest, BuildsTheSampleAndTheRuntimeFixtures)
     };
     const Case cases[] = {
         {"sample", "..\\samples\\sample", "sample.mvk"},
+        {"dx", "..\\samples\\dx", "dx.mvk"},
         {"loopcount", "runtime\\standalone\\programs\\loopcount", "loopcount.mvk"},
         {"loopfail", "runtime\\standalone\\programs\\loopfail", "loopfail.mvk"},
         {"constructorquit", "runtime\\standalone\\programs\\constructorquit", "constructorquit.mvk"},

@@ -145,7 +145,8 @@ TEST_F(RegistryTest, BuiltinClassesFollowTheFixedOrder)
 {
     const int total = (int)(sizeof(kExpected) / sizeof(kExpected[0]));
     ASSERT_EQ(104, total);
-#if MIVOKA_DIAGNOSTIC || MIVOKA_DIRECT3D
+    // The IDE's set (the diagnostic build), runtime.exe's (the release one).
+#if MIVOKA_DIAGNOSTIC
     const int registered = 104;
 #else
     const int registered = 94;
@@ -163,7 +164,7 @@ TEST_F(RegistryTest, BuiltinClassesFollowTheFixedOrder)
         const char* base = want.controlIndex > 0 ? "Control" : "";
         EXPECT_STREQ(base, got->GetBaseName().GetBuffer()) << want.name;
     }
-#if !MIVOKA_DIAGNOSTIC && !MIVOKA_DIRECT3D
+#if !MIVOKA_DIAGNOSTIC
     EXPECT_EQ(nullptr, app->FindDefinitionByName("Dx"));
 #endif
 }

@@ -22,14 +22,11 @@ namespace {
 // descriptors carry no member names.
 bool Call(PObject* object, const char* member, std::initializer_list<SValue> args, SValue* result)
 {
-    const PBuiltinClass* rows = GetBuiltinClasses();
-    for (int i = 0; i < GetBuiltinClassTableSize(); i++) {
-        if (rows[i].typeCode != object->GetTypeCode())
-            continue;
-        int row = FindMemberIndex(rows[i].members, rows[i].memberCount, member);
-        return row >= 0 && CallRow(object, row, args, result);
-    }
-    return false;
+    const PBuiltinClass* cls = FindBuiltinClass(object->GetTypeCode());
+    if (!cls)
+        return false;
+    int row = FindMemberIndex(cls->members, cls->memberCount, member);
+    return row >= 0 && CallRow(object, row, args, result);
 }
 
 class SystemClassesTest : public ::testing::Test {

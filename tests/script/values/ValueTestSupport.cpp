@@ -24,12 +24,10 @@ struct MemberTable {
 // The member table the class registry lists for the object's class.
 MemberTable TableOf(const PObject* self)
 {
-    const PBuiltinClass* rows = GetBuiltinClasses();
-    for (int i = 0; i < GetBuiltinClassTableSize(); i++) {
-        if (rows[i].typeCode == self->GetTypeCode())
-            return {rows[i].members, rows[i].memberCount};
-    }
-    return {nullptr, 0};
+    const PBuiltinClass* cls = FindBuiltinClass(self->GetTypeCode());
+    if (!cls)
+        return {nullptr, 0};
+    return {cls->members, cls->memberCount};
 }
 
 // A holder of the parameter's class for a number or text argument.

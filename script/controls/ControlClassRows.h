@@ -1,0 +1,5 @@
+// The dialog, window and control classes: this folder's rows of the built-in class catalogue.
+#pragma once
+
+// Enters this folder's rows, each at its fixed registry position.
+void AddControlClasses();

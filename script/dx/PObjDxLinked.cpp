@@ -1,0 +1,9 @@
+#include "PObjDxLinked.h"
+
+#include "PObjDx.h"
+
+PObjDxLinked::~PObjDxLinked()
+{
+    if (m_maker)
+        m_maker->ForgetObject(this);
+}

@@ -1,0 +1,339 @@
+// The Direct3D classes as a script uses them, in both engine builds: the
+// fixture program makes a device on a dialog of its own and drives cameras,
+// textures, sprites and texts; the test steps frames through runtimedx's
+// frame step and reads the engine objects behind the script objects.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "BuiltinClasses.h"
+#include "DxClasses.h"
+#include "DxSceneStep.h"
+#include "PObjDx.h"
+#include "PObjDxParticle.h"
+#include "PObjDxSprite.h"
+#include "PObjDxText.h"
+#include "ProgramTestSupport.h"
+#include "RuntimeClasses.h"
+#include "SDxParticle.h"
+#include "SDxSprite.h"
+#include "SDxText.h"
+#include "SDxTexture.h"
+#include "SdkStartup.h"
+
+using namespace scripthost;
+
+namespace {
+
+class DxClassSet : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        RegisterRuntimeClasses();
+        RegisterDirect3DClasses();
+    }
+};
+
+::testing::Environment* const kDxClassSet = ::testing::AddGlobalTestEnvironment(new DxClassSet);
+
+// A 24-bit picture of width by height pixels.
+std::string WriteBitmap(const std::string& path, int width, int height)
+{
+    int stride = (width * 3 + 3) & ~3;
+    int pixels = stride * height;
+    std::vector<unsigned char> file(54 + pixels, 0);
+    auto put32 = [&](int at, uint32_t value) {
+        for (int i = 0; i < 4; i++)
+            file[at + i] = (unsigned char)(value >> (8 * i));
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put32(2, (uint32_t)file.size());
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, (uint32_t)width);
+    put32(22, (uint32_t)height);
+    file[26] = 1;
+    file[28] = 24;
+    put32(34, (uint32_t)pixels);
+    for (int i = 0; i < pixels; i++)
+        file[54 + i] = (unsigned char)(i * 7);
+    FILE* out = fopen(path.c_str(), "wb");
+    if (!out)
+        return "";
+    fwrite(file.data(), 1, file.size(), out);
+    fclose(out);
+    return path;
+}
+
+class DxProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InitSdk(GetModuleHandleA(nullptr), SW_SHOWNORMAL, false, false, false);
+        ASSERT_TRUE(host.Load(testpaths::DataDir() + "programs\\scene")) << host.Errors();
+        ASSERT_TRUE(host.Start()) << host.Errors();
+        SValue opened;
+        ASSERT_TRUE(host.Call("Open", {}, &opened)) << host.Errors();
+        ASSERT_EQ(1, opened.GetInteger());
+    }
+
+    void TearDown() override
+    {
+        host.Stop();
+        UninitSdk();
+    }
+
+    std::string Run(const char* function, std::initializer_list<SValue> args = {})
+    {
+        SValue got;
+        EXPECT_TRUE(host.Call(function, args, &got)) << function << ": " << host.Errors();
+        return got.GetString().GetBuffer() ? got.GetString().GetBuffer() : "";
+    }
+
+    int64_t RunInt(const char* function, std::initializer_list<SValue> args = {})
+    {
+        SValue got;
+        EXPECT_TRUE(host.Call(function, args, &got)) << function << ": " << host.Errors();
+        return got.GetInteger();
+    }
+
+    template <class T>
+    T* Object(const char* member)
+    {
+        return reinterpret_cast<T*>((intptr_t)host.Member(member).GetInteger());
+    }
+
+    void StepFrames(int count)
+    {
+        for (int i = 0; i < count; i++)
+            AdvanceDxScenes(&host.App());
+    }
+
+    std::string Picture()
+    {
+        return WriteBitmap(testpaths::TempDir() + "picture.bmp", 100, 50);
+    }
+
+    ScriptHost host;
+};
+
+TEST_F(DxProgramTest, RegistersTheDirect3DClassesAfterTheRuntimeSet)
+{
+    const char* names[] = {"Dx", "DxCamera", "DxEntity", "DxBlob", "DxTexture",
+                           "DxSprite", "DxText", "DxParticle", "DxTrigger", "DxState"};
+    // The built-in classes, then the program's own.
+    ASSERT_EQ(105, host.App().GetDefinitionCount());
+    EXPECT_STREQ("Application", host.App().GetDefinition(104)->GetName().GetBuffer());
+    for (int i = 0; i < 10; i++) {
+        PObjectDefinition* cls = host.App().GetDefinition(94 + i);
+        EXPECT_STREQ(names[i], cls->GetName().GetBuffer());
+        EXPECT_EQ(CATEGORY_DIRECT3D, cls->GetCategory());
+        EXPECT_EQ(i == 0 || i == 9, cls->IsCreatable()) << names[i];
+    }
+    EXPECT_EQ(94, host.App().IndexOfName("Dx"));
+    PObjectDefinition* dx = host.App().GetDefinition(94);
+    EXPECT_EQ(0x02334458, dx->FindConstant("ID")->GetInteger());
+    EXPECT_EQ(2, dx->FindConstant("COLLISION_PLATFORM")->GetInteger());
+}
+
+TEST_F(DxProgramTest, InitialisesOnTheDialogWindow)
+{
+    std::string init = Run("Init");
+#if MIVOKA_DIAGNOSTIC
+    // Without check options a second Initialize answers false as well.
+#endif
+    EXPECT_EQ("0110 1000", init);
+    PObjDx* dx = Object<PObjDx>("dx");
+    ASSERT_NE(nullptr, dx);
+    ASSERT_TRUE(dx->IsInitialised());
+    // Width and height 0: the client size of the dialog's window.
+    RECT client;
+    GetClientRect(dx->GetEngine()->GetWindow(), &client);
+    EXPECT_EQ(client.right, dx->GetEngine()->GetBufferWidth());
+    EXPECT_EQ(client.bottom, dx->GetEngine()->GetBufferHeight());
+    EXPECT_EQ(1, dx->GetMadeCount());
+    EXPECT_EQ(1, host.App().GetDxObjectCount());
+    EXPECT_EQ("0,0,0,0,0,0", Run("BadInitialize"));
+    EXPECT_EQ("00000", Run("Uninitialised"));
+    EXPECT_EQ(1, host.App().GetDxObjectCount());
+    EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
+}
+
+TEST_F(DxProgramTest, FramesFireOnRefreshAndAdvanceTheClock)
+{
+    Run("Init");
+    StepFrames(5);
+    EXPECT_EQ(5, RunInt("Refreshes"));
+    PObjDx* dx = Object<PObjDx>("dx");
+    double time = dx->GetEngine()->GetTime();
+    EXPECT_GT(time, 0.0);
+    EXPECT_LE(time, 5 * 0.035 + 1e-9);
+    EXPECT_EQ("10 0 1000 250 10", Run("Settings"));
+}
+
+TEST_F(DxProgramTest, CamerasKeepTheirLinks)
+{
+    Run("Init");
+    EXPECT_EQ("7 1.25 2 3 900 1,2,3 523 2007 01 17", Run("Cameras"));
+    EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
+}
+
+TEST_F(DxProgramTest, TexturesSpritesAndTexts)
+{
+    Run("Init");
+    std::string picture = Picture();
+    ASSERT_FALSE(picture.empty());
+    std::string missing = testpaths::TempDir() + "no-such-picture.bmp";
+    EXPECT_EQ("100 50 2 1 0100 1100 0128 1 2", Run("Textures", {Text(picture.c_str()), Text(missing.c_str())}));
+    EXPECT_EQ("50 50 100 255 0 001 50,25 10,50 10,25 1001 01", Run("Sprites"));
+    PObjDxSprite* sprite = Object<PObjDxSprite>("spr");
+    ASSERT_NE(nullptr, sprite);
+    EXPECT_EQ(host.Member("tex").GetInteger(), (int64_t)sprite->GetSprite()->GetTexture()->GetLinkWord());
+    EXPECT_EQ("1 255,255,255,255 1 255,0,0,0 11 Arial 5 0 Hello [] 2550 0 0", Run("Texts"));
+    PObjDxText* text = Object<PObjDxText>("txt");
+    ASSERT_NE(nullptr, text);
+    EXPECT_EQ(1u, text->GetAlignBits());
+    EXPECT_EQ(1, text->GetText()->GetAlign());
+    StepFrames(2);
+    PObjDx* dx = Object<PObjDx>("dx");
+    int made = dx->GetMadeCount();
+    EXPECT_EQ("000 1", Run("Removals"));
+    EXPECT_EQ(made - 3, dx->GetMadeCount());
+    EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
+}
+
+TEST_F(DxProgramTest, ParticleSystems)
+{
+    Run("Init");
+    Run("Textures", {Text(Picture().c_str()), Text("Z:\\none.bmp")});
+    EXPECT_EQ("2.5 12.5 0.25 1 1 255,255,0,0 128,0,0,255 0 011230 9 0 0", Run("Particles"));
+    PObjDx* dx = Object<PObjDx>("dx");
+    PObjDxParticle* particle = Object<PObjDxParticle>("part");
+    ASSERT_NE(nullptr, particle);
+    EXPECT_EQ(nullptr, particle->GetParticle()->GetTexture());
+    StepFrames(2);
+    int made = dx->GetMadeCount();
+    EXPECT_EQ("00", Run("RemoveParticles"));
+    EXPECT_EQ(made - 1, dx->GetMadeCount());
+    EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
+}
+
+TEST_F(DxProgramTest, ResolutionsAreAppended)
+{
+    Run("Init");
+    // Xvfb's adapter offers one mode.
+    EXPECT_EQ("1 2 7 1280x1024", Run("Resolutions"));
+}
+
+TEST_F(DxProgramTest, ResetLeavesTheNewDefaultCamera)
+{
+    Run("Init");
+    Run("Textures", {Text(Picture().c_str()), Text("Z:\\none.bmp")});
+    Run("Sprites");
+    PObjDx* dx = Object<PObjDx>("dx");
+    EXPECT_GT(dx->GetMadeCount(), 3);
+    EXPECT_EQ(1, RunInt("ResetScene"));
+    EXPECT_EQ(1, dx->GetMadeCount());
+    StepFrames(2);
+    EXPECT_EQ(0, RunInt("Uninit"));
+    EXPECT_EQ(0, dx->GetMadeCount());
+    EXPECT_EQ(0, host.App().GetDxObjectCount());
+    StepFrames(1);
+}
+
+// Each hazard lets go of the engine (or clears the scene) inside OnRefresh.
+TEST_F(DxProgramTest, OnRefreshMayDropTheEngine)
+{
+    for (int hazard = 1; hazard <= 3; hazard++) {
+        SCOPED_TRACE(hazard);
+        Run("Init");
+        Run("Textures", {Text(Picture().c_str()), Text("Z:\\none.bmp")});
+        Run("Sprites");
+        RunInt("SetHazard", {Int(hazard)});
+        StepFrames(3);
+        RunInt("SetHazard", {Int(0)});
+        if (hazard == 3) {
+            PObjDx* dx = Object<PObjDx>("dx");
+            ASSERT_NE(nullptr, dx);
+            EXPECT_TRUE(dx->IsInitialised());
+            EXPECT_EQ(1, dx->GetMadeCount());
+            RunInt("Uninit");
+        }
+        EXPECT_EQ(0, host.App().GetDxObjectCount());
+        StepFrames(1);
+    }
+    EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
+}
+
+TEST_F(DxProgramTest, CyclesLeaveNoWindowObjects)
+{
+    Run("Init");
+    RunInt("Uninit");
+    HANDLE process = GetCurrentProcess();
+    DWORD gdi = GetGuiResources(process, GR_GDIOBJECTS);
+    DWORD user = GetGuiResources(process, GR_USEROBJECTS);
+    for (int i = 0; i < 200; i++) {
+        Run("Init");
+        RunInt("Uninit");
+    }
+    EXPECT_EQ(gdi, GetGuiResources(process, GR_GDIOBJECTS));
+    EXPECT_EQ(user, GetGuiResources(process, GR_USEROBJECTS));
+}
+
+#if MIVOKA_DIAGNOSTIC
+struct CheckCase {
+    int options;
+    const char* function;
+    int code;
+};
+
+TEST_F(DxProgramTest, DiagnosticChecksRecordTheirCodes)
+{
+    const CheckCase cases[] = {
+        {1, "TimeOfSpare", 3013},
+        {1, "SecondInitialize", 3014},
+        {2, "NullDialog", 3002},
+        {2, "WindowlessDialog", 3013},
+        {2, "NullVector", 3002},
+        {4, "ClosedFile", 3022},
+        {8, "MissingResource", 3021},
+    };
+    // A failed check stops the program: one program per case.
+    for (const CheckCase& c : cases) {
+        ScriptHost checked;
+        ASSERT_TRUE(checked.Load(testpaths::DataDir() + "programs\\scene")) << checked.Errors();
+        ASSERT_TRUE(checked.Start()) << checked.Errors();
+        SValue got;
+        ASSERT_TRUE(checked.Call("Open", {}, &got));
+        ASSERT_TRUE(checked.Call("Init", {}, &got));
+        checked.SetOptions(c.options);
+        EXPECT_FALSE(checked.Call(c.function, {}, &got)) << c.function;
+        ASSERT_EQ(1, checked.ErrorCount()) << c.function;
+        EXPECT_EQ(c.code, checked.ErrorCode(0)) << c.function;
+        checked.Stop();
+    }
+}
+#else
+TEST_F(DxProgramTest, ReleaseBuildRecordsNothing)
+{
+    Run("Init");
+    const char* calls[] = {"TimeOfSpare", "SecondInitialize", "NullDialog", "WindowlessDialog",
+                           "NullVector", "ClosedFile", "MissingResource"};
+    for (const char* call : calls) {
+        SValue got;
+        EXPECT_TRUE(host.Call(call, {}, &got)) << call;
+        std::string name = call;
+        if (name != "ClosedFile" && name != "MissingResource" && name != "NullVector") {
+            EXPECT_EQ(0, got.GetInteger()) << call;
+        }
+    }
+    EXPECT_EQ(0, host.ErrorCount());
+}
+#endif
+
+}  // namespace
