@@ -98,7 +98,7 @@ bool OpenResources(const DebugStartup& startup, SResource* resources)
     return true;
 }
 
-int CompileAndRun(const DebugStartup& startup, PApp* app, DebugLink* link)
+int CompileAndRun(const DebugStartup& startup, PApp* app, DebugLink* link, const SceneHooks* scenes)
 {
     SArray<PBug*> bugs;
     if (!Compile(startup, app, &bugs)) {
@@ -120,7 +120,7 @@ int CompileAndRun(const DebugStartup& startup, PApp* app, DebugLink* link)
     sender.ide = startup.window;
     g_sender = &sender;
     UINT_PTR timer = SetTimer(nullptr, 0, kRecordTimerMs, OnRecordTimer);
-    bool started = RunApplication(app, &resources, nullptr);
+    bool started = RunApplication(app, &resources, scenes);
     if (timer)
         KillTimer(nullptr, timer);
     g_sender = nullptr;
@@ -132,7 +132,7 @@ int CompileAndRun(const DebugStartup& startup, PApp* app, DebugLink* link)
 
 }  // namespace
 
-int RunDebugProgram(const char* startupFile)
+int RunDebugProgram(const char* startupFile, const SceneHooks* scenes)
 {
     DebugStartup startup;
     if (!ReadDebugStartup(startupFile, &startup) || !IsWindow(startup.window))
@@ -141,7 +141,7 @@ int RunDebugProgram(const char* startupFile)
     DebugLink* link = new DebugLink(app, startup.window);
     int code = DEBUG_EXIT_NOT_STARTED;
     if (link->Open())
-        code = CompileAndRun(startup, app, link);
+        code = CompileAndRun(startup, app, link, scenes);
     link->Close();
     // The end goes out last, after every record.
     SendChannelValue(startup.window, LINK_PROGRAM_ENDED, 0);
@@ -151,11 +151,11 @@ int RunDebugProgram(const char* startupFile)
     return code;
 }
 
-int RunDebugStandalone(HINSTANCE instance, int showCommand)
+int RunDebugStandalone(HINSTANCE instance, int showCommand, const SceneHooks* scenes)
 {
     InitSdk(instance, showCommand, true, true, false);
     InstallDialogBuilder();
-    int code = RunDebugProgram(kDebugStartupName);
+    int code = RunDebugProgram(kDebugStartupName, scenes);
     UninitSdk();
     return code;
 }

@@ -5,14 +5,17 @@
 
 #include <windows.h>
 
+struct SceneHooks;
+
 // Exit codes: the program ran and ended, its sources did not compile, it
 // could not be started, debug.xml was missing or bad.
 enum DebugExitCode { DEBUG_EXIT_NORMAL = 0, DEBUG_EXIT_COMPILE = 1, DEBUG_EXIT_NOT_STARTED = 2,
                      DEBUG_EXIT_BAD_STARTUP = 3 };
 
 // Reads the start-up file, compiles, runs and reports; the SDK must be
-// started. Answers the exit code.
-int RunDebugProgram(const char* startupFile);
+// started. Answers the exit code. scenes: the Direct3D frame and input
+// hooks (null: none).
+int RunDebugProgram(const char* startupFile, const SceneHooks* scenes);
 
 // The whole program entry: SDK start-up, the run, SDK shutdown.
-int RunDebugStandalone(HINSTANCE instance, int showCommand);
+int RunDebugStandalone(HINSTANCE instance, int showCommand, const SceneHooks* scenes);
