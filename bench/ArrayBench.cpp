@@ -53,6 +53,9 @@ int main(int argc, char** argv)
         fprintf(stderr, "cannot run %s\n", argv[1]);
         return 1;
     }
+    // The profiler (bench/profile.sh merge) samples from this line on.
+    printf("start 0 0\n");
+    fflush(stdout);
     bool ok = Run(host, "native", "NativeSort", n) && Run(host, "merge", "MergeSort", n);
     host.Stop();
     return ok ? 0 : 1;

@@ -3,22 +3,33 @@
 # program under the sampling profiler and prints the functions with the most
 # samples (flat profile, own time).
 #
+# "merge" profiles bench/run-arrays.sh's program (the array bench over a
+# quarter of its count) instead of one of the script bench.
+#
 #   bench/profile.sh <program> [lines]     e.g. bench/profile.sh calls3
 set -euo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/bench-env.sh"
-build_bench script_bench
+program=${1:?usage: bench/profile.sh <program> [lines]}
+if [[ $program == merge ]]; then
+  bench=array_bench
+  project="Z:$(echo "$SRC_DIR/bench/script/arrays" | tr / '\\')"
+  argument=250000
+else
+  bench=script_bench
+  project="Z:$(echo "$SRC_DIR/bench/script/project" | tr / '\\')"
+  argument=$program
+fi
+build_bench $bench
 build_bench sample_profiler
 
-program=${1:?usage: bench/profile.sh <program> [lines]}
-project="Z:$(echo "$SRC_DIR/bench/script/project" | tr / '\\')"
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 /usr/lib/wine/wine64 "$BUILD_DIR/bench/sample_profiler.exe" \
-    "$(echo "$BUILD_DIR/bench/script_bench.exe" | sed 's|^|Z:|; s|/|\\|g')" "$project" "$program" \
+    "$(echo "$BUILD_DIR/bench/$bench.exe" | sed 's|^|Z:|; s|/|\\|g')" "$project" "$argument" \
     | tr -d '\r' > "$out"
 
-python3 - "$out" "$BUILD_DIR/bench/script_bench.exe" "${2:-30}" <<'PY'
+python3 - "$out" "$BUILD_DIR/bench/$bench.exe" "${2:-30}" <<'PY'
 import bisect, subprocess, sys
 samples, exe, lines = sys.argv[1], sys.argv[2], int(sys.argv[3])
 symbols = []
@@ -39,7 +50,7 @@ for line in open(samples):
     if len(parts) != 3 or not (parts[0] == "?" or ":" in parts[0]):
         continue
     module, at, n = parts[0], int(parts[1], 16) + base, int(parts[2])
-    if not module.lower().endswith("script_bench.exe"):
+    if not module.lower().endswith(exe.split("/")[-1].lower()):
         name = "(in " + module.split("\\")[-1] + ")"
     else:
         i = bisect.bisect_right(starts, at) - 1

@@ -64,6 +64,7 @@ PApp::PApp()
       m_recursionLimit(RECURSION_LIMIT),
       m_options(0),
       m_debugWindow(nullptr),
+      m_removals(0),
       m_debugMode(false),
       m_breakpointsArmed(false),
       m_debugCommand(0),
@@ -307,6 +308,8 @@ void PApp::UnregisterThread(int32_t threadId)
         m_threadLists[index] = nullptr;
     }
     LeaveCriticalSection(&m_lock);
+    if (list)
+        CountRemoval();
     delete list;
 }
 
@@ -348,7 +351,18 @@ bool PApp::RemoveObject(PObject* object)
     if (list)
         removed = RemoveFromSet(list->objects, object);
     LeaveCriticalSection(&m_lock);
+    if (removed)
+        CountRemoval();
     return removed;
+}
+
+// Only after the entry is gone: a reader that took the count before its
+// probe and still found the object then sees a newer count. The count never
+// rests on ~0, the mark of a reference never checked.
+void PApp::CountRemoval()
+{
+    if (InterlockedIncrement(&m_removals) == -1)
+        InterlockedIncrement(&m_removals);
 }
 
 bool PApp::IsObjectAlive(const void* pointer)

@@ -221,6 +221,10 @@ public:
     void AddObject(PObject* object);
     bool RemoveObject(PObject* object);
     bool IsObjectAlive(const void* pointer);
+    // Grows with every object that leaves the lists (its deletion, or its
+    // thread's end) and is read without the lock: an object found alive at
+    // one count still is while the count is the same.
+    unsigned long GetRemovalCount() const { return (unsigned long)m_removals; }
     ThreadObjectList* FindThreadList(int32_t threadId);
     int IndexOfThreadList(int32_t threadId);
 
@@ -296,6 +300,7 @@ private:
     SString DebugTime();
     bool ReportStop(void* frame, const void* firstItem);
     void SendStop(DebugCode code, const SString* fields, int count, void* frame);
+    void CountRemoval();
 #endif
     SResource* FindResourceEntry(const char* name, int kind, SString* entry) const;
     PObjectDefinition** CachedSlot(ClassTypeCode code);
@@ -339,6 +344,7 @@ private:
     HWND m_debugWindow;
     SArray<PBug*> m_bugs;
     ThreadObjectList* m_threadLists[THREAD_SLOTS];
+    volatile long m_removals;
     SArray<PObject*> m_reportedObjects;
     bool m_debugMode;
     // Set by the test-run program's link thread while the program runs.

@@ -4,6 +4,7 @@
 #include <string.h>
 #include <windows.h>
 
+#include "DirectMembers.h"
 #include "PApp.h"
 #include "PBug.h"
 #include "PCodeInfo.h"
@@ -108,12 +109,10 @@ PObjStruct::_PFunction::_PFunction(PObjStruct* object)
       m_autoSlots(false),
       m_stackLow(0),
       m_stackHigh(0),
-      m_stackFloor(0)
-#if !MIVOKA_DIAGNOSTIC
-      , m_alive(),
+      m_stackFloor(0),
+      m_alive(),
       m_aliveStamp(0),
       m_aliveNext(0)
-#endif
 {
 }
 
@@ -622,6 +621,8 @@ bool PObjStruct::_PFunction::BuildItem(_PCode* item, const void* source)
     item->memberAt = -1;
     item->argClass = nullptr;
     item->argRow = -1;
+    item->directClass = nullptr;
+    item->direct = nullptr;
 #if MIVOKA_DIAGNOSTIC
     item->position = &data;
 #endif
@@ -1125,7 +1126,7 @@ dispatch:
         const _PCode& item = *ip;
         PObject* object = item.variable->GetHeldObject();
 #if MIVOKA_DIAGNOSTIC
-        if (!m_app->IsObjectAlive(object))
+        if (!IsAlive(object))
             return Fail(3010, item);
         if (object && !object->CheckThread())
             return Fail(3019, item);
@@ -1635,7 +1636,7 @@ bool PObjStruct::_PFunction::CheckObject(const _PCode& item, PObject* object, bo
 bool PObjStruct::_PFunction::CheckValueHolder(const _PCode& item, PObject* holder)
 {
 #if MIVOKA_DIAGNOSTIC
-    if (!m_app->IsObjectAlive(holder) || (holder && !holder->CheckThread()))
+    if (!IsAlive(holder) || (holder && !holder->CheckThread()))
         return Fail(3010, item);
 #endif
     return true;
@@ -1705,13 +1706,14 @@ void PObjStruct::_PFunction::RememberAlive(const PObject* object, unsigned long 
 // a script that uses an object it has deleted stops instead of crashing.
 bool PObjStruct::_PFunction::IsAlive(const PObject* object)
 {
-#if MIVOKA_DIAGNOSTIC
-    return m_app->IsObjectAlive(object);
-#else
     // An object checked again with nothing deleted in between (a loop over
     // a few objects' members) skips the lock and the probe. The count is
     // read before the probe, so a removal racing it shows as a newer count.
+#if MIVOKA_DIAGNOSTIC
+    unsigned long stamp = m_app->GetRemovalCount();
+#else
     unsigned long stamp = PLiveObjects::RemovalCount();
+#endif
     if (stamp != m_aliveStamp) {
         for (int i = 0; i < ALIVE_CACHE; i++)
             m_alive[i] = nullptr;
@@ -1721,11 +1723,15 @@ bool PObjStruct::_PFunction::IsAlive(const PObject* object)
         if (m_alive[i] == object)
             return true;
     }
+#if MIVOKA_DIAGNOSTIC
+    if (!m_app->IsObjectAlive(object))
+        return false;
+#else
     if (!PLiveObjects::Contains(object))
         return false;
+#endif
     m_alive[m_aliveNext++ % ALIVE_CACHE] = object;
     return true;
-#endif
 }
 
 // The reference of the member variable that the item names, looked up in
@@ -1849,6 +1855,17 @@ PObjStruct::_PFunction::Step PObjStruct::_PFunction::CallMember(const _PCode& it
     // The argument block was sized by the compiler's largest call.
     if (argCount + 1 > m_argSize)
         return Failed(3011, item);
+    // A built-in member with a shortcut reads its arguments from the cells
+    // and writes its result into the receiver's; no script code runs, and
+    // after it only a program stopped meanwhile has to be seen to.
+    if (!caller && receiver == ObjectIn(cells[0])) {
+        if (PDirectMember direct = DirectMember(item, receiver)) {
+            if (direct(receiver, cells, argCount)) {
+                m_top -= argCount;
+                return m_app->IsRunning() ? STEP_NEXT : STEP_END_LINE;
+            }
+        }
+    }
     int counts[4] = {0, 0, 0, 0};
     m_args[0] = argCount;
     const bool cached = item.argClass == receiver->GetDefinition() && item.argRow == row;
@@ -1938,6 +1955,25 @@ PObjStruct::_PFunction* PObjStruct::_PFunction::DirectFrame(const _PCode& item, 
         return nullptr;
     _PFunction* frame = static_cast<PObjStruct*>(receiver)->FindFrame(member);
     return frame && frame->m_returnType == item.returnType ? frame : nullptr;
+}
+
+// The shortcut of the item's member in the receiver's class (a built-in
+// one), when the member's row returns what the call expects; found once per
+// class the item meets.
+PDirectMember PObjStruct::_PFunction::DirectMember(const _PCode& item, PObject* receiver)
+{
+    const PObjectDefinition* cls = receiver->GetDefinition();
+    if (item.directClass == cls)
+        return item.direct;
+    PDirectMember direct = FindDirectMember(cls->GetTypeCode(), item.memberIndex);
+    const int row = item.functionIndex;
+    PObjectInfo* returns = cls->GetReturnInfo(row);
+    if (!returns || returns->GetTypeCode() != item.returnType ||
+        cls->GetMemberIndex(row) != item.memberIndex)
+        direct = nullptr;
+    item.directClass = cls;
+    item.direct = direct;
+    return direct;
 }
 
 // The step after a call: a failed callee's record completed, a program

@@ -53,6 +53,10 @@ struct PObjStruct::_PCode {
     mutable const PObjectDefinition* argClass;
     mutable int argRow;
     mutable ClassTypeCode argTypes[CACHED_ARGS];
+    // Calls: the built-in class the call last went to and its member's
+    // shortcut, null when the member has none (see DirectMember).
+    mutable const PObjectDefinition* directClass;
+    mutable PDirectMember direct;
 #if MIVOKA_DIAGNOSTIC
     const void* position;            // the compiled item, for run-time records
 #endif
@@ -152,6 +156,7 @@ private:
     PObject* DispatchPart(const _PCode& item, PObject* receiver, int* row, int* member);
     Step CallHost(const _PCode& item, int row);
     _PFunction* DirectFrame(const _PCode& item, PObject* receiver, int member);
+    static PDirectMember DirectMember(const _PCode& item, PObject* receiver);
     Step AfterCallOf(const _PCode& item, PObject* receiver, int row, PObject* caller, bool ok);
     static void FreeText(ClassTypeCode type, void* result);
     static void TakeResult(ClassTypeCode type, void* result, const ResultCell& cell, SValue* out);
@@ -253,12 +258,10 @@ private:
     uintptr_t m_stackLow;
     uintptr_t m_stackHigh;
     uintptr_t m_stackFloor;
-#if !MIVOKA_DIAGNOSTIC
     // The objects last found alive, while the removal count is the one seen
     // at their checks (a few: "a.v" checks the object and its member).
     enum { ALIVE_CACHE = 8 };
     const PObject* m_alive[ALIVE_CACHE];
     unsigned long m_aliveStamp;
     unsigned m_aliveNext;
-#endif
 };

@@ -36,6 +36,16 @@ union ResultCell {
 inline ArgCell PointerToCell(const void* pointer) { return (ArgCell)(intptr_t)pointer; }
 inline void* CellToPointer(ArgCell cell) { return (void*)(intptr_t)cell; }
 
+class PObject;
+
+// A built-in member's shortcut for a call from a running function, which
+// skips the argument objects and the result cell: the arguments stand in
+// cells 1..argCount as the call pushed them, the result goes into cell 0.
+// It answers false, having changed nothing, for every call it does not take
+// exactly as the member would (an index out of range, another argument
+// count); that call then goes through the class's dispatcher.
+typedef bool (*PDirectMember)(PObject* self, SValue* cells, int argCount);
+
 class PObject {
 public:
     explicit PObject(PObjectDefinition* definition);

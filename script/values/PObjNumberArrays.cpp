@@ -236,6 +236,64 @@ public:
     static bool Event(A& self, ArgCell* args, void** result) { return true; }
 };
 
+// The shortcuts of the commonest members for a call from a running
+// function: an element's index in range, the argument count of the member's
+// parameters. Every other call (an index out of range, whose check and
+// error the member knows; index -1 of Set) goes through the member itself.
+template <class A>
+struct NumberArrayDirect {
+    typedef typename A::Element T;
+
+    static void Put(SValue& cell, int64_t value) { cell.SetInt(value); }
+    static void Put(SValue& cell, double value) { cell.SetFloat(value); }
+
+    // An argument as the member reads it from its Integer holder.
+    static int Index(const SValue& cell) { return (int)(int32_t)(uint32_t)cell.GetInteger(); }
+
+    static bool Get(PObject* self, SValue* cells, int argCount)
+    {
+        if (argCount != 1)
+            return false;
+        typename A::_PArray& array = static_cast<A*>(self)->Array();
+        const int index = Index(cells[1]);
+        if (!IsValidIndex(index, array.GetCount()))
+            return false;
+        Put(cells[0], array.Get(index));
+        return true;
+    }
+
+    static bool GetCount(PObject* self, SValue* cells, int argCount)
+    {
+        if (argCount != 0)
+            return false;
+        cells[0].SetInt(static_cast<A*>(self)->Array().GetCount());
+        return true;
+    }
+
+    static bool Set(PObject* self, SValue* cells, int argCount)
+    {
+        if (argCount != 2)
+            return false;
+        typename A::_PArray& array = static_cast<A*>(self)->Array();
+        const int index = Index(cells[1]);
+        if (!IsValidIndex(index, array.GetCount()))
+            return false;
+        T value;
+        numberarray::FromValue(cells[2], value);
+        array.Get(index) = value;
+        cells[0].SetInt(0);
+        return true;
+    }
+
+    // By member index, as the rows below.
+    static constexpr PDirectMember kMembers[] = {
+        nullptr, nullptr, nullptr, nullptr, nullptr, Get,     nullptr, GetCount, nullptr,
+        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  nullptr,
+        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, Set,     nullptr,
+        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    };
+};
+
 template <ClassTypeCode TT>
 struct NumberArrayRows {
     static constexpr PMemberParam kRange[] = {Param(TT, "value"), IntParam("iStart", "0", 0),
@@ -326,6 +384,16 @@ static_assert(sizeof NumberArrayHandlers<PObjIntegerArray>::kHandlers /
                   IntegerRows::kCount_,
               "one handler per member row");
 static_assert(IntegerRows::kRows[NUMBER_ARRAY_ON_COMPARE].kind == ROW_EVENT, "events follow the methods");
+static_assert(sizeof NumberArrayDirect<PObjIntegerArray>::kMembers /
+                      sizeof NumberArrayDirect<PObjIntegerArray>::kMembers[0] ==
+                  IntegerRows::kCount_,
+              "one shortcut entry per member row");
+static_assert(NumberArrayHandlers<PObjIntegerArray>::kHandlers[5] == NumberArrayMembers<PObjIntegerArray>::Get &&
+                  NumberArrayHandlers<PObjIntegerArray>::kHandlers[7] ==
+                      NumberArrayMembers<PObjIntegerArray>::GetCount &&
+                  NumberArrayHandlers<PObjIntegerArray>::kHandlers[25] ==
+                      NumberArrayMembers<PObjIntegerArray>::Set,
+              "the shortcuts stand at their members' rows");
 
 }  // namespace
 
@@ -340,6 +408,12 @@ const PValueClass<PObjFloatArray>::Table PValueClass<PObjFloatArray>::kTable = {
     "FloatArray", TYPE_FLOATARRAY, nullptr, FloatRows::kRows, FloatRows::kCount_,
     NumberArrayHandlers<PObjFloatArray>::kHandlers,
 };
+
+template <class Derived, class T>
+const PDirectMember* PObjNumberArray<Derived, T>::GetDirectMembers()
+{
+    return NumberArrayDirect<Derived>::kMembers;
+}
 
 template class PObjNumberArray<PObjIntegerArray, int64_t>;
 template class PObjNumberArray<PObjFloatArray, double>;

@@ -38,6 +38,9 @@ public:
     _PArray& Array() { return m_array; }
     ArrayDims& Dims() { return m_dims; }
 
+    // Get, GetCount and Set without argument objects (see PDirectMember).
+    static const PDirectMember* GetDirectMembers();
+
 protected:
     explicit PObjNumberArray(PObjectDefinition* definition)
         : PValueClass<Derived>(definition), m_array(this)

@@ -79,6 +79,39 @@ TEST_F(ArrayProgramTest, SortSurvivesGrowingAndInconsistentHandlers)
     EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
 }
 
+// The interpreter's shortcuts of Get, GetCount and Set answer what the
+// members themselves do, for every argument they leave to the members.
+TEST_F(ArrayProgramTest, ElementMembersFromAFunction)
+{
+    EXPECT_EQ(Answer("Elements", {}), "3:5,7,12,0,0,7|8|3,2.5,0,2|444");
+    EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
+}
+
+TEST_F(ArrayProgramTest, ElementPastTheEndAndDeletedArray)
+{
+    SValue got;
+    EXPECT_TRUE(host.Call("ReadPastEnd", {}, &got)) << host.Errors();
+    EXPECT_EQ(got.GetInteger(), 1);
+    EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
+
+    // The array deleted by an argument of its own call stops the program.
+    EXPECT_FALSE(host.Call("GetOfDeleted", {}, &got));
+#if MIVOKA_DIAGNOSTIC
+    EXPECT_NE(host.Errors().find("3010"), std::string::npos) << host.Errors();
+#endif
+}
+
+#if MIVOKA_DIAGNOSTIC
+// With the index check on, the diagnostic build stops at the element past
+// the end with 3016.
+TEST_F(ArrayProgramTest, ElementPastTheEndWithTheIndexCheck)
+{
+    host.SetOptions(16);
+    EXPECT_FALSE(host.Call("ReadPastEnd", {}));
+    EXPECT_NE(host.Errors().find("3016"), std::string::npos) << host.Errors();
+}
+#endif
+
 TEST_F(ArrayProgramTest, AMillionIntegers)
 {
     EXPECT_EQ(Answer("Million", {Int(1000000)}), "1000000 1 1000000 0 499999");

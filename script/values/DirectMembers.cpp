@@ -1,0 +1,27 @@
+#include "DirectMembers.h"
+
+#include "ArraySupport.h"
+#include "PObjNumberArrays.h"
+
+namespace {
+
+struct DirectTable {
+    ClassTypeCode code;
+    const PDirectMember* members;   // by member index
+    int count;
+};
+
+}  // namespace
+
+PDirectMember FindDirectMember(ClassTypeCode code, int memberIndex)
+{
+    const DirectTable tables[] = {
+        {TYPE_INTEGERARRAY, PObjIntegerArray::GetDirectMembers(), PObjIntegerArray::GetMemberCount()},
+        {TYPE_FLOATARRAY, PObjFloatArray::GetDirectMembers(), PObjFloatArray::GetMemberCount()},
+    };
+    for (const DirectTable& table : tables) {
+        if (table.code == code)
+            return memberIndex >= 0 && memberIndex < table.count ? table.members[memberIndex] : nullptr;
+    }
+    return nullptr;
+}
