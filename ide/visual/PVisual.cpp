@@ -74,7 +74,8 @@ void Line(SFile* out, const SString& text)
 }  // namespace
 
 PVisual::PVisual(VisualHost* host)
-    : m_host(host), m_clockYear(0), m_app(nullptr), m_root(new PVisualObj())
+    : m_host(host), m_clockYear(0), m_app(nullptr), m_root(new PVisualObj()),
+      m_browserCategory(1)
 {
 }
 

@@ -22,6 +22,7 @@ class PVisualObj;
 class PVisualRou;
 class SFile;
 class VisualHost;
+struct VisualSignature;
 
 class PVisual
 {
@@ -44,6 +45,73 @@ public:
     void Clear();
 
     bool IsReservedName(const char* name) const;
+    VisualHost* GetHost() const { return m_host; }
+
+    // ---- Editing: every command keeps model, class descriptors and
+    // generated source in step; a refused command changes nothing.
+
+    // Makes the document's class registry when no load made it.
+    PApp* EnsureApp();
+    PVisualDlg* FindClass(const char* name, bool caseSensitive) const;
+    PVisualRou* FindRoutine(const char* className, const char* objectName,
+                            const char* routineName) const;
+    PObjectDefinition* FindClassDefinition(const char* name) const;
+    PObjectDefinition* FindMemberClass(const char* name, PVisualDlg* dlg) const;
+    PObjectDefinition* FindLocalClass(const char* name, PVisualRou* routine) const;
+    bool IsClassNameFree(const char* name) const;
+    SString MakeClassName() const;
+    SString NormalizeClassName(const char* text) const;
+
+    PVisualDlg* CreateClass();
+    PVisualObj* CreateConstant(PVisualDlg* dlg, const char* value, const char* name,
+                               bool keepSelection);
+    PVisualObj* CreateDialogControlObject(PVisualDlg* dlg, int controlIndex, int controlId);
+    PVisualObj* CreateObject(PVisualDlg* dlg, PVisualRou* routine, bool reference,
+                             PObjectDefinition* cls, const char* name, bool select);
+    PVisualRou* CreateFunction(PVisualDlg* dlg);
+    // (CreateEvent is a macro of the system headers.)
+    PVisualRou* CreateClassEvent(PVisualDlg* dlg);
+    bool EditRoutineProperties(PVisualDlg* dlg, PVisualRou* routine, bool isEvent);
+    // Whether the routine properties window may still change that
+    // parameter row: not once a line names it, the routine is called, or an
+    // event's handler uses it.
+    bool IsRoutineRowEditable(PVisualDlg* dlg, PVisualRou* routine, int row, bool isEvent);
+    void AddEventHandlers(PObjectDefinition* cls, int row);
+    // The browser's class category, kept between two showings.
+    int GetBrowserCategory() const { return m_browserCategory; }
+
+    bool DeleteClass(PVisualDlg* dlg);
+    bool DeleteObject(PVisualDlg* dlg, PVisualObj* object);
+    bool DeleteLocal(PVisualRou* routine, PVisualObj* local);
+    bool DeleteFunction(PVisualDlg* dlg, PVisualRou* routine);
+    bool DeleteEvent(PVisualDlg* dlg, PVisualRou* routine);
+
+    // Renames through the property rows; false (nothing changed, the
+    // reason shown) when the name is refused.
+    bool RenameClass(PVisualDlg* dlg, const char* text);
+    bool RenameObject(PVisualDlg* dlg, PVisualObj* object, const char* text);
+    bool RenameConstant(PVisualDlg* dlg, PVisualObj* constant, const char* text);
+    bool RenameRoutine(PVisualDlg* dlg, PVisualRou* routine, const char* text);
+    bool RenameVariable(PVisualRou* routine, PVisualObj* variable, const char* text);
+    // A constant's value as typed: a text that is no number and no quoted
+    // text is quoted and escaped first.
+    bool SetConstantValue(PVisualDlg* dlg, PVisualObj* constant, const char* text);
+    // A parameter's default as typed (empty: none), quoted like a constant.
+    bool SetParameterDefault(PVisualRou* routine, PVisualObj* param, const char* text);
+
+    int FindClassUses(PObjectDefinition* cls, SArray<PVisualCode*>* nodes,
+                      SArray<PVisualRou*>* routines, PVisualDlg* leaveOut);
+    int FindObjectUses(PVisualObj* object, SArray<PVisualCode*>* nodes,
+                       SArray<PVisualRou*>* routines);
+    int FindRoutineUses(PObjectDefinition* cls, const char* name, SArray<PVisualCode*>* nodes,
+                        SArray<PVisualRou*>* routines);
+    int FindEventHandlers(PObjectDefinition* cls, const char* event, SArray<PVisualRou*>* handlers);
+    bool FindRoutineOwner(const PVisualRou* routine, PVisualDlg** dlg, PVisualObj** object) const;
+    void RemoveEventHandlers(PObjectDefinition* cls, const char* event);
+    void RenameEventHandlers(PObjectDefinition* cls, const char* oldName, const char* newName);
+    void RenameRoutineCalls(PObjectDefinition* cls, const char* oldName, const char* newName);
+    int RefreshCodeTexts();
+    int PurgeLocals();
 
     // Writes the whole model as one script source; breakpoints (or null)
     // receives in element 0 a working value and from element 1 on the byte
@@ -87,6 +155,15 @@ private:
     void GenerateBanner(SFile* out);
     void GenerateClass(SFile* out, PVisualDlg* dlg, SArray<int>* breakpoints);
     void GenerateBody(SFile* out, PVisualRou* routine, SArray<int>* breakpoints);
+    // The descriptor of dlg rebuilt and every call of its members pointed
+    // at the new rows.
+    void UpdateClass(PVisualDlg* dlg);
+    void Changed();
+    void Refuse(const char* title, const char* text);
+    bool RefuseSignedValue(const char* text);
+    PVisualRou* CreateRoutine(PVisualDlg* dlg, bool isEvent);
+    bool ApplySignature(PVisualDlg* dlg, PVisualRou* routine, const VisualSignature& signature,
+                        bool isEvent, bool creating);
 
     VisualHost* m_host;
     int m_clockYear;
@@ -99,4 +176,5 @@ private:
     SArray<DialogBlock*> m_extraDialogs;
     // The dialog blocks of the last read, until the classes take them.
     SArray<DialogBlock*> m_readDialogs;
+    int m_browserCategory;
 };

@@ -289,6 +289,62 @@ int PVisualCode::CountClassUses(const PObjectDefinition* cls, SArray<PVisualCode
     return count;
 }
 
+int PVisualCode::CountMemberUses(const PObjectDefinition* cls, const char* memberName,
+                                 SArray<PVisualCode*>* collect)
+{
+    if (!cls || !memberName || !memberName[0])
+        return 0;
+    int count = 0;
+    for (int i = 0; i < m_tokens.GetCount(); ++i) {
+        const _PData* token = m_tokens.Get(i);
+        if (token->cls != cls)
+            continue;
+        const bool call = token->type == VTT_OBJECT && token->member == memberName;
+        const bool constant = token->type == VTT_CLASS_CONSTANT && token->constant == memberName;
+        if (call || constant) {
+            count = 1;
+            if (collect)
+                collect->Add(this);
+            break;
+        }
+    }
+    for (int i = 0; i < m_children.GetCount(); ++i)
+        count += m_children.Get(i)->CountMemberUses(cls, memberName, collect);
+    return count;
+}
+
+void PVisualCode::RenameMember(const PObjectDefinition* cls, const char* oldName,
+                               const char* newName)
+{
+    if (!cls || !oldName || !oldName[0] || !newName || !newName[0])
+        return;
+    for (int i = 0; i < m_tokens.GetCount(); ++i) {
+        _PData* token = m_tokens.Get(i);
+        if (token->cls != cls)
+            continue;
+        if (token->type == VTT_OBJECT && token->member == oldName)
+            token->member = newName;
+        else if (token->type == VTT_CLASS_CONSTANT && token->constant == oldName)
+            token->constant = newName;
+        else
+            continue;
+        token->RefreshText();
+    }
+    for (int i = 0; i < m_children.GetCount(); ++i)
+        m_children.Get(i)->RenameMember(cls, oldName, newName);
+}
+
+void PVisualCode::ResolveRows(const PObjectDefinition* cls)
+{
+    for (int i = 0; cls && i < m_tokens.GetCount(); ++i) {
+        _PData* token = m_tokens.Get(i);
+        if (token->cls == cls && token->IsNamedCall())
+            token->memberIndex = cls->FindFunction(TextOf(token->member));
+    }
+    for (int i = 0; i < m_children.GetCount(); ++i)
+        m_children.Get(i)->ResolveRows(cls);
+}
+
 void PVisualCode::RefreshTexts()
 {
     for (int i = 0; i < m_tokens.GetCount(); ++i)

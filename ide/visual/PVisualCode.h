@@ -127,6 +127,12 @@ public:
 
     int CountObjectUses(const PVisualObj* object, SArray<PVisualCode*>* collect);
     int CountClassUses(const PObjectDefinition* cls, SArray<PVisualCode*>* collect);
+    // Lines calling the member of that name of cls, or naming its constant.
+    int CountMemberUses(const PObjectDefinition* cls, const char* memberName,
+                        SArray<PVisualCode*>* collect);
+    void RenameMember(const PObjectDefinition* cls, const char* oldName, const char* newName);
+    // Points the calls of members of cls at the descriptor's current rows.
+    void ResolveRows(const PObjectDefinition* cls);
     void RefreshTexts();
 
     // Text of the node's own line, without indentation; "*" when the node

@@ -10,6 +10,7 @@
 
 class PObjectDefinition;
 class PVisual;
+class PVisualCode;
 class PVisualObj;
 class PVisualRou;
 
@@ -66,6 +67,38 @@ public:
     bool IsEventNameValid(const char* name) const;
     SString NormalizeEventName(const char* text) const;
     SString MakeEventName() const;
+    // The normalised text when not empty, else a fresh name for the class.
+    SString GetObjectName(const char* text, const PObjectDefinition* cls, bool reference) const;
+
+    // Every routine of the class: functions, events, then the handlers of
+    // its objects (skip: an object whose handlers are left out).
+    void CollectRoutines(SArray<PVisualRou*>* routines, const PVisualObj* skip = nullptr) const;
+    // Objects of the class, and unless membersOnly parameters and locals of
+    // every routine, whose class is cls.
+    int CountVariablesOfClass(const PObjectDefinition* cls, SArray<PVisualObj*>* collect,
+                              bool membersOnly) const;
+    // Uses in the code of the class: nodes and routines are both given or
+    // both null (one without the other answers 0); routines receives the
+    // routine of each node.
+    int CountClassUses(const PObjectDefinition* cls, SArray<PVisualCode*>* nodes,
+                       SArray<PVisualRou*>* routines) const;
+    int CountObjectUses(const PVisualObj* object, SArray<PVisualCode*>* nodes,
+                        SArray<PVisualRou*>* routines, bool skipOwnHandlers) const;
+    int CountMemberCalls(const PObjectDefinition* cls, const char* memberName,
+                         SArray<PVisualCode*>* nodes, SArray<PVisualRou*>* routines) const;
+    void RenameMemberCalls(const PObjectDefinition* cls, const char* oldName, const char* newName);
+    void RefreshCodeTexts();
+    void ResolveRows(const PObjectDefinition* cls);
+    int PurgeLocals();
+
+    // Rebuilds the class descriptor from the model: name, constants, one
+    // row per function and event.
+    void UpdateDefinition();
+
+    // Take the element out of the class and delete it.
+    bool DeleteObject(PVisualObj* object);
+    bool DeleteRoutine(PVisualRou* routine);
+    bool HasRoutine(const PVisualRou* routine) const;
 
 
 private:

@@ -34,11 +34,31 @@ void PVisualObj::SetClass(PObjectDefinition* cls, bool withHandlers)
     for (int row = 0; row < cls->GetFunctionCount(); ++row) {
         if (cls->GetFunctionKind(row) != PVisualRou::KIND_EVENT)
             continue;
-        PVisualRou* handler = new PVisualRou(PVisualRou::KIND_HANDLER);
-        handler->SetName(cls->GetFunctionName(row).GetBuffer());
-        handler->InitFromMember(cls, row);
-        m_handlers.Add(handler);
+        AddHandler(cls, row);
     }
+}
+
+PVisualRou* PVisualObj::AddHandler(PObjectDefinition* cls, int row)
+{
+    if (!cls || row < 0 || row >= cls->GetFunctionCount())
+        return nullptr;
+    PVisualRou* handler = new PVisualRou(PVisualRou::KIND_HANDLER);
+    handler->SetName(cls->GetFunctionName(row).GetBuffer());
+    handler->InitFromMember(cls, row);
+    m_handlers.Add(handler);
+    return handler;
+}
+
+bool PVisualObj::RemoveHandler(PVisualRou* handler)
+{
+    for (int i = 0; handler && i < m_handlers.GetCount(); ++i) {
+        if (m_handlers.Get(i) == handler) {
+            m_handlers.Remove(i);
+            delete handler;
+            return true;
+        }
+    }
+    return false;
 }
 
 PVisualRou* PVisualObj::FindHandler(const char* event) const

@@ -57,9 +57,15 @@ public:
     // Sets the class; with handlers, one empty handler routine per event
     // that the class itself declares, in its member order.
     void SetClass(PObjectDefinition* cls, bool withHandlers);
+    // A parameter's class: texts and handlers stay.
+    void SetClassOnly(PObjectDefinition* cls) { m_class = cls; }
     int GetHandlerCount() const { return m_handlers.GetCount(); }
     PVisualRou* GetHandler(int i) const { return m_handlers.Get(i); }
     PVisualRou* FindHandler(const char* event) const;
+    // A new empty handler for the event in row of cls.
+    PVisualRou* AddHandler(PObjectDefinition* cls, int row);
+    // Takes the handler out and deletes it.
+    bool RemoveHandler(PVisualRou* handler);
 
 private:
     void DeleteHandlers();

@@ -263,6 +263,7 @@ bool PVisual::RebuildObjects(PVisualDlg* dlg, PSource& source, int objectIndex)
             PVisualObj* reference = new PVisualObj();
             reference->SetName(TextOf(name));
             reference->SetFlag(PVisualObj::FLAG_MEMBER | PVisualObj::FLAG_REFERENCE, true);
+            reference->SetFlag(PVisualObj::FLAG_CONTROL_CLASS, IsControlCategory(cls));
             reference->SetClass(cls, false);
             dlg->AddObject(reference);
             continue;

@@ -2,6 +2,8 @@
 
 #include "PObjectDefinition.h"
 #include "PObjectInfo.h"
+#include "NameRules.h"
+#include "PVisual.h"
 #include "PVisualObj.h"
 #include "VisualText.h"
 
@@ -46,9 +48,20 @@ PVisualObj* PVisualRou::AddParam(const char* name, PObjectDefinition* cls, const
     param->SetName(name);
     param->SetClass(cls, false);
     param->SetFlag(PVisualObj::FLAG_PARAMETER, true);
+    param->SetFlag(PVisualObj::FLAG_REFERENCE, cls && !cls->IsBasicValue());
+    param->SetFlag(PVisualObj::FLAG_CONTROL_CLASS,
+                   cls && (cls->GetCategory() == 10 || cls->GetCategory() == 11));
     param->SetDefaultText(defaultText);
     m_params.Add(param);
     return param;
+}
+
+void PVisualRou::RemoveParam(int index)
+{
+    if (index < 0 || index >= m_params.GetCount())
+        return;
+    delete m_params.Get(index);
+    m_params.Remove(index);
 }
 
 PVisualObj* PVisualRou::FindVariable(const char* name) const
@@ -211,4 +224,179 @@ SString PVisualRou::GetText(bool withHeader, int baseIndent, int mode, bool sele
     if (wrap)
         text += FormatCodeClosing(mode);
     return text;
+}
+
+bool PVisualRou::DeleteLocal(PVisualObj* local)
+{
+    for (int i = 0; local && i < m_locals.GetCount(); ++i) {
+        if (m_locals.Get(i) == local) {
+            m_locals.Remove(i);
+            delete local;
+            return true;
+        }
+    }
+    return false;
+}
+
+int PVisualRou::CollectClassVariables(const PObjectDefinition* cls,
+                                      SArray<PVisualObj*>* collect) const
+{
+    if (!cls)
+        return 0;
+    int count = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        const SArray<PVisualObj*>& list = pass == 0 ? m_params : m_locals;
+        for (int i = 0; i < list.GetCount(); ++i) {
+            if (list.Get(i)->GetClass() != cls)
+                continue;
+            ++count;
+            if (collect)
+                collect->Add(list.Get(i));
+        }
+    }
+    return count;
+}
+
+namespace {
+
+bool IsCapital(char ch)
+{
+    return ch >= 'A' && ch <= 'Z';
+}
+
+bool IsPrefixed(const char* name, char prefix)
+{
+    return name[0] == prefix && IsCapital(name[1]);
+}
+
+}  // namespace
+
+bool PVisualRou::IsVariableNameFree(const PVisual* visual, const char* name, bool isObject,
+                                    bool isParameter) const
+{
+    if (!name || !IsIdentifier(name) || IsConstantName(name))
+        return false;
+    if ((name[0] == 'm' && name[1] == '_') || IsCapital(name[0]))
+        return false;
+    if (isParameter) {
+        if (!IsPrefixed(name, 'p'))
+            return false;
+    } else if (isObject) {
+        if (!IsPrefixed(name, 'c'))
+            return false;
+    } else if (IsPrefixed(name, 'c') || IsPrefixed(name, 'p')) {
+        return false;
+    }
+    if (visual && visual->IsReservedName(name))
+        return false;
+    for (int pass = 0; pass < 2; ++pass) {
+        const SArray<PVisualObj*>& list = pass == 0 ? m_params : m_locals;
+        for (int i = 0; i < list.GetCount(); ++i) {
+            if (list.Get(i)->GetName().CompareNoCase(name) == 0)
+                return false;
+        }
+    }
+    return true;
+}
+
+SString PVisualRou::NormalizeVariableName(const PVisual* visual, const char* text, bool isObject,
+                                          bool isParameter) const
+{
+    SString name(text ? text : "");
+    name.Trim(-1, -1, false);
+    if (name.IsEmpty())
+        return "";
+    name.SetLowerAt(0);
+    if (IsVariableNameFree(visual, TextOf(name), isObject, isParameter))
+        return name;
+    if (!isParameter && !isObject)
+        return "";
+    name.SetUpperAt(0);
+    name.InsertChar(isParameter ? 'p' : 'c', 0);
+    return IsVariableNameFree(visual, TextOf(name), isObject, isParameter) ? name : SString("");
+}
+
+SString PVisualRou::MakeNumberedVariableName(const PVisual* visual, const PObjectDefinition* cls,
+                                             bool isObject, bool isParameter) const
+{
+    if (!cls)
+        return "";
+    SString base = SString(isParameter ? "p" : (isObject ? "c" : "")) + TextOf(cls->GetName());
+    if (!isObject)
+        base.SetLowerAt(0);
+    if (IsVariableNameFree(visual, TextOf(base), isObject, isParameter))
+        return base;
+    for (uint32_t n = 1; n != 0; ++n) {
+        SString name;
+        name.Format("%s%u", TextOf(base), n);
+        if (IsVariableNameFree(visual, TextOf(name), isObject, isParameter))
+            return name;
+    }
+    return "";
+}
+
+SString PVisualRou::MakeVariableName(const PVisual* visual, const char* text,
+                                     const PObjectDefinition* cls, bool isObject,
+                                     bool isParameter) const
+{
+    SString name = NormalizeVariableName(visual, text, isObject, isParameter);
+    return name.IsEmpty() ? MakeNumberedVariableName(visual, cls, isObject, isParameter) : name;
+}
+
+int PVisualRou::CountClassUses(const PObjectDefinition* cls, SArray<PVisualCode*>* collect)
+{
+    int count = 0;
+    for (int i = 0; i < m_code.GetCount(); ++i)
+        count += m_code.Get(i)->CountClassUses(cls, collect);
+    return count;
+}
+
+int PVisualRou::CountObjectUses(const PVisualObj* object, SArray<PVisualCode*>* collect)
+{
+    int count = 0;
+    for (int i = 0; i < m_code.GetCount(); ++i)
+        count += m_code.Get(i)->CountObjectUses(object, collect);
+    return count;
+}
+
+int PVisualRou::CountMemberUses(const PObjectDefinition* cls, const char* memberName,
+                                SArray<PVisualCode*>* collect)
+{
+    int count = 0;
+    for (int i = 0; i < m_code.GetCount(); ++i)
+        count += m_code.Get(i)->CountMemberUses(cls, memberName, collect);
+    return count;
+}
+
+void PVisualRou::RenameMember(const PObjectDefinition* cls, const char* oldName,
+                              const char* newName)
+{
+    for (int i = 0; i < m_code.GetCount(); ++i)
+        m_code.Get(i)->RenameMember(cls, oldName, newName);
+}
+
+void PVisualRou::ResolveRows(const PObjectDefinition* cls)
+{
+    for (int i = 0; i < m_code.GetCount(); ++i)
+        m_code.Get(i)->ResolveRows(cls);
+}
+
+void PVisualRou::RefreshTexts()
+{
+    for (int i = 0; i < m_code.GetCount(); ++i)
+        m_code.Get(i)->RefreshTexts();
+}
+
+int PVisualRou::PurgeLocals()
+{
+    int purged = 0;
+    for (int i = m_locals.GetCount() - 1; i >= 0; --i) {
+        PVisualObj* local = m_locals.Get(i);
+        if (CountObjectUses(local, nullptr) > 0)
+            continue;
+        m_locals.Remove(i);
+        delete local;
+        ++purged;
+    }
+    return purged;
 }

@@ -7,6 +7,7 @@
 #include "SString.h"
 
 class PObjectDefinition;
+class PVisual;
 class PVisualObj;
 
 class PVisualRou
@@ -41,11 +42,37 @@ public:
     int GetParamCount() const { return m_params.GetCount(); }
     PVisualObj* GetParam(int i) const { return m_params.Get(i); }
     PVisualObj* AddParam(const char* name, PObjectDefinition* cls, const char* defaultText);
+    void RemoveParam(int index);
     int GetLocalCount() const { return m_locals.GetCount(); }
     PVisualObj* GetLocal(int i) const { return m_locals.Get(i); }
     void AddLocal(PVisualObj* local) { m_locals.Add(local); }
     // A parameter, else a local, of that name (case-sensitive).
     PVisualObj* FindVariable(const char* name) const;
+    // Takes the local out of the routine and deletes it.
+    bool DeleteLocal(PVisualObj* local);
+    // Parameters and locals of that class.
+    int CollectClassVariables(const PObjectDefinition* cls, SArray<PVisualObj*>* collect) const;
+
+    // Naming of parameters and locals; visual answers the reserved names.
+    bool IsVariableNameFree(const PVisual* visual, const char* name, bool isObject,
+                            bool isParameter) const;
+    SString NormalizeVariableName(const PVisual* visual, const char* text, bool isObject,
+                                  bool isParameter) const;
+    SString MakeNumberedVariableName(const PVisual* visual, const PObjectDefinition* cls,
+                                     bool isObject, bool isParameter) const;
+    SString MakeVariableName(const PVisual* visual, const char* text, const PObjectDefinition* cls,
+                             bool isObject, bool isParameter) const;
+
+    // Uses in the body: each line counts once; collect receives the lines.
+    int CountClassUses(const PObjectDefinition* cls, SArray<PVisualCode*>* collect);
+    int CountObjectUses(const PVisualObj* object, SArray<PVisualCode*>* collect);
+    int CountMemberUses(const PObjectDefinition* cls, const char* memberName,
+                        SArray<PVisualCode*>* collect);
+    void RenameMember(const PObjectDefinition* cls, const char* oldName, const char* newName);
+    void ResolveRows(const PObjectDefinition* cls);
+    void RefreshTexts();
+    // Deletes the locals no line names; answers how many went.
+    int PurgeLocals();
 
     SArray<PVisualCode*>& GetCode() { return m_code; }
     int GetCodeCount() const { return m_code.GetCount(); }

@@ -1,5 +1,9 @@
 #include "VisualHost.h"
 
+#include "PVisualCode.h"
+#include "PVisualRou.h"
+#include "VisualText.h"
+
 void RecordingVisualHost::ShowAlerts(const SArray<PBug*>& bugs)
 {
     for (int i = 0; i < bugs.GetCount(); ++i) {
@@ -23,4 +27,41 @@ void RecordingVisualHost::Message(const char* title, const char* text)
     line += ": ";
     line += text ? text : "";
     messages.Add(line);
+}
+
+void RecordingVisualHost::ShowFindResults(const char* title, const SArray<PVisualCode*>& nodes,
+                                          const SArray<PVisualRou*>& routines)
+{
+    for (int i = 0; i < nodes.GetCount(); ++i) {
+        SString line(title ? title : "");
+        line += ": ";
+        if (i < routines.GetCount())
+            line += routines.Get(i)->GetName();
+        line += ": ";
+        line += routines.GetCount() > i
+                    ? nodes.Get(i)->GetLineText(routines.Get(i), VTM_PLAIN, true)
+                    : nodes.Get(i)->GetText();
+        findResults.Add(line);
+    }
+}
+
+bool RecordingVisualHost::AskRoutineProperties(PVisualDlg* dlg, PVisualRou* routine, bool isEvent,
+                                               VisualSignature* signature)
+{
+    routineAsked = *signature;
+    if (!acceptRoutine)
+        return false;
+    const int fixed = signature->fixedParams;
+    *signature = routineAnswer;
+    signature->fixedParams = fixed;
+    return true;
+}
+
+bool RecordingVisualHost::AskObjectClass(PVisualDlg* dlg, VisualObjectChoice* choice)
+{
+    const int shown = choice->category;
+    *choice = objectAnswer;
+    if (!acceptObject)
+        choice->category = objectAnswer.category ? objectAnswer.category : shown;
+    return acceptObject;
 }

@@ -10,6 +10,32 @@
 #include "SString.h"
 #include "SStringArray.h"
 
+class PObjectDefinition;
+class PVisualCode;
+class PVisualDlg;
+class PVisualRou;
+
+// What the routine properties window hands back: the return class name
+// and, per parameter, its class name and its name.
+struct VisualSignature
+{
+    SString returnClass;
+    SStringArray paramClasses;
+    SStringArray paramNames;
+    // Set by the caller: how many leading parameters the window may no
+    // longer change (an event's handlers fix them).
+    int fixedParams = 0;
+};
+
+// What the object browser hands back.
+struct VisualObjectChoice
+{
+    PObjectDefinition* cls = nullptr;
+    SString name;
+    bool reference = false;
+    int category = 1;
+};
+
 class VisualHost
 {
 public:
@@ -25,6 +51,29 @@ public:
     virtual SString GetResourceFolder() = 0;
     // The plug-in module files of the project, or null.
     virtual const SStringArray* GetModuleList() = 0;
+
+    // Editing. A warning the user must read (a refused command).
+    virtual void Warning(const char* title, const char* text) { Message(title, text); }
+    // The places that use an element, listed in the alerts window; routines
+    // holds the routine of each node.
+    virtual void ShowFindResults(const char* title, const SArray<PVisualCode*>& nodes,
+                                 const SArray<PVisualRou*>& routines)
+    {
+    }
+    // The document changed: the tab marks it modified.
+    virtual void ModelChanged() {}
+    // True when the project's compiled sources outside the visual code
+    // declare a class of that name.
+    virtual bool HasProjectClass(const char* name) { return false; }
+    // The routine properties window, modal; routine is null for a new one.
+    // False when the user cancels.
+    virtual bool AskRoutineProperties(PVisualDlg* dlg, PVisualRou* routine, bool isEvent,
+                                      VisualSignature* signature)
+    {
+        return false;
+    }
+    // The object browser, modal; false when the user cancels.
+    virtual bool AskObjectClass(PVisualDlg* dlg, VisualObjectChoice* choice) { return false; }
 };
 
 class NullVisualHost : public VisualHost
@@ -55,8 +104,25 @@ public:
     void ShowAlerts(const SArray<PBug*>& bugs) override;
     void Alert(const char* message) override { alerts.Add(SString(message)); }
     void Message(const char* title, const char* text) override;
+    // Rows as "title: routine: line text".
+    void ShowFindResults(const char* title, const SArray<PVisualCode*>& nodes,
+                         const SArray<PVisualRou*>& routines) override;
+    void ModelChanged() override { ++changes; }
+    bool HasProjectClass(const char* name) override { return projectClasses.Find(name) >= 0; }
+    bool AskRoutineProperties(PVisualDlg* dlg, PVisualRou* routine, bool isEvent,
+                              VisualSignature* signature) override;
+    bool AskObjectClass(PVisualDlg* dlg, VisualObjectChoice* choice) override;
 
     SStringArray alerts;
     SStringArray messages;
     SArray<int> codes;
+    SStringArray findResults;
+    int changes = 0;
+    SStringArray projectClasses;
+    // The answers of the modal windows: a cancel when the flag is clear.
+    bool acceptRoutine = false;
+    VisualSignature routineAnswer;
+    VisualSignature routineAsked;
+    bool acceptObject = false;
+    VisualObjectChoice objectAnswer;
 };

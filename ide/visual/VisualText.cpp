@@ -136,3 +136,72 @@ SString NumberValue(uint32_t number)
     snprintf(digits, sizeof digits, "0x%08X", (unsigned)number);
     return digits;
 }
+
+namespace {
+
+void AppendEscaped(SString& out, char ch, bool inQuotes)
+{
+    const unsigned char byte = (unsigned char)ch;
+    if (byte < 0x20 || byte == 0x7F || (!inQuotes && (ch == '%' || ch == '"'))) {
+        char code[4];
+        snprintf(code, sizeof code, "%%%02X", byte);
+        out += code;
+        return;
+    }
+    if (!inQuotes && ch == '$') {
+        out += "$$";
+        return;
+    }
+    out += ch;
+}
+
+int HexDigitValue(char ch)
+{
+    if (ch >= '0' && ch <= '9')
+        return ch - '0';
+    if (ch >= 'A' && ch <= 'F')
+        return ch - 'A' + 10;
+    if (ch >= 'a' && ch <= 'f')
+        return ch - 'a' + 10;
+    return -1;
+}
+
+}  // namespace
+
+SString QuoteTypedValue(const char* text)
+{
+    const SString typed(text ? text : "");
+    const int kind = typed.GetValueType('"');
+    if (kind == VAL_INT || kind == VAL_FLOAT || kind == VAL_HEX)
+        return typed;
+    SString out = "\"";
+    if (kind == VAL_STR) {
+        for (int i = 1; i + 1 < typed.GetLength(); ++i)
+            AppendEscaped(out, typed.GetAt(i), true);
+    } else {
+        for (int i = 0; i < typed.GetLength(); ++i)
+            AppendEscaped(out, typed.GetAt(i), false);
+    }
+    return out + "\"";
+}
+
+SString ReadQuotedValue(const char* literal)
+{
+    SString text(literal ? literal : "");
+    if (text.GetLength() >= 2 && text.GetAt(0) == '"' && text.GetAt(text.GetLength() - 1) == '"')
+        text = text.Mid(1, text.GetLength() - 2);
+    SString out;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const char ch = text.GetAt(i);
+        if (ch == '%' && i + 2 < text.GetLength() && HexDigitValue(text.GetAt(i + 1)) >= 0 &&
+            HexDigitValue(text.GetAt(i + 2)) >= 0) {
+            out += (char)(HexDigitValue(text.GetAt(i + 1)) * 16 + HexDigitValue(text.GetAt(i + 2)));
+            i += 2;
+            continue;
+        }
+        if (ch == '$' && i + 1 < text.GetLength() && text.GetAt(i + 1) == '$')
+            ++i;
+        out += ch;
+    }
+    return out;
+}

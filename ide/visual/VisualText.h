@@ -34,3 +34,13 @@ SString FormatPurple(int mode, const SString& text);
 SString NumberIdentifier(uint32_t number);
 SString NumberValue(uint32_t number);
 SString NumberDigits(uint32_t number);
+
+// A value typed for a constant or a parameter default as the generated
+// source must hold it: a number or a quoted text stays (control bytes
+// inside the quotes escaped), anything else is quoted with '%' as %25, the
+// double quote as %22, control bytes as %XX and '$' doubled, so that the
+// program gets exactly the typed text.
+SString QuoteTypedValue(const char* text);
+// The plain text of a quoted literal, every %XX and "$$" decoded as the
+// engine reads it.
+SString ReadQuotedValue(const char* literal);

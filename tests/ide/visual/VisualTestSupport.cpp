@@ -36,6 +36,8 @@ void DumpObject(std::ostringstream& out, const char* what, const PVisualObj* obj
         << Text(object->GetDefaultText()) << "] h[" << Text(object->GetHint()) << "]\n";
 }
 
+bool g_exact = true;
+
 void DumpNode(std::ostringstream& out, PVisualCode* node, int depth)
 {
     out << std::string(size_t(depth) * 2, ' ') << "node k" << node->GetKind() << " e"
@@ -44,7 +46,8 @@ void DumpNode(std::ostringstream& out, PVisualCode* node, int depth)
         const PVisualCode::_PData* t = node->GetToken(i);
         out << " {" << t->type << "|" << Text(t->text) << "|"
             << (t->object ? Text(t->object->GetName()) : "-") << "|" << Text(t->member) << "|"
-            << Text(t->constant) << "|" << ClassName(t->cls) << "|" << t->memberIndex << "|"
+            << Text(t->constant) << "|" << ClassName(t->cls) << "|"
+            << (g_exact || !t->cls || t->cls->GetOrigin() != 3 ? t->memberIndex : -9) << "|"
             << int(t->closed) << "}";
     }
     out << "\n";
@@ -59,6 +62,8 @@ void DumpRoutine(std::ostringstream& out, const char* what, PVisualRou* routine)
         << Text(routine->GetReturnHint()) << "]\n";
     for (int i = 0; i < routine->GetParamCount(); ++i)
         DumpObject(out, "  param", routine->GetParam(i));
+    if (!g_exact && routine->IsHidden())
+        return;
     for (int i = 0; i < routine->GetLocalCount(); ++i)
         DumpObject(out, "  local", routine->GetLocal(i));
     for (int i = 0; i < routine->GetCodeCount(); ++i)
@@ -133,8 +138,9 @@ std::string Generate(PVisual& visual)
     return std::string(out.GetData() ? out.GetData() : "", size_t(out.GetSize()));
 }
 
-std::string ModelText(PVisual& visual)
+std::string ModelText(PVisual& visual, bool exact)
 {
+    g_exact = exact;
     std::ostringstream out;
     for (int c = 0; c < visual.GetClassCount(); ++c) {
         PVisualDlg* dlg = visual.GetClass(c);
@@ -153,6 +159,7 @@ std::string ModelText(PVisual& visual)
         for (int i = 0; i < dlg->GetRoutineCount(); ++i)
             DumpRoutine(out, "routine", dlg->GetRoutine(i));
     }
+    g_exact = true;
     return out.str();
 }
 
@@ -258,6 +265,7 @@ RoundTrip CheckRoundTrip(const std::string& name, const std::string& source,
     }
     result.generated = Generate(first);
     result.model = ModelText(first);
+    result.modelLoose = ModelText(first, false);
     result.instructions = CheckInstructionNumbers(result.generated, first);
     SFileMem document;
     document.New(0);
@@ -271,6 +279,84 @@ RoundTrip CheckRoundTrip(const std::string& name, const std::string& source,
     result.alerts = Joined(host.alerts) + Joined(host.messages);
     HasForbiddenCode(host, &result.forbidden);
     return result;
+}
+
+namespace {
+
+// What the descriptors lack of the model: a routine without its row (or
+// with another parameter count), a numeric constant without its value.
+std::string CheckDescriptors(PVisual& visual)
+{
+    std::string faults;
+    for (int c = 0; c < visual.GetClassCount(); ++c) {
+        PVisualDlg* dlg = visual.GetClass(c);
+        PObjectDefinition* def = dlg->GetDefinition();
+        if (!def || Text(def->GetName()) != Text(dlg->GetName())) {
+            faults += "class " + Text(dlg->GetName()) + " descriptor\n";
+            continue;
+        }
+        for (int i = 0; i < dlg->GetRoutineCount(); ++i) {
+            PVisualRou* routine = dlg->GetRoutine(i);
+            const int row = def->FindFunction(Text(routine->GetName()).c_str());
+            if (row < 0 || def->GetParamCount(row) != routine->GetParamCount())
+                faults += Text(dlg->GetName()) + "." + Text(routine->GetName()) + " row\n";
+        }
+        for (int i = 0; i < dlg->GetObjectCount(); ++i) {
+            PVisualObj* object = dlg->GetObjectAt(i);
+            if (object->IsConstant() && object->GetValueText().GetValueType('"') != 0 &&
+                !def->FindConstant(Text(object->GetName()).c_str()))
+                faults += Text(dlg->GetName()) + "." + Text(object->GetName()) + " constant\n";
+        }
+    }
+    return faults;
+}
+
+}  // namespace
+
+EditTrip CheckEditedModel(PVisual& visual, const std::string& name)
+{
+    EditTrip trip;
+    trip.descriptors = CheckDescriptors(visual);
+    trip.generated = Generate(visual);
+    trip.model = ModelText(visual, false);
+    trip.instructions = CheckInstructionNumbers(trip.generated, visual);
+    SFileMem dialogs;
+    dialogs.New(0);
+    visual.WriteDialogData(&dialogs);
+    const std::string dialogBytes(dialogs.GetData() ? dialogs.GetData() : "",
+                                  size_t(dialogs.GetSize()));
+    RoundTrip round = CheckRoundTrip(name, trip.generated, dialogBytes);
+    trip.loaded = round.loaded;
+    trip.regenerated = round.generated;
+    trip.alerts = round.alerts;
+    trip.forbidden = round.forbidden;
+    if (!round.loaded)
+        return trip;
+    trip.reloaded = round.modelLoose;
+    if (round.regenerated != round.generated)
+        trip.alerts += "second generation differs\n";
+    return trip;
+}
+
+std::string EditTripFaults(const EditTrip& trip)
+{
+    std::string faults;
+    if (!trip.loaded)
+        return "not loaded: " + trip.alerts;
+    if (trip.regenerated != trip.generated)
+        faults += "generated bytes differ:\n--- edited\n" + trip.generated + "\n--- reloaded\n" +
+                  trip.regenerated + "\n";
+    if (trip.reloaded != trip.model)
+        faults += "model differs:\n--- edited\n" + trip.model + "--- reloaded\n" + trip.reloaded;
+    if (!trip.alerts.empty())
+        faults += "alerts: " + trip.alerts;
+    if (!trip.forbidden.empty())
+        faults += "forbidden codes: " + trip.forbidden + "\n";
+    if (!trip.instructions.empty())
+        faults += "instructions: " + trip.instructions;
+    if (!trip.descriptors.empty())
+        faults += "descriptors: " + trip.descriptors;
+    return faults;
 }
 
 }  // namespace visualtest

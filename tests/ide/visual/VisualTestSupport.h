@@ -22,8 +22,11 @@ std::string MakeResFolder(const std::string& name);
 // Loads the model of res through a vcg.gen of version 1.0.0.0.
 bool LoadModel(PVisual& visual, const std::string& res);
 std::string Generate(PVisual& visual);
-// Every field of the model, one line each, for comparison.
-std::string ModelText(PVisual& visual);
+// Every field of the model, one line each, for comparison. Without exact
+// the rows of calls to source classes and the bodies of the hidden
+// generated functions are left out: an edited model holds the rows of its
+// own descriptors and those bodies never reach the generated text.
+std::string ModelText(PVisual& visual, bool exact = true);
 
 // The banner year the tests generate with.
 const int kTestYear = 2026;
@@ -38,6 +41,7 @@ struct RoundTrip
     std::string generated;   // the first generation
     std::string regenerated; // after storing and loading that
     std::string model;       // the model of the first load
+    std::string modelLoose;  // the same, ModelText without exact
     std::string reloaded;    // the model of the second load
     std::string alerts;      // every alert of both loads
     std::string forbidden;   // the forbidden codes met
@@ -53,5 +57,24 @@ std::string CheckInstructionNumbers(const std::string& source, PVisual& visual);
 // result through Store, loads it again and generates once more.
 RoundTrip CheckRoundTrip(const std::string& name, const std::string& source,
                          const std::string& dialogs = "");
+
+// The round trip of a model edited in memory: generated, stored with its
+// dialogs, loaded and generated again; the model compared without rows.
+struct EditTrip
+{
+    bool loaded = false;
+    std::string generated;
+    std::string regenerated;
+    std::string model;    // the edited model
+    std::string reloaded; // the model the load gave
+    std::string alerts;
+    std::string forbidden;
+    std::string instructions;
+    std::string descriptors; // routines and constants the descriptors lack
+};
+EditTrip CheckEditedModel(PVisual& visual, const std::string& name);
+
+// The faults of a trip as one text, empty when it holds.
+std::string EditTripFaults(const EditTrip& trip);
 
 }  // namespace visualtest

@@ -1,0 +1,81 @@
+#include "IdeVisualHost.h"
+
+#include "IdeHost.h"
+#include "PApp.h"
+#include "PBug.h"
+#include "PObjectDefinition.h"
+#include "PVisualDlg.h"
+#include "PVisualRouProperty.h"
+#include "SMessageBox.h"
+
+IdeVisualHost::IdeVisualHost(IdeHost* ide, void (*changed)(void* context), void* context)
+    : m_ide(ide), m_changed(changed), m_context(context)
+{
+}
+
+void IdeVisualHost::ShowAlerts(const SArray<PBug*>& bugs)
+{
+    m_ide->ShowAlerts(bugs, false);
+}
+
+// A line the rebuild could not read: an alerts row whose name carries
+// the text.
+void IdeVisualHost::Alert(const char* message)
+{
+    SArray<PBug*> bugs;
+    PBug* bug = new PBug();
+    bug->Name = message ? message : "";
+    bugs.Add(bug);
+    m_ide->ShowAlerts(bugs, true);
+    bugs.DeleteAll();
+}
+
+void IdeVisualHost::Message(const char* title, const char* text)
+{
+    ShowSdkMessageBox(m_ide->GetActiveDocumentWindow(), text, title, MB_OK | MB_ICONINFORMATION);
+}
+
+void IdeVisualHost::Warning(const char* title, const char* text)
+{
+    ShowSdkMessageBox(m_ide->GetActiveDocumentWindow(), text, title, MB_OK | MB_ICONWARNING);
+}
+
+SString IdeVisualHost::GetResourceFolder()
+{
+    return m_ide->GetResourceFolder();
+}
+
+const SStringArray* IdeVisualHost::GetModuleList()
+{
+    return &m_ide->GetModuleList();
+}
+
+void IdeVisualHost::ShowFindResults(const char* title, const SArray<PVisualCode*>& nodes,
+                                    const SArray<PVisualRou*>& routines)
+{
+    m_ide->ShowFindResults(title, nodes, &routines, nullptr);
+}
+
+void IdeVisualHost::ModelChanged()
+{
+    if (m_changed)
+        m_changed(m_context);
+}
+
+// The background program of the project's own sources: a class there
+// would meet a visual class of the same name in every build.
+bool IdeVisualHost::HasProjectClass(const char* name)
+{
+    PApp* app = m_ide->GetApp();
+    PObjectDefinition* cls = app && name ? app->FindDefinitionByName(name) : nullptr;
+    return cls && cls->GetOrigin() == 3;
+}
+
+bool IdeVisualHost::AskRoutineProperties(PVisualDlg* dlg, PVisualRou* routine, bool isEvent,
+                                         VisualSignature* signature)
+{
+    if (!dlg)
+        return false;
+    return PVisualRouProperty::Run(dlg->GetOwner(), dlg, routine, isEvent, signature,
+                                   m_ide->GetActiveDocumentWindow());
+}

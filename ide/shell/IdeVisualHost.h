@@ -1,0 +1,34 @@
+// The visual code document's host inside the IDE: alerts, find results
+// and messages go to the main window, the resource folder and the plug-in
+// modules come from the open project, the routine properties window runs
+// over the active document, and a change marks the document modified.
+#pragma once
+
+#include "VisualHost.h"
+
+class IdeHost;
+
+class IdeVisualHost : public VisualHost
+{
+public:
+    // changed (may be null) is called with context after every change.
+    IdeVisualHost(IdeHost* ide, void (*changed)(void* context), void* context);
+
+    void ShowAlerts(const SArray<PBug*>& bugs) override;
+    void Alert(const char* message) override;
+    void Message(const char* title, const char* text) override;
+    void Warning(const char* title, const char* text) override;
+    SString GetResourceFolder() override;
+    const SStringArray* GetModuleList() override;
+    void ShowFindResults(const char* title, const SArray<PVisualCode*>& nodes,
+                         const SArray<PVisualRou*>& routines) override;
+    void ModelChanged() override;
+    bool HasProjectClass(const char* name) override;
+    bool AskRoutineProperties(PVisualDlg* dlg, PVisualRou* routine, bool isEvent,
+                              VisualSignature* signature) override;
+
+private:
+    IdeHost* m_ide;
+    void (*m_changed)(void* context);
+    void* m_context;
+};

@@ -1,0 +1,353 @@
+// A seeded sequence of editing commands, valid and refused alike, with
+// the round-trip check after every step: whatever the user does, the
+// model stays one that stores and opens again unchanged.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ByteMutation.h"
+#include "PApp.h"
+#include "PObjectDefinition.h"
+#include "PVisualCode.h"
+#include "PVisualDlg.h"
+#include "PVisualObj.h"
+#include "PVisualRou.h"
+#include "VisualTestSupport.h"
+#include "VisualText.h"
+
+using namespace visualtest;
+
+namespace {
+
+std::string Text(const SString& text)
+{
+    return text.GetBuffer() ? text.GetBuffer() : "";
+}
+
+class Sequence
+{
+public:
+    explicit Sequence(uint32_t seed) : m_random(seed), m_host(""), m_visual(&m_host)
+    {
+        m_visual.SetClockYear(kTestYear);
+        m_host.acceptRoutine = true;
+    }
+
+    std::string Step()
+    {
+        if (m_visual.GetClassCount() == 0) {
+            m_visual.CreateClass();
+            return "create class";
+        }
+        switch (m_random.Below(12)) {
+        case 0:
+            if (m_visual.GetClassCount() < 4)
+                m_visual.CreateClass();
+            return "create class";
+        case 1:
+            m_visual.CreateConstant(AnyClass(), Pick(kValues), Pick(kConstantNames), false);
+            return "create constant";
+        case 2: return AddControl();
+        case 3:
+            m_visual.CreateObject(AnyClass(), nullptr, m_random.Below(2) == 0, AnyObjectClass(),
+                                  Pick(kObjectNames), true);
+            return "create member";
+        case 4: return CreateLocal();
+        case 5: return CreateRoutine();
+        case 6: return Rename();
+        case 7: return Retype();
+        case 8:
+        case 9: return Delete();
+        case 10:
+            m_visual.PurgeLocals();
+            return "purge";
+        default: return AddLine();
+        }
+    }
+
+    PVisual& Visual() { return m_visual; }
+
+private:
+    static constexpr const char* kValues[] = {"0", "12", "1.5", "0x1F", "text", "50%", "\"q\"",
+                                              "-3", "a\tb", "$x"};
+    static constexpr const char* kConstantNames[] = {"", "MAX", "max", "ID_X", "1A", "LIMIT",
+                                                     "Global", "_A"};
+    static constexpr const char* kObjectNames[] = {"", "x", "m_x", "cLink", "m_dlg", "1a",
+                                                   "Global", "m_cLink"};
+    static constexpr const char* kRoutineNames[] = {"sum", "Sum", "click", "OnClick", "NewClass",
+                                                    "StrToInt", "", "9", "Loop", "onload"};
+    static constexpr const char* kVariableNames[] = {"n", "count", "cItem", "pValue", "m_x",
+                                                     "", "if", "Value"};
+    static constexpr const char* kClassNames[] = {"Main", "worker", "Helper", "Dialog", "X",
+                                                  "", "Global", "Tool2"};
+    static constexpr const char* kTypes[] = {"Integer", "String", "Float", "Button", "Timer"};
+
+    template <size_t N>
+    const char* Pick(const char* const (&table)[N])
+    {
+        return table[m_random.Below(int(N))];
+    }
+
+    PVisualDlg* AnyClass()
+    {
+        const int n = m_visual.GetClassCount();
+        return n > 0 ? m_visual.GetClass(m_random.Below(n)) : nullptr;
+    }
+
+    PObjectDefinition* AnyObjectClass()
+    {
+        if (m_random.Below(4) == 0) {
+            PVisualDlg* dlg = AnyClass();
+            return dlg ? dlg->GetDefinition() : nullptr;
+        }
+        return m_visual.FindClassDefinition(Pick(kTypes));
+    }
+
+    // Every routine that takes lines: visible functions and events and the
+    // handlers of objects.
+    void Routines(PVisualDlg* dlg, std::vector<std::pair<PVisualRou*, PVisualObj*>>* out)
+    {
+        for (int i = 0; i < dlg->GetRoutineCount(); ++i) {
+            if (!dlg->GetRoutine(i)->IsHidden())
+                out->push_back({dlg->GetRoutine(i), nullptr});
+        }
+        for (int i = 0; i < dlg->GetObjectCount(); ++i) {
+            PVisualObj* object = dlg->GetObjectAt(i);
+            for (int h = 0; h < object->GetHandlerCount(); ++h)
+                out->push_back({object->GetHandler(h), object});
+        }
+    }
+
+    bool AnyRoutine(PVisualDlg** dlg, PVisualRou** routine, PVisualObj** owner)
+    {
+        *dlg = AnyClass();
+        std::vector<std::pair<PVisualRou*, PVisualObj*>> all;
+        Routines(*dlg, &all);
+        if (all.empty())
+            return false;
+        const auto& chosen = all[size_t(m_random.Below(int(all.size())))];
+        *routine = chosen.first;
+        *owner = chosen.second;
+        return true;
+    }
+
+    void Answer(int params)
+    {
+        m_host.routineAnswer = VisualSignature();
+        m_host.routineAnswer.returnClass = m_random.Below(2) ? "Void" : Pick(kTypes);
+        for (int i = 0; i < params; ++i) {
+            m_host.routineAnswer.paramClasses.Add(Pick(kTypes));
+            m_host.routineAnswer.paramNames.Add(Pick(kVariableNames));
+        }
+    }
+
+    std::string AddControl()
+    {
+        static const char* const controls[] = {"Button", "Edit", "Label", "CheckBox"};
+        PObjectDefinition* cls = m_visual.FindClassDefinition(Pick(controls));
+        if (!cls)
+            return "add control (no class)";
+        m_visual.CreateDialogControlObject(AnyClass(), cls->GetControlIndex(),
+                                           100 + m_random.Below(6));
+        return "add control";
+    }
+
+    std::string CreateLocal()
+    {
+        PVisualDlg* dlg;
+        PVisualRou* routine;
+        PVisualObj* owner;
+        if (!AnyRoutine(&dlg, &routine, &owner))
+            return "create local (no routine)";
+        m_visual.CreateObject(dlg, routine, m_random.Below(3) == 0,
+                              m_visual.FindClassDefinition(Pick(kTypes)), Pick(kVariableNames),
+                              true);
+        return "create local";
+    }
+
+    std::string CreateRoutine()
+    {
+        Answer(m_random.Below(3));
+        if (m_random.Below(2)) {
+            m_visual.CreateFunction(AnyClass());
+            return "create function";
+        }
+        m_visual.CreateClassEvent(AnyClass());
+        return "create event";
+    }
+
+    std::string Retype()
+    {
+        PVisualDlg* dlg = AnyClass();
+        std::vector<PVisualRou*> own;
+        for (int i = 0; i < dlg->GetRoutineCount(); ++i) {
+            if (!dlg->GetRoutine(i)->IsHidden())
+                own.push_back(dlg->GetRoutine(i));
+        }
+        if (own.empty())
+            return "retype (none)";
+        PVisualRou* routine = own[size_t(m_random.Below(int(own.size())))];
+        Answer(m_random.Below(3));
+        m_visual.EditRoutineProperties(dlg, routine, routine->GetKind() == PVisualRou::KIND_EVENT);
+        if (routine->GetParamCount() > 0 && m_random.Below(2)) {
+            PVisualObj* last = routine->GetParam(routine->GetParamCount() - 1);
+            m_visual.SetParameterDefault(routine, last, Pick(kValues));
+        }
+        return "retype";
+    }
+
+    std::string Rename()
+    {
+        PVisualDlg* dlg = AnyClass();
+        switch (m_random.Below(5)) {
+        case 0:
+            m_visual.RenameClass(dlg, Pick(kClassNames));
+            return "rename class";
+        case 1: {
+            PVisualObj* object = dlg->GetObjectAt(m_random.Below(dlg->GetObjectCount()));
+            if (object->IsConstant()) {
+                if (m_random.Below(2))
+                    m_visual.SetConstantValue(dlg, object, Pick(kValues));
+                else
+                    m_visual.RenameConstant(dlg, object, Pick(kConstantNames));
+                return "rename constant";
+            }
+            m_visual.RenameObject(dlg, object, Pick(kObjectNames));
+            return "rename object";
+        }
+        case 2: {
+            PVisualRou* routine = dlg->GetRoutine(m_random.Below(dlg->GetRoutineCount()));
+            m_visual.RenameRoutine(dlg, routine, Pick(kRoutineNames));
+            return "rename routine";
+        }
+        default: {
+            PVisualRou* routine;
+            PVisualObj* owner;
+            if (!AnyRoutine(&dlg, &routine, &owner))
+                return "rename variable (none)";
+            const int count = routine->GetParamCount() + routine->GetLocalCount();
+            if (count == 0)
+                return "rename variable (none)";
+            const int at = m_random.Below(count);
+            PVisualObj* variable = at < routine->GetParamCount()
+                                       ? routine->GetParam(at)
+                                       : routine->GetLocal(at - routine->GetParamCount());
+            m_visual.RenameVariable(routine, variable, Pick(kVariableNames));
+            return "rename variable";
+        }
+        }
+    }
+
+    std::string Delete()
+    {
+        PVisualDlg* dlg = AnyClass();
+        switch (m_random.Below(6)) {
+        case 0:
+            if (m_random.Below(3) == 0)
+                m_visual.DeleteClass(dlg);
+            return "delete class";
+        case 1:
+        case 2:
+            m_visual.DeleteObject(dlg, dlg->GetObjectAt(m_random.Below(dlg->GetObjectCount())));
+            return "delete object";
+        case 3: {
+            PVisualRou* routine;
+            PVisualObj* owner;
+            if (!AnyRoutine(&dlg, &routine, &owner) || routine->GetLocalCount() == 0)
+                return "delete local (none)";
+            m_visual.DeleteLocal(routine, routine->GetLocal(m_random.Below(routine->GetLocalCount())));
+            return "delete local";
+        }
+        default: {
+            PVisualRou* routine = dlg->GetRoutine(m_random.Below(dlg->GetRoutineCount()));
+            if (routine->GetKind() == PVisualRou::KIND_EVENT)
+                m_visual.DeleteEvent(dlg, routine);
+            else
+                m_visual.DeleteFunction(dlg, routine);
+            return "delete routine";
+        }
+        }
+    }
+
+    // A line that uses a local, a member object or a constant, so that
+    // later deletions meet uses.
+    std::string AddLine()
+    {
+        PVisualDlg* dlg;
+        PVisualRou* routine;
+        PVisualObj* owner;
+        if (!AnyRoutine(&dlg, &routine, &owner))
+            return "add line (no routine)";
+        PVisualObj* integer = nullptr;
+        for (int i = 0; i < routine->GetLocalCount() && !integer; ++i) {
+            if (Text(routine->GetLocal(i)->GetClass()->GetName()) == "Integer")
+                integer = routine->GetLocal(i);
+        }
+        std::string line;
+        PVisualObj* button = nullptr;
+        for (int i = 0; i < dlg->GetObjectCount() && !button; ++i) {
+            PVisualObj* object = dlg->GetObjectAt(i);
+            if (!object->IsConstant() && Text(object->GetClass()->GetName()) == "Button")
+                button = object;
+        }
+        PVisualObj* constant = nullptr;
+        for (int i = 0; i < dlg->GetObjectCount() && !constant; ++i) {
+            PVisualObj* object = dlg->GetObjectAt(i);
+            if (object->IsConstant() && object->GetValueText().GetValueType('"') == VAL_INT)
+                constant = object;
+        }
+        const int choice = m_random.Below(3);
+        if (choice == 0 && button) {
+            const std::string target = button->CanReceiveEvents()
+                                           ? "_" + Text(NumberDigits(button->GetNumber()))
+                                           : Text(button->GetName());
+            line = target + ".SetCaption(\"x\")";
+        } else if (choice == 1 && integer && constant) {
+            line = Text(integer->GetName()) + "=" + Text(constant->GetName());
+        } else if (integer) {
+            line = Text(integer->GetName()) + "=" + Text(integer->GetName()) + "+1";
+        } else {
+            return "add line (nothing to use)";
+        }
+        SStringArray lines;
+        lines.Add("@ User");
+        lines.Add(line.c_str());
+        m_visual.RebuildCode(dlg, owner, routine, lines);
+        return "add line " + line;
+    }
+
+    MutationRandom m_random;
+    RecordingVisualHost m_host;
+    PVisual m_visual;
+};
+
+}  // namespace
+
+TEST(VisualEditSequence, ThreeHundredSeededStepsKeepTheModelOpening)
+{
+    Sequence sequence(0x5EED60u);
+    std::string history;
+    for (int step = 0; step < 300; ++step) {
+        const std::string what = sequence.Step();
+        history += std::to_string(step) + " " + what + "\n";
+        const std::string faults = EditTripFaults(CheckEditedModel(sequence.Visual(), "sequence"));
+        ASSERT_EQ(faults, "") << "after step " << step << ": " << what << "\n" << history;
+    }
+    // The sequence reached a model worth the name.
+    PVisual& visual = sequence.Visual();
+    int objects = 0, routines = 0, lines = 0;
+    for (int c = 0; c < visual.GetClassCount(); ++c) {
+        PVisualDlg* dlg = visual.GetClass(c);
+        objects += dlg->GetObjectCount();
+        routines += dlg->GetRoutineCount();
+        SArray<PVisualRou*> all;
+        dlg->CollectRoutines(&all);
+        for (int r = 0; r < all.GetCount(); ++r)
+            lines += all.Get(r)->GetCodeCount();
+    }
+    EXPECT_GE(visual.GetClassCount(), 2);
+    EXPECT_GE(objects, 10);
+    EXPECT_GE(lines, 3);
+    EXPECT_GE(routines, 12);
+}
