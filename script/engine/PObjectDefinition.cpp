@@ -73,8 +73,6 @@ PObjectDefinition::PObjectDefinition(PApp* app, ClassTypeCode code, const char* 
       m_systemConstants(0),
       m_baseName(baseName ? baseName : ""),
       m_base(nullptr),
-      m_directMembers(nullptr),
-      m_directCount(0),
       m_modulePrefix(true),
       m_moduleControl(false),
       m_moduleDll(nullptr)
@@ -106,7 +104,6 @@ void PObjectDefinition::ClearFunctions()
     m_callers.RemoveAll();
     m_paramCounts.RemoveAll();
     m_defaultCounts.RemoveAll();
-    SetDirectMembers(nullptr, 0);
 }
 
 bool PObjectDefinition::IsBasicValue() const

@@ -145,19 +145,6 @@ public:
     void SetCode(int row, PCodeInfo* code);
     int GetOverride(int baseRow) const;
 
-    // The shortcuts of a built-in class's members, by member index (a null
-    // entry for a member without one); the class keeps the table.
-    void SetDirectMembers(const PDirectMember* members, int count)
-    {
-        m_directMembers = members;
-        m_directCount = members ? count : 0;
-    }
-    PDirectMember GetDirectMember(int memberIndex) const
-    {
-        return memberIndex >= 0 && memberIndex < m_directCount ? m_directMembers[memberIndex]
-                                                               : nullptr;
-    }
-
     int FindFunction(const char* name) const;
     int FindRowByMemberIndex(int memberIndex) const;
     int FindInheritedFunction(PObjectDefinition** holder, const char* name, int kind);
@@ -237,8 +224,6 @@ private:
     SArray<SArray<PObjectInfo*>*> m_slots;
     // Compiled functions, one per row; null until the compiler fills them.
     SArray<PCodeInfo*> m_code;
-    const PDirectMember* m_directMembers;
-    int m_directCount;
     bool m_modulePrefix;
     SString m_moduleFile;
     bool m_moduleControl;

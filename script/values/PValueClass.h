@@ -33,9 +33,6 @@ public:
     static PObject* NewInstance(PObjectDefinition* definition) { return new Derived(definition); }
     static void DefineClass(PObjectDefinition* definition);
     static void DefineFunctions(PObjectDefinition* definition);
-    // The members' shortcuts by member index, as many as the rows (see
-    // PDirectMember); a class that has some declares its own.
-    static const PDirectMember* GetDirectMembers() { return nullptr; }
     static const PMemberRow* GetMembers() { return kTable.rows; }
     static int GetMemberCount() { return kTable.count; }
 

@@ -48,7 +48,6 @@ void PValueClass<Derived>::DefineFunctions(PObjectDefinition* definition)
 {
     PObject::DefineFunctions(definition);
     definition->AddMembers(kTable.rows, kTable.count);
-    definition->SetDirectMembers(Derived::GetDirectMembers(), kTable.count);
 }
 
 // Runs member index of the table; indexes beyond it go to PObject's own
