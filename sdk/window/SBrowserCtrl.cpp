@@ -1,5 +1,7 @@
 #include "SBrowserCtrl.h"
 
+#include <docobj.h>
+
 #include <stdio.h>
 #include <string.h>
 
@@ -372,6 +374,27 @@ bool SBrowserCtrl::GoForward()
 bool SBrowserCtrl::Refresh()
 {
     return m_browser && m_browser->Refresh() == S_OK;
+}
+
+bool SBrowserCtrl::PrintPreview()
+{
+    if (!m_browser)
+        return false;
+    IDispatch* application = nullptr;
+    if (m_browser->get_Application(&application) != S_OK || !application)
+        return false;
+    application->Release();
+    IDispatch* document = nullptr;
+    if (m_browser->get_Document(&document) != S_OK || !document)
+        return false;
+    IOleCommandTarget* target = nullptr;
+    HRESULT found = document->QueryInterface(IID_IOleCommandTarget, reinterpret_cast<void**>(&target));
+    document->Release();
+    if (found != S_OK || !target)
+        return false;
+    HRESULT done = target->Exec(nullptr, OLECMDID_PRINTPREVIEW, OLECMDEXECOPT_DODEFAULT, nullptr, nullptr);
+    target->Release();
+    return done == S_OK;
 }
 
 bool SBrowserCtrl::Stop()

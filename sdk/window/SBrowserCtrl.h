@@ -57,6 +57,9 @@ public:
     bool GoBack();
     bool GoForward();
     bool Refresh();
+    // The system's print preview of the shown page; false without a page
+    // that takes commands.
+    bool PrintPreview();
     bool Stop();
     bool IsBusy();
     bool SetSilent(bool silent);

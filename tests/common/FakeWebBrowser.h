@@ -5,11 +5,48 @@
 #pragma once
 
 #include <windows.h>
+#include <docobj.h>
 #include <exdisp.h>
 #include <ocidl.h>
 
 #include <string>
 #include <vector>
+
+// The shown page as a document that takes commands: it records the ids of
+// the commands it was asked to run.
+class FakeBrowserDocument : public IDispatch, public IOleCommandTarget {
+public:
+    LONG references = 1;
+    std::vector<DWORD> commands;
+
+    STDMETHODIMP QueryInterface(REFIID iid, void** object) override
+    {
+        *object = nullptr;
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch))
+            *object = static_cast<IDispatch*>(this);
+        else if (IsEqualIID(iid, IID_IOleCommandTarget))
+            *object = static_cast<IOleCommandTarget*>(this);
+        else
+            return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return ++references; }
+    STDMETHODIMP_(ULONG) Release() override { return --references; }
+    STDMETHODIMP GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
+    {
+        return E_NOTIMPL;
+    }
+    STDMETHODIMP QueryStatus(const GUID*, ULONG, OLECMD*, OLECMDTEXT*) override { return E_NOTIMPL; }
+    STDMETHODIMP Exec(const GUID*, DWORD command, DWORD, VARIANT*, VARIANT*) override
+    {
+        commands.push_back(command);
+        return S_OK;
+    }
+};
 
 class FakeWebBrowser : public IWebBrowser2, public IConnectionPointContainer, public IConnectionPoint {
 public:
@@ -21,6 +58,7 @@ public:
     VARIANT_BOOL silent = VARIANT_FALSE;
     VARIANT_BOOL offline = VARIANT_FALSE;
     int quits = 0;
+    FakeBrowserDocument* document = nullptr;  // none: no page is shown
 
     ~FakeWebBrowser()
     {
@@ -140,10 +178,22 @@ public:
     STDMETHODIMP GoHome() override { return E_NOTIMPL; }
     STDMETHODIMP GoSearch() override { return E_NOTIMPL; }
     STDMETHODIMP Refresh2(VARIANT *Level) override { return E_NOTIMPL; }
-    STDMETHODIMP get_Application(IDispatch **ppDisp) override { return E_NOTIMPL; }
+    STDMETHODIMP get_Application(IDispatch **ppDisp) override
+    {
+        *ppDisp = static_cast<IWebBrowser2*>(this);
+        AddRef();
+        return S_OK;
+    }
     STDMETHODIMP get_Parent(IDispatch **ppDisp) override { return E_NOTIMPL; }
     STDMETHODIMP get_Container(IDispatch **ppDisp) override { return E_NOTIMPL; }
-    STDMETHODIMP get_Document(IDispatch **ppDisp) override { return E_NOTIMPL; }
+    STDMETHODIMP get_Document(IDispatch **ppDisp) override
+    {
+        *ppDisp = document;
+        if (!document)
+            return S_FALSE;
+        document->AddRef();
+        return S_OK;
+    }
     STDMETHODIMP get_TopLevelContainer(VARIANT_BOOL *pBool) override { return E_NOTIMPL; }
     STDMETHODIMP get_Type(BSTR *Type) override { return E_NOTIMPL; }
     STDMETHODIMP get_Left(LONG *pl) override { return E_NOTIMPL; }

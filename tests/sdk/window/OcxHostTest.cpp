@@ -499,6 +499,27 @@ TEST_F(OcxHostTest, BrowserLetsGoOfItsSinkAndControl)
     EXPECT_STREQ(missing.GetUrl().GetBuffer() ? missing.GetUrl().GetBuffer() : "", "");
 }
 
+// Print preview runs the shown page's command; without a page there is none.
+TEST_F(OcxHostTest, PrintPreviewAsksThePagesDocument)
+{
+    FakeWebBrowser browser;
+    g_browser = &browser;
+    SBrowserCtrl control;
+    ASSERT_TRUE(MakeBrowser(&control));
+    EXPECT_FALSE(control.PrintPreview()) << "no page shown";
+    FakeBrowserDocument document;
+    browser.document = &document;
+    EXPECT_TRUE(control.PrintPreview());
+    EXPECT_EQ(document.commands, std::vector<DWORD>{DWORD(OLECMDID_PRINTPREVIEW)});
+    EXPECT_EQ(document.references, 1) << "the page is let go";
+    browser.document = nullptr;
+
+    SBrowserCtrl missing;
+    g_browser = nullptr;
+    EXPECT_FALSE(MakeBrowser(&missing));
+    EXPECT_FALSE(missing.PrintPreview());
+}
+
 TEST_F(OcxHostTest, BrowserPagesFromStreams)
 {
     FakeWebBrowser browser;
