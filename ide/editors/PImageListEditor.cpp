@@ -14,7 +14,6 @@ const DWORD kDeleteCommand = 0x10;
 enum { ICON_LIST = 0, ICON_IMAGE = 1 };
 const int kIconIds[] = {181, 182};
 const char kListLabel[] = "List";
-const int kMouseRightDown = 12;
 const int kDefaultSize = 16;
 
 int CheckedSize(int size)
@@ -45,50 +44,20 @@ PImageListEditor::~PImageListEditor()
 
 // ---------------------------------------------------------------- window
 
-LRESULT PImageListEditor::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
+void PImageListEditor::OnTreeSelected(HTREEITEM item)
 {
-    switch (msg) {
-    case SWM_CREATED:
-        if (!OnCreated())
-            return 1;
-        break;
-    case WM_DESTROY:
-        Clear();
-        break;
-    case SCM_MENU:
-        OnCommand(int(lParam));
-        return 0;
-    case SCM_TREE + STN_SELECTED:
-        ShowProperties(GetImage(reinterpret_cast<HTREEITEM>(lParam)));
-        return 0;
-    case SCM_TREE + STN_KEY:
-        if (lParam == VK_DELETE)
-            OnDelete();
-        return 0;
-    case SCM_TREE + STN_MOUSE: {
-        const MouseEventRecord* mouse = reinterpret_cast<const MouseEventRecord*>(lParam);
-        if (mouse && mouse->code == kMouseRightDown) {
-            BuildContextMenu();
-            m_menu.TrackPopup(mouse->screenX, mouse->screenY, TPM_RIGHTBUTTON, m_hwnd);
-        }
-        return 0;
-    }
-    case SCM_TREE + STN_END_DRAG:
-        OnDrop(reinterpret_cast<STreeDropRecord*>(lParam));
-        return 1;
-    case SCM_TREE + STN_MOVED: {
-        const STreeCopyRecord* moved = reinterpret_cast<const STreeCopyRecord*>(lParam);
-        ReplaceTreeItem(moved->source, moved->copy);
-        return 0;
-    }
-    case SCM_TREE + STN_DELETED:
-        if (const STreeDeleteRecord* deleted = reinterpret_cast<const STreeDeleteRecord*>(lParam))
-            m_images.erase(deleted->data);
-        return 0;
-    default:
-        break;
-    }
-    return PPanelEditor::OnMessage(msg, wParam, lParam);
+    ShowProperties(GetImage(item));
+}
+
+bool PImageListEditor::OnTreeDrop(STreeDropRecord* record)
+{
+    return OnDrop(record);
+}
+
+void PImageListEditor::OnTreeDeleted(const STreeDeleteRecord* record)
+{
+    if (record)
+        m_images.erase(record->data);
 }
 
 bool PImageListEditor::OnCreated()

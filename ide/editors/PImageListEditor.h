@@ -45,7 +45,6 @@ public:
     explicit PImageListEditor(IdeHost* host);
     ~PImageListEditor() override;
 
-    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void OnDelete() override;
 
     bool LoadFile(SFile* stream) override;
@@ -58,22 +57,25 @@ public:
     HTREEITEM NewImage(HTREEITEM list);
     void DeleteItem(HTREEITEM item);
     void ShowProperties(_PImage* image);
-    void BuildContextMenu();
-    void OnCommand(int id);
+    void BuildContextMenu() override;
+    void OnCommand(int id) override;
     bool OnDrop(STreeDropRecord* record);
-    void ReplaceTreeItem(HTREEITEM oldItem, HTREEITEM newItem);
+    void ReplaceTreeItem(HTREEITEM oldItem, HTREEITEM newItem) override;
 
     bool GetAlpha() const { return m_alpha != 0; }
     int GetImageWidth() const { return m_width; }
     int GetImageHeight() const { return m_height; }
     STreeCtrl* GetTree() { return &m_tree; }
-    SMenu* GetContextMenu() { return &m_menu; }
+    SMenu* GetContextMenu() override { return &m_menu; }
     _PImage* GetImage(HTREEITEM item) const;
     int GetRecordCount() const { return int(m_images.size()); }
 
 private:
     SPropertyCtrl* NewPropertyCtrl() override;
-    bool OnCreated();
+    bool OnCreated() override;
+    void OnTreeSelected(HTREEITEM item) override;
+    bool OnTreeDrop(STreeDropRecord* record) override;
+    void OnTreeDeleted(const STreeDeleteRecord* record) override;
     bool OnPropertyChanged(SPropertyCtrl::_SItem* property);
     HTREEITEM AppendImage(HTREEITEM list, const SString& name, int position);
 

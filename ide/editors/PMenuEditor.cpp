@@ -19,7 +19,6 @@ enum { ICON_ITEM = 0, ICON_PARENT = 1, ICON_SEPARATOR = 2 };
 const int kIconIds[] = {178, 179, 180};
 // Eight em-dashes of the ANSI code page.
 const char kSeparatorLabel[] = "\x97\x97\x97\x97\x97\x97\x97\x97";
-const int kMouseRightDown = 12;
 
 std::string ItemSection(int menu, int item)
 {
@@ -49,49 +48,14 @@ PMenuEditor::~PMenuEditor()
 
 // ---------------------------------------------------------------- window
 
-LRESULT PMenuEditor::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
+void PMenuEditor::OnTreeSelected(HTREEITEM item)
 {
-    switch (msg) {
-    case SWM_CREATED:
-        if (!OnCreated())
-            return 1;
-        break;
-    case WM_DESTROY:
-        Clear();
-        break;
-    case SCM_MENU:
-        OnCommand(int(lParam));
-        return 0;
-    case SCM_TREE + STN_SELECTED:
-        ShowProperties(GetItem(reinterpret_cast<HTREEITEM>(lParam)));
-        return 0;
-    case SCM_TREE + STN_KEY:
-        if (lParam == VK_DELETE)
-            OnDelete();
-        return 0;
-    case SCM_TREE + STN_MOUSE: {
-        const MouseEventRecord* mouse = reinterpret_cast<const MouseEventRecord*>(lParam);
-        if (mouse && mouse->code == kMouseRightDown) {
-            BuildContextMenu();
-            m_menu.TrackPopup(mouse->screenX, mouse->screenY, TPM_RIGHTBUTTON, m_hwnd);
-        }
-        return 0;
-    }
-    case SCM_TREE + STN_END_DRAG:
-        OnDrop(reinterpret_cast<STreeDropRecord*>(lParam), SKeyboard::GetModifiers() != SKeyboard::SC_NONE);
-        return 1;
-    case SCM_TREE + STN_MOVED: {
-        const STreeCopyRecord* moved = reinterpret_cast<const STreeCopyRecord*>(lParam);
-        ReplaceTreeItem(moved->source, moved->copy);
-        return 0;
-    }
-    case SCM_TREE + STN_DELETED:
-        OnTreeDeleted(reinterpret_cast<const STreeDeleteRecord*>(lParam));
-        return 0;
-    default:
-        break;
-    }
-    return PPanelEditor::OnMessage(msg, wParam, lParam);
+    ShowProperties(GetItem(item));
+}
+
+bool PMenuEditor::OnTreeDrop(STreeDropRecord* record)
+{
+    return OnDrop(record, SKeyboard::GetModifiers() != SKeyboard::SC_NONE);
 }
 
 bool PMenuEditor::OnCreated()

@@ -59,7 +59,6 @@ public:
     explicit PMenuEditor(IdeHost* host);
     ~PMenuEditor() override;
 
-    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void OnDelete() override;
 
     bool LoadFile(SFile* stream) override;
@@ -74,15 +73,15 @@ public:
     void Test();
     void ShowProperties(_PItem* item);
     // Fills the context menu for the current selection.
-    void BuildContextMenu();
-    void OnCommand(int id);
+    void BuildContextMenu() override;
+    void OnCommand(int id) override;
     // The answer to the tree's drop request: true when the editor carried
     // the drop out (or refused it), which is always.
     bool OnDrop(STreeDropRecord* record, bool beside);
-    void ReplaceTreeItem(HTREEITEM oldItem, HTREEITEM newItem);
+    void ReplaceTreeItem(HTREEITEM oldItem, HTREEITEM newItem) override;
 
     STreeCtrl* GetTree() { return &m_tree; }
-    SMenu* GetContextMenu() { return &m_menu; }
+    SMenu* GetContextMenu() override { return &m_menu; }
     _PItem* GetItem(HTREEITEM item) const;
     int GetRecordCount() const { return int(m_items.size()); }
     // Submenu links a load dropped because they repeated a menu, looped or
@@ -95,7 +94,9 @@ private:
     friend class _PPropertyCtrl;
 
     SPropertyCtrl* NewPropertyCtrl() override;
-    bool OnCreated();
+    bool OnCreated() override;
+    void OnTreeSelected(HTREEITEM item) override;
+    bool OnTreeDrop(STreeDropRecord* record) override;
     bool OnPropertyChanged(const SPropertyCtrl::_SItem* property);
     _PItem* NewRecord();
     HTREEITEM InsertRecord(_PItem* record, HTREEITEM parent, int icon);
@@ -103,7 +104,7 @@ private:
     int LevelOf(HTREEITEM item) const;
     int BranchHeight(HTREEITEM item) const;
     void ResetIcon(HTREEITEM item);
-    void OnTreeDeleted(const STreeDeleteRecord* record);
+    void OnTreeDeleted(const STreeDeleteRecord* record) override;
 
     SImageList m_icons;
     STreeCtrl m_tree;

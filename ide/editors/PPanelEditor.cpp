@@ -3,12 +3,15 @@
 #include "SFilePath.h"
 #include "SFileSave.h"
 #include "SImageList.h"
+#include "SdkMessages.h"
 
 namespace {
 
 // The panel follows its host's size on every side.
 const int kAnchorAll = 68;
 const int kNameColumnWidth = 100;
+// The tree's mouse record code of a right button press.
+const int kMouseRightDown = 12;
 
 }  // namespace
 
@@ -20,6 +23,52 @@ PPanelEditor::PPanelEditor(IdeHost* host)
 PPanelEditor::~PPanelEditor()
 {
     DeletePropertyCtrl();
+}
+
+// What the editor's tree reports, handed to the editor.
+LRESULT PPanelEditor::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case SWM_CREATED:
+        if (!OnCreated())
+            return 1;
+        break;
+    case WM_DESTROY:
+        Clear();
+        break;
+    case SCM_MENU:
+        OnCommand(int(lParam));
+        return 0;
+    case SCM_TREE + STN_SELECTED:
+        OnTreeSelected(reinterpret_cast<HTREEITEM>(lParam));
+        return 0;
+    case SCM_TREE + STN_KEY:
+        if (lParam == VK_DELETE)
+            OnDelete();
+        return 0;
+    case SCM_TREE + STN_MOUSE: {
+        const MouseEventRecord* mouse = reinterpret_cast<const MouseEventRecord*>(lParam);
+        if (mouse && mouse->code == kMouseRightDown) {
+            BuildContextMenu();
+            GetContextMenu()->TrackPopup(mouse->screenX, mouse->screenY, TPM_RIGHTBUTTON, m_hwnd);
+        }
+        return 0;
+    }
+    case SCM_TREE + STN_END_DRAG:
+        OnTreeDrop(reinterpret_cast<STreeDropRecord*>(lParam));
+        return 1;
+    case SCM_TREE + STN_MOVED: {
+        const STreeCopyRecord* moved = reinterpret_cast<const STreeCopyRecord*>(lParam);
+        ReplaceTreeItem(moved->source, moved->copy);
+        return 0;
+    }
+    case SCM_TREE + STN_DELETED:
+        OnTreeDeleted(reinterpret_cast<const STreeDeleteRecord*>(lParam));
+        return 0;
+    default:
+        break;
+    }
+    return SWnd::OnMessage(msg, wParam, lParam);
 }
 
 bool PPanelEditor::Create(const RECT* rect, HWND parent, int id)

@@ -8,7 +8,9 @@
 
 #include <windows.h>
 
+#include "SMenu.h"
 #include "SPropertyCtrl.h"
+#include "STreeCtrl.h"
 #include "SWnd.h"
 
 class IdeHost;
@@ -45,7 +47,21 @@ public:
     SPropertyCtrl* GetPropertyCtrl() const { return m_properties; }
     IdeHost* GetHost() const { return m_host; }
 
+    // The editor's tree: the context menu it shows on a right click.
+    virtual SMenu* GetContextMenu() = 0;
+    virtual void BuildContextMenu() = 0;
+    virtual void OnCommand(int id) = 0;
+    virtual void ReplaceTreeItem(HTREEITEM oldItem, HTREEITEM newItem) = 0;
+
 protected:
+    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    // Makes the tree and the rest of the editor's windows; false refuses
+    // the window.
+    virtual bool OnCreated() = 0;
+    virtual void OnTreeSelected(HTREEITEM item) = 0;
+    // A drag in the tree ended over record's target; true takes the drop.
+    virtual bool OnTreeDrop(STreeDropRecord* record) = 0;
+    virtual void OnTreeDeleted(const STreeDeleteRecord* record) = 0;
     virtual SPropertyCtrl* NewPropertyCtrl() = 0;
     void DeletePropertyCtrl();
     // Every change of the model ends here: the document is modified, and

@@ -18,7 +18,6 @@ const DWORD kDeleteCommand = 0x10;
 enum { ICON_BUTTON = 0, ICON_SEPARATOR = 1 };
 const int kIconIds[] = {178, 180};
 const char kSeparatorLabel[] = "\x97\x97\x97\x97\x97\x97\x97\x97";
-const int kMouseRightDown = 12;
 const int kDefaultSize = 16;
 
 const char* LabelOf(const PToolBarEditor::_PItem& item)
@@ -50,50 +49,20 @@ PToolBarEditor::~PToolBarEditor()
 
 // ---------------------------------------------------------------- window
 
-LRESULT PToolBarEditor::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
+void PToolBarEditor::OnTreeSelected(HTREEITEM item)
 {
-    switch (msg) {
-    case SWM_CREATED:
-        if (!OnCreated())
-            return 1;
-        break;
-    case WM_DESTROY:
-        Clear();
-        break;
-    case SCM_MENU:
-        OnCommand(int(lParam));
-        return 0;
-    case SCM_TREE + STN_SELECTED:
-        ShowProperties(GetItem(reinterpret_cast<HTREEITEM>(lParam)));
-        return 0;
-    case SCM_TREE + STN_KEY:
-        if (lParam == VK_DELETE)
-            OnDelete();
-        return 0;
-    case SCM_TREE + STN_MOUSE: {
-        const MouseEventRecord* mouse = reinterpret_cast<const MouseEventRecord*>(lParam);
-        if (mouse && mouse->code == kMouseRightDown) {
-            BuildContextMenu();
-            m_menu.TrackPopup(mouse->screenX, mouse->screenY, TPM_RIGHTBUTTON, m_hwnd);
-        }
-        return 0;
-    }
-    case SCM_TREE + STN_END_DRAG:
-        OnDrop(reinterpret_cast<STreeDropRecord*>(lParam));
-        return 1;
-    case SCM_TREE + STN_MOVED: {
-        const STreeCopyRecord* moved = reinterpret_cast<const STreeCopyRecord*>(lParam);
-        ReplaceTreeItem(moved->source, moved->copy);
-        return 0;
-    }
-    case SCM_TREE + STN_DELETED:
-        if (const STreeDeleteRecord* deleted = reinterpret_cast<const STreeDeleteRecord*>(lParam))
-            m_items.erase(deleted->data);
-        return 0;
-    default:
-        break;
-    }
-    return PPanelEditor::OnMessage(msg, wParam, lParam);
+    ShowProperties(GetItem(item));
+}
+
+bool PToolBarEditor::OnTreeDrop(STreeDropRecord* record)
+{
+    return OnDrop(record);
+}
+
+void PToolBarEditor::OnTreeDeleted(const STreeDeleteRecord* record)
+{
+    if (record)
+        m_items.erase(record->data);
 }
 
 bool PToolBarEditor::OnCreated()

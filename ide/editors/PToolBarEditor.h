@@ -54,7 +54,6 @@ public:
     explicit PToolBarEditor(IdeHost* host);
     ~PToolBarEditor() override;
 
-    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void OnDelete() override;
 
     bool LoadFile(SFile* stream) override;
@@ -65,11 +64,11 @@ public:
     void DeleteItem(HTREEITEM item);
     void RebuildPreview();
     void ShowProperties(_PItem* item);
-    void BuildContextMenu();
-    void OnCommand(int id);
+    void BuildContextMenu() override;
+    void OnCommand(int id) override;
     // Every drop goes just before its target, at the top level.
     bool OnDrop(STreeDropRecord* record);
-    void ReplaceTreeItem(HTREEITEM oldItem, HTREEITEM newItem);
+    void ReplaceTreeItem(HTREEITEM oldItem, HTREEITEM newItem) override;
 
     int GetButtonWidth() const { return m_width; }
     int GetButtonHeight() const { return m_height; }
@@ -77,13 +76,16 @@ public:
     SToolBarCtrl* GetPreview() { return &m_preview; }
     SControlBarCtrl* GetControlBar() { return &m_bar; }
     const SImageList& GetPreviewImages() const { return m_previewImages; }
-    SMenu* GetContextMenu() { return &m_menu; }
+    SMenu* GetContextMenu() override { return &m_menu; }
     _PItem* GetItem(HTREEITEM item) const;
     int GetRecordCount() const { return int(m_items.size()); }
 
 private:
     SPropertyCtrl* NewPropertyCtrl() override;
-    bool OnCreated();
+    bool OnCreated() override;
+    void OnTreeSelected(HTREEITEM item) override;
+    bool OnTreeDrop(STreeDropRecord* record) override;
+    void OnTreeDeleted(const STreeDeleteRecord* record) override;
     bool OnPropertyChanged(SPropertyCtrl::_SItem* property);
     _PItem* NewRecord();
     HTREEITEM AppendRecord(_PItem* record);
