@@ -25,3 +25,9 @@ void PSourceEditors::ApplyPreferences(SVersettaCtrl* editor, PPreference* prefer
     if (editor && preferences)
         static_cast<PVersettaCtrl*>(editor)->ApplyPreferences(preferences);
 }
+
+void PSourceEditors::ToggleBreakpoint(SVersettaCtrl* editor)
+{
+    if (editor)
+        static_cast<PVersettaCtrl*>(editor)->ToggleBreakpoint();
+}

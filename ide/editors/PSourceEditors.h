@@ -9,4 +9,5 @@ public:
     SVersettaCtrl* Make(IdeHost* host) override;
     void SetParseData(SVersettaCtrl* editor, PSource* source, PApp* app) override;
     void ApplyPreferences(SVersettaCtrl* editor, PPreference* preferences) override;
+    void ToggleBreakpoint(SVersettaCtrl* editor) override;
 };

@@ -275,6 +275,12 @@ bool PDoc::ClosePopups()
     return m_kind != -1;
 }
 
+void PDoc::ToggleBreakpoint()
+{
+    if (IsSourceEditor())
+        g_sourceEditorMaker->ToggleBreakpoint(m_textEditor);
+}
+
 void PDoc::SetParseData(PSource* source, PApp* app)
 {
     if (m_kind != DOC_SOURCE)

@@ -40,6 +40,8 @@ public:
     virtual SVersettaCtrl* Make(IdeHost* host) = 0;
     virtual void SetParseData(SVersettaCtrl* editor, PSource* source, PApp* app) = 0;
     virtual void ApplyPreferences(SVersettaCtrl* editor, PPreference* preferences) = 0;
+    // The editor's own toggle, which also tells a running test.
+    virtual void ToggleBreakpoint(SVersettaCtrl* editor) = 0;
 };
 
 // One resource document's editor as the document drives it. The document
@@ -102,6 +104,8 @@ public:
     void Activate(bool shown);
     void ApplyPreferences(PPreference* preferences);
     bool ClosePopups();
+    // The breakpoint of the caret line, for a source document.
+    void ToggleBreakpoint();
 
     SString GetPath() const { return m_path; }
     SString GetTitle() const { return m_title; }

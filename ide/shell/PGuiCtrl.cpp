@@ -11,12 +11,6 @@ bool PGuiCtrl::OnChildMessage(_SBar* bar, UINT msg, WPARAM wParam, LPARAM lParam
         *result = 0;
         return true;
     }
-    // Enter and a double-click on a row of the alerts list open its place.
-    if ((msg == SCM_EXLIST || msg == SCM_EXLIST + 3) &&
-        m_app->OnAlertsEvent(msg, reinterpret_cast<SWnd*>(wParam), lParam)) {
-        *result = 0;
-        return false;
-    }
     bool tabEvent = msg == STabDocCtrl::NOTIFY_SELECT || msg == STabDocCtrl::NOTIFY_MOVE ||
                     msg == STabDocCtrl::NOTIFY_CLOSE || msg == STabDocCtrl::NOTIFY_MENU;
     STabDocCtrl* strip = tabEvent ? reinterpret_cast<STabDocCtrl*>(wParam) : nullptr;

@@ -11,6 +11,7 @@
 #include "SSplash.h"
 #include "SRegistry.h"
 #include "SSelector.h"
+#include "SVersettaCtrl.h"
 #include "ErrorMessageTable.h"
 #include "SdkInstance.h"
 
@@ -352,14 +353,9 @@ void PWndApp::BuildAlerts()
 {
     RECT client;
     m_layout.GetBarClientRect(BAR_ALERTS, &client);
-    m_alerts.Create(nullptr, WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS, 0, &client,
-                    m_layout.GetBarWindow(BAR_ALERTS)->GetHandle(), kAlertsId);
-    m_alerts.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
+    m_alerts.CreateChild(WS_CHILD | WS_VISIBLE, 0, &client, m_layout.GetBarWindow(BAR_ALERTS)->GetHandle(),
+                         kAlertsId);
     m_alerts.SetAnchor(68);
-    m_alerts.InsertColumn(0, "Message", 100);
-    m_alerts.InsertColumn(1, "Source", 100);
-    m_alerts.InsertColumn(2, "Line", 100, LVCFMT_CENTER);
-    m_alerts.InsertColumn(3, "", 100);
 }
 
 // The window's first show: centred with the defaults, then the stored
@@ -514,22 +510,14 @@ SString PWndApp::GetErrorText(int code, const char* name) const
 
 void PWndApp::ClearAlerts()
 {
-    m_alerts.DeleteAllItems();
+    m_alerts.Clear();
     m_bugs.DeleteAll();
-}
-
-void PWndApp::AddAlertRow(const PBug& bug)
-{
-    int row = m_alerts.GetItemCount();
-    SString message = IntToString(bug.Code) + ": " + TextOf(bug.GetMessageText());
-    m_alerts.InsertItem(row, bug.Kind == PBug::KIND_FILE ? 0 : 1, TextOf(message));
-    SString file = bug.File.Get();
-    SString source = file;
-    SString sourceFolder = m_project.IsOpen() ? m_project.GetResFolder() + "source\\" : SString();
-    if (!sourceFolder.IsEmpty() && file.Left(sourceFolder.GetLength()).CompareNoCase(TextOf(sourceFolder)) == 0)
-        source = file.Mid(sourceFolder.GetLength(), -1);
-    m_alerts.SetItemText(row, 1, TextOf(source));
-    m_alerts.SetItemText(row, 2, TextOf(IntToString(bug.Line)));
+    for (int i = 0; i < m_documents.GetCount(); i++) {
+        PDoc* document = m_documents.Get(i);
+        SVersettaCtrl* editor = document && document->GetKind() == DOC_SOURCE ? document->GetTextEditor() : nullptr;
+        if (editor)
+            editor->CheckLine(-1, false, editor->GetHandle() != nullptr);
+    }
 }
 
 void PWndApp::ShowBugs(SArray<PBug*>* bugs, bool deleteThem)
@@ -540,9 +528,10 @@ void PWndApp::ShowBugs(SArray<PBug*>* bugs, bool deleteThem)
     for (int i = 0; i < bugs->GetCount(); i++) {
         PBug* copy = new PBug(*bugs->Get(i));
         m_bugs.Add(copy);
-        AddAlertRow(*copy);
+        m_alerts.AddBug(*copy);
     }
-    m_alerts.AutoSizeColumns();
+    m_alerts.FitColumns();
+    MarkErrorLines();
     ShowBar(BAR_ALERTS, true, false);
     if (deleteThem)
         bugs->DeleteAll();
@@ -555,10 +544,10 @@ void PWndApp::ShowAlerts(const SArray<PBug*>& bugs, bool deleteThem)
 
 int PWndApp::GetAlertCount() const
 {
-    return m_alerts.GetItemCount();
+    return m_alerts.GetRowCount();
 }
 
 SString PWndApp::GetAlertText(int row, int column) const
 {
-    return m_alerts.GetItemText(row, column);
+    return m_alerts.GetRowText(row, column);
 }

@@ -11,6 +11,7 @@
 #include "PProject.h"
 #include "PResourceCtrl.h"
 #include "PTabDocCtrl.h"
+#include "PWndAlerts.h"
 #include "SComboCtrl.h"
 #include "SControlBarCtrl.h"
 #include "SExListCtrl.h"
@@ -161,6 +162,7 @@ public:
     bool IsRestartRequested() const { return m_restart; }
     // The module whose resources hold the runtime images (null: this program).
     void SetResourceModule(HINSTANCE module) { m_resourceModule = module; }
+    HINSTANCE GetResourceModule() const { return m_resourceModule; }
 
     // ---------------------------------------------------------------- folders
     SString GetDocsFolder() const;
@@ -240,12 +242,14 @@ public:
     void ClearDebugMarkers();
     void DeleteAllBreakpoints();
     int ListBreakpoints(SStringArray* list) const;
-    // Opens the place of an alert row; -1 does nothing.
-    void OpenAlertRow(int row);
-    // The alerts list's Enter (a key event) and double-click (a row); true
-    // when the event was the alerts list's.
-    bool OnAlertsEvent(UINT msg, SWnd* sender, LPARAM value);
-    SExListCtrl* GetAlertsList() { return &m_alerts; }
+    // Toggle Breakpoint: the caret line of the current source document.
+    void ToggleBreakpoint();
+    // Marks the lines of the kept records in their open source documents.
+    void MarkErrorLines();
+    // The visual code's place of an alert (instruction from 0).
+    void ShowVisualPlace(const char* className, const char* object, const char* routine, int instruction);
+    PWndAlerts* GetAlerts() { return &m_alerts; }
+    SExListCtrl* GetAlertsList() { return m_alerts.GetList(); }
     // A source document of a full path or of a name in the source folder.
     PDoc* ShowSourcePath(const char* path);
 
@@ -268,7 +272,6 @@ private:
     void OnClose();
     void OnFilesDropped(const SStringArray* files);
     void ResetLayoutAndRestart();
-    void AddAlertRow(const PBug& bug);
     void ChooseProjectToOpen();
     void ReopenDocuments();
     bool ReopenEntry(const SString& entry);
@@ -298,7 +301,7 @@ private:
     SArray<PDoc*> m_documents;
     PResourceCtrl m_resourceCtrl;
     PThreadProject* m_parser = nullptr;
-    SExListCtrl m_alerts;
+    PWndAlerts m_alerts{this};
     SControlBarCtrl m_helpBar;
     SToolBarCtrl m_helpToolBar;
     SWnd m_helpPane;

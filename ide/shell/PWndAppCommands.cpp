@@ -240,6 +240,7 @@ void PWndApp::OnCommand(int id)
     case 5008: Close(); break;
     case 5152: RunDebug(); break;
     case 5153: BuildVersion(-1, nullptr, true); break;
+    case 5251: ToggleBreakpoint(); break;
     case 5252: DeleteAllBreakpoints(); break;
     case 5253: SendDebugCommand(116); break;
     case 5254: StopTestRun(); break;

@@ -53,6 +53,15 @@ private:
     const SChildProcess* m_process;
 };
 
+// "Class.object.routine() at instruction n" (n from 1); no object for a
+// function or event.
+SString VisualPlaceText(const char* className, const char* object, const char* routine, int instruction)
+{
+    SString place = SString(className ? className : "") + "." + (object && *object ? object : "") +
+                    (object && *object ? "." : "") + (routine ? routine : "") + "()";
+    return place + " at instruction " + TextOf(IntToString(instruction + 1));
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- the run
@@ -141,8 +150,7 @@ bool PWndApp::RunDebug()
                           MB_OK | MB_ICONWARNING);
     if (debug->GetBugs().GetCount() > 0) {
         const PBug& first = *debug->GetBugs().Get(0);
-        if (!first.FunctionName.IsEmpty() && first.Instruction > 0 &&
-            SPath(TextOf(first.File.Get())).GetFile().CompareNoCase("VisualCodeGenerator.src") == 0)
+        if (PWndAlerts::IsVisualRecord(first))
             ShowVisualRunError(first);
         else
             ShowRunError(first);
@@ -191,6 +199,13 @@ int PWndApp::ListBreakpoints(SStringArray* list) const
         }
     }
     return added;
+}
+
+void PWndApp::ToggleBreakpoint()
+{
+    PDoc* document = m_documentStrip.GetCurrentDoc();
+    if (document)
+        document->ToggleBreakpoint();
 }
 
 void PWndApp::DeleteAllBreakpoints()
@@ -263,10 +278,7 @@ void PWndApp::ShowVisualStop(const char* className, const char* object, const ch
     // The visual code has no editor in the IDE yet: the place goes to the
     // status bar.
     ClearDebugMarkers();
-    SString place = SString(className ? className : "") + "." + (object && *object ? object : "") +
-                    (object && *object ? "." : "") + (routine ? routine : "") + "()";
-    SetStatusText(TextOf(SString("Stopped in ") + TextOf(place) + " at instruction " +
-                         TextOf(IntToString(position + 1))));
+    SetStatusText(TextOf(SString("Stopped in ") + TextOf(VisualPlaceText(className, object, routine, position))));
 }
 
 // ---------------------------------------------------------------- the balloon
@@ -360,39 +372,22 @@ bool PWndApp::ShowVisualRunError(const PBug& bug)
 
 // ---------------------------------------------------------------- alerts
 
-bool PWndApp::OnAlertsEvent(UINT msg, SWnd* sender, LPARAM value)
+void PWndApp::MarkErrorLines()
 {
-    if (sender != &m_alerts)
-        return false;
-    if (msg == SCM_EXLIST + 3)
-        OpenAlertRow(static_cast<int>(value));
-    else if (value == VK_RETURN) {
-        SArray<int> selected;
-        m_alerts.GetSelectedItems(&selected);
-        OpenAlertRow(selected.GetCount() > 0 ? selected.Get(0) : -1);
+    for (int i = 0; i < m_bugs.GetCount(); i++) {
+        const PBug& bug = *m_bugs.Get(i);
+        if (PWndAlerts::IsVisualRecord(bug) || bug.Line <= 0)
+            continue;
+        PDoc* document = GetDoc(FindDocument(TextOf(bug.File.Get())));
+        SVersettaCtrl* editor = document && document->GetKind() == DOC_SOURCE ? document->GetTextEditor() : nullptr;
+        if (editor)
+            editor->CheckLine(bug.Line - 1, true, editor->GetHandle() != nullptr);
     }
-    return true;
 }
 
-void PWndApp::OpenAlertRow(int row)
+void PWndApp::ShowVisualPlace(const char* className, const char* object, const char* routine, int instruction)
 {
-    if (row < 0 || row >= m_bugs.GetCount())
-        return;
-    const PBug& bug = *m_bugs.Get(row);
-    if (bug.Kind == PBug::KIND_FILE)
-        return;
-    SString file = bug.File.Get();
-    if (file.IsEmpty())
-        return;
-    PDoc* document = ShowSourcePath(TextOf(file));
-    SVersettaCtrl* editor = document ? document->GetTextEditor() : nullptr;
-    if (!editor) {
-        OpenInExternalEditor(TextOf(file), bug.Line);
-        return;
-    }
-    if (bug.Line <= 0 || bug.Line > editor->GetLineCount())
-        return;
-    editor->SetSelection(bug.Line - 1, 0, bug.Line - 1, 0);
-    editor->ShowLine(bug.Line - 1);
-    editor->SetFocus();
+    // The visual code has no editor in the IDE yet: the place goes to the
+    // status bar.
+    SetStatusText(TextOf(VisualPlaceText(className, object, routine, instruction)));
 }

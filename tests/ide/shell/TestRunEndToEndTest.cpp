@@ -14,14 +14,21 @@
 #include <string>
 #include <vector>
 
+#include "DebugStartup.h"
+#include "PBug.h"
 #include "PDoc.h"
 #include "PSourceEditors.h"
 #include "PWndApp.h"
 #include "PWndDebug.h"
 #include "SDisk.h"
+#include "SFileMem.h"
+#include "SImage.h"
+#include "SSplash.h"
 #include "SMessageBox.h"
 #include "SVersettaCtrl.h"
 #include "SdkStartup.h"
+#include "SXml.h"
+#include "SFilePath.h"
 #include "TestPaths.h"
 
 namespace {
@@ -49,6 +56,22 @@ std::string OwnProgram()
     return path;
 }
 
+std::string IdeProgram()
+{
+    const char* path = std::getenv("MIVOKA_IDE_PROGRAM");
+    return path ? path : "Mivoka.exe";
+}
+
+// A screen capture, kept in the test folder for a look.
+bool Capture(const RECT& rect, const std::string& name, SImage* shot)
+{
+    if (!shot->LoadScreen(&rect))
+        return false;
+    SFileMem bytes;
+    bytes.New(0);
+    return shot->Save(&bytes, IMAGE_BMP, 24) && bytes.SavePath((testpaths::TempDir() + name).c_str());
+}
+
 std::vector<std::string> g_boxes;
 int FakeBox(HWND, const char* text, const char*, UINT)
 {
@@ -73,6 +96,16 @@ const char kRunErrorProgram[] =
     "object Application\r\n{\r\n}\r\n\r\n"
     "function Application.Constructor()\r\n{\r\nStringArray list\r\nlist.Insert(\"x\")\r\n"
     "QuitApplication()\r\n}\r\n";
+
+// The error is on line 1500.
+std::string FarRunErrorProgram()
+{
+    std::string text = "object Application\r\n{\r\n}\r\n\r\nfunction Application.Constructor()\r\n{\r\n"
+                       "StringArray list\r\n";
+    for (int line = 8; line < 1500; line++)
+        text += "\r\n";
+    return text + "list.Insert(\"x\")\r\nQuitApplication()\r\n}\r\n";
+}
 
 // Steps of a run, called from a timer while the IDE's test-run loop runs.
 std::function<void()> g_step;
@@ -110,7 +143,8 @@ protected:
         SetSdkMessageBoxFunction(nullptr);
         UninitSdk();
     }
-    std::string Open(const std::string& name, const std::string& source, const std::string& commandLine = "")
+    std::string Open(const std::string& name, const std::string& source, const std::string& commandLine = "",
+                     int type = 0)
     {
         folder = testpaths::TempDir() + name + "\\";
         SDisk disk;
@@ -120,7 +154,7 @@ protected:
         std::string project = folder + name + ".mvk";
         WriteAll(project, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<xml><general><version value=\"1.0.0.0\"/>"
                           "</general><application><name value=\"" + name + "\"/></application><versions>"
-                          "<default value=\"Exe\"/><version><name value=\"Exe\"/><type value=\"0\"/>"
+                          "<default value=\"Exe\"/><version><name value=\"Exe\"/><type value=\"" + std::to_string(type) + "\"/>"
                           "<verify value=\"31\"/><commandLine value=\"" + commandLine + "\"/></version></versions></xml>\r\n");
         EXPECT_TRUE(app->OpenProject(project.c_str()));
         return folder + "res\\source\\main.src";
@@ -137,20 +171,30 @@ protected:
 TEST_F(TestRunTest, F5StopsAtTheBreakpointStepsAndComesBack)
 {
     std::string source = Open("f5", kStepProgram);
+    SDisk().CreateFolder((folder + "res\\text").c_str(), true);
+    WriteAll(folder + "res\\text\\notes.txt", "notes");
     ASSERT_TRUE(app->OpenDocument(DOC_SOURCE, source.c_str()));
     PDoc* document = app->GetDoc(app->FindDocument(source.c_str()));
     ASSERT_NE(document, nullptr);
     SVersettaCtrl* editor = document->GetTextEditor();
     ASSERT_NE(editor, nullptr);
-    editor->MarkLine(17, true, false);
+    // The Debug menu's Toggle Breakpoint on line 18.
+    editor->SetSelection(17, 0, 17, 0);
+    app->OnCommand(5251);
+    ASSERT_TRUE(editor->IsLineMarked(17));
 
     std::vector<int> stops;
-    bool hiddenAtStart = false, greyed = false, atEdge = false;
-    int caretAtStop = -1, markAtStop = -1;
+    const std::vector<WPARAM> keys = {VK_F11, VK_F12, VK_F10, VK_F5};
+    bool hiddenAtStart = false, greyed = false, atEdge = false, painted = false;
+    int caretAtStop = -1, markAtStop = -1, instances = 0;
+    HWND debugWindow = nullptr;
     g_step = [&]() {
         PWndDebug* debug = app->GetDebugWindow();
         if (!debug)
             return;
+        debugWindow = debug->GetHandle();
+        if (debug->GetInstances()->GetItemCount() > instances)
+            instances = debug->GetInstances()->GetItemCount();
         if (stops.empty() && debug->GetStopLine() < 0) {
             hiddenAtStart = hiddenAtStart || !IsWindowVisible(app->GetHandle());
             greyed = app->GetMenu(MENU_BAR)->IsDisabled(5000) && !app->GetMenu(MENU_DEBUG)->IsDisabled(5254) &&
@@ -168,16 +212,32 @@ TEST_F(TestRunTest, F5StopsAtTheBreakpointStepsAndComesBack)
         if (stops.size() == 1) {
             caretAtStop = editor->GetCaretLine();
             markAtStop = editor->GetHighlightedLine();
-            app->HandleKey(VK_F10, true);
-        } else {
-            app->HandleKey(VK_F5, false);
+            // The window on the screen: its status label and its two lists
+            // in the work area's right 250 pixels.
+            RECT area;
+            SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+            RECT strip = {area.right - 250, area.top, area.right, area.bottom};
+            SImage shot;
+            debug->Redraw();
+            UpdateWindow(debug->GetHandle());
+            POINT list = {10, 23 + 100};
+            ClientToScreen(debug->GetHandle(), &list);
+            Gdiplus::ARGB pixel = 0;
+            painted = Capture(strip, "debug-window.bmp", &shot) &&
+                      shot.GetPixel(list.x - strip.left, list.y - strip.top, &pixel) &&
+                      (pixel & 0xFFFFFF) == (GetSysColor(COLOR_WINDOW) & 0xFFFFFF);
         }
+        if (stops.size() <= keys.size())
+            app->HandleKey(keys[stops.size() - 1], false);
     };
     ASSERT_TRUE(app->RunDebug());
     EXPECT_TRUE(hiddenAtStart);
     EXPECT_TRUE(greyed);
     EXPECT_TRUE(atEdge);
-    EXPECT_EQ(stops, (std::vector<int>{17, 18}));
+    EXPECT_TRUE(painted) << "the debug window's list on the screen";
+    EXPECT_GT(instances, 0) << "instance rows";
+    // 18, into Twice at 8, out to 19, over to 20, then on to the end.
+    EXPECT_EQ(stops, (std::vector<int>{17, 7, 18, 19}));
     EXPECT_EQ(caretAtStop, 17);
     EXPECT_EQ(markAtStop, 17);
     EXPECT_EQ(app->GetDebugWindow(), nullptr);
@@ -186,6 +246,133 @@ TEST_F(TestRunTest, F5StopsAtTheBreakpointStepsAndComesBack)
     EXPECT_EQ(editor->GetHighlightedLine(), -1) << "the stop mark goes with the run";
     EXPECT_FALSE(app->GetMenu(MENU_BAR)->IsDisabled(5000));
     EXPECT_TRUE(g_boxes.empty());
+
+    // The start-up file as the run left it.
+    DebugStartup startup;
+    ASSERT_TRUE(ReadDebugStartup((folder + "debug.xml").c_str(), &startup));
+    EXPECT_EQ(startup.window, debugWindow) << "hWnd reads back to the debug window";
+    EXPECT_EQ(Text(startup.version), "Exe");
+    EXPECT_EQ(startup.keywords.GetCount(), 0);
+    ASSERT_EQ(startup.breakpoints.GetCount(), 1);
+    EXPECT_EQ(Text(startup.breakpoints.Get(0)), "0*18*" + source);
+    std::vector<std::string> resources;
+    for (int i = 0; i < startup.resources.GetCount(); i++)
+        resources.push_back(Text(startup.resources.Get(i)));
+    EXPECT_EQ(resources, (std::vector<std::string>{"text\\notes.txt"})) << "no source\\ entry";
+}
+
+TEST_F(TestRunTest, StopAndClosingTheDebugWindowAtABreakpointEndBothSides)
+{
+    const char* const ways[] = {"Stop", "close"};
+    for (const char* way : ways) {
+        std::string source = Open(std::string("stopped-") + way, kStepProgram);
+        ASSERT_TRUE(app->OpenDocument(DOC_SOURCE, source.c_str()));
+        app->GetDoc(app->FindDocument(source.c_str()))->GetTextEditor()->MarkLine(17, true, false);
+        DWORD stopAt = 0;
+        g_step = [&]() {
+            PWndDebug* debug = app->GetDebugWindow();
+            if (!debug || debug->GetStopLine() != 17 || stopAt)
+                return;
+            stopAt = GetTickCount();
+            if (std::string(way) == "Stop")
+                app->OnCommand(5254);
+            else
+                PostMessageA(debug->GetHandle(), WM_CLOSE, 0, 0);
+        };
+        ASSERT_TRUE(app->RunDebug()) << way;
+        EXPECT_NE(stopAt, 0u) << way;
+        EXPECT_LT(GetTickCount() - stopAt, 5000u) << way;
+        EXPECT_TRUE(g_boxes.empty()) << way << ": the program ended by itself";
+        EXPECT_EQ(app->GetDebugWindow(), nullptr);
+        g_step = nullptr;
+        app->CloseProject();
+    }
+}
+
+TEST_F(TestRunTest, ARunTimeErrorShowsItsBalloonAtTheLine)
+{
+    HMODULE images = LoadLibraryExA(IdeProgram().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(images, nullptr);
+    app->SetResourceModule(images);
+    std::string source = Open("balloon", FarRunErrorProgram());
+    ASSERT_TRUE(app->RunDebug());
+    ASSERT_GE(app->GetAlertCount(), 1);
+    EXPECT_EQ(Text(app->GetAlertText(0, 1)), "main.src");
+    EXPECT_EQ(Text(app->GetAlertText(0, 2)), "1500");
+
+    SSplash* balloon = app->GetErrorBalloon();
+    ASSERT_NE(balloon, nullptr);
+    ASSERT_TRUE(balloon->IsRunning());
+    PDoc* document = app->GetDoc(app->FindDocument(source.c_str()));
+    ASSERT_NE(document, nullptr);
+    SVersettaCtrl* editor = document->GetTextEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->GetCaretLine(), 1499);
+    // The balloon stands just above the line, its text in white with a black
+    // shadow over the red picture.
+    RECT rect;
+    GetWindowRect(balloon->GetWindow()->GetHandle(), &rect);
+    POINT line = {0, (1499 - editor->GetFirstVisibleLine()) * editor->GetCharHeight()};
+    ClientToScreen(editor->GetHandle(), &line);
+    EXPECT_EQ(rect.left, line.x - 100);
+    EXPECT_LE(rect.bottom, line.y + editor->GetCharHeight());
+    EXPECT_GT(rect.bottom, line.y - 60);
+    for (int i = 0; i < 5; i++) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+        Sleep(20);
+    }
+    SImage shot;
+    ASSERT_TRUE(Capture(rect, "error-balloon.bmp", &shot));
+    int white = 0, black = 0, red = 0;
+    for (int y = 16; y < 16 + 85 && y < shot.GetHeight(); y++) {
+        for (int x = 83; x < 83 + 323 && x < shot.GetWidth(); x++) {
+            Gdiplus::ARGB pixel = 0;
+            shot.GetPixel(x, y, &pixel);
+            int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+            white += r > 230 && g > 230 && b > 230;
+            black += r < 30 && g < 30 && b < 30;
+            red += r > 120 && g < 80 && b < 80;
+        }
+    }
+    EXPECT_GT(white, 100) << "the text";
+    EXPECT_GT(black, 50) << "its shadow";
+    EXPECT_GT(red, 10000) << "the picture";
+
+    // The first click closes it.
+    PostMessageA(balloon->GetWindow()->GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageA(&msg);
+    EXPECT_FALSE(balloon->IsRunning());
+
+    // Enter on the row opens the line again from elsewhere.
+    editor->SetSelection(0, 0, 0, 0);
+    SExListCtrl* list = app->GetAlertsList();
+    list->SetSelection(0);
+    SendMessageA(list->GetHandle(), WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(editor->GetCaretLine(), 1499);
+    app->SetResourceModule(nullptr);
+    FreeLibrary(images);
+}
+
+TEST_F(TestRunTest, AModuleVersionRunsAndReportsTheMissingApplication)
+{
+    Open("module", "object PokApplication\r\n{\r\n}\r\n\r\nfunction PokApplication.Constructor()\r\n{\r\n}\r\n", "",
+         1);
+    ASSERT_TRUE(app->RunDebug());
+    ASSERT_EQ(app->GetAlertCount(), 1);
+    EXPECT_EQ(Text(app->GetAlertText(0, 0)).substr(0, 6), "2003: ");
+    EXPECT_TRUE(g_boxes.empty());
+}
+
+TEST_F(TestRunTest, AStopOutsideTheProjectsSourcesGoesToTheStatusBar)
+{
+    Open("include", kStepProgram);
+    app->ShowStop("C:\\elsewhere\\inc.src", 4);
+    EXPECT_EQ(Text(app->GetStatusBar()->GetText(0)), "Stopped in C:\\elsewhere\\inc.src at line 5");
+    EXPECT_EQ(app->GetDocumentCount(), 0);
 }
 
 TEST_F(TestRunTest, ARunTimeErrorGivesARowThatOpensAtItsLine)

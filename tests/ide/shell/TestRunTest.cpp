@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ByteMutation.h"
 #include "DebugStartup.h"
 #include "PBug.h"
 #include "PDoc.h"
@@ -255,6 +256,45 @@ TEST_F(DebugWindowTest, RecordsArriveWhole)
     EXPECT_LE(debug->GetBugs().GetCount(), 3);
     for (int i = 1; i < debug->GetBugs().GetCount(); i++)
         EXPECT_NE(debug->GetBugs().Get(i), nullptr);
+}
+
+// Damaged blocks of every text code and of the records: the window takes
+// what parses and drops the rest, never reading past a block.
+TEST_F(DebugWindowTest, MutatedBlocksAreTakenOrDropped)
+{
+    Announce();
+    PBug bug(PBug::KIND_RUN, 3001);
+    bug.File.Set("C:\\p\\res\\source\\main.src");
+    bug.Line = 12;
+    bug.TargetClass = "StringArray";
+    SFileMem block;
+    block.New(0);
+    int size = bug.WriteToBlock(&block);
+    ASSERT_GT(size, 4);
+    const std::string record(block.GetData(), size_t(size));
+    const std::string locals = Base64(std::string("a\0" "3\0", 4));
+    struct Source {
+        int code;
+        std::string text;
+    };
+    const Source sources[] = {{4, "100,String,10:00:00.001"}, {5, "100 String"}, {7, "10:00:01.000|hello"},
+                              {8, record}, {10, "main.src|4|1234|" + locals},
+                              {11, "App|m_button|OnClick|3|99|" + locals}};
+    const char special[] = {'|', ',', ' ', '"', '\0', '0', '9', '-', '='};
+    MutationRandom random(2718);
+    for (int round = 0; round < 400; round++) {
+        const Source& source = sources[random.Below(6)];
+        std::string text = Mutate(source.text, random, special, int(sizeof special));
+        SendChannelData(debug->GetHandle(), WPARAM(source.code), text.data(), int(text.size()), 0);
+    }
+    EXPECT_LE(debug->GetBugs().GetCount(), 400);
+    for (int i = 0; i < debug->GetBugs().GetCount(); i++)
+        EXPECT_NE(debug->GetBugs().Get(i), nullptr);
+    // Still the program's window, still taking good texts.
+    int rows = debug->GetInstances()->GetItemCount();
+    Send(4, "900,Last,10:00:09.000");
+    EXPECT_EQ(debug->GetInstances()->GetItemCount(), rows + 1);
+    EXPECT_EQ(debug->GetProgramWindow(), program.GetHandle());
 }
 
 TEST_F(DebugWindowTest, NothingIsTakenOutsideARun)

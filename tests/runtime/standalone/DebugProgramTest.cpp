@@ -450,3 +450,56 @@ TEST_F(DebugProgramTest, MutatedStartupFilesNeverHangOrCrashIt)
         ide.messages.clear();
     }
 }
+
+// Damaged link blocks from the IDE while the program runs: breakpoint texts
+// cut, flipped and padded, blocks without their NUL, unknown codes and
+// command words. Afterwards the link still works: a good breakpoint stops
+// the program, and it ends once the debug window is gone.
+TEST_F(DebugProgramTest, MutatedLinkBlocksNeverHangOrCrashIt)
+{
+    MakeProject("linkmutation", kWaitingProgram);
+    int stops = 0;
+    ide.onBlock = [&](const Message& m) {
+        if (m.code == 10) {
+            stops++;
+            SendChannelValue(ide.program, 53, 116);
+        }
+    };
+    ASSERT_TRUE(Start());
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < kRunLimitMs && !(ide.program && ide.Count(3) > 0))
+        process.WaitPumping(20);
+    ASSERT_NE(ide.program, nullptr);
+
+    const std::string texts[] = {SourcePath() + "||||15|1", "|Application||Loop|0|1", "main.src||||7|0",
+                                 "\"a|b\"||||15|1"};
+    const char special[] = {'|', '"', '0', '1', '-', '9', '\\', '\0'};
+    MutationRandom random(9173);
+    for (int round = 0; round < 300 && !process.HasEnded(); round++) {
+        std::string text = Mutate(texts[random.Below(4)], random, special, int(sizeof special));
+        int code = random.Below(8) == 0 ? 50 + random.Below(6) : 52;
+        // Now and then a block whose NUL is missing.
+        bool withNul = random.Below(4) != 0;
+        SendChannelData(ide.program, WPARAM(code), text.c_str(), int(text.size() + (withNul ? 1 : 0)), 0);
+        if (random.Below(10) == 0)
+            SendChannelValue(ide.program, 53, LPARAM(int(random.Next())));
+        if (round % 20 == 0)
+            process.WaitPumping(10);
+    }
+    ASSERT_FALSE(process.HasEnded()) << "the program survived the damaged blocks";
+
+    // Every breakpoint goes, the program runs on; a good one stops it again.
+    SendChannelValue(ide.program, 51, 0);
+    SendChannelValue(ide.program, 53, 116);
+    process.WaitPumping(300);
+    int before = stops;
+    SendChannelText((SourcePath() + "||||15|1").c_str(), ide.program, 52, 0);
+    start = GetTickCount();
+    while (GetTickCount() - start < kRunLimitMs && stops == before)
+        process.WaitPumping(20);
+    EXPECT_GT(stops, before) << "the link still sets breakpoints";
+    SendChannelValue(ide.program, 51, 0);
+    SendChannelValue(ide.program, 53, 116);
+    ide.Destroy();
+    EXPECT_EQ(Finish(10000), 0);
+}
