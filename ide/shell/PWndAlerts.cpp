@@ -217,6 +217,8 @@ void PWndAlerts::OpenSourceRow(int row, int line)
     if (line <= 0 || line > editor->GetLineCount())
         return;
     m_owner->MarkErrorLines();
+    // A document opened just now takes its scroll range from its first paint.
+    editor->Redraw();
     editor->SetSelection(line - 1, 0, line - 1, 0);
     editor->ShowLine(line - 1);
     editor->SetFocus();

@@ -330,7 +330,11 @@ bool MakeBalloonImage(HINSTANCE module, const SString& text, SImage* image)
     Gdiplus::SolidBrush black(Gdiplus::Color(255, 0, 0, 0));
     Gdiplus::Rect box(kBalloonTextBox.left, kBalloonTextBox.top, kBalloonTextBox.right - kBalloonTextBox.left,
                       kBalloonTextBox.bottom - kBalloonTextBox.top);
-    DrawTextPlus(nullptr, box, &graphics, TextOf(text), &font, &format, &white, &black);
+    // GDI+ breaks lines at the line feed and would draw the carriage return
+    // as a glyph of its own.
+    SString lines = text;
+    lines.Replace("\r", "", 0, -1, true);
+    DrawTextPlus(nullptr, box, &graphics, TextOf(lines), &font, &format, &white, &black);
     return true;
 }
 
@@ -355,6 +359,9 @@ bool PWndApp::ShowRunError(const PBug& bug)
     if (!editor || bug.Line <= 0)
         return false;
     int line = bug.Line - 1;
+    // A document opened just now takes its scroll range from its first
+    // paint: without it the line could not be scrolled to.
+    editor->Redraw();
     editor->SetSelection(line, 0, line, 0);
     editor->ShowLine(line);
     POINT at = {0, (line - editor->GetFirstVisibleLine()) * editor->GetCharHeight()};

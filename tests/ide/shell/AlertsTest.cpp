@@ -88,6 +88,7 @@ protected:
     }
     void TearDown() override
     {
+        app->GetPreferences()->autoSyntax = true;
         delete app;
         PDoc::SetSourceEditorMaker(nullptr);
         SetSdkMessageBoxFunction(nullptr);
@@ -119,7 +120,7 @@ protected:
         PDoc* document = app->GetDoc(app->FindDocument(path.c_str()));
         return document ? document->GetTextEditor() : nullptr;
     }
-    std::string Status() { return Text(app->GetStatusBar()->GetText(0)); }
+    std::string Status() { return Text(app->GetStatusBar()->GetText(1)); }
 
     PSourceEditors editors;
     RecordingApp* app = nullptr;
@@ -181,7 +182,10 @@ TEST_F(AlertsTest, ARowOpensWhereItsRecordPoints)
     EXPECT_EQ(app->GetDocumentCount(), 0);
     EXPECT_TRUE(app->external.empty());
 
-    // A project source by its name, at its line, with its error mark.
+    // A project source by its name, at its line, with its error mark (the
+    // editor's syntax checking, which would redraw the marks of the lines
+    // it sees, is off).
+    app->GetPreferences()->autoSyntax = false;
     alerts->OpenRow(1);
     SVersettaCtrl* editor = EditorOf(source);
     ASSERT_NE(editor, nullptr);

@@ -17,6 +17,7 @@
 #include "DebugStartup.h"
 #include "PBug.h"
 #include "PDoc.h"
+#include "PResourceCtrl.h"
 #include "PSourceEditors.h"
 #include "PWndApp.h"
 #include "PWndDebug.h"
@@ -173,6 +174,7 @@ TEST_F(TestRunTest, F5StopsAtTheBreakpointStepsAndComesBack)
     std::string source = Open("f5", kStepProgram);
     SDisk().CreateFolder((folder + "res\\text").c_str(), true);
     WriteAll(folder + "res\\text\\notes.txt", "notes");
+    app->GetResourceCtrl()->RefreshKind(RESOURCE_TEXT);
     ASSERT_TRUE(app->OpenDocument(DOC_SOURCE, source.c_str()));
     PDoc* document = app->GetDoc(app->FindDocument(source.c_str()));
     ASSERT_NE(document, nullptr);
@@ -184,13 +186,15 @@ TEST_F(TestRunTest, F5StopsAtTheBreakpointStepsAndComesBack)
     ASSERT_TRUE(editor->IsLineMarked(17));
 
     std::vector<int> stops;
-    const std::vector<WPARAM> keys = {VK_F11, VK_F12, VK_F10, VK_F5};
+    const std::vector<WPARAM> keys = {VK_F11, VK_F12, VK_F10, VK_F10, VK_F5};
     bool hiddenAtStart = false, greyed = false, atEdge = false, painted = false;
     int caretAtStop = -1, markAtStop = -1, instances = 0;
     HWND debugWindow = nullptr;
     g_step = [&]() {
         PWndDebug* debug = app->GetDebugWindow();
         if (!debug)
+            return;
+        if (!debug->GetHandle())
             return;
         debugWindow = debug->GetHandle();
         if (debug->GetInstances()->GetItemCount() > instances)
@@ -212,20 +216,31 @@ TEST_F(TestRunTest, F5StopsAtTheBreakpointStepsAndComesBack)
         if (stops.size() == 1) {
             caretAtStop = editor->GetCaretLine();
             markAtStop = editor->GetHighlightedLine();
-            // The window on the screen: its status label and its two lists
-            // in the work area's right 250 pixels.
+            // The window on the screen in the work area's right 250 pixels:
+            // its instances list shows its background there, wherever the
+            // IDE (shown at a stop) does not cover it.
             RECT area;
             SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
             RECT strip = {area.right - 250, area.top, area.right, area.bottom};
+            RECT list, ide = {};
+            GetWindowRect(debug->GetInstances()->GetHandle(), &list);
+            if (IsWindowVisible(app->GetHandle()))
+                GetWindowRect(app->GetHandle(), &ide);
             SImage shot;
-            debug->Redraw();
-            UpdateWindow(debug->GetHandle());
-            POINT list = {10, 23 + 100};
-            ClientToScreen(debug->GetHandle(), &list);
-            Gdiplus::ARGB pixel = 0;
-            painted = Capture(strip, "debug-window.bmp", &shot) &&
-                      shot.GetPixel(list.x - strip.left, list.y - strip.top, &pixel) &&
-                      (pixel & 0xFFFFFF) == (GetSysColor(COLOR_WINDOW) & 0xFFFFFF);
+            int seen = 0, background = 0;
+            if (Capture(strip, "debug-window.bmp", &shot)) {
+                for (int y = list.top + 30; y < list.bottom - 5; y += 3) {
+                    for (int x = list.left + 5; x < list.right - 5; x += 3) {
+                        POINT at = {x, y};
+                        Gdiplus::ARGB pixel = 0;
+                        if (PtInRect(&ide, at) || !shot.GetPixel(x - strip.left, y - strip.top, &pixel))
+                            continue;
+                        seen++;
+                        background += (pixel & 0xFFFFFF) == 0xFFFFFF;
+                    }
+                }
+            }
+            painted = seen > 100 && background * 2 > seen;
         }
         if (stops.size() <= keys.size())
             app->HandleKey(keys[stops.size() - 1], false);
@@ -236,8 +251,9 @@ TEST_F(TestRunTest, F5StopsAtTheBreakpointStepsAndComesBack)
     EXPECT_TRUE(atEdge);
     EXPECT_TRUE(painted) << "the debug window's list on the screen";
     EXPECT_GT(instances, 0) << "instance rows";
-    // 18, into Twice at 8, out to 19, over to 20, then on to the end.
-    EXPECT_EQ(stops, (std::vector<int>{17, 7, 18, 19}));
+    // 18, into Twice at 8, out to 19, over the declaration to 21 and on to
+    // 22, then to the end.
+    EXPECT_EQ(stops, (std::vector<int>{17, 7, 18, 20, 21}));
     EXPECT_EQ(caretAtStop, 17);
     EXPECT_EQ(markAtStop, 17);
     EXPECT_EQ(app->GetDebugWindow(), nullptr);
@@ -266,6 +282,7 @@ TEST_F(TestRunTest, StopAndClosingTheDebugWindowAtABreakpointEndBothSides)
     const char* const ways[] = {"Stop", "close"};
     for (const char* way : ways) {
         std::string source = Open(std::string("stopped-") + way, kStepProgram);
+        g_boxes.clear();
         ASSERT_TRUE(app->OpenDocument(DOC_SOURCE, source.c_str()));
         app->GetDoc(app->FindDocument(source.c_str()))->GetTextEditor()->MarkLine(17, true, false);
         DWORD stopAt = 0;
@@ -282,7 +299,8 @@ TEST_F(TestRunTest, StopAndClosingTheDebugWindowAtABreakpointEndBothSides)
         ASSERT_TRUE(app->RunDebug()) << way;
         EXPECT_NE(stopAt, 0u) << way;
         EXPECT_LT(GetTickCount() - stopAt, 5000u) << way;
-        EXPECT_TRUE(g_boxes.empty()) << way << ": the program ended by itself";
+        EXPECT_TRUE(g_boxes.empty()) << way << ": the program ended by itself; "
+                                     << (g_boxes.empty() ? "" : g_boxes[0]);
         EXPECT_EQ(app->GetDebugWindow(), nullptr);
         g_step = nullptr;
         app->CloseProject();
@@ -317,12 +335,14 @@ TEST_F(TestRunTest, ARunTimeErrorShowsItsBalloonAtTheLine)
     EXPECT_EQ(rect.left, line.x - 100);
     EXPECT_LE(rect.bottom, line.y + editor->GetCharHeight());
     EXPECT_GT(rect.bottom, line.y - 60);
-    for (int i = 0; i < 5; i++) {
+    for (int i = 0; i < 10; i++) {
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
             DispatchMessageA(&msg);
-        Sleep(20);
+        Sleep(30);
     }
+    ASSERT_TRUE(balloon->IsRunning());
+    EXPECT_TRUE(IsWindowVisible(balloon->GetWindow()->GetHandle()));
     SImage shot;
     ASSERT_TRUE(Capture(rect, "error-balloon.bmp", &shot));
     int white = 0, black = 0, red = 0;
@@ -343,6 +363,17 @@ TEST_F(TestRunTest, ARunTimeErrorShowsItsBalloonAtTheLine)
     // The first click closes it.
     PostMessageA(balloon->GetWindow()->GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageA(&msg);
+    EXPECT_FALSE(balloon->IsRunning());
+
+    // Shown again, it goes when the focus goes elsewhere.
+    PBug again(PBug::KIND_RUN, 3001);
+    again.File.Set(source.c_str());
+    again.Line = 1500;
+    ASSERT_TRUE(app->ShowRunError(again));
+    ASSERT_TRUE(balloon->IsRunning());
+    app->GetAlertsList()->SetFocus();
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
         DispatchMessageA(&msg);
     EXPECT_FALSE(balloon->IsRunning());
@@ -371,7 +402,7 @@ TEST_F(TestRunTest, AStopOutsideTheProjectsSourcesGoesToTheStatusBar)
 {
     Open("include", kStepProgram);
     app->ShowStop("C:\\elsewhere\\inc.src", 4);
-    EXPECT_EQ(Text(app->GetStatusBar()->GetText(0)), "Stopped in C:\\elsewhere\\inc.src at line 5");
+    EXPECT_EQ(Text(app->GetStatusBar()->GetText(1)), "Stopped in C:\\elsewhere\\inc.src at line 5");
     EXPECT_EQ(app->GetDocumentCount(), 0);
 }
 
