@@ -277,3 +277,19 @@ TEST_F(AlertsTest, ToggleBreakpointMarksTheCaretLineOfTheCurrentSource)
     app->OnCommand(5251);
     EXPECT_FALSE(editor->IsLineMarked(4));
 }
+
+TEST_F(AlertsTest, TheListFillsThePaneAndFollowsItsSize)
+{
+    PWndAlerts* alerts = app->GetAlerts();
+    Show({Record(PBug::KIND_COMPILE, 2001, source, 7)});
+    RECT pane, list;
+    for (int width : {300, 700}) {
+        alerts->Move(0, 0, width, 150, true);
+        alerts->GetClientRect(&pane);
+        GetWindowRect(alerts->GetList()->GetHandle(), &list);
+        EXPECT_EQ(list.right - list.left, pane.right) << width;
+        EXPECT_EQ(list.bottom - list.top, pane.bottom) << width;
+    }
+    EXPECT_EQ(alerts->GetList()->GetColumnCount(), 4);
+    EXPECT_EQ(Text(alerts->GetList()->GetColumnText(2)), "Line");
+}
