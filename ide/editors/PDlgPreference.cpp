@@ -1,6 +1,7 @@
 #include "PDlgPreference.h"
 
 #include "IdeHost.h"
+#include "PModuleControls.h"
 #include "PPreference.h"
 #include "SButtonCtrl.h"
 #include "SdkMessages.h"
@@ -62,6 +63,9 @@ void PDlgPreference::StorePreferences()
         if (m_boxes[i] && flag)
             *flag = m_boxes[i]->IsChecked();
     }
+    // Module files may have come or changed since they were read: the
+    // dialog editors take them anew once none of them draws with the old.
+    PModuleControls::Refresh();
     if (m_host)
         m_host->ApplyPreferencesToDocs(true);
 }

@@ -9,8 +9,6 @@
 namespace {
 
 const int kTreeId = 1;
-const int kAnchorAll = 68;
-const DWORD kDeleteCommand = 0x10;
 enum { ICON_LIST = 0, ICON_IMAGE = 1 };
 const int kIconIds[] = {181, 182};
 const char kListLabel[] = "List";
@@ -62,18 +60,11 @@ void PImageListEditor::OnTreeDeleted(const STreeDeleteRecord* record)
 
 bool PImageListEditor::OnCreated()
 {
-    SetCommandMask(kDeleteCommand);
-    m_icons.Create(16, 16, ILC_COLOR32);
-    AddIcons(&m_icons, kIconIds, 2);
+    if (!PrepareEditor(kIconIds, 2))
+        return false;
     RECT client;
     GetClientRect(&client);
-    DWORD style = WS_CHILD | WS_VISIBLE | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS;
-    if (!m_tree.Create("", style, 0, &client, m_hwnd, kTreeId))
-        return false;
-    m_tree.EnableDrag(true);
-    m_tree.SetAnchor(kAnchorAll);
-    m_tree.SetImageList(m_icons.GetHandle());
-    return m_menu.CreatePopup(m_hwnd);
+    return CreateTree(&m_tree, &client, kTreeId);
 }
 
 SPropertyCtrl* PImageListEditor::NewPropertyCtrl()

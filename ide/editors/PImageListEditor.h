@@ -66,7 +66,6 @@ public:
     int GetImageWidth() const { return m_width; }
     int GetImageHeight() const { return m_height; }
     STreeCtrl* GetTree() { return &m_tree; }
-    SMenu* GetContextMenu() override { return &m_menu; }
     _PImage* GetImage(HTREEITEM item) const;
     int GetRecordCount() const { return int(m_images.size()); }
 
@@ -79,11 +78,9 @@ private:
     bool OnPropertyChanged(SPropertyCtrl::_SItem* property);
     HTREEITEM AppendImage(HTREEITEM list, const SString& name, int position);
 
-    SImageList m_icons;
     STreeCtrl m_tree;
     std::unordered_map<int, std::unique_ptr<_PImage>> m_images;  // by the tree items' data
     int m_nextKey;
-    SMenu m_menu;
     BYTE m_alpha;
     int m_width;
     int m_height;

@@ -13,8 +13,6 @@
 namespace {
 
 const int kTreeId = 1;
-const int kAnchorAll = 68;
-const DWORD kDeleteCommand = 0x10;
 enum { ICON_ITEM = 0, ICON_PARENT = 1, ICON_SEPARATOR = 2 };
 const int kIconIds[] = {178, 179, 180};
 // Eight em-dashes of the ANSI code page.
@@ -60,18 +58,11 @@ bool PMenuEditor::OnTreeDrop(STreeDropRecord* record)
 
 bool PMenuEditor::OnCreated()
 {
-    SetCommandMask(kDeleteCommand);
-    m_icons.Create(16, 16, ILC_COLOR32);
-    AddIcons(&m_icons, kIconIds, 3);
+    if (!PrepareEditor(kIconIds, 3))
+        return false;
     RECT client;
     GetClientRect(&client);
-    DWORD style = WS_CHILD | WS_VISIBLE | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS;
-    if (!m_tree.Create("", style, 0, &client, m_hwnd, kTreeId))
-        return false;
-    m_tree.EnableDrag(true);
-    m_tree.SetAnchor(kAnchorAll);
-    m_tree.SetImageList(m_icons.GetHandle());
-    return m_menu.CreatePopup(m_hwnd);
+    return CreateTree(&m_tree, &client, kTreeId);
 }
 
 SPropertyCtrl* PMenuEditor::NewPropertyCtrl()

@@ -81,7 +81,6 @@ public:
     void ReplaceTreeItem(HTREEITEM oldItem, HTREEITEM newItem) override;
 
     STreeCtrl* GetTree() { return &m_tree; }
-    SMenu* GetContextMenu() override { return &m_menu; }
     _PItem* GetItem(HTREEITEM item) const;
     int GetRecordCount() const { return int(m_items.size()); }
     // Submenu links a load dropped because they repeated a menu, looped or
@@ -106,11 +105,9 @@ private:
     void ResetIcon(HTREEITEM item);
     void OnTreeDeleted(const STreeDeleteRecord* record) override;
 
-    SImageList m_icons;
     STreeCtrl m_tree;
     std::unordered_map<int, std::unique_ptr<_PItem>> m_items;  // by the tree items' data
     int m_nextKey;
-    SMenu m_menu;
     int m_dropped;
     SWnd* m_testWindow;
 };

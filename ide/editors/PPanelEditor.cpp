@@ -10,6 +10,8 @@ namespace {
 // The panel follows its host's size on every side.
 const int kAnchorAll = 68;
 const int kNameColumnWidth = 100;
+// The editor's own Delete command, which the main window's Delete calls.
+const DWORD kDeleteCommand = 0x10;
 // The tree's mouse record code of a right button press.
 const int kMouseRightDown = 12;
 
@@ -136,12 +138,32 @@ void PPanelEditor::Changed()
     NotifyParent(0);
 }
 
-void PPanelEditor::AddIcons(SImageList* list, const int* ids, int count)
+bool PPanelEditor::PrepareEditor(const int* iconIds, int iconCount)
 {
-    for (int i = 0; i < count; i++) {
-        if (!list->AddResourceImage(ids[i], "BINARY", false))
-            list->AddBlank();
+    SetCommandMask(kDeleteCommand);
+    m_icons.Create(16, 16, ILC_COLOR32);
+    for (int i = 0; i < iconCount; i++) {
+        if (!m_icons.AddResourceImage(iconIds[i], "BINARY", false))
+            m_icons.AddBlank();
     }
+    return m_menu.CreatePopup(m_hwnd);
+}
+
+bool PPanelEditor::CreateTree(STreeCtrl* tree, const RECT* rect, int id)
+{
+    DWORD style = WS_CHILD | WS_VISIBLE | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS;
+    if (!tree->Create("", style, 0, rect, m_hwnd, id))
+        return false;
+    tree->EnableDrag(true);
+    AnchorToEditor(tree);
+    tree->SetImageList(m_icons.GetHandle());
+    return true;
+}
+
+void PPanelEditor::AnchorToEditor(SWnd* window)
+{
+    // The anchor keeps the distances it finds when set.
+    window->SetAnchor(kAnchorAll);
 }
 
 SString PropertyText(const SPropertyCtrl::_SItem* item)

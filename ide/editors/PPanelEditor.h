@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include "SImageList.h"
 #include "SMenu.h"
 #include "SPropertyCtrl.h"
 #include "STreeCtrl.h"
@@ -15,7 +16,6 @@
 
 class IdeHost;
 class SFile;
-class SImageList;
 
 class PPanelEditor : public SWnd {
 public:
@@ -48,7 +48,7 @@ public:
     IdeHost* GetHost() const { return m_host; }
 
     // The editor's tree: the context menu it shows on a right click.
-    virtual SMenu* GetContextMenu() = 0;
+    SMenu* GetContextMenu() { return &m_menu; }
     virtual void BuildContextMenu() = 0;
     virtual void OnCommand(int id) = 0;
     virtual void ReplaceTreeItem(HTREEITEM oldItem, HTREEITEM newItem) = 0;
@@ -69,12 +69,20 @@ protected:
     void Changed();
     // Set by the loads of the derived editors.
     void SetLoaded(bool loaded) { m_savable = loaded; }
-    // The 16 x 16 tree icons of the IDE's pictures, a blank where one is
-    // missing so that the indexes hold.
-    static void AddIcons(SImageList* list, const int* ids, int count);
+    // What every panel editor starts with: the Delete command, the tree's
+    // 16 x 16 icons from the IDE's pictures (a blank where one is missing,
+    // so that the indexes hold) and the context menu.
+    bool PrepareEditor(const int* iconIds, int iconCount);
+    // The editor's tree over rect: it takes drags, follows the editor's
+    // size and shows the icons.
+    bool CreateTree(STreeCtrl* tree, const RECT* rect, int id);
+    // Makes a tree follow the editor's size from where it stands now.
+    static void AnchorToEditor(SWnd* window);
 
     IdeHost* m_host;
     SPropertyCtrl* m_properties;
+    SImageList m_icons;
+    SMenu m_menu;
 
 private:
     bool m_modified;

@@ -13,8 +13,6 @@ namespace {
 const int kBarId = 1;
 const int kPreviewId = 2;
 const int kListId = 3;
-const int kAnchorAll = 68;
-const DWORD kDeleteCommand = 0x10;
 enum { ICON_BUTTON = 0, ICON_SEPARATOR = 1 };
 const int kIconIds[] = {178, 180};
 const char kSeparatorLabel[] = "\x97\x97\x97\x97\x97\x97\x97\x97";
@@ -67,10 +65,7 @@ void PToolBarEditor::OnTreeDeleted(const STreeDeleteRecord* record)
 
 bool PToolBarEditor::OnCreated()
 {
-    SetCommandMask(kDeleteCommand);
-    m_icons.Create(16, 16, ILC_COLOR32);
-    AddIcons(&m_icons, kIconIds, 2);
-    if (!m_menu.CreatePopup(m_hwnd))
+    if (!PrepareEditor(kIconIds, 2))
         return false;
     if (!m_bar.Create("", WS_VISIBLE, 0, nullptr, m_hwnd, kBarId))
         return false;
@@ -82,12 +77,8 @@ bool PToolBarEditor::OnCreated()
                      -1, true);
     RECT free;
     GetFreeClientRect(&free);
-    DWORD listStyle = WS_CHILD | WS_VISIBLE | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS;
-    if (!m_list.Create("", listStyle, 0, &free, m_hwnd, kListId))
+    if (!CreateTree(&m_list, &free, kListId))
         return false;
-    m_list.EnableDrag(true);
-    m_list.SetAnchor(kAnchorAll);
-    m_list.SetImageList(m_icons.GetHandle());
     RebuildPreview();
     return true;
 }
@@ -275,8 +266,7 @@ void PToolBarEditor::FitList()
     RECT free;
     GetFreeClientRect(&free);
     m_list.Move(free.left, free.top, free.right - free.left, free.bottom - free.top, true);
-    // The anchor keeps the distances it finds when set.
-    m_list.SetAnchor(kAnchorAll);
+    AnchorToEditor(&m_list);
 }
 
 // ---------------------------------------------------------------- commands

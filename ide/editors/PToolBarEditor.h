@@ -76,7 +76,6 @@ public:
     SToolBarCtrl* GetPreview() { return &m_preview; }
     SControlBarCtrl* GetControlBar() { return &m_bar; }
     const SImageList& GetPreviewImages() const { return m_previewImages; }
-    SMenu* GetContextMenu() override { return &m_menu; }
     _PItem* GetItem(HTREEITEM item) const;
     int GetRecordCount() const { return int(m_items.size()); }
 
@@ -94,11 +93,9 @@ private:
     SControlBarCtrl m_bar;
     SToolBarCtrl m_preview;
     SImageList m_previewImages;
-    SImageList m_icons;
     STreeCtrl m_list;
     std::unordered_map<int, std::unique_ptr<_PItem>> m_items;  // by the list items' data
     int m_nextKey;
-    SMenu m_menu;
     int m_width;
     int m_height;
 };

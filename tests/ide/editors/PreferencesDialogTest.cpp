@@ -6,6 +6,7 @@
 #include "FakeIdeHost.h"
 #include "PDlgPreference.h"
 #include "PDlgResProperty.h"
+#include "PModuleControls.h"
 #include "PPreference.h"
 #include "PProject.h"
 #include "SButtonCtrl.h"
@@ -54,6 +55,28 @@ protected:
     PPreference preferences;
     idefakes::FakeIdeHost host;
 };
+
+// The dialog editors' module set is read once; OK in the preferences is
+// when a module the user has installed since becomes a control kind.
+TEST_F(PreferencesDialogTest, OkReadsTheModuleFilesAgain)
+{
+    const char* folder = getenv("MIVOKA_DIALOG_MODULES");
+    ASSERT_NE(folder, nullptr);
+    SStringArray none;
+    SStringArray installed;
+    installed.Add((std::string(folder) + "\\Pok_Accepted.pok").c_str());
+    PModuleControls::Refresh();
+    PModuleControls* modules = PModuleControls::Acquire(none);
+    PModuleControls::Release(modules);
+    modules = PModuleControls::Acquire(installed);
+    EXPECT_EQ(modules->GetCount(), 0) << "no second read without a reason";
+    PModuleControls::Release(modules);
+    PDlgPreference dialog(&host);
+    Run(dialog, {[&] { Click(dialog.GetControlByName("OK")); }});
+    modules = PModuleControls::Acquire(installed);
+    EXPECT_EQ(modules->GetCount(), 1);
+    PModuleControls::Release(modules);
+}
 
 TEST_F(PreferencesDialogTest, OkStoresTheBoxesAndReachesTheOpenEditors)
 {

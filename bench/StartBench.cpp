@@ -1,0 +1,117 @@
+// How long a built executable takes from its process's creation to its first
+// dialog on the screen, beside a plain Win32 program that shows the same
+// dialog from a resource. Each program is started in turn; the time runs
+// from the creation time the system keeps for the process to the moment a
+// visible top-level window of that process with the title shows.
+//   start_bench <built.exe> <plain.exe> [title] [rounds]
+// Prints the best and the median of the rounds for each, and their ratio.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct WindowSearch {
+    DWORD process;
+    const char* title;
+    bool found;
+};
+
+BOOL CALLBACK CheckWindow(HWND window, LPARAM context)
+{
+    WindowSearch* search = reinterpret_cast<WindowSearch*>(context);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != search->process || !IsWindowVisible(window))
+        return TRUE;
+    char text[256] = "";
+    GetWindowTextA(window, text, sizeof text);
+    if (strcmp(text, search->title) != 0)
+        return TRUE;
+    search->found = true;
+    return FALSE;
+}
+
+ULONGLONG FileTimeValue(const FILETIME& time)
+{
+    return (ULONGLONG(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+// Milliseconds from the process's creation to its window, or -1.
+double TimeToWindow(const std::string& program, const char* title)
+{
+    std::string commandLine = "\"" + program + "\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process))
+        return -1;
+    WindowSearch search = {process.dwProcessId, title, false};
+    FILETIME shown = {};
+    for (int waited = 0; waited < 60000 && !search.found; waited++) {
+        EnumWindows(CheckWindow, reinterpret_cast<LPARAM>(&search));
+        GetSystemTimeAsFileTime(&shown);
+        if (!search.found)
+            Sleep(1);
+    }
+    FILETIME created, exited, kernel, user;
+    bool timed = GetProcessTimes(process.hProcess, &created, &exited, &kernel, &user) != 0;
+    TerminateProcess(process.hProcess, 0);
+    WaitForSingleObject(process.hProcess, 10000);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    if (!search.found || !timed)
+        return -1;
+    return double(FileTimeValue(shown) - FileTimeValue(created)) / 10000.0;
+}
+
+struct Figures {
+    double best;
+    double median;
+};
+
+bool Measure(const std::string& program, const char* title, int rounds, Figures* figures)
+{
+    std::vector<double> times;
+    for (int i = 0; i < rounds; i++) {
+        double time = TimeToWindow(program, title);
+        if (time < 0)
+            return false;
+        times.push_back(time);
+    }
+    std::sort(times.begin(), times.end());
+    figures->best = times.front();
+    figures->median = times[times.size() / 2];
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        fprintf(stderr, "usage: start_bench <built.exe> <plain.exe> [title] [rounds]\n");
+        return 2;
+    }
+    const char* title = argc > 3 ? argv[3] : "Sample";
+    int rounds = argc > 4 ? std::max(1, atoi(argv[4])) : 9;
+    Figures built = {}, plain = {};
+    // One start of each first, so that neither pays for loading the system's
+    // libraries from disk alone.
+    TimeToWindow(argv[1], title);
+    TimeToWindow(argv[2], title);
+    if (!Measure(argv[1], title, rounds, &built) || !Measure(argv[2], title, rounds, &plain)) {
+        fprintf(stderr, "a program did not show its window \"%s\"\n", title);
+        return 1;
+    }
+    printf("start to first dialog, %d rounds (best / median, ms)\n", rounds);
+    printf("  built executable      %8.1f / %8.1f\n", built.best, built.median);
+    printf("  plain Win32 program   %8.1f / %8.1f\n", plain.best, plain.median);
+    printf("  ratio (best)          %8.2f   goal: at most 1.5\n", built.best / plain.best);
+    return 0;
+}
