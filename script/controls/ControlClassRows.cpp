@@ -18,6 +18,7 @@
 #include "PObjLcd.h"
 #include "PObjLevel.h"
 #include "PObjList.h"
+#include "PObjMedia.h"
 #include "PObjMediaPlayer.h"
 #include "PObjPanel.h"
 #include "PObjProgress.h"
@@ -65,7 +66,7 @@ const PBuiltinClass kRows[] = {
     { 72, "Lcd",          0x024C4344, 10, 14, true , false, PObjLcd::NewInstance, nullptr, PObjLcd::GetMembers(), PObjLcd::GetMemberCount()},  // LCD
     { 73, "Level",        0x024C564C, 10, 15, true , false, PObjLevel::NewInstance, nullptr, PObjLevel::GetMembers(), PObjLevel::GetMemberCount()},  // LVL
     { 74, "List",         0x024C4953, 10, 16, true , false, PObjList::NewInstance, nullptr, PObjList::GetMembers(), PObjList::GetMemberCount()},  // LIS
-    { 75, "Media",        0x024D4544, 10, 17, true , false, nullptr, nullptr, nullptr, 0},  // MED
+    { 75, "Media",        0x024D4544, 10, 17, true , false, PObjMedia::NewInstance, nullptr, PObjMedia::GetMembers(), PObjMedia::GetMemberCount()},  // MED
     { 76, "Panel",        0x02504E4C, 10, 19, true , false, PObjPanel::NewInstance, nullptr, PObjPanel::GetMembers(), PObjPanel::GetMemberCount()},  // PNL
     { 77, "Progress",     0x02505247, 10, 20, true , false, PObjProgress::NewInstance, nullptr, PObjProgress::GetMembers(), PObjProgress::GetMemberCount()},  // PRG
     { 78, "Property",     0x02505254, 10, 21, true , false, PObjProperty::NewInstance, PObjProperty::DefineConstants, PObjProperty::GetMembers(), PObjProperty::GetMemberCount()},  // PRT

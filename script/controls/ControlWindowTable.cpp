@@ -17,6 +17,7 @@
 #include "PObjImageEditor.h"
 #include "PObjLevel.h"
 #include "PObjList.h"
+#include "PObjMedia.h"
 #include "PObjMediaPlayer.h"
 #include "PObjModule.h"
 #include "PObjPanel.h"
@@ -61,6 +62,7 @@ const WindowRow kWindows[] = {
     {14, PControlClass<PObjLcd>::NewWindow},
     {15, PControlClass<PObjLevel>::NewWindow},
     {16, PControlClass<PObjList>::NewWindow},
+    {17, PControlClass<PObjMedia>::NewWindow},
     {18, PControlClass<PObjMediaPlayer>::NewWindow},
     {19, PControlClass<PObjPanel>::NewWindow},
     {20, PControlClass<PObjProgress>::NewWindow},

@@ -83,26 +83,19 @@ bool SetVertAlign(P& self, ArgCell* args, void** result)
     return true;
 }
 
-// The whole rest of the stream becomes the label's text.
-bool ShowText(SWnd& window, SFile* stream)
-{
-    SString text = stream->Read(-1);
-    return window.SetText(text.GetBuffer() ? text.GetBuffer() : "");
-}
-
 bool LoadFile(P& self, ArgCell* args, void** result)
 {
-    return LoadFileMember(self, self.Ctrl(), args, result, ShowText);
+    return LoadFileMember(self, self.Ctrl(), args, result, ShowStreamText);
 }
 
 bool LoadPath(P& self, ArgCell* args, void** result)
 {
-    return LoadPathMember(self, self.Ctrl(), args, result, ShowText);
+    return LoadPathMember(self, self.Ctrl(), args, result, ShowStreamText);
 }
 
 bool LoadResource(P& self, ArgCell* args, void** result)
 {
-    return LoadResourceMember(self, self.Ctrl(), args, result, ShowText);
+    return LoadResourceMember(self, self.Ctrl(), args, result, ShowStreamText);
 }
 
 const PControlMember<P> kHandlers[] = {

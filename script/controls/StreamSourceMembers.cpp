@@ -4,6 +4,13 @@
 #include "SFileMem.h"
 #include "SFilePath.h"
 #include "SystemClassSupport.h"
+#include "SWnd.h"
+
+bool ShowStreamText(SWnd& window, SFile* stream)
+{
+    SString text = stream->Read(-1);
+    return window.SetText(text.GetBuffer() ? text.GetBuffer() : "");
+}
 
 bool LoadFileMember(PObject& self, SWnd& window, ArgCell* args, void** result, PStreamUse use)
 {

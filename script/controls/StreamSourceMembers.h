@@ -1,4 +1,4 @@
-// The loading members that Binary and Label share: a File argument from its
+// The loading members that Binary, Label and Media share: a File argument from its
 // position, a disk path, or a text resource of the program, each handed to
 // the class's use of a stream. A source that cannot be read writes no
 // result; a missing File or resource is reported when the program asks.
@@ -11,6 +11,9 @@ class SWnd;
 
 // What the class does with the stream: the member's result.
 typedef bool (*PStreamUse)(SWnd& window, SFile* stream);
+
+// The whole rest of the stream becomes the window's text.
+bool ShowStreamText(SWnd& window, SFile* stream);
 
 bool LoadFileMember(PObject& self, SWnd& window, ArgCell* args, void** result, PStreamUse use);
 bool LoadPathMember(PObject& self, SWnd& window, ArgCell* args, void** result, PStreamUse use);

@@ -35,10 +35,17 @@ public:
     void SetAlign(int flags);
     int GetAlign() const { return layout.GetAlign(); }
     void EnableWrapping(bool on);
+    bool IsWrapping() const { return layout.IsWrapping(); }
     void EnableTrimming(bool on);
+    bool IsTrimming() const { return trimming; }
     void SetMargins(int left, int top, int right, int bottom);
+    // Left, top, right and bottom margins, never negative.
+    const RECT& GetMargins() const { return margins; }
     void SetTextColor(COLORREF color);
     void SetLinkColor(COLORREF color);
+    // The stored colours without the view's alpha.
+    COLORREF GetTextColor() const { return SMediaLayout::RgbOf(layout.GetTextColor()); }
+    COLORREF GetLinkColor() const { return SMediaLayout::RgbOf(layout.GetLinkColor()); }
     void SetResource(SResourceEntries* package) { layout.SetResource(package); }
 
     int GetTextWidth() const { return layout.GetTextWidth(); }
@@ -54,6 +61,7 @@ public:
 
     void AutoScrollText(double speedX, double speedY, bool always, const POINT* start = nullptr);
     void EnableAutoScrollLooping(bool on) { scroller.EnableLooping(on); }
+    bool IsAutoScrolling() const { return scroller.IsActive(); }
     void ScrollText(int dx, int dy);
     void SetTextScroll(int x, int y);
     int GetScrollX() const { return scrollX; }

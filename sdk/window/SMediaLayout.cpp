@@ -132,6 +132,11 @@ ARGB SMediaLayout::ViewColor(COLORREF rgb)
     return 0xFE000000u | ARGB(GetRValue(rgb)) << 16 | ARGB(GetGValue(rgb)) << 8 | GetBValue(rgb);
 }
 
+COLORREF SMediaLayout::RgbOf(ARGB color)
+{
+    return RGB((color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF);
+}
+
 SMediaLayout::SMediaLayout()
     : windowFont(nullptr), textColor(ViewColor(GetSysColor(COLOR_WINDOWTEXT))),
       linkColor(ViewColor(GetSysColor(COLOR_HIGHLIGHT))), alignFlags(0x10), wrapping(false),

@@ -123,6 +123,7 @@ public:
 
     // Colours of the view carry the alpha 0xFE.
     static Gdiplus::ARGB ViewColor(COLORREF rgb);
+    static COLORREF RgbOf(Gdiplus::ARGB color);
 
     // Horizontal alignment of the control's flags (0 near, 1 centre, 2 far).
     static int HorizontalOf(int flags);

@@ -17,6 +17,7 @@
 #include "PObjImageEditor.h"
 #include "PObjLevel.h"
 #include "PObjList.h"
+#include "PObjMedia.h"
 #include "PObjPanel.h"
 #include "PObjProgress.h"
 #include "PObjProperty.h"
@@ -71,6 +72,7 @@ TEST(ClassMemberRows, NamedRowsHoldTheirMembers)
         Rows<PObjGui>("Gui", -1, -1, "OnCloseItem"),
         Rows<PObjLcd>("Lcd", PObjLcd::ON_FOCUS, PObjLcd::ON_MOUSE_MOVE, "OnScroll"),
         Rows<PObjLevel>("Level", PObjLevel::ON_FOCUS, PObjLevel::ON_MOUSE_MOVE, "OnMouseMove"),
+        Rows<PObjMedia>("Media", PObjMedia::ON_FOCUS, PObjMedia::ON_MOUSE_MOVE, "OnMouseMove"),
         Rows<PObjPanel>("Panel", PObjPanel::ON_FOCUS, PObjPanel::ON_MOUSE_MOVE, "OnSelect"),
         Rows<PObjSplitter>("Splitter", -1, -1, "SetRowHeight"),
         Rows<PObjSpread>("Spread", PObjSpread::ON_FOCUS, PObjSpread::ON_MOUSE_MOVE, "OnMouseMove"),
@@ -138,6 +140,7 @@ TEST(ClassMemberRows, NotifiedEventsHoldTheirNames)
         {PObjSpread::GetMembers(), 53, "SubRangeSel"},    {PObjSpread::GetMembers(), 54, "OnButton"},
         {PObjSpread::GetMembers(), 55, "OnChange"},
         {PObjWaveEditor::GetMembers(), 16, "OnButton"},
+        {PObjMedia::GetMembers(), 51, "OnButton"},        {PObjMedia::GetMembers(), 52, "OnClick"},
     };
     for (const Case& c : cases)
         EXPECT_STREQ(c.name, c.rows[c.row].name) << "row " << c.row;

@@ -417,4 +417,37 @@ TEST_F(SPrinterTest, RichEditPages)
     EXPECT_EQ(device.dialogs, 0);
 }
 
+// Wine's own rich edit control cannot format for a printer: it answers
+// EM_FORMATRANGE with 0 characters formatted, so its first page takes
+// nothing and the job ends with false and is aborted, never reported as
+// printed.
+TEST_F(SPrinterTest, WineRichEditPrintsNothingAndSaysSo)
+{
+    SRichEditCtrl edit;
+    RECT rect = {0, 0, 200, 100};
+    ASSERT_TRUE(edit.Create("Rich text to print", WS_POPUP, 0, &rect, nullptr, 0));
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    FORMATRANGE range = {};
+    range.hdc = range.hdcTarget = memory;
+    range.rc = range.rcPage = {0, 0, 11904, 16838};
+    range.chrg.cpMin = 0;
+    range.chrg.cpMax = -1;
+    LRESULT formatted = edit.SendMessage(EM_FORMATRANGE, TRUE, reinterpret_cast<LPARAM>(&range));
+    edit.SendMessage(EM_FORMATRANGE, 0, 0);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(formatted, 0) << "the platform's control formatted text: PrintRichEdit should print now";
+
+    MetafilePrintDevice device;
+    SPrinter printer;
+    EXPECT_FALSE(printer.PrintRichEdit(&edit));
+    EXPECT_FALSE(printer.IsJobOpen());
+    EXPECT_EQ(device.dialogs, 1);
+    EXPECT_EQ(device.aborted, 1);
+    EXPECT_EQ(device.ended, 0);
+    EXPECT_EQ(device.pages.size(), 1u) << "one page tried, then given up";
+    edit.Destroy();
+}
+
 }  // namespace

@@ -2,7 +2,7 @@
 // sound's ticks saw it: run by run_playback.sh once without a sound server
 // ("silent": every playback member must fail) and once with a private one
 // ("device": the sound must play, and OnEnd must follow the last OnPlaying
-// within 100 ms of the sound's end).
+// within 100 ms of the sound's end as the device's cursor shows it).
 #include <stdio.h>
 #include <string.h>
 
@@ -22,10 +22,13 @@ public:
     void OnPlaying() override
     {
         playings++;
-        lastPlaying = timeGetTime();
-        uint32_t position = GetPosition();
-        if (!started && position > 0) {
-            started = lastPlaying - (DWORD)FrameToTime(position);
+        DWORD now = timeGetTime();
+        if (lastPlaying && now - lastPlaying > longestGap)
+            longestGap = now - lastPlaying;
+        lastPlaying = now;
+        lastPosition = GetPosition();
+        if (!started && lastPosition > 0) {
+            started = lastPlaying - (DWORD)FrameToTime(lastPosition);
         }
     }
     void OnEnd() override
@@ -36,6 +39,8 @@ public:
     int playings = 0;
     DWORD started = 0;
     DWORD lastPlaying = 0;
+    DWORD longestGap = 0;
+    uint32_t lastPosition = 0;
     DWORD endTime = 0;
 };
 
@@ -70,11 +75,18 @@ int Audible(TimedWave& wave)
     long from = (long)(wave.started - start);
     long ended = wave.endTime ? (long)(wave.endTime - start) : -1;
     long lastPlaying = (long)(wave.lastPlaying - start);
-    printf("device: the cursor shows a start %ld ms after Play; %d OnPlaying, the last at %ld ms, "
-           "OnEnd at %ld ms after Play, of a %ld ms sound\n", from, wave.playings, lastPlaying, ended,
-           length);
-    bool timely = wave.started && ended >= length - 100 && ended <= length + 100 &&
-                  ended - lastPlaying <= 100 && wave.playings >= 10;
+    long left = (long)wave.FrameToTime(wave.GetLength() - wave.lastPosition);
+    printf("device: the cursor shows a start %ld ms after Play; %d OnPlaying, the last at %ld ms with "
+           "%ld ms left, the longest gap %ld ms; OnEnd at %ld ms after Play, of a %ld ms sound\n", from,
+           wave.playings, lastPlaying, left, (long)wave.longestGap, ended, length);
+    // The end is where the device's cursor reaches the end of the sound:
+    // on a busy machine the device starts late or stalls for a moment, and
+    // the sound ends that much later than 500 ms after Play. The last
+    // OnPlaying must have seen the cursor within 100 ms of that end, and
+    // OnEnd must follow within 100 ms of it.
+    long cursorEnd = lastPlaying + left;
+    bool timely = wave.started && ended >= 0 && wave.playings >= 10 && left <= 100 &&
+                  ended - lastPlaying <= 100 && ended >= cursorEnd - 100 && ended <= cursorEnd + 100;
     return timely ? 0 : 1;
 }
 

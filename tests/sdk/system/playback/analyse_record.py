@@ -14,12 +14,22 @@ if not loud:
 first, last = loud[0], loud[-1]
 seconds = (last - first) / RATE
 segment = left[first:last]
-crossings = sum(1 for a, b in zip(segment, segment[1:]) if (a < 0) != (b < 0))
+BLOCK = 100
+blocks = [max(abs(v) for v in segment[i:i + BLOCK]) > 2000 for i in range(0, len(segment), BLOCK)]
+sounding = sum(blocks)
 # A moment of underrun on a busy machine leaves a gap: the pitch is taken
-# over the sounding samples only.
-sounding = sum(1 for i in range(0, len(segment), 100) if max(abs(v) for v in segment[i:i + 100]) > 2000)
-hz = crossings / 2 / (sounding * 100 / RATE) if sounding else 0
-sounding_s = sounding * 100 / RATE
+# from the zero crossings inside the sounding stretches only, away from the
+# blocks at their edges, which are partly silent.
+inner = [b and (i == 0 or blocks[i - 1]) and (i + 1 == len(blocks) or blocks[i + 1])
+         for i, b in enumerate(blocks)]
+pairs = 0
+crossings = 0
+for i in range(len(segment) - 1):
+    if inner[i // BLOCK] and inner[(i + 1) // BLOCK]:
+        pairs += 1
+        crossings += (segment[i] < 0) != (segment[i + 1] < 0)
+hz = crossings / 2 / (pairs / RATE) if pairs else 0
+sounding_s = sounding * BLOCK / RATE
 print("sound from %.3f s for %.3f s (%.3f s sounding) at %.1f Hz" % (first / RATE, seconds, sounding_s, hz))
 # Wine's DirectSound stops the stream once its cursor, which runs a little
 # ahead of what is heard, reaches the end: up to about 60 ms of the tail may
