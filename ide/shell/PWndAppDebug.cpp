@@ -387,6 +387,9 @@ void PWndApp::OpenAlertRow(int row)
     PDoc* document = ShowSourcePath(TextOf(file));
     SVersettaCtrl* editor = document ? document->GetTextEditor() : nullptr;
     if (!editor) {
+        // The generated visual code is no document: its stored text is.
+        if (SPath(TextOf(file)).GetFile().CompareNoCase("VisualCodeGenerator.src") == 0 && m_project.IsOpen())
+            file = m_project.GetResFolder() + "vcg\\source.dat";
         OpenInExternalEditor(TextOf(file), bug.Line);
         return;
     }
