@@ -76,7 +76,7 @@ const char* const kShapes =
     "function Shape.Clear()\r\n{\r\n}\r\n\r\n"
     "function String Shape.Label(String unit = \"a<b & c>\", Integer mode = BIG, Integer flag = true, "
     "Integer count = 12)\r\n{\r\nreturn unit\r\n}\r\n\r\n"
-    "object Square : Shape\r\n{\r\nInteger side\r\n}\r\n";
+    "object Square from Shape\r\n{\r\nInteger side\r\n}\r\n";
 
 // The program of a source, compiled as the re-parser compiles it.
 bool Compile(PApp* app, const char* program, std::string* errors)
