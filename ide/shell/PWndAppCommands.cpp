@@ -181,6 +181,7 @@ void PWndApp::UpdateProjectCommands(bool testRunning)
             m_menus[MENU_BAR].Enable(entry.id, !running);
     }
     m_toolBar.EnableButton(5001, !running);
+    m_toolBar.EnableButton(5406, false);
     m_toolBar.EnableButton(5002, !running);
     for (int id = 5253; id <= 5257; id++) {
         m_menus[MENU_DEBUG].Enable(id, running);

@@ -26,6 +26,7 @@ struct Script {
     std::vector<Step> steps;
     size_t next = 0;
     SWnd* window = nullptr;
+    bool running = false;  // a step that handles messages itself (real input) is not re-entered
 };
 
 inline Script g_script;
@@ -51,6 +52,8 @@ inline SWnd* ThreadModalWindow()
 
 inline void CALLBACK RunStep(HWND, UINT, UINT_PTR, DWORD)
 {
+    if (g_script.running)
+        return;
     if (g_script.next >= g_script.steps.size()) {
         SWnd* window = g_script.window ? g_script.window : ThreadModalWindow();
         if (window && window->IsModal())
@@ -58,7 +61,9 @@ inline void CALLBACK RunStep(HWND, UINT, UINT_PTR, DWORD)
         return;
     }
     Step step = g_script.steps[g_script.next++];
+    g_script.running = true;
     step();
+    g_script.running = false;
 }
 
 // Runs run (which starts the window's modal loop) with the steps; a null

@@ -109,6 +109,16 @@ public:
     }
 };
 
+// A real click in the middle of a control.
+void ClickOnScreen(SWnd* control)
+{
+    if (!control)
+        return;
+    RECT rect;
+    GetWindowRect(control->GetHandle(), &rect);
+    realinput::RealClick({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+}
+
 int g_resolves = 0;
 int CountingResolver(const char*, SStringArray*, int)
 {
@@ -168,7 +178,7 @@ TEST_F(ShellDialogsTest, TheApplicationDialogStoresWhatWasTypedOnlyOnOk)
 {
     std::string project = MakeProject("application",
                                       "<name value=\"Old\"/><version value=\"1.2\"/><author value=\"Me\"/>"
-                                      "<copyright value=\"(c)\"/><includes><include value=\"C:\\lib\\one.src\"/>"
+                                      "<copyright value=\"(c)\"/><includes><path value=\"C:\\lib\\one.src\"/>"
                                       "</includes>",
                                       OneVersion("A"));
     ASSERT_TRUE(app->OpenProject(project.c_str()));
@@ -182,7 +192,8 @@ TEST_F(ShellDialogsTest, TheApplicationDialogStoresWhatWasTypedOnlyOnOk)
             shownName = Text(Control("EDIT_APP")->GetText());
             shownVersion = Text(Control("EDIT_VERSION")->GetText());
             shownIncludes = Text(static_cast<SVersettaCtrl*>(Control("EDIT_INCLUDES"))->GetAllText());
-            realinput::TypeKeys({{0, false, false, L'X'}, {VK_ESCAPE, false, false}});
+            realinput::TypeKeys({{0, false, false, L'X'}});
+            ClickOnScreen(Control("CANCEL"));
         },
     });
     EXPECT_EQ(caption, "Application");
@@ -210,8 +221,8 @@ TEST_F(ShellDialogsTest, TheApplicationDialogStoresWhatWasTypedOnlyOnOk)
             static_cast<SVersettaCtrl*>(Control("EDIT_INCLUDES"))->LoadArray(&lines);
             Control("EDIT_APP")->SetFocus();
             static_cast<SEditCtrl*>(Control("EDIT_APP"))->SetSel(0, -1);
-            realinput::TypeKeys({{0, false, false, L'N'}, {0, false, false, L'e'}, {0, false, false, L'w'},
-                                 {VK_RETURN, false, false}});
+            realinput::TypeKeys({{0, false, false, L'N'}, {0, false, false, L'e'}, {0, false, false, L'w'}});
+            ClickOnScreen(Control("OK"));
         },
     });
     EXPECT_EQ(focused, "name");
