@@ -599,6 +599,7 @@ const char* const kGreeterModule =
 const char* const kModuleHost =
     "object Application\r\n{\r\nExt_Sample sample new\r\nPok_Greeter greeter new\r\n"
     "StringArray report new\r\n}\r\n\r\n"
+    "message Integer Application.Ext_Sample.OnHeard(String text, Float level)\r\n{\r\nreturn 42\r\n}\r\n\r\n"
     "function Application.Constructor()\r\n{\r\nreport.Insert(greeter.Greet(\"host\"))\r\n"
     "report.Insert(sample.Shout(\"hey\"))\r\n"
     "report.SavePath(GetApplicationFolder() + \"modules-output.txt\")\r\nQuitApplication()\r\n}\r\n";
@@ -679,9 +680,14 @@ TEST(BuildTest, InstalledModulesTravelInsideTheExecutable)
     ASSERT_TRUE(disk.CreateFolder(alone.c_str(), true));
     ASSERT_TRUE(disk.CopyFile(exe.c_str(), (alone + "modulehost.exe").c_str(), true));
     EXPECT_EQ(RunAndWait(alone + "modulehost.exe"), 0);
-    std::string report = ReadAll(alone + "modules-output.txt");
-    EXPECT_NE(report.find("Hello host"), std::string::npos) << report;
-    EXPECT_NE(report.find("hey:"), std::string::npos) << report;
+    // The list keeps each line in base 64.
+    std::vector<std::string> report;
+    std::ifstream lines((alone + "modules-output.txt").c_str());
+    for (std::string line; std::getline(lines, line);) {
+        SString text(line.substr(0, line.find_last_not_of("\r") + 1).c_str());
+        report.push_back(Text(text.FromBase64()));
+    }
+    EXPECT_EQ(report, (std::vector<std::string>{"Hello host", "hey:42"}));
 
     // Installed but unused: nothing is carried.
     std::string plain = MakeProject("nomodules", kSmallProgram, "<name value=\"P\"/>", OneVersion("Release"));
