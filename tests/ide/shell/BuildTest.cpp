@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BuiltFile.h"
+#include "IdeFolders.h"
 #include "PBug.h"
 #include "PBuild.h"
 #include "PProject.h"
@@ -658,12 +659,20 @@ TEST(BuildTest, InstalledModulesTravelInsideTheExecutable)
     std::string module = MakeProject("greeter", kGreeterModule, "<name value=\"G\"/>", ModuleVersion("Greeter"));
     ASSERT_TRUE(Build(module, &greeter)) << greeter;
 
+    // Installed as the IDE finds them beside itself.
+    std::string ide = testpaths::TempDir() + "module-ide\\";
+    SDisk installer;
+    installer.DeleteFolder(ide.c_str(), true);
+    ASSERT_TRUE(installer.CreateFolder((ide + "Extensions").c_str(), true));
+    ASSERT_TRUE(installer.CreateFolder((ide + "PokApps").c_str(), true));
+    ASSERT_TRUE(installer.CopyFile(extension.c_str(), (ide + "Extensions\\Ext_Sample.ext").c_str(), true));
+    ASSERT_TRUE(installer.CopyFile(greeter.c_str(), (ide + "PokApps\\Pok_Greeter.pok").c_str(), true));
+    SStringArray installed;
+    ASSERT_EQ(ListInstalledModules(&installed, ide.c_str()), 2);
+
     std::string host = MakeProject("modulehost", kModuleHost, "<name value=\"H\"/>", OneVersion("Release"));
     PProject project;
     ASSERT_TRUE(project.Load(host.c_str()));
-    SStringArray installed;
-    installed.Add(extension.c_str());
-    installed.Add(greeter.c_str());
     PBuildOutcome outcome;
     bool built = BuildProjectVersion(project, -1, IdeImages(), &installed, &outcome);
     std::string exe = Text(outcome.builtPath);
