@@ -212,6 +212,8 @@ TEST(HelpPagesTest, InsertedNamesAndDefaultsAreEscaped)
     EXPECT_EQ(syntax, "<font color=#C06000>Shape</font>.O&lt;d&gt;d&amp;&quot;(<br>&nbsp;&nbsp;&nbsp;&nbsp;"
                       "<font color=#C00000>String</font> a&lt;b&amp;&quot;c&quot; = "
                       "<font color=#808080>&quot;&lt;i&gt;&amp;amp;&quot;</font>)");
+    // Python's HTML parser reads this page back (ide_shell_help_page_html).
+    WriteAll(testpaths::TempDir() + "escaped-member.htm", Text(HelpMemberPage(shape, row, kDocs)));
     std::vector<std::string> page = Lines(Text(HelpMemberPage(shape, row, kDocs)));
     ASSERT_GT(page.size(), 8u);
     EXPECT_EQ(page[8], "<h1>O&lt;d&gt;d&amp;&quot;&nbsp;&nbsp;<span style=\"color:#C0C0C0\">Shape</span></h1>");
