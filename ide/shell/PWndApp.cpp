@@ -375,9 +375,12 @@ void PWndApp::BuildHelpBar()
     if (m_helpBrowser.Create(WS_CHILD | WS_VISIBLE, WS_EX_CLIENTEDGE, &rest, bar->GetHandle(), 2)) {
         m_helpBrowser.SetSilent(true);
         m_helpBrowser.SetAnchor(68);
+        for (int id = 5451; id <= 5457; id++)
+            m_helpToolBar.EnableButton(id, true);
         return;
     }
-    // Without the system's browser control an empty pane keeps the place.
+    // Without the system's browser control an empty pane keeps the place
+    // and the help bar's buttons stay grey.
     m_helpPane.CreateChild(WS_CHILD | WS_VISIBLE, WS_EX_CLIENTEDGE, &rest, bar->GetHandle(), 2);
     m_helpPane.SetAnchor(68);
 }

@@ -169,6 +169,7 @@ public:
     PGuiCtrl* GetLayout() { return &m_layout; }
     SStatusBarCtrl* GetStatusBar() { return &m_statusBar; }
     SToolBarCtrl* GetMainToolBar() { return &m_toolBar; }
+    SToolBarCtrl* GetHelpToolBar() { return &m_helpToolBar; }
     SComboCtrl* GetVersionBox() { return &m_versionBox; }
     SMenu* GetMenu(int index) { return index >= 0 && index < MENU_COUNT ? &m_menus[index] : nullptr; }
     bool IsRestartRequested() const { return m_restart; }
@@ -258,7 +259,8 @@ public:
     // The path of the project the New Project dialog made; empty when none.
     SString AskNewProject();
     void NewProject();
-    // True when the dialog ran and ended with OK.
+    // True when the dialog ran: Versions whatever ended it (it has no
+    // Cancel), the others only when it ended with OK.
     bool EditApplication();
     bool EditVersions();
     bool EditPreCodes();

@@ -278,6 +278,8 @@ protected:
         ASSERT_TRUE(app->Create());
         app->ShowWindow(SW_SHOW);
         ASSERT_TRUE(app->GetHelpBrowser()->HasBrowser());
+        for (int id = 5451; id <= 5457; id++)
+            EXPECT_TRUE(app->GetHelpToolBar()->IsButtonEnabled(id)) << id;
         docs = Text(app->GetDocsFolder());
     }
     void TearDown() override
