@@ -8,6 +8,7 @@
 #include "PThreadProject.h"
 #include "SDisk.h"
 #include "SMessageBox.h"
+#include "SNetwork.h"
 #include "SSplash.h"
 #include "SRegistry.h"
 #include "SSelector.h"
@@ -31,13 +32,24 @@ const char* TextOf(const SString& text)
     return text.GetBuffer() ? text.GetBuffer() : "";
 }
 
-bool ShellStartDefault(const char* path)
+bool ShellStartDefault(const char* path, const char* arguments)
 {
     SDisk disk;
-    return disk.Execute(path, "", false);
+    return disk.Execute(path, arguments ? arguments : "", false);
 }
 
 PShellStartFunction g_shellStart = ShellStartDefault;
+
+bool MailDefault(const char* subject, const char* attachment)
+{
+    SNetwork network;
+    return network.OpenModalMail("", subject, "", attachment);
+}
+
+PMailFunction g_mail = MailDefault;
+
+// The help pane shows the documentation's index once the window is up.
+const UINT_PTR kHelpTimer = 1;
 
 // The side tabs' registry values and texts by tab value.
 const char* const kTabValues[3] = {"TabResource", "TabTool", "TabProperty"};
@@ -65,9 +77,19 @@ void SetShellStartFunction(PShellStartFunction function)
     g_shellStart = function ? function : ShellStartDefault;
 }
 
-bool StartInShell(const char* path)
+bool StartInShell(const char* path, const char* arguments)
 {
-    return g_shellStart(path);
+    return g_shellStart(path, arguments ? arguments : "");
+}
+
+void SetMailFunction(PMailFunction function)
+{
+    g_mail = function ? function : MailDefault;
+}
+
+bool SendMailWithFile(const char* subject, const char* attachment)
+{
+    return g_mail(subject, attachment);
 }
 
 // ---------------------------------------------------------------- life
@@ -87,6 +109,7 @@ PWndApp::~PWndApp()
     StopParser();
     m_bugs.DeleteAll();
     delete m_balloon;
+    CloseVideoTutorials();
     Destroy();
 }
 
@@ -121,6 +144,12 @@ LRESULT PWndApp::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         break;
     case WM_CLOSE:
         OnClose();
+        return 0;
+    case WM_TIMER:
+        if (wParam != kHelpTimer)
+            break;
+        KillTimer(kHelpTimer);
+        ShowHelpIndex(nullptr, false);
         return 0;
     case WM_DESTROY:
         SaveState();
@@ -193,6 +222,7 @@ void PWndApp::BuildWindow()
     RestoreState();
     for (int key = 0; key < BAR_COUNT; key++)
         m_menus[MENU_WINDOW].Check(5352 + key, IsBarShown(key));
+    SetTimer(1000, kHelpTimer);
 }
 
 void PWndApp::CreateFolders()
@@ -340,13 +370,20 @@ void PWndApp::BuildHelpBar()
     }
     SIZE size = m_helpToolBar.GetMaxSize();
     m_helpBar.InsertBand(-1, RBBS_NOGRIPPER, nullptr, &m_helpToolBar, size.cx, size.cy, size.cx, false);
-    // The help browser is a hosted control that is not built yet: an empty
-    // pane stands in its place and the help commands stay grey.
     RECT rest = client;
     rest.top += m_helpBar.GetHeight();
+    m_helpBar.SetAnchor(4);
+    if (m_helpBrowser.Create(WS_CHILD | WS_VISIBLE, WS_EX_CLIENTEDGE, &rest, bar->GetHandle(), 2)) {
+        m_helpBrowser.SetSilent(true);
+        m_helpBrowser.SetAnchor(68);
+        for (int id = 5451; id <= 5457; id++)
+            m_helpToolBar.EnableButton(id, true);
+        return;
+    }
+    // Without the system's browser control an empty pane keeps the place
+    // and the help bar's buttons stay grey.
     m_helpPane.CreateChild(WS_CHILD | WS_VISIBLE, WS_EX_CLIENTEDGE, &rest, bar->GetHandle(), 2);
     m_helpPane.SetAnchor(68);
-    m_helpBar.SetAnchor(4);
 }
 
 void PWndApp::BuildAlerts()

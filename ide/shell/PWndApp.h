@@ -5,13 +5,16 @@
 // project and the preferences. Every user action ends in OnCommand.
 #pragma once
 
+#include "ClassTypeCode.h"
 #include "IdeHost.h"
 #include "PGuiCtrl.h"
 #include "PPreference.h"
 #include "PProject.h"
 #include "PResourceCtrl.h"
+#include "PShellDialogMaker.h"
 #include "PTabDocCtrl.h"
 #include "PWndAlerts.h"
+#include "SBrowserCtrl.h"
 #include "SComboCtrl.h"
 #include "SControlBarCtrl.h"
 #include "SExListCtrl.h"
@@ -28,6 +31,7 @@ class PRuntimeImages;
 class PThreadProject;
 class PWndDebug;
 class SChildProcess;
+class SFileMem;
 class SSplash;
 
 extern const char kIdeVersion[];  // "0.1.1.14"
@@ -46,9 +50,18 @@ enum PSideTab { TAB_RESOURCES = 0, TAB_TOOLS = 1, TAB_PROPERTIES = 2 };
 
 // Shell starts (a built program, a folder, a web page) go through one
 // replaceable function, so that tests see them instead of the desktop.
-typedef bool (*PShellStartFunction)(const char* path);
+// arguments: the command line after the program, empty for a document or
+// a folder.
+typedef bool (*PShellStartFunction)(const char* path, const char* arguments);
 void SetShellStartFunction(PShellStartFunction function);
-bool StartInShell(const char* path);
+bool StartInShell(const char* path, const char* arguments = "");
+
+// Mail with an attached file goes through one replaceable function too: the
+// default hands it to the system's mail program (Simple MAPI); false when
+// there is none.
+typedef bool (*PMailFunction)(const char* subject, const char* attachment);
+void SetMailFunction(PMailFunction function);
+bool SendMailWithFile(const char* subject, const char* attachment);
 
 class PWndApp : public SWnd, public IdeHost {
 public:
@@ -157,6 +170,7 @@ public:
     PGuiCtrl* GetLayout() { return &m_layout; }
     SStatusBarCtrl* GetStatusBar() { return &m_statusBar; }
     SToolBarCtrl* GetMainToolBar() { return &m_toolBar; }
+    SToolBarCtrl* GetHelpToolBar() { return &m_helpToolBar; }
     SComboCtrl* GetVersionBox() { return &m_versionBox; }
     SMenu* GetMenu(int index) { return index >= 0 && index < MENU_COUNT ? &m_menus[index] : nullptr; }
     bool IsRestartRequested() const { return m_restart; }
@@ -204,20 +218,59 @@ public:
     void ShowAlerts(const SArray<PBug*>& bugs, bool deleteThem) override;
     void ShowFindResults(const char* title, const SArray<PVisualCode*>& nodes,
                          const SArray<PVisualRou*>* routines, PVisualRou* routine) override {}
-    void ShowHtml(const char* body) override {}
+    void ShowHtml(const char* body) override { ShowHtmlText(nullptr, body); }
     void ShowClassHelp(SBrowserCtrl* browser, PObjectDefinition* cls, const char* anchor,
-                       bool show) override {}
+                       bool force) override;
     void ShowMemberHelp(SBrowserCtrl* browser, PObjectDefinition* cls, const char* member,
-                        bool show) override {}
-    void OpenInExternalEditor(const char* file, int line) override {}
-    SString RunNewProjectDialog() override { return SString(); }
-    bool RunVersionsDialog() override { return false; }
-    bool RunPreCodeDialog() override { return false; }
-    bool RunPreferencesDialog() override { return false; }
+                        bool force) override;
+    void OpenInExternalEditor(const char* file, int line) override;
+    SString RunNewProjectDialog() override { return AskNewProject(); }
+    bool RunVersionsDialog() override { return EditVersions(); }
+    bool RunPreCodeDialog() override { return EditPreCodes(); }
+    bool RunPreferencesDialog() override { return EditPreferences(); }
     PWndDebug* GetDebugWindow() override { return m_debug; }
     SString GetDocFile(int index) override;
     void SendBreakpoint(const char* file, int line, bool on) override;
     bool GetWatchValue(const char* name, SString* value) override;
+
+    // ---------------------------------------------------------------- help (PWndAppHelp.cpp)
+    // A null browser is the help pane's: then, without force, nothing
+    // happens while the pane is hidden and the window shown; with force the
+    // Help bar is shown afterwards.
+    void ShowHelpIndex(SBrowserCtrl* browser, bool force);
+    void ShowClassHelpByName(SBrowserCtrl* browser, const char* className, const char* anchor, bool force);
+    void ShowClassHelpByCode(SBrowserCtrl* browser, ClassTypeCode code, const char* anchor, bool force);
+    void ShowMemberHelpByName(SBrowserCtrl* browser, const char* className, const char* member, bool force);
+    // An empty text shows "about:blank".
+    void ShowHtmlText(SBrowserCtrl* browser, const char* text);
+    // The help pane's browser; it has no window where the system has no
+    // browser control.
+    SBrowserCtrl* GetHelpBrowser() { return &m_helpBrowser; }
+    // Help (F1): the documentation's index in the system's web browser.
+    void OpenHelp();
+    // The help bar's commands 5451 to 5457.
+    void RunHelpCommand(int id);
+    // The local file of the page the help pane shows when it may be read:
+    // a page of the documentation folder or one this IDE wrote; else empty.
+    SString GetReadableHelpPage();
+
+    // ---------------------------------------------------------------- dialogs (PWndAppDialogs.cpp)
+    // The program installs the maker of the dialogs the editors' library
+    // holds; without one their commands do nothing.
+    static void SetDialogMaker(PShellDialogMaker* maker);
+    // The path of the project the New Project dialog made; empty when none.
+    SString AskNewProject();
+    void NewProject();
+    // True when the dialog ran: Versions whatever ended it (it has no
+    // Cancel), the others only when it ended with OK.
+    bool EditApplication();
+    bool EditVersions();
+    bool EditPreCodes();
+    bool EditPreferences();
+    void ShowVideoTutorials();
+    void ShowAbout();
+    void ShowGetStarted();
+    void CloseVideoTutorials();
 
     // ---------------------------------------------------------------- test run (PWndAppDebug.cpp)
     // Runs the current version under the test-run program until it ends;
@@ -278,6 +331,11 @@ private:
     void StopParser();
     bool SaveCurrentDocument();
     void RunEditCommand(int id);
+    // The browser an operation of the help pages uses; null to do nothing.
+    SBrowserCtrl* ChooseHelpBrowser(SBrowserCtrl* browser, bool force);
+    void FinishHelp(SBrowserCtrl* browser, SBrowserCtrl* chosen, bool force);
+    bool ShowHelpPage(SBrowserCtrl* browser, const SString& html);
+    bool LoadDialogFile(int id, SFileMem* file) const;
 
     class TopBar : public SControlBarCtrl {
     public:
@@ -304,6 +362,8 @@ private:
     PWndAlerts m_alerts{this};
     SControlBarCtrl m_helpBar;
     SToolBarCtrl m_helpToolBar;
+    SBrowserCtrl m_helpBrowser;
+    // Stands where the browser cannot be made.
     SWnd m_helpPane;
     SArray<PBug*> m_bugs;
     SStringArray m_modules;

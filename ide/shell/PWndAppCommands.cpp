@@ -111,9 +111,9 @@ const BarEntry kBarEntries[] = {
     {MENU_HELP, 5400, "Help"},
 };
 
-// Commands whose dialogs, pages or addresses are not there yet: always grey.
-const int kWaitingCommands[] = {5001, 5101, 5102, 5151, 5201, 5301, 5401, 5402,
-                                5403, 5404, 5405, 5406};
+// Always grey: Generate HTML Code has no action, and no address of the
+// online help, the forum or the home page is configured.
+const int kWaitingCommands[] = {5151, 5403, 5404, 5406};
 
 bool IsWaiting(int id)
 {
@@ -180,7 +180,8 @@ void PWndApp::UpdateProjectCommands(bool testRunning)
         if (entry.menu != MENU_DEBUG && entry.menu != MENU_HELP)
             m_menus[MENU_BAR].Enable(entry.id, !running);
     }
-    m_toolBar.EnableButton(5001, false);
+    m_toolBar.EnableButton(5001, !running);
+    m_toolBar.EnableButton(5406, false);
     m_toolBar.EnableButton(5002, !running);
     for (int id = 5253; id <= 5257; id++) {
         m_menus[MENU_DEBUG].Enable(id, running);
@@ -197,6 +198,8 @@ void PWndApp::UpdateProjectCommands(bool testRunning)
     bool executable = GetCurrentVersionType() == VERSION_EXECUTABLE;
     m_menus[MENU_FILE].Enable(5003, open);
     m_menus[MENU_FILE].Enable(5004, open);
+    m_menus[MENU_PROJECT].Enable(5101, open);
+    m_menus[MENU_PROJECT].Enable(5102, open);
     m_menus[MENU_BUILD].Enable(5152, open);
     m_menus[MENU_BUILD].Enable(5153, open);
     m_menus[MENU_BUILD].Enable(5154, open && executable);
@@ -228,7 +231,12 @@ void PWndApp::OnCommand(int id)
     }
     if (IsWaiting(id))
         return;
+    if (id >= 5451 && id <= 5457) {
+        RunHelpCommand(id);
+        return;
+    }
     switch (id) {
+    case 5001: NewProject(); break;
     case 5002: ChooseProjectToOpen(); break;
     case 5003: SaveProject(); break;
     case 5004: CloseProject(); break;
@@ -254,6 +262,13 @@ void PWndApp::OnCommand(int id)
     case 5302: StartInShell(TextOf(GetPokAppsFolder())); break;
     case 5303: StartInShell(TextOf(GetExtensionsFolder())); break;
     case 5351: ResetLayoutAndRestart(); break;
+    case 5101: EditApplication(); break;
+    case 5102: EditVersions(); break;
+    case 5201: EditPreCodes(); break;
+    case 5301: EditPreferences(); break;
+    case 5401: OpenHelp(); break;
+    case 5402: ShowVideoTutorials(); break;
+    case 5405: ShowAbout(); break;
     default:
         if (id == 5007 || (id >= 5051 && id <= 5059))
             RunEditCommand(id);
@@ -282,6 +297,8 @@ bool PWndApp::HandleKey(WPARAM key, bool system)
     case VK_F1:
         if (control && GetKeyState(VK_SHIFT) >= 0)
             ShowBar(BAR_HELP, false, true);
+        else
+            OpenHelp();
         return false;
     case VK_F5:
         if (running)

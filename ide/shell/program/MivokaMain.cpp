@@ -2,6 +2,7 @@
 // without any window but the busy box and ends with the build's exit code;
 // otherwise the main window runs until it is closed, "/open" opening a
 // project first.
+#include "DialogBuilder.h"
 #include "DxClasses.h"
 #include "IdeArguments.h"
 #include "IdeAssociation.h"
@@ -13,6 +14,7 @@
 #include "PDoc.h"
 #include "PResourceEditors.h"
 #include "PResourceCtrl.h"
+#include "PShellDialogs.h"
 #include "PSourceEditors.h"
 #include "PWndApp.h"
 #include "RuntimeClasses.h"
@@ -53,6 +55,10 @@ int RunIde(HINSTANCE instance, const IdeArguments& arguments)
     PResourceEditors resourceEditors;
     PDoc::SetResourceEditorMaker(&resourceEditors);
     PResourceCtrl::SetPropertiesRunner(&PDlgResProperty::RunFor);
+    // The IDE's dialogs are built from the dialog files it carries.
+    InstallDialogBuilder();
+    PShellDialogs dialogs;
+    PWndApp::SetDialogMaker(&dialogs);
     PWndApp* app = new PWndApp();
     bool created = app->Create();
     // The picture stays at least a second, counting the time the window
@@ -62,16 +68,20 @@ int RunIde(HINSTANCE instance, const IdeArguments& arguments)
     splash.Stop();
     if (!created) {
         delete app;
+        PWndApp::SetDialogMaker(nullptr);
         return 1;
     }
     app->ShowWindow(SW_SHOW);
     if (arguments.mode == IDE_START_OPEN)
         app->OpenProject(arguments.project.GetBuffer());
+    if (app->GetPreferences()->getStartedBox && !app->GetProject()->IsOpen())
+        app->ShowGetStarted();
     volatile BYTE blocking = 1;
     while (app->GetHandle())
         RunMessageLoop(&blocking, nullptr, nullptr);
     bool restart = app->IsRestartRequested();
     delete app;
+    PWndApp::SetDialogMaker(nullptr);
     PDoc::SetSourceEditorMaker(nullptr);
     PDoc::SetResourceEditorMaker(nullptr);
     PResourceCtrl::SetPropertiesRunner(nullptr);

@@ -26,23 +26,48 @@ struct Script {
     std::vector<Step> steps;
     size_t next = 0;
     SWnd* window = nullptr;
+    bool running = false;  // a step that handles messages itself (real input) is not re-entered
 };
 
 inline Script g_script;
 inline std::vector<std::string> g_boxes;  // the texts of the message boxes shown
 
+inline BOOL CALLBACK FindModalWindow(HWND window, LPARAM found)
+{
+    SWnd* object = SWnd::FromHandle(window);
+    if (!object || !object->IsModal())
+        return TRUE;
+    *reinterpret_cast<SWnd**>(found) = object;
+    return FALSE;
+}
+
+// The modal SDK window of this thread, for a window the test cannot name
+// (one its code under test makes and runs itself); null when none.
+inline SWnd* ThreadModalWindow()
+{
+    SWnd* found = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindModalWindow, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
 inline void CALLBACK RunStep(HWND, UINT, UINT_PTR, DWORD)
 {
+    if (g_script.running)
+        return;
     if (g_script.next >= g_script.steps.size()) {
-        if (g_script.window && g_script.window->IsModal())
-            g_script.window->EndModal(99);
+        SWnd* window = g_script.window ? g_script.window : ThreadModalWindow();
+        if (window && window->IsModal())
+            window->EndModal(99);
         return;
     }
     Step step = g_script.steps[g_script.next++];
+    g_script.running = true;
     step();
+    g_script.running = false;
 }
 
-// Runs run (which starts the window's modal loop) with the steps.
+// Runs run (which starts the window's modal loop) with the steps; a null
+// window is the thread's modal window when the steps run out.
 inline int RunScripted(SWnd* window, const std::function<int()>& run, std::vector<Step> steps)
 {
     g_script.steps = std::move(steps);

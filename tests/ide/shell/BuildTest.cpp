@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BuiltFile.h"
+#include "IdeFolders.h"
 #include "PBug.h"
 #include "PBuild.h"
 #include "PProject.h"
@@ -588,4 +589,121 @@ TEST(BuildTest, VisualCodeOutputBecomesProjectResources)
     EXPECT_FALSE(disk.IsExist(source.c_str()));
     std::string built;
     EXPECT_TRUE(Build(project, &built)) << built;
+}
+
+namespace {
+
+const char* const kGreeterModule =
+    "object PokApplication\r\n{\r\nInteger n\r\n}\r\n\r\n"
+    "function String PokApplication.Greet(String who)\r\n{\r\nreturn \"Hello \" + who\r\n}\r\n";
+
+const char* const kModuleHost =
+    "object Application\r\n{\r\nExt_Sample sample new\r\nPok_Greeter greeter new\r\n"
+    "StringArray report new\r\n}\r\n\r\n"
+    "message Integer Application.Ext_Sample.OnHeard(String text, Float level)\r\n{\r\nreturn 42\r\n}\r\n\r\n"
+    "function Application.Constructor()\r\n{\r\nreport.Insert(greeter.Greet(\"host\"))\r\n"
+    "report.Insert(sample.Shout(\"hey\"))\r\n"
+    "report.SavePath(GetApplicationFolder() + \"modules-output.txt\")\r\nQuitApplication()\r\n}\r\n";
+
+// The module files the trailer lists, in their order.
+std::vector<std::string> EmbeddedModules(const std::string& built)
+{
+    std::vector<std::string> modules;
+    std::string bytes = ReadAll(built);
+    SFilePath file;
+    builtfile::Trailer t;
+    if (!file.Open(built.c_str(), false, false, true, true) || !builtfile::ReadTrailer(&file, t))
+        return modules;
+    size_t at = t.moduleFiles;
+    int count = (unsigned char)bytes[at] | (unsigned char)bytes[at + 1] << 8;
+    at += 2;
+    for (int i = 0; i < count && at + 4 <= t.resources; i++) {
+        uint32_t size = 0;
+        memcpy(&size, bytes.data() + at, 4);
+        modules.push_back(bytes.substr(at + 4, size));
+        at += 4 + size;
+    }
+    return modules;
+}
+
+int RunAndWait(const std::string& exe)
+{
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    std::vector<char> line(exe.begin(), exe.end());
+    line.push_back('\0');
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return -2;
+    CloseHandle(process.hThread);
+    DWORD code = DWORD(-1);
+    if (WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0)
+        GetExitCodeProcess(process.hProcess, &code);
+    else
+        TerminateProcess(process.hProcess, 99);
+    CloseHandle(process.hProcess);
+    return int(code);
+}
+
+}  // namespace
+
+// A module this system built and an outside one, both installed: the
+// executable carries both in class order and calls both from a folder
+// that has neither.
+TEST(BuildTest, InstalledModulesTravelInsideTheExecutable)
+{
+    std::string extension = testpaths::FromEnv("MIVOKA_EXT_SAMPLE");
+    extension.pop_back();  // a file, not a folder
+    ASSERT_FALSE(ReadAll(extension).empty()) << extension;
+    std::string greeter;
+    std::string module = MakeProject("greeter", kGreeterModule, "<name value=\"G\"/>", ModuleVersion("Greeter"));
+    ASSERT_TRUE(Build(module, &greeter)) << greeter;
+
+    // Installed as the IDE finds them beside itself.
+    std::string ide = testpaths::TempDir() + "module-ide\\";
+    SDisk installer;
+    installer.DeleteFolder(ide.c_str(), true);
+    ASSERT_TRUE(installer.CreateFolder((ide + "Extensions").c_str(), true));
+    ASSERT_TRUE(installer.CreateFolder((ide + "PokApps").c_str(), true));
+    ASSERT_TRUE(installer.CopyFile(extension.c_str(), (ide + "Extensions\\Ext_Sample.ext").c_str(), true));
+    ASSERT_TRUE(installer.CopyFile(greeter.c_str(), (ide + "PokApps\\Pok_Greeter.pok").c_str(), true));
+    SStringArray installed;
+    ASSERT_EQ(ListInstalledModules(&installed, ide.c_str()), 2);
+
+    std::string host = MakeProject("modulehost", kModuleHost, "<name value=\"H\"/>", OneVersion("Release"));
+    PProject project;
+    ASSERT_TRUE(project.Load(host.c_str()));
+    PBuildOutcome outcome;
+    bool built = BuildProjectVersion(project, -1, IdeImages(), &installed, &outcome);
+    std::string exe = Text(outcome.builtPath);
+    ASSERT_TRUE(built) << Bugs(outcome);
+    DeleteBugs(outcome);
+    std::vector<std::string> embedded = EmbeddedModules(exe);
+    ASSERT_EQ(embedded.size(), 2u);
+    EXPECT_TRUE(embedded[0] == ReadAll(extension)) << "the outside module first, as the classes stand";
+    EXPECT_TRUE(embedded[1] == ReadAll(greeter));
+
+    std::string alone = testpaths::TempDir() + "modules-alone\\";
+    SDisk disk;
+    disk.DeleteFolder(alone.c_str(), true);
+    ASSERT_TRUE(disk.CreateFolder(alone.c_str(), true));
+    ASSERT_TRUE(disk.CopyFile(exe.c_str(), (alone + "modulehost.exe").c_str(), true));
+    EXPECT_EQ(RunAndWait(alone + "modulehost.exe"), 0);
+    // The list keeps each line in base 64.
+    std::vector<std::string> report;
+    std::ifstream lines((alone + "modules-output.txt").c_str());
+    for (std::string line; std::getline(lines, line);) {
+        SString text(line.substr(0, line.find_last_not_of("\r") + 1).c_str());
+        report.push_back(Text(text.FromBase64()));
+    }
+    EXPECT_EQ(report, (std::vector<std::string>{"Hello host", "hey:42"}));
+
+    // Installed but unused: nothing is carried.
+    std::string plain = MakeProject("nomodules", kSmallProgram, "<name value=\"P\"/>", OneVersion("Release"));
+    PProject plainProject;
+    ASSERT_TRUE(plainProject.Load(plain.c_str()));
+    PBuildOutcome plainOutcome;
+    ASSERT_TRUE(BuildProjectVersion(plainProject, -1, IdeImages(), &installed, &plainOutcome)) << Bugs(plainOutcome);
+    EXPECT_TRUE(EmbeddedModules(Text(plainOutcome.builtPath)).empty());
+    DeleteBugs(plainOutcome);
 }

@@ -4,6 +4,7 @@
 // error lines, and that it leaves the registry as it was.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "SFileVersion.h"
 #include "SRegistry.h"
 #include "SdkCommandLine.h"
+#include "SdkMessages.h"
 #include "SDisk.h"
 #include "SStringArray.h"
 #include "TestPaths.h"
@@ -383,4 +385,155 @@ TEST(IdeStartTest, TheSplashStaysASecondThenTheMainWindowShows)
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     EXPECT_EQ(code, 0u);
+}
+
+namespace {
+
+struct StartedIde {
+    PROCESS_INFORMATION process = {};
+    bool started = false;
+};
+
+StartedIde StartIde(const std::string& arguments)
+{
+    StartedIde ide;
+    std::string command = Quoted(IdeProgram()) + (arguments.empty() ? "" : " " + arguments);
+    std::vector<char> line(command.begin(), command.end());
+    line.push_back('\0');
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    ide.started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                                 &ide.process) != 0;
+    return ide;
+}
+
+HWND WaitForShownWindow(DWORD process, int width, int height, DWORD limit)
+{
+    for (DWORD start = GetTickCount(); GetTickCount() - start < limit; Sleep(50)) {
+        if (HWND window = FindShownWindowOfSize(process, width, height))
+            return window;
+    }
+    return nullptr;
+}
+
+struct TitleSearch {
+    DWORD process;
+    const char* title;
+    HWND found;
+};
+
+BOOL CALLBACK MatchTitle(HWND window, LPARAM data)
+{
+    TitleSearch* search = reinterpret_cast<TitleSearch*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    char text[128] = "";
+    GetWindowTextA(window, text, sizeof text);
+    if (owner == search->process && IsWindowVisible(window) && std::string(text) == search->title) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND WaitForTitle(DWORD process, const char* title, DWORD limit)
+{
+    for (DWORD start = GetTickCount(); GetTickCount() - start < limit; Sleep(50)) {
+        TitleSearch search = {process, title, nullptr};
+        EnumWindows(MatchTitle, reinterpret_cast<LPARAM>(&search));
+        if (search.found)
+            return search.found;
+    }
+    return nullptr;
+}
+
+// Closes the IDE by its main window; its exit code, 99 when it did not end.
+DWORD CloseIde(StartedIde& ide, HWND main)
+{
+    DWORD code = 99;
+    if (main)
+        PostMessageA(main, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(ide.process.hProcess, 30000) == WAIT_OBJECT_0)
+        GetExitCodeProcess(ide.process.hProcess, &code);
+    else
+        TerminateProcess(ide.process.hProcess, 98);
+    CloseHandle(ide.process.hThread);
+    CloseHandle(ide.process.hProcess);
+    return code;
+}
+
+// The processes the given one started.
+std::vector<DWORD> ChildProcesses(DWORD parent)
+{
+    std::vector<DWORD> children;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return children;
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+        if (entry.th32ParentProcessID == parent)
+            children.push_back(entry.th32ProcessID);
+    }
+    CloseHandle(snapshot);
+    return children;
+}
+
+}  // namespace
+
+// Reset Layout && Restart: the old IDE ends and exactly one new one starts.
+TEST(IdeStartTest, ResetLayoutAndRestartStartsExactlyOneNewIde)
+{
+    SRegistry::DeleteValue(HKEY_CURRENT_USER, kIdeRegistryKey, "GetStartedBox");
+    StartedIde ide = StartIde("");
+    ASSERT_TRUE(ide.started);
+    HWND main = WaitForShownWindow(ide.process.dwProcessId, 1024, 768, 30000);
+    ASSERT_NE(main, nullptr);
+    DWORD oldId = ide.process.dwProcessId;
+    PostMessageA(main, SCM_MENU, 0, 5351);
+    ASSERT_EQ(WaitForSingleObject(ide.process.hProcess, 30000), WAIT_OBJECT_0) << "the old IDE ended";
+    DWORD code = 99;
+    GetExitCodeProcess(ide.process.hProcess, &code);
+    EXPECT_EQ(code, 0u);
+    CloseHandle(ide.process.hThread);
+    CloseHandle(ide.process.hProcess);
+
+    std::vector<DWORD> children = ChildProcesses(oldId);
+    ASSERT_EQ(children.size(), 1u) << "exactly one new IDE";
+    StartedIde restarted;
+    restarted.process.dwProcessId = children[0];
+    restarted.process.hProcess = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE,
+                                             children[0]);
+    ASSERT_NE(restarted.process.hProcess, nullptr);
+    HWND second = WaitForShownWindow(children[0], 1024, 768, 30000);
+    EXPECT_NE(second, nullptr) << "the new IDE shows its window";
+    Sleep(1000);
+    EXPECT_EQ(ChildProcesses(oldId).size(), 1u) << "and no other starts later";
+    EXPECT_EQ(CloseIde(restarted, second), 0u);
+}
+
+// The Get Started box comes after the main window when its preference is
+// on, but not when /open opened a project.
+TEST(IdeStartTest, TheGetStartedBoxShowsAtStartUnlessAProjectOpened)
+{
+    SRegistry::WriteInt(HKEY_CURRENT_USER, kIdeRegistryKey, "GetStartedBox", 1);
+    StartedIde ide = StartIde("");
+    ASSERT_TRUE(ide.started);
+    HWND main = WaitForShownWindow(ide.process.dwProcessId, 1024, 768, 30000);
+    HWND box = WaitForTitle(ide.process.dwProcessId, "Get Started", 30000);
+    EXPECT_NE(main, nullptr);
+    EXPECT_NE(box, nullptr) << "the box shows";
+    if (box)
+        PostMessageA(box, WM_CLOSE, 0, 0);
+    Sleep(500);
+    EXPECT_EQ(CloseIde(ide, main), 0u);
+
+    std::string project = CopySample("started-with-open");
+    StartedIde opened = StartIde("/open " + Quoted(project));
+    ASSERT_TRUE(opened.started);
+    HWND openedMain = WaitForTitle(opened.process.dwProcessId, "sample.mvk - Mivoka 0.1.1.14", 30000);
+    EXPECT_NE(openedMain, nullptr) << "the project opened";
+    EXPECT_EQ(WaitForTitle(opened.process.dwProcessId, "Get Started", 2000), nullptr) << "no box after /open";
+    EXPECT_EQ(CloseIde(opened, openedMain), 0u);
+    SRegistry::DeleteValue(HKEY_CURRENT_USER, kIdeRegistryKey, "GetStartedBox");
 }

@@ -67,7 +67,7 @@ int FakeBox(HWND owner, const char* text, const char* caption, UINT type)
     return answer;
 }
 
-bool FakeShellStart(const char* path)
+bool FakeShellStart(const char* path, const char*)
 {
     return true;
 }

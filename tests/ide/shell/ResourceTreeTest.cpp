@@ -66,7 +66,7 @@ int FakeBox(HWND owner, const char* text, const char* caption, UINT type)
 }
 
 std::vector<std::string> g_started;
-bool FakeShellStart(const char* path)
+bool FakeShellStart(const char* path, const char*)
 {
     g_started.push_back(path ? path : "");
     return true;
