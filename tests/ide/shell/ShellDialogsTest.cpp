@@ -107,6 +107,7 @@ public:
     {
         autoIndents.push_back(preferences->autoIndent);
     }
+    void ToggleBreakpoint(SVersettaCtrl*) override {}
 };
 
 // A real click in the middle of a control.
