@@ -91,6 +91,11 @@ PVisual::~PVisual()
 
 void PVisual::Clear()
 {
+    ClearTreeItems();
+    m_currentClass = nullptr;
+    m_currentObject = nullptr;
+    m_currentRoutine = nullptr;
+    m_dialogPage = false;
     m_classes.DeleteAll();
     m_extraDialogs.DeleteAll();
     m_readDialogs.DeleteAll();
