@@ -29,8 +29,12 @@ void PVisualDocument::Changed(void* context)
 
 SWnd* PVisualDocument::Create(const RECT& rect, HWND page, int id, HWND propertiesPage, HWND toolsPage)
 {
+    m_window.visual = m_visual;
     if (!m_window.CreateChild(WS_CHILD | WS_VISIBLE, 0, &rect, page, id))
         return nullptr;
+    RECT client = {};
+    m_window.GetClientRect(&client);
+    m_visual->CreateRoutineList(m_window.GetHandle(), client);
     m_visual->CreatePanels(propertiesPage, toolsPage);
     LoadPanelImages();
     return &m_window;
@@ -49,7 +53,26 @@ void PVisualDocument::LoadPanelImages()
 
 bool PVisualDocument::Load(SFile* stream, const char* path)
 {
-    return m_visual->Load(stream);
+    if (!m_visual->Load(stream))
+        return false;
+    m_visual->Show(nullptr, nullptr, nullptr, false);
+    return true;
+}
+
+LRESULT PVisualDocument::_PWnd::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case SCM_EXLIST + 4:
+        if (visual)
+            visual->OnRoutineListColumn(int(lParam));
+        return 0;
+    case WM_SIZE:
+        if (visual)
+            visual->SizeRoutineList();
+        break;
+    default: break;
+    }
+    return SWnd::OnMessage(msg, wParam, lParam);
 }
 
 bool PVisualDocument::Save(SFile* stream, const char* path)

@@ -25,10 +25,18 @@ public:
     PVisual* GetVisual() const { return m_visual; }
 
 private:
+    // The document's page: it hands the overview list's header clicks and
+    // its own size changes to the model's view.
+    class _PWnd : public SWnd {
+    public:
+        PVisual* visual = nullptr;
+        LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    };
+
     static void Changed(void* context);
     void LoadPanelImages();
 
     IdeVisualHost m_host;
     PVisual* m_visual;
-    SWnd m_window;
+    _PWnd m_window;
 };

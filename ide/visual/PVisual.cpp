@@ -10,6 +10,7 @@
 #include "PVisualPanelCtrl.h"
 #include "PVisualPropertyCtrl.h"
 #include "PVisualRou.h"
+#include "SExListCtrl.h"
 #include "SDisk.h"
 #include "SFile.h"
 #include "SFileSave.h"
@@ -87,6 +88,7 @@ PVisual::~PVisual()
     Clear();
     delete m_root;
     DeletePanels();
+    delete m_routineList;
 }
 
 void PVisual::Clear()

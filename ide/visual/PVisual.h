@@ -23,6 +23,7 @@ class PVisualCode;
 class PVisualDlg;
 class PVisualObj;
 class PVisualRou;
+class SExListCtrl;
 class SFile;
 class STreeCtrl;
 class VisualHost;
@@ -200,6 +201,16 @@ public:
     bool SetPanelImages(SFile* general, SFile* classes, SFile* members, SFile* locals,
                         SFile* spare);
 
+    // ---- The overview list of routines, a child of parent over rect.
+    bool CreateRoutineList(HWND parent, const RECT& rect);
+    SExListCtrl* GetRoutineList() const { return m_routineList; }
+    void FillRoutineList();
+    void SortRoutineList();
+    void SizeRoutineList();
+    // A click on a column's header: sorts by it, or the other way round
+    // when it sorted already.
+    void OnRoutineListColumn(int column);
+
     // ---- Panels. Creates the property pane in propertyHost and the command
     // panel in panelHost (either may be null: no pane there), deleting the
     // ones an earlier call made.
@@ -227,6 +238,8 @@ private:
     void RefillChildren(HTREEITEM item, Fill fill);
     void ClearTreeItems();
     void ShowPanes(bool shown);
+    void ShowRoutineList(bool shown);
+    void AddRoutineRow(PVisualDlg* dlg, PVisualObj* object, PVisualRou* routine, int image);
     bool ValidateSelection();
     void DeletePanels();
     void FillPanel();
@@ -279,4 +292,7 @@ private:
     // Above 0 while the document itself changes the tree's items: the
     // selection changes this makes are not the user's.
     int m_treeRefreshing = 0;
+    SExListCtrl* m_routineList = nullptr;
+    int m_sortColumn = 2;
+    bool m_sortAscending = true;
 };

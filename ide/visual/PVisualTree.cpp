@@ -498,6 +498,7 @@ void PVisual::Show(PVisualDlg* dlg, PVisualObj* object, PVisualRou* routine, boo
     m_currentObject = object;
     m_currentRoutine = routine;
     m_dialogPage = dialogPage && dlg;
+    ShowRoutineList(!m_currentRoutine && !IsDialogPageShown());
     if (IsDialogPageShown()) {
         ShowPanes(false);
         return;

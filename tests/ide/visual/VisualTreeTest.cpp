@@ -14,6 +14,7 @@
 #include "PVisualPropertyCtrl.h"
 #include "PVisualRou.h"
 #include "SdkStartup.h"
+#include "SExListCtrl.h"
 #include "STreeCtrl.h"
 #include "VisualTestSupport.h"
 
@@ -421,4 +422,61 @@ TEST_F(VisualTree, TheDialogPageHidesThePanes)
     EXPECT_FALSE(visual->GetPanelCtrl()->IsVisible());
     visual->OnTreeSelect(nullptr, 0);
     EXPECT_EQ(visual->GetCurrentClass(), nullptr);
+}
+
+TEST_F(VisualTree, OverviewListsRoutinesThatHoldSomethingSortedByColumn)
+{
+    BuildModel();
+    RECT box = {300, 0, 600, 500};
+    ASSERT_TRUE(visual->CreateRoutineList(parent.GetHandle(), box));
+    SExListCtrl* list = visual->GetRoutineList();
+    // Two more functions with 9 and 10 lines, and a local-only routine.
+    host.acceptRoutine = true;
+    host.routineAnswer = VisualSignature();
+    host.routineAnswer.returnClass = "Integer";
+    PVisualRou* nine = visual->CreateFunction(main);
+    PVisualRou* ten = visual->CreateFunction(main);
+    host.acceptRoutine = false;
+    ASSERT_TRUE(nine && ten);
+    PVisualObj* n = visual->CreateObject(main, nine, false, visual->FindClassDefinition("Integer"), "n",
+                                         false);
+    ASSERT_NE(n, nullptr);
+    SStringArray lines;
+    lines.Add(SString("@ User"));
+    for (int i = 0; i < 9; ++i)
+        lines.Add(SString("return 1"));
+    lines.Add(SString("return 2"));
+    ASSERT_TRUE(visual->RebuildCode(main, nullptr, ten, lines));
+    SStringArray nineLines;
+    nineLines.Add(SString("@ User"));
+    for (int i = 0; i < 9; ++i)
+        nineLines.Add(SString("n=n+1"));
+    ASSERT_TRUE(visual->RebuildCode(main, nullptr, nine, nineLines));
+    ASSERT_EQ(nine->GetCodeCount(), 9);
+    ASSERT_EQ(ten->GetCodeCount(), 10);
+
+    visual->Show(nullptr, nullptr, nullptr, false);
+    EXPECT_TRUE(list->IsVisible());
+    // The event and every handler are empty: only the three functions.
+    ASSERT_EQ(list->GetItemCount(), 3);
+    EXPECT_EQ(Text(list->GetColumnText(4)), "Lines");
+    visual->OnRoutineListColumn(4);
+    std::vector<std::string> rows;
+    for (int i = 0; i < 3; ++i)
+        rows.push_back(Text(list->GetItemText(i, 0)) + " " + Text(list->GetItemText(i, 1)) + " [" +
+                       Text(list->GetItemText(i, 2)) + "] " + Text(list->GetItemText(i, 3)) + " " +
+                       Text(list->GetItemText(i, 4)));
+    EXPECT_EQ(rows[0], Text(function->GetName()) + " Main [] 1 0");
+    EXPECT_EQ(rows[1], Text(nine->GetName()) + " Main [] 1 9");
+    EXPECT_EQ(rows[2], Text(ten->GetName()) + " Main [] 0 10");
+    // The same column again reverses.
+    visual->OnRoutineListColumn(4);
+    EXPECT_EQ(Text(list->GetItemText(0, 0)), Text(ten->GetName()));
+    // A routine or the dialog page hides the list.
+    visual->Show(main, nullptr, ten, false);
+    EXPECT_FALSE(list->IsVisible());
+    visual->Show(main, nullptr, nullptr, true);
+    EXPECT_FALSE(list->IsVisible());
+    visual->Show(main, nullptr, nullptr, false);
+    EXPECT_TRUE(list->IsVisible());
 }
