@@ -26,6 +26,11 @@ public:
     bool HasProjectClass(const char* name) override;
     bool AskRoutineProperties(PVisualDlg* dlg, PVisualRou* routine, bool isEvent,
                               VisualSignature* signature) override;
+    STreeCtrl* GetProjectTree() override;
+    HTREEITEM GetVisualCodeItem() override;
+    bool IsDocumentActive() override;
+    void ActivateDocument() override;
+    bool Confirm(const char* title, const char* text) override;
 
 private:
     IdeHost* m_ide;

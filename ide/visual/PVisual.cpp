@@ -7,7 +7,10 @@
 #include "PObjectInfo.h"
 #include "PVisualDlg.h"
 #include "PVisualObj.h"
+#include "PVisualPanelCtrl.h"
+#include "PVisualPropertyCtrl.h"
 #include "PVisualRou.h"
+#include "SExListCtrl.h"
 #include "SDisk.h"
 #include "SFile.h"
 #include "SFileSave.h"
@@ -75,7 +78,8 @@ void Line(SFile* out, const SString& text)
 
 PVisual::PVisual(VisualHost* host)
     : m_host(host), m_clockYear(0), m_app(nullptr), m_root(new PVisualObj()),
-      m_browserCategory(1)
+      m_browserCategory(1), m_propertyHost(nullptr), m_panelHost(nullptr),
+      m_propertyCtrl(nullptr), m_panelCtrl(nullptr)
 {
 }
 
@@ -83,10 +87,17 @@ PVisual::~PVisual()
 {
     Clear();
     delete m_root;
+    DeletePanels();
+    delete m_routineList;
 }
 
 void PVisual::Clear()
 {
+    ClearTreeItems();
+    m_currentClass = nullptr;
+    m_currentObject = nullptr;
+    m_currentRoutine = nullptr;
+    m_dialogPage = false;
     m_classes.DeleteAll();
     m_extraDialogs.DeleteAll();
     m_readDialogs.DeleteAll();

@@ -3,6 +3,9 @@
 // connection, a routine parameter, a local object or connection.
 #pragma once
 
+#include <windows.h>
+#include <commctrl.h>
+
 #include <cstdint>
 
 #include "SArray.h"
@@ -67,6 +70,10 @@ public:
     // Takes the handler out and deletes it.
     bool RemoveHandler(PVisualRou* handler);
 
+    // The object's item in the project tree, null when it has none.
+    HTREEITEM GetItem() const { return m_item; }
+    void SetItem(HTREEITEM item) { m_item = item; }
+
 private:
     void DeleteHandlers();
 
@@ -79,4 +86,5 @@ private:
     SString m_defaultText;
     SString m_hint;
     SArray<PVisualRou*> m_handlers;
+    HTREEITEM m_item = nullptr;
 };

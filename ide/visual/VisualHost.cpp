@@ -65,3 +65,9 @@ bool RecordingVisualHost::AskObjectClass(PVisualDlg* dlg, VisualObjectChoice* ch
         choice->category = objectAnswer.category ? objectAnswer.category : shown;
     return acceptObject;
 }
+
+bool RecordingVisualHost::Confirm(const char* title, const char* text)
+{
+    Message(title, text);
+    return confirmAnswer;
+}

@@ -5,6 +5,9 @@
 // the tests.
 #pragma once
 
+#include <windows.h>
+#include <commctrl.h>
+
 #include "PBug.h"
 #include "SArray.h"
 #include "SString.h"
@@ -14,6 +17,7 @@ class PObjectDefinition;
 class PVisualCode;
 class PVisualDlg;
 class PVisualRou;
+class STreeCtrl;
 
 // What the routine properties window hands back: the return class name
 // and, per parameter, its class name and its name.
@@ -74,6 +78,17 @@ public:
     }
     // The object browser, modal; false when the user cancels.
     virtual bool AskObjectClass(PVisualDlg* dlg, VisualObjectChoice* choice) { return false; }
+
+    // The project tree and its "Visual Code" item, under which the model's
+    // items stand; null when there is no tree.
+    virtual STreeCtrl* GetProjectTree() { return nullptr; }
+    virtual HTREEITEM GetVisualCodeItem() { return nullptr; }
+    // Whether the visual code document is the IDE's current document, and
+    // bringing it to the front.
+    virtual bool IsDocumentActive() { return false; }
+    virtual void ActivateDocument() {}
+    // A Yes/No question; true for Yes.
+    virtual bool Confirm(const char* title, const char* text) { return false; }
 };
 
 class NullVisualHost : public VisualHost
@@ -112,6 +127,12 @@ public:
     bool AskRoutineProperties(PVisualDlg* dlg, PVisualRou* routine, bool isEvent,
                               VisualSignature* signature) override;
     bool AskObjectClass(PVisualDlg* dlg, VisualObjectChoice* choice) override;
+    STreeCtrl* GetProjectTree() override { return tree; }
+    HTREEITEM GetVisualCodeItem() override { return visualCodeItem; }
+    bool IsDocumentActive() override { return documentActive; }
+    void ActivateDocument() override { ++activations; }
+    // Recorded among the messages as "title: text".
+    bool Confirm(const char* title, const char* text) override;
 
     SStringArray alerts;
     SStringArray messages;
@@ -125,4 +146,9 @@ public:
     VisualSignature routineAsked;
     bool acceptObject = false;
     VisualObjectChoice objectAnswer;
+    STreeCtrl* tree = nullptr;
+    HTREEITEM visualCodeItem = nullptr;
+    bool documentActive = false;
+    int activations = 0;
+    bool confirmAnswer = false;
 };
