@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BuiltinClasses.h"
@@ -75,6 +76,19 @@ std::string WriteBitmap(const std::string& path, int width, int height)
     fwrite(file.data(), 1, file.size(), out);
     fclose(out);
     return path;
+}
+
+int PackSize(int width, int height)
+{
+    return (width << 16) | height;
+}
+
+int RegistryInt(const char* key, const char* name)
+{
+    DWORD value = 0, size = sizeof value;
+    if (RegGetValueA(HKEY_CURRENT_USER, key, name, RRF_RT_REG_DWORD, nullptr, &value, &size) != ERROR_SUCCESS)
+        return -1;
+    return (int)value;
 }
 
 class DxProgramTest : public ::testing::Test {
@@ -235,6 +249,39 @@ TEST_F(DxProgramTest, BlobsStandInTheScene)
     Run("Init");
     Run("Textures", {Text(Picture().c_str()), Text("Z:\\none.bmp")});
     EXPECT_EQ("101 80 1 01100 0,2 3 123 0", Run("Blobs"));
+    EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
+}
+
+// The settings dialog answered by a user thread: a button, or Escape.
+void AnswerSettings(int buttonId)
+{
+    HWND window = nullptr;
+    for (int i = 0; i < 200 && !window; i++) {
+        window = FindWindowA(nullptr, "Scene Settings");
+        if (!window || !IsWindowVisible(window)) {
+            window = nullptr;
+            Sleep(25);
+        }
+    }
+    if (!window)
+        return;
+    if (buttonId)
+        PostMessageA(window, WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED), (LPARAM)GetDlgItem(window, buttonId));
+    else
+        PostMessageA(GetDlgItem(window, 1004), WM_KEYDOWN, VK_ESCAPE, 0);
+}
+
+TEST_F(DxProgramTest, InitializeByUserTakesTheDialogsChoice)
+{
+    const char* key = "MivokaTests\\DxInitialize";
+    std::thread windowed(AnswerSettings, 1001);
+    EXPECT_EQ("11", Run("AskUser", {Text(key)}));
+    windowed.join();
+    EXPECT_EQ(PackSize(1024, 576), RegistryInt("Software\\MivokaTests\\DxInitialize", "DxResWindow"));
+    std::thread cancelled(AnswerSettings, 0);
+    EXPECT_EQ("00", Run("AskUser", {Text("")}));
+    cancelled.join();
+    RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\MivokaTests\\DxInitialize");
     EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
 }
 
