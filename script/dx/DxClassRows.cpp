@@ -335,6 +335,143 @@ const PMemberRow kParticleMembers[] = {
     Method("Stop", TYPE_VOID),                                  // 29
 };
 
+// DxEntity.
+const PMemberParam kBall[] = {
+    Param(TYPE_FLOAT, "width"), Param(TYPE_FLOAT, "height"), Param(TYPE_FLOAT, "depth"),
+    NullParam(TYPE_DXTEXTURE, "texTop"), NullParam(TYPE_DXTEXTURE, "texBottom"),
+    IntParam("topHalf", "true", 1, "bool"), IntParam("bottomHalf", "true", 1, "bool"),
+    IntParam("inside", "false", 0, "bool"), IntParam("longCount", "6", 6), IntParam("latCount", "6", 6)};
+const PMemberParam kBoxShape[] = {
+    Param(TYPE_DX_VECTOR3D, "size"), NullParam(TYPE_DXTEXTURE, "texFront"), NullParam(TYPE_DXTEXTURE, "texBack"),
+    NullParam(TYPE_DXTEXTURE, "texLeft"), NullParam(TYPE_DXTEXTURE, "texRight"),
+    NullParam(TYPE_DXTEXTURE, "texTop"), NullParam(TYPE_DXTEXTURE, "texBottom"),
+    IntParam("inside", "false", 0, "bool")};
+const PMemberParam kEllipse[] = {
+    Param(TYPE_FLOAT, "wOut"), Param(TYPE_FLOAT, "dOut"), FloatParam("wIn", "0.0", 0.0),
+    FloatParam("dIn", "0.0", 0.0), NullParam(TYPE_DXTEXTURE, "texture"),
+    FloatParam("perimeter", "RAD_360", 6.283185307179586), IntParam("faceCount", "24", 24),
+    IntParam("toUp", "true", 1, "bool")};
+const PMemberParam kGrid[] = {
+    Param(TYPE_FLOAT, "width"), Param(TYPE_FLOAT, "length"), NullParam(TYPE_DXTEXTURE, "texture"),
+    IntParam("x", "1", 1), IntParam("z", "1", 1), FloatParam("u", "1.0", 1.0), FloatParam("v", "1.0", 1.0)};
+const PMemberParam kImageShape[] = {Param(TYPE_FLOAT, "width"), Param(TYPE_FLOAT, "height"),
+                                    Param(TYPE_DX_IMAGE, "img"), NullParam(TYPE_DXTEXTURE, "ifNotAutoCreate")};
+const PMemberParam kPipe[] = {
+    Param(TYPE_FLOAT, "w1"), Param(TYPE_FLOAT, "d1"), Param(TYPE_FLOAT, "w2"), Param(TYPE_FLOAT, "d2"),
+    Param(TYPE_FLOAT, "height"), NullParam(TYPE_DXTEXTURE, "texture"),
+    FloatParam("perimeter", "RAD_360", 6.283185307179586), IntParam("inside", "false", 0, "bool"),
+    IntParam("faceCount", "24", 24), FloatParam("u", "1", 1.0), FloatParam("v", "1", 1.0),
+    IntParam("bottom", "true", 1, "bool"), IntParam("top", "true", 1, "bool")};
+const PMemberParam kPolygon[] = {Param(TYPE_DX_TRIANGLE3D, "tri"), NullParam(TYPE_DX_TRIANGLE2D, "uv"),
+                                 NullParam(TYPE_DXTEXTURE, "texture"),
+                                 IntParam("collision", "Dx.COLLISION_NONE", 0, "Dx.COLLISION_*")};
+const PMemberParam kWedge[] = {Param(TYPE_DX_VECTOR3D, "size"), NullParam(TYPE_DXTEXTURE, "texBack"),
+                               NullParam(TYPE_DXTEXTURE, "texSides"), NullParam(TYPE_DXTEXTURE, "texTop"),
+                               NullParam(TYPE_DXTEXTURE, "texBottom")};
+const PMemberParam kFindTexture[] = {Param(TYPE_DXTEXTURE, "texture"), IntParam("iStart", "0", 0)};
+const PMemberParam kCorners[] = {Param(TYPE_DX_VECTOR3D, "topLeft"), Param(TYPE_DX_VECTOR3D, "bottomRight")};
+const PMemberParam kResBinary[] = {Param(TYPE_STRING, "resName", "@binary")};
+const PMemberParam kDecal[] = {
+    Param(TYPE_INTEGER, "iPoly"), Param(TYPE_DX_VECTOR3D, "pos"), Param(TYPE_FLOAT, "width"),
+    Param(TYPE_FLOAT, "height"), Param(TYPE_DXTEXTURE, "texture"), FloatParam("angle", "0", 0.0),
+    IntParam("autoOverlap", "false", 0, "bool")};
+const PMemberParam kOldNewTexture[] = {Param(TYPE_DXTEXTURE, "oldTexture"), Param(TYPE_DXTEXTURE, "newTexture")};
+const PMemberParam kPolygonTexture[] = {Param(TYPE_INTEGER, "index"), Param(TYPE_DXTEXTURE, "texture")};
+const PMemberParam kPolygonUV[] = {Param(TYPE_INTEGER, "index"), Param(TYPE_DX_TRIANGLE2D, "uv")};
+const PMemberParam kClip[] = {IntParam("method", "Dx.CLIP_COMPLEX", 2, "Dx.CLIP_*")};
+const PMemberParam kState[] = {Param(TYPE_DXSTATE, "entity")};
+
+const PMemberRow kEntityMembers[] = {
+    Method("AddYPR", TYPE_VOID, nullptr, kYPR),                              // 0
+    Method("CreateBallPolygons", TYPE_INTEGER, "bool", kBall),              // 1
+    Method("CreateBoxPolygons", TYPE_INTEGER, "bool", kBoxShape),           // 2
+    Method("CreateEllipsePolygons", TYPE_INTEGER, "bool", kEllipse),        // 3
+    Method("CreateGridPolygons", TYPE_INTEGER, "bool", kGrid),              // 4
+    Method("CreateImagePolygons", TYPE_INTEGER, "bool", kImageShape),       // 5
+    Method("CreatePipePolygons", TYPE_INTEGER, "bool", kPipe),              // 6
+    Method("CreatePolygon", TYPE_VOID, nullptr, kPolygon),                  // 7
+    Method("CreateWedgePolygons", TYPE_INTEGER, "bool", kWedge),            // 8
+    Method("FindPolygonTexture", TYPE_INTEGER, nullptr, kFindTexture),      // 9
+    Method("GetAbsBox", TYPE_VOID, nullptr, kCorners),                      // 10
+    Method("GetBox", TYPE_VOID, nullptr, kCorners),                         // 11
+    Method("GetClipMethod", TYPE_INTEGER, "Dx.CLIP_*"),                     // 12
+    Method("GetData", TYPE_INTEGER),                                        // 13
+    Method("GetPolygonCount", TYPE_INTEGER),                                // 14
+    Method("GetPolygonTexture", TYPE_DXTEXTURE, nullptr, kIndex),           // 15
+    Method("GetPosition", TYPE_VOID, nullptr, kPos),                        // 16
+    Method("GetState", TYPE_DXSTATE),                                       // 17
+    Method("GetTexture", TYPE_DXTEXTURE),                                   // 18
+    Method("GetX", TYPE_FLOAT),                                             // 19
+    Method("GetY", TYPE_FLOAT),                                             // 20
+    Method("GetZ", TYPE_FLOAT),                                             // 21
+    Method("IsMesh", TYPE_INTEGER, "bool"),                                 // 22
+    Method("IsVisible", TYPE_INTEGER, "bool"),                              // 23
+    Method("LoadFile", TYPE_INTEGER, "bool", kFile),                        // 24
+    Method("LoadPath", TYPE_INTEGER, "bool", kPath),                        // 25
+    Method("LoadResource", TYPE_INTEGER, "bool", kResBinary),               // 26
+    Method("LookAt", TYPE_VOID, nullptr, kLookAt),                          // 27
+    Method("MovePolygon", TYPE_VOID, nullptr, kXYZ),                        // 28
+    Method("MoveXYZ", TYPE_VOID, nullptr, kMove),                           // 29
+    Method("NewDecal", TYPE_INTEGER, nullptr, kDecal),                      // 30
+    Method("RemoveAllDecals", TYPE_VOID),                                   // 31
+    Method("RemovePolygon", TYPE_VOID, nullptr, kIndex),                    // 32
+    Method("ReplacePolygonTexture", TYPE_INTEGER, nullptr, kOldNewTexture), // 33
+    Method("ResetYPR", TYPE_VOID),                                          // 34
+    Method("RotatePolygon", TYPE_VOID, nullptr, kXYZ),                      // 35
+    Method("SetPolygonTexture", TYPE_VOID, nullptr, kPolygonTexture),       // 36
+    Method("SetPolygonUV", TYPE_VOID, nullptr, kPolygonUV),                 // 37
+    Method("SetTexture", TYPE_VOID, nullptr, kTexture),                     // 38
+    Method("SetClipMethod", TYPE_VOID, nullptr, kClip),                     // 39
+    Method("SetData", TYPE_VOID, nullptr, kData),                           // 40
+    Method("SetPosition", TYPE_VOID, nullptr, kPos),                        // 41
+    Method("SetX", TYPE_VOID, nullptr, kX),                                 // 42
+    Method("SetXYZ", TYPE_VOID, nullptr, kXYZ),                             // 43
+    Method("SetY", TYPE_VOID, nullptr, kY),                                 // 44
+    Method("SetYPR", TYPE_VOID, nullptr, kYPR),                             // 45
+    Method("SetZ", TYPE_VOID, nullptr, kZ),                                 // 46
+    Method("Show", TYPE_VOID, nullptr, kVisible),                           // 47
+    Method("ToState", TYPE_VOID, nullptr, kState),                          // 48
+};
+
+// DxState: events only.
+const PMemberParam kEntityArg[] = {Param(TYPE_DXENTITY, "entity")};
+
+const PMemberRow kStateMembers[] = {
+    Event("OnEnter", TYPE_VOID, nullptr, kEntityArg),                       // 0
+    Event("OnExecute", TYPE_VOID, nullptr, kEntityArg),                     // 1
+    Event("OnExit", TYPE_VOID, nullptr, kEntityArg),                        // 2
+};
+
+// DxTrigger.
+const PMemberParam kName2[] = {Param(TYPE_STRING, "name")};
+
+const PMemberRow kTriggerMembers[] = {
+    Method("AddEntity", TYPE_INTEGER, "bool", kEntityArg),                  // 0
+    Method("AddYPR", TYPE_VOID, nullptr, kYPR),                             // 1
+    Method("Enable", TYPE_VOID, nullptr, kEnabled),                         // 2
+    Method("GetData", TYPE_INTEGER),                                        // 3
+    Method("GetEntityCount", TYPE_INTEGER),                                 // 4
+    Method("GetName", TYPE_STRING),                                         // 5
+    Method("GetPosition", TYPE_VOID, nullptr, kPos),                        // 6
+    Method("GetX", TYPE_FLOAT),                                             // 7
+    Method("GetY", TYPE_FLOAT),                                             // 8
+    Method("GetZ", TYPE_FLOAT),                                             // 9
+    Method("IsEnabled", TYPE_INTEGER, "bool"),                              // 10
+    Method("IsVisible", TYPE_INTEGER, "bool"),                              // 11
+    Method("MoveXYZ", TYPE_VOID, nullptr, kMove),                           // 12
+    Method("RemoveEntity", TYPE_INTEGER, "bool", kEntityArg),               // 13
+    Method("ResetYPR", TYPE_VOID),                                          // 14
+    Method("SetData", TYPE_VOID, nullptr, kData),                           // 15
+    Method("SetName", TYPE_VOID, nullptr, kName2),                          // 16
+    Method("SetPosition", TYPE_VOID, nullptr, kPos),                        // 17
+    Method("SetX", TYPE_VOID, nullptr, kX),                                 // 18
+    Method("SetXYZ", TYPE_VOID, nullptr, kXYZ),                             // 19
+    Method("SetY", TYPE_VOID, nullptr, kY),                                 // 20
+    Method("SetYPR", TYPE_VOID, nullptr, kYPR),                             // 21
+    Method("SetZ", TYPE_VOID, nullptr, kZ),                                 // 22
+    Method("Show", TYPE_VOID, nullptr, kVisible),                           // 23
+};
+
 void DefineDxConstants(PObjectDefinition* definition)
 {
     definition->AddConstant("CLIP_NONE", 0, false, nullptr, false);
@@ -357,14 +494,14 @@ constexpr int CountOf(const PMemberRow (&)[N])
 const PBuiltinClass kRows[DX_CLASS_COUNT] = {
     { 94, "Dx",           TYPE_DX,          9, -1, true , false, nullptr, DefineDxConstants, kDxMembers, CountOf(kDxMembers)},
     { 95, "DxCamera",     TYPE_DXCAMERA,    9, -1, false, false, nullptr, nullptr, kCameraMembers, CountOf(kCameraMembers)},
-    { 96, "DxEntity",     TYPE_DXENTITY,    9, -1, false, false, nullptr, nullptr, nullptr, 0},
+    { 96, "DxEntity",     TYPE_DXENTITY,    9, -1, false, false, nullptr, nullptr, kEntityMembers, CountOf(kEntityMembers)},
     { 97, "DxBlob",       TYPE_DXBLOB,      9, -1, false, false, nullptr, DefineBlobConstants, kBlobMembers, CountOf(kBlobMembers)},
     { 98, "DxTexture",    TYPE_DXTEXTURE,   9, -1, false, false, nullptr, nullptr, kTextureMembers, CountOf(kTextureMembers)},
     { 99, "DxSprite",     TYPE_DXSPRITE,    9, -1, false, false, nullptr, nullptr, kSpriteMembers, CountOf(kSpriteMembers)},
     {100, "DxText",       TYPE_DXTEXT,      9, -1, false, false, nullptr, nullptr, kTextMembers, CountOf(kTextMembers)},
     {101, "DxParticle",   TYPE_DXPARTICLE,  9, -1, false, false, nullptr, nullptr, kParticleMembers, CountOf(kParticleMembers)},
-    {102, "DxTrigger",    TYPE_DXTRIGGER,   9, -1, false, false, nullptr, nullptr, nullptr, 0},
-    {103, "DxState",      TYPE_DXSTATE,     9, -1, true , false, nullptr, nullptr, nullptr, 0},
+    {102, "DxTrigger",    TYPE_DXTRIGGER,   9, -1, false, false, nullptr, nullptr, kTriggerMembers, CountOf(kTriggerMembers)},
+    {103, "DxState",      TYPE_DXSTATE,     9, -1, true , false, nullptr, nullptr, kStateMembers, CountOf(kStateMembers)},
 };
 
 }  // namespace

@@ -5,10 +5,13 @@
 #include "PObjDx.h"
 #include "PObjDxBlob.h"
 #include "PObjDxCamera.h"
+#include "PObjDxEntity.h"
 #include "PObjDxParticle.h"
 #include "PObjDxSprite.h"
+#include "PObjDxState.h"
 #include "PObjDxText.h"
 #include "PObjDxTexture.h"
+#include "PObjDxTrigger.h"
 
 namespace {
 
@@ -17,8 +20,6 @@ struct DxFactory {
     PObjectFactory factory;
 };
 
-// DxEntity, DxTrigger and DxState are not built yet:
-// their rows stay without a factory.
 const DxFactory kFactories[] = {
     {TYPE_DX, PObjDx::NewInstance},
     {TYPE_DXCAMERA, PObjDxCamera::NewInstance},
@@ -27,6 +28,9 @@ const DxFactory kFactories[] = {
     {TYPE_DXTEXTURE, PObjDxTexture::NewInstance},
     {TYPE_DXSPRITE, PObjDxSprite::NewInstance},
     {TYPE_DXTEXT, PObjDxText::NewInstance},
+    {TYPE_DXENTITY, PObjDxEntity::NewInstance},
+    {TYPE_DXTRIGGER, PObjDxTrigger::NewInstance},
+    {TYPE_DXSTATE, PObjDxState::NewInstance},
 };
 
 PBuiltinClass g_rows[DX_CLASS_COUNT];

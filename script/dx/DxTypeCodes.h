@@ -21,3 +21,6 @@ const ClassTypeCode TYPE_DX_COLOR = 0x02434C52;         // CLR
 const ClassTypeCode TYPE_DX_VECTOR3D = 0x02564533;      // VE3
 const ClassTypeCode TYPE_DX_INTEGERARRAY = 0x02415249;  // ARI
 const ClassTypeCode TYPE_DX_STRINGARRAY = 0x02415253;   // ARS
+const ClassTypeCode TYPE_DX_TRIANGLE2D = 0x02545232;    // TR2
+const ClassTypeCode TYPE_DX_TRIANGLE3D = 0x02545233;    // TR3
+const ClassTypeCode TYPE_DX_IMAGE = 0x02494D47;         // IMG

@@ -7,6 +7,7 @@
 #include "PObjDialog.h"
 #include "PObjDxBlob.h"
 #include "PObjDxCamera.h"
+#include "PObjDxEntity.h"
 #include "PObjDxParticle.h"
 #include "PObjDxSprite.h"
 #include "PObjDxText.h"
@@ -17,8 +18,11 @@
 #include "SDxBlob.h"
 #include "SDxCamera.h"
 #include "SDxLayer.h"
+#include "SDxMesh.h"
 #include "SDxObject.h"
 #include "SDxParticle.h"
+#include "SDxShape.h"
+#include "SDxSettings.h"
 #include "SDxSprite.h"
 #include "SDxText.h"
 #include "SDxTexture.h"
@@ -260,8 +264,6 @@ bool Initialize(P& self, ArgCell* args, void** result)
     return PObject::ReturnBool(result, self.Create(window, settings));
 }
 
-// Asking the user needs the display settings dialog, which is not built:
-// the object stays uninitialised, as after a cancelled dialog.
 bool InitializeByUser(P& self, ArgCell* args, void** result)
 {
     bool done;
@@ -269,7 +271,14 @@ bool InitializeByUser(P& self, ArgCell* args, void** result)
     if (!dialog)
         return done && PObject::ReturnBool(result, false);
     self.Free();
-    return PObject::ReturnBool(result, false);
+    SString key = PObject::GetArgString(args, 2);
+    if (!key.IsEmpty())
+        key = SString("Software\\") + key;
+    DxDisplaySettings settings;
+    SDxSettings asker;
+    if (!asker.Ask(PObject::GetArgString(args, 1), settings, key.GetBuffer(), false))
+        return PObject::ReturnBool(result, false);
+    return PObject::ReturnBool(result, self.Create(dialog->GetWindow(), settings));
 }
 
 bool IsInitialized(P& self, ArgCell* args, void** result)
@@ -282,15 +291,6 @@ bool IsPause(P& self, ArgCell* args, void** result)
     if (!self.GetEngine())
         return NotInitialised(self);
     return PObject::ReturnBool(result, self.GetEngine()->IsPaused());
-}
-
-// Entities: their script class is not built, so nothing can stand for the
-// engine entity and none is made.
-bool NewUnbuilt(P& self, ArgCell* args, void** result)
-{
-    if (!self.GetEngine())
-        return NotInitialised(self);
-    return true;
 }
 
 bool NewBlob(P& self, ArgCell* args, void** result)
@@ -329,6 +329,34 @@ bool NewCamera(P& self, ArgCell* args, void** result)
     static_cast<PObjDxCamera*>(made)->Link(camera);
     self.AddObject(made);
     return PObject::ReturnObject(result, made);
+}
+
+// An entity carrying a new shape (a new mesh) of the first layer, linked
+// to a new DxEntity object.
+bool NewEntityOf(P& self, bool mesh, void** result)
+{
+    if (!self.GetEngine())
+        return NotInitialised(self);
+    SDxLayer* layer = self.GetEngine()->GetFirstLayer();
+    PObjDxLinked* made = layer ? self.MakeLinked(TYPE_DXENTITY) : nullptr;
+    if (!made)
+        return true;
+    SDxObject* reference = mesh ? static_cast<SDxObject*>(layer->NewMesh()) : layer->NewShape();
+    PObjDxEntity* entity = static_cast<PObjDxEntity*>(made);
+    entity->Link(new PObjDxEntity::_PEntity(layer, reference, entity));
+    self.AddObject(made);
+    self.EntityMade();
+    return PObject::ReturnObject(result, made);
+}
+
+bool NewEntity(P& self, ArgCell* args, void** result)
+{
+    return NewEntityOf(self, false, result);
+}
+
+bool NewMeshEntity(P& self, ArgCell* args, void** result)
+{
+    return NewEntityOf(self, true, result);
 }
 
 bool NewParticle(P& self, ArgCell* args, void** result)
@@ -451,70 +479,49 @@ bool RemoveAllDecals(P& self, ArgCell* args, void** result)
     return true;
 }
 
-bool RemoveCamera(P& self, ArgCell* args, void** result)
+// The Remove members: the argument's engine object goes through the
+// engine's remover, whose answer the member does not pass on (result 0).
+template <class T, class Linked, class Engine, class Removed>
+bool RemoveMade(P& self, ArgCell* args, ClassTypeCode code, Linked* (T::*linked)() const,
+                bool (Engine::*remove)(Removed*))
 {
     if (!self.GetEngine())
         return NotInitialised(self);
-    PObjDxCamera* camera = ArgAs<PObjDxCamera>(args, 0, TYPE_DXCAMERA);
-    if (!camera)
+    T* object = ArgAs<T>(args, 0, code);
+    if (!object)
         return MissingObject(&self, 0);
-    self.GetEngine()->RemoveCamera(camera->GetCamera());
+    (self.GetEngine()->*remove)((object->*linked)());
     return true;
 }
 
-// Entities: their script class is not built, so no DxEntity argument can
-// exist; the member only checks its argument.
-bool RemoveUnbuilt(P& self, ArgCell* args, void** result)
+bool RemoveCamera(P& self, ArgCell* args, void** result)
 {
-    if (!self.GetEngine())
-        return NotInitialised(self);
-    if (!PObject::GetArgObject(args, 0))
-        return MissingObject(&self, 0);
-    return true;
+    return RemoveMade(self, args, TYPE_DXCAMERA, &PObjDxCamera::GetCamera, &SDx::RemoveCamera);
+}
+
+bool RemoveEntity(P& self, ArgCell* args, void** result)
+{
+    return RemoveMade(self, args, TYPE_DXENTITY, &PObjDxEntity::GetEntity, &PObjDx::_PDx::RemoveEntity);
 }
 
 bool RemoveParticle(P& self, ArgCell* args, void** result)
 {
-    if (!self.GetEngine())
-        return NotInitialised(self);
-    PObjDxParticle* particle = ArgAs<PObjDxParticle>(args, 0, TYPE_DXPARTICLE);
-    if (!particle)
-        return MissingObject(&self, 0);
-    self.GetEngine()->RemoveParticle(particle->GetParticle());
-    return true;
+    return RemoveMade(self, args, TYPE_DXPARTICLE, &PObjDxParticle::GetParticle, &SDx::RemoveParticle);
 }
 
 bool RemoveSprite(P& self, ArgCell* args, void** result)
 {
-    if (!self.GetEngine())
-        return NotInitialised(self);
-    PObjDxSprite* sprite = ArgAs<PObjDxSprite>(args, 0, TYPE_DXSPRITE);
-    if (!sprite)
-        return MissingObject(&self, 0);
-    self.GetEngine()->RemoveSprite(sprite->GetSprite());
-    return true;
+    return RemoveMade(self, args, TYPE_DXSPRITE, &PObjDxSprite::GetSprite, &SDx::RemoveSprite);
 }
 
 bool RemoveText(P& self, ArgCell* args, void** result)
 {
-    if (!self.GetEngine())
-        return NotInitialised(self);
-    PObjDxText* text = ArgAs<PObjDxText>(args, 0, TYPE_DXTEXT);
-    if (!text)
-        return MissingObject(&self, 0);
-    self.GetEngine()->RemoveText(text->GetText());
-    return true;
+    return RemoveMade(self, args, TYPE_DXTEXT, &PObjDxText::GetText, &SDx::RemoveText);
 }
 
 bool RemoveTexture(P& self, ArgCell* args, void** result)
 {
-    if (!self.GetEngine())
-        return NotInitialised(self);
-    PObjDxTexture* texture = ArgAs<PObjDxTexture>(args, 0, TYPE_DXTEXTURE);
-    if (!texture)
-        return MissingObject(&self, 0);
-    self.GetEngine()->RemoveTexture(texture->GetTexture());
-    return true;
+    return RemoveMade(self, args, TYPE_DXTEXTURE, &PObjDxTexture::GetTexture, &SDx::RemoveTexture);
 }
 
 bool Reset(P& self, ArgCell* args, void** result)
@@ -606,8 +613,8 @@ const PDxMember<P> kHandlers[] = {
     ConvertMeshFile, Duration, EnableFreeCamera, EnableGrid, EnableLandscape, GetCamera,
     GetCameraCount, GetFPS, GetGravity, GetGridSize, GetEntityCount, GetParticleCount,
     GetResolutions, GetTextureCount, GetTime, GetTimeMS, HasGrid, Initialize, InitializeByUser,
-    IsInitialized, IsPause, NewBlob, NewCamera, NewUnbuilt, NewUnbuilt, NewParticle, NewSprite,
-    NewText, NewTexture, NewTextureFromRes, Pause, RemoveAllDecals, RemoveCamera, RemoveUnbuilt,
+    IsInitialized, IsPause, NewBlob, NewCamera, NewEntity, NewMeshEntity, NewParticle, NewSprite,
+    NewText, NewTexture, NewTextureFromRes, Pause, RemoveAllDecals, RemoveCamera, RemoveEntity,
     RemoveParticle, RemoveSprite, RemoveText, RemoveTexture, Reset, Resume, SetAmbientColor,
     SetBoardSize, SetCamera, SetCursor, SetGravity, SetGridSize, Time, Uninitialize,
 };
@@ -629,9 +636,17 @@ void PObjDx::_PDx::OnObjectRemoved(SDxObject* object)
     intptr_t link = object->GetLinkWord();
     if (!m_owner || !link)
         return;
-    m_owner->RemoveObject(link);
-    if (object->GetKind() == 2 || object->GetKind() == 3)
+    // The count follows the made entities: a notification for one already
+    // deleted (a scene cleared during a walk) changes nothing.
+    if (m_owner->RemoveObject(link) && (object->GetKind() == DXKIND_SHAPE || object->GetKind() == DXKIND_MESH))
         m_owner->EntityRemoved();
+}
+
+bool PObjDx::_PDx::RemoveEntity(SDxEntity* entity)
+{
+    if (!entity || entity->GetEngine() != this)
+        return false;
+    return entity->GetLayer()->DeleteEntity(entity);
 }
 
 void PObjDx::_PDx::OnParticleRemoved(SDxParticle* particle)
@@ -714,6 +729,7 @@ int PObjDx::FindMade(const PObject* object) const
 
 void PObjDx::DeleteMadeObjects()
 {
+    m_entityCount = 0;
     // Each object forgets its engine object first: after a cleared scene
     // those are gone without notice.
     while (m_made.GetCount() > 0) {
@@ -735,8 +751,11 @@ void PObjDx::Free()
     _PDx* engine = m_engine;
     m_engine = nullptr;
     engine->Retire();
-    // The engine is inside its frame: it goes once the frame is over.
+    // The engine is inside its frame: it goes once the frame is over. Its
+    // scene is cleared under the walk rule first, so that the walk stops and
+    // no entity hook reaches the script objects just deleted.
     if (m_inFrame) {
+        engine->ClearScene(true);
         m_retired = engine;
         return;
     }
@@ -749,16 +768,17 @@ void PObjDx::AddObject(PObjDxLinked* object)
     m_made.InsertSorted(object);
 }
 
-void PObjDx::RemoveObject(intptr_t link)
+bool PObjDx::RemoveObject(intptr_t link)
 {
     int index = m_made.FindSorted(reinterpret_cast<PObject*>(link));
     if (index < 0)
-        return;
+        return false;
     PObjDxLinked* object = static_cast<PObjDxLinked*>(m_made.Get(index));
     m_made.Remove(index, 1);
     object->SetMaker(nullptr);
     object->Detach();
     PObject::DeleteObject(object, true);
+    return true;
 }
 
 void PObjDx::ForgetObject(PObjDxLinked* object)

@@ -10,6 +10,7 @@
 #include "SDx.h"
 
 class PObjDxLinked;
+class SDxEntity;
 class SWnd;
 
 class PObjDx : public PObject {
@@ -31,6 +32,9 @@ public:
         void OnTextRemoved(SDxText* text) override;
         void OnTextureRemoved(SDxTexture* texture) override;
         void OnRefresh() override;
+        // Deletes an entity of this engine (at the end of the walk when its
+        // layer is walking); false for null or another engine's entity.
+        bool RemoveEntity(SDxEntity* entity);
 
     private:
         PObjDx* m_owner;
@@ -60,8 +64,9 @@ public:
     // uninitialised afterwards.
     void Free();
     void AddObject(PObjDxLinked* object);
-    // Deletes a made object (forced) when it is in the list.
-    void RemoveObject(intptr_t link);
+    // Deletes a made object (forced) when it is in the list; false when it
+    // is not.
+    bool RemoveObject(intptr_t link);
     // A made object that is being deleted by other means leaves the list.
     void ForgetObject(PObjDxLinked* object);
     // The engine removed a shape or mesh of an entity.

@@ -184,6 +184,12 @@ void SDxBlob::SetText(const char* value)
     text = value ? value : "";
 }
 
+void SDxBlob::PreloadText()
+{
+    if (font && text.GetLength() > 0)
+        font->PreloadTextA(text.GetBuffer(), text.GetLength());
+}
+
 void SDxBlob::UpdateTransform(int what)
 {
     SDxObject::UpdateTransform(what);

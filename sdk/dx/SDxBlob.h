@@ -44,6 +44,8 @@ public:
     void SetFacing(bool yaw, bool pitch);
     bool SetFont(float height);
     void SetText(const char* value);
+    // Makes the font's glyphs of the text ready before the first drawing.
+    void PreloadText();
     void SetTextColor(uint32_t value) { textColour = value; }
     void BuildSpriteMatrix();
 

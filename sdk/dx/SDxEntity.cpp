@@ -1,6 +1,7 @@
 #include "SDxEntity.h"
 
 #include "SDxLayer.h"
+#include "SDxTrigger.h"
 
 namespace {
 // Ids are never reused: the counter is shared by all entities of the process.

@@ -1,8 +1,9 @@
 // SDxEntity: the base of every entity of a layer; SDxManager keeps a layer's
 // entities in creation order and lets the frame step walk them while hooks
 // add and remove entities; SDxDispatcher holds the layer's message queue.
-// SDxTrigger and SDxPreset hold only what the layer and the manager read of
-// them: this system never creates either.
+// SDxPreset holds only what the layer reads of it; SDxTrigger (its own
+// header) is a placed box with a list of entities. This system never creates
+// either.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@ class SDxEntity;
 class SDxManager;
 class SDxDispatcher;
 class SDxTexture;
+class SDxTrigger;
 struct DxCollisionQuery;
 
 // A queued message; the frame step reads only its due time (engine clock
@@ -57,14 +59,6 @@ protected:
     // Words of the derived classes; they may carry a script object.
     intptr_t words[3] = {0, 0, 0};
     uint8_t removePending = 0;
-};
-
-class SDxTrigger {
-public:
-    virtual ~SDxTrigger() = default;
-    // Entities in address order, with a state byte each at the same index.
-    SArray<SDxEntity*> entities;
-    SArray<uint8_t> states;
 };
 
 class SDxPreset {

@@ -4,6 +4,7 @@
 #include "SDxMesh.h"
 #include "SDxShape.h"
 #include "SDxTexture.h"
+#include "SDxTrigger.h"
 
 SDxLayer::SDxLayer(SDx* owner) : engine(owner), device(owner->GetDevice())
 {

@@ -60,8 +60,14 @@ SDxPoly* SDxShape::AddPolygon(const D3DXTRI3& triangle, const D3DXTRI2* uv, SDxT
         return nullptr;
     SDxPoly* poly = new SDxPoly;
     poly->triangle = triangle;
-    if (uv)
+    // D3DXVECTOR2's own constructor leaves it unset: a polygon without
+    // coordinates gets zeros, not whatever the heap held.
+    if (uv) {
         poly->uv = *uv;
+    } else {
+        for (D3DXVECTOR2& point : poly->uv.uv)
+            point = D3DXVECTOR2(0.0f, 0.0f);
+    }
     poly->texture = polyTexture;
     poly->collision = (collision == DXCOLLISION_OBSTACLE || collision == DXCOLLISION_PLATFORM) ? collision : 0;
     polys.Add(poly);

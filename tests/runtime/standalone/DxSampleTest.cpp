@@ -71,6 +71,15 @@ bool TakeShot(HWND window, Shot* shot)
     return ok;
 }
 
+bool IsUniform(const Shot& shot)
+{
+    for (DWORD pixel : shot.pixels) {
+        if ((pixel & 0xFFFFFF) != (shot.pixels[0] & 0xFFFFFF))
+            return false;
+    }
+    return true;
+}
+
 bool SaveShot(const Shot& shot, const std::string& path)
 {
     FILE* file = fopen(path.c_str(), "wb");
@@ -118,9 +127,15 @@ TEST(DxSampleTest, RunsFramesAndReports)
 
     HWND window = WaitForWindow("Dx Sample", 20000);
     ASSERT_NE(nullptr, window);
-    Sleep(1500);
+    // A loaded machine may show the window well before its first frame:
+    // the picture is taken once the client area is no longer one colour.
     Shot shot;
-    ASSERT_TRUE(TakeShot(window, &shot));
+    for (int tries = 0; tries < 50; tries++) {
+        Sleep(200);
+        ASSERT_TRUE(TakeShot(window, &shot));
+        if (!IsUniform(shot))
+            break;
+    }
     EXPECT_TRUE(SaveShot(shot, folder + "dx-window.bmp"));
     SetForegroundWindow(window);
     Sleep(200);

@@ -8,21 +8,29 @@
 
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BuiltinClasses.h"
 #include "DxClasses.h"
 #include "DxSceneStep.h"
+#include "DxTypeCodes.h"
 #include "PObjDx.h"
+#include "PObjDxEntity.h"
 #include "PObjDxParticle.h"
 #include "PObjDxSprite.h"
 #include "PObjDxText.h"
+#include "PObjDxTrigger.h"
 #include "ProgramTestSupport.h"
 #include "RuntimeClasses.h"
+#include "PObjectDefinition.h"
+#include "SDxLayer.h"
 #include "SDxParticle.h"
+#include "SDxShape.h"
 #include "SDxSprite.h"
 #include "SDxText.h"
 #include "SDxTexture.h"
+#include "SDxTrigger.h"
 #include "SdkStartup.h"
 
 using namespace scripthost;
@@ -68,6 +76,19 @@ std::string WriteBitmap(const std::string& path, int width, int height)
     fwrite(file.data(), 1, file.size(), out);
     fclose(out);
     return path;
+}
+
+int PackSize(int width, int height)
+{
+    return (width << 16) | height;
+}
+
+int RegistryInt(const char* key, const char* name)
+{
+    DWORD value = 0, size = sizeof value;
+    if (RegGetValueA(HKEY_CURRENT_USER, key, name, RRF_RT_REG_DWORD, nullptr, &value, &size) != ERROR_SUCCESS)
+        return -1;
+    return (int)value;
 }
 
 class DxProgramTest : public ::testing::Test {
@@ -223,6 +244,47 @@ TEST_F(DxProgramTest, ParticleSystems)
     EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
 }
 
+TEST_F(DxProgramTest, BlobsStandInTheScene)
+{
+    Run("Init");
+    Run("Textures", {Text(Picture().c_str()), Text("Z:\\none.bmp")});
+    EXPECT_EQ("101 80 1 01100 0,2 3 123 0", Run("Blobs"));
+    EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
+}
+
+// The settings dialog answered by a user thread: a button, or Escape.
+void AnswerSettings(int buttonId)
+{
+    HWND window = nullptr;
+    for (int i = 0; i < 200 && !window; i++) {
+        window = FindWindowA(nullptr, "Scene Settings");
+        if (!window || !IsWindowVisible(window)) {
+            window = nullptr;
+            Sleep(25);
+        }
+    }
+    if (!window)
+        return;
+    if (buttonId)
+        PostMessageA(window, WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED), (LPARAM)GetDlgItem(window, buttonId));
+    else
+        PostMessageA(GetDlgItem(window, 1004), WM_KEYDOWN, VK_ESCAPE, 0);
+}
+
+TEST_F(DxProgramTest, InitializeByUserTakesTheDialogsChoice)
+{
+    const char* key = "MivokaTests\\DxInitialize";
+    std::thread windowed(AnswerSettings, 1001);
+    EXPECT_EQ("11", Run("AskUser", {Text(key)}));
+    windowed.join();
+    EXPECT_EQ(PackSize(1024, 576), RegistryInt("Software\\MivokaTests\\DxInitialize", "DxResWindow"));
+    std::thread cancelled(AnswerSettings, 0);
+    EXPECT_EQ("00", Run("AskUser", {Text("")}));
+    cancelled.join();
+    RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\MivokaTests\\DxInitialize");
+    EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
+}
+
 TEST_F(DxProgramTest, ResolutionsAreAppended)
 {
     Run("Init");
@@ -285,6 +347,134 @@ TEST_F(DxProgramTest, CyclesLeaveNoWindowObjects)
     EXPECT_EQ(user, GetGuiResources(process, GR_USEROBJECTS));
 }
 
+TEST_F(DxProgramTest, EntitiesCarryAShapeOrAMesh)
+{
+    Run("Init");
+    Run("Textures", {Text(Picture().c_str()), Text("Z:\\none.bmp")});
+    EXPECT_EQ("20100 0000 1 12 -1,-1,1,1 9,-1,11,1 10,15 7 011", Run("Entities"));
+    PObjDxEntity* entity = Object<PObjDxEntity>("ent");
+    ASSERT_NE(nullptr, entity);
+    ASSERT_NE(nullptr, entity->GetShape());
+    EXPECT_EQ((intptr_t)entity, entity->GetReference()->GetLinkWord());
+    EXPECT_EQ((intptr_t)entity, entity->GetEntity()->GetUserData());
+    EXPECT_EQ("13 12-1 100 1-1 100 12 12 000 1111 0", Run("Polygons"));
+    // SetPolygonUV wrote the polygon made last, index 11 once the first
+    // one was removed.
+    SDxPoly* changed = entity->GetShape()->GetPolygon(11);
+    ASSERT_NE(nullptr, changed);
+    EXPECT_EQ(0.5f, changed->uv.uv[1].x);
+    StepFrames(2);
+    PObjDx* dx = Object<PObjDx>("dx");
+    int made = dx->GetMadeCount();
+    EXPECT_EQ("010", Run("RemoveEntities"));
+    EXPECT_EQ(made - 2, dx->GetMadeCount());
+    EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
+}
+
+TEST_F(DxProgramTest, PolygonWithoutCoordinatesHasZeroUV)
+{
+    Run("Init");
+    Run("Textures", {Text(Picture().c_str()), Text("Z:\\none.bmp")});
+    Run("Entities");
+    EXPECT_EQ(13, RunInt("BarePolygon"));
+    PObjDxEntity* entity = Object<PObjDxEntity>("ent");
+    ASSERT_NE(nullptr, entity);
+    SDxShape* shape = entity->GetShape();
+    ASSERT_NE(nullptr, shape);
+    SDxPoly* poly = shape->GetPolygon(12);
+    ASSERT_NE(nullptr, poly);
+    for (int i = 0; i < 3; i++) {
+        EXPECT_EQ(0.0f, poly->uv.uv[i].x) << i;
+        EXPECT_EQ(0.0f, poly->uv.uv[i].y) << i;
+    }
+    EXPECT_EQ(1.0f, poly->triangle.p[1].x);
+}
+
+TEST_F(DxProgramTest, StatesFireEnterExitAndExecute)
+{
+    Run("Init");
+    EXPECT_EQ("N1 N1O1N1 N1O1N1O1 none N1O1N1O1", Run("StateChanges"));
+    Run("ShareState");
+    StepFrames(1);
+    // One state current on two entities: each runs once a frame, in
+    // creation order.
+    EXPECT_EQ("X1X2", Run("Events"));
+    StepFrames(2);
+    EXPECT_EQ("X1X2X1X2X1X2", Run("Events"));
+    // A deleted state leaves its entities without a state.
+    EXPECT_EQ(4, RunInt("DeleteState"));
+    PObjDxEntity* entity = Object<PObjDxEntity>("ent");
+    ASSERT_NE(nullptr, entity);
+    EXPECT_EQ(nullptr, entity->GetState());
+    StepFrames(2);
+    EXPECT_EQ("X1X2X1X2X1X2", Run("Events"));
+    EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
+}
+
+// Scripts cannot delete a DxEntity (the engine made it); its deletion by
+// other means before the engine entity's leaves the entity firing nothing.
+TEST_F(DxProgramTest, DeletedEntityObjectFiresNothing)
+{
+    Run("Init");
+    Run("ShareState");
+    PObjDxEntity* entity = Object<PObjDxEntity>("ent");
+    ASSERT_NE(nullptr, entity);
+    PObjDxEntity::_PEntity* engineEntity = entity->GetEntity();
+    SDxObject* reference = entity->GetReference();
+    PObject::DeleteObject(entity, true);
+    EXPECT_EQ(0, engineEntity->GetUserData());
+    EXPECT_EQ(0, reference->GetLinkWord());
+    StepFrames(2);
+    EXPECT_EQ("X2X2", Run("Events"));
+    EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
+}
+
+// Each hazard changes the scene from inside OnExecute.
+TEST_F(DxProgramTest, OnExecuteMayChangeTheScene)
+{
+    const char* logs[] = {"", "X1", "X1", "X1X2", "X1O1N1X2O2N2X1O1N1X2O2N2", "X1"};
+    for (int hazard = 1; hazard <= 5; hazard++) {
+        SCOPED_TRACE(hazard);
+        Run("Init");
+        Run("ShareState");
+        RunInt("SetEntityHazard", {Int(hazard)});
+        StepFrames(2);
+        RunInt("SetEntityHazard", {Int(0)});
+        EXPECT_EQ(logs[hazard], Run("Events"));
+        StepFrames(1);
+        RunInt("Uninit");
+        EXPECT_EQ(0, host.App().GetDxObjectCount());
+    }
+    EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
+}
+
+TEST_F(DxProgramTest, RemovingTheEntityInOnExit)
+{
+    Run("Init");
+    EXPECT_EQ("N1O1 1", Run("ExitRemoves"));
+    StepFrames(1);
+    EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
+}
+
+TEST_F(DxProgramTest, TriggerMembersOnAnEngineTrigger)
+{
+    Run("Init");
+    PObjDx* dx = Object<PObjDx>("dx");
+    ASSERT_NE(nullptr, dx);
+    SDxTrigger* trigger = new SDxTrigger(dx->GetEngine()->GetFirstLayer());
+    PObjectDefinition* cls = host.App().FindDefinitionByTypeCode(TYPE_DXTRIGGER);
+    ASSERT_NE(nullptr, cls);
+    PObjDxTrigger* object = static_cast<PObjDxTrigger*>(cls->Instantiate());
+    ASSERT_NE(nullptr, object);
+    object->Link(trigger);
+    EXPECT_EQ("1010 gate01 10 1234 100", Run("Triggers", {scripthost::Object(object)}));
+    ASSERT_NE(nullptr, trigger->GetLabel());
+    EXPECT_TRUE(trigger->HasBoundingLines());
+    PObject::DeleteObject(object, true);
+    delete trigger;
+    EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
+}
+
 #if MIVOKA_DIAGNOSTIC
 struct CheckCase {
     int options;
@@ -302,6 +492,8 @@ TEST_F(DxProgramTest, DiagnosticChecksRecordTheirCodes)
         {2, "NullVector", 3002},
         {4, "ClosedFile", 3022},
         {8, "MissingResource", 3021},
+        {2, "BadPolygonIndex", 3016},
+        {2, "MoveWithoutDirection", 3002},
     };
     // A failed check stops the program: one program per case.
     for (const CheckCase& c : cases) {
@@ -323,12 +515,14 @@ TEST_F(DxProgramTest, ReleaseBuildRecordsNothing)
 {
     Run("Init");
     const char* calls[] = {"TimeOfSpare", "SecondInitialize", "NullDialog", "WindowlessDialog",
-                           "NullVector", "ClosedFile", "MissingResource"};
+                           "NullVector", "ClosedFile", "MissingResource", "BadPolygonIndex",
+                           "MoveWithoutDirection"};
     for (const char* call : calls) {
         SValue got;
         EXPECT_TRUE(host.Call(call, {}, &got)) << call;
         std::string name = call;
-        if (name != "ClosedFile" && name != "MissingResource" && name != "NullVector") {
+        if (name != "ClosedFile" && name != "MissingResource" && name != "NullVector" &&
+            name != "BadPolygonIndex" && name != "MoveWithoutDirection") {
             EXPECT_EQ(0, got.GetInteger()) << call;
         }
     }
