@@ -509,6 +509,11 @@ void PVersettaCtrl::OnEndKey(int key, bool shift, bool ctrl)
 
 bool PVersettaCtrl::OnBeginChar(int ch)
 {
+    // The control inserts no control character but Enter: the code of a
+    // Ctrl+letter, or the NUL that Ctrl+Shift+Space may bring, is no typing
+    // that accepts or closes anything.
+    if (ch >= 0 && ch < ' ' && ch != 13)
+        return true;
     if (m_memberList && ch != 8) {
         if (ch == ' ' && m_memberList->shortcut) {
             m_memberList->shortcut = false;

@@ -176,12 +176,17 @@ TEST_F(EditorTest, AnUnknownWordOpensNoListAndCtrlSpaceListsTheCurrentObject)
     TypeKeys({{VK_ESCAPE, false, false}});
     EXPECT_EQ(nullptr, editor->GetMemberList());
 
-    // Ctrl+Shift+Space typed here never reaches the window under this
-    // display's key map; the "List..." menu's command does the same.
-    editor->SendMessage(SCM_MENU, 0, PVersettaCtrl::CMD_LIST_GLOBAL);
+    TypeKeys({{VK_SPACE, true, true}});
     items = ListItems(*editor);
     EXPECT_TRUE(Has(items, "ID_BUTTON"));
     EXPECT_FALSE(Has(items, "count"));
+    TypeKeys({{VK_ESCAPE, false, false}});
+
+    // The "List..." menu's command does the same.
+    editor->SendMessage(SCM_MENU, 0, PVersettaCtrl::CMD_LIST_GLOBAL);
+    items = ListItems(*editor);
+    EXPECT_TRUE(Has(items, "ID_BUTTON"));
+    EXPECT_EQ("zz.", LinesOf(*editor)[7]) << "nothing typed by the shortcuts";
 }
 
 TEST_F(EditorTest, CallTipTextComesFromTheResolvedClass)

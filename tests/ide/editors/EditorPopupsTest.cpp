@@ -151,6 +151,38 @@ TEST_F(EditorTest, ListsOfTheCurrentObjectShowOnlyItsOwnEvents)
     }
 }
 
+TEST_F(EditorTest, LongListsShowTenRowsAndOpenAboveTheLineNearTheScreensBottom)
+{
+    Load(*editor, {"function Ticker.Run()", "{", "", "}"});
+    editor->SetSelection(2, 0, -1, -1);
+    RECT work = {};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    struct Case {
+        int top;  // of the editor's parent
+        bool above;
+    } cases[] = {{40, false}, {int(work.bottom) - 120, true}};
+    for (const Case& c : cases) {
+        parent.SetWindowPos(nullptr, 40, c.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ASSERT_TRUE(editor->OpenMemberList(false, app.GetGlobalDefinition())) << c.top;
+        SListCtrl* list = editor->GetMemberList();
+        ASSERT_GT(list->GetCount(), 10);
+        RECT client = {}, placed = {};
+        list->GetClientRect(&client);
+        list->GetScreenRect(&placed);
+        EXPECT_EQ(10 * list->GetItemHeight(), client.bottom - client.top);
+        EXPECT_NE(0, GetWindowLongA(list->GetHandle(), GWL_STYLE) & WS_VSCROLL);
+        POINT caret = editor->PositionToPoint(2, 0);
+        editor->ClientToScreen(&caret);
+        if (c.above)
+            EXPECT_LE(placed.bottom, caret.y) << "above the caret's line";
+        else
+            EXPECT_GE(placed.top, caret.y + editor->GetCharHeight()) << "below the caret's line";
+        EXPECT_LE(placed.bottom, work.bottom);
+        EXPECT_EQ(editor->GetHandle(), GetFocus()) << "the focus stays in the editor";
+        editor->SendMessage(WM_LBUTTONDOWN, 0, 0);
+    }
+}
+
 // ---------------------------------------------------------------- tips of text with markup signs
 
 TEST_F(EditorTest, CallTipOfADefaultWithMarkupSignsShowsItLiterally)

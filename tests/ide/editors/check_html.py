@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Reads the source editor's HTML copies (html-N.html beside html-N.src in the
 given folder) with Python's HTML parser and checks that the text a browser
-shows is exactly the source: line breaks only at <br>, a no-break space read
-as a space, and only the exporter's own tags."""
+shows is exactly the source: line breaks only at <br>, a tab as four spaces,
+a no-break space read as a space, and only the exporter's own tags."""
 import glob
 import html.parser
 import os
@@ -45,7 +45,9 @@ def main():
         reader.feed(markup)
         reader.close()
         shown = "".join(reader.text)
-        want = source.replace("\r\n", "\n").replace("\t", "    ") + "\n"
+        # A tab shows as four spaces; a no-break space of the source reads
+        # as a space like those the copy writes.
+        want = source.replace("\r\n", "\n").replace("\t", "    ").replace("\xa0", " ") + "\n"
         if shown != want or reader.foreign:
             failures += 1
             print(os.path.basename(page), "reads", repr(shown), "instead of", repr(want), reader.foreign)
