@@ -35,6 +35,7 @@ const char kProgram[] =
     "{\r\n"
     "Integer count\r\n"
     "constant LIMIT 10\r\n"
+    "constant SECRET 1 hidden\r\n"
     "}\r\n"
     "event Ticker.OnTick(Integer n, String s)\r\n"
     "{\r\n"

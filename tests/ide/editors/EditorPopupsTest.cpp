@@ -151,6 +151,45 @@ TEST_F(EditorTest, ListsOfTheCurrentObjectShowOnlyItsOwnEvents)
     }
 }
 
+TEST_F(EditorTest, ListsAfterThisCallerAndChainsNameTheirClasses)
+{
+    Lines lines = {"object Ticker", "{", "}", "message Main.Ticker.OnTick(Integer n, String s)", "{", "Application a",
+                   "", "}", "function Ticker.Run()", "{", "", "}"};
+    struct Case {
+        int line;
+        const char* typed;
+        bool opens;
+        const char* has;  // null: no entry to look for
+        const char* hasNot;
+    } cases[] = {
+        {10, "this", true, "SECRET", "Constructor"},
+        {10, "t", false, "", ""},
+        {6, "caller", true, "count", "SECRET"},
+        {6, "a.t", true, "LIMIT", "SECRET"},
+        {6, "a.t.count", true, nullptr, "LIMIT"},
+        {6, "n", true, nullptr, "count"},
+        {6, "a.zz", false, "", ""},
+        {6, "zz", false, "", ""},
+        {6, "\"a", false, "", ""},
+        {6, "x = a // a", false, "", ""},
+    };
+    for (const Case& c : cases) {
+        Lines text = lines;
+        text[size_t(c.line)] = c.typed;
+        Load(*editor, text);
+        editor->SetSelection(c.line, int(strlen(c.typed)), -1, -1);
+        EXPECT_EQ(c.opens, editor->OpenMemberList(true)) << c.typed;
+        SListCtrl* list = editor->GetMemberList();
+        if (c.opens && list) {
+            if (c.has) {
+                EXPECT_GE(list->FindStringExact(-1, c.has), 0) << c.typed;
+            }
+            EXPECT_LT(list->FindStringExact(-1, c.hasNot), 0) << c.typed;
+        }
+        editor->SendMessage(WM_LBUTTONDOWN, 0, 0);
+    }
+}
+
 TEST_F(EditorTest, LongListsShowTenRowsAndOpenAboveTheLineNearTheScreensBottom)
 {
     Load(*editor, {"function Ticker.Run()", "{", "", "}"});
@@ -173,10 +212,11 @@ TEST_F(EditorTest, LongListsShowTenRowsAndOpenAboveTheLineNearTheScreensBottom)
         EXPECT_NE(0, GetWindowLongA(list->GetHandle(), GWL_STYLE) & WS_VSCROLL);
         POINT caret = editor->PositionToPoint(2, 0);
         editor->ClientToScreen(&caret);
-        if (c.above)
+        if (c.above) {
             EXPECT_LE(placed.bottom, caret.y) << "above the caret's line";
-        else
+        } else {
             EXPECT_GE(placed.top, caret.y + editor->GetCharHeight()) << "below the caret's line";
+        }
         EXPECT_LE(placed.bottom, work.bottom);
         EXPECT_EQ(editor->GetHandle(), GetFocus()) << "the focus stays in the editor";
         editor->SendMessage(WM_LBUTTONDOWN, 0, 0);
