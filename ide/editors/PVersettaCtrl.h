@@ -182,10 +182,11 @@ private:
     PLanguage* Language() const;
     bool IsOwnPopup(HWND window) const;
     void LoadListImages();
-    bool FindCalledFunction(int line, const SString& expression, const Resolution* object,
-                            PObjectDefinition** holder, int* row) const;
-    bool ResolveRoot(int line, const SString& root, const DeclarationHeader& header, int declaration,
-                     Resolution* result) const;
+    // The function a call names, in the object's class (null: the class at
+    // the line, then the Global class).
+    bool FindCalledFunction(int line, const SString& word, const Resolution* object, PObjectDefinition** holder,
+                            int* row) const;
+    bool ResolveRoot(const SString& root, const DeclarationHeader& header, int declaration, Resolution* result) const;
     bool FindConstantText(PObjectDefinition* cls, const char* name, Resolution* result) const;
     void CloseMemberList();
     void RetireMemberList();

@@ -178,7 +178,7 @@ bool PVersettaCtrl::FindConstantText(PObjectDefinition* cls, const char* name, R
     return true;
 }
 
-bool PVersettaCtrl::ResolveRoot(int line, const SString& root, const DeclarationHeader& header, int declaration,
+bool PVersettaCtrl::ResolveRoot(const SString& root, const DeclarationHeader& header, int declaration,
                                 Resolution* result) const
 {
     const char* name = root.GetBuffer();
@@ -275,7 +275,7 @@ bool PVersettaCtrl::ResolveExpression(int line, int col, Resolution* result) con
             break;
         end = start - 1;
     }
-    if (chain.GetCount() == 0 || !ResolveRoot(line, **chain.ElementAt(0), header, declaration, result))
+    if (chain.GetCount() == 0 || !ResolveRoot(**chain.ElementAt(0), header, declaration, result))
         return false;
     for (int i = 1; i < chain.GetCount(); i++) {
         // A constant ends the chain; anything after it is unknown.
