@@ -21,6 +21,9 @@ const COLORREF kVersionKeywordColor = RGB(0, 160, 255);
 const COLORREF kBuiltinClassColor = RGB(192, 0, 0);
 const COLORREF kSourceClassColor = RGB(192, 96, 0);
 const int kUndoLimit = 256;
+// The member list's pictures: the member kinds, then one per class category.
+const int kFirstMemberPicture = 241, kMemberPictures = 5;
+const int kFirstClassPicture = 280, kClassPictures = 14;
 
 // The Code group's buttons, in button order; 3 to 6 show the options.
 const char* const kCodeButtons[] = {
@@ -79,8 +82,26 @@ PVersettaCtrl::PVersettaCtrl(IdeHost* host)
       m_hoverTip(nullptr), m_hoverStart(0), m_hoverX(-1), m_hoverY(-1), m_ownLanguage(nullptr)
 {
     m_program = m_host ? m_host->GetApp() : nullptr;
-    m_listImages.Create(16, 16, ILC_COLOR32);
+    LoadListImages();
     SetMaxUndoCount(kUndoLimit);
+}
+
+void PVersettaCtrl::LoadListImages()
+{
+    // 0-4 the member kinds, 5-18 the class categories, 19-32 the categories
+    // again in the grey of an inherited member. A missing picture leaves a
+    // blank so that the later ones keep their places.
+    m_listImages.Create(16, 16, ILC_COLOR32);
+    for (int id = kFirstMemberPicture; id < kFirstMemberPicture + kMemberPictures; id++) {
+        if (!m_listImages.AddResourceImage(id, "BINARY", false))
+            m_listImages.AddBlank();
+    }
+    for (int pass = 0; pass < 2; pass++) {
+        for (int id = kFirstClassPicture; id < kFirstClassPicture + kClassPictures; id++) {
+            if (!m_listImages.AddResourceImage(id, "BINARY", pass == 1))
+                m_listImages.AddBlank();
+        }
+    }
 }
 
 PVersettaCtrl::~PVersettaCtrl()
@@ -488,6 +509,11 @@ void PVersettaCtrl::OnEndKey(int key, bool shift, bool ctrl)
 
 bool PVersettaCtrl::OnBeginChar(int ch)
 {
+    // The control inserts no control character but Enter: the code of a
+    // Ctrl+letter, or the NUL that Ctrl+Shift+Space may bring, is no typing
+    // that accepts or closes anything.
+    if (ch >= 0 && ch < ' ' && ch != 13)
+        return true;
     if (m_memberList && ch != 8) {
         if (ch == ' ' && m_memberList->shortcut) {
             m_memberList->shortcut = false;

@@ -119,25 +119,44 @@ public:
     void CloseTips(bool callTip, bool hoverTip);
     // The markup the open call tip shows, empty without one.
     SString GetCallTipShown() const;
+    // The tip's text with the parameter in bold. The tip's language has no
+    // escape: a text holding "<" or ">" is shown as it stands, without bold.
     static SString GetCallTipMarkup(const SString& text, const SArray<uint32_t>& ranges, int parameter);
+    static bool CanMarkUp(const SString& text);
     // The start and end columns of the dotted expression at a column.
     bool GetExpressionBounds(int line, int col, bool extend, bool allowBefore, int* start, int* end) const;
     // The declaration line at or above line that encloses it, -1 when none.
     int FindEnclosingDeclaration(int line, DeclarationHeader* header) const;
     PObjectDefinition* GetClassAtLine(int line) const;
     PObjectDefinition* FindDeclaredVariable(const char* name, int declarationLine) const;
-    // The class of the dotted expression ending at a column.
-    bool ResolveExpression(int line, int col, PObjectDefinition** result, bool* isThis) const;
-    // The signature of the function the expression names, with the ranges
-    // of its parameters.
-    SString GetCallTipText(int line, int start, int end, SArray<uint32_t>* ranges) const;
-    // The class that holds the function the expression names, and its name.
-    bool FindCalledFunction(int line, int start, int end, PObjectDefinition** holder, SString* name) const;
+    // What a dotted expression ending at a column names: a class (with the
+    // class or object name that holds the last word), a class name itself,
+    // or a constant's value text.
+    struct Resolution {
+        PObjectDefinition* cls = nullptr;
+        SString valueText;
+        SString holderText;
+        bool isClassName = false;
+        bool isThis = false;
+        bool isCaller = false;
+    };
+    bool ResolveExpression(int line, int col, Resolution* result) const;
+    // The text a tip shows for the expression from start to end: a call's
+    // signature with the ranges of its parameters, or a description of the
+    // word. Empty text when nothing can be shown.
+    struct TipText {
+        SString text;
+        bool callForm = false;
+        SArray<uint32_t> ranges;
+        SString className;
+        SString word;
+        SString functionName;
+        SString constantText;
+    };
+    bool GetTipText(int line, int start, int end, bool forceCall, TipText* tip) const;
     // The hover tip of a client point; false when nothing is shown.
     bool ShowHoverTip(int x, int y);
     SString GetHoverTipShown() const;
-    SString GetHoverText(int line, int start, int end) const;
-    SString HolderPrefix(int line, int start, int dot, const SString& word) const;
     // The value text of a constant declared in an object's block.
     SString FindDeclaredConstant(const char* name, int objectLine) const;
     // F1: the help page of the class or member at the caret, or of the
@@ -162,6 +181,13 @@ private:
     class _PTooltipCtrl;
     PLanguage* Language() const;
     bool IsOwnPopup(HWND window) const;
+    void LoadListImages();
+    // The function a call names, in the object's class (null: the class at
+    // the line, then the Global class).
+    bool FindCalledFunction(int line, const SString& word, const Resolution* object, PObjectDefinition** holder,
+                            int* row) const;
+    bool ResolveRoot(const SString& root, const DeclarationHeader& header, int declaration, Resolution* result) const;
+    bool FindConstantText(PObjectDefinition* cls, const char* name, Resolution* result) const;
     void CloseMemberList();
     void RetireMemberList();
     bool ListKeyDown(int key, bool shift, bool ctrl, bool* letControl);

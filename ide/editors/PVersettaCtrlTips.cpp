@@ -22,6 +22,7 @@ namespace {
 const int kMaxListRows = 10;
 const int kMaxTipWidth = 500;
 const int kMaxTipBytes = 65535;
+const int kMaxWatchChars = 1000;
 const UINT_PTR kHoverTimer = 50;
 const DWORD kHoverDelay = 500;
 // Application's type code: the item data of the project's identifiers.
@@ -164,14 +165,88 @@ PObjectDefinition* PVersettaCtrl::FindDeclaredVariable(const char* name, int dec
 
 // ---------------------------------------------------------------- resolution
 
-bool PVersettaCtrl::ResolveExpression(int line, int col, PObjectDefinition** result, bool* isThis) const
+bool PVersettaCtrl::FindConstantText(PObjectDefinition* cls, const char* name, Resolution* result) const
 {
-    *result = nullptr;
-    *isThis = false;
+    PObjectDefinition* holder = nullptr;
+    SValue* value = cls ? cls->FindConstantInherited(&holder, name) : nullptr;
+    if (!value || !holder)
+        return false;
+    SString text = value->GetText().IsEmpty() ? value->GetString() : value->GetText();
+    result->cls = nullptr;
+    result->valueText = SString(name) + " = " + text;
+    result->holderText = holder->GetName();
+    return true;
+}
+
+bool PVersettaCtrl::ResolveRoot(const SString& root, const DeclarationHeader& header, int declaration,
+                                Resolution* result) const
+{
+    const char* name = root.GetBuffer();
+    if (root == "this") {
+        result->cls = m_program->FindDefinitionByName(header.ObjectName.GetBuffer());
+        result->isThis = true;
+        return result->cls != nullptr;
+    }
+    if (root == "caller") {
+        // A message names the class it handles before the event.
+        SString caller = header.SecondName.IsEmpty() ? header.FunctionName.LeftTo('.') : header.SecondName;
+        result->cls = m_program->FindDefinitionByName(caller.GetBuffer());
+        result->isCaller = true;
+        return result->cls != nullptr;
+    }
+    for (int i = 0; i < header.ParamNames.GetCount(); i++) {
+        if (**header.ParamNames.ElementAt(i) == root) {
+            result->cls = m_program->FindDefinitionByName((*header.ParamTypes.ElementAt(i))->GetBuffer());
+            if (result->cls)
+                return true;
+        }
+    }
+    if ((result->cls = FindDeclaredVariable(name, declaration)) != nullptr)
+        return true;
+    int objectLine = FindObjectLine(header.ObjectName.GetBuffer());
+    if (objectLine >= 0) {
+        if ((result->cls = FindDeclaredVariable(name, objectLine)) != nullptr) {
+            result->holderText = header.ObjectName;
+            return true;
+        }
+        SString value = FindDeclaredConstant(name, objectLine);
+        if (!value.IsEmpty()) {
+            result->valueText = root + " = " + value;
+            result->holderText = header.ObjectName;
+            return true;
+        }
+    }
+    if ((result->cls = m_program->FindDefinitionByName(name)) != nullptr) {
+        result->isClassName = true;
+        return true;
+    }
+    // The compiled program: the routine's locals and parameters, the
+    // object's member variables, then the constants in reach.
+    PObjectDefinition* object = m_program->FindDefinitionByName(header.ObjectName.GetBuffer());
+    int row = object ? object->FindFunction(header.FunctionName.GetBuffer()) : -1;
+    if (row < 0)
+        return false;
+    PObjectInfo* info = object->FindLocal(row, name, true, true);
+    PObjectDefinition* holder = nullptr;
+    if (!info)
+        info = object->FindVariableInherited(&holder, name, -1);
+    if (info && info->GetDefinition()) {
+        result->cls = info->GetDefinition();
+        return true;
+    }
+    return FindConstantText(object, name, result) || FindConstantText(m_program->GetGlobalDefinition(), name, result) ||
+           FindConstantText(m_program->GetApplicationDefinition(), name, result);
+}
+
+bool PVersettaCtrl::ResolveExpression(int line, int col, Resolution* result) const
+{
+    *result = Resolution();
     if (!m_program || line < 0 || line >= GetLineCount() || col <= 0)
         return false;
     const SString& text = *GetLine(line);
     if (col > text.GetLength() || !IsIdentifierChar(text.GetAt(col - 1)))
+        return false;
+    if (col < text.GetLength() && IsIdentifierChar(text.GetAt(col)))
         return false;
     int comment = CommentAt(text);
     if (comment >= 0 && comment < col)
@@ -200,51 +275,27 @@ bool PVersettaCtrl::ResolveExpression(int line, int col, PObjectDefinition** res
             break;
         end = start - 1;
     }
-    if (chain.GetCount() == 0)
+    if (chain.GetCount() == 0 || !ResolveRoot(**chain.ElementAt(0), header, declaration, result))
         return false;
-
-    const SString& root = **chain.ElementAt(0);
-    PObjectDefinition* cls = nullptr;
-    if (root == "this") {
-        cls = m_program->FindDefinitionByName(header.ObjectName.GetBuffer());
-        *isThis = true;
-    } else if (root == "caller") {
-        SString caller = header.FunctionName.LeftTo('.');
-        cls = m_program->FindDefinitionByName(header.SecondName.IsEmpty() ? caller.GetBuffer()
-                                                                            : header.SecondName.GetBuffer());
-    } else {
-        for (int i = 0; i < header.ParamNames.GetCount() && !cls; i++) {
-            if (**header.ParamNames.ElementAt(i) == root)
-                cls = m_program->FindDefinitionByName((*header.ParamTypes.ElementAt(i))->GetBuffer());
-        }
-        if (!cls)
-            cls = FindDeclaredVariable(root.GetBuffer(), declaration);
-        if (!cls) {
-            int objectLine = FindObjectLine(header.ObjectName.GetBuffer());
-            if (objectLine >= 0)
-                cls = FindDeclaredVariable(root.GetBuffer(), objectLine);
-        }
-        if (!cls)
-            cls = m_program->FindDefinitionByName(root.GetBuffer());
-        if (!cls) {
-            // The compiled program: locals and parameters of the routine, then
-            // the object's member variables.
-            PObjectDefinition* object = m_program->FindDefinitionByName(header.ObjectName.GetBuffer());
-            int row = object ? object->FindFunction(header.FunctionName.GetBuffer()) : -1;
-            PObjectInfo* info = row >= 0 ? object->FindLocal(row, root.GetBuffer(), true, true) : nullptr;
-            PObjectDefinition* holder = nullptr;
-            if (!info && object)
-                info = object->FindVariableInherited(&holder, root.GetBuffer(), -1);
-            cls = info ? info->GetDefinition() : nullptr;
-        }
-    }
-    for (int i = 1; i < chain.GetCount() && cls; i++) {
+    for (int i = 1; i < chain.GetCount(); i++) {
+        // A constant ends the chain; anything after it is unknown.
+        if (!result->cls)
+            return false;
+        const char* name = (*chain.ElementAt(i))->GetBuffer();
         PObjectDefinition* holder = nullptr;
-        PObjectInfo* info = cls->FindVariableInherited(&holder, (*chain.ElementAt(i))->GetBuffer(), -1);
-        cls = info ? info->GetDefinition() : nullptr;
+        PObjectInfo* info = result->cls->FindVariableInherited(&holder, name, -1);
+        result->isClassName = false;
+        if (info && info->GetDefinition()) {
+            result->cls = info->GetDefinition();
+            result->holderText = holder ? holder->GetName() : SString();
+            continue;
+        }
+        if (!FindConstantText(result->cls, name, result))
+            return false;
+        if (i + 1 < chain.GetCount())
+            return false;
     }
-    *result = cls;
-    return cls != nullptr;
+    return result->cls != nullptr || !result->valueText.IsEmpty();
 }
 
 // ---------------------------------------------------------------- member list
@@ -257,8 +308,11 @@ bool PVersettaCtrl::OpenMemberList(bool afterDot, PObjectDefinition* globalClass
     PObjectDefinition* cls = nullptr;
     bool showHidden = false, events = false;
     if (afterDot) {
-        if (!ResolveExpression(line, col, &cls, &showHidden))
+        Resolution resolved;
+        if (!ResolveExpression(line, col, &resolved) || !resolved.cls)
             return false;
+        cls = resolved.cls;
+        showHidden = resolved.isThis;
     } else if (globalClass) {
         cls = globalClass;
     } else {
@@ -404,59 +458,102 @@ bool PVersettaCtrl::AcceptMember()
     return InsertText(entry.GetBuffer(), entry.GetLength());
 }
 
-// ---------------------------------------------------------------- call tip
+// ---------------------------------------------------------------- tip texts
 
-bool PVersettaCtrl::FindCalledFunction(int line, int start, int end, PObjectDefinition** holder, SString* name) const
+bool PVersettaCtrl::FindCalledFunction(int line, const SString& word, const Resolution* object,
+                                       PObjectDefinition** holder, int* row) const
 {
+    PObjectDefinition* cls = object ? object->cls : GetClassAtLine(line);
+    if (!cls)
+        return false;
+    *holder = cls;
+    *row = cls->FindFunction(word.GetBuffer());
+    if (*row < 0)
+        *row = cls->FindInheritedFunction(holder, word.GetBuffer(), ROW_FUNCTION);
+    if (*row < 0 && !object) {
+        *holder = m_program->GetGlobalDefinition();
+        *row = *holder ? (*holder)->FindFunction(word.GetBuffer()) : -1;
+    }
+    return *row >= 0 && *holder;
+}
+
+bool PVersettaCtrl::GetTipText(int line, int start, int end, bool forceCall, TipText* tip) const
+{
+    *tip = TipText();
+    if (!m_program || line < 0 || line >= GetLineCount() || start < 0 || end <= start)
+        return false;
     SString expression = GetLine(line)->Mid(start, end - start);
+    if (expression.IsEmpty())
+        return false;
+    tip->callForm = forceCall || expression.GetAt(expression.GetLength() - 1) == '(';
+    if (expression.GetAt(expression.GetLength() - 1) == '(')
+        expression = expression.Left(expression.GetLength() - 1);
     int dot = expression.ReverseFind('.');
     SString word = dot < 0 ? expression : expression.Mid(dot + 1);
-    if (!m_program || !IsIdentifier(word.GetBuffer() ? word.GetBuffer() : ""))
+    Resolution object;
+    if (dot >= 0 && (!ResolveExpression(line, start + dot, &object) || !object.cls))
         return false;
-    PObjectDefinition* cls = nullptr;
-    if (dot >= 0) {
-        bool isThis = false;
-        if (!ResolveExpression(line, start + dot, &cls, &isThis))
+
+    if (tip->callForm) {
+        PObjectDefinition* holder = nullptr;
+        int row = -1;
+        if (!IsIdentifier(word.GetBuffer() ? word.GetBuffer() : "") ||
+            !FindCalledFunction(line, word, dot >= 0 ? &object : nullptr, &holder, &row))
             return false;
-    } else {
-        cls = GetClassAtLine(line);
-        if (!cls)
-            return false;
+        SArray<uint32_t> positions;
+        tip->text = holder->GetSignature(row, &positions);
+        // The first three ranges cover the return type, the class and the name.
+        for (int i = 3; i < positions.GetCount(); i++)
+            tip->ranges.Add(positions.Get(i));
+        tip->className = holder->GetName();
+        tip->functionName = holder->GetFunctionName(row);
+        return !tip->text.IsEmpty();
     }
-    *holder = cls;
-    int row = cls->FindFunction(word.GetBuffer());
-    if (row < 0)
-        row = cls->FindInheritedFunction(holder, word.GetBuffer(), ROW_FUNCTION);
-    if (row < 0 && dot < 0) {
-        *holder = m_program->GetGlobalDefinition();
-        row = *holder ? (*holder)->FindFunction(word.GetBuffer()) : -1;
-    }
-    if (row < 0 || !*holder)
+
+    Resolution resolved;
+    if (!ResolveExpression(line, start + expression.GetLength(), &resolved))
         return false;
-    *name = word;
+    if (!resolved.cls) {
+        tip->text = resolved.holderText.IsEmpty() ? resolved.valueText
+                                                  : resolved.holderText + "." + resolved.valueText;
+        PObjectDefinition* named = m_program->FindDefinitionByName(resolved.holderText.GetBuffer());
+        tip->className = named ? named->GetName() : SString("Global");
+        tip->word = word;
+        tip->constantText = resolved.valueText;
+        return !tip->text.IsEmpty();
+    }
+    if (resolved.isClassName) {
+        tip->text = SString("object ") + word;
+        if (PObjectDefinition* base = resolved.cls->GetBaseDefinition())
+            tip->text += SString(" from ") + base->GetName();
+        tip->className = word;
+        return true;
+    }
+    tip->text = resolved.cls->GetName() + " ";
+    if (!resolved.holderText.IsEmpty())
+        tip->text += resolved.holderText + ".";
+    tip->text += word;
+    tip->className = resolved.cls->GetName();
+    tip->word = word;
     return true;
 }
 
-SString PVersettaCtrl::GetCallTipText(int line, int start, int end, SArray<uint32_t>* ranges) const
+// ---------------------------------------------------------------- call tip
+
+bool PVersettaCtrl::CanMarkUp(const SString& text)
 {
-    PObjectDefinition* holder = nullptr;
-    SString name;
-    if (!FindCalledFunction(line, start, end, &holder, &name))
-        return SString();
-    SArray<uint32_t> positions;
-    SString text = holder->GetSignature(holder->FindFunction(name.GetBuffer()), &positions);
-    // The first three ranges cover the return type, the class and the name.
-    if (ranges) {
-        ranges->RemoveAll();
-        for (int i = 3; i < positions.GetCount(); i++)
-            ranges->Add(positions.Get(i));
+    // The tip's tag language has no escape for either sign: a "<" would
+    // start a tag, a ">" would end the reading of tags on its line.
+    for (int i = 0; i < text.GetLength(); i++) {
+        if (text.GetAt(i) == '<' || text.GetAt(i) == '>')
+            return false;
     }
-    return text;
+    return true;
 }
 
 SString PVersettaCtrl::GetCallTipMarkup(const SString& text, const SArray<uint32_t>& ranges, int parameter)
 {
-    if (parameter < 0 || parameter >= ranges.GetCount())
+    if (parameter < 0 || parameter >= ranges.GetCount() || !CanMarkUp(text))
         return text;
     uint32_t range = ranges.Get(parameter);
     int start = int(range & 0xFFFF), end = int(range >> 16);
@@ -471,34 +568,36 @@ bool PVersettaCtrl::ShowCallTip()
     int start, end;
     if (line < 0 || col < 1 || !GetExpressionBounds(line, col - 1, false, false, &start, &end))
         return false;
-    SArray<uint32_t> ranges;
-    SString text = GetCallTipText(line, start, end, &ranges);
-    if (text.IsEmpty())
+    TipText tip;
+    if (!GetTipText(line, start, end, true, &tip) || tip.text.GetLength() > kMaxTipBytes)
         return false;
     CloseTips(true, false);
     m_callTip = new _PTooltipCtrl(this);
-    m_callTip->text = text;
+    m_callTip->text = tip.text;
     m_callTip->line = line;
     m_callTip->column = col;
-    for (int i = 0; i < ranges.GetCount(); i++)
-        m_callTip->ranges.Add(ranges.Get(i));
+    for (int i = 0; i < tip.ranges.GetCount(); i++)
+        m_callTip->ranges.Add(tip.ranges.Get(i));
     POINT at = PositionToPoint(line, col);
     at.x += GetCharWidth();
     at.y += GetCharHeight();
     ClientToScreen(&at);
     RECT box = {at.x, at.y, at.x + 10, at.y + 10};
-    SString markup = GetCallTipMarkup(text, m_callTip->ranges, 0);
-    if (!m_callTip->Create(WS_POPUP | WS_BORDER, markup.GetBuffer(), WS_EX_TOOLWINDOW, &box, GetHandle(), nullptr,
-                           0, nullptr)) {
+    SString markup = GetCallTipMarkup(tip.text, m_callTip->ranges, 0);
+    if (!m_callTip->Create(WS_POPUP | WS_BORDER, "", WS_EX_TOOLWINDOW, &box, GetHandle(), nullptr, 0, nullptr)) {
         CloseTips(true, false);
         return false;
     }
+    m_callTip->EnableTags(CanMarkUp(tip.text));
     m_callTip->SetText(markup.GetBuffer());
     int width = m_callTip->GetTextWidth() + 1;
-    m_callTip->SetClientTextSize(width < kMaxTipWidth ? width : kMaxTipWidth, m_callTip->GetTextHeight());
+    m_callTip->SetClientTextSize(width, m_callTip->GetTextHeight());
+    m_callTip->SetWindowPos(HWND_TOPMOST, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    // A text wider than the tip may be wraps: the window grows by whole rows.
+    m_callTip->FitInWorkArea(nullptr, nullptr, kMaxTipWidth, m_callTip->GetTextHeight());
     if (m_callTip->GetTextHeight() != m_callTip->GetClientTextHeight())
         m_callTip->SetClientTextSize(m_callTip->GetClientTextWidth(), m_callTip->GetTextHeight());
-    m_callTip->SetWindowPos(HWND_TOPMOST, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    m_callTip->SetWindowPos(HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     return true;
 }
 
@@ -596,76 +695,6 @@ SString PVersettaCtrl::FindDeclaredConstant(const char* name, int objectLine) co
     return SString();
 }
 
-SString PVersettaCtrl::GetHoverText(int line, int start, int end) const
-{
-    SString expression = GetLine(line)->Mid(start, end - start);
-    if (expression.IsEmpty() || !m_program)
-        return SString();
-    bool call = expression.GetAt(expression.GetLength() - 1) == '(';
-    if (call)
-        return GetCallTipText(line, start, end - 1, nullptr);
-    int dot = expression.ReverseFind('.');
-    SString word = dot < 0 ? expression : expression.Mid(dot + 1);
-    if (m_host && m_host->GetDebugWindow()) {
-        SString value;
-        if (!m_host->GetWatchValue(word.GetBuffer(), &value))
-            return SString();
-        // A watch value is shown up to its first thousand characters.
-        return word + " = " + (value.GetLength() > 1000 ? value.Left(1000) : value);
-    }
-    if (dot < 0) {
-        if (PObjectDefinition* cls = m_program->FindDefinitionByName(word.GetBuffer())) {
-            SString text = SString("object ") + word;
-            if (cls->GetBaseDefinition())
-                text += SString(" from ") + cls->GetBaseDefinition()->GetName();
-            return text;
-        }
-        DeclarationHeader header;
-        if (FindEnclosingDeclaration(line, &header) >= 0) {
-            int objectLine = FindObjectLine(header.ObjectName.GetBuffer());
-            SString value = objectLine >= 0 ? FindDeclaredConstant(word.GetBuffer(), objectLine) : SString();
-            if (!value.IsEmpty())
-                return header.ObjectName + "." + word + " = " + value;
-        }
-    }
-    PObjectDefinition* cls = nullptr;
-    bool isThis = false;
-    if (!ResolveExpression(line, end, &cls, &isThis) || !cls)
-        return SString();
-    return cls->GetName() + " " + HolderPrefix(line, start, dot, word) + word;
-}
-
-SString PVersettaCtrl::HolderPrefix(int line, int start, int dot, const SString& word) const
-{
-    // A member reached through a dot: the class that declares it.
-    if (dot >= 0) {
-        PObjectDefinition* owner = nullptr;
-        bool isThis = false;
-        if (!ResolveExpression(line, start + dot, &owner, &isThis) || !owner)
-            return SString();
-        PObjectDefinition* holder = nullptr;
-        if (!owner->FindVariableInherited(&holder, word.GetBuffer(), -1) || !holder)
-            return SString();
-        return holder->GetName() + ".";
-    }
-    // A name of the routine itself has none; one of the object's block the
-    // object's name.
-    DeclarationHeader header;
-    int declaration = FindEnclosingDeclaration(line, &header);
-    if (declaration < 0)
-        return SString();
-    for (int i = 0; i < header.ParamNames.GetCount(); i++) {
-        if (**header.ParamNames.ElementAt(i) == word)
-            return SString();
-    }
-    if (FindDeclaredVariable(word.GetBuffer(), declaration))
-        return SString();
-    int objectLine = FindObjectLine(header.ObjectName.GetBuffer());
-    if (objectLine >= 0 && FindDeclaredVariable(word.GetBuffer(), objectLine))
-        return header.ObjectName + ".";
-    return SString();
-}
-
 bool PVersettaCtrl::ShowHoverTip(int x, int y)
 {
     if (m_memberList || m_callTip)
@@ -675,7 +704,16 @@ bool PVersettaCtrl::ShowHoverTip(int x, int y)
     int start, end;
     if (!GetExpressionBounds(line, col, true, false, &start, &end))
         return false;
-    SString text = GetHoverText(line, start, end);
+    TipText tip;
+    GetTipText(line, start, end, false, &tip);
+    SString text = tip.text;
+    if (m_host && m_host->GetDebugWindow()) {
+        // During a test run only the values the program reported are shown.
+        SString value;
+        if (text.IsEmpty() || tip.callForm || !m_host->GetWatchValue(tip.word.GetBuffer(), &value))
+            return false;
+        text = tip.word + " = " + (value.GetLength() > kMaxWatchChars ? value.Left(kMaxWatchChars) : value);
+    }
     if (text.IsEmpty())
         return false;
     if (text.GetLength() > kMaxTipBytes)
@@ -694,13 +732,16 @@ bool PVersettaCtrl::ShowHoverTip(int x, int y)
         CloseTips(false, true);
         return false;
     }
-    // A hover tip has no markup of its own: source text and program values
-    // show as they are.
+    // A hover tip has no markup of its own and the tag language no escape:
+    // source text and program values show as they are.
     m_hoverTip->EnableTags(false);
     m_hoverTip->SetText(text.GetBuffer());
-    int width = m_hoverTip->GetTextWidth() + 1;
-    m_hoverTip->SetClientTextSize(width < kMaxTipWidth ? width : kMaxTipWidth, m_hoverTip->GetTextHeight() + 2);
-    m_hoverTip->SetWindowPos(HWND_TOPMOST, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    m_hoverTip->SetClientTextSize(m_hoverTip->GetTextWidth() + 1, m_hoverTip->GetTextHeight() + 2);
+    m_hoverTip->SetWindowPos(HWND_TOPMOST, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    m_hoverTip->FitInWorkArea(nullptr, nullptr, kMaxTipWidth, m_hoverTip->GetTextHeight());
+    if (m_hoverTip->GetTextHeight() + 2 != m_hoverTip->GetClientTextHeight())
+        m_hoverTip->SetClientTextSize(m_hoverTip->GetClientTextWidth(), m_hoverTip->GetTextHeight() + 2);
+    m_hoverTip->SetWindowPos(HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     return true;
 }
 
@@ -713,7 +754,8 @@ SString PVersettaCtrl::GetHoverTipShown() const
 
 void PVersettaCtrl::OnHoverMove(int x, int y)
 {
-    if (!m_autoList)
+    // No tips for the mouse passing over while another program is in use.
+    if (!m_autoList || ::GetForegroundWindow() != GetRootOwner())
         return;
     if (x != m_hoverX || y != m_hoverY) {
         CloseTips(false, true);
@@ -737,7 +779,7 @@ bool PVersettaCtrl::OnHoverTick()
     m_hoverStart = 0;
     KillTimer(kHoverTimer);
     POINT cursor;
-    if (IsVisible() && GetCursorPos(&cursor) && ScreenToClient(&cursor) && cursor.x == m_hoverX &&
+    if (IsVisible() && GetCursorPos(&cursor) && cursor.x == m_hoverX &&
         cursor.y == m_hoverY)
         ShowHoverTip(m_hoverX, m_hoverY);
     return true;
@@ -847,23 +889,18 @@ void PVersettaCtrl::ShowHelpAtCaret()
 {
     int line = GetCaretLine(), col = GetCaretColumn();
     int start, end;
-    if (!m_host || !m_program || !GetExpressionBounds(line, col, true, true, &start, &end))
+    TipText tip;
+    if (!m_host || !GetExpressionBounds(line, col, true, true, &start, &end) ||
+        !GetTipText(line, start, end, false, &tip))
         return;
-    SString expression = GetLine(line)->Mid(start, end - start);
-    bool call = expression.GetLength() > 0 && expression.GetAt(expression.GetLength() - 1) == '(';
-    if (call) {
-        PObjectDefinition* holder = nullptr;
-        SString name;
-        if (FindCalledFunction(line, start, end - 1, &holder, &name))
-            m_host->ShowMemberHelp(nullptr, holder, name.GetBuffer(), true);
+    PObjectDefinition* cls = m_program->FindDefinitionByName(tip.className.GetBuffer());
+    if (!cls)
+        return;
+    if (tip.callForm) {
+        m_host->ShowMemberHelp(nullptr, cls, tip.functionName.GetBuffer(), true);
         return;
     }
-    int dot = expression.ReverseFind('.');
-    SString word = dot < 0 ? expression : expression.Mid(dot + 1);
-    PObjectDefinition* cls = m_program->FindDefinitionByName(word.GetBuffer());
-    bool isThis = false;
-    if (!cls && !ResolveExpression(line, end, &cls, &isThis))
-        return;
-    if (cls)
-        m_host->ShowClassHelp(nullptr, cls, "", true);
+    // The help pages name a constant's anchor by the constant's name alone.
+    SString anchor = tip.constantText.IsEmpty() ? SString("") : tip.word;
+    m_host->ShowClassHelp(nullptr, cls, anchor.GetBuffer(), true);
 }

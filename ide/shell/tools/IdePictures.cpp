@@ -1,7 +1,7 @@
 // ide_pictures: draws the IDE's pictures into a folder with the SDK's image
 // writer: the menu, tool-bar and alerts pictures, the class pictures, the
 // start-up picture, the skin, the dialog editor's module placeholder, the
-// error balloon, the project tree's bitmaps, and the icons (the IDE's own and
+// source editor's member-list pictures, the error balloon, the project tree's bitmaps, and the icons (the IDE's own and
 // the default icon of built executables). The IDE embeds the folder's files; rerun
 // this after changing a picture and commit what it wrote.
 //
@@ -111,6 +111,38 @@ std::vector<uint32_t> Balloon(int width, int height)
     return pixels;
 }
 
+// The source editor's member list: 241 constant (a block), 243 method (a
+// diamond), 245 event (a flash); 242 and 244 are the inherited constant
+// and method, the same shapes in grey.
+std::vector<uint32_t> MemberPicture(int id)
+{
+    const int size = 16;
+    std::vector<uint32_t> pixels(size_t(size) * size, 0x00000000u);
+    bool inherited = id == 242 || id == 244;
+    uint32_t fill = inherited ? 0xFF9A9A9Au : (id == 241 ? 0xFF2F6FB8u : (id == 243 ? 0xFF8A3FB0u : 0xFFE0A800u));
+    uint32_t edge = inherited ? 0xFF5A5A5Au : 0xFF202020u;
+    for (int y = 0; y < size; y++) {
+        for (int x = 0; x < size; x++) {
+            bool inside = false, border = false;
+            if (id == 241 || id == 242) {
+                inside = x >= 3 && x <= 12 && y >= 3 && y <= 12;
+                border = inside && (x == 3 || x == 12 || y == 3 || y == 12);
+            } else if (id == 243 || id == 244) {
+                int d = (x > 7 ? x - 8 : 7 - x) + (y > 7 ? y - 8 : 7 - y);
+                inside = d <= 7;
+                border = d == 7;
+            } else {
+                // A flash: an upper stroke leaning right, a lower one leaning left.
+                inside = (y <= 7 && x >= 7 - y / 2 && x <= 11 - y / 2) || (y >= 7 && x >= 10 - (y - 7) && x <= 12 - (y - 7) / 2);
+                border = false;
+            }
+            if (inside)
+                pixels[size_t(y) * size + x] = border ? edge : fill;
+        }
+    }
+    return pixels;
+}
+
 bool SavePicture(const char* folder, const char* name, int width, int height, const std::vector<uint32_t>& pixels,
                  int format)
 {
@@ -196,6 +228,11 @@ bool DrawAll(const char* folder)
     for (const auto& large : kLarge) {
         snprintf(name, sizeof(name), "%d.png", large[0]);
         if (!SavePng(folder, name, large[1], large[2], Tile(large[0], large[1], large[2])))
+            return false;
+    }
+    for (int id = 241; id <= 245; id++) {
+        snprintf(name, sizeof(name), "%d.png", id);
+        if (!SavePng(folder, name, 16, 16, MemberPicture(id)))
             return false;
     }
     if (!SavePng(folder, "118.png", 48, 48, PuzzlePiece(48)))

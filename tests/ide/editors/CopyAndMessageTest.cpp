@@ -3,11 +3,13 @@
 #include "EditorFixture.h"
 
 #include <algorithm>
+#include <fstream>
 
 #include "PDlgCodeMessage.h"
 #include "SImage.h"
 #include "SListCtrl.h"
 #include "SdkMessages.h"
+#include "TestPaths.h"
 
 using namespace editortest;
 
@@ -133,6 +135,25 @@ TEST_F(EditorTest, HtmlCopyReadsBackAsTheSourceText)
             want.replace(at, 2, "\n");
         // The fragment ends with a line break of its own.
         EXPECT_EQ(want + "\n", HtmlText(html)) << source;
+    }
+}
+
+// The HTML of sources with every sign that HTML treats specially, written
+// beside their sources for Python's HTML parser (check_html.py), which must
+// read back exactly the source text.
+TEST_F(EditorTest, HtmlCopyIsWrittenForThePythonReader)
+{
+    const char* sources[] = {
+        "a = \"<b>x</b>\" & b // <i>\"quoted\"</i>",
+        "x = y > 3 && z < 4\r\n\tTicker t new\r\nname = \"&nbsp;\" // &lt; &amp;",
+        "if a\r\n\t\tb = \"\x80 \xE9\" // caf\xE9 \xA0",
+        "s = \"unterminated // not a comment\r\n\r\n  two  spaces  ",
+    };
+    for (size_t i = 0; i < sizeof sources / sizeof sources[0]; i++) {
+        std::string base = testpaths::TempDir() + "html-" + std::to_string(i);
+        SString html = editor->ExportText(sources[i], true);
+        std::ofstream(base + ".html", std::ios::binary) << (html.GetBuffer() ? html.GetBuffer() : "");
+        std::ofstream(base + ".src", std::ios::binary) << sources[i];
     }
 }
 

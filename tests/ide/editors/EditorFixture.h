@@ -17,13 +17,15 @@
 #include "PVersettaCtrl.h"
 #include "SFileMem.h"
 #include "SWnd.h"
+#include "SdkInstance.h"
 #include "SdkFixture.h"
 
 namespace editortest {
 
 typedef std::vector<std::string> Lines;
 
-// A program with a declared class, events, a constant and a member variable.
+// A program with a declared class, events, a constant and a member variable,
+// and a class derived from it whose function has defaults holding markup.
 const char kProgram[] =
     "object Application\r\n"
     "{\r\n"
@@ -33,6 +35,7 @@ const char kProgram[] =
     "{\r\n"
     "Integer count\r\n"
     "constant LIMIT 10\r\n"
+    "constant SECRET 1 hidden\r\n"
     "}\r\n"
     "event Ticker.OnTick(Integer n, String s)\r\n"
     "{\r\n"
@@ -52,6 +55,16 @@ const char kProgram[] =
     "function Integer Ticker.Add(Integer a, Integer b)\r\n"
     "{\r\n"
     "return a + b\r\n"
+    "}\r\n"
+    "object Counter from Ticker\r\n"
+    "{\r\n"
+    "Integer step\r\n"
+    "constant MARK \"<b>x</b>\"\r\n"
+    "}\r\n"
+    "function String Counter.Greet(String s = \"<b>\", Integer n = 1)\r\n"
+    "{\r\n"
+    "Counter inner\r\n"
+    "return s\r\n"
     "}\r\n";
 
 inline Lines LinesOf(const SVersettaCtrl& editor)
@@ -93,12 +106,36 @@ protected:
         ASSERT_TRUE(Compile(kProgram));
         host.app = &app;
         host.preferences = &preferences;
-        editor = new PVersettaCtrl(&host);
         RECT frame = {40, 40, 660, 460};
         ASSERT_TRUE(parent.Create(WS_POPUP | WS_VISIBLE, "test", 0, &frame, nullptr, nullptr, 0,
                                   GetModuleHandleA(nullptr)));
+        ASSERT_TRUE(MakeEditor());
+    }
+    void TearDown() override
+    {
+        delete editor;
+        parent.Destroy();
+        for (int i = 0; i < errors.GetCount(); i++)
+            delete errors.Get(i);
+        SdkTest::TearDown();
+    }
+
+    // A new editor in the parent, set up as the IDE's document sets it up;
+    // its pictures from the given module (null: the test program's own).
+    bool MakeEditor(HINSTANCE pictures = nullptr)
+    {
+        delete editor;
+        host.documentWindows.RemoveAll();
+        host.documents.RemoveAll();
+        host.documentFiles.clear();
+        HINSTANCE previous = GetInstanceHandle();
+        if (pictures)
+            SetInstanceHandle(pictures);
+        editor = new PVersettaCtrl(&host);
+        SetInstanceHandle(previous);
         RECT box = {0, 0, 600, 400};
-        ASSERT_TRUE(editor->CreateChild(WS_VISIBLE, 0, &box, parent.GetHandle(), 100));
+        if (!editor->CreateChild(WS_VISIBLE, 0, &box, parent.GetHandle(), 100))
+            return false;
         // As the IDE's document sets the editor up.
         editor->EnableFindReplaceLocal(false);
         editor->EnableComment(true);
@@ -111,14 +148,7 @@ protected:
         editor->SetFocus();
         Pump();
         host.calls.clear();
-    }
-    void TearDown() override
-    {
-        delete editor;
-        parent.Destroy();
-        for (int i = 0; i < errors.GetCount(); i++)
-            delete errors.Get(i);
-        SdkTest::TearDown();
+        return true;
     }
 
     bool Compile(const char* text)

@@ -41,6 +41,30 @@ TEST_F(EditorTest, TypingElseLinesItUpWithItsIf)
     EXPECT_EQ(5, editor->GetCaretColumn());
 }
 
+TEST_F(EditorTest, OneCtrlZTakesBackIndentSourceOfA2000LineSource)
+{
+    Lines lines = {"function Ticker.f()", "{"};
+    for (int i = 0; i < 999; i++) {
+        lines.push_back(i % 2 ? "b = " + std::to_string(i) : "if a");
+        lines.push_back(i % 2 ? "end" : "c");
+    }
+    lines.push_back("}");
+    ASSERT_EQ(2001u, lines.size());
+    Load(*editor, lines);
+    editor->SetSelection(0, 0, -1, -1);
+    editor->SetFocus();
+    SPanelCtrl* panel = nullptr;
+    editor->CreatePanel(parent.GetHandle());
+    panel = editor->GetPanel();
+    ASSERT_NE(nullptr, panel);
+    editor->OnPanelButton(panel, PVersettaCtrl::CODE_GROUP, 2, panel->FindButton(PVersettaCtrl::CODE_GROUP, 2));
+    ASSERT_EQ("\tif a", LinesOf(*editor)[2]);
+    ASSERT_EQ("\t\tc", LinesOf(*editor)[3]);
+    editor->SetFocus();
+    TypeKeys({{'Z', true, false}});
+    EXPECT_EQ(Joined(lines), Joined(LinesOf(*editor)));
+}
+
 TEST_F(EditorTest, F9TwiceDuringATestRunSendsTwoBreakpoints)
 {
     Load(*editor, {"a = 1", "b = 2"});
@@ -116,6 +140,24 @@ TEST_F(EditorTest, DotAfterADeclaredVariableListsItsClassAndTypingSelectsByPrefi
     EXPECT_EQ(nullptr, editor->GetMemberList());
     EXPECT_EQ("t.count", LinesOf(*editor)[7]);
     EXPECT_EQ(9u, LinesOf(*editor).size()) << "Enter accepted, no line break";
+
+    // A space accepts too and is not typed; other signs are typed after the
+    // entry; with nothing selected the sign is typed and the list closes.
+    struct Case {
+        std::vector<Key> keys;
+        const char* want;
+    } cases[] = {
+        {Chars("t.LI "), "t.LIMIT"},
+        {Chars("t.ad+"), "t.Add+"},
+        {Chars("t.qq+"), "t.qq+"},
+    };
+    for (const Case& c : cases) {
+        editor->SetSelection(7, 0, 7, int(LinesOf(*editor)[7].size()));
+        editor->DeleteSelection();
+        TypeKeys(c.keys);
+        EXPECT_EQ(c.want, LinesOf(*editor)[7]);
+        EXPECT_EQ(nullptr, editor->GetMemberList()) << c.want;
+    }
 }
 
 TEST_F(EditorTest, AnUnknownWordOpensNoListAndCtrlSpaceListsTheCurrentObject)
@@ -134,12 +176,17 @@ TEST_F(EditorTest, AnUnknownWordOpensNoListAndCtrlSpaceListsTheCurrentObject)
     TypeKeys({{VK_ESCAPE, false, false}});
     EXPECT_EQ(nullptr, editor->GetMemberList());
 
-    // Ctrl+Shift+Space typed here never reaches the window under this
-    // display's key map; the "List..." menu's command does the same.
-    editor->SendMessage(SCM_MENU, 0, PVersettaCtrl::CMD_LIST_GLOBAL);
+    TypeKeys({{VK_SPACE, true, true}});
     items = ListItems(*editor);
     EXPECT_TRUE(Has(items, "ID_BUTTON"));
     EXPECT_FALSE(Has(items, "count"));
+    TypeKeys({{VK_ESCAPE, false, false}});
+
+    // The "List..." menu's command does the same.
+    editor->SendMessage(SCM_MENU, 0, PVersettaCtrl::CMD_LIST_GLOBAL);
+    items = ListItems(*editor);
+    EXPECT_TRUE(Has(items, "ID_BUTTON"));
+    EXPECT_EQ("zz.", LinesOf(*editor)[7]) << "nothing typed by the shortcuts";
 }
 
 TEST_F(EditorTest, CallTipTextComesFromTheResolvedClass)
@@ -147,9 +194,12 @@ TEST_F(EditorTest, CallTipTextComesFromTheResolvedClass)
     Load(*editor, kRoutine);
     editor->SetSelection(7, 0, -1, -1);
     editor->InsertText("x = t.Add");
-    SArray<uint32_t> ranges;
-    EXPECT_EQ("Integer Ticker.Add(Integer a, Integer b)",
-              std::string(editor->GetCallTipText(7, 4, 9, &ranges).GetBuffer()));
+    PVersettaCtrl::TipText tip;
+    ASSERT_TRUE(editor->GetTipText(7, 4, 9, true, &tip));
+    EXPECT_EQ("Integer Ticker.Add(Integer a, Integer b)", std::string(tip.text.GetBuffer()));
+    EXPECT_TRUE(tip.callForm);
+    EXPECT_EQ("Add", std::string(tip.functionName.GetBuffer()));
+    const SArray<uint32_t>& ranges = tip.ranges;
     ASSERT_EQ(2, ranges.GetCount());
     EXPECT_EQ("Integer Ticker.Add(Integer a, <b>Integer b</b>)",
               std::string(PVersettaCtrl::GetCallTipMarkup("Integer Ticker.Add(Integer a, Integer b)", ranges, 1).GetBuffer()));

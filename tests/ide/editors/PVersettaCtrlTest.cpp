@@ -177,6 +177,21 @@ TEST_F(EditorTest, OneUndoTakesBackIndentSourceOfALargeSource)
     EXPECT_EQ(Joined(lines), Joined(LinesOf(*editor)));
 }
 
+TEST_F(EditorTest, UndoKeepsTheLast256Steps)
+{
+    EXPECT_EQ(256, editor->GetMaxUndoCount());
+    Load(*editor, {""});
+    editor->SetSelection(0, 0, -1, -1);
+    for (int i = 0; i < 300; i++)
+        ASSERT_TRUE(editor->InsertText("x"));
+    EXPECT_EQ(256, editor->GetUndoCount());
+    int undone = 0;
+    while (editor->Undo())
+        undone++;
+    EXPECT_EQ(256, undone);
+    EXPECT_EQ(std::string(44, 'x'), LinesOf(*editor)[0]) << "the oldest steps are gone";
+}
+
 // ---------------------------------------------------------------- syntax marks
 
 TEST_F(EditorTest, SyntaxMarksFollowTheLineRules)
