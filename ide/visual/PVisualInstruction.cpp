@@ -299,9 +299,7 @@ int PVisualInstruction::NormaliseArguments(int start)
             const bool close = token->type == VTT_CALL_CLOSE;
             if (empty && call && argument < required) {
                 m_node->AddConstant(kVisualPlaceholder, i);
-                // The cursor keeps its token, or steps onto a placeholder
-                // that fills the argument right after it.
-                if (i <= m_cursor || i == m_cursor + 1)
+                if (i > m_cursor)
                     ++m_cursor;
                 ++i;
             }
