@@ -3,12 +3,14 @@
 #include <cstdlib>
 
 #include "PApp.h"
+#include "PLanguage.h"
 #include "PObjectDefinition.h"
 #include "PObjectInfo.h"
 #include "PVisual.h"
 #include "PVisualCode.h"
 #include "PVisualDlg.h"
 #include "PVisualObj.h"
+#include "PVisualParam.h"
 #include "PVisualRou.h"
 #include "SArray.h"
 #include "SStringArray.h"
@@ -501,4 +503,204 @@ bool PVisualInstruction::MoveTokens(int target)
     Refresh();
     SetCursor(to);
     return true;
+}
+
+// ---------------------------------------------------------------- input
+
+namespace {
+
+// The type codes of the text classes: their arguments are edited as text.
+const uint32_t kStringTypeCode = 0x02535452;
+const uint32_t kUniStringTypeCode = 0x02554E49;
+
+struct KeyRow
+{
+    int key;
+    const char* text;
+};
+
+// Ctrl and a letter insert a word.
+const KeyRow kCtrlWords[] = {{'A', " and "}, {'O', " or "}, {'T', "true"},
+                             {'F', "false"}, {'N', "null"}, {'I', "this"}};
+
+const int kKeyBack = 0x08;
+const int kKeyReturn = 0x0D;
+const int kKeySpace = 0x20;
+const int kKeyEnd = 0x23;
+const int kKeyHome = 0x24;
+const int kKeyLeft = 0x25;
+const int kKeyUp = 0x26;
+const int kKeyRight = 0x27;
+const int kKeyDown = 0x28;
+const int kKeyDelete = 0x2E;
+const int kCtrlOnly = 2;
+
+}  // namespace
+
+bool PVisualInstruction::RunValueEditor(const char* text, bool stringMode, bool selectOnOpen,
+                                        bool placeholder, SString* value)
+{
+    return PVisualParam::Run(m_document, nullptr, text, stringMode, selectOnOpen, false,
+                             placeholder, value);
+}
+
+bool PVisualInstruction::EditValue(bool stringMode, bool selectOnOpen, bool placeholder)
+{
+    if (!m_node || m_cursor < 0 || m_cursor >= m_node->GetTokenCount())
+        return false;
+    SString value;
+    if (!RunValueEditor(TextOf(m_node->GetToken(m_cursor)->text), stringMode, selectOnOpen,
+                        placeholder, &value))
+        return false;
+    // The editor may have run other code: the token is looked up again.
+    if (m_cursor >= m_node->GetTokenCount())
+        return false;
+    m_node->GetToken(m_cursor)->text = value;
+    Refresh();
+    return true;
+}
+
+bool PVisualInstruction::InsertLiteral(const SString& text, bool stringMode)
+{
+    if (!m_node || !m_node->TakesExpression())
+        return false;
+    ++m_cursor;
+    m_node->AddConstant(TextOf(text), m_cursor);
+    Refresh();
+    EditValue(stringMode, false, false);
+    return true;
+}
+
+bool PVisualInstruction::HandleKey(int key, int modifiers)
+{
+    if (!m_node)
+        return false;
+    if (modifiers == kCtrlOnly) {
+        if (key == kKeyReturn)
+            return EditToken();
+        for (const KeyRow& row : kCtrlWords) {
+            if (row.key == key)
+                return InsertToken(row.text);
+        }
+    }
+    switch (key) {
+    case kKeyBack:
+        return DeleteToken(true);
+    case kKeyDelete:
+        return DeleteToken(false);
+    case kKeySpace:
+        if (!InsertToken("\"\""))
+            return false;
+        EditValue(true, false, false);
+        return true;
+    case kKeyHome:
+        SetCursor(0);
+        return false;
+    case kKeyEnd:
+        SetCursor(m_node->GetTokenCount() - 1);
+        return false;
+    case kKeyLeft:
+        MoveLeft();
+        return false;
+    case kKeyRight:
+        MoveRight();
+        return false;
+    case kKeyUp:
+    case kKeyDown:
+        return CycleToken(key == kKeyUp);
+    default:
+        return false;
+    }
+}
+
+bool PVisualInstruction::HandleChar(int ch)
+{
+    if (!m_node || !m_node->TakesExpression())
+        return false;
+    if ((ch >= '0' && ch <= '9') || ch == '.') {
+        const char digit[2] = {char(ch), 0};
+        return InsertLiteral(ch == '.' ? SString("0.") : SString(digit), false);
+    }
+    switch (ch) {
+    case '!':
+        return InsertToken("!=");
+    case '&':
+        return InsertToken(" and ");
+    case '|':
+        return InsertToken(" or ");
+    case '<': case '>': case '+': case '-': case '*': case '/': case '%': case '(': case ')':
+    case '=': {
+        const char text[2] = {char(ch), 0};
+        return InsertToken(text);
+    }
+    default:
+        break;
+    }
+    if (ch < 30 || ch == ' ' || ch > 255)
+        return false;
+    const char text[2] = {char(ch), 0};
+    return InsertLiteral(QuotePlainText(text), true);
+}
+
+bool PVisualInstruction::EditToken()
+{
+    if (!m_node || m_cursor < 0 || m_cursor >= m_node->GetTokenCount())
+        return false;
+    const PVisualCode::_PData* token = m_node->GetToken(m_cursor);
+    int argument = 0;
+    int realCount = 0;
+    const PVisualCode::_PData* call = m_node->GetEnclosingCall(m_cursor, &argument, &realCount);
+    const PObjectInfo* param = call && call->cls && call->memberIndex >= 0
+                                   ? call->cls->GetParam(call->memberIndex, argument)
+                                   : nullptr;
+    if (token->type == VTT_CONSTANT) {
+        if (!token->IsPlaceholder())
+            return EditValue(token->text.HasQuotes(), true, false);
+        if (!call)
+            return false;
+        const uint32_t code = param ? uint32_t(param->GetTypeCode()) : 0;
+        return EditValue(code == kStringTypeCode || code == kUniStringTypeCode, true, true);
+    }
+    if (!token->IsOpenCall() && token->type != VTT_ARGUMENT_SEPARATOR)
+        return false;
+    if (!param || realCount != 0 || !param->HasDefault())
+        return false;
+    return InsertDefaultValue(param->GetDefaultText());
+}
+
+// A default value's text inserted as the tokens the user would have
+// chosen: names through InsertValue, the rest through InsertToken.
+bool PVisualInstruction::InsertDefaultValue(const SString& text)
+{
+    if (!m_document)
+        return false;
+    SStringArray words;
+    SArray<int> kinds;
+    if (!m_document->GetLanguage().AnalyseLine(TextOf(text), words, &kinds))
+        return false;
+    bool any = false;
+    for (int i = 0; i < words.GetCount(); ++i) {
+        SString word = words.Get(i);
+        const int kind = i < kinds.GetCount() ? kinds.Get(i) : TK_OTHER;
+        const int next = i + 1 < kinds.GetCount() ? kinds.Get(i + 1) : -1;
+        if (kind == TK_IDENTIFIER && next == TK_DOT && i + 2 < words.GetCount()) {
+            word = word + "." + TextOf(words.Get(i + 2));
+            i += 2;
+            any |= InsertValue(TextOf(word));
+            continue;
+        }
+        if (kind == TK_SIGN && next == TK_NUMBER) {
+            any |= InsertToken(TextOf(SString("-") + TextOf(words.Get(i + 1))));
+            ++i;
+            continue;
+        }
+        if (kind == TK_IDENTIFIER || kind == TK_BOOLEAN || kind == TK_NULL) {
+            any |= InsertValue(TextOf(word));
+            continue;
+        }
+        if (kind == TK_LOGIC)
+            word = SString(" ") + TextOf(word) + " ";
+        any |= InsertToken(TextOf(word));
+    }
+    return any;
 }

@@ -59,15 +59,31 @@ public:
     // at target, or to the start for -1.
     bool MoveTokens(int target);
 
+    // ---- The code line's input: a key (with the modifier bits of
+    // SKeyboard) and a typed character; true when the line changed.
+    bool HandleKey(int key, int modifiers);
+    bool HandleChar(int ch);
+    // Ctrl+Enter or a double click: the value editor on a literal, or the
+    // parameter's default value inserted into an empty argument.
+    bool EditToken();
+    // The value editor on the cursor token; accepted: its text becomes
+    // the value.
+    bool EditValue(bool stringMode, bool selectOnOpen, bool placeholder);
+
 protected:
     // The window redraws and updates its info line.
     virtual void OnRefreshed() {}
+    // Runs the value editor; the window passes itself as the owner.
+    virtual bool RunValueEditor(const char* text, bool stringMode, bool selectOnOpen,
+                                bool placeholder, SString* value);
 
 private:
     PObjectDefinition* CurrentClass() const;
     PVisualObj* FindNamedObject(const char* text) const;
     bool CheckLine() const;
     int MapPlaceholder(int index) const;
+    bool InsertDefaultValue(const SString& text);
+    bool InsertLiteral(const SString& text, bool stringMode);
 
     PVisual* m_document;
     PVisualDlg* m_dlg;

@@ -342,3 +342,144 @@ TEST_F(VisualInstruction, BuiltLinesSurviveStoreAndReopen)
     EditTrip trip = CheckEditedModel(model.Visual(), "instruction-trip");
     EXPECT_EQ(EditTripFaults(trip), "");
 }
+
+namespace {
+
+// The value editor replaced by a recorder that answers a scripted value.
+class ScriptedLine : public PVisualInstruction
+{
+public:
+    using PVisualInstruction::PVisualInstruction;
+    std::string opened;  // "text|string|select|placeholder" of the last opening
+    const char* answer = nullptr;  // null: cancelled
+
+protected:
+    bool RunValueEditor(const char* text, bool stringMode, bool selectOnOpen, bool placeholder,
+                        SString* value) override
+    {
+        opened = std::string(text) + "|" + (stringMode ? "s" : "n") + (selectOnOpen ? "+" : "-") +
+                 (placeholder ? "p" : "");
+        if (!answer)
+            return false;
+        *value = answer;
+        return true;
+    }
+};
+
+}  // namespace
+
+class VisualInstructionInput : public VisualInstruction
+{
+protected:
+    ScriptedLine* NewScripted(int kind = VCK_INSTRUCTION)
+    {
+        PVisualCode* node = new PVisualCode();
+        node->SetKind(kind);
+        routine->GetCode().Add(node);
+        ScriptedLine* line = new ScriptedLine(&model.Visual(), model.Dlg(), nullptr, routine, node);
+        builders.emplace_back(line);
+        return line;
+    }
+};
+
+TEST_F(VisualInstructionInput, TypedCharactersStartTheirTokens)
+{
+    struct Case
+    {
+        int ch;
+        const char* answer;
+        const char* shape;
+        const char* opened;
+    } cases[] = {
+        {'5', "57", "1:57", "5|n-"},
+        {'.', nullptr, "1:0.", "0.|n-"},
+        {'x', "\"xy\"", "1:\"xy\"", "\"x\"|s-"},
+        {'"', nullptr, "1:\"%22\"", "\"%22\"|s-"},
+        {'$', nullptr, "1:\"$$\"", "\"$$\"|s-"},
+        {'%', nullptr, "11:%", ""},
+        {'&', nullptr, "14: and ", ""},
+        {'|', nullptr, "14: or ", ""},
+        {'!', nullptr, "13:!=", ""},
+        {'(', nullptr, "5:(", ""},
+        {' ', nullptr, "", ""},
+        {7, nullptr, "", ""},
+    };
+    for (const Case& c : cases) {
+        ScriptedLine* line = NewScripted();
+        line->answer = c.answer;
+        line->HandleChar(c.ch);
+        EXPECT_EQ(Shape(line->GetNode()), c.shape) << char(c.ch);
+        EXPECT_EQ(line->opened, c.opened) << char(c.ch);
+    }
+    ScriptedLine* keywordOnly = NewScripted(VCK_ELSE);
+    EXPECT_FALSE(keywordOnly->HandleChar('5'));
+    EXPECT_EQ(keywordOnly->GetNode()->GetTokenCount(), 0);
+}
+
+TEST_F(VisualInstructionInput, KeyTable)
+{
+    const int ctrl = 2;
+    ScriptedLine* line = NewScripted(VCK_IF);
+    ASSERT_TRUE(line->InsertValue("n"));
+    EXPECT_TRUE(line->HandleKey('A', ctrl));
+    EXPECT_TRUE(line->HandleKey('T', ctrl));
+    EXPECT_FALSE(line->HandleKey('A', 0));
+    EXPECT_FALSE(line->HandleKey('A', 3));
+    EXPECT_EQ(Shape(line->GetNode()), "2:n 14: and  15:true");
+    line->HandleKey(0x24, 0);  // Home
+    EXPECT_EQ(line->GetCursor(), 0);
+    line->HandleKey(0x23, 0);  // End
+    EXPECT_EQ(line->GetCursor(), 2);
+    line->HandleKey(0x25, 0);  // Left
+    EXPECT_EQ(line->GetCursor(), 1);
+    EXPECT_TRUE(line->HandleKey(0x28, 0));  // Down: and <-> or
+    EXPECT_EQ(Shape(line->GetNode()), "2:n 14: or  15:true");
+    line->HandleKey(0x27, 0);  // Right
+    line->answer = "\"s\"";
+    EXPECT_TRUE(line->HandleKey(0x20, 0));  // Space: a text after the cursor
+    EXPECT_EQ(line->opened, "\"\"|s-");
+    EXPECT_EQ(Shape(line->GetNode()), "2:n 14: or  15:true 1:\"s\"");
+    EXPECT_TRUE(line->HandleKey(0x08, 0));  // Backspace
+    EXPECT_TRUE(line->HandleKey(0x2E, 0));  // Delete
+    EXPECT_EQ(Shape(line->GetNode()), "2:n 14: or ");
+}
+
+TEST_F(VisualInstructionInput, EditingATokenOpensTheValueEditorOrInsertsTheDefault)
+{
+    ScriptedLine* line = NewScripted();
+    ASSERT_TRUE(line->InsertCall(model.Dlg()->FindObject("m_cOther", true), "SetCaption", nullptr));
+    line->answer = "\"t\"";
+    ASSERT_TRUE(line->HandleKey(0x0D, 2));  // Ctrl+Enter on the text placeholder
+    EXPECT_EQ(line->opened, "[\x85]|s+p");
+    EXPECT_EQ(Shape(line->GetNode()), "2:m_cOther.SetCaption( 1:\"t\" 4:)");
+    line->answer = nullptr;
+    EXPECT_FALSE(line->EditToken());  // cancelled: unchanged
+    EXPECT_EQ(line->opened, "\"t\"|s+");
+    EXPECT_EQ(Shape(line->GetNode()), "2:m_cOther.SetCaption( 1:\"t\" 4:)");
+
+    ScriptedLine* number = NewScripted();
+    ASSERT_TRUE(number->InsertCall(nullptr, "Fill", nullptr));
+    number->answer = "3";
+    ASSERT_TRUE(number->EditToken());
+    EXPECT_EQ(number->opened, "[\x85]|n+p");
+    // The optional third argument takes its default from Ctrl+Enter on its
+    // separator.
+    number->SetCursor(4);
+    ASSERT_TRUE(number->EditToken());
+    EXPECT_EQ(Shape(number->GetNode()), "2:Fill( 1:3 7:,  1:_ 7:,  1:1 4:)");
+
+    ScriptedLine* pair = NewScripted();
+    ASSERT_TRUE(pair->InsertCall(nullptr, "Pair", nullptr));
+    pair->SetCursor(0);
+    ASSERT_TRUE(pair->EditToken());
+    EXPECT_EQ(Shape(pair->GetNode()), "2:Pair( 1:1 7:,  4:)");
+    // An argument that holds a token takes no default.
+    pair->SetCursor(0);
+    EXPECT_FALSE(pair->EditToken());
+
+    ScriptedLine* boolean = NewScripted();
+    ASSERT_TRUE(boolean->InsertCall(nullptr, "NewClass", "1"));
+    boolean->SetCursor(2);
+    ASSERT_TRUE(boolean->EditToken());
+    EXPECT_EQ(Shape(boolean->GetNode()), "2:NewClass( 1:1 7:,  15:true 7:,  7:,  4:)");
+}
