@@ -14,6 +14,7 @@ class PVisualCode;
 class PVisualDlg;
 class PVisualObj;
 class PVisualRou;
+class PVisualTokenMenu;
 
 class PVisualInstruction
 {
@@ -69,6 +70,13 @@ public:
     // The value editor on the cursor token; accepted: its text becomes
     // the value.
     bool EditValue(bool stringMode, bool selectOnOpen, bool placeholder);
+
+    // ---- The token menu of a right click on token index: false when the
+    // token has none (the keyword area, a token of another type).
+    bool BuildTokenMenu(int index, PVisualTokenMenu* menu);
+    // An item of that menu chosen (menu: 100 main, 101 "==", 102 "!=",
+    // 103 "&&"); the cursor is on the menu's token.
+    bool ChooseMenuItem(const PVisualTokenMenu& menu, int submenu, int id);
 
 protected:
     // The window redraws and updates its info line.

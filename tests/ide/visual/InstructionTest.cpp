@@ -10,6 +10,7 @@
 #include "PVisualInstruction.h"
 #include "PVisualObj.h"
 #include "PVisualRou.h"
+#include "PVisualTokenMenu.h"
 #include "VisualTestSupport.h"
 #include "VisualText.h"
 
@@ -20,7 +21,7 @@ namespace {
 const char kRoutines[] =
     "function Main.Fill(Integer pA, Integer pB, Integer pC = 1)\r\n{\r\n\t// User\r\n}\r\n"
     "function Main.Pair(Integer pX = 1, Integer pY = 2)\r\n{\r\n\t// User\r\n}\r\n"
-    "function Main.Run(Integer pA, Button pButton)\r\n{\r\n\tInteger n new\r\n\t// User\r\n"
+    "function Main.Run(Integer pA, Button pButton)\r\n{\r\n\tInteger n new\r\n\tMain other\r\n\t// User\r\n"
     "\tn=1\r\n}\r\n";
 
 std::string Text(const SString& text)
@@ -482,4 +483,64 @@ TEST_F(VisualInstructionInput, EditingATokenOpensTheValueEditorOrInsertsTheDefau
     boolean->SetCursor(2);
     ASSERT_TRUE(boolean->EditToken());
     EXPECT_EQ(Shape(boolean->GetNode()), "2:NewClass( 1:1 7:,  15:true 7:,  7:,  4:)");
+}
+
+namespace {
+
+std::string MenuText(const PVisualTokenMenu& menu)
+{
+    std::string text;
+    for (int i = 0; i < menu.GetCount(); ++i) {
+        if (!text.empty())
+            text += "|";
+        if (menu.GetMenu(i) != PVisualTokenMenu::MENU_MAIN)
+            text += std::to_string(menu.GetMenu(i)) + ":";
+        text += menu.GetId(i) ? Text(menu.GetText(i)) : std::string("-");
+        if (menu.IsChecked(i))
+            text += "*";
+    }
+    return text;
+}
+
+}  // namespace
+
+TEST_F(VisualInstruction, TokenMenusOfferReplacementsAndComparisons)
+{
+    PVisualInstruction* line = NewLine(VCK_IF);
+    ASSERT_TRUE(line->InsertValue("m_cOther"));
+    PVisualTokenMenu menu;
+    EXPECT_FALSE(line->BuildTokenMenu(-1, &menu));
+    ASSERT_TRUE(line->BuildTokenMenu(0, &menu));
+    EXPECT_EQ(MenuText(menu), "==null|-|pButton|-|m_cOther*|m_cancel|m_ok");
+    ASSERT_TRUE(line->ChooseMenuItem(menu, PVisualTokenMenu::MENU_MAIN, PVisualTokenMenu::ID_NULL));
+    EXPECT_EQ(Shape(line->GetNode()), "2:m_cOther 13:== 16:null");
+    ASSERT_TRUE(line->ChooseMenuItem(menu, PVisualTokenMenu::MENU_MAIN, PVisualTokenMenu::ID_FIRST));
+    EXPECT_EQ(Shape(line->GetNode()), "2:pButton 13:== 16:null");
+    EXPECT_TRUE(line->IsValid()) << Line(line);
+
+    PVisualInstruction* constant = NewLine();
+    ASSERT_TRUE(constant->InsertValue("n"));
+    ASSERT_TRUE(constant->InsertToken("="));
+    ASSERT_TRUE(constant->InsertValue("Main.MAX"));
+    ASSERT_TRUE(constant->BuildTokenMenu(2, &menu));
+    const std::string constants = MenuText(menu);
+    EXPECT_NE(constants.find("MAX*"), std::string::npos) << constants;
+    const int title = menu.constantNames.Find("TITLE");
+    ASSERT_GE(title, 0) << constants;
+    ASSERT_TRUE(constant->ChooseMenuItem(menu, PVisualTokenMenu::MENU_MAIN,
+                                         PVisualTokenMenu::ID_FIRST + title));
+    EXPECT_EQ(Shape(constant->GetNode()), "2:n 9:= 3:Main.TITLE");
+
+    // An object of a model class is offered the NewClass entry.
+    PVisualInstruction* made = NewLine();
+    ASSERT_TRUE(made->InsertValue("other"));
+    ASSERT_TRUE(made->BuildTokenMenu(0, &menu));
+    EXPECT_EQ(MenuText(menu).substr(0, 25), "= NewClass(Main.ID)|==nul");
+    made->SetCursor(0);
+    ASSERT_TRUE(made->ChooseMenuItem(menu, PVisualTokenMenu::MENU_MAIN,
+                                     PVisualTokenMenu::ID_NEW_CLASS));
+    EXPECT_EQ(Line(made), "other=NewClass(Main.ID)");
+    EXPECT_TRUE(made->IsValid());
+    EditTrip trip = CheckEditedModel(model.Visual(), "instruction-menu");
+    EXPECT_EQ(EditTripFaults(trip).substr(0, 400), "");
 }
