@@ -251,7 +251,9 @@ int PVisualView::ClearBreakpoints()
 void PVisualView::ToggleBreakpoint()
 {
     PVisualCode* node = m_routine ? m_routine->GetCurrentLine() : nullptr;
-    if (!node)
+    // The current line may have gone with an edit: only a line of the
+    // routine is touched.
+    if (!node || m_routine->GetLineIndex(node) < 0)
         return;
     node->SetBreakpoint(!node->HasBreakpoint());
     if (!m_debug || !m_debug->IsLinked())
@@ -265,6 +267,8 @@ void PVisualView::ToggleBreakpoint()
 bool PVisualView::GetValueTip(SString* text)
 {
     if (!text || !m_hoverNode || m_hoverToken < 0 || !m_debug || !m_debug->IsLinked())
+        return false;
+    if (!m_routine || m_routine->GetLineIndex(m_hoverNode) < 0)
         return false;
     if (m_hoverToken >= m_hoverNode->GetTokenCount())
         return false;

@@ -221,8 +221,9 @@ TEST_F(VisualInstruction, TypedTokensAndTheBars)
         PVisualInstruction* b = NewLine();
         EXPECT_EQ(b->InsertToken(c.text), c.type != VTT_NONE) << c.text;
         EXPECT_EQ(b->GetNode()->GetTokenCount(), c.type != VTT_NONE ? 1 : 0) << c.text;
-        if (b->GetNode()->GetTokenCount())
+        if (b->GetNode()->GetTokenCount()) {
             EXPECT_EQ(b->GetNode()->GetToken(0)->type, c.type) << c.text;
+        }
     }
     // "&&" of the bar is the bit operator; a line without an expression
     // takes nothing from the bars.

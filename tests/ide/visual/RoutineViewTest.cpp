@@ -251,7 +251,23 @@ TEST_F(VisualRoutineView, ValueTipsOnlyDuringAStop)
         ASSERT_EQ(view->GetHoverNode(), assign);
         SString text = "unchanged";
         EXPECT_EQ(view->GetValueTip(&text), c.shown) << c.x;
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(Text(text), c.text) << c.x;
+        }
     }
+}
+
+TEST_F(VisualRoutineView, ALineDeletedSinceItWasCurrentIsNotTouched)
+{
+    PVisualCode* last = routine->GetCodeAt(routine->GetCodeCount() - 1);
+    view->SetClientSize(500, H + (routine->CountLines() + 1) * lh);
+    routine->SetCurrentLine(last);
+    view->UpdateHover(21 + cw / 2, H + routine->GetLineIndex(last) * lh + 1);
+    ASSERT_EQ(view->GetHoverNode(), last);
+    routine->GetCode().Remove(routine->GetCodeCount() - 1);
+    delete last;
+    view->ToggleBreakpoint();
+    EXPECT_TRUE(debug.sent.empty());
+    SString text;
+    EXPECT_FALSE(view->GetValueTip(&text));
 }
