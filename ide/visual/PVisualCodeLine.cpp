@@ -117,7 +117,13 @@ LRESULT PVisualCodeLine::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
     case SWM_CREATED:
+        if (m_editor)
+            m_editor->SetOwnerWindow(this);
         SetTimer(100, kBlinkTimer);
+        break;
+    case WM_DESTROY:
+        if (m_editor)
+            m_editor->SetOwnerWindow(nullptr);
         break;
     case WM_TIMER:
         if (wParam == kBlinkTimer)

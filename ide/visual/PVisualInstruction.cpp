@@ -101,7 +101,7 @@ bool IsBasicValueClass(const PObjectDefinition* cls)
 PVisualInstruction::PVisualInstruction(PVisual* document, PVisualDlg* dlg, PVisualObj* object,
                                        PVisualRou* routine, PVisualCode* node)
     : m_document(document), m_dlg(dlg), m_object(object), m_routine(routine), m_node(node),
-      m_cursor(-1), m_valid(false)
+      m_cursor(-1), m_valid(false), m_owner(nullptr)
 {
 }
 
@@ -540,8 +540,8 @@ const int kCtrlOnly = 2;
 bool PVisualInstruction::RunValueEditor(const char* text, bool stringMode, bool selectOnOpen,
                                         bool placeholder, SString* value)
 {
-    return PVisualParam::Run(m_document, nullptr, text, stringMode, selectOnOpen, false,
-                             placeholder, value);
+    return PVisualParam::Run(m_document, m_owner ? m_owner->GetHandle() : nullptr, text,
+                             stringMode, selectOnOpen, false, placeholder, value);
 }
 
 bool PVisualInstruction::EditValue(bool stringMode, bool selectOnOpen, bool placeholder)

@@ -15,6 +15,7 @@ class PVisualDlg;
 class PVisualObj;
 class PVisualRou;
 class PVisualTokenMenu;
+class SWnd;
 
 class PVisualInstruction
 {
@@ -70,6 +71,8 @@ public:
     // The value editor on the cursor token; accepted: its text becomes
     // the value.
     bool EditValue(bool stringMode, bool selectOnOpen, bool placeholder);
+    // The window that owns the value editor while it runs (the code line).
+    void SetOwnerWindow(SWnd* owner) { m_owner = owner; }
 
     // ---- The token menu of a right click on token index: false when the
     // token has none (the keyword area, a token of another type).
@@ -100,4 +103,5 @@ private:
     PVisualCode* m_node;
     int m_cursor;
     bool m_valid;
+    SWnd* m_owner;
 };
