@@ -84,7 +84,10 @@ void PVisualCode::_PData::RefreshText()
 
 // ---------------------------------------------------------------- node
 
-PVisualCode::PVisualCode() : m_kind(VCK_NONE), m_enabled(1), m_selected(0), m_breakpoint(0) {}
+PVisualCode::PVisualCode()
+    : m_kind(VCK_NONE), m_enabled(1), m_selected(0), m_breakpoint(0), m_drawing(nullptr)
+{
+}
 
 PVisualCode::~PVisualCode()
 {

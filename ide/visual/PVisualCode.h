@@ -11,6 +11,11 @@
 class PObjectDefinition;
 class PVisualObj;
 class PVisualRou;
+class PVisualView;
+class SCanvas;
+// The system's rectangle (declared by its headers, which this model does not
+// include).
+struct tagRECT;
 
 enum VisualCodeKind
 {
@@ -100,6 +105,7 @@ public:
     bool IsSelected() const { return m_selected != 0; }
     bool HasBreakpoint() const { return m_breakpoint != 0; }
     void SetBreakpoint(bool on) { m_breakpoint = on ? 1 : 0; }
+    void SetSelectedFlag(bool on) { m_selected = on ? 1 : 0; }
 
     void CopyFrom(const PVisualCode* source, bool withSelection = false);
 
@@ -135,6 +141,36 @@ public:
     void ResolveRows(const PObjectDefinition* cls);
     void RefreshTexts();
 
+    // ---- Lines and tokens for the view and the instruction line.
+    struct _PNthLine
+    {
+        PVisualCode* node = nullptr;
+        int depth = 0;
+    };
+    // The node at position counter of the pre-order of this subtree; the
+    // counter is used up by every node passed, so that the top-level
+    // nodes of a routine can be searched one after another.
+    PVisualCode* FindNthLine(int& counter, _PNthLine* out, int parentKind);
+    // The open call whose argument list holds the token at index, and the
+    // argument it is in; -1 when there is none.
+    int FindEnclosingCall(int index, int* outArgument, int* outCount) const;
+    _PData* GetEnclosingCall(int index, int* outArgument, int* outCount) const;
+    int FindCallClose(int callIndex) const;
+    void RemoveToken(int index);
+    void MoveTokens(int from, int count, int to);
+
+    // ---- Drawing (the routine view and the instruction line). rect is in
+    // and out: its left is the node's x, its top the node's top; on return
+    // the top lies below what was drawn.
+    bool Draw(PVisualView* editor, PVisualRou* routine, SCanvas* dc, tagRECT* rect,
+              PVisualCode* parent, bool showMarks);
+    // caretAndTarget: caret token in the low, target token in the high 16
+    // bits, each signed, -1 for none.
+    void DrawLine(PVisualView* editor, SCanvas* dc, tagRECT* rect, int caretAndTarget,
+                  bool dragging);
+    int GetKeywordColumns() const;
+    bool GetTokenExtent(int index, const tagRECT* base, tagRECT* out, int cellWidth) const;
+
     // Text of the node's own line, without indentation; "*" when the node
     // writes no line.
     SString GetLineText(PVisualRou* routine, int mode, bool noMarkers);
@@ -147,6 +183,17 @@ private:
     bool NeedsEndLine(PVisualRou* routine, int mode) const;
     SString EndMarker(PVisualRou* routine) const;
 
+    struct _PDrawing;
+    void DrawText(const SString& text, tagRECT* cursor, unsigned long colour);
+    void DrawCString(const char* text, tagRECT* cursor, unsigned long colour);
+    int DrawHeader();
+    void DrawComment();
+    int DrawInstruction(bool editorMode, int caretAndTarget, bool dragging);
+    void DrawGuides();
+    void DrawLineMarks(int textEnd, bool dottedDrop);
+    void DrawEditorMarks(int caret, int target, bool dragging);
+    bool IsSecondAssign(int index) const;
+
     int m_kind;
     SString m_text;
     SString m_keyword;
@@ -155,4 +202,6 @@ private:
     uint8_t m_enabled;
     uint8_t m_selected;
     uint8_t m_breakpoint;
+    // Set only while a drawing call runs.
+    _PDrawing* m_drawing;
 };

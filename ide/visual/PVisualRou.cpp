@@ -16,7 +16,8 @@ const char* TextOf(const SString& text)
 
 }  // namespace
 
-PVisualRou::PVisualRou(int kind) : m_kind(kind), m_hidden(false), m_returnClass(nullptr)
+PVisualRou::PVisualRou(int kind)
+    : m_kind(kind), m_hidden(false), m_returnClass(nullptr), m_currentLine(nullptr)
 {
     m_header.SetKind(VCK_HEADER);
 }

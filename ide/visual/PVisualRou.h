@@ -92,6 +92,18 @@ public:
     PVisualCode* GetBreakTarget(const PVisualCode* node);
     PVisualCode* GetContinueTarget(const PVisualCode* node);
 
+    // ---- Lines in display order: each top-level node, then its subtree.
+    PVisualCode* GetHeaderNode() { return &m_header; }
+    PVisualCode* GetLine(int index, bool topLevelOnly);
+    int GetLineIndex(const PVisualCode* node);
+    int CountLines() const;
+    // The view's header band: one row per parameter and one for a return
+    // class other than Void, and a one-pixel rule; 0 without rows.
+    int GetHeaderHeight(int lineHeight) const;
+    PVisualCode* GetCurrentLine() const { return m_currentLine; }
+    // A node that is not a line of the routine clears the current line.
+    void SetCurrentLine(PVisualCode* node);
+
     // The body (or the whole routine) as text in a mode of VisualTextMode.
     SString GetText(bool withHeader, int baseIndent, int mode, bool selectionOnly, bool wrap,
                     SArray<int>* breakpoints, PObjectDefinition* owner = nullptr);
@@ -114,4 +126,5 @@ private:
     PVisualCode m_header;
     SArray<PVisualCode*> m_code;
     HTREEITEM m_item = nullptr;
+    PVisualCode* m_currentLine;
 };

@@ -185,6 +185,14 @@ SString QuoteTypedValue(const char* text)
     return out + "\"";
 }
 
+SString QuotePlainText(const char* text)
+{
+    SString out = "\"";
+    for (const char* p = text ? text : ""; *p; ++p)
+        AppendEscaped(out, *p, false);
+    return out + "\"";
+}
+
 SString ReadQuotedValue(const char* literal)
 {
     SString text(literal ? literal : "");

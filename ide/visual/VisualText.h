@@ -41,6 +41,9 @@ SString NumberDigits(uint32_t number);
 // double quote as %22, control bytes as %XX and '$' doubled, so that the
 // program gets exactly the typed text.
 SString QuoteTypedValue(const char* text);
+// Any text as a quoted literal that gives the program exactly that text
+// (the escapes of QuoteTypedValue), numbers included.
+SString QuotePlainText(const char* text);
 // The plain text of a quoted literal, every %XX and "$$" decoded as the
 // engine reads it.
 SString ReadQuotedValue(const char* literal);

@@ -15,32 +15,6 @@ using namespace visualtest;
 
 namespace {
 
-// A model of oneclass.src with the given routines added, loaded from a
-// scratch folder of that name.
-class LoadedModel
-{
-public:
-    LoadedModel(const char* name, const std::string& routines)
-        : m_res(MakeResFolder(name)), m_host(m_res.c_str()), m_visual(&m_host)
-    {
-        WriteFile(m_res + "vcg\\source.dat",
-                  ReadFile(testpaths::DataDir() + "fixtures\\oneclass.src") + routines);
-        loaded = LoadModel(m_visual, m_res);
-    }
-    PVisualRou* Routine(const char* name)
-    {
-        return m_visual.GetClassCount() ? m_visual.GetClass(0)->FindRoutine(name, true) : nullptr;
-    }
-    PVisual& Visual() { return m_visual; }
-
-    bool loaded = false;
-
-private:
-    std::string m_res;
-    RecordingVisualHost m_host;
-    PVisual m_visual;
-};
-
 std::string Text(PVisualRou* routine, int mode)
 {
     SString text = routine->GetText(false, 1, mode, false, false, nullptr);
@@ -51,7 +25,7 @@ std::string Text(PVisualRou* routine, int mode)
 
 TEST(VisualRender, ModesLeaveOutDisabledLinesAndEscapeHtml)
 {
-    LoadedModel model("render",
+    LoadedModel model("render", Fixture("oneclass.src") +
                       "function Main.Run(Integer pA)\r\n{\r\n\tString s new\r\n\t// User\r\n"
                       "\tif pA<2\r\n\t\ts=\"a <b>\"\r\n\t//-else\r\n\t\t//+s=\"c\"\r\n\tend\r\n"
                       "\tpA=Global.OK\r\n\t//-while pA>0\r\n\t\t//+pA--\r\n\t//-end\r\n"
@@ -75,7 +49,7 @@ TEST(VisualRender, ModesLeaveOutDisabledLinesAndEscapeHtml)
 
 TEST(VisualRender, BreakpointOffsetsAreTheLinesOfTheGeneratedFile)
 {
-    LoadedModel model("breakpoints",
+    LoadedModel model("breakpoints", Fixture("oneclass.src") +
                       "function Main.Run(Integer pA)\r\n{\r\n\t// User\r\n\tpA=1\r\n\tif pA>0\r\n"
                       "\t\tpA=2\r\n\tend\r\n\tpA=3\r\n}\r\n");
     ASSERT_TRUE(model.loaded);
@@ -106,7 +80,7 @@ TEST(VisualRender, BreakpointOffsetsAreTheLinesOfTheGeneratedFile)
 
 TEST(VisualRender, NamesAreNormalisedOrRefused)
 {
-    LoadedModel model("names", "");
+    LoadedModel model("names", Fixture("oneclass.src") + "");
     ASSERT_TRUE(model.loaded);
     PVisual& visual = model.Visual();
     PVisualDlg* dlg = visual.GetClass(0);

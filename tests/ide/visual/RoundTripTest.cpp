@@ -7,15 +7,6 @@
 
 using namespace visualtest;
 
-namespace {
-
-std::string Fixture(const char* name)
-{
-    return ReadFile(testpaths::DataDir() + "fixtures\\" + name);
-}
-
-}  // namespace
-
 TEST(VisualRoundTrip, BasicFixtureRegeneratesItsOwnBytes)
 {
     const std::string source = Fixture("basic.src");

@@ -17,11 +17,6 @@ using namespace visualtest;
 
 namespace {
 
-std::string Fixture(const char* name)
-{
-    return ReadFile(testpaths::DataDir() + "fixtures\\" + name);
-}
-
 // Every file of a folder with its bytes.
 std::map<std::string, std::string> Snapshot(const std::string& folder)
 {

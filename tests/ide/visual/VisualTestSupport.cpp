@@ -359,4 +359,26 @@ std::string EditTripFaults(const EditTrip& trip)
     return faults;
 }
 
+std::string Fixture(const char* name)
+{
+    return ReadFile(testpaths::DataDir() + "fixtures\\" + name);
+}
+
+LoadedModel::LoadedModel(const char* name, const std::string& source)
+    : m_res(MakeResFolder(name)), m_host(m_res.c_str()), m_visual(&m_host)
+{
+    WriteFile(m_res + "vcg\\source.dat", source);
+    loaded = LoadModel(m_visual, m_res);
+}
+
+PVisualDlg* LoadedModel::Dlg() const
+{
+    return m_visual.GetClassCount() ? m_visual.GetClass(0) : nullptr;
+}
+
+PVisualRou* LoadedModel::Routine(const char* name) const
+{
+    return Dlg() ? Dlg()->FindRoutine(name, true) : nullptr;
+}
+
 }  // namespace visualtest

@@ -77,4 +77,25 @@ EditTrip CheckEditedModel(PVisual& visual, const std::string& name);
 // The faults of a trip as one text, empty when it holds.
 std::string EditTripFaults(const EditTrip& trip);
 
+// A fixture file of the test folder.
+std::string Fixture(const char* name);
+
+// A model loaded from a source text in a scratch folder of that name.
+class LoadedModel
+{
+public:
+    LoadedModel(const char* name, const std::string& source);
+    PVisualDlg* Dlg() const;
+    PVisualRou* Routine(const char* name) const;
+    PVisual& Visual() { return m_visual; }
+    RecordingVisualHost& Host() { return m_host; }
+
+    bool loaded = false;
+
+private:
+    std::string m_res;
+    RecordingVisualHost m_host;
+    PVisual m_visual;
+};
+
 }  // namespace visualtest
