@@ -100,6 +100,10 @@ public:
     bool DeleteRoutine(PVisualRou* routine);
     bool HasRoutine(const PVisualRou* routine) const;
 
+    // The whole class as text in a mode of VisualTextMode; frame adds the
+    // mode's opening and closing.
+    SString GetText(int mode, bool frame) const;
+
 
 private:
     bool IsRoutineNameTaken(const char* name) const;

@@ -143,7 +143,8 @@ TEST(VisualEdit, RefusedClassNamesChangeNothing)
         const int messages = e.host.messages.GetCount();
         EXPECT_FALSE(e.visual.RenameClass(second, name)) << name;
         EXPECT_EQ(Snapshot(e.visual), before) << name;
-        EXPECT_EQ(e.host.messages.GetCount(), messages + 1) << name;
+        // The name row goes back to the old name; no box is shown.
+        EXPECT_EQ(e.host.messages.GetCount(), messages) << name;
     }
     struct Case { const char* typed; const char* result; };
     const Case cases[] = {{"  sum ", "Sum"}, {"AB", "Ab"}, {"TOTAL", "Total"}, {"x", ""},
