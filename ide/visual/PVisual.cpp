@@ -7,6 +7,8 @@
 #include "PObjectInfo.h"
 #include "PVisualDlg.h"
 #include "PVisualObj.h"
+#include "PVisualPanelCtrl.h"
+#include "PVisualPropertyCtrl.h"
 #include "PVisualRou.h"
 #include "SDisk.h"
 #include "SFile.h"
@@ -75,7 +77,8 @@ void Line(SFile* out, const SString& text)
 
 PVisual::PVisual(VisualHost* host)
     : m_host(host), m_clockYear(0), m_app(nullptr), m_root(new PVisualObj()),
-      m_browserCategory(1)
+      m_browserCategory(1), m_propertyHost(nullptr), m_panelHost(nullptr),
+      m_propertyCtrl(nullptr), m_panelCtrl(nullptr)
 {
 }
 
@@ -83,6 +86,7 @@ PVisual::~PVisual()
 {
     Clear();
     delete m_root;
+    DeletePanels();
 }
 
 void PVisual::Clear()

@@ -5,6 +5,8 @@
 // source. The editor window and its panels come with the editing side.
 #pragma once
 
+#include <windows.h>
+
 #include <cstdint>
 
 #include "PLanguage.h"
@@ -30,6 +32,11 @@ struct VisualSignature;
 class PVisual
 {
 public:
+    // The property pane and the command panel (PVisualPropertyCtrl.h,
+    // PVisualPanelCtrl.h).
+    class _PPropertyCtrl;
+    class _PPanelCtrl;
+
     explicit PVisual(VisualHost* host);
     ~PVisual();
     PVisual(const PVisual&) = delete;
@@ -174,6 +181,17 @@ public:
     bool RebuildCode(PVisualDlg* dlg, PVisualObj* object, PVisualRou* routine,
                      const SStringArray& lines);
 
+    // ---- Panels. Creates the property pane in propertyHost and the command
+    // panel in panelHost (either may be null: no pane there), deleting the
+    // ones an earlier call made.
+    bool CreatePanels(HWND propertyHost, HWND panelHost);
+    _PPropertyCtrl* GetPropertyCtrl() const { return m_propertyCtrl; }
+    _PPanelCtrl* GetPanelCtrl() const { return m_panelCtrl; }
+    HWND GetPropertyHost() const { return m_propertyHost; }
+    HWND GetPanelHost() const { return m_panelHost; }
+    // Refills the property pane with the rows of the current selection.
+    void FillPropertyRows();
+
 private:
     struct DialogBlock
     {
@@ -181,6 +199,8 @@ private:
         SString text;
     };
 
+    void DeletePanels();
+    void FillPanel();
     bool ReadDocument(SFile* document);
     bool ReadDialogData(const SString& path);
     bool ReadStoredSource(const SString& folder, SFileMem* source);
@@ -249,4 +269,8 @@ private:
     // The dialog blocks of the last read, until the classes take them.
     SArray<DialogBlock*> m_readDialogs;
     int m_browserCategory;
+    HWND m_propertyHost;
+    HWND m_panelHost;
+    _PPropertyCtrl* m_propertyCtrl;
+    _PPanelCtrl* m_panelCtrl;
 };

@@ -1,0 +1,16 @@
+// The visual code document's property pane: the property grid in the IDE's
+// property-pane host that shows and edits the selected model element. The
+// document creates it (PVisual::CreatePanels) and owns it.
+#pragma once
+
+#include "PVisual.h"
+#include "SPropertyCtrl.h"
+
+class PVisual::_PPropertyCtrl : public SPropertyCtrl {
+public:
+    explicit _PPropertyCtrl(PVisual* owner) : m_owner(owner) {}
+    PVisual* GetOwner() const { return m_owner; }
+
+private:
+    PVisual* m_owner;
+};
