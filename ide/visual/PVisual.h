@@ -148,6 +148,12 @@ public:
 
     // ---- Predefined code.
 
+    // The pieces of a folder for its menu, sorted by path: the id of the
+    // j-th file is firstId + j, files without the header left out (their
+    // ids unused). Answers how many were listed.
+    static int ListPredefinedCode(const char* folder, int firstId, SArray<int>* ids,
+                                  SStringArray* names, SStringArray* paths);
+
     // Whether a new line of kind added goes into the block of a current
     // line of kind current (never with noNesting).
     static bool NestsInside(int current, int added, bool noNesting);
@@ -191,6 +197,12 @@ public:
     HWND GetPanelHost() const { return m_panelHost; }
     // Refills the property pane with the rows of the current selection.
     void FillPropertyRows();
+    // The model element of the project tree's selected item.
+    VisualElement GetSelectedElement() const;
+    // After the property pane changed the model: the tree's texts follow.
+    void OnPropertiesApplied();
+    // A button of the command panel (its group and button ids).
+    void RunPanelCommand(int group, int button);
 
 private:
     struct DialogBlock

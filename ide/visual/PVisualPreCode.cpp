@@ -11,6 +11,7 @@
 #include "PVisualDlg.h"
 #include "PVisualObj.h"
 #include "PVisualRou.h"
+#include "SDisk.h"
 #include "SFileMem.h"
 #include "VisualHost.h"
 
@@ -105,6 +106,35 @@ bool IsChainKind(int kind)
 
 }  // namespace
 
+int PVisual::ListPredefinedCode(const char* folder, int firstId, SArray<int>* ids,
+                                SStringArray* names, SStringArray* paths)
+{
+    if (!folder || !folder[0])
+        return 0;
+    SString pattern(folder);
+    if (pattern.GetAt(pattern.GetLength() - 1) != '\\')
+        pattern += '\\';
+    pattern += "*.pc";
+    SStringArray found;
+    SDisk disk;
+    disk.FindEx(&found, TextOf(pattern), false, false, true, true, false);
+    found.Sort();
+    int listed = 0;
+    for (int j = 0; j < found.GetCount(); ++j) {
+        SStringArray lines;
+        // Only the first two lines matter; a file without the header is
+        // left out and its id stays unused.
+        if (!ReadLines(TextOf(found.Get(j)), &lines) || lines.GetCount() < 2 ||
+            lines.Get(0) != kPreCodeHeader)
+            continue;
+        ids->Add(firstId + j);
+        names->Add(lines.Get(1));
+        paths->Add(found.Get(j));
+        ++listed;
+    }
+    return listed;
+}
+
 bool PVisual::NestsInside(int current, int added, bool noNesting)
 {
     if (noNesting)
@@ -172,8 +202,14 @@ SArray<PVisualCode*>* PVisual::PreCodeTarget(PVisualRou* routine, PVisualCode* c
         return &routine->GetCode();
     }
     if (NestsInside(current->GetKind(), VCK_INSTRUCTION, noNesting)) {
-        *position = current->GetChildren().GetCount();
-        return &current->GetChildren();
+        SArray<PVisualCode*>& children = current->GetChildren();
+        *position = children.GetCount();
+        // Nothing may follow the break that ends a case: the code goes
+        // before it.
+        const bool caseBlock = current->GetKind() == VCK_CASE || current->GetKind() == VCK_DEFAULT;
+        if (caseBlock && *position > 0 && children.Get(*position - 1)->GetKind() == VCK_BREAK)
+            --*position;
+        return &children;
     }
     PVisualCode* anchor = current;
     if (anchor->GetKind() == VCK_CASE || anchor->GetKind() == VCK_DEFAULT) {
