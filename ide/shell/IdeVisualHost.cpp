@@ -3,7 +3,9 @@
 #include "IdeHost.h"
 #include "PApp.h"
 #include "PBug.h"
+#include "PDoc.h"
 #include "PObjectDefinition.h"
+#include "PResourceCtrl.h"
 #include "PVisualDlg.h"
 #include "PVisualObjects.h"
 #include "PVisualRouProperty.h"
@@ -109,4 +111,35 @@ void IdeVisualHost::OpenDocument(const char* path)
 SString IdeVisualHost::GetProjectFolder()
 {
     return m_ide->GetProjectFolder();
+}
+
+STreeCtrl* IdeVisualHost::GetProjectTree()
+{
+    PResourceCtrl* resources = m_ide->GetResourceCtrl();
+    return resources ? resources->GetTree() : nullptr;
+}
+
+HTREEITEM IdeVisualHost::GetVisualCodeItem()
+{
+    PResourceCtrl* resources = m_ide->GetResourceCtrl();
+    return resources ? resources->FindVisualCodeNode() : nullptr;
+}
+
+bool IdeVisualHost::IsDocumentActive()
+{
+    PDoc* document = m_ide->FindVisualDocument();
+    HWND active = m_ide->GetActiveDocumentWindow();
+    return document && document->GetWnd() && active && document->GetWnd()->GetHandle() == active;
+}
+
+void IdeVisualHost::ActivateDocument()
+{
+    if (PDoc* document = m_ide->FindVisualDocument())
+        m_ide->ActivateDocument(document);
+}
+
+bool IdeVisualHost::Confirm(const char* title, const char* text)
+{
+    return ShowSdkMessageBox(m_ide->GetActiveDocumentWindow(), text, title,
+                             MB_YESNO | MB_ICONQUESTION) == IDYES;
 }

@@ -30,6 +30,11 @@ public:
     void ShowMemberHelp(PObjectDefinition* cls, const char* member) override;
     void OpenDocument(const char* path) override;
     SString GetProjectFolder() override;
+    STreeCtrl* GetProjectTree() override;
+    HTREEITEM GetVisualCodeItem() override;
+    bool IsDocumentActive() override;
+    void ActivateDocument() override;
+    bool Confirm(const char* title, const char* text) override;
 
 private:
     IdeHost* m_ide;

@@ -84,6 +84,9 @@ bool WriteVisualDialogs(const SString& res)
         bool valid = !name.IsEmpty() && IsValidFileName(TextOf(name));
         SString path = res + "dialog\\" + kVisualDialogPrefix + TextOf(name) + ".dlg";
         SFilePath dialog;
+        // A new project has no dialog folder until its first dialog.
+        if (valid && !disk.IsFolder(TextOf(res + "dialog")) && !disk.CreateFolder(TextOf(res + "dialog"), true))
+            return false;
         if (valid && !dialog.Open(TextOf(path), true, true, false, false))
             return false;
         while (!stored.IsEnd()) {

@@ -2,6 +2,7 @@
 
 #include "IdeHost.h"
 #include "PPreference.h"
+#include "PVisualDocument.h"
 #include "SBinaryCtrl.h"
 #include "SFilePath.h"
 #include "SFileSave.h"
@@ -77,6 +78,10 @@ bool PDoc::Open(int kind, const char* title, const char* path, HWND page, HWND p
                                      : OpenBinary(rect, page, true);
         break;
     case DOC_BINARY: opened = OpenBinary(rect, page, false); break;
+    case DOC_VISUAL:
+        m_resourceEditor = host ? new PVisualDocument(host) : nullptr;
+        opened = m_resourceEditor && OpenResource(rect, page, propertiesPage, toolsPage);
+        break;
     default:
         m_resourceEditor = g_resourceEditorMaker ? g_resourceEditorMaker->Make(kind, host) : nullptr;
         opened = m_resourceEditor ? OpenResource(rect, page, propertiesPage, toolsPage)
@@ -255,6 +260,13 @@ void PDoc::Activate(bool shown)
 {
     if (m_resourceEditor)
         m_resourceEditor->Activate(shown);
+}
+
+PVisual* PDoc::GetVisual() const
+{
+    if (m_kind != DOC_VISUAL || !m_resourceEditor)
+        return nullptr;
+    return static_cast<PVisualDocument*>(m_resourceEditor)->GetVisual();
 }
 
 bool PDoc::IsSourceEditor() const

@@ -19,6 +19,7 @@ class PApp;
 class SFile;
 class PPreference;
 class PSource;
+class PVisual;
 class SBinaryCtrl;
 class SMediaPlayerCtrl;
 class SSpreadCtrl;
@@ -109,6 +110,8 @@ public:
     SWnd* GetWnd() const { return m_editor; }
     // The resource editor of this document, null for the other kinds.
     PResourceEditor* GetResourceEditor() const { return m_resourceEditor; }
+    // The model of the visual code document, null for the other kinds.
+    PVisual* GetVisual() const;
     // The text editor of a source or text document, else null.
     SVersettaCtrl* GetTextEditor() const { return m_textEditor; }
     // Whether Save can write this document: not sounds, not binaries (a

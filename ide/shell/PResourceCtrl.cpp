@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "PDoc.h"
+#include "PVisual.h"
 #include "PWndApp.h"
 #include "SDialogEditor.h"
 #include "SFileSave.h"
@@ -682,6 +683,32 @@ void PResourceCtrl::ExploreFolder(int kind)
         StartInShell(TextOf(folder));
 }
 
+// The visual code document hears of every selection: one inside its items
+// shows that element, any other empties its view.
+void PResourceCtrl::OnVisualSelect(HTREEITEM item)
+{
+    PDoc* document = m_app->GetVisualDoc();
+    PVisual* visual = document ? document->GetVisual() : nullptr;
+    if (!visual)
+        return;
+    bool own = visual->IsVisualItem(item);
+    visual->OnTreeSelect(own ? item : nullptr, own ? visual->GetItemKind(item) : 0);
+}
+
+bool PResourceCtrl::OnVisualKey(int key)
+{
+    HTREEITEM item = m_tree.GetSelectedItem();
+    PDoc* document = m_app->GetVisualDoc();
+    PVisual* visual = document ? document->GetVisual() : nullptr;
+    if (!visual || !visual->IsVisualItem(item))
+        return false;
+    if (key == VK_RETURN)
+        visual->OnTreeOpen(item, visual->GetItemKind(item));
+    else
+        visual->OnTreeKey(item, visual->GetItemKind(item), key);
+    return true;
+}
+
 void PResourceCtrl::OnKey(int key)
 {
     HTREEITEM item = m_tree.GetSelectedItem();
@@ -729,7 +756,8 @@ LRESULT PResourceCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         OnCommand(int(lParam));
         return 0;
     case SCM_TREE + STN_KEY:
-        OnKey(int(lParam));
+        if (!OnVisualKey(int(lParam)))
+            OnKey(int(lParam));
         return 0;
     case SCM_TREE + STN_MOUSE: {
         const MouseEventRecord* mouse = reinterpret_cast<const MouseEventRecord*>(lParam);
@@ -739,6 +767,7 @@ LRESULT PResourceCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case SCM_TREE + STN_SELECTED:
         m_app->SetStatusText("");
+        OnVisualSelect(reinterpret_cast<HTREEITEM>(lParam));
         return 0;
     case SCM_TREE + STN_DBLCLK_ITEM:
         OpenItem(reinterpret_cast<HTREEITEM>(lParam));

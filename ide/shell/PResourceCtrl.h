@@ -61,6 +61,9 @@ public:
     HTREEITEM FindVisualCodeNode() const;
     HTREEITEM FindFileItem(int kind, const char* fileName) const;
     SWnd* GetVisualWnd(HTREEITEM item) const;
+    // Selections and keys on the visual code's items go to its document.
+    void OnVisualSelect(HTREEITEM item);
+    bool OnVisualKey(int key);
 
     void RefreshAll();
     int RefreshKind(int kind);

@@ -10,6 +10,7 @@
 #include "PVisualPanelCtrl.h"
 #include "PVisualPropertyCtrl.h"
 #include "PVisualRou.h"
+#include "SExListCtrl.h"
 #include "SDisk.h"
 #include "SFile.h"
 #include "SFileSave.h"
@@ -87,10 +88,16 @@ PVisual::~PVisual()
     Clear();
     delete m_root;
     DeletePanels();
+    delete m_routineList;
 }
 
 void PVisual::Clear()
 {
+    ClearTreeItems();
+    m_currentClass = nullptr;
+    m_currentObject = nullptr;
+    m_currentRoutine = nullptr;
+    m_dialogPage = false;
     m_classes.DeleteAll();
     m_extraDialogs.DeleteAll();
     m_readDialogs.DeleteAll();

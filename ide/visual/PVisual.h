@@ -12,6 +12,7 @@
 #include "PLanguage.h"
 #include "SArray.h"
 #include "SFileMem.h"
+#include "SImageList.h"
 #include "SString.h"
 #include "SStringArray.h"
 
@@ -22,7 +23,9 @@ class PVisualCode;
 class PVisualDlg;
 class PVisualObj;
 class PVisualRou;
+class SExListCtrl;
 class SFile;
+class STreeCtrl;
 class VisualHost;
 struct VisualElement;
 struct VisualPropertyEdit;
@@ -187,6 +190,73 @@ public:
     bool RebuildCode(PVisualDlg* dlg, PVisualObj* object, PVisualRou* routine,
                      const SStringArray& lines);
 
+    // ---- The project tree. Each item the document puts under "Visual
+    // Code" carries 0xFE in the low byte of its data word and its kind in
+    // the second byte.
+    enum
+    {
+        ITEM_CLASS = 1,
+        ITEM_FOLDER,
+        ITEM_CONSTANT,
+        ITEM_DIALOG_OBJECT,
+        ITEM_OBJECT,
+        ITEM_HANDLER,
+        ITEM_FUNCTION,
+        ITEM_EVENT,
+        ITEM_LOCAL
+    };
+    bool IsVisualItem(HTREEITEM item) const;
+    // The item's kind, 0 for an item that is not the document's.
+    int GetItemKind(HTREEITEM item) const;
+    HTREEITEM GetSelectedItem() const;
+    void InsertClassItems(PVisualDlg* dlg);
+    void RefreshClassItems(PVisualDlg* dlg, bool constants, bool dialogObjects, bool objects,
+                           bool functions, bool events);
+    void RefreshObjectItems(PVisualObj* object);
+    void RefreshRoutineItems(PVisualRou* routine);
+    // Brings the items under "Visual Code" in step with the model after an
+    // edit; expanded items stay expanded and the selected element selected.
+    void RefreshTree();
+    PVisualDlg* FindClassByItem(HTREEITEM item) const;
+    PVisualDlg* GetFolderClass(HTREEITEM item, SString* folderText) const;
+    PVisualObj* GetItemObject(HTREEITEM item, PVisualDlg** dlg) const;
+    PVisualRou* GetItemRoutine(HTREEITEM item, PVisualDlg** dlg, PVisualObj** object) const;
+    PVisualObj* GetItemLocal(HTREEITEM item, PVisualRou** routine, PVisualObj** object,
+                             PVisualDlg** dlg) const;
+    PVisualDlg* GetItemClass(HTREEITEM item) const;
+    // What the project tree hands on for an item of the document (item null:
+    // the selection left the visual code).
+    void OnTreeSelect(HTREEITEM item, int kind);
+    void OnTreeOpen(HTREEITEM item, int kind);
+    void OnTreeKey(HTREEITEM item, int kind, int key);
+
+    // ---- The view: the current class, object and routine, and whether
+    // the class's dialog page is up.
+    void Show(PVisualDlg* dlg, PVisualObj* object, PVisualRou* routine, bool dialogPage);
+    PVisualDlg* GetCurrentClass() const { return m_currentClass; }
+    PVisualObj* GetCurrentObject() const { return m_currentObject; }
+    PVisualRou* GetCurrentRoutine() const { return m_currentRoutine; }
+    bool IsDialogPageShown() const;
+    // Called by the document's tab when it is shown or hidden.
+    void ShowPropertyPane(bool shown);
+    void ShowCommandPanel(bool shown);
+    // False when there is no command panel.
+    bool UpdatePanelButtons();
+    // Five strips of 16 x 16 pictures; the first four go to the command
+    // panel's groups. False when there is no command panel.
+    bool SetPanelImages(SFile* general, SFile* classes, SFile* members, SFile* locals,
+                        SFile* spare);
+
+    // ---- The overview list of routines, a child of parent over rect.
+    bool CreateRoutineList(HWND parent, const RECT& rect);
+    SExListCtrl* GetRoutineList() const { return m_routineList; }
+    void FillRoutineList();
+    void SortRoutineList();
+    void SizeRoutineList();
+    // A click on a column's header: sorts by it, or the other way round
+    // when it sorted already.
+    void OnRoutineListColumn(int column);
+
     // ---- Panels. Creates the property pane in propertyHost and the command
     // panel in panelHost (either may be null: no pane there), deleting the
     // ones an earlier call made.
@@ -211,6 +281,18 @@ private:
         SString text;
     };
 
+    STreeCtrl* GetTree() const;
+    HTREEITEM InsertTreeItem(const char* text, int image, HTREEITEM parent, int kind);
+    void InsertObjectItem(PVisualObj* object, HTREEITEM parent, int kind);
+    void InsertRoutineItem(PVisualRou* routine, HTREEITEM parent);
+    void ForgetObjectItems(PVisualObj* object);
+    template <typename Fill>
+    void RefillChildren(HTREEITEM item, Fill fill);
+    void ClearTreeItems();
+    void ShowPanes(bool shown);
+    void ShowRoutineList(bool shown);
+    void AddRoutineRow(PVisualDlg* dlg, PVisualObj* object, PVisualRou* routine, int image);
+    bool ValidateSelection();
     void DeletePanels();
     void FillPanel();
     bool ReadDocument(SFile* document);
@@ -285,4 +367,16 @@ private:
     HWND m_panelHost;
     _PPropertyCtrl* m_propertyCtrl;
     _PPanelCtrl* m_panelCtrl;
+    static const int kPanelImageCount = 5;
+    SImageList m_panelImages[kPanelImageCount];
+    PVisualDlg* m_currentClass = nullptr;
+    PVisualObj* m_currentObject = nullptr;
+    PVisualRou* m_currentRoutine = nullptr;
+    bool m_dialogPage = false;
+    // Above 0 while the document itself changes the tree's items: the
+    // selection changes this makes are not the user's.
+    int m_treeRefreshing = 0;
+    SExListCtrl* m_routineList = nullptr;
+    int m_sortColumn = 2;
+    bool m_sortAscending = true;
 };

@@ -2,6 +2,9 @@
 // member objects and constants, functions and events.
 #pragma once
 
+#include <windows.h>
+#include <commctrl.h>
+
 #include <cstdint>
 
 #include "SArray.h"
@@ -104,6 +107,15 @@ public:
     // mode's opening and closing.
     SString GetText(int mode, bool frame) const;
 
+    // The class's item in the project tree and its five folders, in the
+    // order "Dialog Objects", "Constants", "Objects", "Functions", "Events".
+    enum { FOLDER_DIALOG_OBJECTS, FOLDER_CONSTANTS, FOLDER_OBJECTS, FOLDER_FUNCTIONS,
+           FOLDER_EVENTS, FOLDER_COUNT };
+    HTREEITEM GetItem() const { return m_item; }
+    void SetItem(HTREEITEM item) { m_item = item; }
+    HTREEITEM GetFolderItem(int folder) const { return m_folders[folder]; }
+    void SetFolderItem(int folder, HTREEITEM item) { m_folders[folder] = item; }
+
 
 private:
     bool IsRoutineNameTaken(const char* name) const;
@@ -116,4 +128,6 @@ private:
     SArray<PVisualObj*> m_objects;
     SArray<PVisualRou*> m_functions;
     SArray<PVisualRou*> m_events;
+    HTREEITEM m_item = nullptr;
+    HTREEITEM m_folders[FOLDER_COUNT] = {};
 };

@@ -69,6 +69,7 @@ void PVisual::Refuse(const char* title, const char* text)
 
 void PVisual::Changed()
 {
+    RefreshTree();
     m_host->ModelChanged();
 }
 

@@ -3,6 +3,9 @@
 // connection, a routine parameter, a local object or connection.
 #pragma once
 
+#include <windows.h>
+#include <commctrl.h>
+
 #include <cstdint>
 
 #include "SArray.h"
@@ -70,6 +73,10 @@ public:
     // mode's opening and closing.
     SString GetHandlersText(int mode, bool wrap) const;
 
+    // The object's item in the project tree, null when it has none.
+    HTREEITEM GetItem() const { return m_item; }
+    void SetItem(HTREEITEM item) { m_item = item; }
+
 private:
     void DeleteHandlers();
 
@@ -82,4 +89,5 @@ private:
     SString m_defaultText;
     SString m_hint;
     SArray<PVisualRou*> m_handlers;
+    HTREEITEM m_item = nullptr;
 };

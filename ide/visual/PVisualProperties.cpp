@@ -17,7 +17,34 @@ const char* TextOf(const SString& text)
 
 VisualElement PVisual::GetSelectedElement() const
 {
-    return VisualElement();
+    VisualElement element;
+    HTREEITEM item = GetSelectedItem();
+    const int kind = item ? GetItemKind(item) : 0;
+    switch (kind) {
+    case ITEM_CLASS:
+    case ITEM_FOLDER:
+        element.dlg = GetItemClass(item);
+        break;
+    case ITEM_CONSTANT:
+    case ITEM_DIALOG_OBJECT:
+    case ITEM_OBJECT:
+        element.object = GetItemObject(item, &element.dlg);
+        break;
+    case ITEM_HANDLER:
+    case ITEM_FUNCTION:
+    case ITEM_EVENT:
+        element.routine = GetItemRoutine(item, &element.dlg, &element.object);
+        break;
+    case ITEM_LOCAL:
+        element.local = GetItemLocal(item, &element.routine, &element.object, &element.dlg);
+        break;
+    default:
+        return element;
+    }
+    // An item whose element is not found leaves the pane empty.
+    if (element.dlg)
+        element.kind = kind;
+    return element;
 }
 
 void PVisual::FillPropertyRows()
@@ -38,8 +65,10 @@ void PVisual::FillPropertyRows()
     rows.DeleteAll();
 }
 
+// The items show the new names; the selected element stays selected.
 void PVisual::OnPropertiesApplied()
 {
+    RefreshTree();
 }
 
 void PVisual::RunPanelCommand(int group, int button)

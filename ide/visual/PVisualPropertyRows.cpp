@@ -133,35 +133,35 @@ int PVisual::GetPropertyRows(const VisualElement& element, SArray<VisualProperty
 {
     const int before = rows->GetCount();
     switch (element.kind) {
-    case VIK_CLASS:
+    case ITEM_CLASS:
         if (element.dlg)
             AddRow(rows, "DLG_NAME", "Name", VRK_EDIT, element.dlg->GetName());
         break;
-    case VIK_CONSTANT:
+    case ITEM_CONSTANT:
         if (element.object && element.object->IsConstant()) {
             AddRow(rows, "CST_NAME", "Name", VRK_EDIT, element.object->GetName());
             AddRow(rows, "CST_VALUE", "Value", VRK_EDIT, element.object->GetValueText());
         }
         break;
-    case VIK_DIALOG_OBJECT:
+    case ITEM_DIALOG_OBJECT:
         if (element.object && !element.object->IsConstant() && element.dlg &&
             element.object != element.dlg->GetDialogObject()) {
             AddRow(rows, "CTR_TYPE", "Object", VRK_TEXT, ClassNameOf(element.object->GetClass()));
             AddRow(rows, "CTR_NAME", "Name", VRK_EDIT, element.object->GetName());
         }
         break;
-    case VIK_OBJECT:
+    case ITEM_OBJECT:
         if (element.object && !element.object->IsConstant()) {
             AddRow(rows, "OBJ_TYPE", "Object", VRK_TEXT, ClassNameOf(element.object->GetClass()));
             AddRow(rows, "OBJ_NAME", "Name", VRK_EDIT, element.object->GetName());
         }
         break;
-    case VIK_FUNCTION:
-    case VIK_EVENT:
+    case ITEM_FUNCTION:
+    case ITEM_EVENT:
         if (element.routine)
             AddRoutineRows(element.routine, RowPrefix(element.routine), rows);
         break;
-    case VIK_LOCAL:
+    case ITEM_LOCAL:
         if (element.local) {
             AddRow(rows, "LOC_TYPE", "Object", VRK_TEXT, ClassNameOf(element.local->GetClass()));
             AddRow(rows, "LOC_NAME", "Name", VRK_EDIT, element.local->GetName());

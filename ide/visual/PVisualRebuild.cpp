@@ -140,6 +140,7 @@ bool PVisual::Load(SFile* document)
         Clear();
         return false;
     }
+    RefreshTree();
     return true;
 }
 

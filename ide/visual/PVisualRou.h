@@ -2,6 +2,9 @@
 // signature, locals and the tree of its statement lines.
 #pragma once
 
+#include <windows.h>
+#include <commctrl.h>
+
 #include "PVisualCode.h"
 #include "SArray.h"
 #include "SString.h"
@@ -93,6 +96,10 @@ public:
     SString GetText(bool withHeader, int baseIndent, int mode, bool selectionOnly, bool wrap,
                     SArray<int>* breakpoints, PObjectDefinition* owner = nullptr);
 
+    // The routine's item in the project tree, null when it has none.
+    HTREEITEM GetItem() const { return m_item; }
+    void SetItem(HTREEITEM item) { m_item = item; }
+
 private:
     PVisualCode* FindAncestor(const PVisualCode* node, const int* kinds, int kindCount);
 
@@ -106,4 +113,5 @@ private:
     SArray<PVisualObj*> m_locals;
     PVisualCode m_header;
     SArray<PVisualCode*> m_code;
+    HTREEITEM m_item = nullptr;
 };

@@ -74,3 +74,9 @@ void RecordingVisualHost::ShowMemberHelp(PObjectDefinition* cls, const char* mem
     page += member ? member : "";
     helpPages.Add(page);
 }
+
+bool RecordingVisualHost::Confirm(const char* title, const char* text)
+{
+    Message(title, text);
+    return confirmAnswer;
+}

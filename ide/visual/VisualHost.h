@@ -5,6 +5,9 @@
 // the tests.
 #pragma once
 
+#include <windows.h>
+#include <commctrl.h>
+
 #include "PBug.h"
 #include "SArray.h"
 #include "SString.h"
@@ -14,6 +17,7 @@ class PObjectDefinition;
 class PVisualCode;
 class PVisualDlg;
 class PVisualRou;
+class STreeCtrl;
 
 // What the routine properties window hands back: the return class name
 // and, per parameter, its class name and its name.
@@ -84,6 +88,17 @@ public:
     // The object browser, modal, for a member or local of dlg; false when
     // the user cancels.
     virtual bool AskObjectClass(PVisualDlg* dlg, VisualObjectChoice* choice) { return false; }
+
+    // The project tree and its "Visual Code" item, under which the model's
+    // items stand; null when there is no tree.
+    virtual STreeCtrl* GetProjectTree() { return nullptr; }
+    virtual HTREEITEM GetVisualCodeItem() { return nullptr; }
+    // Whether the visual code document is the IDE's current document, and
+    // bringing it to the front.
+    virtual bool IsDocumentActive() { return false; }
+    virtual void ActivateDocument() {}
+    // A Yes/No question; true for Yes.
+    virtual bool Confirm(const char* title, const char* text) { return false; }
 };
 
 class NullVisualHost : public VisualHost
@@ -125,6 +140,12 @@ public:
     void ShowMemberHelp(PObjectDefinition* cls, const char* member) override;
     void OpenDocument(const char* path) override { opened.Add(SString(path)); }
     SString GetProjectFolder() override { return projectFolder; }
+    STreeCtrl* GetProjectTree() override { return tree; }
+    HTREEITEM GetVisualCodeItem() override { return visualCodeItem; }
+    bool IsDocumentActive() override { return documentActive; }
+    void ActivateDocument() override { ++activations; }
+    // Recorded among the messages as "title: text".
+    bool Confirm(const char* title, const char* text) override;
 
     SStringArray alerts;
     SStringArray messages;
@@ -142,4 +163,9 @@ public:
     SStringArray helpPages;
     SStringArray opened;
     SString projectFolder;
+    STreeCtrl* tree = nullptr;
+    HTREEITEM visualCodeItem = nullptr;
+    bool documentActive = false;
+    int activations = 0;
+    bool confirmAnswer = false;
 };

@@ -10,25 +10,11 @@ class PVisualDlg;
 class PVisualObj;
 class PVisualRou;
 
-// The kinds of the model tree's items.
-enum VisualItemKind
-{
-    VIK_NONE = 0,
-    VIK_CLASS = 1,
-    VIK_FOLDER = 2,
-    VIK_CONSTANT = 3,
-    VIK_DIALOG_OBJECT = 4,
-    VIK_OBJECT = 5,
-    VIK_HANDLER = 6,
-    VIK_FUNCTION = 7,
-    VIK_EVENT = 8,
-    VIK_LOCAL = 9
-};
-
 // The element an item shows, with everything above it.
 struct VisualElement
 {
-    int kind = VIK_NONE;
+    // The item kind (PVisual::ITEM_CLASS to ITEM_LOCAL), 0 for none.
+    int kind = 0;
     PVisualDlg* dlg = nullptr;
     // The constant or object; for a handler or its local, the handler's object.
     PVisualObj* object = nullptr;

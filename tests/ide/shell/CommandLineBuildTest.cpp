@@ -186,7 +186,7 @@ HWND WaitForWindow(const char* title)
 
 // Starts the built program, presses its dialog's Close button and answers
 // its exit code (-1: the dialog did not come).
-int RunSampleAndClose(const std::string& exe)
+int RunSampleAndClose(const std::string& exe, const char* title = "Sample")
 {
     STARTUPINFOA startup = {};
     startup.cb = sizeof(startup);
@@ -196,7 +196,7 @@ int RunSampleAndClose(const std::string& exe)
     if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
         return -2;
     CloseHandle(process.hThread);
-    HWND dialog = WaitForWindow("Sample");
+    HWND dialog = WaitForWindow(title);
     HWND close = dialog ? FindWindowExA(dialog, nullptr, nullptr, "Close") : nullptr;
     DWORD code = DWORD(-1);
     if (close)
@@ -226,6 +226,24 @@ TEST(CommandLineBuildTest, TheSampleBuildsPrintsItsPathAndRuns)
     EXPECT_EQ(built, expected);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(RunSampleAndClose(built), 0) << "the built sample shows its dialog and ends on Close";
+}
+
+// A new visual project as the IDE makes it from the template beside it:
+// built from the command line, it opens the first class's dialog, whose
+// Close button ends the program.
+TEST(CommandLineBuildTest, TheVisualTemplateBuildsAndRuns)
+{
+    std::string program = IdeProgram();
+    std::string templateFolder = program.substr(0, program.find_last_of('\\') + 1) + "Templates\\Visual\\Default";
+    std::string folder = testpaths::TempDir() + "cli-visual";
+    SDisk disk;
+    disk.DeleteFolder(folder.c_str(), true);
+    ASSERT_TRUE(disk.CopyFolder(templateFolder.c_str(), folder.c_str())) << templateFolder;
+    BuildRun run = RunIde("/build " + Quoted(folder + "\\Default.mvk"));
+    ASSERT_EQ(run.code, 0u) << run.out << run.err;
+    std::string built = FirstLine(run.out);
+    EXPECT_EQ(built, folder + "\\release\\Release\\Default.exe");
+    EXPECT_EQ(RunSampleAndClose(built, "Main"), 0) << "the built program shows the Main dialog and ends on Close";
 }
 
 TEST(CommandLineBuildTest, FailuresGiveTheirExitCodesAndLines)

@@ -78,16 +78,16 @@ TEST(VisualProperties, RowsOfEveryKindOfElement)
     PVisualObj* local = e.visual.CreateObject(dlg, f, false, e.Class("Integer"), "count", true);
     ASSERT_TRUE(constant && control && member && f && ev && local);
 
-    EXPECT_EQ(Rows(e.visual, Element(VIK_CLASS, dlg)), "DLG_NAME|Name|3|Main\n");
-    EXPECT_EQ(Rows(e.visual, Element(VIK_CONSTANT, dlg, constant)),
+    EXPECT_EQ(Rows(e.visual, Element(PVisual::ITEM_CLASS, dlg)), "DLG_NAME|Name|3|Main\n");
+    EXPECT_EQ(Rows(e.visual, Element(PVisual::ITEM_CONSTANT, dlg, constant)),
               "CST_NAME|Name|3|LIMIT\nCST_VALUE|Value|3|7\n");
-    EXPECT_EQ(Rows(e.visual, Element(VIK_DIALOG_OBJECT, dlg, control)),
+    EXPECT_EQ(Rows(e.visual, Element(PVisual::ITEM_DIALOG_OBJECT, dlg, control)),
               "CTR_TYPE|Object|0|Button\nCTR_NAME|Name|3|m_button\n");
-    EXPECT_EQ(Rows(e.visual, Element(VIK_OBJECT, dlg, member)),
+    EXPECT_EQ(Rows(e.visual, Element(PVisual::ITEM_OBJECT, dlg, member)),
               "OBJ_TYPE|Object|0|Button\nOBJ_NAME|Name|3|m_cButton\n");
-    EXPECT_EQ(Rows(e.visual, Element(VIK_LOCAL, dlg, nullptr, f, local)),
+    EXPECT_EQ(Rows(e.visual, Element(PVisual::ITEM_LOCAL, dlg, nullptr, f, local)),
               "LOC_TYPE|Object|0|Integer\nLOC_NAME|Name|3|count\n");
-    EXPECT_EQ(Rows(e.visual, Element(VIK_FUNCTION, dlg, nullptr, f)),
+    EXPECT_EQ(Rows(e.visual, Element(PVisual::ITEM_FUNCTION, dlg, nullptr, f)),
               "FUN_NAME|Name|3|Function1\n"
               "FUN_RETURNOBJ|Return|7|Integer\n"
               "FUN_PARAMTYPE#0|Param Object 1|7|Integer\n"
@@ -99,18 +99,18 @@ TEST(VisualProperties, RowsOfEveryKindOfElement)
               "FUN_PARAMTYPE#2|Param Object 3|7|Button\n"
               "FUN_PARAMNAME#2|Param Name 3|3|pC\n"
               "FUN_PARAMVALUE#2|Param Value 3|3|\n");
-    EXPECT_EQ(Rows(e.visual, Element(VIK_EVENT, dlg, nullptr, ev)),
+    EXPECT_EQ(Rows(e.visual, Element(PVisual::ITEM_EVENT, dlg, nullptr, ev)),
               "EVT_NAME|Name|3|OnEvent1\nEVT_RETURNOBJ|Return|7|Void\n");
     // No rows: the dialog object, a handler, a folder, nothing selected.
     PVisualObj* dialog = dlg->GetDialogObject();
-    EXPECT_EQ(Rows(e.visual, Element(VIK_DIALOG_OBJECT, dlg, dialog)), "");
-    EXPECT_EQ(Rows(e.visual, Element(VIK_HANDLER, dlg, control, control->GetHandler(0))), "");
-    EXPECT_EQ(Rows(e.visual, Element(VIK_FOLDER, dlg)), "");
+    EXPECT_EQ(Rows(e.visual, Element(PVisual::ITEM_DIALOG_OBJECT, dlg, dialog)), "");
+    EXPECT_EQ(Rows(e.visual, Element(PVisual::ITEM_HANDLER, dlg, control, control->GetHandler(0))), "");
+    EXPECT_EQ(Rows(e.visual, Element(PVisual::ITEM_FOLDER, dlg)), "");
     EXPECT_EQ(Rows(e.visual, VisualElement()), "");
 
     // The return list holds Void, the parameter list does not; both sorted.
     SArray<VisualPropertyRow*> rows;
-    e.visual.GetPropertyRows(Element(VIK_FUNCTION, dlg, nullptr, f), &rows);
+    e.visual.GetPropertyRows(Element(PVisual::ITEM_FUNCTION, dlg, nullptr, f), &rows);
     ASSERT_EQ(rows.GetCount(), 11);
     const SStringArray& returns = rows.Get(1)->choices;
     const SStringArray& params = rows.Get(2)->choices;
@@ -145,24 +145,24 @@ TEST(VisualProperties, NamesFollowTheModelsRules)
         const char* shown;
     };
     const Case cases[] = {
-        {Element(VIK_FUNCTION, dlg, nullptr, f), "FUN_NAME", "OnClick", false, ""},
-        {Element(VIK_FUNCTION, dlg, nullptr, f), "FUN_NAME", "compute", true, "Compute"},
-        {Element(VIK_FUNCTION, dlg, nullptr, f), "FUN_NAME", "StrToInt", false, ""},
-        {Element(VIK_EVENT, dlg, nullptr, ev), "EVT_NAME", "press", true, "OnPress"},
-        {Element(VIK_EVENT, dlg, nullptr, ev), "EVT_NAME", "1x", false, ""},
-        {Element(VIK_CLASS, dlg), "DLG_NAME", " worker ", true, "Worker"},
-        {Element(VIK_CLASS, dlg), "DLG_NAME", "window", false, ""},
-        {Element(VIK_CLASS, dlg), "DLG_NAME", "Button", false, ""},
-        {Element(VIK_CONSTANT, dlg, constant), "CST_NAME", "id_max", true, "IDMAX"},
-        {Element(VIK_CONSTANT, dlg, constant), "CST_NAME", "m_timer", false, ""},
-        {Element(VIK_OBJECT, dlg, member), "OBJ_NAME", "clock", true, "m_clock"},
-        {Element(VIK_OBJECT, dlg, member), "OBJ_NAME", "m_CLOCK", false, ""},
-        {Element(VIK_OBJECT, dlg, dlg->GetDialogObject()), "OBJ_NAME", "m_x", false, ""},
-        {Element(VIK_LOCAL, dlg, nullptr, f, local), "LOC_NAME", "total", true, "total"},
-        {Element(VIK_LOCAL, dlg, nullptr, f, local), "LOC_NAME", "a b", false, ""},
+        {Element(PVisual::ITEM_FUNCTION, dlg, nullptr, f), "FUN_NAME", "OnClick", false, ""},
+        {Element(PVisual::ITEM_FUNCTION, dlg, nullptr, f), "FUN_NAME", "compute", true, "Compute"},
+        {Element(PVisual::ITEM_FUNCTION, dlg, nullptr, f), "FUN_NAME", "StrToInt", false, ""},
+        {Element(PVisual::ITEM_EVENT, dlg, nullptr, ev), "EVT_NAME", "press", true, "OnPress"},
+        {Element(PVisual::ITEM_EVENT, dlg, nullptr, ev), "EVT_NAME", "1x", false, ""},
+        {Element(PVisual::ITEM_CLASS, dlg), "DLG_NAME", " worker ", true, "Worker"},
+        {Element(PVisual::ITEM_CLASS, dlg), "DLG_NAME", "window", false, ""},
+        {Element(PVisual::ITEM_CLASS, dlg), "DLG_NAME", "Button", false, ""},
+        {Element(PVisual::ITEM_CONSTANT, dlg, constant), "CST_NAME", "id_max", true, "IDMAX"},
+        {Element(PVisual::ITEM_CONSTANT, dlg, constant), "CST_NAME", "m_timer", false, ""},
+        {Element(PVisual::ITEM_OBJECT, dlg, member), "OBJ_NAME", "clock", true, "m_clock"},
+        {Element(PVisual::ITEM_OBJECT, dlg, member), "OBJ_NAME", "m_CLOCK", false, ""},
+        {Element(PVisual::ITEM_OBJECT, dlg, dlg->GetDialogObject()), "OBJ_NAME", "m_x", false, ""},
+        {Element(PVisual::ITEM_LOCAL, dlg, nullptr, f, local), "LOC_NAME", "total", true, "total"},
+        {Element(PVisual::ITEM_LOCAL, dlg, nullptr, f, local), "LOC_NAME", "a b", false, ""},
         // A key of another kind than the element, or no class: refused.
-        {Element(VIK_EVENT, dlg, nullptr, ev), "FUN_NAME", "OnOther", false, ""},
-        {Element(VIK_FUNCTION, nullptr, nullptr, f), "FUN_NAME", "Other", false, ""},
+        {Element(PVisual::ITEM_EVENT, dlg, nullptr, ev), "FUN_NAME", "OnOther", false, ""},
+        {Element(PVisual::ITEM_FUNCTION, nullptr, nullptr, f), "FUN_NAME", "Other", false, ""},
     };
     for (const Case& c : cases) {
         const std::string before = c.accepted ? "" : Snapshot(e.visual);
@@ -186,7 +186,7 @@ TEST(VisualProperties, ConstantValuesAreQuotedUnlessTheyAreValues)
     Editor e;
     PVisualDlg* dlg = e.visual.CreateClass();
     PVisualObj* constant = e.visual.CreateConstant(dlg, "1", "", false);
-    const VisualElement element = Element(VIK_CONSTANT, dlg, constant);
+    const VisualElement element = Element(PVisual::ITEM_CONSTANT, dlg, constant);
     struct Case
     {
         const char* typed;
@@ -220,7 +220,7 @@ TEST(VisualProperties, ParameterClassesAreRefusedWhileUsed)
     PVisualRou* f = e.Function(dlg, "Integer", {{"Integer", "v"}, {"Integer", "w"}});
     ASSERT_TRUE(f);
     ASSERT_TRUE(e.AddLines(dlg, nullptr, f, {"return pV"}));
-    const VisualElement element = Element(VIK_FUNCTION, dlg, nullptr, f);
+    const VisualElement element = Element(PVisual::ITEM_FUNCTION, dlg, nullptr, f);
 
     std::string before = Snapshot(e.visual);
     Edit edit = Change(e.visual, element, "FUN_PARAMTYPE#0", "Button");
@@ -275,7 +275,7 @@ TEST(VisualProperties, EventParametersFollowInEveryHandler)
     PVisualRou* h1 = one->FindHandler(ev->GetName().GetBuffer());
     PVisualRou* h2 = two->FindHandler(ev->GetName().GetBuffer());
     ASSERT_TRUE(h1 && h2);
-    const VisualElement element = Element(VIK_EVENT, a, nullptr, ev);
+    const VisualElement element = Element(PVisual::ITEM_EVENT, a, nullptr, ev);
 
     Edit edit = Change(e.visual, element, "EVT_PARAMNAME#0", "count");
     ASSERT_TRUE(edit.accepted);
@@ -307,7 +307,7 @@ TEST(VisualProperties, DefaultsGoOnTheLastParameters)
     PVisualDlg* dlg = e.visual.CreateClass();
     PVisualRou* f = e.Function(dlg, "Void", {{"Integer", "a"}, {"String", "b"}, {"Button", "c"}});
     ASSERT_TRUE(f);
-    const VisualElement element = Element(VIK_FUNCTION, dlg, nullptr, f);
+    const VisualElement element = Element(PVisual::ITEM_FUNCTION, dlg, nullptr, f);
     EXPECT_FALSE(Change(e.visual, element, "FUN_PARAMVALUE#0", "1").accepted);
     EXPECT_EQ(e.LastMessage(), "Error: First you must set a default value for the last parameters.");
     Edit edit = Change(e.visual, element, "FUN_PARAMVALUE#2", "anything");
@@ -342,14 +342,14 @@ TEST(VisualProperties, RenamingADialogControlRenamesItsControl)
     const std::string dialog =
         "MIVOKA DIALOG 1.0.0.0\r\nNAME=m_button\r\nNAME=m_button1\r\nXNAME=m_button\r\n";
     dlg->GetDialogText().SetData(dialog.data(), int(dialog.size()));
-    const Edit edit = Change(e.visual, Element(VIK_DIALOG_OBJECT, dlg, control), "CTR_NAME", "ok");
+    const Edit edit = Change(e.visual, Element(PVisual::ITEM_DIALOG_OBJECT, dlg, control), "CTR_NAME", "ok");
     ASSERT_TRUE(edit.accepted);
     EXPECT_EQ(edit.shown, "m_ok");
     SFileMem& text = dlg->GetDialogText();
     EXPECT_EQ(std::string(text.GetData(), size_t(text.GetSize())),
               "MIVOKA DIALOG 1.0.0.0\r\nNAME=m_ok\r\nNAME=m_button1\r\nXNAME=m_button\r\n");
     EXPECT_FALSE(
-        Change(e.visual, Element(VIK_DIALOG_OBJECT, dlg, dlg->GetDialogObject()), "CTR_NAME", "m_x")
+        Change(e.visual, Element(PVisual::ITEM_DIALOG_OBJECT, dlg, dlg->GetDialogObject()), "CTR_NAME", "m_x")
             .accepted);
 }
 

@@ -1,0 +1,116 @@
+// The overview list: every routine that holds something, shown while
+// neither a routine nor a class's dialog page is current.
+#include "PVisual.h"
+
+#include "PVisualDlg.h"
+#include "PVisualObj.h"
+#include "PVisualRou.h"
+#include "SExListCtrl.h"
+
+namespace {
+
+const int kAnchorAll = 68;
+const int kColumnWidth = 100;
+
+const char* TextOf(const SString& text)
+{
+    return text.GetBuffer() ? text.GetBuffer() : "";
+}
+
+enum
+{
+    IMAGE_FUNCTION,
+    IMAGE_EVENT,
+    IMAGE_HANDLER
+};
+
+}  // namespace
+
+bool PVisual::CreateRoutineList(HWND parent, const RECT& rect)
+{
+    delete m_routineList;
+    m_routineList = new SExListCtrl();
+    const DWORD style = WS_CHILD | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_VSCROLL;
+    if (!m_routineList->Create("", style, 0, &rect, parent, 0)) {
+        delete m_routineList;
+        m_routineList = nullptr;
+        return false;
+    }
+    m_routineList->SetExtendedStyle(LVS_EX_FULLROWSELECT);
+    m_routineList->SetAnchor(kAnchorAll);
+    const char* const titles[] = {"Routine", "Class", "Member", "Objects", "Lines", ""};
+    for (int i = 0; i < 6; ++i)
+        m_routineList->InsertColumn(i, titles[i], kColumnWidth,
+                                    i == 3 || i == 4 ? LVCFMT_CENTER : LVCFMT_LEFT);
+    return true;
+}
+
+void PVisual::AddRoutineRow(PVisualDlg* dlg, PVisualObj* object, PVisualRou* routine, int image)
+{
+    if (routine->IsHidden() || (routine->GetLocalCount() == 0 && routine->GetCodeCount() == 0))
+        return;
+    const int row = m_routineList->InsertItem(m_routineList->GetItemCount(), image,
+                                              TextOf(routine->GetName()));
+    m_routineList->SetItemText(row, 1, TextOf(dlg->GetName()));
+    m_routineList->SetItemText(row, 2, object ? TextOf(object->GetName()) : "");
+    SString number;
+    number.Format("%d", routine->GetLocalCount());
+    m_routineList->SetItemText(row, 3, TextOf(number));
+    number.Format("%d", routine->GetCodeCount());
+    m_routineList->SetItemText(row, 4, TextOf(number));
+}
+
+void PVisual::FillRoutineList()
+{
+    if (!m_routineList)
+        return;
+    m_routineList->DeleteAllItems();
+    for (int c = 0; c < m_classes.GetCount(); ++c) {
+        PVisualDlg* dlg = m_classes.Get(c);
+        for (int i = 0; i < dlg->GetFunctionCount(); ++i)
+            AddRoutineRow(dlg, nullptr, dlg->GetFunction(i), IMAGE_FUNCTION);
+        for (int i = 0; i < dlg->GetEventCount(); ++i)
+            AddRoutineRow(dlg, nullptr, dlg->GetEvent(i), IMAGE_EVENT);
+        for (int o = 0; o < dlg->GetObjectCount(); ++o) {
+            PVisualObj* object = dlg->GetObjectAt(o);
+            for (int h = 0; h < object->GetHandlerCount(); ++h)
+                AddRoutineRow(dlg, object, object->GetHandler(h), IMAGE_HANDLER);
+        }
+    }
+    SortRoutineList();
+    SizeRoutineList();
+}
+
+void PVisual::SortRoutineList()
+{
+    if (!m_routineList)
+        return;
+    const bool numeric = m_sortColumn == 3 || m_sortColumn == 4;
+    m_routineList->SortItems(m_sortColumn, m_sortAscending, false, numeric);
+}
+
+void PVisual::SizeRoutineList()
+{
+    if (!m_routineList)
+        return;
+    for (int i = 0; i < 6; ++i)
+        m_routineList->SetColumnWidth(i, -1);
+}
+
+void PVisual::OnRoutineListColumn(int column)
+{
+    if (column < 0 || column > 4)
+        return;
+    m_sortAscending = column == m_sortColumn ? !m_sortAscending : true;
+    m_sortColumn = column;
+    SortRoutineList();
+}
+
+void PVisual::ShowRoutineList(bool shown)
+{
+    if (!m_routineList)
+        return;
+    if (shown)
+        FillRoutineList();
+    m_routineList->ShowWindow(shown ? SW_SHOW : SW_HIDE);
+}

@@ -1,0 +1,178 @@
+// The "Visual Code" document inside the IDE's main window: a project made
+// from the Visual template beside the IDE, its visual code opened from the
+// project tree's node, edited, saved, closed and opened again.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "PDoc.h"
+#include "PObjectDefinition.h"
+#include "PResourceCtrl.h"
+#include "PVisual.h"
+#include "PVisualDlg.h"
+#include "PVisualObj.h"
+#include "PVisualPanelCtrl.h"
+#include "PVisualPropertyCtrl.h"
+#include "PWndApp.h"
+#include "SDisk.h"
+#include "SMessageBox.h"
+#include "STreeCtrl.h"
+#include "SdkStartup.h"
+#include "TestPaths.h"
+
+namespace {
+
+std::string Text(const SString& text)
+{
+    return text.GetBuffer() ? text.GetBuffer() : "";
+}
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path.c_str(), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void Pump()
+{
+    MSG msg;
+    for (int round = 0; round < 5; round++) {
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        Sleep(10);
+    }
+}
+
+int QuietBox(HWND, const char*, const char*, UINT)
+{
+    return IDNO;
+}
+
+std::string IdeFolder()
+{
+    const char* path = std::getenv("MIVOKA_IDE_PROGRAM");
+    std::string program = path ? path : "Mivoka.exe";
+    size_t slash = program.find_last_of("\\/");
+    return slash == std::string::npos ? "" : program.substr(0, slash + 1);
+}
+
+// "text image data" of every item below item, indented by depth.
+std::string Items(STreeCtrl* tree, HTREEITEM item, int depth = 0)
+{
+    std::string text;
+    for (HTREEITEM child = tree->GetChildItem(item); child; child = tree->GetNextSibling(child)) {
+        text += std::string(depth * 2, ' ') + Text(tree->GetItemText(child)) + " " +
+                std::to_string(tree->GetItemImage(child, false)) + " " +
+                std::to_string(tree->GetItemData(child)) + "\n";
+        text += Items(tree, child, depth + 1);
+    }
+    return text;
+}
+
+class VisualDocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InitSdk(GetModuleHandleA(nullptr), SW_SHOWNORMAL, false, false, false);
+        SetSdkMessageBoxFunction(QuietBox);
+        app = new PWndApp();
+        ASSERT_TRUE(app->Create());
+        app->ShowWindow(SW_SHOW);
+        Pump();
+    }
+    void TearDown() override
+    {
+        delete app;
+        SetSdkMessageBoxFunction(nullptr);
+        UninitSdk();
+    }
+
+    PWndApp* app = nullptr;
+};
+
+}  // namespace
+
+TEST_F(VisualDocumentTest, TemplateProjectEditsSavesClosesAndReopens)
+{
+    // The template stands beside the IDE program, as the build put it.
+    const std::string source = IdeFolder() + "Templates\\Visual\\Default\\";
+    ASSERT_TRUE(SDisk().IsFile((source + "Default.mvk").c_str())) << source;
+    const std::string folder = testpaths::TempDir() + "visual-document\\";
+    SDisk disk;
+    disk.DeleteFolder(folder.c_str(), true);
+    ASSERT_TRUE(disk.CopyFolder(source.c_str(), folder.c_str()));
+    ASSERT_TRUE(app->OpenProject((folder + "Default.mvk").c_str()));
+    const std::string res = folder + "res\\";
+
+    ASSERT_TRUE(app->OpenDocument(DOC_VISUAL, (res + "vcg.gen").c_str()));
+    PDoc* document = app->GetVisualDoc();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(Text(document->GetTitle()), "Visual Code");
+    PVisual* visual = document->GetVisual();
+    ASSERT_NE(visual, nullptr);
+    ASSERT_NE(visual->GetPropertyCtrl(), nullptr);
+    ASSERT_NE(visual->GetPanelCtrl(), nullptr);
+    EXPECT_EQ(visual->GetPanelCtrl()->GetGroupCount(), 4);
+    STreeCtrl* tree = app->GetResourceCtrl()->GetTree();
+    HTREEITEM root = app->GetResourceCtrl()->FindVisualCodeNode();
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(visual->GetClassCount(), 1);
+    EXPECT_EQ(tree->GetChildItem(root), visual->GetClass(0)->GetItem());
+
+    // A button with its handlers, made through the model: the tree shows
+    // it and the tab is marked modified.
+    int index = app->IndexOfDocument(document);
+    EXPECT_FALSE(app->IsDocumentModified(index));
+    PVisualDlg* dlg = visual->GetClass(0);
+    PVisualObj* button =
+        visual->CreateObject(dlg, nullptr, false, visual->FindClassDefinition("Button"), "go", false);
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(button->GetItem(), nullptr);
+    EXPECT_GT(tree->GetChildCount(button->GetItem(), false), 0);
+    EXPECT_TRUE(app->IsDocumentModified(index));
+
+    // Selecting the button's item in the tree shows it in the document.
+    tree->SelectItem(button->GetItem());
+    Pump();
+    EXPECT_EQ(visual->GetCurrentObject(), button);
+
+    const std::string items = Items(tree, root);
+    ASSERT_TRUE(app->SaveDocument(index));
+    const std::string saved = ReadAll(res + "vcg\\source.dat");
+    const std::string dialogs = ReadAll(res + "vcg\\dialog.dat");
+    EXPECT_NE(saved.find("m_go"), std::string::npos);
+
+    // Closing takes the model's items out of the tree.
+    app->RemoveDocument(index);
+    EXPECT_EQ(app->GetVisualDoc(), nullptr);
+    EXPECT_EQ(tree->GetChildItem(root), nullptr);
+
+    ASSERT_TRUE(app->OpenDocument(DOC_VISUAL, (res + "vcg.gen").c_str()));
+    document = app->GetVisualDoc();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(Items(tree, root), items);
+    ASSERT_TRUE(app->SaveDocument(app->IndexOfDocument(document)));
+    EXPECT_EQ(ReadAll(res + "vcg\\source.dat"), saved);
+    EXPECT_EQ(ReadAll(res + "vcg\\dialog.dat"), dialogs);
+}
+
+TEST_F(VisualDocumentTest, AVisualCodeThatCannotBeReadOpensNoDocument)
+{
+    const std::string folder = testpaths::TempDir() + "visual-document-broken\\";
+    SDisk disk;
+    disk.DeleteFolder(folder.c_str(), true);
+    ASSERT_TRUE(disk.CopyFolder((IdeFolder() + "Templates\\Visual\\Default\\").c_str(), folder.c_str()));
+    std::ofstream(folder + "res\\vcg\\source.dat", std::ios::binary) << "object Main\r\n{\r\n";
+    ASSERT_TRUE(app->OpenProject((folder + "Default.mvk").c_str()));
+    EXPECT_FALSE(app->OpenDocument(DOC_VISUAL, (folder + "res\\vcg.gen").c_str()));
+    EXPECT_EQ(app->GetVisualDoc(), nullptr);
+    HTREEITEM root = app->GetResourceCtrl()->FindVisualCodeNode();
+    EXPECT_EQ(app->GetResourceCtrl()->GetTree()->GetChildItem(root), nullptr);
+}
