@@ -104,6 +104,10 @@ public:
     bool RenameClass(PVisualDlg* dlg, const char* text);
     bool RenameObject(PVisualDlg* dlg, PVisualObj* object, const char* text);
     bool RenameConstant(PVisualDlg* dlg, PVisualObj* constant, const char* text);
+    // The name a dialog control's object gets for the typed text: the
+    // normalised text, else a fresh name; empty when object is no bound
+    // object of dlg.
+    SString RenameBoundObject(PVisualDlg* dlg, PVisualObj* object, const char* text);
     bool RenameRoutine(PVisualDlg* dlg, PVisualRou* routine, const char* text);
     bool RenameVariable(PVisualRou* routine, PVisualObj* variable, const char* text);
     // A constant's value as typed: a text that is no number and no quoted

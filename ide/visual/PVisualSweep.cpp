@@ -296,6 +296,24 @@ bool PVisual::RenameObject(PVisualDlg* dlg, PVisualObj* object, const char* text
     return true;
 }
 
+SString PVisual::RenameBoundObject(PVisualDlg* dlg, PVisualObj* object, const char* text)
+{
+    if (!dlg || dlg->IndexOfObject(object) < 0 || !object->IsDialogControl())
+        return "";
+    // An unusable name never fails the designer's edit: the object gets a
+    // fresh one.
+    SString name = dlg->NormalizeObjectName(text, false);
+    if (name.IsEmpty())
+        name = dlg->MakeObjectName(object->GetClass(), false);
+    if (name.IsEmpty())
+        return "";
+    object->SetName(TextOf(name));
+    RefreshCodeTexts();
+    RefreshTree();
+    Changed();
+    return name;
+}
+
 bool PVisual::RenameConstant(PVisualDlg* dlg, PVisualObj* constant, const char* text)
 {
     if (!dlg || dlg->IndexOfObject(constant) < 0 || !constant->IsConstant())
