@@ -66,6 +66,10 @@ LRESULT PVisualDocument::_PWnd::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam
         if (visual)
             visual->OnRoutineListColumn(int(lParam));
         return 0;
+    case SCM_EXLIST + 3:
+        if (visual)
+            visual->OnRoutineListActivate(int(lParam));
+        return 0;
     case WM_SIZE:
         if (visual)
             visual->SizeRoutineList();

@@ -3,11 +3,14 @@
 // the open documents and the stop marks.
 #include "PWndApp.h"
 
+#include "PVisual.h"
+
 #include "DebugStartup.h"
 #include "FontFunctions.h"
 #include "IdeFolders.h"
 #include "PBug.h"
 #include "PDoc.h"
+#include "PVisual.h"
 #include "PWndDebug.h"
 #include "MessageLoop.h"
 #include "SChildProcess.h"
@@ -260,9 +263,12 @@ void PWndApp::ShowStop(const char* file, int line)
 
 void PWndApp::ShowVisualStop(const char* className, const char* object, const char* routine, int position)
 {
-    // The visual code has no editor in the IDE yet: the place goes to the
-    // status bar.
+    // The visual code's code view is not there yet: the open document
+    // shows the routine, and the instruction goes to the status bar.
     ClearDebugMarkers();
+    PDoc* document = GetVisualDoc();
+    if (document && document->GetVisual())
+        document->GetVisual()->GoToRoutine(className, object, routine);
     SString place = SString(className ? className : "") + "." + (object && *object ? object : "") +
                     (object && *object ? "." : "") + (routine ? routine : "") + "()";
     SetStatusText(TextOf(SString("Stopped in ") + TextOf(place) + " at instruction " +

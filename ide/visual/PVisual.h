@@ -260,6 +260,11 @@ public:
     // A click on a column's header: sorts by it, or the other way round
     // when it sorted already.
     void OnRoutineListColumn(int column);
+    // A double-click or Enter on a row: that routine is shown.
+    void OnRoutineListActivate(int row);
+    // Selects the routine's item in the project tree and shows it; false
+    // when no routine of those names exists.
+    bool GoToRoutine(const char* className, const char* objectName, const char* routineName);
 
     // ---- Panels. Creates the property pane in propertyHost and the command
     // panel in panelHost (either may be null: no pane there), deleting the

@@ -6,6 +6,7 @@
 #include "PVisualObj.h"
 #include "PVisualRou.h"
 #include "SExListCtrl.h"
+#include "STreeCtrl.h"
 
 namespace {
 
@@ -113,4 +114,32 @@ void PVisual::ShowRoutineList(bool shown)
     if (shown)
         FillRoutineList();
     m_routineList->ShowWindow(shown ? SW_SHOW : SW_HIDE);
+}
+
+void PVisual::OnRoutineListActivate(int row)
+{
+    if (!m_routineList || row < 0 || row >= m_routineList->GetItemCount())
+        return;
+    GoToRoutine(TextOf(m_routineList->GetItemText(row, 1)), TextOf(m_routineList->GetItemText(row, 2)),
+                TextOf(m_routineList->GetItemText(row, 0)));
+}
+
+bool PVisual::GoToRoutine(const char* className, const char* objectName, const char* routineName)
+{
+    PVisualRou* routine = FindRoutine(className, objectName, routineName);
+    if (!routine)
+        return false;
+    STreeCtrl* tree = GetTree();
+    if (tree && routine->GetItem()) {
+        ++m_treeRefreshing;
+        tree->SelectItem(routine->GetItem());
+        --m_treeRefreshing;
+        OnTreeSelect(routine->GetItem(), GetItemKind(routine->GetItem()));
+        return true;
+    }
+    PVisualDlg* dlg = nullptr;
+    PVisualObj* object = nullptr;
+    FindRoutineOwner(routine, &dlg, &object);
+    Show(dlg, object, routine, false);
+    return true;
 }

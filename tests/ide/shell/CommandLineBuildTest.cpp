@@ -197,7 +197,14 @@ int RunSampleAndClose(const std::string& exe, const char* title = "Sample")
         return -2;
     CloseHandle(process.hThread);
     HWND dialog = WaitForWindow(title);
-    HWND close = dialog ? FindWindowExA(dialog, nullptr, nullptr, "Close") : nullptr;
+    // A dialog made visible by its own style shows before its controls
+    // are made.
+    HWND close = nullptr;
+    for (int waited = 0; dialog && !close && waited < 200; waited++) {
+        close = FindWindowExA(dialog, nullptr, nullptr, "Close");
+        if (!close)
+            Sleep(50);
+    }
     DWORD code = DWORD(-1);
     if (close)
         SendMessageA(close, BM_CLICK, 0, 0);

@@ -105,7 +105,8 @@ Fixture MakeProject(const std::string& name, const std::string& gui = "")
     WriteAll(f.res + "text\\b.txt", "second\r\n");
     WriteAll(f.res + "text\\c.txt", "third\r\n");
     WriteAll(f.res + "binary\\b.bin", std::string("\x01\x02\x03", 3));
-    WriteAll(f.res + "vcg.gen", "visual");
+    // The visual code of a new project: no classes yet.
+    WriteAll(f.res + "vcg.gen", "[main]\r\nversion=1.0.0.0\r\n");
     f.project = f.folder + name + ".mvk";
     WriteAll(f.project, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<xml><general><version value=\"1.0.0.0\"/>"
                         "</general><application><name value=\"" + name + "\"/></application><versions>"
@@ -180,7 +181,7 @@ TEST_F(DocumentTest, EveryKindOpensInItsEditorOrAReadOnlyStandIn)
         bool standIn;
     };
     const Row rows[] = {
-        {0, "vcg.gen", false, true},         {1, "id\\a.id", false, true},
+        {0, "vcg.gen", true, false},         {1, "id\\a.id", false, true},
         {2, "source\\main.src", false, true}, {3, "dialog\\d.dlg", false, true},
         {4, "menu\\m.mnu", false, true},      {5, "toolbar\\t.tlb", false, true},
         {6, "image\\a.png", false, true},     {7, "imagelist\\l.img", false, true},

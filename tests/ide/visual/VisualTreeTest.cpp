@@ -479,4 +479,11 @@ TEST_F(VisualTree, OverviewListsRoutinesThatHoldSomethingSortedByColumn)
     EXPECT_FALSE(list->IsVisible());
     visual->Show(main, nullptr, nullptr, false);
     EXPECT_TRUE(list->IsVisible());
+    // Activating a row goes to its routine: its item selected, its code up.
+    visual->OnRoutineListActivate(0);
+    EXPECT_EQ(visual->GetCurrentRoutine(), ten);
+    EXPECT_EQ(tree.GetSelectedItem(), ten->GetItem());
+    EXPECT_FALSE(list->IsVisible());
+    EXPECT_FALSE(visual->GoToRoutine("Main", "", "Missing"));
+    EXPECT_EQ(visual->GetCurrentRoutine(), ten);
 }
