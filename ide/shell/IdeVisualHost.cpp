@@ -7,7 +7,10 @@
 #include "PObjectDefinition.h"
 #include "PResourceCtrl.h"
 #include "PVisualDlg.h"
+#include "PVisualObjects.h"
 #include "PVisualRouProperty.h"
+#include "SDisk.h"
+#include "SImageList.h"
 #include "SMessageBox.h"
 
 IdeVisualHost::IdeVisualHost(IdeHost* ide, void (*changed)(void* context), void* context)
@@ -80,6 +83,34 @@ bool IdeVisualHost::AskRoutineProperties(PVisualDlg* dlg, PVisualRou* routine, b
         return false;
     return PVisualRouProperty::Run(dlg->GetOwner(), dlg, routine, isEvent, signature,
                                    m_ide->GetActiveDocumentWindow());
+}
+
+bool IdeVisualHost::AskObjectClass(PVisualDlg* dlg, VisualObjectChoice* choice)
+{
+    PVisual* document = dlg ? dlg->GetOwner() : nullptr;
+    if (!document || !choice)
+        return false;
+    SImageList* images = m_ide->GetImageList(0);
+    return PVisualObjects::Run(document, choice->reference, choice->excluded,
+                               images ? images->GetHandle() : nullptr,
+                               m_ide->GetActiveDocumentWindow(), &choice->category, &choice->cls,
+                               &choice->name);
+}
+
+void IdeVisualHost::ShowMemberHelp(PObjectDefinition* cls, const char* member)
+{
+    m_ide->ShowMemberHelp(nullptr, cls, member, false);
+}
+
+void IdeVisualHost::OpenDocument(const char* path)
+{
+    SDisk disk;
+    disk.Execute(path);
+}
+
+SString IdeVisualHost::GetProjectFolder()
+{
+    return m_ide->GetProjectFolder();
 }
 
 STreeCtrl* IdeVisualHost::GetProjectTree()

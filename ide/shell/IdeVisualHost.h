@@ -26,6 +26,10 @@ public:
     bool HasProjectClass(const char* name) override;
     bool AskRoutineProperties(PVisualDlg* dlg, PVisualRou* routine, bool isEvent,
                               VisualSignature* signature) override;
+    bool AskObjectClass(PVisualDlg* dlg, VisualObjectChoice* choice) override;
+    void ShowMemberHelp(PObjectDefinition* cls, const char* member) override;
+    void OpenDocument(const char* path) override;
+    SString GetProjectFolder() override;
     STreeCtrl* GetProjectTree() override;
     HTREEITEM GetVisualCodeItem() override;
     bool IsDocumentActive() override;

@@ -27,6 +27,9 @@ class SExListCtrl;
 class SFile;
 class STreeCtrl;
 class VisualHost;
+struct VisualElement;
+struct VisualPropertyEdit;
+struct VisualPropertyRow;
 struct VisualSignature;
 
 class PVisual
@@ -101,6 +104,10 @@ public:
     bool RenameClass(PVisualDlg* dlg, const char* text);
     bool RenameObject(PVisualDlg* dlg, PVisualObj* object, const char* text);
     bool RenameConstant(PVisualDlg* dlg, PVisualObj* constant, const char* text);
+    // The name a dialog control's object gets for the typed text: the
+    // normalised text, else a fresh name; empty when object is no bound
+    // object of dlg.
+    SString RenameBoundObject(PVisualDlg* dlg, PVisualObj* object, const char* text);
     bool RenameRoutine(PVisualDlg* dlg, PVisualRou* routine, const char* text);
     bool RenameVariable(PVisualRou* routine, PVisualObj* variable, const char* text);
     // A constant's value as typed: a text that is no number and no quoted
@@ -122,6 +129,49 @@ public:
     void RenameRoutineCalls(PObjectDefinition* cls, const char* oldName, const char* newName);
     int RefreshCodeTexts();
     int PurgeLocals();
+
+    // ---- The property pane's rows and edits, and the exports.
+
+    // The sorted class names a return value (with Void) and a parameter
+    // (without) may have.
+    void ListPropertyClasses(SStringArray* returns, SStringArray* params);
+    // Appends the rows of the element; answers how many.
+    int GetPropertyRows(const VisualElement& element, SArray<VisualPropertyRow*>* rows);
+    // An edit of the row key typed as value; false (model unchanged, the
+    // reason shown where there is one) when it is refused, else edit holds
+    // what the rows show now.
+    bool ApplyPropertyChange(const VisualElement& element, const char* key, const char* value,
+                             VisualPropertyEdit* edit);
+    // Every class of the model with its members and code as one HTML page.
+    bool WriteApplicationPage(SFile* out);
+    // The class reference of the model's classes with its support files
+    // in references\ of the project folder, and the application page as
+    // application.htm there; each opened once written. False (the failure
+    // shown, nothing opened) when a file cannot be written.
+    bool ExportReferences(const char* projectFolder);
+    bool ExportApplicationPage(const char* projectFolder);
+    // Purges the unused locals and tells how many went.
+    int PurgeLocalsAndReport();
+
+    // ---- Predefined code.
+
+    // The pieces of a folder for its menu, sorted by path: the id of the
+    // j-th file is firstId + j, files without the header left out (their
+    // ids unused). Answers how many were listed.
+    static int ListPredefinedCode(const char* folder, int firstId, SArray<int>* ids,
+                                  SStringArray* names, SStringArray* paths);
+
+    // Whether a new line of kind added goes into the block of a current
+    // line of kind current (never with noNesting).
+    static bool NestsInside(int current, int added, bool noNesting);
+    // Inserts the piece in the file at path into routine (of dlg, and of
+    // object for a handler) relative to its current line (or null); false
+    // with the routine and its locals as they were when the file cannot be
+    // read, a declaration cannot be met or the code does not rebuild.
+    // inserted (or null) receives the new top-level lines.
+    bool InsertPredefinedCode(PVisualDlg* dlg, PVisualObj* object, PVisualRou* routine,
+                              PVisualCode* current, const char* path, bool noNesting,
+                              SArray<PVisualCode*>* inserted);
 
     // Writes the whole model as one script source; breakpoints (or null)
     // receives in element 0 a working value and from element 1 on the byte
@@ -226,6 +276,12 @@ public:
     HWND GetPanelHost() const { return m_panelHost; }
     // Refills the property pane with the rows of the current selection.
     void FillPropertyRows();
+    // The model element of the project tree's selected item.
+    VisualElement GetSelectedElement() const;
+    // After the property pane changed the model: the tree's texts follow.
+    void OnPropertiesApplied();
+    // A button of the command panel (its group and button ids).
+    void RunPanelCommand(int group, int button);
 
 private:
     struct DialogBlock
@@ -269,6 +325,38 @@ private:
     void Refuse(const char* title, const char* text);
     bool RefuseSignedValue(const char* text);
     PVisualRou* CreateRoutine(PVisualDlg* dlg, bool isEvent);
+    bool HasClass(const PVisualDlg* dlg) const;
+    SString PreCodeLine(const SString& line, const SStringArray& wished,
+                        const SStringArray& given) const;
+    SArray<PVisualCode*>* PreCodeTarget(PVisualRou* routine, PVisualCode* current, bool noNesting,
+                                        int* position);
+    // Writes path through a save that replaces it only when complete: the
+    // bytes of source (a memory file) or what write puts there; a failure
+    // is shown.
+    bool SaveExport(const SString& path, SFileMem* source, bool (PVisual::*write)(SFile*));
+    bool WriteReferencePage(SFile* out);
+    void AddRoutineRows(PVisualRou* routine, const char* prefix, SArray<VisualPropertyRow*>* rows);
+    void ListUses(const char* title, SArray<PVisualCode*>& nodes, SArray<PVisualRou*>& routines);
+    bool ChangeClassName(PVisualDlg* dlg, const SString& value, VisualPropertyEdit* edit);
+    bool ChangeObjectName(PVisualDlg* dlg, PVisualObj* object, const SString& key,
+                          const SString& value, VisualPropertyEdit* edit);
+    void RenameDialogControl(PVisualDlg* dlg, const char* oldName, const char* newName);
+    bool ChangeConstantValue(PVisualDlg* dlg, PVisualObj* constant, const SString& value,
+                             VisualPropertyEdit* edit);
+    bool ChangeLocalName(PVisualRou* routine, PVisualObj* local, const SString& value,
+                         VisualPropertyEdit* edit);
+    bool ChangeRoutineRow(PVisualDlg* dlg, PVisualRou* routine, const SString& key,
+                          const SString& value, VisualPropertyEdit* edit);
+    bool RefuseCalledRoutine(PVisualDlg* dlg, PVisualRou* routine);
+    bool ChangeParamClass(PVisualDlg* dlg, PVisualRou* routine, int index, const SString& value,
+                          VisualPropertyEdit* edit);
+    bool ChangeParamName(PVisualDlg* dlg, PVisualRou* routine, int index, const SString& value,
+                         VisualPropertyEdit* edit);
+    bool ChangeParamDefault(PVisualDlg* dlg, PVisualRou* routine, int index, const SString& value,
+                            VisualPropertyEdit* edit);
+    bool CheckHandlerParams(const SArray<PVisualRou*>& handlers, int index, const PVisualObj* param,
+                            const char* name, bool isObject);
+    static void SetParamClass(PVisualObj* param, PObjectDefinition* cls, const char* name);
     bool ApplySignature(PVisualDlg* dlg, PVisualRou* routine, const VisualSignature& signature,
                         bool isEvent, bool creating);
 

@@ -103,6 +103,10 @@ public:
     bool DeleteRoutine(PVisualRou* routine);
     bool HasRoutine(const PVisualRou* routine) const;
 
+    // The whole class as text in a mode of VisualTextMode; frame adds the
+    // mode's opening and closing.
+    SString GetText(int mode, bool frame) const;
+
     // The class's item in the project tree and its five folders, in the
     // order "Dialog Objects", "Constants", "Objects", "Functions", "Events".
     enum { FOLDER_DIALOG_OBJECTS, FOLDER_CONSTANTS, FOLDER_OBJECTS, FOLDER_FUNCTIONS,

@@ -324,7 +324,10 @@ PVisualObj* PVisual::CreateObject(PVisualDlg* dlg, PVisualRou* routine, bool ref
         VisualObjectChoice choice;
         choice.reference = reference;
         choice.category = m_browserCategory;
-        const bool accepted = m_host->AskObjectClass(routine ? nullptr : dlg, &choice);
+        // A member may not be of its own class; a local is never offered it
+        // either way, objects of model classes being connections.
+        choice.excluded = routine ? nullptr : dlg->GetDefinition();
+        const bool accepted = m_host->AskObjectClass(dlg, &choice);
         m_browserCategory = choice.category;
         if (!accepted)
             return nullptr;

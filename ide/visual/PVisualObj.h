@@ -69,6 +69,9 @@ public:
     PVisualRou* AddHandler(PObjectDefinition* cls, int row);
     // Takes the handler out and deletes it.
     bool RemoveHandler(PVisualRou* handler);
+    // The text of every handler, empty without handlers; wrap adds the
+    // mode's opening and closing.
+    SString GetHandlersText(int mode, bool wrap) const;
 
     // The object's item in the project tree, null when it has none.
     HTREEITEM GetItem() const { return m_item; }

@@ -11,6 +11,8 @@ public:
     explicit _PPanelCtrl(PVisual* owner) : m_owner(owner) {}
     PVisual* GetOwner() const { return m_owner; }
 
+    void OnButtonClick(int groupId, int buttonId, _SButton* button) override;
+
 private:
     PVisual* m_owner;
 };

@@ -11,6 +11,11 @@ public:
     explicit _PPropertyCtrl(PVisual* owner) : m_owner(owner) {}
     PVisual* GetOwner() const { return m_owner; }
 
+    // The user changed the row's value (item holds it): the model follows,
+    // the row may show a rewritten text; false puts the old value back.
+    bool OnPropertyChanged(int group, _SItem* item);
+    bool OnEditingItem(int group, _SItem* item) override { return OnPropertyChanged(group, item); }
+
 private:
     PVisual* m_owner;
 };

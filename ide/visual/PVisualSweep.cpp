@@ -9,6 +9,7 @@
 #include "PVisualObj.h"
 #include "PVisualRou.h"
 #include "VisualHost.h"
+#include "VisualProperties.h"
 #include "VisualText.h"
 
 namespace {
@@ -29,7 +30,6 @@ bool IsSameName(const char* text, const SString& name)
 const char kUsedObject[] = "You cannot delete this object because it's used in your code.";
 const char kUsedFunction[] = "You cannot delete this function because it's used in your code.";
 const char kUsedEvent[] = "You cannot delete this event because it's used in your code.";
-const char kBadName[] = "This name cannot be used: it is not valid, reserved or already taken.";
 
 }  // namespace
 
@@ -269,10 +269,9 @@ bool PVisual::RenameClass(PVisualDlg* dlg, const char* text)
     if (IsSameName(text, dlg->GetName()))
         return true;
     const SString name = NormalizeClassName(text);
-    if (name.IsEmpty()) {
-        Refuse("Error", kBadName);
+    // A refused name shows nothing: the row keeps the old one.
+    if (name.IsEmpty())
         return false;
-    }
     dlg->SetName(TextOf(name));
     UpdateClass(dlg);
     RefreshCodeTexts();
@@ -288,14 +287,31 @@ bool PVisual::RenameObject(PVisualDlg* dlg, PVisualObj* object, const char* text
     if (IsSameName(text, object->GetName()))
         return true;
     const SString name = dlg->NormalizeObjectName(text, object->IsReference());
-    if (name.IsEmpty()) {
-        Refuse("Error", kBadName);
+    // A refused name shows nothing: the row keeps the old one.
+    if (name.IsEmpty())
         return false;
-    }
     object->SetName(TextOf(name));
     RefreshCodeTexts();
     Changed();
     return true;
+}
+
+SString PVisual::RenameBoundObject(PVisualDlg* dlg, PVisualObj* object, const char* text)
+{
+    if (!dlg || dlg->IndexOfObject(object) < 0 || !object->IsDialogControl())
+        return "";
+    // An unusable name never fails the designer's edit: the object gets a
+    // fresh one.
+    SString name = dlg->NormalizeObjectName(text, false);
+    if (name.IsEmpty())
+        name = dlg->MakeObjectName(object->GetClass(), false);
+    if (name.IsEmpty())
+        return "";
+    object->SetName(TextOf(name));
+    RefreshCodeTexts();
+    RefreshTree();
+    Changed();
+    return name;
 }
 
 bool PVisual::RenameConstant(PVisualDlg* dlg, PVisualObj* constant, const char* text)
@@ -305,10 +321,9 @@ bool PVisual::RenameConstant(PVisualDlg* dlg, PVisualObj* constant, const char* 
     if (IsSameName(text, constant->GetName()))
         return true;
     const SString name = dlg->NormalizeConstantName(text);
-    if (name.IsEmpty()) {
-        Refuse("Error", kBadName);
+    // A refused name shows nothing: the row keeps the old one.
+    if (name.IsEmpty())
         return false;
-    }
     const SString old = constant->GetName();
     constant->SetName(TextOf(name));
     UpdateClass(dlg);
@@ -338,10 +353,9 @@ bool PVisual::RenameRoutine(PVisualDlg* dlg, PVisualRou* routine, const char* te
         return true;
     const bool isEvent = routine->GetKind() == PVisualRou::KIND_EVENT;
     const SString name = isEvent ? dlg->NormalizeEventName(text) : dlg->NormalizeFunctionName(text);
-    if (name.IsEmpty()) {
-        Refuse("Error", kBadName);
+    // A refused name shows nothing: the row keeps the old one.
+    if (name.IsEmpty())
         return false;
-    }
     const SString old = routine->GetName();
     routine->SetName(TextOf(name));
     if (isEvent)
@@ -361,10 +375,9 @@ bool PVisual::RenameVariable(PVisualRou* routine, PVisualObj* variable, const ch
     const bool parameter = variable->HasFlag(PVisualObj::FLAG_PARAMETER);
     const bool isObject = parameter ? !variable->GetClass()->IsBasicValue() : variable->IsReference();
     const SString name = routine->NormalizeVariableName(this, text, isObject, parameter);
-    if (name.IsEmpty()) {
-        Refuse("Error", kBadName);
+    // A refused name shows nothing: the row keeps the old one.
+    if (name.IsEmpty())
         return false;
-    }
     PVisualDlg* dlg = nullptr;
     PVisualObj* owner = nullptr;
     FindRoutineOwner(routine, &dlg, &owner);
@@ -388,34 +401,9 @@ bool PVisual::SetParameterDefault(PVisualRou* routine, PVisualObj* param, const 
         if (routine->GetParam(i) == param)
             index = i;
     }
-    if (index < 0)
+    VisualPropertyEdit edit;
+    if (index < 0 || !ChangeParamDefault(dlg, routine, index, SString(text ? text : ""), &edit))
         return false;
-    SString value;
-    if (text && text[0]) {
-        const SString typed(text);
-        // An object's default can only be null; the keywords stay as typed.
-        if (param->IsReference() || typed == "null")
-            value = "null";
-        else if (typed == "true" || typed == "false")
-            value = typed;
-        else
-            value = QuoteTypedValue(text);
-    }
-    // A parameter without a default after one with a default would not
-    // compile.
-    for (int i = index + 1; value.IsEmpty() && i < routine->GetParamCount(); ++i) {
-        if (!routine->GetParam(i)->GetDefaultText().IsEmpty()) {
-            Refuse("Error", "The parameters after this one have defaults, so it needs one too.");
-            return false;
-        }
-    }
-    for (int i = 0; !value.IsEmpty() && i < index; ++i) {
-        if (routine->GetParam(i)->GetDefaultText().IsEmpty()) {
-            Refuse("Error", "Only the last parameters can have defaults.");
-            return false;
-        }
-    }
-    param->SetDefaultText(TextOf(value));
     UpdateClass(dlg);
     Changed();
     return true;

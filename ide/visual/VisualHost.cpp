@@ -1,5 +1,6 @@
 #include "VisualHost.h"
 
+#include "PObjectDefinition.h"
 #include "PVisualCode.h"
 #include "PVisualRou.h"
 #include "VisualText.h"
@@ -64,6 +65,14 @@ bool RecordingVisualHost::AskObjectClass(PVisualDlg* dlg, VisualObjectChoice* ch
     if (!acceptObject)
         choice->category = objectAnswer.category ? objectAnswer.category : shown;
     return acceptObject;
+}
+
+void RecordingVisualHost::ShowMemberHelp(PObjectDefinition* cls, const char* member)
+{
+    SString page(cls ? cls->GetName() : SString(""));
+    page += ".";
+    page += member ? member : "";
+    helpPages.Add(page);
 }
 
 bool RecordingVisualHost::Confirm(const char* title, const char* text)

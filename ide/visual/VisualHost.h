@@ -38,6 +38,8 @@ struct VisualObjectChoice
     SString name;
     bool reference = false;
     int category = 1;
+    // The class the browser never offers for an object, or null.
+    PObjectDefinition* excluded = nullptr;
 };
 
 class VisualHost
@@ -76,7 +78,15 @@ public:
     {
         return false;
     }
-    // The object browser, modal; false when the user cancels.
+    // The help page of a member of a class.
+    virtual void ShowMemberHelp(PObjectDefinition* cls, const char* member) {}
+    // Opens a written page with the shell.
+    virtual void OpenDocument(const char* path) {}
+    // The project folder with its trailing backslash; empty when no
+    // project is open.
+    virtual SString GetProjectFolder() { return ""; }
+    // The object browser, modal, for a member or local of dlg; false when
+    // the user cancels.
     virtual bool AskObjectClass(PVisualDlg* dlg, VisualObjectChoice* choice) { return false; }
 
     // The project tree and its "Visual Code" item, under which the model's
@@ -127,6 +137,9 @@ public:
     bool AskRoutineProperties(PVisualDlg* dlg, PVisualRou* routine, bool isEvent,
                               VisualSignature* signature) override;
     bool AskObjectClass(PVisualDlg* dlg, VisualObjectChoice* choice) override;
+    void ShowMemberHelp(PObjectDefinition* cls, const char* member) override;
+    void OpenDocument(const char* path) override { opened.Add(SString(path)); }
+    SString GetProjectFolder() override { return projectFolder; }
     STreeCtrl* GetProjectTree() override { return tree; }
     HTREEITEM GetVisualCodeItem() override { return visualCodeItem; }
     bool IsDocumentActive() override { return documentActive; }
@@ -146,6 +159,10 @@ public:
     VisualSignature routineAsked;
     bool acceptObject = false;
     VisualObjectChoice objectAnswer;
+    // "class.member" of every help page shown.
+    SStringArray helpPages;
+    SStringArray opened;
+    SString projectFolder;
     STreeCtrl* tree = nullptr;
     HTREEITEM visualCodeItem = nullptr;
     bool documentActive = false;

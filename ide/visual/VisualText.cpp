@@ -71,6 +71,8 @@ SString EscapeCodeText(int mode, const SString& text)
     SString out = text;
     if (!IsHtml(mode))
         return out;
+    // First, so that the entities made below stay as they are.
+    out.Replace("&", "&amp;");
     out.Replace("<", "&lt;");
     out.Replace(">", "&gt;");
     out.Replace("\t", "&nbsp;&nbsp;&nbsp;&nbsp;");

@@ -1,0 +1,144 @@
+#include "PVisualDialogEditor.h"
+
+#include "PObjectDefinition.h"
+#include "PVisual.h"
+#include "PVisualDlg.h"
+#include "PVisualObj.h"
+#include "PVisualRou.h"
+#include "STreeCtrl.h"
+#include "SdkMessages.h"
+#include "VisualHost.h"
+
+PVisualDialogEditor::PVisualDialogEditor(IdeHost* host, PVisual* document)
+    : PDialogEditor(host), m_document(document), m_class(nullptr), m_eventsObject(nullptr)
+{
+}
+
+PVisualDialogEditor::~PVisualDialogEditor()
+{
+    Destroy();
+}
+
+void PVisualDialogEditor::SetClass(PVisualDlg* dlg)
+{
+    m_class = dlg;
+    const int show = dlg ? SW_SHOWNA : SW_HIDE;
+    if (GetHandle())
+        ShowWindow(show);
+    if (GetPropertySheet() && GetPropertySheet()->GetHandle())
+        GetPropertySheet()->ShowWindow(show);
+    if (GetToolbox() && GetToolbox()->GetHandle())
+        GetToolbox()->ShowWindow(show);
+    if (dlg && GetHandle())
+        Redraw();
+}
+
+PVisualObj* PVisualDialogEditor::FindObject(const _SCtrl* record) const
+{
+    if (!m_class || !record)
+        return nullptr;
+    if (record == GetDialogRecord() || record->IsDialog)
+        return m_class->GetDialogObject();
+    return m_class->FindBoundObject(record->Id);
+}
+
+// A control the model gives no object to is not placed.
+bool PVisualDialogEditor::CanAddControl(_SCtrl* record)
+{
+    if (!m_class || !record)
+        return false;
+    PVisualObj* object = m_document->CreateDialogControlObject(m_class, record->Kind, record->Id);
+    if (!object)
+        return false;
+    record->Name = object->GetName();
+    ClearUndo();
+    return true;
+}
+
+bool PVisualDialogEditor::CanRemoveControl(_SCtrl* record)
+{
+    PVisualObj* object = m_class ? m_class->FindBoundObject(record->Id) : nullptr;
+    if (!object)
+        return true;
+    if (!m_document->DeleteObject(m_class, object))
+        return false;
+    ClearUndo();
+    return true;
+}
+
+bool PVisualDialogEditor::CanRename(_SCtrl* record, SPropertyCtrl::_SItem* item)
+{
+    PVisualObj* object = m_class && record ? m_class->FindBoundObject(record->Id) : nullptr;
+    if (!object || !item)
+        return false;
+    const SString name = m_document->RenameBoundObject(m_class, object, item->text.GetBuffer());
+    if (name.IsEmpty())
+        return false;
+    item->text = name;
+    ClearUndo();
+    return true;
+}
+
+void PVisualDialogEditor::SelectInTree(HTREEITEM item, bool expand)
+{
+    STreeCtrl* tree = m_document->GetHost()->GetProjectTree();
+    if (!tree || !item)
+        return;
+    tree->SelectItem(item);
+    if (expand)
+        tree->Expand(item, true, false);
+}
+
+void PVisualDialogEditor::OnControlDoubleClick(_SCtrl* record)
+{
+    PDialogEditor::OnControlDoubleClick(record);
+    PVisualObj* object = m_class && record ? m_class->FindBoundObject(record->Id) : nullptr;
+    if (object)
+        SelectInTree(object->GetItem(), true);
+}
+
+void PVisualDialogEditor::OnContextMenu(SMenu* menu, _SCtrl* first)
+{
+    PVisualObj* object = FindObject(first);
+    if (!menu || !object || !object->GetClass())
+        return;
+    m_eventsObject = object;
+    m_events.RemoveAllItems();
+    PObjectDefinition* cls = object->GetClass();
+    for (int row = 0; row < cls->GetFunctionCount(); ++row) {
+        if (cls->GetFunctionKind(row) != ROW_EVENT)
+            continue;
+        m_events.InsertItem(kFirstEventCommand + row, cls->GetFunctionName(row).GetBuffer(), -1, -1, 0,
+                            false, false);
+    }
+    if (m_events.GetItemCount() == 0)
+        return;
+    menu->InsertSeparator(0, -1);
+    menu->InsertPopupItem(0, &m_events, "Events", -1, -1, 0, false, false);
+}
+
+bool PVisualDialogEditor::OpenEventHandler(int command)
+{
+    if (!m_class || !m_eventsObject || command < kFirstEventCommand)
+        return false;
+    const SString event = m_events.GetItemText(command);
+    PVisualRou* handler = m_eventsObject->FindHandler(event.GetBuffer());
+    if (!handler || !handler->GetItem())
+        return false;
+    SelectInTree(handler->GetItem(), false);
+    return true;
+}
+
+LRESULT PVisualDialogEditor::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == SWM_CREATED) {
+        const LRESULT result = PDialogEditor::OnMessage(msg, wParam, lParam);
+        m_events.CreatePopup(GetHandle());
+        return result;
+    }
+    if (msg == SCM_MENU && int(lParam) >= kFirstEventCommand) {
+        OpenEventHandler(int(lParam));
+        return 0;
+    }
+    return PDialogEditor::OnMessage(msg, wParam, lParam);
+}

@@ -1,0 +1,207 @@
+// Predefined code: the nesting rule, the listing of a folder's pieces, and
+// inserting a piece into a routine: its locals made (renamed where taken),
+// its lines rebuilt and placed, and a piece that cannot be met leaving the
+// routine and its locals as they were.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "VisualEditor.h"
+#include "VisualText.h"
+
+using namespace visualtest;
+
+namespace {
+
+const char kHeader[] = "MIVOKA VCGPRECODE 1.0.0.0";
+
+std::string Piece(const std::string& name, const std::vector<std::string>& declarations,
+                  const std::vector<std::string>& code, const char* count = nullptr,
+                  const char* newline = "\r\n")
+{
+    std::string text = std::string(kHeader) + newline + name + newline;
+    text += (count ? std::string(count) : std::to_string(declarations.size())) + newline;
+    for (const std::string& line : declarations)
+        text += line + newline;
+    for (const std::string& line : code)
+        text += line + newline;
+    return text;
+}
+
+std::string Body(PVisualRou* routine)
+{
+    SString text = routine->GetText(false, 0, VTM_PLAIN, false, false, nullptr);
+    return Text(text);
+}
+
+std::string Locals(PVisualRou* routine)
+{
+    std::string text;
+    for (int i = 0; i < routine->GetLocalCount(); ++i)
+        text += Text(routine->GetLocal(i)->GetName()) + " ";
+    return text;
+}
+
+}  // namespace
+
+TEST(VisualPreCode, NestingRule)
+{
+    // Rows: current kind; columns: new kind 2 to 14.
+    struct Row
+    {
+        int current;
+        const char* nests;  // one character per new kind 2..14
+    };
+    const Row rows[] = {
+        {VCK_COMMENT, "0000000000000"},     {VCK_INSTRUCTION, "0000000000000"},
+        {VCK_IF, "1110011111111"},          {VCK_ELSE, "1111111111111"},
+        {VCK_ELSEIF, "1110011111111"},      {VCK_WHILE, "1111111111111"},
+        {VCK_FOR, "1111111111111"},         {VCK_SWITCH, "0000000011000"},
+        {VCK_CASE, "1111111100111"},        {VCK_DEFAULT, "1111111100111"},
+        {VCK_BREAK, "0000000000000"},       {VCK_CONTINUE, "0000000000000"},
+        {VCK_RETURN, "0000000000000"},
+    };
+    for (const Row& row : rows) {
+        for (int added = 2; added <= 14; ++added) {
+            const bool want = row.nests[added - 2] == '1';
+            EXPECT_EQ(PVisual::NestsInside(row.current, added, false), want)
+                << "current " << row.current << " new " << added;
+            EXPECT_FALSE(PVisual::NestsInside(row.current, added, true));
+        }
+    }
+}
+
+TEST(VisualPreCode, FolderListingSkipsFilesWithoutTheHeader)
+{
+    const std::string folder = MakeResFolder("precode-list");
+    ASSERT_TRUE(WriteFile(folder + "a.pc", Piece("First", {}, {"Sleep(1)"})));
+    ASSERT_TRUE(WriteFile(folder + "b.pc", std::string(" ") + Piece("Blank", {}, {"Sleep(1)"})));
+    ASSERT_TRUE(WriteFile(folder + "c.pc", Piece("Third", {}, {"Sleep(1)"}, nullptr, "\n")));
+    ASSERT_TRUE(WriteFile(folder + "d.pc", Piece("Fourth", {}, {"Sleep(1)"})));
+    ASSERT_TRUE(WriteFile(folder + "e.pc", Piece("Fifth", {}, {"Sleep(1)"})));
+    ASSERT_TRUE(WriteFile(folder + "f.txt", Piece("Other", {}, {"Sleep(1)"})));
+    SArray<int> ids;
+    SStringArray names;
+    SStringArray paths;
+    EXPECT_EQ(PVisual::ListPredefinedCode(folder.c_str(), 2301, &ids, &names, &paths), 4);
+    ASSERT_EQ(ids.GetCount(), 4);
+    const int wantIds[] = {2301, 2303, 2304, 2305};
+    const char* const wantNames[] = {"First", "Third", "Fourth", "Fifth"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(ids.Get(i), wantIds[i]);
+        EXPECT_EQ(Text(names.Get(i)), wantNames[i]);
+    }
+    EXPECT_EQ(Text(paths.Get(1)), folder + "c.pc");
+}
+
+TEST(VisualPreCode, PiecesAreInsertedOrRefusedWhole)
+{
+    const std::string folder = MakeResFolder("precode-insert");
+    Editor e;
+    PVisualDlg* dlg = e.visual.CreateClass();
+    PVisualRou* f = e.Function(dlg, "Void", {});
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(e.visual.CreateObject(dlg, f, false, e.Class("Button"), "button", true));
+    ASSERT_EQ(Locals(f), "button ");
+    struct Case
+    {
+        const char* what;
+        std::string file;
+        bool inserted;
+        const char* locals;  // after the case
+        const char* body;    // after the case
+    };
+    const Case cases[] = {
+        {"taken name renamed", Piece("One", {"Button button"}, {"button.SetCaption(\"x\")"}), true,
+         "button button1 ", "button1.SetCaption(\"x\")"},
+        {"count 0", Piece("Two", {}, {"// hello", "//world", "Sleep(2)"}), true,
+         "button button1 ", "button1.SetCaption(\"x\")\r\n// hello\r\n// world\r\nSleep(2)"},
+        {"count 2, one valid declaration", Piece("Three", {"Timer t", "x"}, {"Sleep(3)"}, "2"),
+         false, "button button1 ", nullptr},
+        {"count beyond the file", Piece("Four", {"Timer t"}, {}, "5000"), false,
+         "button button1 ", nullptr},
+        {"negative count", Piece("Five", {}, {"Sleep(5)"}, "-1"), false, "button button1 ",
+         nullptr},
+        {"unknown class", Piece("Six", {"NoSuch thing"}, {"Sleep(6)"}), false,
+         "button button1 ", nullptr},
+        {"no code line", Piece("Seven", {"Timer t"}, {"", "   "}), false, "button button1 ",
+         nullptr},
+        {"code that does not rebuild", Piece("Eight", {"Timer t"}, {"t.NoSuchMember(", "Sleep(8)"}),
+         false, "button button1 ", nullptr},
+        {"an else without its if", Piece("Nine", {}, {"else", "end"}), false, "button button1 ",
+         nullptr},
+        {"header differs by a blank", std::string(" ") + Piece("Ten", {}, {"Sleep(10)"}), false,
+         "button button1 ", nullptr},
+        {"LF-only file", Piece("Eleven", {"Timer timer"}, {"timer.SetDateValueInDays(3)"}, nullptr, "\n"), true,
+         "button button1 timer ", nullptr},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        const std::string path = folder + "piece" + std::to_string(index++) + ".pc";
+        ASSERT_TRUE(WriteFile(path, c.file)) << c.what;
+        const std::string before = Body(f);
+        const int alerts = e.host.alerts.GetCount();
+        SArray<PVisualCode*> inserted;
+        EXPECT_EQ(e.visual.InsertPredefinedCode(dlg, nullptr, f, nullptr, path.c_str(), false,
+                                                &inserted),
+                  c.inserted)
+            << c.what;
+        EXPECT_EQ(Locals(f), c.locals) << c.what;
+        if (c.body)
+            EXPECT_EQ(Body(f), c.body) << c.what;
+        if (!c.inserted) {
+            EXPECT_EQ(Body(f), before) << c.what;
+            EXPECT_EQ(inserted.GetCount(), 0) << c.what;
+        }
+        EXPECT_EQ(e.host.alerts.GetCount(), alerts) << c.what;
+        EXPECT_EQ(Trip(e.visual, "precode"), "") << c.what;
+    }
+    EXPECT_FALSE(e.visual.InsertPredefinedCode(dlg, nullptr, f, nullptr,
+                                               (folder + "missing.pc").c_str(), false, nullptr));
+}
+
+TEST(VisualPreCode, PlacementFollowsTheCurrentLine)
+{
+    const std::string folder = MakeResFolder("precode-place");
+    const std::string path = folder + "sleep.pc";
+    ASSERT_TRUE(WriteFile(path, Piece("Sleep", {}, {"Sleep(9)"})));
+    Editor e;
+    PVisualDlg* dlg = e.visual.CreateClass();
+    PVisualRou* f = e.Function(dlg, "Void", {{"Integer", "x"}});
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(e.AddLines(dlg, nullptr, f,
+                           {"if pX=1", "Sleep(1)", "else", "Sleep(2)", "end", "switch pX", "case 1",
+                            "Sleep(3)", "break", "end", "Sleep(4)"}));
+    PVisualCode* ifNode = f->GetCodeAt(0);
+    PVisualCode* switchNode = f->GetCodeAt(2);
+    PVisualCode* caseNode = switchNode->GetChildren().Get(0);
+    PVisualCode* last = f->GetCodeAt(3);
+    struct Case
+    {
+        const char* what;
+        PVisualCode* current;
+        bool noNesting;
+        PVisualCode* parent;  // null: the top level
+        int position;
+    };
+    const Case cases[] = {
+        {"into the if's block", ifNode, false, ifNode, 1},
+        {"after the whole chain", ifNode, true, nullptr, 2},
+        {"into the case's block, before its break", caseNode, false, caseNode, 1},
+        {"after the switch of a case", caseNode, true, nullptr, 4},
+        {"after a plain line", last, false, nullptr, 6},
+        {"at the end without a current line", nullptr, false, nullptr, 7},
+    };
+    for (const Case& c : cases) {
+        SArray<PVisualCode*> inserted;
+        ASSERT_TRUE(e.visual.InsertPredefinedCode(dlg, nullptr, f, c.current, path.c_str(),
+                                                  c.noNesting, &inserted))
+            << c.what;
+        ASSERT_EQ(inserted.GetCount(), 1) << c.what;
+        SArray<PVisualCode*>& list = c.parent ? c.parent->GetChildren() : f->GetCode();
+        ASSERT_GT(list.GetCount(), c.position) << c.what;
+        EXPECT_EQ(list.Get(c.position), inserted.Get(0)) << c.what;
+        EXPECT_EQ(Trip(e.visual, "precode-placed"), "") << c.what;
+    }
+}

@@ -1,0 +1,92 @@
+// The visual model tests' editor: a document over the recording host, with
+// shortcuts to make routines and code, and the checks every edit test uses.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "PApp.h"
+#include "PObjectDefinition.h"
+#include "PVisualCode.h"
+#include "PVisualDlg.h"
+#include "PVisualObj.h"
+#include "PVisualRou.h"
+#include "VisualTestSupport.h"
+
+namespace visualtest {
+
+inline std::string Text(const SString& text)
+{
+    return text.GetBuffer() ? text.GetBuffer() : "";
+}
+
+inline std::string Trip(PVisual& visual, const std::string& name)
+{
+    return EditTripFaults(CheckEditedModel(visual, name));
+}
+
+// Everything a refused command must leave as it was.
+inline std::string Snapshot(PVisual& visual)
+{
+    std::string text = Generate(visual) + ModelText(visual);
+    for (int c = 0; c < visual.GetClassCount(); ++c) {
+        PObjectDefinition* def = visual.GetClass(c)->GetDefinition();
+        text += "def " + Text(def->GetName());
+        for (int r = 0; r < def->GetFunctionCount(); ++r)
+            text += " " + Text(def->GetFunctionName(r));
+        for (int k = 0; k < def->GetConstantCount(); ++k)
+            text += " " + Text(def->GetConstantName(k));
+        text += "\n";
+    }
+    return text;
+}
+
+struct Editor
+{
+    RecordingVisualHost host;
+    PVisual visual;
+    Editor() : host(""), visual(&host) { visual.SetClockYear(kTestYear); }
+
+    PObjectDefinition* Class(const char* name) { return visual.FindClassDefinition(name); }
+
+    // Lines of routine as the stored source holds them.
+    bool AddLines(PVisualDlg* dlg, PVisualObj* object, PVisualRou* routine,
+                  const std::vector<std::string>& lines)
+    {
+        SStringArray stored;
+        stored.Add(SString("@ User"));
+        for (const std::string& line : lines)
+            stored.Add(SString(line.c_str()));
+        const int before = host.alerts.GetCount();
+        visual.RebuildCode(dlg, object, routine, stored);
+        for (int i = before; i < host.alerts.GetCount(); ++i)
+            ADD_FAILURE() << Text(host.alerts.Get(i));
+        return host.alerts.GetCount() == before;
+    }
+
+    PVisualRou* Function(PVisualDlg* dlg, const char* returns,
+                         const std::vector<std::pair<const char*, const char*>>& params,
+                         bool isEvent = false)
+    {
+        host.acceptRoutine = true;
+        host.routineAnswer = VisualSignature();
+        host.routineAnswer.returnClass = returns;
+        for (const auto& param : params) {
+            host.routineAnswer.paramClasses.Add(SString(param.first));
+            host.routineAnswer.paramNames.Add(SString(param.second));
+        }
+        PVisualRou* routine = isEvent ? visual.CreateClassEvent(dlg) : visual.CreateFunction(dlg);
+        host.acceptRoutine = false;
+        return routine;
+    }
+
+    std::string LastMessage() const
+    {
+        const int n = host.messages.GetCount();
+        return n > 0 ? Text(host.messages.Get(n - 1)) : "";
+    }
+};
+
+}  // namespace visualtest
