@@ -208,9 +208,17 @@ int RunSampleAndClose(const std::string& exe, const char* title = "Sample")
             Sleep(50);
     }
     DWORD code = DWORD(-1);
+    // The program binds its handlers once its dialog is built: the click
+    // waits until the program waits for input. Wine's idle signal can come
+    // before that, so a click that ended nothing is given again.
     if (close)
+        WaitForInputIdle(process.hProcess, 10000);
+    bool ended = false;
+    for (int click = 0; close && !ended && click < 6; click++) {
         SendMessageA(close, BM_CLICK, 0, 0);
-    if (close && WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0)
+        ended = WaitForSingleObject(process.hProcess, 5000) == WAIT_OBJECT_0;
+    }
+    if (ended)
         GetExitCodeProcess(process.hProcess, &code);
     else
         TerminateProcess(process.hProcess, 99);

@@ -243,12 +243,12 @@ TEST_F(VisualRoutineView, ValueTipsOnlyDuringAStop)
         {x0 + 9 * cw, true, false, ""},             // pA: not reported
         {x0 + 7 * cw + 1, true, true, ""},          // the assignment: empty tip
         {x0 + 1, false, false, ""},                 // no test run
-        {x0 + 60 * cw, true, false, ""},            // no token
+        {view->GetClientWidth() - 2, true, false, ""},  // no token: past the line's end
     };
     for (const Case& c : cases) {
         debug.linked = c.linked;
         view->UpdateHover(c.x, y);
-        ASSERT_EQ(view->GetHoverNode(), assign);
+        ASSERT_EQ(view->GetHoverNode(), assign) << c.x << " " << y;
         SString text = "unchanged";
         EXPECT_EQ(view->GetValueTip(&text), c.shown) << c.x;
         if (c.shown) {
