@@ -12,23 +12,16 @@
 #include "SDisk.h"
 #include "SVersettaCtrl.h"
 #include "SdkFixture.h"
+#include "TestFiles.h"
 
 using namespace dialogtest;
 
 namespace {
 
+using testfiles::ReadAll;
+using testfiles::WriteAll;
+
 const std::string kHeader = "MIVOKA VCGPRECODE 1.0.0.0\r\n";
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path.c_str(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path.c_str(), std::ios::binary) << bytes;
-}
 
 TEST(PreCodeFile, WrittenBytes)
 {

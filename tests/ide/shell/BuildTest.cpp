@@ -22,8 +22,12 @@
 #include "SFilePath.h"
 #include "SResource.h"
 #include "TestPaths.h"
+#include "TestFiles.h"
 
 namespace {
+
+using testfiles::ReadAll;
+using testfiles::WriteAll;
 
 std::string Text(const SString& text)
 {
@@ -47,17 +51,6 @@ const PRuntimeImages& IdeImages()
 std::string BuiltPrograms()
 {
     return testpaths::FromEnv("MIVOKA_BUILT_PROGRAMS");
-}
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path.c_str(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const std::string& path, const std::string& text)
-{
-    std::ofstream(path.c_str(), std::ios::binary) << text;
 }
 
 bool CopyProject(const std::string& from, const std::string& to)

@@ -29,8 +29,12 @@
 #include "SdkStartup.h"
 #include "SelectorFakes.h"
 #include "TestPaths.h"
+#include "TestFiles.h"
 
 namespace {
+
+using testfiles::ReadAll;
+using testfiles::WriteAll;
 
 std::string Text(const SString& text)
 {
@@ -40,17 +44,6 @@ std::string Text(const SString& text)
 std::string Narrow(const std::wstring& text)
 {
     return std::string(text.begin(), text.end());
-}
-
-void WriteAll(const std::string& path, const std::string& text)
-{
-    std::ofstream(path.c_str(), std::ios::binary) << text;
-}
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path.c_str(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 bool Exists(const std::string& path)

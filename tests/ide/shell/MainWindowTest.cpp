@@ -24,17 +24,15 @@
 #include "SRegistry.h"
 #include "SdkStartup.h"
 #include "TestPaths.h"
+#include "TestFiles.h"
 
 namespace {
+
+using testfiles::WriteAll;
 
 std::string Text(const SString& text)
 {
     return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
-void WriteAll(const std::string& path, const std::string& text)
-{
-    std::ofstream(path.c_str(), std::ios::binary) << text;
 }
 
 void ClearIdeKey()

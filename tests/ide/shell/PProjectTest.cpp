@@ -8,8 +8,11 @@
 
 #include "PProject.h"
 #include "TestPaths.h"
+#include "TestFiles.h"
 
 namespace {
+
+using testfiles::ReadAll;
 
 std::string Text(const SString& text)
 {
@@ -21,12 +24,6 @@ std::string Write(const std::string& name, const std::string& text)
     std::string path = testpaths::TempDir() + name;
     std::ofstream(path.c_str(), std::ios::binary) << text;
     return path;
-}
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path.c_str(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 const char* const kVersionBody =

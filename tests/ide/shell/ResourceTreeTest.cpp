@@ -22,23 +22,16 @@
 #include "SVersettaCtrl.h"
 #include "SdkStartup.h"
 #include "TestPaths.h"
+#include "TestFiles.h"
 
 namespace {
+
+using testfiles::ReadAll;
+using testfiles::WriteAll;
 
 std::string Text(const SString& text)
 {
     return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
-void WriteAll(const std::string& path, const std::string& text)
-{
-    std::ofstream(path.c_str(), std::ios::binary) << text;
-}
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path.c_str(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 void Pump()

@@ -16,23 +16,16 @@
 #include "SFilePath.h"
 #include "SetupPayload.h"
 #include "TestPaths.h"
+#include "TestFiles.h"
 
 namespace {
+
+using testfiles::ReadAll;
+using testfiles::WriteAll;
 
 std::string Text(const SString& text)
 {
     return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path.c_str(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const std::string& path, const std::string& text)
-{
-    std::ofstream(path.c_str(), std::ios::binary) << text;
 }
 
 std::string StubPath()

@@ -29,21 +29,14 @@
 #include "SdkStartup.h"
 #include "SelectorFakes.h"
 #include "TestPaths.h"
+#include "TestFiles.h"
 
 using namespace dialogtest;
 
 namespace {
 
-void WriteAll(const std::string& path, const std::string& text)
-{
-    std::ofstream(path.c_str(), std::ios::binary) << text;
-}
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path.c_str(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testfiles::ReadAll;
+using testfiles::WriteAll;
 
 void PumpAWhile()
 {

@@ -31,17 +31,15 @@
 #include "SXml.h"
 #include "SFilePath.h"
 #include "TestPaths.h"
+#include "TestFiles.h"
 
 namespace {
+
+using testfiles::WriteAll;
 
 std::string Text(const SString& text)
 {
     return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
-void WriteAll(const std::string& path, const std::string& text)
-{
-    std::ofstream(path.c_str(), std::ios::binary) << text;
 }
 
 std::string DebugProgram()

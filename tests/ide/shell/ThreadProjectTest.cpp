@@ -21,13 +21,11 @@
 #include "SMessageBox.h"
 #include "SdkStartup.h"
 #include "TestPaths.h"
+#include "TestFiles.h"
 
 namespace {
 
-void WriteAll(const std::string& path, const std::string& text)
-{
-    std::ofstream(path.c_str(), std::ios::binary) << text;
-}
+using testfiles::WriteAll;
 
 void PumpOnce()
 {

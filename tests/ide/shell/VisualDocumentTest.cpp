@@ -24,18 +24,15 @@
 #include "STreeCtrl.h"
 #include "SdkStartup.h"
 #include "TestPaths.h"
+#include "TestFiles.h"
 
 namespace {
+
+using testfiles::ReadAll;
 
 std::string Text(const SString& text)
 {
     return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path.c_str(), std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 void Pump()

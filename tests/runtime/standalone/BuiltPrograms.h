@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "TestFiles.h"
+
 namespace builtprograms {
 
 // The built executable of a fixture program or of the sample.
@@ -15,7 +17,7 @@ std::string Result(const std::string& name, const std::string& file);
 // The lines of a file a script's StringArray saved (each line Base64).
 std::vector<std::string> ReportLines(const std::string& text);
 
-std::string ReadAll(const std::string& path);
-void WriteAll(const std::string& path, const std::string& bytes);
+using testfiles::ReadAll;
+using testfiles::WriteAll;
 
 }  // namespace builtprograms

@@ -25,8 +25,11 @@
 #include "SdkStartup.h"
 #include "TestPaths.h"
 #include "WindowChannel.h"
+#include "TestFiles.h"
 
 namespace {
+
+using testfiles::WriteAll;
 
 const DWORD kRunLimitMs = 30000;
 
@@ -34,11 +37,6 @@ std::string DebugProgram()
 {
     const char* path = std::getenv("MIVOKA_DEBUG_PROGRAM");
     return path ? path : "Debug.exe";
-}
-
-void WriteAll(const std::string& path, const std::string& text)
-{
-    std::ofstream(path.c_str(), std::ios::binary) << text;
 }
 
 // Lines counted from 1: the breakpoint fixture stops at line 18.
