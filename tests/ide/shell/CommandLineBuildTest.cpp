@@ -179,9 +179,21 @@ HWND WaitForWindow(const char* title)
     return nullptr;
 }
 
-// Starts the built program, presses its dialog's Close button and answers
-// its exit code (-1: the dialog did not come).
-int RunSampleAndClose(const std::string& exe, const char* title = "Sample")
+// A button of a shown dialog: a dialog made visible by its own style shows
+// before its controls are made.
+HWND WaitForButton(HWND dialog, const char* caption)
+{
+    HWND button = nullptr;
+    for (int waited = 0; dialog && !button && waited < 200; waited++) {
+        button = FindWindowExA(dialog, nullptr, nullptr, caption);
+        if (!button)
+            Sleep(50);
+    }
+    return button;
+}
+
+// The built program started; its process handle, null when it did not start.
+HANDLE StartProgram(const std::string& exe)
 {
     STARTUPINFOA startup = {};
     startup.cb = sizeof(startup);
@@ -189,34 +201,53 @@ int RunSampleAndClose(const std::string& exe, const char* title = "Sample")
     line.push_back('\0');
     PROCESS_INFORMATION process = {};
     if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        return -2;
+        return nullptr;
     CloseHandle(process.hThread);
-    HWND dialog = WaitForWindow(title);
-    // A dialog made visible by its own style shows before its controls
-    // are made.
-    HWND close = nullptr;
-    for (int waited = 0; dialog && !close && waited < 200; waited++) {
-        close = FindWindowExA(dialog, nullptr, nullptr, "Close");
-        if (!close)
-            Sleep(50);
-    }
-    DWORD code = DWORD(-1);
-    // The program binds its handlers once its dialog is built: the click
-    // waits until the program waits for input. Wine's idle signal can come
-    // before that, so a click that ended nothing is given again.
+    return process.hProcess;
+}
+
+// Presses close until the program ends and answers its exit code; -1 (and
+// the program ended) when it did not end or there was no button. The
+// program binds its handlers once its dialog is built: the click waits
+// until the program waits for input, and as Wine's idle signal can come
+// before that, a click that ended nothing is given again.
+int CloseAndWait(HANDLE process, HWND close)
+{
     if (close)
-        WaitForInputIdle(process.hProcess, 10000);
+        WaitForInputIdle(process, 10000);
     bool ended = false;
     for (int click = 0; close && !ended && click < 6; click++) {
         SendMessageA(close, BM_CLICK, 0, 0);
-        ended = WaitForSingleObject(process.hProcess, 5000) == WAIT_OBJECT_0;
+        ended = WaitForSingleObject(process, 5000) == WAIT_OBJECT_0;
     }
+    DWORD code = DWORD(-1);
     if (ended)
-        GetExitCodeProcess(process.hProcess, &code);
+        GetExitCodeProcess(process, &code);
     else
-        TerminateProcess(process.hProcess, 99);
-    CloseHandle(process.hProcess);
+        TerminateProcess(process, 99);
+    CloseHandle(process);
     return int(code);
+}
+
+// Starts the built program, presses its dialog's Close button and answers
+// its exit code (-1: the dialog did not come, -2: no program).
+int RunSampleAndClose(const std::string& exe, const char* title = "Sample")
+{
+    HANDLE process = StartProgram(exe);
+    if (!process)
+        return -2;
+    HWND dialog = WaitForWindow(title);
+    return CloseAndWait(process, WaitForButton(dialog, "Close"));
+}
+
+// The visual template copied from beside the IDE into a fresh folder.
+bool CopyVisualTemplate(const std::string& folder)
+{
+    std::string program = IdeProgram();
+    std::string templateFolder = program.substr(0, program.find_last_of('\\') + 1) + "Templates\\Visual\\Default";
+    SDisk disk;
+    disk.DeleteFolder(folder.c_str(), true);
+    return disk.CopyFolder(templateFolder.c_str(), folder.c_str());
 }
 
 std::string FirstLine(const std::string& text)
@@ -243,17 +274,55 @@ TEST(CommandLineBuildTest, TheSampleBuildsPrintsItsPathAndRuns)
 // Close button ends the program.
 TEST(CommandLineBuildTest, TheVisualTemplateBuildsAndRuns)
 {
-    std::string program = IdeProgram();
-    std::string templateFolder = program.substr(0, program.find_last_of('\\') + 1) + "Templates\\Visual\\Default";
     std::string folder = testpaths::TempDir() + "cli-visual";
-    SDisk disk;
-    disk.DeleteFolder(folder.c_str(), true);
-    ASSERT_TRUE(disk.CopyFolder(templateFolder.c_str(), folder.c_str())) << templateFolder;
+    ASSERT_TRUE(CopyVisualTemplate(folder));
     BuildRun run = RunIde("/build " + Quoted(folder + "\\Default.mvk"));
     ASSERT_EQ(run.code, 0u) << run.out << run.err;
     std::string built = FirstLine(run.out);
     EXPECT_EQ(built, folder + "\\release\\Release\\Default.exe");
     EXPECT_EQ(RunSampleAndClose(built, "Main"), 0) << "the built program shows the Main dialog and ends on Close";
+}
+
+// A visual project of two classes (the visual tests' run fixture): its Go
+// button's handler writes a report and opens the second class through
+// NewClass; Close ends the program.
+TEST(CommandLineBuildTest, AVisualProjectRunsItsHandlerAndOpensASecondClass)
+{
+    std::string folder = testpaths::TempDir() + "cli-visual-run";
+    ASSERT_TRUE(CopyVisualTemplate(folder));
+    std::string fixtures = testpaths::DataDir() + "..\\visual\\fixtures\\";
+    std::string source = ReadAll(fixtures + "run.src");
+    std::string dialogs = ReadAll(fixtures + "run.dialogs");
+    ASSERT_FALSE(source.empty());
+    ASSERT_FALSE(dialogs.empty());
+    WriteAll(folder + "\\res\\vcg\\source.dat", source);
+    WriteAll(folder + "\\res\\vcg\\dialog.dat", dialogs);
+    BuildRun run = RunIde("/build " + Quoted(folder + "\\Default.mvk"));
+    ASSERT_EQ(run.code, 0u) << run.out << run.err;
+    std::string built = FirstLine(run.out);
+    std::string report = folder + "\\release\\Release\\visual-report.txt";
+    HANDLE process = StartProgram(built);
+    ASSERT_NE(process, nullptr) << built;
+    HWND main = WaitForWindow("Main");
+    HWND go = WaitForButton(main, "Go");
+    HWND close = WaitForButton(main, "Close");
+    ASSERT_NE(go, nullptr);
+    WaitForInputIdle(process, 10000);
+    // As with Close, a click given before the handlers were bound is given
+    // again; the second class's dialog shows once.
+    HWND second = nullptr;
+    for (int click = 0; !second && click < 3; click++) {
+        SendMessageA(go, BM_CLICK, 0, 0);
+        for (int waited = 0; !second && waited < 100; waited++) {
+            second = FindWindowA(nullptr, "Second");
+            if (!second)
+                Sleep(50);
+        }
+    }
+    EXPECT_NE(second, nullptr) << "NewClass opened the second class's dialog";
+    // The StringArray saved one line, "clicked", in its Base64 form.
+    EXPECT_NE(ReadAll(report).find("Y2xpY2tlZA"), std::string::npos) << ReadAll(report);
+    EXPECT_EQ(CloseAndWait(process, close), 0) << "Close ends the program";
 }
 
 TEST(CommandLineBuildTest, FailuresGiveTheirExitCodesAndLines)

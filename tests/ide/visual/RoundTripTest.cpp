@@ -39,3 +39,18 @@ TEST(VisualRoundTrip, EveryFixtureRegeneratesItsOwnBytes)
         EXPECT_EQ(trip.instructions, "") << name;
     }
 }
+
+// The fixture that the command-line build test builds and runs, with the
+// dialogs of its two classes.
+TEST(VisualRoundTrip, TheRunFixtureWithItsDialogsRegeneratesItsOwnBytes)
+{
+    const std::string source = Fixture("run.src");
+    const std::string dialogs = Fixture("run.dialogs");
+    ASSERT_FALSE(dialogs.empty());
+    RoundTrip trip = CheckRoundTrip("run", source, dialogs);
+    ASSERT_TRUE(trip.loaded) << trip.alerts;
+    EXPECT_EQ(trip.generated, source) << trip.alerts;
+    EXPECT_EQ(trip.regenerated, trip.generated);
+    EXPECT_EQ(trip.reloaded, trip.model);
+    EXPECT_EQ(trip.alerts, "");
+}
