@@ -7,6 +7,7 @@
 #include <tlhelp32.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -168,11 +169,48 @@ bool KeyExists(const char* key)
     return true;
 }
 
-HWND WaitForWindow(const char* title)
+// A shown top-level window of a process, by title or by size (null title,
+// size 0: any).
+struct WindowSearch {
+    DWORD process;
+    const char* title;
+    int width, height;
+    HWND found;
+};
+
+BOOL CALLBACK MatchWindow(HWND window, LPARAM context)
+{
+    WindowSearch* search = reinterpret_cast<WindowSearch*>(context);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != search->process || !IsWindowVisible(window))
+        return TRUE;
+    char text[256] = "";
+    GetWindowTextA(window, text, sizeof text);
+    if (search->title && strcmp(text, search->title) != 0)
+        return TRUE;
+    RECT rect;
+    GetWindowRect(window, &rect);
+    if (search->width && (rect.right - rect.left != search->width || rect.bottom - rect.top != search->height))
+        return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+// A shown top-level window of the title that the process made: other tests
+// running beside this one show dialogs of the same titles.
+HWND FindProcessWindow(HANDLE process, const char* title)
+{
+    WindowSearch search = {GetProcessId(process), title, 0, 0, nullptr};
+    EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND WaitForWindow(HANDLE process, const char* title)
 {
     for (int waited = 0; waited < 600; waited++) {
-        HWND window = FindWindowA(nullptr, title);
-        if (window && IsWindowVisible(window))
+        HWND window = FindProcessWindow(process, title);
+        if (window)
             return window;
         Sleep(50);
     }
@@ -236,7 +274,7 @@ int RunSampleAndClose(const std::string& exe, const char* title = "Sample")
     HANDLE process = StartProgram(exe);
     if (!process)
         return -2;
-    HWND dialog = WaitForWindow(title);
+    HWND dialog = WaitForWindow(process, title);
     return CloseAndWait(process, WaitForButton(dialog, "Close"));
 }
 
@@ -303,7 +341,7 @@ TEST(CommandLineBuildTest, AVisualProjectRunsItsHandlerAndOpensASecondClass)
     std::string report = folder + "\\release\\Release\\visual-report.txt";
     HANDLE process = StartProgram(built);
     ASSERT_NE(process, nullptr) << built;
-    HWND main = WaitForWindow("Main");
+    HWND main = WaitForWindow(process, "Main");
     HWND go = WaitForButton(main, "Go");
     HWND close = WaitForButton(main, "Close");
     ASSERT_NE(go, nullptr);
@@ -314,7 +352,7 @@ TEST(CommandLineBuildTest, AVisualProjectRunsItsHandlerAndOpensASecondClass)
     for (int click = 0; !second && click < 3; click++) {
         SendMessageA(go, BM_CLICK, 0, 0);
         for (int waited = 0; !second && waited < 100; waited++) {
-            second = FindWindowA(nullptr, "Second");
+            second = FindProcessWindow(process, "Second");
             if (!second)
                 Sleep(50);
         }
@@ -406,31 +444,10 @@ TEST(IdeAssociationTest, OurCommandReadsBackAsOpenAndAForeignOneStays)
 
 namespace {
 
-struct WindowSearch {
-    DWORD process;
-    int width, height;
-    HWND found;
-};
-
-BOOL CALLBACK MatchWindow(HWND window, LPARAM data)
-{
-    WindowSearch* search = reinterpret_cast<WindowSearch*>(data);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    RECT rect;
-    GetWindowRect(window, &rect);
-    if (owner == search->process && IsWindowVisible(window) && rect.right - rect.left == search->width &&
-        rect.bottom - rect.top == search->height) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 // The first shown top-level window of the process with the given size.
 HWND FindShownWindowOfSize(DWORD process, int width, int height)
 {
-    WindowSearch search = {process, width, height, nullptr};
+    WindowSearch search = {process, nullptr, width, height, nullptr};
     EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
