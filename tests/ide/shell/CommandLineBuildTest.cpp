@@ -244,6 +244,17 @@ HANDLE StartProgram(const std::string& exe)
     return process.hProcess;
 }
 
+// A button's click: the button takes the click only while the cursor is
+// over it, so the cursor goes there first (a test before may have left it
+// over another part of the program's window).
+void ClickButton(HWND button)
+{
+    RECT rect;
+    GetWindowRect(button, &rect);
+    SetCursorPos((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    SendMessageA(button, BM_CLICK, 0, 0);
+}
+
 // Presses close until the program ends and answers its exit code; -1 (and
 // the program ended) when it did not end or there was no button. The
 // program binds its handlers once its dialog is built: the click waits
@@ -255,7 +266,7 @@ int CloseAndWait(HANDLE process, HWND close)
         WaitForInputIdle(process, 10000);
     bool ended = false;
     for (int click = 0; close && !ended && click < 6; click++) {
-        SendMessageA(close, BM_CLICK, 0, 0);
+        ClickButton(close);
         ended = WaitForSingleObject(process, 5000) == WAIT_OBJECT_0;
     }
     DWORD code = DWORD(-1);
@@ -350,7 +361,7 @@ TEST(CommandLineBuildTest, AVisualProjectRunsItsHandlerAndOpensASecondClass)
     // again; the second class's dialog shows once.
     HWND second = nullptr;
     for (int click = 0; !second && click < 3; click++) {
-        SendMessageA(go, BM_CLICK, 0, 0);
+        ClickButton(go);
         for (int waited = 0; !second && waited < 100; waited++) {
             second = FindProcessWindow(process, "Second");
             if (!second)
