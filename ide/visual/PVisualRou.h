@@ -104,6 +104,20 @@ public:
     // A node that is not a line of the routine clears the current line.
     void SetCurrentLine(PVisualCode* node);
 
+    // ---- Undo: snapshots of the body taken before each edit, newest last.
+    enum { UNDO_LIMIT = 16 };
+    // Takes a snapshot (without selection or breakpoints) of the body; the
+    // oldest goes once the list is full.
+    void PushUndo();
+    // Puts the newest snapshot back as the body; false when there is none.
+    bool Undo();
+    // Forgets the newest snapshot, for an edit that changed nothing.
+    void DropLastUndo();
+    void ClearUndo();
+    int GetUndoCount() const { return m_undo.GetCount(); }
+    // Deletes every top-level node and clears the current line.
+    void ClearBody();
+
     // The body (or the whole routine) as text in a mode of VisualTextMode.
     SString GetText(bool withHeader, int baseIndent, int mode, bool selectionOnly, bool wrap,
                     SArray<int>* breakpoints, PObjectDefinition* owner = nullptr);
@@ -113,6 +127,17 @@ public:
     void SetItem(HTREEITEM item) { m_item = item; }
 
 private:
+    class _PUndo
+    {
+    public:
+        _PUndo() = default;
+        virtual ~_PUndo() { nodes.DeleteAll(); }
+        _PUndo(const _PUndo&) = delete;
+        _PUndo& operator=(const _PUndo&) = delete;
+        SArray<PVisualCode*> nodes;
+    };
+
+    static void CopyNodes(const SArray<PVisualCode*>& from, SArray<PVisualCode*>* to);
     PVisualCode* FindAncestor(const PVisualCode* node, const int* kinds, int kindCount);
 
     int m_kind;
@@ -127,4 +152,5 @@ private:
     SArray<PVisualCode*> m_code;
     HTREEITEM m_item = nullptr;
     PVisualCode* m_currentLine;
+    SArray<_PUndo*> m_undo;
 };
