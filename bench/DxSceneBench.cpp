@@ -8,6 +8,8 @@
 // 2,000 particles (update and fill per frame).
 //
 //   dx_scene_bench.exe [frames]
+//   dx_scene_bench.exe --plain [frames]     the plain half alone (bench/run-dx-script.sh)
+//   dx_scene_bench.exe --mesh-file <path>   writes the scene's mesh as an .x file
 #include <windows.h>
 #include <d3d9.h>
 #include <d3dx9.h>
@@ -673,9 +675,48 @@ bool ManyParticles(SWnd* window, int frames, double* update, double* fill)
 
 }  // namespace
 
+// The mesh both halves load, for a program that loads it from a file.
+int WriteMesh(const char* path)
+{
+    std::string x = meshtest::MakeTubeX(kMeshFaces);
+    FILE* file = fopen(path, "wb");
+    if (!file) {
+        printf("cannot write %s\n", path);
+        return 1;
+    }
+    bool written = fwrite(x.data(), 1, x.size(), file) == x.size();
+    if (fclose(file) != 0 || !written) {
+        printf("cannot write %s\n", path);
+        return 1;
+    }
+    return 0;
+}
+
+// The best of three rounds of the plain scene, in frames per second.
+int PlainOnly(SWnd* window, int frames)
+{
+    double best = 1e30;
+    for (int round = 0; round < 3; ++round) {
+        PlainScene scene;
+        if (!scene.Build(window->GetHandle(), false)) {
+            printf("plain scene could not be made\n");
+            return 1;
+        }
+        double t = scene.Run(frames);
+        if (t < best)
+            best = t;
+    }
+    printf("plain %.1f frames/s (best of 3 rounds of %d frames)\n", frames / best, frames);
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
-    int frames = argc > 1 ? atoi(argv[1]) : 300;
+    if (argc > 2 && strcmp(argv[1], "--mesh-file") == 0)
+        return WriteMesh(argv[2]);
+    bool plainOnly = argc > 1 && strcmp(argv[1], "--plain") == 0;
+    int frameArg = plainOnly ? 2 : 1;
+    int frames = argc > frameArg ? atoi(argv[frameArg]) : 300;
     if (frames < 1)
         frames = 300;
     InitSdk(GetModuleHandleA(nullptr), SW_SHOWNORMAL, false, false, false);
@@ -684,6 +725,12 @@ int main(int argc, char** argv)
     if (!window.Create(WS_POPUP | WS_VISIBLE, "bench", 0, &rect, nullptr, nullptr, 0, GetModuleHandleA(nullptr))) {
         printf("no window\n");
         return 1;
+    }
+    if (plainOnly) {
+        int result = PlainOnly(&window, frames);
+        window.Destroy();
+        UninitSdk();
+        return result;
     }
     // Rounds alternate between the two halves; the best round of each counts,
     // so that a warming driver favours neither.

@@ -1,10 +1,12 @@
 // The Direct3D sample built into an executable (tests/ide/shell) runs in
 // runtimedx: its window is photographed once frames show (the picture stays
-// in the build folder), the up arrow moves the free camera, and the program reports and quits with 0
+// in the build folder) and probed where the sprite and the text lie, the up
+// arrow moves the free camera, and the program reports and quits with 0
 // once the test asks it to.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -100,6 +102,61 @@ bool SaveShot(const Shot& shot, const std::string& path)
     return fclose(file) == 0 && ok;
 }
 
+bool IsYellow(DWORD pixel)
+{
+    return ((pixel >> 16) & 0xFF) > 200 && ((pixel >> 8) & 0xFF) > 200 && (pixel & 0xFF) < 80;
+}
+
+bool IsRed(DWORD pixel)
+{
+    return ((pixel >> 16) & 0xFF) > 150 && ((pixel >> 8) & 0xFF) < 100 && (pixel & 0xFF) < 100;
+}
+
+// What the sample draws, in client pixels: its board is 100 x 100 over the
+// whole client area. The sprite's centre lies at (20, 20), its size is
+// 20 x 20 and it turns; the text's zone runs from (50, 60) to (100, 100).
+void CheckSpriteAndText(const Shot& shot)
+{
+    int w = shot.width, h = shot.height;
+    int cx = w / 5, cy = h / 5;
+    // Whatever the angle, the disc inside the turning sprite is covered and
+    // nothing beyond the disc around its corners is.
+    double inner = 0.09 * (w < h ? w : h);
+    double outer = 0.1 * sqrt(double(w) * w + double(h) * h);
+    for (int dy = -1; dy <= 1; dy++) {
+        for (int dx = -1; dx <= 1; dx++) {
+            int x = cx + int(dx * inner * 0.7), y = cy + int(dy * inner * 0.7);
+            EXPECT_TRUE(IsYellow(shot.At(x, y))) << "sprite at " << x << "," << y << ": " << std::hex << shot.At(x, y);
+        }
+    }
+    int beside = cx - int(outer * 1.2);
+    ASSERT_GE(beside, 0);
+    EXPECT_FALSE(IsYellow(shot.At(beside, cy))) << "left of the sprite: " << std::hex << shot.At(beside, cy);
+
+    RECT zone = {w / 2, h * 6 / 10, w, h};
+    int inside = 0, outside = 0;
+    for (int y = 0; y < h; y++) {
+        for (int x = 0; x < w; x++) {
+            if (!IsRed(shot.At(x, y)))
+                continue;
+            POINT at = {x, y};
+            (PtInRect(&zone, at) ? inside : outside)++;
+        }
+    }
+    EXPECT_GE(inside, 20) << "red text pixels in the text's zone";
+    EXPECT_EQ(0, outside) << "red pixels outside the text's zone";
+}
+
+// The report line that starts with the words given; empty when none does.
+std::string Line(const std::vector<std::string>& lines, const std::string& start)
+{
+    for (const std::string& line : lines) {
+        if (line.compare(0, start.size(), start) == 0)
+            return line;
+    }
+    return std::string();
+}
+
 void Key(WORD key, bool down)
 {
     INPUT input = {};
@@ -137,6 +194,8 @@ TEST(DxSampleTest, RunsFramesAndReports)
             break;
     }
     EXPECT_TRUE(SaveShot(shot, folder + "dx-window.bmp"));
+    ASSERT_FALSE(IsUniform(shot)) << "no frame within 10 s";
+    CheckSpriteAndText(shot);
     SetForegroundWindow(window);
     Sleep(200);
     Key(VK_UP, true);
@@ -157,15 +216,37 @@ TEST(DxSampleTest, RunsFramesAndReports)
     std::string report;
     for (const std::string& line : lines)
         report += line + "; ";
-    ASSERT_GE(lines.size(), 10u) << report;
+    ASSERT_GE(lines.size(), 14u) << report;
     EXPECT_EQ("textures 2", lines[0]) << report;
     int frames = 0;
-    ASSERT_EQ(1, sscanf(lines[1].c_str(), "frames %d", &frames)) << report;
+    ASSERT_EQ(1, sscanf(Line(lines, "frames ").c_str(), "frames %d", &frames)) << report;
     EXPECT_GT(frames, 20) << report;
-    EXPECT_EQ("time within 11", lines[3]) << report;
-    EXPECT_EQ("entities 0", lines[5]) << report;
-    EXPECT_EQ("cameras 1", lines[6]) << report;
-    EXPECT_EQ("particle systems 11", lines[7]) << report;
-    EXPECT_EQ("camera moved 1", lines[8]) << report;
+    double time = 0;
+    ASSERT_EQ(1, sscanf(Line(lines, "time ").c_str(), "time %lf", &time)) << report;
+    // No frame counts for more than 35 ms, however slow the machine.
+    EXPECT_GT(time, 0.0) << report;
+    EXPECT_LE(time, frames * 0.035 + 1e-3) << report;
+    EXPECT_EQ("time within 11", Line(lines, "time within")) << report;
+    // The count covers 61 frames at a time from the constructor's first call.
+    int fps = -1;
+    ASSERT_EQ(1, sscanf(Line(lines, "fps ").c_str(), "fps %d", &fps)) << report;
+    if (frames > 61)
+        EXPECT_GT(fps, 0) << report;
+    EXPECT_LT(fps, 100000) << report;
+    EXPECT_EQ("entities 1", Line(lines, "entities ")) << report;
+    EXPECT_EQ("cameras 1", Line(lines, "cameras ")) << report;
+    EXPECT_EQ("particle systems 11", Line(lines, "particle systems ")) << report;
+    EXPECT_EQ("camera moved 1", Line(lines, "camera moved ")) << report;
+    // Five frames walking, five resting, walking again until the end, when
+    // the state is dropped: every event in order, each with the box, and
+    // one OnExecute per frame.
+    EXPECT_EQ("states enter walk exit walk enter rest exit rest enter walk exit walk", Line(lines, "states")) << report;
+    int walked = 0, rested = 0, last = 0;
+    ASSERT_EQ(3, sscanf(Line(lines, "visits").c_str(), "visits %d %d %d", &walked, &rested, &last)) << report;
+    EXPECT_EQ(5, walked) << report;
+    EXPECT_EQ(5, rested) << report;
+    EXPECT_EQ(frames, walked + rested + last) << report;
+    EXPECT_EQ("no state 1", Line(lines, "no state ")) << report;
+    EXPECT_EQ("entities after removal 0", Line(lines, "entities after removal")) << report;
     EXPECT_EQ("quitting", lines.back()) << report;
 }
