@@ -260,20 +260,40 @@ PDoc* PWndApp::ShowSourcePath(const char* path)
 void PWndApp::ShowStop(const char* file, int line)
 {
     ClearDebugMarkers();
+    // The name and line go to the status bar wherever the stop is: an
+    // include that is not open shows nowhere else.
+    SetStatusText(TextOf(SString("Stopped in ") + (file ? file : "") + " at line " +
+                         TextOf(IntToString(line + 1))));
     PDoc* document = ShowSourceFile(file, RESOURCE_SOURCE);
+    if (!document)
+        document = SelectOpenInclude(file);
     SVersettaCtrl* editor = document ? document->GetTextEditor() : nullptr;
-    if (!editor || line < 0 || line >= editor->GetLineCount()) {
-        // An include or another file outside the project's sources.
-        SetStatusText(TextOf(SString("Stopped in ") + (file ? file : "") + " at line " +
-                             TextOf(IntToString(line + 1))));
+    if (!editor || line < 0 || line >= editor->GetLineCount())
         return;
-    }
     editor->SetSelection(line, 0, line, 0);
     editor->ShowLine(line);
     editor->SetFocus();
     editor->SetHighlightedLine(line);
-    SetStatusText(TextOf(SString("Stopped in ") + (file ? file : "") + " at line " +
-                         TextOf(IntToString(line + 1))));
+}
+
+PDoc* PWndApp::SelectOpenInclude(const char* name)
+{
+    // The program names a file without its folder; an include the user
+    // opened (to set a breakpoint in it) is found by its name.
+    for (int i = 0; name && *name && i < m_project.includes.GetCount(); i++) {
+        SString include = m_project.includes.Get(i);
+        if (SPath(TextOf(include)).GetFile().CompareNoCase(name) != 0)
+            continue;
+        int index = FindDocument(TextOf(include));
+        if (index < 0)
+            index = FindDocument(TextOf(SPath(TextOf(m_project.GetFolder() + include)).Get()));
+        PDoc* document = GetDoc(index);
+        if (!document || document->GetKind() != DOC_SOURCE)
+            continue;
+        SelectDocument(index);
+        return document;
+    }
+    return nullptr;
 }
 
 void PWndApp::ShowVisualStop(const char* className, const char* object, const char* routine, int position)
@@ -378,8 +398,14 @@ bool PWndApp::ShowRunError(const PBug& bug)
 
 bool PWndApp::ShowVisualRunError(const PBug& bug)
 {
-    // The visual code has no editor in the IDE yet, so there is no row to
-    // point at.
+    if (bug.Kind != PBug::KIND_RUN || !PWndAlerts::IsVisualRecord(bug) || !m_project.IsOpen())
+        return false;
+    // The document goes to the routine and instruction; the balloon would
+    // stand at the instruction's row of the routine view, which lives in
+    // the visual code's editor window: a document without that window has
+    // no row to point at, so no balloon.
+    ShowSourceFile("vcg.gen", -1);
+    ShowVisualPlace(TextOf(bug.ClassName), TextOf(bug.ObjectName), TextOf(bug.FunctionName), bug.Instruction - 1);
     return false;
 }
 
@@ -394,7 +420,7 @@ void PWndApp::MarkErrorLines()
         PDoc* document = GetDoc(FindDocument(TextOf(bug.File.Get())));
         SVersettaCtrl* editor = document && document->GetKind() == DOC_SOURCE ? document->GetTextEditor() : nullptr;
         if (editor)
-            editor->CheckLine(bug.Line - 1, true, editor->GetHandle() != nullptr);
+            editor->MarkErrorLine(bug.Line - 1, true, editor->GetHandle() != nullptr);
     }
 }
 
