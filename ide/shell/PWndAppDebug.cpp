@@ -11,6 +11,7 @@
 #include "PBug.h"
 #include "PDoc.h"
 #include "PVisual.h"
+#include "PVisualView.h"
 #include "PWndDebug.h"
 #include "MessageLoop.h"
 #include "SChildProcess.h"
@@ -221,6 +222,11 @@ void PWndApp::DeleteAllBreakpoints()
         if (editor && editor->GetHandle())
             editor->Redraw();
     }
+    // The visual code's breakpoints are flags of its code nodes; the
+    // routine view clears them over the whole document.
+    PDoc* visual = GetVisualDoc();
+    if (visual && visual->GetVisual())
+        PVisualView(visual->GetVisual()).ClearBreakpoints();
     if (m_debug)
         m_debug->SendClearBreakpoints();
 }

@@ -249,6 +249,11 @@ TEST_F(VisualDocumentTest, FoundCodeNodesFillTheAlertsAndOpenAtTheirPlace)
     EXPECT_FALSE(app->ShowVisualRunError(bug));
     EXPECT_EQ(visual->GetCurrentRoutine(), handler);
 
+    // Delete All Breakpoints takes the visual code's as well.
+    node->SetBreakpoint(true);
+    app->OnCommand(5252);
+    EXPECT_FALSE(node->HasBreakpoint());
+
     // The row opens at its routine and instruction.
     app->GetAlerts()->OpenRow(0);
     EXPECT_EQ(visual->GetCurrentRoutine(), handler);
