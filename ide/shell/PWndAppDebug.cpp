@@ -31,6 +31,7 @@ const DWORD kStopLimitMs = 5000;
 const UINT kWatchMs = 100;
 const UINT_PTR kWatchTimer = 0x5D;
 const int kBalloonImage = 116;
+const char kGeneratedSource[] = "VisualCodeGenerator.src";
 const RECT kBalloonTextBox = {83, 16, 83 + 323, 16 + 85};
 
 const char* TextOf(const SString& text)
@@ -64,6 +65,34 @@ SString VisualPlaceText(const char* className, const char* object, const char* r
     SString place = SString(className ? className : "") + "." + (object && *object ? object : "") +
                     (object && *object ? "." : "") + (routine ? routine : "") + "()";
     return place + " at instruction " + TextOf(IntToString(instruction + 1));
+}
+
+// The visual code's breakpoints as lines (from 1) of the source generated
+// from it, which the build puts into the source folder: the generator
+// reports the byte offset of each marked line's start.
+int ListVisualBreakpoints(PVisual* visual, const SString& file, SStringArray* list)
+{
+    SFileMem text;
+    text.New(0);
+    SArray<int> offsets;
+    // The generator's running position comes first.
+    offsets.Add(0);
+    if (!visual->GenerateSource(&text, &offsets))
+        return 0;
+    const char* bytes = text.GetData();
+    int size = text.GetSize();
+    int added = 0;
+    for (int i = 1; i < offsets.GetCount(); i++) {
+        int offset = offsets.Get(i);
+        if (offset < 0 || offset > size)
+            continue;
+        int line = 1;
+        for (int at = 0; at < offset; at++)
+            line += bytes[at] == '\n';
+        list->Add(SString("1*") + TextOf(IntToString(line)) + "*" + TextOf(file));
+        added++;
+    }
+    return added;
 }
 
 }  // namespace
@@ -201,6 +230,9 @@ int PWndApp::ListBreakpoints(SStringArray* list) const
             list->Add(SString("0*") + TextOf(IntToString(line + 1)) + "*" + TextOf(document->GetPath()));
             added++;
         }
+        if (list && document && document->GetKind() == DOC_VISUAL && document->GetVisual())
+            added += ListVisualBreakpoints(document->GetVisual(),
+                                           m_project.GetResFolder() + "source\\" + kGeneratedSource, list);
     }
     return added;
 }

@@ -249,8 +249,27 @@ TEST_F(VisualDocumentTest, FoundCodeNodesFillTheAlertsAndOpenAtTheirPlace)
     EXPECT_FALSE(app->ShowVisualRunError(bug));
     EXPECT_EQ(visual->GetCurrentRoutine(), handler);
 
-    // Delete All Breakpoints takes the visual code's as well.
+    // A breakpoint on the node goes to the start-up file as the line of the
+    // generated source that holds the node's text.
     node->SetBreakpoint(true);
+    SStringArray breakpoints;
+    ASSERT_EQ(app->ListBreakpoints(&breakpoints), 1);
+    const std::string entry = Text(breakpoints.Get(0));
+    const std::string file = folder + "res\\source\\VisualCodeGenerator.src";
+    ASSERT_GT(entry.size(), file.size() + 3);
+    EXPECT_EQ(entry.substr(0, 2), "1*");
+    EXPECT_EQ(entry.substr(entry.size() - file.size() - 1), "*" + file);
+    int line = std::atoi(entry.c_str() + 2);
+    ASSERT_TRUE(app->SaveDocument(app->IndexOfDocument(app->GetVisualDoc())));
+    std::string generated = ReadAll(folder + "res\\vcg\\source.dat");
+    size_t start = 0;
+    for (int i = 1; i < line && start != std::string::npos; i++)
+        start = generated.find('\n', start) == std::string::npos ? std::string::npos
+                                                                 : generated.find('\n', start) + 1;
+    ASSERT_NE(start, std::string::npos) << entry;
+    EXPECT_EQ(generated.substr(start, generated.find('\r', start) - start), "\t_00000001.Close()") << entry;
+
+    // Delete All Breakpoints takes the visual code's as well.
     app->OnCommand(5252);
     EXPECT_FALSE(node->HasBreakpoint());
 
