@@ -1,6 +1,7 @@
 // F5 in the IDE with the real test-run program on fixture projects: a stop
 // at a breakpoint that moves the editor, F10 and F5 going on, the IDE back
-// with empty alerts; a run-time error's row that opens at its line; Stop,
+// with empty alerts; stops in an include, open or not, and at a breakpoint
+// of the visual code; a run-time error's row that opens at its line; Stop,
 // closing during a run and the greyed menus; and test-run programs that
 // ignore everything (ended after the limit with a message) or end without a
 // word (the run ends). The last two are this test program itself, started
@@ -20,6 +21,11 @@
 #include "PResourceCtrl.h"
 #include "PSourceEditors.h"
 #include "PWndApp.h"
+#include "PVisual.h"
+#include "PVisualCode.h"
+#include "PVisualDlg.h"
+#include "PVisualObj.h"
+#include "PVisualRou.h"
 #include "PWndDebug.h"
 #include "SDisk.h"
 #include "SFileMem.h"
@@ -496,6 +502,89 @@ TEST_F(TestRunTest, AStopInAnIncludeShowsItsPlaceAndTheStepsGoOn)
         EXPECT_TRUE(g_boxes.empty()) << (g_boxes.empty() ? "" : g_boxes[0]);
         app->CloseProject();
     }
+}
+
+// The first button of a shown top-level window of the process; null while
+// there is none.
+struct ButtonSearch {
+    DWORD process;
+    HWND button;
+};
+BOOL CALLBACK FindProcessButton(HWND window, LPARAM context)
+{
+    ButtonSearch* search = reinterpret_cast<ButtonSearch*>(context);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != search->process || !IsWindowVisible(window))
+        return TRUE;
+    search->button = FindWindowExA(window, nullptr, "Button", nullptr);
+    return search->button ? FALSE : TRUE;
+}
+
+TEST_F(TestRunTest, ABreakpointInTheVisualCodeStopsThereAndGoesOn)
+{
+    // The Visual template: its dialog's close button closes it, and the
+    // program ends with it. The breakpoint is on the click handler's line.
+    std::string ide = IdeProgram();
+    std::string templateFolder = ide.substr(0, ide.find_last_of("\\/") + 1) + "Templates\\Visual\\Default\\";
+    folder = testpaths::TempDir() + "visual-run\\";
+    SDisk disk;
+    disk.DeleteFolder(folder.c_str(), true);
+    ASSERT_TRUE(disk.CopyFolder(templateFolder.c_str(), folder.c_str()));
+    ASSERT_TRUE(app->OpenProject((folder + "Default.mvk").c_str()));
+    ASSERT_TRUE(app->OpenDocument(DOC_VISUAL, (folder + "res\\vcg.gen").c_str()));
+    PVisual* visual = app->GetVisualDoc()->GetVisual();
+    PVisualRou* handler = nullptr;
+    PVisualDlg* dlg = visual->GetClass(0);
+    for (int i = 0; !handler && i < dlg->GetObjectCount(); i++) {
+        for (int h = 0; !handler && h < dlg->GetObjectAt(i)->GetHandlerCount(); h++) {
+            if (dlg->GetObjectAt(i)->GetHandler(h)->GetCodeCount() > 0)
+                handler = dlg->GetObjectAt(i)->GetHandler(h);
+        }
+    }
+    ASSERT_NE(handler, nullptr);
+    handler->GetCodeAt(0)->SetBreakpoint(true);
+
+    bool clicked = false, stopped = false;
+    std::string status;
+    PVisualRou* shown = nullptr;
+    g_step = [&]() {
+        PWndDebug* debug = app->GetDebugWindow();
+        if (!debug || !debug->GetHandle() || !debug->GetProgramWindow())
+            return;
+        if (!clicked) {
+            ButtonSearch search = {0, nullptr};
+            GetWindowThreadProcessId(debug->GetProgramWindow(), &search.process);
+            EnumWindows(FindProcessButton, reinterpret_cast<LPARAM>(&search));
+            if (!search.button)
+                return;
+            // Posted: the program stops inside the click and answers no
+            // sent message until it goes on.
+            RECT rect;
+            GetWindowRect(search.button, &rect);
+            SetCursorPos((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+            PostMessageA(search.button, BM_CLICK, 0, 0);
+            clicked = true;
+            return;
+        }
+        if (stopped || debug->GetStopLine() < 0)
+            return;
+        stopped = true;
+        status = Text(app->GetStatusBar()->GetText(1));
+        shown = visual->GetCurrentRoutine();
+        app->HandleKey(VK_F5, false);
+    };
+    DWORD start = GetTickCount();
+    ASSERT_TRUE(app->RunDebug());
+    g_step = nullptr;
+    EXPECT_LT(GetTickCount() - start, 30000u);
+    EXPECT_TRUE(clicked);
+    ASSERT_TRUE(stopped) << "no stop in the visual code";
+    EXPECT_EQ(shown, handler);
+    EXPECT_EQ(status, "Stopped in Main.m_close." + Text(handler->GetName()) + "() at instruction 1");
+    EXPECT_EQ(app->GetDebugWindow(), nullptr);
+    EXPECT_EQ(app->GetAlertCount(), 0) << Text(app->GetAlertText(0, 0));
+    EXPECT_TRUE(g_boxes.empty()) << (g_boxes.empty() ? "" : g_boxes[0]);
 }
 
 TEST_F(TestRunTest, AStopOutsideTheProjectsSourcesGoesToTheStatusBar)
