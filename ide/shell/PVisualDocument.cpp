@@ -12,7 +12,7 @@ const int kPanelPictures[] = {228, 229, 230, 231, 228};
 }  // namespace
 
 PVisualDocument::PVisualDocument(IdeHost* ide)
-    : m_host(ide, &PVisualDocument::Changed, this), m_visual(new PVisual(&m_host))
+    : m_host(ide, &PVisualDocument::Changed, this), m_debugLink(ide), m_visual(new PVisual(&m_host))
 {
 }
 

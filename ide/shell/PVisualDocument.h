@@ -5,6 +5,7 @@
 // panes with the tab. Every change of the model marks the tab modified.
 #pragma once
 
+#include "IdeVisualDebugLink.h"
 #include "IdeVisualHost.h"
 #include "PDoc.h"
 #include "SWnd.h"
@@ -23,6 +24,9 @@ public:
     void ApplyPreferences(PPreference* preferences) override {}
 
     PVisual* GetVisual() const { return m_visual; }
+    // For the document's routine view: the test run's breakpoints and
+    // value tips.
+    PVisualDebugLink* GetDebugLink() { return &m_debugLink; }
 
 private:
     // The document's page: it hands the overview list's header clicks and
@@ -37,6 +41,7 @@ private:
     void LoadPanelImages();
 
     IdeVisualHost m_host;
+    IdeVisualDebugLink m_debugLink;
     PVisual* m_visual;
     _PWnd m_window;
 };

@@ -6,6 +6,10 @@
 #include "PDlgBusy.h"
 #include "PDoc.h"
 #include "PThreadProject.h"
+#include "PVisual.h"
+#include "PVisualDlg.h"
+#include "PVisualObj.h"
+#include "PVisualRou.h"
 #include "SDisk.h"
 #include "SMessageBox.h"
 #include "SNetwork.h"
@@ -553,7 +557,7 @@ void PWndApp::ClearAlerts()
         PDoc* document = m_documents.Get(i);
         SVersettaCtrl* editor = document && document->GetKind() == DOC_SOURCE ? document->GetTextEditor() : nullptr;
         if (editor)
-            editor->CheckLine(-1, false, editor->GetHandle() != nullptr);
+            editor->MarkErrorLine(-1, false, editor->GetHandle() != nullptr);
     }
 }
 
@@ -577,6 +581,28 @@ void PWndApp::ShowBugs(SArray<PBug*>* bugs, bool deleteThem)
 void PWndApp::ShowAlerts(const SArray<PBug*>& bugs, bool deleteThem)
 {
     ShowBugs(const_cast<SArray<PBug*>*>(&bugs), deleteThem);
+}
+
+// The visual code's checks and searches: one row per code node, all with
+// the same text, each at its routine's line of the node.
+void PWndApp::ShowFindResults(const char* title, const SArray<PVisualCode*>& nodes,
+                              const SArray<PVisualRou*>* routines, PVisualRou* routine)
+{
+    ClearAlerts();
+    PDoc* document = GetVisualDoc();
+    PVisual* visual = document ? document->GetVisual() : nullptr;
+    for (int i = 0; visual && i < nodes.GetCount(); i++) {
+        PVisualRou* owner = routines ? (i < routines->GetCount() ? routines->Get(i) : nullptr) : routine;
+        PVisualDlg* dlg = nullptr;
+        PVisualObj* object = nullptr;
+        // A routine no class holds (deleted meanwhile) has no place to open.
+        if (!owner || !visual->FindRoutineOwner(owner, &dlg, &object) || !dlg)
+            continue;
+        m_alerts.AddVisualMessage(title, TextOf(dlg->GetName()), object ? TextOf(object->GetName()) : "",
+                                  TextOf(owner->GetName()), owner->GetLineIndex(nodes.Get(i)));
+    }
+    m_alerts.FitColumns();
+    ShowBar(BAR_ALERTS, true, false);
 }
 
 int PWndApp::GetAlertCount() const

@@ -217,7 +217,7 @@ public:
     SString GetRegistryApplication() override { return SString(kIdeRegistryApplication); }
     void ShowAlerts(const SArray<PBug*>& bugs, bool deleteThem) override;
     void ShowFindResults(const char* title, const SArray<PVisualCode*>& nodes,
-                         const SArray<PVisualRou*>* routines, PVisualRou* routine) override {}
+                         const SArray<PVisualRou*>* routines, PVisualRou* routine) override;
     void ShowHtml(const char* body) override { ShowHtmlText(nullptr, body); }
     void ShowClassHelp(SBrowserCtrl* browser, PObjectDefinition* cls, const char* anchor,
                        bool force) override;
@@ -307,6 +307,8 @@ public:
     PDoc* ShowSourcePath(const char* path);
 
 private:
+    // The open document of the project's include of that file name.
+    PDoc* SelectOpenInclude(const char* name);
     void BuildWindow();
     void CreateFolders();
     void LoadImageLists();

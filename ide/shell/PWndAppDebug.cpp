@@ -11,6 +11,7 @@
 #include "PBug.h"
 #include "PDoc.h"
 #include "PVisual.h"
+#include "PVisualView.h"
 #include "PWndDebug.h"
 #include "MessageLoop.h"
 #include "SChildProcess.h"
@@ -30,6 +31,7 @@ const DWORD kStopLimitMs = 5000;
 const UINT kWatchMs = 100;
 const UINT_PTR kWatchTimer = 0x5D;
 const int kBalloonImage = 116;
+const char kGeneratedSource[] = "VisualCodeGenerator.src";
 const RECT kBalloonTextBox = {83, 16, 83 + 323, 16 + 85};
 
 const char* TextOf(const SString& text)
@@ -63,6 +65,34 @@ SString VisualPlaceText(const char* className, const char* object, const char* r
     SString place = SString(className ? className : "") + "." + (object && *object ? object : "") +
                     (object && *object ? "." : "") + (routine ? routine : "") + "()";
     return place + " at instruction " + TextOf(IntToString(instruction + 1));
+}
+
+// The visual code's breakpoints as lines (from 1) of the source generated
+// from it, which the build puts into the source folder: the generator
+// reports the byte offset of each marked line's start.
+int ListVisualBreakpoints(PVisual* visual, const SString& file, SStringArray* list)
+{
+    SFileMem text;
+    text.New(0);
+    SArray<int> offsets;
+    // The generator's running position comes first.
+    offsets.Add(0);
+    if (!visual->GenerateSource(&text, &offsets))
+        return 0;
+    const char* bytes = text.GetData();
+    int size = text.GetSize();
+    int added = 0;
+    for (int i = 1; i < offsets.GetCount(); i++) {
+        int offset = offsets.Get(i);
+        if (offset < 0 || offset > size)
+            continue;
+        int line = 1;
+        for (int at = 0; at < offset; at++)
+            line += bytes[at] == '\n';
+        list->Add(SString("1*") + TextOf(IntToString(line)) + "*" + TextOf(file));
+        added++;
+    }
+    return added;
 }
 
 }  // namespace
@@ -200,6 +230,9 @@ int PWndApp::ListBreakpoints(SStringArray* list) const
             list->Add(SString("0*") + TextOf(IntToString(line + 1)) + "*" + TextOf(document->GetPath()));
             added++;
         }
+        if (list && document && document->GetKind() == DOC_VISUAL && document->GetVisual())
+            added += ListVisualBreakpoints(document->GetVisual(),
+                                           m_project.GetResFolder() + "source\\" + kGeneratedSource, list);
     }
     return added;
 }
@@ -221,6 +254,11 @@ void PWndApp::DeleteAllBreakpoints()
         if (editor && editor->GetHandle())
             editor->Redraw();
     }
+    // The visual code's breakpoints are flags of its code nodes; the
+    // routine view clears them over the whole document.
+    PDoc* visual = GetVisualDoc();
+    if (visual && visual->GetVisual())
+        PVisualView(visual->GetVisual()).ClearBreakpoints();
     if (m_debug)
         m_debug->SendClearBreakpoints();
 }
@@ -260,20 +298,40 @@ PDoc* PWndApp::ShowSourcePath(const char* path)
 void PWndApp::ShowStop(const char* file, int line)
 {
     ClearDebugMarkers();
+    // The name and line go to the status bar wherever the stop is: an
+    // include that is not open shows nowhere else.
+    SetStatusText(TextOf(SString("Stopped in ") + (file ? file : "") + " at line " +
+                         TextOf(IntToString(line + 1))));
     PDoc* document = ShowSourceFile(file, RESOURCE_SOURCE);
+    if (!document)
+        document = SelectOpenInclude(file);
     SVersettaCtrl* editor = document ? document->GetTextEditor() : nullptr;
-    if (!editor || line < 0 || line >= editor->GetLineCount()) {
-        // An include or another file outside the project's sources.
-        SetStatusText(TextOf(SString("Stopped in ") + (file ? file : "") + " at line " +
-                             TextOf(IntToString(line + 1))));
+    if (!editor || line < 0 || line >= editor->GetLineCount())
         return;
-    }
     editor->SetSelection(line, 0, line, 0);
     editor->ShowLine(line);
     editor->SetFocus();
     editor->SetHighlightedLine(line);
-    SetStatusText(TextOf(SString("Stopped in ") + (file ? file : "") + " at line " +
-                         TextOf(IntToString(line + 1))));
+}
+
+PDoc* PWndApp::SelectOpenInclude(const char* name)
+{
+    // The program names a file without its folder; an include the user
+    // opened (to set a breakpoint in it) is found by its name.
+    for (int i = 0; name && *name && i < m_project.includes.GetCount(); i++) {
+        SString include = m_project.includes.Get(i);
+        if (SPath(TextOf(include)).GetFile().CompareNoCase(name) != 0)
+            continue;
+        int index = FindDocument(TextOf(include));
+        if (index < 0)
+            index = FindDocument(TextOf(SPath(TextOf(m_project.GetFolder() + include)).Get()));
+        PDoc* document = GetDoc(index);
+        if (!document || document->GetKind() != DOC_SOURCE)
+            continue;
+        SelectDocument(index);
+        return document;
+    }
+    return nullptr;
 }
 
 void PWndApp::ShowVisualStop(const char* className, const char* object, const char* routine, int position)
@@ -378,8 +436,14 @@ bool PWndApp::ShowRunError(const PBug& bug)
 
 bool PWndApp::ShowVisualRunError(const PBug& bug)
 {
-    // The visual code has no editor in the IDE yet, so there is no row to
-    // point at.
+    if (bug.Kind != PBug::KIND_RUN || !PWndAlerts::IsVisualRecord(bug) || !m_project.IsOpen())
+        return false;
+    // The document goes to the routine and instruction; the balloon would
+    // stand at the instruction's row of the routine view, which lives in
+    // the visual code's editor window: a document without that window has
+    // no row to point at, so no balloon.
+    ShowSourceFile("vcg.gen", -1);
+    ShowVisualPlace(TextOf(bug.ClassName), TextOf(bug.ObjectName), TextOf(bug.FunctionName), bug.Instruction - 1);
     return false;
 }
 
@@ -394,7 +458,7 @@ void PWndApp::MarkErrorLines()
         PDoc* document = GetDoc(FindDocument(TextOf(bug.File.Get())));
         SVersettaCtrl* editor = document && document->GetKind() == DOC_SOURCE ? document->GetTextEditor() : nullptr;
         if (editor)
-            editor->CheckLine(bug.Line - 1, true, editor->GetHandle() != nullptr);
+            editor->MarkErrorLine(bug.Line - 1, true, editor->GetHandle() != nullptr);
     }
 }
 

@@ -186,6 +186,7 @@ void SVersettaCtrl::Close(bool redraw)
     m_caretAtStart = true;
     m_lines.DeleteAll();
     m_checked.RemoveAll();
+    m_errors.RemoveAll();
     m_marked.RemoveAll();
     m_lineData.RemoveAll();
     DropGoTo();
@@ -420,6 +421,7 @@ void SVersettaCtrl::InsertLineRaw(int index)
         index = count;
     m_lines.Insert("", index, 1);
     m_checked.Insert(false, index, 1);
+    m_errors.Insert(false, index, 1);
     m_marked.Insert(false, index, 1);
     m_lineData.Insert(0, index, 1);
 }
@@ -430,6 +432,7 @@ void SVersettaCtrl::RemoveLineRaw(int index)
         return;
     m_lines.DeleteAt(index, 1);
     m_checked.Remove(index, 1);
+    m_errors.Remove(index, 1);
     m_marked.Remove(index, 1);
     m_lineData.Remove(index, 1);
     m_maxColumnsDirty = true;
@@ -694,6 +697,7 @@ bool SVersettaCtrl::DeleteSelection()
         m_lines.DeleteRange(sl + 1, el - sl);
         m_lines.Remove(sl + 1, el - sl);
         m_checked.Remove(sl + 1, el - sl);
+        m_errors.Remove(sl + 1, el - sl);
         m_marked.Remove(sl + 1, el - sl);
         m_lineData.Remove(sl + 1, el - sl);
     }
@@ -734,6 +738,7 @@ bool SVersettaCtrl::PutText(const char* text, int length)
     tail.Set(caretLine->GetBuffer() + col, caretLine->GetLength() - col);
     m_lines.Insert("", line + 1, breaks);
     m_checked.Insert(false, line + 1, breaks);
+    m_errors.Insert(false, line + 1, breaks);
     m_marked.Insert(false, line + 1, breaks);
     m_lineData.Insert(0, line + 1, breaks);
     int pieceStart = 0;
@@ -977,6 +982,20 @@ void SVersettaCtrl::MarkLine(int index, bool on, bool redraw)
         Redraw();
 }
 
+void SVersettaCtrl::MarkErrorLine(int index, bool on, bool redraw)
+{
+    if (index < -1 || index >= m_lines.GetCount())
+        return;
+    m_errors.Set(index, on);
+    if (redraw && m_hwnd)
+        Redraw();
+}
+
+bool SVersettaCtrl::IsErrorLine(int index) const
+{
+    return index >= 0 && index < m_errors.GetCount() && m_errors.Get(index);
+}
+
 bool SVersettaCtrl::IsLineChecked(int index) const
 {
     return index >= 0 && index < m_checked.GetCount() && m_checked.Get(index);
@@ -1065,6 +1084,7 @@ bool SVersettaCtrl::Undo()
     if (c > 1) {
         m_lines.Insert("", f, c - 1);
         m_checked.Insert(false, f, c - 1);
+        m_errors.Insert(false, f, c - 1);
         m_marked.Insert(false, f, c - 1);
         m_lineData.Insert(0, f, c - 1);
     }

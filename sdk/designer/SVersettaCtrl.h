@@ -138,6 +138,11 @@ public:
     void MarkLine(int index, bool on, bool redraw);
     bool IsLineChecked(int index) const;
     bool IsLineMarked(int index) const;
+    // The lines of the error records of a compile or a run: drawn as the
+    // checked lines are, but kept apart from them, which a syntax check
+    // redoes on every paint. -1 stands for every line.
+    void MarkErrorLine(int index, bool on, bool redraw);
+    bool IsErrorLine(int index) const;
     void SetLineData(int index, int value);
     int GetLineData(int index) const;
     int FindLineData(int value, int fromLine) const;
@@ -372,6 +377,7 @@ private:
     SMenu m_menu;
     SStringArray m_lines;
     SArray<bool> m_checked;
+    SArray<bool> m_errors;
     SArray<bool> m_marked;
     SArray<int> m_lineData;
     SStringArray m_keywords;

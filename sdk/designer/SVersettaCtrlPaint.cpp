@@ -365,7 +365,7 @@ void SVersettaCtrl::DrawLine(HDC dc, int row, const RECT* rect)
     FillBox(dc, m_barPixels, top, m_barPixels + m_barGap, bottom, m_brushes[ROLE_BACK]);
     if (!exists)
         return;
-    bool checked = IsLineChecked(line);
+    bool checked = IsLineChecked(line) || IsErrorLine(line);
     bool marked = IsLineMarked(line);
     if (checked)
         FillBox(dc, 0, top, m_barPixels, bottom, m_brushes[ROLE_CHECK]);

@@ -180,15 +180,22 @@ TEST_F(AlertsTest, ARowOpensWhereItsRecordPoints)
     EXPECT_EQ(app->GetDocumentCount(), 0);
     EXPECT_TRUE(app->external.empty());
 
-    // A project source by its name, at its line, with its error mark (the
-    // editor's syntax checking, which would redraw the marks of the lines
-    // it sees, is off).
-    app->GetPreferences()->autoSyntax = false;
+    // A project source by its name, at its line, with its error mark; the
+    // editor's syntax checking, which redoes the marks of the lines it sees
+    // on every paint, leaves it (the line itself is sound).
     alerts->OpenRow(1);
     SVersettaCtrl* editor = EditorOf(source);
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->GetCaretLine(), 6);
-    EXPECT_TRUE(editor->IsLineChecked(6)) << "the record's line is marked";
+    EXPECT_TRUE(editor->IsErrorLine(6)) << "the record's line is marked";
+    editor->Redraw();
+    UpdateWindow(editor->GetHandle());
+    EXPECT_TRUE(editor->IsErrorLine(6)) << "the mark outlives a syntax check";
+    EXPECT_FALSE(editor->IsLineChecked(6)) << "no syntax error on the line";
+    // It goes with its line when a line above goes.
+    editor->RemoveLine(0);
+    EXPECT_TRUE(editor->IsErrorLine(5));
+    EXPECT_FALSE(editor->IsErrorLine(6));
 
     // A file outside the project: shown by its full path, opened by it.
     EXPECT_EQ(Text(alerts->GetRowText(2, PWndAlerts::COLUMN_SOURCE)), outside);
@@ -200,7 +207,7 @@ TEST_F(AlertsTest, ARowOpensWhereItsRecordPoints)
 
     // New alerts take the old marks away.
     app->ClearAlerts();
-    EXPECT_FALSE(EditorOf(source)->IsLineChecked(6));
+    EXPECT_FALSE(EditorOf(source)->IsErrorLine(5));
 }
 
 TEST_F(AlertsTest, EnterOpensTheSelectedRowAndNothingWithoutOne)

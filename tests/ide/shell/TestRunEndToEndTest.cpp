@@ -1,6 +1,7 @@
 // F5 in the IDE with the real test-run program on fixture projects: a stop
 // at a breakpoint that moves the editor, F10 and F5 going on, the IDE back
-// with empty alerts; a run-time error's row that opens at its line; Stop,
+// with empty alerts; stops in an include, open or not, and at a breakpoint
+// of the visual code; a run-time error's row that opens at its line; Stop,
 // closing during a run and the greyed menus; and test-run programs that
 // ignore everything (ended after the limit with a message) or end without a
 // word (the run ends). The last two are this test program itself, started
@@ -20,6 +21,11 @@
 #include "PResourceCtrl.h"
 #include "PSourceEditors.h"
 #include "PWndApp.h"
+#include "PVisual.h"
+#include "PVisualCode.h"
+#include "PVisualDlg.h"
+#include "PVisualObj.h"
+#include "PVisualRou.h"
 #include "PWndDebug.h"
 #include "SDisk.h"
 #include "SFileMem.h"
@@ -142,17 +148,25 @@ protected:
         SetSdkMessageBoxFunction(nullptr);
         UninitSdk();
     }
+    // An include text goes to inc\\lib.src beside the project, outside its
+    // sources, listed as the project's include.
     std::string Open(const std::string& name, const std::string& source, const std::string& commandLine = "",
-                     int type = 0)
+                     int type = 0, const std::string& include = "")
     {
         folder = testpaths::TempDir() + name + "\\";
         SDisk disk;
         disk.DeleteFolder(folder.c_str(), true);
         disk.CreateFolder((folder + "res\\source").c_str(), true);
         WriteAll(folder + "res\\source\\main.src", source);
+        std::string includes;
+        if (!include.empty()) {
+            disk.CreateFolder((folder + "inc").c_str(), true);
+            WriteAll(folder + "inc\\lib.src", include);
+            includes = "<includes><path value=\"" + folder + "inc\\lib.src\"/></includes>";
+        }
         std::string project = folder + name + ".mvk";
         WriteAll(project, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<xml><general><version value=\"1.0.0.0\"/>"
-                          "</general><application><name value=\"" + name + "\"/></application><versions>"
+                          "</general><application><name value=\"" + name + "\"/>" + includes + "</application><versions>"
                           "<default value=\"Exe\"/><version><name value=\"Exe\"/><type value=\"" + std::to_string(type) + "\"/>"
                           "<verify value=\"31\"/><commandLine value=\"" + commandLine + "\"/></version></versions></xml>\r\n");
         EXPECT_TRUE(app->OpenProject(project.c_str()));
@@ -394,6 +408,183 @@ TEST_F(TestRunTest, AModuleVersionRunsAndReportsTheMissingApplication)
     ASSERT_EQ(app->GetAlertCount(), 1);
     EXPECT_EQ(Text(app->GetAlertText(0, 0)).substr(0, 6), "2003: ");
     EXPECT_TRUE(g_boxes.empty());
+}
+
+// Lines from 1: the breakpoint goes on line 4 of the include, in Thrice.
+const char kIncludeProgram[] =
+    "function Integer Application.Thrice(Integer x)\r\n{\r\nInteger y\r\ny = x * 3\r\nreturn y\r\n}\r\n";
+const char kIncludeMain[] =
+    "object Application\r\n{\r\n}\r\n\r\n"
+    "function Application.Constructor()\r\n{\r\nInteger a\r\na = 2\r\na = Thrice(a)\r\na = a + 1\r\n"
+    "DebugInfo(\"done\")\r\nQuitApplication()\r\n}\r\n";
+
+TEST_F(TestRunTest, AStopInAnIncludeShowsItsPlaceAndTheStepsGoOn)
+{
+    // A breakpoint the user set in the open include, and a step into the
+    // include from the project's source while the include is not open: the
+    // status bar names the file and line either way, and an open include's
+    // editor moves as a source's does. Lines from 0.
+    struct Stop {
+        std::string file;
+        int line;
+    };
+    struct Case {
+        const char* name;
+        bool breakInInclude;
+        int breakLine;
+        std::vector<WPARAM> keys;
+        std::vector<Stop> stops;
+    } cases[] = {
+        // Thrice's line 4, over to 5, out to the caller's next line 11, into
+        // 12, on to the end.
+        {"include-open", true, 3, {VK_F10, VK_F12, VK_F11, VK_F5},
+         {{"lib.src", 3}, {"lib.src", 4}, {"main.src", 9}, {"main.src", 10}}},
+        // The call at 9, into Thrice at 4, over to 5, out to 10, on.
+        {"include-shut", false, 8, {VK_F11, VK_F10, VK_F12, VK_F5},
+         {{"main.src", 8}, {"lib.src", 3}, {"lib.src", 4}, {"main.src", 9}}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        g_boxes.clear();
+        std::string source = Open(test.name, kIncludeMain, "", 0, kIncludeProgram);
+        std::string include = folder + "inc\\lib.src";
+        std::string marked = test.breakInInclude ? include : source;
+        ASSERT_TRUE(app->OpenDocument(DOC_SOURCE, marked.c_str()));
+        PDoc* document = app->GetDoc(app->FindDocument(marked.c_str()));
+        ASSERT_NE(document, nullptr);
+        ASSERT_NE(document->GetTextEditor(), nullptr);
+        document->GetTextEditor()->SetSelection(test.breakLine, 0, test.breakLine, 0);
+        app->OnCommand(5251);
+        ASSERT_TRUE(document->GetTextEditor()->IsLineMarked(test.breakLine));
+
+        struct Seen {
+            Stop stop;
+            std::string status;
+            int caret;
+            int mark;
+        };
+        std::vector<Seen> seen;
+        g_step = [&]() {
+            PWndDebug* debug = app->GetDebugWindow();
+            if (!debug || !debug->GetHandle() || debug->GetStopLine() < 0)
+                return;
+            Stop stop = {Text(debug->GetStopFile()), debug->GetStopLine()};
+            if (!seen.empty() && seen.back().stop.file == stop.file && seen.back().stop.line == stop.line)
+                return;
+            PDoc* shown = app->GetDoc(app->FindDocument((stop.file == "lib.src" ? include : source).c_str()));
+            SVersettaCtrl* at = shown ? shown->GetTextEditor() : nullptr;
+            seen.push_back({stop, Text(app->GetStatusBar()->GetText(1)), at ? at->GetCaretLine() : -1,
+                            at ? at->GetHighlightedLine() : -1});
+            if (seen.size() <= test.keys.size())
+                app->HandleKey(test.keys[seen.size() - 1], false);
+        };
+        ASSERT_TRUE(app->RunDebug());
+        g_step = nullptr;
+        ASSERT_EQ(seen.size(), test.stops.size());
+        for (size_t i = 0; i < seen.size(); i++) {
+            const Stop& want = test.stops[i];
+            SCOPED_TRACE(i);
+            EXPECT_EQ(seen[i].stop.file, want.file);
+            EXPECT_EQ(seen[i].stop.line, want.line);
+            // The include that is not open shows nowhere but the status bar
+            // (and is not opened for it); elsewhere the editor moves and the
+            // status bar shows its caret.
+            int moved = want.file == "lib.src" && !test.breakInInclude ? -1 : want.line;
+            EXPECT_EQ(seen[i].caret, moved);
+            EXPECT_EQ(seen[i].mark, moved);
+            if (moved < 0)
+                EXPECT_EQ(seen[i].status, "Stopped in " + want.file + " at line " + std::to_string(want.line + 1));
+        }
+        if (!test.breakInInclude)
+            EXPECT_LT(app->FindDocument(include.c_str()), 0);
+        EXPECT_EQ(app->GetDebugWindow(), nullptr);
+        EXPECT_EQ(app->GetAlertCount(), 0);
+        EXPECT_TRUE(g_boxes.empty()) << (g_boxes.empty() ? "" : g_boxes[0]);
+        app->CloseProject();
+    }
+}
+
+// The first button of a shown top-level window of the process; null while
+// there is none.
+struct ButtonSearch {
+    DWORD process;
+    HWND button;
+};
+BOOL CALLBACK FindProcessButton(HWND window, LPARAM context)
+{
+    ButtonSearch* search = reinterpret_cast<ButtonSearch*>(context);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != search->process || !IsWindowVisible(window))
+        return TRUE;
+    search->button = FindWindowExA(window, nullptr, "Button", nullptr);
+    return search->button ? FALSE : TRUE;
+}
+
+TEST_F(TestRunTest, ABreakpointInTheVisualCodeStopsThereAndGoesOn)
+{
+    // The Visual template: its dialog's close button closes it, and the
+    // program ends with it. The breakpoint is on the click handler's line.
+    std::string ide = IdeProgram();
+    std::string templateFolder = ide.substr(0, ide.find_last_of("\\/") + 1) + "Templates\\Visual\\Default\\";
+    folder = testpaths::TempDir() + "visual-run\\";
+    SDisk disk;
+    disk.DeleteFolder(folder.c_str(), true);
+    ASSERT_TRUE(disk.CopyFolder(templateFolder.c_str(), folder.c_str()));
+    ASSERT_TRUE(app->OpenProject((folder + "Default.mvk").c_str()));
+    ASSERT_TRUE(app->OpenDocument(DOC_VISUAL, (folder + "res\\vcg.gen").c_str()));
+    PVisual* visual = app->GetVisualDoc()->GetVisual();
+    PVisualRou* handler = nullptr;
+    PVisualDlg* dlg = visual->GetClass(0);
+    for (int i = 0; !handler && i < dlg->GetObjectCount(); i++) {
+        for (int h = 0; !handler && h < dlg->GetObjectAt(i)->GetHandlerCount(); h++) {
+            if (dlg->GetObjectAt(i)->GetHandler(h)->GetCodeCount() > 0)
+                handler = dlg->GetObjectAt(i)->GetHandler(h);
+        }
+    }
+    ASSERT_NE(handler, nullptr);
+    handler->GetCodeAt(0)->SetBreakpoint(true);
+
+    bool clicked = false, stopped = false;
+    std::string status;
+    PVisualRou* shown = nullptr;
+    g_step = [&]() {
+        PWndDebug* debug = app->GetDebugWindow();
+        if (!debug || !debug->GetHandle() || !debug->GetProgramWindow())
+            return;
+        if (!clicked) {
+            ButtonSearch search = {0, nullptr};
+            GetWindowThreadProcessId(debug->GetProgramWindow(), &search.process);
+            EnumWindows(FindProcessButton, reinterpret_cast<LPARAM>(&search));
+            if (!search.button)
+                return;
+            // Posted: the program stops inside the click and answers no
+            // sent message until it goes on.
+            RECT rect;
+            GetWindowRect(search.button, &rect);
+            SetCursorPos((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+            PostMessageA(search.button, BM_CLICK, 0, 0);
+            clicked = true;
+            return;
+        }
+        if (stopped || debug->GetStopLine() < 0)
+            return;
+        stopped = true;
+        status = Text(app->GetStatusBar()->GetText(1));
+        shown = visual->GetCurrentRoutine();
+        app->HandleKey(VK_F5, false);
+    };
+    DWORD start = GetTickCount();
+    ASSERT_TRUE(app->RunDebug());
+    g_step = nullptr;
+    EXPECT_LT(GetTickCount() - start, 30000u);
+    EXPECT_TRUE(clicked);
+    ASSERT_TRUE(stopped) << "no stop in the visual code";
+    EXPECT_EQ(shown, handler);
+    EXPECT_EQ(status, "Stopped in Main.m_close." + Text(handler->GetName()) + "() at instruction 1");
+    EXPECT_EQ(app->GetDebugWindow(), nullptr);
+    EXPECT_EQ(app->GetAlertCount(), 0) << Text(app->GetAlertText(0, 0));
+    EXPECT_TRUE(g_boxes.empty()) << (g_boxes.empty() ? "" : g_boxes[0]);
 }
 
 TEST_F(TestRunTest, AStopOutsideTheProjectsSourcesGoesToTheStatusBar)

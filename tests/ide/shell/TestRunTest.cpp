@@ -16,6 +16,8 @@
 
 #include "ByteMutation.h"
 #include "DebugStartup.h"
+#include "FakeIdeHost.h"
+#include "IdeVisualDebugLink.h"
 #include "PBug.h"
 #include "PDoc.h"
 #include "PSourceEditors.h"
@@ -233,6 +235,49 @@ TEST_F(DebugWindowTest, AStopKeepsItsVariablesForTheHoverTips)
     EXPECT_EQ(debug->GetStopLine(), 5) << "three fields are no stop";
     Send(10, "main.src|6|0|" + locals);
     EXPECT_FALSE(debug->GetVariableValue(&value, "a")) << "marker 0";
+}
+
+TEST_F(DebugWindowTest, TheRoutineViewsLinkGoesThroughTheCurrentDebugWindow)
+{
+    idefakes::FakeIdeHost ide;
+    IdeVisualDebugLink link(&ide);
+    SString value;
+    // Phases of a run: no debug window, one without a program, the program
+    // announced, stopped with its locals, ended.
+    struct Phase {
+        const char* name;
+        bool linked;
+        bool sent;
+        bool watched;
+    };
+    const Phase phases[] = {
+        {"no debug window", false, false, false},
+        {"no program yet", false, false, false},
+        {"running", true, true, false},
+        {"stopped", true, true, true},
+        {"ended", false, false, false},
+    };
+    std::string locals = Base64(std::string("total\0" "5\0", 8));
+    for (const Phase& phase : phases) {
+        SCOPED_TRACE(phase.name);
+        std::string name = phase.name;
+        ide.debugWindow = name == "no debug window" ? nullptr : debug;
+        if (name == "running")
+            Announce();
+        if (name == "stopped")
+            Send(11, "Main|m_close|OnClick|1|77|" + locals);
+        if (name == "ended")
+            Value(2, 0);
+        program.received.clear();
+        EXPECT_EQ(link.IsLinked(), phase.linked);
+        link.SendBreakpoint("", "Main", "m_close", "OnClick", 3, true);
+        EXPECT_EQ(program.received, phase.sent ? std::vector<std::string>{"52:|Main|m_close|OnClick|3|1"}
+                                               : std::vector<std::string>{});
+        value = "";
+        EXPECT_EQ(link.GetWatchValue(&value, "total"), phase.watched);
+        EXPECT_EQ(Text(value), phase.watched ? "5" : "");
+        EXPECT_FALSE(link.GetWatchValue(&value, "other")) << "a name the stop did not report";
+    }
 }
 
 TEST_F(DebugWindowTest, RecordsArriveWhole)

@@ -9,15 +9,20 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
+#include "PBug.h"
 #include "PDoc.h"
 #include "PObjectDefinition.h"
 #include "PResourceCtrl.h"
 #include "PVisual.h"
+#include "PVisualCode.h"
 #include "PVisualDlg.h"
 #include "PVisualObj.h"
 #include "PVisualPanelCtrl.h"
 #include "PVisualPropertyCtrl.h"
+#include "PVisualRou.h"
+#include "PWndAlerts.h"
 #include "PWndApp.h"
 #include "SDisk.h"
 #include "SMessageBox.h"
@@ -172,4 +177,104 @@ TEST_F(VisualDocumentTest, AVisualCodeThatCannotBeReadOpensNoDocument)
     EXPECT_EQ(app->GetVisualDoc(), nullptr);
     HTREEITEM root = app->GetResourceCtrl()->FindVisualCodeNode();
     EXPECT_EQ(app->GetResourceCtrl()->GetTree()->GetChildItem(root), nullptr);
+}
+
+TEST_F(VisualDocumentTest, FoundCodeNodesFillTheAlertsAndOpenAtTheirPlace)
+{
+    const std::string folder = testpaths::TempDir() + "visual-document-find\\";
+    SDisk disk;
+    disk.DeleteFolder(folder.c_str(), true);
+    ASSERT_TRUE(disk.CopyFolder((IdeFolder() + "Templates\\Visual\\Default\\").c_str(), folder.c_str()));
+    ASSERT_TRUE(app->OpenProject((folder + "Default.mvk").c_str()));
+    ASSERT_TRUE(app->OpenDocument(DOC_VISUAL, (folder + "res\\vcg.gen").c_str()));
+    PVisual* visual = app->GetVisualDoc()->GetVisual();
+    ASSERT_NE(visual, nullptr);
+    // The template's close button closes the dialog in its click handler.
+    PVisualDlg* dlg = visual->GetClass(0);
+    PVisualObj* button = nullptr;
+    PVisualRou* handler = nullptr;
+    for (int i = 0; !handler && i < dlg->GetObjectCount(); i++) {
+        for (int h = 0; !handler && h < dlg->GetObjectAt(i)->GetHandlerCount(); h++) {
+            if (dlg->GetObjectAt(i)->GetHandler(h)->GetCodeCount() > 0) {
+                button = dlg->GetObjectAt(i);
+                handler = button->GetHandler(h);
+            }
+        }
+    }
+    ASSERT_NE(handler, nullptr);
+    ASSERT_EQ(Text(button->GetName()), "m_close");
+    PVisualCode* node = handler->GetCodeAt(0);
+    const std::string place = "Main.m_close." + Text(handler->GetName()) + "()";
+    // A routine that no class holds (deleted meanwhile) gives no row.
+    PVisualRou loose(PVisualRou::KIND_FUNCTION);
+
+    struct Case {
+        const char* name;
+        std::vector<PVisualRou*> routines;  // empty: the one common routine
+        PVisualRou* routine;
+        int rows;
+    } cases[] = {
+        {"a routine per node", {handler, &loose}, nullptr, 1},
+        {"one routine for all", {}, handler, 2},
+        {"a routine per node, the list short", {handler}, nullptr, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Rows of an earlier search go first.
+        app->GetAlerts()->AddVisualMessage("earlier", "Main", "", "Constructor", 0);
+        SArray<PVisualCode*> nodes;
+        nodes.Add(node);
+        nodes.Add(node);
+        SArray<PVisualRou*> routines;
+        for (PVisualRou* routine : c.routines)
+            routines.Add(routine);
+        app->ShowFindResults("Main.MAX", nodes, c.routines.empty() ? nullptr : &routines, c.routine);
+        nodes.RemoveAll();
+        routines.RemoveAll();
+        ASSERT_EQ(app->GetAlertCount(), c.rows);
+        for (int row = 0; row < c.rows; row++) {
+            EXPECT_EQ(Text(app->GetAlertText(row, 0)), "Main.MAX");
+            EXPECT_EQ(Text(app->GetAlertText(row, 1)), place);
+            EXPECT_EQ(Text(app->GetAlertText(row, 2)), "1");
+            EXPECT_EQ(app->GetAlerts()->GetRowType(row), PWndAlerts::ROW_VISUAL);
+        }
+    }
+    // A run-time error there goes to the same place (no balloon: the
+    // document has no routine view on the screen to point at).
+    PBug bug(PBug::KIND_RUN, 3001);
+    bug.ClassName = "Main";
+    bug.ObjectName = "m_close";
+    bug.FunctionName = handler->GetName();
+    bug.Instruction = 1;
+    EXPECT_FALSE(app->ShowVisualRunError(bug));
+    EXPECT_EQ(visual->GetCurrentRoutine(), handler);
+
+    // A breakpoint on the node goes to the start-up file as the line of the
+    // generated source that holds the node's text.
+    node->SetBreakpoint(true);
+    SStringArray breakpoints;
+    ASSERT_EQ(app->ListBreakpoints(&breakpoints), 1);
+    const std::string entry = Text(breakpoints.Get(0));
+    const std::string file = folder + "res\\source\\VisualCodeGenerator.src";
+    ASSERT_GT(entry.size(), file.size() + 3);
+    EXPECT_EQ(entry.substr(0, 2), "1*");
+    EXPECT_EQ(entry.substr(entry.size() - file.size() - 1), "*" + file);
+    int line = std::atoi(entry.c_str() + 2);
+    ASSERT_TRUE(app->SaveDocument(app->IndexOfDocument(app->GetVisualDoc())));
+    std::string generated = ReadAll(folder + "res\\vcg\\source.dat");
+    size_t start = 0;
+    for (int i = 1; i < line && start != std::string::npos; i++)
+        start = generated.find('\n', start) == std::string::npos ? std::string::npos
+                                                                 : generated.find('\n', start) + 1;
+    ASSERT_NE(start, std::string::npos) << entry;
+    EXPECT_EQ(generated.substr(start, generated.find('\r', start) - start), "\t_00000001.Close()") << entry;
+
+    // Delete All Breakpoints takes the visual code's as well.
+    app->OnCommand(5252);
+    EXPECT_FALSE(node->HasBreakpoint());
+
+    // The row opens at its routine and instruction.
+    app->GetAlerts()->OpenRow(0);
+    EXPECT_EQ(visual->GetCurrentRoutine(), handler);
+    EXPECT_EQ(Text(app->GetStatusBar()->GetText(1)), place + " at instruction 1");
 }
