@@ -65,6 +65,10 @@ const BarButton kKeywordButtons[] = {{3300, "true"}, {3301, "false"}, {3302, "nu
 const DWORD kBarStyle = WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_LIST | TBSTYLE_TRANSPARENT |
                         CCS_NORESIZE | CCS_NODIVIDER | CCS_NOPARENTALIGN;
 const DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+// The SDK's anchor bits: the width grows with the parent's; the left and
+// top edges move with its right and bottom edges.
+const int kAnchorWidth = 0x04;
+const int kAnchorCorner = 0x02 | 0x20;
 
 void AddBarButtons(SToolBarCtrl* bar, const BarButton* buttons, int count, BYTE style)
 {
@@ -166,6 +170,11 @@ void PVisualInstructionWnd::Build()
     m_cancel.Create("Cancel", kButtonStyle, 0, &cancel, GetHandle(), kCancelId);
     RECT ok = {cancel.left - 110, cancel.top, cancel.right - 110, cancel.bottom};
     m_ok.Create("OK", kButtonStyle | BS_DEFPUSHBUTTON, 0, &ok, GetHandle(), kOkId);
+    // On resizing the code line follows the width and the buttons keep
+    // their distances to the bottom-right corner.
+    m_codeLine->SetAnchor(kAnchorWidth);
+    m_ok.SetAnchor(kAnchorCorner);
+    m_cancel.SetAnchor(kAnchorCorner);
     SetValid(true);
 }
 

@@ -66,7 +66,11 @@ public:
             node->AddConstant(std::to_string(m_random->Below(1000)).c_str());
             break;
         }
-        return true;
+        // As in the window, only a line that passes the line check is
+        // accepted (a for line with an empty start and step is not).
+        PVisualInstruction check(m_visual, dlg, object, routine, node);
+        check.Refresh();
+        return check.IsValid();
     }
 
     bool EditComment(SString* text) override
