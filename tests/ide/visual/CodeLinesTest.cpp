@@ -195,8 +195,9 @@ TEST(VisualCodeLines, PlacementFollowsTheKindOfTheCurrentAndTheNewLine)
     for (const Case& c : cases) {
         LinesEditor e;
         ASSERT_TRUE(e.Open(c.full ? kFixture : std::vector<std::string>())) << c.what;
-        if (c.full)
+        if (c.full) {
             ASSERT_EQ(Shape(e.f), kFixtureShape);
+        }
         const std::string before = Shape(e.f);
         e.Current(c.current);
         PVisualCode* node = new PVisualCode();

@@ -168,8 +168,9 @@ TEST_F(VisualInstructionWindow, ModalProtocol)
         // The block stays with the line whatever its kind.
         ASSERT_EQ(node->GetChildCount(), 1) << c.what;
         EXPECT_EQ(Trip(e.visual, "instruction-window"), "") << c.what;
-        if (c.accepted)
+        if (c.accepted) {
             ASSERT_TRUE(f->Undo()) << c.what;
+        }
     }
 }
 
