@@ -1,15 +1,20 @@
 // A seeded sequence of editing commands, valid and refused alike, with
 // the round-trip check after every step: whatever the user does, the
-// model stays one that stores and opens again unchanged.
+// model stays one that stores and opens again unchanged. With the dialog
+// designer in the sequence, controls drawn, renamed and removed on a
+// class's dialog go through the model as well.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ByteMutation.h"
+#include "ControlKinds.h"
 #include "PApp.h"
 #include "PObjectDefinition.h"
 #include "PVisualCode.h"
+#include "PVisualDialogEditor.h"
 #include "PVisualDlg.h"
 #include "PVisualObj.h"
 #include "PVisualRou.h"
@@ -28,10 +33,16 @@ std::string Text(const SString& text)
 class Sequence
 {
 public:
-    explicit Sequence(uint32_t seed) : m_random(seed), m_host(""), m_visual(&m_host)
+    explicit Sequence(uint32_t seed, bool withDesigner = false)
+        : m_random(seed), m_host(""), m_visual(&m_host)
     {
         m_visual.SetClockYear(kTestYear);
         m_host.acceptRoutine = true;
+        if (!withDesigner)
+            return;
+        m_designer.reset(new PVisualDialogEditor(nullptr, &m_visual));
+        m_designer->Reset(true);
+        m_designer->NewDocument();
     }
 
     std::string Step()
@@ -40,7 +51,7 @@ public:
             m_visual.CreateClass();
             return "create class";
         }
-        switch (m_random.Below(12)) {
+        switch (m_random.Below(m_designer ? 14 : 12)) {
         case 0:
             if (m_visual.GetClassCount() < 4)
                 m_visual.CreateClass();
@@ -62,11 +73,14 @@ public:
         case 10:
             m_visual.PurgeLocals();
             return "purge";
+        case 12: return Draw();
+        case 13: return m_random.Below(3) ? Erase() : RenameDrawn();
         default: return AddLine();
         }
     }
 
     PVisual& Visual() { return m_visual; }
+    int DesignerUndoCount() const { return m_designer ? m_designer->GetUndoCount() : 0; }
 
 private:
     static constexpr const char* kValues[] = {"0", "12", "1.5", "0x1F", "text", "50%", "\"q\"",
@@ -317,9 +331,77 @@ private:
         return "add line " + line;
     }
 
+    // The designer shows a class's dialog as the class holds it (the model
+    // may have renamed or deleted its controls since) and the class keeps
+    // what the designer made of it, as the document does when it stores.
+    PVisualDlg* OpenDialog()
+    {
+        PVisualDlg* dlg = AnyClass();
+        SFileMem& text = dlg->GetDialogText();
+        text.Begin();
+        m_designer->Load(&text);
+        m_designer->SetClass(dlg);
+        return dlg;
+    }
+
+    void CloseDialog(PVisualDlg* dlg)
+    {
+        SFileMem& text = dlg->GetDialogText();
+        text.New(0);
+        m_designer->Save(&text);
+        text.Begin();
+    }
+
+    SDialogEditor::_SCtrl* AnyControl()
+    {
+        const int n = m_designer->GetControlCount();
+        return n > 0 ? m_designer->GetControl(m_random.Below(n)) : nullptr;
+    }
+
+    std::string Draw()
+    {
+        static const int kinds[] = {KIND_BUTTON, KIND_EDIT, KIND_LABEL, KIND_CHECK, KIND_LIST};
+        PVisualDlg* dlg = OpenDialog();
+        SDialogEditor::_SCtrl source;
+        source.Kind = short(kinds[m_random.Below(5)]);
+        m_designer->PushUndo();
+        SDialogEditor::_SCtrl* drawn = m_designer->AddControl(&source, true, false, false);
+        CloseDialog(dlg);
+        return drawn ? "draw " + Text(drawn->Name) : "draw (refused)";
+    }
+
+    std::string Erase()
+    {
+        PVisualDlg* dlg = OpenDialog();
+        SDialogEditor::_SCtrl* record = AnyControl();
+        if (!record)
+            return "erase (none)";
+        const std::string name = Text(record->Name);
+        m_designer->SelectOnly(record);
+        const bool removed = m_designer->DeleteSelection();
+        CloseDialog(dlg);
+        return (removed ? "erase " : "erase (refused) ") + name;
+    }
+
+    std::string RenameDrawn()
+    {
+        PVisualDlg* dlg = OpenDialog();
+        SDialogEditor::_SCtrl* record = AnyControl();
+        if (!record)
+            return "rename drawn (none)";
+        m_designer->SelectOnly(record);
+        SPropertyCtrl::_SItem item;
+        item.name = "NAME";
+        item.text = Pick(kObjectNames);
+        m_designer->ApplySheetChange(&item);
+        CloseDialog(dlg);
+        return "rename drawn " + Text(item.text) + " " + Text(record->Name);
+    }
+
     MutationRandom m_random;
     RecordingVisualHost m_host;
     PVisual m_visual;
+    std::unique_ptr<PVisualDialogEditor> m_designer;
 };
 
 }  // namespace
@@ -350,4 +432,26 @@ TEST(VisualEditSequence, ThreeHundredSeededStepsKeepTheModelOpening)
     EXPECT_GE(objects, 10);
     EXPECT_GE(lines, 3);
     EXPECT_GE(routines, 12);
+}
+
+// The designer's controls and the class's objects stay one: every control
+// drawn is an object the source creates, renames reach both, and a removal
+// the model refuses leaves the control. The designer's undo holds nothing
+// that the model would not follow.
+TEST(VisualEditSequence, ThreeHundredStepsWithTheDesignerKeepTheModelOpening)
+{
+    Sequence sequence(0xD1A160u, true);
+    std::string history;
+    int drawn = 0, erased = 0;
+    for (int step = 0; step < 300; ++step) {
+        const std::string what = sequence.Step();
+        history += std::to_string(step) + " " + what + "\n";
+        drawn += what.compare(0, 5, "draw ") == 0 && what != "draw (refused)";
+        erased += what.compare(0, 6, "erase ") == 0 && what.find("(refused)") == std::string::npos;
+        const std::string faults = EditTripFaults(CheckEditedModel(sequence.Visual(), "designer-sequence"));
+        ASSERT_EQ(faults, "") << "after step " << step << ": " << what << "\n" << history;
+        ASSERT_EQ(sequence.DesignerUndoCount(), 0) << "after step " << step << ": " << what << "\n" << history;
+    }
+    EXPECT_GE(drawn, 10) << history;
+    EXPECT_GE(erased, 3) << history;
 }
