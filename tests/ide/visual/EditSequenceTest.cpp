@@ -18,6 +18,7 @@
 #include "PVisualDlg.h"
 #include "PVisualObj.h"
 #include "PVisualRou.h"
+#include "VisualProperties.h"
 #include "VisualTestSupport.h"
 #include "VisualText.h"
 
@@ -80,6 +81,40 @@ public:
     }
 
     PVisual& Visual() { return m_visual; }
+
+    // Every control of every class's dialog stands for an object of the
+    // class of the same name, and every control's object has its control.
+    std::string DialogFaults()
+    {
+        std::string faults;
+        for (int c = 0; c < m_visual.GetClassCount(); ++c) {
+            PVisualDlg* dlg = m_visual.GetClass(c);
+            SDialogEditor dialog;
+            dialog.Reset(true);
+            SFileMem& text = dlg->GetDialogText();
+            text.Begin();
+            if (!dialog.Load(&text)) {
+                faults += Text(dlg->GetName()) + ": the dialog does not load\n";
+                continue;
+            }
+            for (int i = 0; i < dialog.GetControlCount(); ++i) {
+                const SDialogEditor::_SCtrl* control = dialog.GetControl(i);
+                PVisualObj* object = dlg->FindBoundObject(control->Id);
+                if (!object)
+                    faults += Text(dlg->GetName()) + ": control " + Text(control->Name) + " has no object\n";
+                else if (Text(object->GetName()) != Text(control->Name))
+                    faults += Text(dlg->GetName()) + ": control " + Text(control->Name) + " is object " +
+                              Text(object->GetName()) + "\n";
+            }
+            for (int i = 0; i < dlg->GetObjectCount(); ++i) {
+                PVisualObj* object = dlg->GetObjectAt(i);
+                if (!object->IsConstant() && object->IsDialogControl() &&
+                    !dialog.FindControlById(object->GetControlId()))
+                    faults += Text(dlg->GetName()) + ": object " + Text(object->GetName()) + " has no control\n";
+            }
+        }
+        return faults;
+    }
     int DesignerUndoCount() const { return m_designer ? m_designer->GetUndoCount() : 0; }
 
 private:
@@ -158,6 +193,9 @@ private:
 
     std::string AddControl()
     {
+        // With the designer, controls come only from it.
+        if (m_designer)
+            return Draw();
         static const char* const controls[] = {"Button", "Edit", "Label", "CheckBox"};
         PObjectDefinition* cls = m_visual.FindClassDefinition(Pick(controls));
         if (!cls)
@@ -227,6 +265,17 @@ private:
                     m_visual.RenameConstant(dlg, object, Pick(kConstantNames));
                 return "rename constant";
             }
+            if (m_designer && object->IsDialogControl()) {
+                // A control's object is renamed through its row, which
+                // renames the control too.
+                VisualElement element;
+                element.kind = PVisual::ITEM_DIALOG_OBJECT;
+                element.dlg = dlg;
+                element.object = object;
+                VisualPropertyEdit edit;
+                m_visual.ApplyPropertyChange(element, "CTR_NAME", Pick(kObjectNames), &edit);
+                return "rename control object";
+            }
             m_visual.RenameObject(dlg, object, Pick(kObjectNames));
             return "rename object";
         }
@@ -262,9 +311,14 @@ private:
                 m_visual.DeleteClass(dlg);
             return "delete class";
         case 1:
-        case 2:
-            m_visual.DeleteObject(dlg, dlg->GetObjectAt(m_random.Below(dlg->GetObjectCount())));
+        case 2: {
+            PVisualObj* object = dlg->GetObjectAt(m_random.Below(dlg->GetObjectCount()));
+            // The tree deletes no control's object: the designer does.
+            if (m_designer && object->IsDialogControl())
+                return "delete object (a control's)";
+            m_visual.DeleteObject(dlg, object);
             return "delete object";
+        }
         case 3: {
             PVisualRou* routine;
             PVisualObj* owner;
@@ -451,6 +505,7 @@ TEST(VisualEditSequence, ThreeHundredStepsWithTheDesignerKeepTheModelOpening)
         const std::string faults = EditTripFaults(CheckEditedModel(sequence.Visual(), "designer-sequence"));
         ASSERT_EQ(faults, "") << "after step " << step << ": " << what << "\n" << history;
         ASSERT_EQ(sequence.DesignerUndoCount(), 0) << "after step " << step << ": " << what << "\n" << history;
+        ASSERT_EQ(sequence.DialogFaults(), "") << "after step " << step << ": " << what << "\n" << history;
     }
     EXPECT_GE(drawn, 10) << history;
     EXPECT_GE(erased, 3) << history;
