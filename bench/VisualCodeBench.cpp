@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "BenchClock.h"
@@ -72,6 +73,24 @@ void Pump()
     }
 }
 
+// How many of every second pixel of the window's screen differ from its
+// most common colour (the background): proof that text was drawn, taken
+// away from the timing.
+int InkedPixels(HWND window)
+{
+    HDC dc = GetDC(window);
+    std::map<COLORREF, int> colours;
+    int total = 0;
+    for (int y = 0; y < kHeight; y += 2)
+        for (int x = 0; x < kWidth; x += 2, ++total)
+            ++colours[GetPixel(dc, x, y)];
+    ReleaseDC(window, dc);
+    int background = 0;
+    for (const auto& colour : colours)
+        background = colour.second > background ? colour.second : background;
+    return total - background;
+}
+
 HWND MakeWindow(HWND parent, const char* title)
 {
     const DWORD style = parent ? WS_CHILD | WS_VISIBLE : WS_POPUP | WS_VISIBLE;
@@ -84,7 +103,7 @@ HWND MakeWindow(HWND parent, const char* title)
 // The view shows the routine and paints its first screen on the window,
 // then scrolls one page and paints again.
 void PaintVisual(PVisual& visual, PVisualDlg* dlg, PVisualRou* routine, HWND window, double* first,
-                 double* page)
+                 double* page, int* inked)
 {
     PVisualView view(&visual);
     view.CreateFont();
@@ -108,9 +127,10 @@ void PaintVisual(PVisual& visual, PVisualDlg* dlg, PVisualRou* routine, HWND win
     GdiFlush();
     *page = Now() - start;
     ReleaseDC(window, dc);
+    *inked = InkedPixels(window);
 }
 
-void PaintEditor(const std::string& text, HWND host, double* first, double* page)
+void PaintEditor(const std::string& text, HWND host, double* first, double* page, int* inked)
 {
     SVersettaCtrl editor;
     RECT box = {0, 0, kWidth, kHeight};
@@ -127,6 +147,7 @@ void PaintEditor(const std::string& text, HWND host, double* first, double* page
     editor.SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
     RedrawWindow(editor.GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     *page = Now() - start;
+    *inked = InkedPixels(editor.GetHandle());
     editor.Destroy();
     Pump();
 }
@@ -176,13 +197,14 @@ int main(int argc, char** argv)
     HWND host = MakeWindow(nullptr, "bench");
     HWND canvas = MakeWindow(host, "");
     double visualFirst = 1e9, visualPage = 1e9, editorFirst = 1e9, editorPage = 1e9;
+    int visualInked = 0, editorInked = 0;
     for (int round = 0; round < rounds; ++round) {
         double first = 0, page = 0;
-        PaintVisual(visual, dlg, routine, canvas, &first, &page);
+        PaintVisual(visual, dlg, routine, canvas, &first, &page, &visualInked);
         visualFirst = first < visualFirst ? first : visualFirst;
         visualPage = page < visualPage ? page : visualPage;
         ShowWindow(canvas, SW_HIDE);
-        PaintEditor(text, host, &first, &page);
+        PaintEditor(text, host, &first, &page, &editorInked);
         editorFirst = first < editorFirst ? first : editorFirst;
         editorPage = page < editorPage ? page : editorPage;
         ShowWindow(canvas, SW_SHOW);
@@ -200,6 +222,7 @@ int main(int argc, char** argv)
            visualPage / editorPage);
     printf("%-36s %10.2f ms %10.2f ms %8.2f (goal: at most 2)\n", "together", visualTotal * 1e3,
            editorTotal * 1e3, visualTotal / editorTotal);
+    printf("%-36s %13d %12d\n", "inked pixels of the second page /4", visualInked, editorInked);
     UninitSdk();
     return 0;
 }
