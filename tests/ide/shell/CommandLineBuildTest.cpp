@@ -379,6 +379,7 @@ TEST(CommandLineBuildTest, AVisualProjectRunsItsHandlerAndOpensASecondClass)
 namespace {
 
 const char* g_typedValue = nullptr;
+bool g_typed = false;
 
 BOOL CALLBACK FindValueEditor(HWND window, LPARAM found)
 {
@@ -391,34 +392,47 @@ BOOL CALLBACK FindValueEditor(HWND window, LPARAM found)
 }
 
 // Types the text into the value editor's text field, as the keyboard does
-// through the field's own editing, then presses OK.
+// through the field's own editing; OK is pressed on a later tick, once the
+// field has told the window of the change.
 void CALLBACK TypeIntoValueEditor(HWND, UINT, UINT_PTR timer, DWORD)
 {
     HWND editor = nullptr;
     EnumThreadWindows(GetCurrentThreadId(), FindValueEditor, reinterpret_cast<LPARAM>(&editor));
     if (!editor)
         return;
-    KillTimer(nullptr, timer);
+    if (g_typed) {
+        KillTimer(nullptr, timer);
+        SendMessageA(GetDlgItem(editor, PVisualParam::kOkId), BM_CLICK, 0, 0);
+        return;
+    }
     SVersettaCtrl* field =
         static_cast<SVersettaCtrl*>(SWnd::FromHandle(GetDlgItem(editor, PVisualParam::kTextId)));
     SetFocus(field->GetHandle());
     field->SelectAll();
     field->InsertText(g_typedValue);
-    SendMessageA(GetDlgItem(editor, PVisualParam::kOkId), BM_CLICK, 0, 0);
+    g_typed = true;
+
 }
 
 // The literal the value editor gives for text typed into it.
 bool TypeLiteral(const char* typed, SString* literal)
 {
+    // A quit that an earlier test left in this thread's queue would end
+    // the editor's loop before anything was typed (and the loop takes a
+    // quit as OK).
+    MSG left;
+    while (PeekMessageA(&left, nullptr, 0, 0, PM_REMOVE)) {
+    }
     InitSdk(GetModuleHandleA(nullptr), SW_SHOWNORMAL, false, false, false);
     HWND owner = CreateWindowExA(0, "STATIC", "owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     g_typedValue = typed;
+    g_typed = false;
     const UINT_PTR timer = SetTimer(nullptr, 0, 30, TypeIntoValueEditor);
     const bool ok = PVisualParam::Run(nullptr, owner, "", true, true, false, false, literal);
     KillTimer(nullptr, timer);
     DestroyWindow(owner);
     UninitSdk();
-    return ok;
+    return ok && g_typed;
 }
 
 }  // namespace
