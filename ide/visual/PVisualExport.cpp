@@ -68,9 +68,12 @@ bool PVisual::ExportReferences(const char* projectFolder)
     }
     for (const SupportFile& file : kSupportFiles) {
         SFileMem data;
-        // A program without the pictures (a test) writes the page alone.
-        if (!data.LoadResource("BINARY", file.resource, nullptr))
-            continue;
+        // A page without its style sheet and script would show every
+        // class's members at once and fail its clicks: the export stops.
+        if (!data.LoadResource("BINARY", file.resource, nullptr)) {
+            Refuse("Error", TextOf(SString("The file ") + folder + file.name + " could not be written."));
+            return false;
+        }
         if (!SaveExport(folder + file.name, &data, nullptr))
             return false;
     }

@@ -24,7 +24,7 @@ const int kListBottom = 410;
 
 PVisualObjects::PVisualObjects(PVisual* document, bool referenceMode, PObjectDefinition* excluded,
                                int startCategory, HIMAGELIST images)
-    : m_document(document), m_images(images), m_referenceMode(referenceMode),
+    : PVisualModal(kOkId, kCancelId), m_document(document), m_images(images), m_referenceMode(referenceMode),
       m_excluded(excluded), m_startCategory(startCategory), m_chosen(nullptr)
 {
 }
@@ -156,27 +156,8 @@ LRESULT PVisualObjects::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         m_chosen = nullptr;
         Build();
         break;
-    case SWM_MODAL_ENTER:
-        if (!Accept())
-            return -1;
-        break;
-    case SCM_BUTTON + 1: {
-        const SWnd* button = reinterpret_cast<SWnd*>(wParam);
-        const int id = button ? button->GetId() : 0;
-        if (id == kOkId) {
-            if (Accept())
-                EndModalOk();
-            return 0;
-        }
-        if (id == kCancelId) {
-            EndModalCancel();
-            return 0;
-        }
-        break;
-    }
     case SCM_EXLIST + 3:
-        if (Accept())
-            EndModalOk();
+        AcceptAndEnd();
         return 0;
     case SCM_TOOLBAR:
         Fill();
@@ -184,5 +165,5 @@ LRESULT PVisualObjects::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     default:
         break;
     }
-    return SWnd::OnMessage(msg, wParam, lParam);
+    return PVisualModal::OnMessage(msg, wParam, lParam);
 }

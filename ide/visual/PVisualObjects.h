@@ -3,18 +3,18 @@
 // classes by category, and a field for the new object's name.
 #pragma once
 
+#include "PVisualModal.h"
 #include "SButtonCtrl.h"
 #include "SEditCtrl.h"
 #include "SExListCtrl.h"
 #include "SLabelCtrl.h"
 #include "SString.h"
 #include "SToolBarCtrl.h"
-#include "SWnd.h"
 
 class PObjectDefinition;
 class PVisual;
 
-class PVisualObjects : public SWnd
+class PVisualObjects : public PVisualModal
 {
 public:
     static const int kBarId = 1000;
@@ -46,6 +46,7 @@ public:
     bool Offers(const PObjectDefinition* cls) const;
     void Fill();
     bool Accept();
+    bool AcceptModal() override { return Accept(); }
 
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 

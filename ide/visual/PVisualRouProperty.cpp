@@ -22,7 +22,7 @@ const DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
 
 PVisualRouProperty::PVisualRouProperty(PVisual* document, PVisualDlg* dlg, PVisualRou* routine,
                                        bool isEvent)
-    : m_document(document), m_dlg(dlg), m_routine(routine), m_isEvent(isEvent),
+    : PVisualModal(kOkId, kCancelId), m_document(document), m_dlg(dlg), m_routine(routine), m_isEvent(isEvent),
       m_returnClass("Void")
 {
 }
@@ -182,22 +182,9 @@ LRESULT PVisualRouProperty::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case SWM_CREATED:
         Build();
         break;
-    case SWM_MODAL_ENTER:
-        if (!Apply())
-            return -1;
-        break;
     case SCM_BUTTON + 1: {
         const SWnd* button = reinterpret_cast<SWnd*>(wParam);
         const int id = button ? button->GetId() : 0;
-        if (id == kOkId) {
-            if (Apply())
-                EndModalOk();
-            return 0;
-        }
-        if (id == kCancelId) {
-            EndModalCancel();
-            return 0;
-        }
         if (id >= kFirstMoveId && id < kFirstMoveId + 2 * kRows) {
             SwapRows((id - kFirstMoveId) / 2, (id - kFirstMoveId) % 2 == 0);
             return 0;
@@ -206,5 +193,5 @@ LRESULT PVisualRouProperty::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     }
     default: break;
     }
-    return SWnd::OnMessage(msg, wParam, lParam);
+    return PVisualModal::OnMessage(msg, wParam, lParam);
 }

@@ -3,19 +3,19 @@
 // a class and a name. Parameters already in use cannot be changed.
 #pragma once
 
+#include "PVisualModal.h"
 #include "SButtonCtrl.h"
 #include "SComboCtrl.h"
 #include "SEditCtrl.h"
 #include "SLabelCtrl.h"
 #include "SStringArray.h"
-#include "SWnd.h"
 
 class PVisual;
 class PVisualDlg;
 class PVisualRou;
 struct VisualSignature;
 
-class PVisualRouProperty : public SWnd
+class PVisualRouProperty : public PVisualModal
 {
 public:
     static const int kRows = 8;
@@ -33,6 +33,7 @@ public:
 
     void Fill(const char* returnClassName, const SStringArray& typeNames, const SStringArray& names);
     bool Apply();
+    bool AcceptModal() override { return Apply(); }
     bool IsRowEditable(int row);
     void SwapRows(int row, bool up);
 

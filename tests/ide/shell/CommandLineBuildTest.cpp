@@ -14,11 +14,13 @@
 
 #include "IdeArguments.h"
 #include "IdeAssociation.h"
+#include "PVisualParam.h"
 #include "PWndApp.h"
 #include "SFileVersion.h"
 #include "SRegistry.h"
 #include "SdkCommandLine.h"
 #include "SdkMessages.h"
+#include "SdkStartup.h"
 #include "SDisk.h"
 #include "SStringArray.h"
 #include "TestPaths.h"
@@ -371,6 +373,107 @@ TEST(CommandLineBuildTest, AVisualProjectRunsItsHandlerAndOpensASecondClass)
     EXPECT_NE(second, nullptr) << "NewClass opened the second class's dialog";
     // The StringArray saved one line, "clicked", in its Base64 form.
     EXPECT_NE(ReadAll(report).find("Y2xpY2tlZA"), std::string::npos) << ReadAll(report);
+    EXPECT_EQ(CloseAndWait(process, close), 0) << "Close ends the program";
+}
+
+namespace {
+
+const char* g_typedValue = nullptr;
+bool g_typed = false;
+
+BOOL CALLBACK FindValueEditor(HWND window, LPARAM found)
+{
+    char title[64] = "";
+    GetWindowTextA(window, title, sizeof(title));
+    if (strcmp(title, "Constant Value") != 0)
+        return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+// Types the text into the value editor's text field, as the keyboard does
+// through the field's own editing; OK is pressed on a later tick, once the
+// field has told the window of the change.
+void CALLBACK TypeIntoValueEditor(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    HWND editor = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindValueEditor, reinterpret_cast<LPARAM>(&editor));
+    if (!editor)
+        return;
+    if (g_typed) {
+        KillTimer(nullptr, timer);
+        SendMessageA(GetDlgItem(editor, PVisualParam::kOkId), BM_CLICK, 0, 0);
+        return;
+    }
+    SVersettaCtrl* field =
+        static_cast<SVersettaCtrl*>(SWnd::FromHandle(GetDlgItem(editor, PVisualParam::kTextId)));
+    SetFocus(field->GetHandle());
+    field->SelectAll();
+    field->InsertText(g_typedValue);
+    g_typed = true;
+
+}
+
+// The literal the value editor gives for text typed into it.
+bool TypeLiteral(const char* typed, SString* literal)
+{
+    // A quit that an earlier test left in this thread's queue would end
+    // the editor's loop before anything was typed (and the loop takes a
+    // quit as OK).
+    MSG left;
+    while (PeekMessageA(&left, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    InitSdk(GetModuleHandleA(nullptr), SW_SHOWNORMAL, false, false, false);
+    HWND owner = CreateWindowExA(0, "STATIC", "owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    g_typedValue = typed;
+    g_typed = false;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 30, TypeIntoValueEditor);
+    const bool ok = PVisualParam::Run(nullptr, owner, "", true, true, false, false, literal);
+    KillTimer(nullptr, timer);
+    DestroyWindow(owner);
+    UninitSdk();
+    return ok && g_typed;
+}
+
+}  // namespace
+
+// The text typed into the constant value editor is the text the built
+// program gets: neither its percent sign nor its dollar sign is read as
+// an escape or an interpolation on the way. The run fixture's Go handler
+// saves the literal where it saved "clicked".
+TEST(CommandLineBuildTest, ATypedLiteralReachesTheBuiltProgramUnchanged)
+{
+    SString literal;
+    ASSERT_TRUE(TypeLiteral("%41 $x", &literal));
+    ASSERT_EQ(Text(literal), "\"%2541 $$x\"");
+    std::string folder = testpaths::TempDir() + "cli-visual-literal";
+    ASSERT_TRUE(CopyVisualTemplate(folder));
+    std::string fixtures = testpaths::DataDir() + "..\\visual\\fixtures\\";
+    std::string source = ReadAll(fixtures + "run.src");
+    const std::string line = "report.Insert(\"clicked\")";
+    const size_t at = source.find(line);
+    ASSERT_NE(at, std::string::npos);
+    source.replace(at, line.size(), "report.Insert(" + Text(literal) + ")");
+    WriteAll(folder + "\\res\\vcg\\source.dat", source);
+    WriteAll(folder + "\\res\\vcg\\dialog.dat", ReadAll(fixtures + "run.dialogs"));
+    BuildRun run = RunIde("/build " + Quoted(folder + "\\Default.mvk"));
+    ASSERT_EQ(run.code, 0u) << run.out << run.err;
+    std::string report = folder + "\\release\\Release\\visual-report.txt";
+    HANDLE process = StartProgram(FirstLine(run.out));
+    ASSERT_NE(process, nullptr);
+    HWND main = WaitForWindow(process, "Main");
+    HWND go = WaitForButton(main, "Go");
+    HWND close = WaitForButton(main, "Close");
+    ASSERT_NE(go, nullptr);
+    WaitForInputIdle(process, 10000);
+    for (int click = 0; ReadAll(report).empty() && click < 3; click++) {
+        ClickButton(go);
+        for (int waited = 0; ReadAll(report).empty() && waited < 100; waited++)
+            Sleep(50);
+    }
+    // The string array saves its one line in Base64: "%41 $x" is JTQxICR4.
+    const std::string saved = ReadAll(report);
+    EXPECT_NE(saved.find("JTQxICR4"), std::string::npos) << saved;
     EXPECT_EQ(CloseAndWait(process, close), 0) << "Close ends the program";
 }
 

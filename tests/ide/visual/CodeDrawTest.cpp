@@ -36,23 +36,20 @@ protected:
     void SetUp() override
     {
         InitSdk(GetModuleHandleA(nullptr), SW_SHOWNORMAL, false, false, false);
-        model = new LoadedModel("codedraw", Fixture("basic.src"));
-        ASSERT_TRUE(model->loaded);
-        routine = model->Routine("Total");
-        ASSERT_NE(routine, nullptr);
-        view = new PVisualView(&model->Visual());
-        ASSERT_TRUE(view->CreateFont());
-        cw = view->GetCellWidth();
-        lh = view->GetLineHeight();
-        view->SetRoutine(model->Dlg(), nullptr, routine);
-        header = routine->GetHeaderHeight(lh);
+        shown = new ShownRoutine("codedraw", "basic.src", "Total");
+        ASSERT_TRUE(shown->Ready());
+        model = &shown->model;
+        routine = shown->routine;
+        view = &shown->view;
+        cw = shown->cw;
+        lh = shown->lh;
+        header = shown->header;
         height = header + (routine->CountLines() + 1) * lh;
         view->SetClientSize(kWidth, height);
     }
     void TearDown() override
     {
-        delete view;
-        delete model;
+        delete shown;
         UninitSdk();
     }
 
@@ -97,6 +94,7 @@ protected:
         return Count(x + fromCell * cw, Top(node), x + toCell * cw, Top(node) + lh, colour);
     }
 
+    ShownRoutine* shown = nullptr;
     LoadedModel* model = nullptr;
     PVisualRou* routine = nullptr;
     PVisualView* view = nullptr;

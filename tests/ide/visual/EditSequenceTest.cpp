@@ -1,20 +1,26 @@
 // A seeded sequence of editing commands, valid and refused alike, with
 // the round-trip check after every step: whatever the user does, the
-// model stays one that stores and opens again unchanged.
+// model stays one that stores and opens again unchanged. With the dialog
+// designer in the sequence, controls drawn, renamed and removed on a
+// class's dialog go through the model as well.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ByteMutation.h"
+#include "ControlKinds.h"
 #include "PApp.h"
 #include "PObjectDefinition.h"
 #include "PVisualCode.h"
+#include "PVisualDialogEditor.h"
 #include "PVisualDlg.h"
 #include "PVisualInstruction.h"
 #include "PVisualObj.h"
 #include "PVisualRou.h"
 #include "VisualLineEditor.h"
+#include "VisualProperties.h"
 #include "VisualTestSupport.h"
 #include "VisualText.h"
 
@@ -104,14 +110,20 @@ private:
 class Sequence
 {
 public:
-    // lines: half the steps edit the code lines of a routine.
-    explicit Sequence(uint32_t seed, bool lines = false)
+    // lines: half the steps edit the code lines of a routine; withDesigner:
+    // controls are drawn, renamed and erased through the dialog designer.
+    explicit Sequence(uint32_t seed, bool lines = false, bool withDesigner = false)
         : m_random(seed), m_host(""), m_visual(&m_host), m_lines(lines),
           m_lineEditor(&m_random, &m_visual)
     {
         m_visual.SetClockYear(kTestYear);
         m_host.acceptRoutine = true;
         m_visual.SetLineEditor(&m_lineEditor);
+        if (!withDesigner)
+            return;
+        m_designer.reset(new PVisualDialogEditor(nullptr, &m_visual));
+        m_designer->Reset(true);
+        m_designer->NewDocument();
     }
 
     std::string Step()
@@ -122,7 +134,7 @@ public:
         }
         if (m_lines && m_random.Below(2) == 0)
             return LineStep();
-        switch (m_random.Below(12)) {
+        switch (m_random.Below(m_designer ? 14 : 12)) {
         case 0:
             if (m_visual.GetClassCount() < 4)
                 m_visual.CreateClass();
@@ -147,11 +159,48 @@ public:
         case 10:
             m_visual.PurgeLocals();
             return "purge";
+        case 12: return Draw();
+        case 13: return m_random.Below(3) ? Erase() : RenameDrawn();
         default: return AddLine();
         }
     }
 
     PVisual& Visual() { return m_visual; }
+
+    // Every control of every class's dialog stands for an object of the
+    // class of the same name, and every control's object has its control.
+    std::string DialogFaults()
+    {
+        std::string faults;
+        for (int c = 0; c < m_visual.GetClassCount(); ++c) {
+            PVisualDlg* dlg = m_visual.GetClass(c);
+            SDialogEditor dialog;
+            dialog.Reset(true);
+            SFileMem& text = dlg->GetDialogText();
+            text.Begin();
+            if (!dialog.Load(&text)) {
+                faults += Text(dlg->GetName()) + ": the dialog does not load\n";
+                continue;
+            }
+            for (int i = 0; i < dialog.GetControlCount(); ++i) {
+                const SDialogEditor::_SCtrl* control = dialog.GetControl(i);
+                PVisualObj* object = dlg->FindBoundObject(control->Id);
+                if (!object)
+                    faults += Text(dlg->GetName()) + ": control " + Text(control->Name) + " has no object\n";
+                else if (Text(object->GetName()) != Text(control->Name))
+                    faults += Text(dlg->GetName()) + ": control " + Text(control->Name) + " is object " +
+                              Text(object->GetName()) + "\n";
+            }
+            for (int i = 0; i < dlg->GetObjectCount(); ++i) {
+                PVisualObj* object = dlg->GetObjectAt(i);
+                if (!object->IsConstant() && object->IsDialogControl() &&
+                    !dialog.FindControlById(object->GetControlId()))
+                    faults += Text(dlg->GetName()) + ": object " + Text(object->GetName()) + " has no control\n";
+            }
+        }
+        return faults;
+    }
+    int DesignerUndoCount() const { return m_designer ? m_designer->GetUndoCount() : 0; }
 
 private:
     static constexpr const char* kValues[] = {"0", "12", "1.5", "0x1F", "text", "50%", "\"q\"",
@@ -229,6 +278,9 @@ private:
 
     std::string AddControl()
     {
+        // With the designer, controls come only from it.
+        if (m_designer)
+            return Draw();
         static const char* const controls[] = {"Button", "Edit", "Label", "CheckBox"};
         PObjectDefinition* cls = m_visual.FindClassDefinition(Pick(controls));
         if (!cls)
@@ -298,6 +350,17 @@ private:
                     m_visual.RenameConstant(dlg, object, Pick(kConstantNames));
                 return "rename constant";
             }
+            if (m_designer && object->IsDialogControl()) {
+                // A control's object is renamed through its row, which
+                // renames the control too.
+                VisualElement element;
+                element.kind = PVisual::ITEM_DIALOG_OBJECT;
+                element.dlg = dlg;
+                element.object = object;
+                VisualPropertyEdit edit;
+                m_visual.ApplyPropertyChange(element, "CTR_NAME", Pick(kObjectNames), &edit);
+                return "rename control object";
+            }
             m_visual.RenameObject(dlg, object, Pick(kObjectNames));
             return "rename object";
         }
@@ -333,9 +396,14 @@ private:
                 m_visual.DeleteClass(dlg);
             return "delete class";
         case 1:
-        case 2:
-            m_visual.DeleteObject(dlg, dlg->GetObjectAt(m_random.Below(dlg->GetObjectCount())));
+        case 2: {
+            PVisualObj* object = dlg->GetObjectAt(m_random.Below(dlg->GetObjectCount()));
+            // The tree deletes no control's object: the designer does.
+            if (m_designer && object->IsDialogControl())
+                return "delete object (a control's)";
+            m_visual.DeleteObject(dlg, object);
             return "delete object";
+        }
         case 3: {
             PVisualRou* routine;
             PVisualObj* owner;
@@ -471,11 +539,79 @@ private:
         return "cut (insert refused)";
     }
 
+    // The designer shows a class's dialog as the class holds it (the model
+    // may have renamed or deleted its controls since) and the class keeps
+    // what the designer made of it, as the document does when it stores.
+    PVisualDlg* OpenDialog()
+    {
+        PVisualDlg* dlg = AnyClass();
+        SFileMem& text = dlg->GetDialogText();
+        text.Begin();
+        m_designer->Load(&text);
+        m_designer->SetClass(dlg);
+        return dlg;
+    }
+
+    void CloseDialog(PVisualDlg* dlg)
+    {
+        SFileMem& text = dlg->GetDialogText();
+        text.New(0);
+        m_designer->Save(&text);
+        text.Begin();
+    }
+
+    SDialogEditor::_SCtrl* AnyControl()
+    {
+        const int n = m_designer->GetControlCount();
+        return n > 0 ? m_designer->GetControl(m_random.Below(n)) : nullptr;
+    }
+
+    std::string Draw()
+    {
+        static const int kinds[] = {KIND_BUTTON, KIND_EDIT, KIND_LABEL, KIND_CHECK, KIND_LIST};
+        PVisualDlg* dlg = OpenDialog();
+        SDialogEditor::_SCtrl source;
+        source.Kind = short(kinds[m_random.Below(5)]);
+        m_designer->PushUndo();
+        SDialogEditor::_SCtrl* drawn = m_designer->AddControl(&source, true, false, false);
+        CloseDialog(dlg);
+        return drawn ? "draw " + Text(drawn->Name) : "draw (refused)";
+    }
+
+    std::string Erase()
+    {
+        PVisualDlg* dlg = OpenDialog();
+        SDialogEditor::_SCtrl* record = AnyControl();
+        if (!record)
+            return "erase (none)";
+        const std::string name = Text(record->Name);
+        m_designer->SelectOnly(record);
+        const bool removed = m_designer->DeleteSelection();
+        CloseDialog(dlg);
+        return (removed ? "erase " : "erase (refused) ") + name;
+    }
+
+    std::string RenameDrawn()
+    {
+        PVisualDlg* dlg = OpenDialog();
+        SDialogEditor::_SCtrl* record = AnyControl();
+        if (!record)
+            return "rename drawn (none)";
+        m_designer->SelectOnly(record);
+        SPropertyCtrl::_SItem item;
+        item.name = "NAME";
+        item.text = Pick(kObjectNames);
+        m_designer->ApplySheetChange(&item);
+        CloseDialog(dlg);
+        return "rename drawn " + Text(item.text) + " " + Text(record->Name);
+    }
+
     MutationRandom m_random;
     RecordingVisualHost m_host;
     PVisual m_visual;
     bool m_lines;
     RandomLineEditor m_lineEditor;
+    std::unique_ptr<PVisualDialogEditor> m_designer;
 };
 
 }  // namespace
@@ -536,4 +672,27 @@ TEST(VisualEditSequence, FiveHundredLineEditsKeepEveryRoutineCompiling)
         kinds += seen[kind] ? 1 : 0;
     EXPECT_GE(lines, 30);
     EXPECT_GE(kinds, 10);
+}
+
+// The designer's controls and the class's objects stay one: every control
+// drawn is an object the source creates, renames reach both, and a removal
+// the model refuses leaves the control. The designer's undo holds nothing
+// that the model would not follow.
+TEST(VisualEditSequence, ThreeHundredStepsWithTheDesignerKeepTheModelOpening)
+{
+    Sequence sequence(0xD1A160u, false, true);
+    std::string history;
+    int drawn = 0, erased = 0;
+    for (int step = 0; step < 300; ++step) {
+        const std::string what = sequence.Step();
+        history += std::to_string(step) + " " + what + "\n";
+        drawn += what.compare(0, 5, "draw ") == 0 && what != "draw (refused)";
+        erased += what.compare(0, 6, "erase ") == 0 && what.find("(refused)") == std::string::npos;
+        const std::string faults = EditTripFaults(CheckEditedModel(sequence.Visual(), "designer-sequence"));
+        ASSERT_EQ(faults, "") << "after step " << step << ": " << what << "\n" << history;
+        ASSERT_EQ(sequence.DesignerUndoCount(), 0) << "after step " << step << ": " << what << "\n" << history;
+        ASSERT_EQ(sequence.DialogFaults(), "") << "after step " << step << ": " << what << "\n" << history;
+    }
+    EXPECT_GE(drawn, 10) << history;
+    EXPECT_GE(erased, 3) << history;
 }

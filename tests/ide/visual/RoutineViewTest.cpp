@@ -52,23 +52,19 @@ protected:
     void SetUp() override
     {
         InitSdk(GetModuleHandleA(nullptr), SW_SHOWNORMAL, false, false, false);
-        model = new LoadedModel("routineview", Fixture("basic.src"));
-        ASSERT_TRUE(model->loaded);
-        routine = model->Routine("Total");
-        ASSERT_NE(routine, nullptr);
-        view = new PVisualView(&model->Visual());
-        ASSERT_TRUE(view->CreateFont());
-        cw = view->GetCellWidth();
-        lh = view->GetLineHeight();
-        view->SetRoutine(model->Dlg(), nullptr, routine);
+        shown = new ShownRoutine("routineview", "basic.src", "Total");
+        ASSERT_TRUE(shown->Ready());
+        routine = shown->routine;
+        view = &shown->view;
+        cw = shown->cw;
+        lh = shown->lh;
         view->SetDebugLink(&debug);
-        H = routine->GetHeaderHeight(lh);
+        H = shown->header;
         view->SetClientSize(500, H + 8 * lh);
     }
     void TearDown() override
     {
-        delete view;
-        delete model;
+        delete shown;
         UninitSdk();
     }
     void Paint()
@@ -86,7 +82,7 @@ protected:
         return nullptr;
     }
 
-    LoadedModel* model = nullptr;
+    ShownRoutine* shown = nullptr;
     PVisualRou* routine = nullptr;
     PVisualView* view = nullptr;
     FakeDebug debug;

@@ -371,6 +371,19 @@ LoadedModel::LoadedModel(const char* name, const std::string& source)
     loaded = LoadModel(m_visual, m_res);
 }
 
+ShownRoutine::ShownRoutine(const char* name, const char* fixture, const char* routineName)
+    : model(name, Fixture(fixture)), view(&model.Visual())
+{
+    routine = model.loaded ? model.Routine(routineName) : nullptr;
+    if (!routine || !view.CreateFont())
+        return;
+    cw = view.GetCellWidth();
+    lh = view.GetLineHeight();
+    view.SetRoutine(model.Dlg(), nullptr, routine);
+    header = routine->GetHeaderHeight(lh);
+    m_ready = true;
+}
+
 PVisualDlg* LoadedModel::Dlg() const
 {
     return m_visual.GetClassCount() ? m_visual.GetClass(0) : nullptr;

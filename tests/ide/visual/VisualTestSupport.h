@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PVisual.h"
+#include "PVisualView.h"
 #include "VisualHost.h"
 
 namespace visualtest {
@@ -96,6 +97,26 @@ private:
     std::string m_res;
     RecordingVisualHost m_host;
     PVisual m_visual;
+};
+
+// A fixture's routine shown in a routine view with the view's own font,
+// the view's cell and the routine's header height measured from it. The
+// SDK is started before.
+class ShownRoutine
+{
+public:
+    ShownRoutine(const char* name, const char* fixture, const char* routineName);
+    bool Ready() const { return m_ready; }
+
+    LoadedModel model;
+    PVisualRou* routine = nullptr;
+    PVisualView view;
+    int cw = 0;
+    int lh = 0;
+    int header = 0;
+
+private:
+    bool m_ready = false;
 };
 
 }  // namespace visualtest

@@ -389,6 +389,87 @@ TEST_F(VisualTree, PanelGroupsFollowTheSelectedItem)
     }
 }
 
+// What the grid control holds after a selection in the tree: one group
+// "ID" and "key|caption|kind|shown value" per row, in order; the rows of the
+// element selected before are gone.
+TEST_F(VisualTree, TheGridShowsTheRowsOfTheSelectedItem)
+{
+    BuildModel();
+    host.acceptRoutine = true;
+    host.routineAnswer = VisualSignature();
+    host.routineAnswer.returnClass = "Integer";
+    host.routineAnswer.paramClasses.Add(SString("String"));
+    host.routineAnswer.paramNames.Add(SString("text"));
+    PVisualRou* withParam = visual->CreateFunction(main);
+    host.acceptRoutine = false;
+    ASSERT_NE(withParam, nullptr);
+    ASSERT_TRUE(visual->CreatePanels(propertyHost.GetHandle(), panelHost.GetHandle()));
+    PVisual::_PPropertyCtrl* grid = visual->GetPropertyCtrl();
+    const std::string functions = "Main/Functions/";
+    const std::string withParamPath = functions + Text(withParam->GetName());
+    const std::string tickPath = functions + Text(function->GetName()) + "/tick";
+    const struct
+    {
+        std::string path;
+        int kind;
+        std::string rows;
+    } cases[] = {
+        {"Main", PVisual::ITEM_CLASS, "DLG_NAME|Name|3|Main\n"},
+        {"Main/Constants/LIMIT", PVisual::ITEM_CONSTANT, "CST_NAME|Name|3|LIMIT\nCST_VALUE|Value|3|7\n"},
+        {"Main/Objects/m_ok", PVisual::ITEM_OBJECT, "OBJ_TYPE|Object|0|Button\nOBJ_NAME|Name|3|m_ok\n"},
+        {withParamPath, PVisual::ITEM_FUNCTION,
+         "FUN_NAME|Name|3|" + Text(withParam->GetName()) + "\nFUN_RETURNOBJ|Return|7|Integer\n"
+         "FUN_PARAMTYPE#0|Param Object 1|7|String\nFUN_PARAMNAME#0|Param Name 1|3|pText\n"
+         "FUN_PARAMVALUE#0|Param Value 1|3|\n"},
+        {"Main/Events/" + Text(event->GetName()), PVisual::ITEM_EVENT,
+         "EVT_NAME|Name|3|" + Text(event->GetName()) + "\nEVT_RETURNOBJ|Return|7|Void\n"},
+        {tickPath, PVisual::ITEM_LOCAL, "LOC_TYPE|Object|0|Timer\nLOC_NAME|Name|3|tick\n"},
+        {"Main/Constants", PVisual::ITEM_FOLDER, ""},
+        {"Main/m_dlg", PVisual::ITEM_DIALOG_OBJECT, ""},
+    };
+    for (const auto& c : cases) {
+        HTREEITEM item = Find(c.path.c_str());
+        ASSERT_NE(item, nullptr) << c.path;
+        tree.SelectItem(item);
+        visual->OnTreeSelect(item, c.kind);
+        std::string rows;
+        int lines = 0;
+        for (int g = 0; g < grid->GetGroupCount(); ++g) {
+            SPropertyCtrl::_SGroup* group = grid->GetGroup(g);
+            EXPECT_EQ(Text(group->caption), "ID") << c.path;
+            EXPECT_TRUE(group->expanded) << c.path;
+            lines += 1 + group->items.GetCount();
+            for (int i = 0; i < group->items.GetCount(); ++i) {
+                const SPropertyCtrl::_SItem* row = grid->GetItem(g, i);
+                rows += Text(row->name) + "|" + Text(row->caption) + "|" + std::to_string(row->kind) + "|" +
+                        Text(grid->GetValueText(row)) + "\n";
+            }
+        }
+        EXPECT_EQ(rows, c.rows) << c.path;
+        EXPECT_EQ(grid->GetGroupCount(), c.rows.empty() ? 0 : 1) << c.path;
+        EXPECT_EQ(grid->GetLineCount(), lines) << c.path;
+    }
+    // The choices the grid offers: the return list holds Void, a
+    // parameter's class list does not, and both hold the model's class.
+    HTREEITEM item = Find(withParamPath.c_str());
+    tree.SelectItem(item);
+    visual->OnTreeSelect(item, PVisual::ITEM_FUNCTION);
+    const int group = grid->FindGroup("");
+    ASSERT_GE(group, 0);
+    const SPropertyCtrl::_SItem* returns = grid->FindItem(group, "FUN_RETURNOBJ");
+    const SPropertyCtrl::_SItem* param = grid->FindItem(group, "FUN_PARAMTYPE#0");
+    ASSERT_TRUE(returns && param);
+    EXPECT_GE(returns->choices.Find("Void"), 0);
+    EXPECT_LT(param->choices.Find("Void"), 0);
+    EXPECT_GE(param->choices.Find("Main"), 0);
+    EXPECT_GE(param->choices.Find("String"), 0);
+    // A handler of the button empties the grid.
+    HTREEITEM handler = tree.GetChildItem(Find("Main/Objects/m_ok"));
+    tree.SelectItem(handler);
+    visual->OnTreeSelect(handler, PVisual::ITEM_HANDLER);
+    EXPECT_EQ(grid->GetGroupCount(), 0);
+}
+
 TEST_F(VisualTree, TheDialogPageHidesThePanes)
 {
     BuildModel();
