@@ -358,7 +358,10 @@ int SWnd::DoModal(WPARAM startValue, LPARAM startParam, bool appModal, const SAr
         BYTE blocking = 1;
         RunModalLoop(this, &blocking);
         // A WM_QUIT ends the loop without EndModal: the window must not stay
-        // modal after its loop is gone.
+        // modal after its loop is gone, and its result must not read as the
+        // 0 that many windows answer for OK.
+        if (m_modal && m_hwnd)
+            m_modalResult = -1;
         m_modal = 0;
         if (hideAtEnd && m_hwnd && IsWindowVisible(m_hwnd)) {
             if (owner)

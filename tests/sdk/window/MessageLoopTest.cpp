@@ -193,7 +193,8 @@ TEST_F(MessageLoopTest, QuitEndsModalLoopAndThreadLoop)
     ModalWnd modal;
     ASSERT_TRUE(modal.CreatePopup(0, 0, 100, 100, nullptr, WS_POPUP));
     PostQuitMessage(3);
-    modal.DoModal(0, 0, false, nullptr, false);
+    // Nobody answered: a caller taking 0 for OK must not see an OK.
+    EXPECT_EQ(modal.DoModal(0, 0, false, nullptr, false), -1);
     EXPECT_FALSE(modal.IsModal());
     MSG quit = TakeQuit();
     EXPECT_EQ(quit.message, static_cast<UINT>(WM_QUIT)) << "posted again for the thread loop";
