@@ -522,29 +522,34 @@ TEST_F(DxProgramTest, ToStateKeepsItsEntityUntilTheCallIsOver)
 // A reset inside the entity walk deletes the scene's script objects at
 // once, while the engine removes their entities only when the walk has
 // ended: the objects made meanwhile (likely at the addresses just freed)
-// must not be taken for the old ones.
+// must not be taken for the old ones. The same after a new engine.
 TEST_F(DxProgramTest, ObjectsMadeAfterAResetInTheWalkStay)
 {
-    Run("Init");
-    Run("ShareState");
-    RunInt("SetEntityHazard", {Int(7)});
-    StepFrames(1);
-    RunInt("SetEntityHazard", {Int(0)});
-    PObjDx* dx = Object<PObjDx>("dx");
-    ASSERT_NE(nullptr, dx);
-    // The new default camera and the two new entities.
-    EXPECT_EQ(3, dx->GetMadeCount());
-    EXPECT_EQ("2 56 0", Run("FreshScene"));
-    for (const char* name : {"fresh", "fresh2"}) {
-        PObjDxEntity* entity = Object<PObjDxEntity>(name);
-        ASSERT_NE(nullptr, entity) << name;
-        ASSERT_NE(nullptr, entity->GetEntity()) << name;
-        EXPECT_EQ((intptr_t)entity, entity->GetEntity()->GetUserData()) << name;
-        EXPECT_EQ((intptr_t)entity, entity->GetReference()->GetLinkWord()) << name;
+    for (int hazard : {7, 8}) {
+        SCOPED_TRACE(hazard);
+        Run("Init");
+        Run("ShareState");
+        RunInt("SetEntityHazard", {Int(hazard)});
+        StepFrames(1);
+        RunInt("SetEntityHazard", {Int(0)});
+        PObjDx* dx = Object<PObjDx>("dx");
+        ASSERT_NE(nullptr, dx);
+        // The new default camera and the two new entities.
+        EXPECT_EQ(3, dx->GetMadeCount());
+        EXPECT_EQ("2 56 0", Run("FreshScene"));
+        for (const char* name : {"fresh", "fresh2"}) {
+            PObjDxEntity* entity = Object<PObjDxEntity>(name);
+            ASSERT_NE(nullptr, entity) << name;
+            ASSERT_NE(nullptr, entity->GetEntity()) << name;
+            EXPECT_EQ((intptr_t)entity, entity->GetEntity()->GetUserData()) << name;
+            EXPECT_EQ((intptr_t)entity, entity->GetReference()->GetLinkWord()) << name;
+        }
+        StepFrames(2);
+        EXPECT_EQ("X1N6X6X6", Run("Events"));
+        EXPECT_EQ("2 56 0", Run("FreshScene"));
+        RunInt("Uninit");
     }
-    StepFrames(2);
-    EXPECT_EQ("X1N6X6X6", Run("Events"));
-    EXPECT_EQ("2 56 0", Run("FreshScene"));
+    EXPECT_EQ(0, host.App().GetDxObjectCount());
     EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
 }
 
