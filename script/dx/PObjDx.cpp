@@ -825,6 +825,13 @@ bool PObjDx::Create(SWnd* window, const DxDisplaySettings& settings)
 
 void PObjDx::Reset()
 {
+    // Inside the entity walk the engine removes the old scene's entities only
+    // once the walk is over, after these objects are gone and new ones may
+    // stand at their addresses: the engine objects forget their script
+    // objects first, while they all still stand, so that those late removal
+    // notices name none.
+    for (int i = 0; i < m_made.GetCount(); i++)
+        static_cast<PObjDxLinked*>(m_made.Get(i))->Unlink();
     m_engine->ClearScene(true);
     DeleteMadeObjects();
     LinkCurrentCamera();

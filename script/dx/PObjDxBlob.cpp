@@ -145,8 +145,14 @@ const PDxMember<P> kHandlers[] = {
 
 PObjDxBlob::~PObjDxBlob()
 {
+    Unlink();
+}
+
+void PObjDxBlob::Unlink()
+{
     if (m_object)
         m_object->SetLinkWord(0);
+    m_object = nullptr;
 }
 
 SDxMotion* PObjDxBlob::GetMotion() const

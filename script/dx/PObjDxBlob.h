@@ -21,6 +21,7 @@ public:
     // Sets the engine pointer and points the blob's link word here.
     void Link(SDxBlob* object);
     void Detach() override { m_object = nullptr; }
+    void Unlink() override;
 
 private:
     SDxBlob* m_object = nullptr;

@@ -78,8 +78,14 @@ const PDxMember<P> kHandlers[] = {
 
 PObjDxCamera::~PObjDxCamera()
 {
+    Unlink();
+}
+
+void PObjDxCamera::Unlink()
+{
     if (m_object)
         m_object->SetLinkWord(0);
+    m_object = nullptr;
 }
 
 SDxMotion* PObjDxCamera::GetMotion() const

@@ -20,6 +20,7 @@ public:
     // Sets the engine pointer and points the camera's link word here.
     void Link(SDxCamera* object);
     void Detach() override { m_object = nullptr; }
+    void Unlink() override;
 
 private:
     SDxCamera* m_object = nullptr;

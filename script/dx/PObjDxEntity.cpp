@@ -38,9 +38,9 @@ bool ReturnTexture(void** result, SDxTexture* texture)
 
 // The polygon an index argument names; null (with the check's record when
 // it is on) for an index outside the shape.
-SDxPoly* PolygonArg(P& self, SDxShape* shape, const ArgCell* args, bool* done)
+SDxPoly* PolygonArg(P& self, SDxShape& shape, const ArgCell* args, bool* done)
 {
-    SDxPoly* poly = shape->GetPolygon(ArgInt32(args, 0));
+    SDxPoly* poly = shape.GetPolygon(ArgInt32(args, 0));
     *done = true;
     if (!poly && IsCheckOn(&self, CHECK_MISSING_OBJECT))
         *done = RaiseCallError(&self, ERROR_ARRAY_INDEX, 0);
@@ -63,87 +63,66 @@ void CoordinatesOf(PObjTriangle2D& triangle, D3DXTRI2* out)
         out->uv[i] = D3DXVECTOR2(six[2 * i], six[2 * i + 1]);
 }
 
-bool CreateBallPolygons(P& self, ArgCell* args, void** result)
+bool CreateBallPolygons(P& self, SDxShape& shape, ArgCell* args, void** result)
 {
-    SDxShape* shape = self.GetShape();
-    if (!shape)
-        return true;
-    bool made = shape->CreateBallPolygons(TextureArg(args, 3), ArgFloat(args, 0), ArgFloat(args, 1),
-                                          ArgFloat(args, 2), TextureArg(args, 4), BoolArg(args, 5),
-                                          BoolArg(args, 6), BoolArg(args, 7), ArgInt32(args, 8), ArgInt32(args, 9));
+    bool made = shape.CreateBallPolygons(TextureArg(args, 3), ArgFloat(args, 0), ArgFloat(args, 1),
+                                         ArgFloat(args, 2), TextureArg(args, 4), BoolArg(args, 5),
+                                         BoolArg(args, 6), BoolArg(args, 7), ArgInt32(args, 8), ArgInt32(args, 9));
     return PObject::ReturnBool(result, made);
 }
 
-bool CreateBoxPolygons(P& self, ArgCell* args, void** result)
+bool CreateBoxPolygons(P& self, SDxShape& shape, ArgCell* args, void** result)
 {
-    SDxShape* shape = self.GetShape();
-    if (!shape)
-        return true;
     PObjVector3D* size = VectorArg(args, 0);
     if (!size)
         return MissingObject(&self, 0);
     SDxTexture* textures[6];
     for (int i = 0; i < 6; i++)
         textures[i] = TextureArg(args, 1 + i);
-    return PObject::ReturnBool(result, shape->CreateBoxPolygons(VectorOf(*size), textures, BoolArg(args, 7)));
+    return PObject::ReturnBool(result, shape.CreateBoxPolygons(VectorOf(*size), textures, BoolArg(args, 7)));
 }
 
-bool CreateEllipsePolygons(P& self, ArgCell* args, void** result)
+bool CreateEllipsePolygons(P& self, SDxShape& shape, ArgCell* args, void** result)
 {
-    SDxShape* shape = self.GetShape();
-    if (!shape)
-        return true;
-    bool made = shape->CreateEllipsePolygons(TextureArg(args, 4), ArgFloat(args, 0), ArgFloat(args, 1),
-                                             ArgFloat(args, 2), ArgFloat(args, 3), ArgFloat(args, 5),
-                                             ArgInt32(args, 6), BoolArg(args, 7));
+    bool made = shape.CreateEllipsePolygons(TextureArg(args, 4), ArgFloat(args, 0), ArgFloat(args, 1),
+                                            ArgFloat(args, 2), ArgFloat(args, 3), ArgFloat(args, 5),
+                                            ArgInt32(args, 6), BoolArg(args, 7));
     return PObject::ReturnBool(result, made);
 }
 
-bool CreateGridPolygons(P& self, ArgCell* args, void** result)
+bool CreateGridPolygons(P& self, SDxShape& shape, ArgCell* args, void** result)
 {
-    SDxShape* shape = self.GetShape();
-    if (!shape)
-        return true;
-    bool made = shape->CreateGridPolygons(TextureArg(args, 2), ArgFloat(args, 0), ArgFloat(args, 1),
-                                          ArgInt32(args, 3), ArgInt32(args, 4), ArgFloat(args, 5), ArgFloat(args, 6));
+    bool made = shape.CreateGridPolygons(TextureArg(args, 2), ArgFloat(args, 0), ArgFloat(args, 1),
+                                         ArgInt32(args, 3), ArgInt32(args, 4), ArgFloat(args, 5), ArgFloat(args, 6));
     return PObject::ReturnBool(result, made);
 }
 
 // True when the cut-out was made (whichever texture it used).
-bool CreateImagePolygons(P& self, ArgCell* args, void** result)
+bool CreateImagePolygons(P& self, SDxShape& shape, ArgCell* args, void** result)
 {
-    SDxShape* shape = self.GetShape();
-    if (!shape)
-        return true;
     PObjImage* image = ArgAs<PObjImage>(args, 2, TYPE_DX_IMAGE);
     if (!image)
         return MissingObject(&self, 2);
-    SDxTexture* used = shape->CreateImagePolygons(ArgFloat(args, 0), ArgFloat(args, 1), &image->GetImage(),
-                                                  TextureArg(args, 3));
+    SDxTexture* used = shape.CreateImagePolygons(ArgFloat(args, 0), ArgFloat(args, 1), &image->GetImage(),
+                                                 TextureArg(args, 3));
     return PObject::ReturnBool(result, used != nullptr);
 }
 
 // The member has one v and two cap flags where the builder has a top and a
 // bottom v and cap textures: v is the top's, the bottom's is 0, and the
 // caps take the pipe's texture.
-bool CreatePipePolygons(P& self, ArgCell* args, void** result)
+bool CreatePipePolygons(P& self, SDxShape& shape, ArgCell* args, void** result)
 {
-    SDxShape* shape = self.GetShape();
-    if (!shape)
-        return true;
     SDxTexture* texture = TextureArg(args, 5);
-    bool made = shape->CreatePipePolygons(texture, ArgFloat(args, 0), ArgFloat(args, 1), ArgFloat(args, 2),
-                                          ArgFloat(args, 3), ArgFloat(args, 4), ArgFloat(args, 6), BoolArg(args, 7),
-                                          ArgInt32(args, 8), ArgFloat(args, 9), ArgFloat(args, 10), 0.0f,
-                                          BoolArg(args, 11), BoolArg(args, 12), texture, texture);
+    bool made = shape.CreatePipePolygons(texture, ArgFloat(args, 0), ArgFloat(args, 1), ArgFloat(args, 2),
+                                         ArgFloat(args, 3), ArgFloat(args, 4), ArgFloat(args, 6), BoolArg(args, 7),
+                                         ArgInt32(args, 8), ArgFloat(args, 9), ArgFloat(args, 10), 0.0f,
+                                         BoolArg(args, 11), BoolArg(args, 12), texture, texture);
     return PObject::ReturnBool(result, made);
 }
 
-bool CreatePolygon(P& self, ArgCell* args, void** result)
+bool CreatePolygon(P& self, SDxShape& shape, ArgCell* args, void** result)
 {
-    SDxShape* shape = self.GetShape();
-    if (!shape)
-        return true;
     PObjTriangle3D* triangle = ArgAs<PObjTriangle3D>(args, 0, TYPE_DX_TRIANGLE3D);
     if (!triangle)
         return MissingObject(&self, 0);
@@ -153,30 +132,24 @@ bool CreatePolygon(P& self, ArgCell* args, void** result)
     D3DXTRI2 uv = {};
     if (uvArg)
         CoordinatesOf(*uvArg, &uv);
-    shape->AddPolygon(corners, uvArg ? &uv : nullptr, TextureArg(args, 2), (uint8_t)ArgInt32(args, 3));
+    shape.AddPolygon(corners, uvArg ? &uv : nullptr, TextureArg(args, 2), (uint8_t)ArgInt32(args, 3));
     return true;
 }
 
-bool CreateWedgePolygons(P& self, ArgCell* args, void** result)
+bool CreateWedgePolygons(P& self, SDxShape& shape, ArgCell* args, void** result)
 {
-    SDxShape* shape = self.GetShape();
-    if (!shape)
-        return true;
     PObjVector3D* size = VectorArg(args, 0);
     if (!size)
         return MissingObject(&self, 0);
     SDxTexture* textures[4];
     for (int i = 0; i < 4; i++)
         textures[i] = TextureArg(args, 1 + i);
-    return PObject::ReturnBool(result, shape->CreateWedgePolygons(VectorOf(*size), textures));
+    return PObject::ReturnBool(result, shape.CreateWedgePolygons(VectorOf(*size), textures));
 }
 
-bool FindPolygonTexture(P& self, ArgCell* args, void** result)
+bool FindPolygonTexture(P& self, SDxShape& shape, ArgCell* args, void** result)
 {
-    SDxShape* shape = self.GetShape();
-    if (!shape)
-        return true;
-    return PObject::ReturnInt(result, shape->FindPolygonTexture(ArgInt32(args, 1), TextureArg(args, 0)));
+    return PObject::ReturnInt(result, shape.FindPolygonTexture(ArgInt32(args, 1), TextureArg(args, 0)));
 }
 
 bool ReturnBox(P& self, ArgCell* args, const SDxBox& box)
@@ -214,11 +187,8 @@ bool GetPolygonCount(P& self, ArgCell* args, void** result)
     return PObject::ReturnInt(result, self.GetReference()->GetPolygonCount());
 }
 
-bool GetPolygonTexture(P& self, ArgCell* args, void** result)
+bool GetPolygonTexture(P& self, SDxShape& shape, ArgCell* args, void** result)
 {
-    SDxShape* shape = self.GetShape();
-    if (!shape)
-        return true;
     bool done;
     SDxPoly* poly = PolygonArg(self, shape, args, &done);
     if (!poly)
@@ -231,12 +201,9 @@ bool GetState(P& self, ArgCell* args, void** result)
     return PObject::ReturnObject(result, self.GetState());
 }
 
-bool GetTexture(P& self, ArgCell* args, void** result)
+bool GetTexture(P& self, SDxShape& shape, ArgCell* args, void** result)
 {
-    SDxShape* shape = self.GetShape();
-    if (!shape)
-        return true;
-    return ReturnTexture(result, shape->GetTexture());
+    return ReturnTexture(result, shape.GetTexture());
 }
 
 bool IsMesh(P& self, ArgCell* args, void** result)
@@ -249,36 +216,27 @@ bool IsVisible(P& self, ArgCell* args, void** result)
     return PObject::ReturnBool(result, !self.GetReference()->IsHidden());
 }
 
-bool LoadFile(P& self, ArgCell* args, void** result)
+bool LoadFile(P& self, SDxMesh& mesh, ArgCell* args, void** result)
 {
-    SDxMesh* mesh = self.GetMesh();
-    if (!mesh)
-        return true;
     PObject* file = PObject::GetArgObject(args, 0);
     if (PObject::IsFileClosed(file)) {
         if (IsCheckOn(&self, CHECK_FILE))
             return RaiseCallError(&self, ERROR_FILE_NOT_VALID, 0);
         return true;
     }
-    return PObject::ReturnBool(result, mesh->Load(PObject::GetOpenFileStream(file), -1));
+    return PObject::ReturnBool(result, mesh.Load(PObject::GetOpenFileStream(file), -1));
 }
 
-bool LoadPath(P& self, ArgCell* args, void** result)
+bool LoadPath(P& self, SDxMesh& mesh, ArgCell* args, void** result)
 {
-    SDxMesh* mesh = self.GetMesh();
-    if (!mesh)
-        return true;
     SFilePath file;
     if (!file.Open(PObject::GetArgString(args, 0), false, false, true, true))
         return PObject::ReturnBool(result, false);
-    return PObject::ReturnBool(result, mesh->Load(&file, -1));
+    return PObject::ReturnBool(result, mesh.Load(&file, -1));
 }
 
-bool LoadResource(P& self, ArgCell* args, void** result)
+bool LoadResource(P& self, SDxMesh& mesh, ArgCell* args, void** result)
 {
-    SDxMesh* mesh = self.GetMesh();
-    if (!mesh)
-        return true;
     const char* name = PObject::GetArgString(args, 0);
     PApp* app = self.GetApp();
     if (!app->HasResource(name, RESOURCE_BINARY)) {
@@ -290,75 +248,57 @@ bool LoadResource(P& self, ArgCell* args, void** result)
     if (!app->LoadResource(&bytes, name, RESOURCE_BINARY))
         return true;
     bytes.Seek(0);
-    return PObject::ReturnBool(result, mesh->Load(&bytes, -1));
+    return PObject::ReturnBool(result, mesh.Load(&bytes, -1));
 }
 
-bool MovePolygon(P& self, ArgCell* args, void** result)
+bool MovePolygon(P& self, SDxShape& shape, ArgCell* args, void** result)
 {
-    SDxShape* shape = self.GetShape();
-    if (shape)
-        shape->MovePolygons(ArgFloat(args, 0), ArgFloat(args, 1), ArgFloat(args, 2));
+    shape.MovePolygons(ArgFloat(args, 0), ArgFloat(args, 1), ArgFloat(args, 2));
     return true;
 }
 
-bool NewDecal(P& self, ArgCell* args, void** result)
+bool NewDecal(P& self, SDxShape& shape, ArgCell* args, void** result)
 {
-    SDxShape* shape = self.GetShape();
-    if (!shape)
-        return true;
     PObjVector3D* position = VectorArg(args, 1);
     if (!position)
         return MissingObject(&self, 1);
     SDxTexture* texture = TextureArg(args, 4);
     if (!texture)
         return MissingObject(&self, 4);
-    bool laid = shape->NewDecal(ArgInt32(args, 0), VectorOf(*position), ArgFloat(args, 2), ArgFloat(args, 3),
-                                texture, ArgFloat(args, 5), BoolArg(args, 6) ? 1.0f : 0.0f, 0.0f);
+    bool laid = shape.NewDecal(ArgInt32(args, 0), VectorOf(*position), ArgFloat(args, 2), ArgFloat(args, 3),
+                               texture, ArgFloat(args, 5), BoolArg(args, 6) ? 1.0f : 0.0f, 0.0f);
     return PObject::ReturnInt(result, laid ? 1 : 0);
 }
 
-bool RemoveAllDecals(P& self, ArgCell* args, void** result)
+bool RemoveAllDecals(P& self, SDxShape& shape, ArgCell* args, void** result)
 {
-    SDxShape* shape = self.GetShape();
-    if (shape)
-        shape->RemoveAllDecals();
+    shape.RemoveAllDecals();
     return true;
 }
 
-bool RemovePolygon(P& self, ArgCell* args, void** result)
+bool RemovePolygon(P& self, SDxShape& shape, ArgCell* args, void** result)
 {
-    SDxShape* shape = self.GetShape();
-    if (!shape)
-        return true;
     bool done;
     SDxPoly* poly = PolygonArg(self, shape, args, &done);
     if (!poly)
         return done;
-    shape->RemovePolygon(poly);
+    shape.RemovePolygon(poly);
     return true;
 }
 
-bool ReplacePolygonTexture(P& self, ArgCell* args, void** result)
+bool ReplacePolygonTexture(P& self, SDxShape& shape, ArgCell* args, void** result)
 {
-    SDxShape* shape = self.GetShape();
-    if (!shape)
-        return true;
-    return PObject::ReturnInt(result, shape->ReplacePolygonTexture(TextureArg(args, 0), TextureArg(args, 1)));
+    return PObject::ReturnInt(result, shape.ReplacePolygonTexture(TextureArg(args, 0), TextureArg(args, 1)));
 }
 
-bool RotatePolygon(P& self, ArgCell* args, void** result)
+bool RotatePolygon(P& self, SDxShape& shape, ArgCell* args, void** result)
 {
-    SDxShape* shape = self.GetShape();
-    if (shape)
-        shape->RotatePolygons(ArgFloat(args, 0), ArgFloat(args, 1), ArgFloat(args, 2));
+    shape.RotatePolygons(ArgFloat(args, 0), ArgFloat(args, 1), ArgFloat(args, 2));
     return true;
 }
 
-bool SetPolygonTexture(P& self, ArgCell* args, void** result)
+bool SetPolygonTexture(P& self, SDxShape& shape, ArgCell* args, void** result)
 {
-    SDxShape* shape = self.GetShape();
-    if (!shape)
-        return true;
     bool done;
     SDxPoly* poly = PolygonArg(self, shape, args, &done);
     if (!poly)
@@ -369,11 +309,8 @@ bool SetPolygonTexture(P& self, ArgCell* args, void** result)
 
 // The vertex buffer keeps the old coordinates until the shape's next
 // rebuild.
-bool SetPolygonUV(P& self, ArgCell* args, void** result)
+bool SetPolygonUV(P& self, SDxShape& shape, ArgCell* args, void** result)
 {
-    SDxShape* shape = self.GetShape();
-    if (!shape)
-        return true;
     bool done;
     SDxPoly* poly = PolygonArg(self, shape, args, &done);
     if (!poly)
@@ -385,11 +322,9 @@ bool SetPolygonUV(P& self, ArgCell* args, void** result)
     return true;
 }
 
-bool SetTexture(P& self, ArgCell* args, void** result)
+bool SetTexture(P& self, SDxShape& shape, ArgCell* args, void** result)
 {
-    SDxShape* shape = self.GetShape();
-    if (shape)
-        shape->SetTexture(TextureArg(args, 0));
+    shape.SetTexture(TextureArg(args, 0));
     return true;
 }
 
@@ -411,14 +346,33 @@ bool ToState(P& self, ArgCell* args, void** result)
     return true;
 }
 
+// The members that act on one kind of reference object only: on an entity
+// of the other kind they do nothing and leave the result at its initial
+// value, in both builds.
+template <bool (*Member)(P&, SDxShape&, ArgCell*, void**)>
+bool OnShape(P& self, ArgCell* args, void** result)
+{
+    SDxShape* shape = self.GetShape();
+    return shape ? Member(self, *shape, args, result) : true;
+}
+
+template <bool (*Member)(P&, SDxMesh&, ArgCell*, void**)>
+bool OnMesh(P& self, ArgCell* args, void** result)
+{
+    SDxMesh* mesh = self.GetMesh();
+    return mesh ? Member(self, *mesh, args, result) : true;
+}
+
 const PDxMember<P> kHandlers[] = {
-    AddYPR<P>, CreateBallPolygons, CreateBoxPolygons, CreateEllipsePolygons, CreateGridPolygons,
-    CreateImagePolygons, CreatePipePolygons, CreatePolygon, CreateWedgePolygons, FindPolygonTexture,
-    GetAbsBox, GetBox, GetClipMethod, GetData<P>, GetPolygonCount, GetPolygonTexture, GetPosition<P>,
-    GetState, GetTexture, GetX<P>, GetY<P>, GetZ<P>, IsMesh, IsVisible, LoadFile, LoadPath, LoadResource,
-    LookAt<P>, MovePolygon, MoveXYZ<P>, NewDecal, RemoveAllDecals, RemovePolygon, ReplacePolygonTexture,
-    ResetYPR<P>, RotatePolygon, SetPolygonTexture, SetPolygonUV, SetTexture, SetClipMethod, SetData<P>,
-    SetPosition<P>, SetX<P>, SetXYZ<P>, SetY<P>, SetYPR<P>, SetZ<P>, Show, ToState,
+    AddYPR<P>, OnShape<CreateBallPolygons>, OnShape<CreateBoxPolygons>, OnShape<CreateEllipsePolygons>,
+    OnShape<CreateGridPolygons>, OnShape<CreateImagePolygons>, OnShape<CreatePipePolygons>,
+    OnShape<CreatePolygon>, OnShape<CreateWedgePolygons>, OnShape<FindPolygonTexture>, GetAbsBox, GetBox,
+    GetClipMethod, GetData<P>, GetPolygonCount, OnShape<GetPolygonTexture>, GetPosition<P>, GetState,
+    OnShape<GetTexture>, GetX<P>, GetY<P>, GetZ<P>, IsMesh, IsVisible, OnMesh<LoadFile>, OnMesh<LoadPath>,
+    OnMesh<LoadResource>, LookAt<P>, OnShape<MovePolygon>, MoveXYZ<P>, OnShape<NewDecal>,
+    OnShape<RemoveAllDecals>, OnShape<RemovePolygon>, OnShape<ReplacePolygonTexture>, ResetYPR<P>,
+    OnShape<RotatePolygon>, OnShape<SetPolygonTexture>, OnShape<SetPolygonUV>, OnShape<SetTexture>,
+    SetClipMethod, SetData<P>, SetPosition<P>, SetX<P>, SetXYZ<P>, SetY<P>, SetYPR<P>, SetZ<P>, Show, ToState,
 };
 
 static_assert(sizeof(kHandlers) / sizeof(kHandlers[0]) == PObjDxEntity::TO_STATE + 1, "one handler per member");
@@ -513,7 +467,8 @@ void PObjDxEntity::Link(_PEntity* entity)
 void PObjDxEntity::ToState(PObjDxState* state)
 {
     // Handlers may delete the entity or either state: the holds keep them
-    // until this change is complete.
+    // until this change is complete, and this object until the interpreter,
+    // which reads its receiver after the member, is done with it.
     PObject::Hold(this);
     PObject::Hold(state);
     PObjDxState* old = m_state;
@@ -531,5 +486,5 @@ void PObjDxEntity::ToState(PObjDxState* state)
         state->FireEnter(this);
     }
     PObject::Unhold(state);
-    PObject::Unhold(this);
+    PObject::UnholdAfterCall(this);
 }

@@ -42,6 +42,8 @@ public:
     // and the entity's userData here.
     void Link(_PEntity* entity);
     void Detach() override { m_entity = nullptr; }
+    // Also lets go of the state and clears the entity's userData.
+    void Unlink() override;
 
     PObjDxState* GetState() const { return m_state; }
     // Fires the old state's OnExit and the new one's OnEnter.
@@ -50,8 +52,6 @@ public:
     void ForgetState() { m_state = nullptr; }
 
 private:
-    void Unlink();
-
     _PEntity* m_entity = nullptr;
     PObjDxState* m_state = nullptr;
 };

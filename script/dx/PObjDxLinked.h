@@ -21,6 +21,10 @@ public:
     // The engine object is gone, or is about to go without notice (a
     // cleared scene): the object forgets it and touches it no more.
     virtual void Detach() = 0;
+    // The engine object forgets this object (its link word cleared) and
+    // this object forgets it: for a scene about to be cleared, whose removal
+    // notices, coming maybe after the walk, must name no script object.
+    virtual void Unlink() = 0;
 
 protected:
     explicit PObjDxLinked(PObjectDefinition* definition) : PObject(definition) {}

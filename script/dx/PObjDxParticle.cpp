@@ -265,8 +265,14 @@ const PDxMember<P> kHandlers[] = {
 
 PObjDxParticle::~PObjDxParticle()
 {
+    Unlink();
+}
+
+void PObjDxParticle::Unlink()
+{
     if (m_object)
         m_object->SetLinkWord(0);
+    m_object = nullptr;
 }
 
 PObject* PObjDxParticle::NewInstance(PObjectDefinition* definition)

@@ -19,6 +19,7 @@ public:
     // Sets the engine pointer and points the particle system's link word here.
     void Link(SDxParticlePoint* object);
     void Detach() override { m_object = nullptr; }
+    void Unlink() override;
 
 private:
     SDxParticlePoint* m_object = nullptr;

@@ -205,8 +205,14 @@ const PDxMember<P> kHandlers[] = {
 
 PObjDxSprite::~PObjDxSprite()
 {
+    Unlink();
+}
+
+void PObjDxSprite::Unlink()
+{
     if (m_object)
         m_object->SetLinkWord(0);
+    m_object = nullptr;
 }
 
 PObject* PObjDxSprite::NewInstance(PObjectDefinition* definition)

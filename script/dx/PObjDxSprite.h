@@ -18,6 +18,7 @@ public:
     // Sets the engine pointer and points the sprite's link word here.
     void Link(SDxSprite* object);
     void Detach() override { m_object = nullptr; }
+    void Unlink() override;
 
 private:
     SDxSprite* m_object = nullptr;

@@ -150,8 +150,14 @@ const PDxMember<P> kHandlers[] = {
 
 PObjDxText::~PObjDxText()
 {
+    Unlink();
+}
+
+void PObjDxText::Unlink()
+{
     if (m_object)
         m_object->SetLinkWord(0);
+    m_object = nullptr;
 }
 
 PObject* PObjDxText::NewInstance(PObjectDefinition* definition)

@@ -18,6 +18,7 @@ public:
     // Sets the engine pointer and points the text's link word here.
     void Link(SDxText* object);
     void Detach() override { m_object = nullptr; }
+    void Unlink() override;
     uint32_t GetAlignBits() const { return m_align; }
     void SetAlignBits(uint32_t bits) { m_align = bits; }
 

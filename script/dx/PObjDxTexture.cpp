@@ -85,8 +85,14 @@ const PDxMember<P> kHandlers[] = {
 
 PObjDxTexture::~PObjDxTexture()
 {
+    Unlink();
+}
+
+void PObjDxTexture::Unlink()
+{
     if (m_object)
         m_object->SetLinkWord(0);
+    m_object = nullptr;
 }
 
 PObject* PObjDxTexture::NewInstance(PObjectDefinition* definition)

@@ -18,6 +18,7 @@ public:
     // Sets the engine pointer and points the texture's link word here.
     void Link(SDxTexture* object);
     void Detach() override { m_object = nullptr; }
+    void Unlink() override;
 
 private:
     SDxTexture* m_object = nullptr;

@@ -167,6 +167,11 @@ public:
     // waits until the last hold ends, so that no event runs on a freed object.
     static void Hold(PObject* object);
     static bool Unhold(PObject* object);
+    // The end of a hold that a built-in member took on its own object: the
+    // caller still reads the object when the member returns, so a deletion
+    // asked meanwhile waits for AfterCall, which the interpreter runs once
+    // it is done with its receiver.
+    static void UnholdAfterCall(PObject* object);
     static bool Construct(PObject* object);
     static bool Destruct(PObject* object);
     static bool FreeParts(PObject* object);

@@ -160,11 +160,23 @@ bool PObject::Unhold(PObject* object)
     return DeleteObject(top, true);
 }
 
+void PObject::UnholdAfterCall(PObject* object)
+{
+    if (object)
+        object->GetTopPart()->GetExtras().holds--;
+}
+
 bool PObject::AfterCall(PObject* object)
 {
     if (!object)
         return true;
     PObject* top = object->GetTopPart();
+    // Only UnholdAfterCall leaves a deletion pending without a hold.
+    Extras* extras = top->m_extras;
+    if (extras && extras->deletePending && extras->holds == 0) {
+        extras->deletePending = false;
+        return DeleteObject(top, true);
+    }
     if (!IsSourcePart(top))
         return true;
     PObjStruct* root = static_cast<PObjStruct*>(top->GetRootPart());

@@ -15,12 +15,15 @@
 #include "DxClasses.h"
 #include "DxSceneStep.h"
 #include "DxTypeCodes.h"
+#include "MeshFixtures.h"
 #include "PObjDx.h"
 #include "PObjDxEntity.h"
 #include "PObjDxParticle.h"
+#include "PObjDxState.h"
 #include "PObjDxSprite.h"
 #include "PObjDxText.h"
 #include "PObjDxTrigger.h"
+#include "PLiveObjects.h"
 #include "ProgramTestSupport.h"
 #include "RuntimeClasses.h"
 #include "PObjectDefinition.h"
@@ -31,6 +34,7 @@
 #include "SDxText.h"
 #include "SDxTexture.h"
 #include "SDxTrigger.h"
+#include "SResource.h"
 #include "SdkStartup.h"
 
 using namespace scripthost;
@@ -456,6 +460,121 @@ TEST_F(DxProgramTest, RemovingTheEntityInOnExit)
     EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
 }
 
+// Each hazard lets go of the entity whose ToState is running, from the new
+// state's OnEnter: the entity's object outlives the member's return to the
+// interpreter, which still reads its receiver.
+TEST_F(DxProgramTest, OnEnterMayLetGoOfTheEntity)
+{
+    for (int hazard = 1; hazard <= 4; hazard++) {
+        SCOPED_TRACE(hazard);
+        Run("Init");
+        EXPECT_EQ("N1", Run("EnterRemoves", {Int(hazard)}));
+        if (hazard == 4) {
+            EXPECT_EQ(0, host.App().GetDxObjectCount());
+            continue;
+        }
+        PObjDx* dx = Object<PObjDx>("dx");
+        ASSERT_NE(nullptr, dx);
+        // The other entity is left by a removal, nothing but the camera by a
+        // reset, nothing at all by an uninitialisation.
+        const int made[] = {0, 2, 1, 0};
+        EXPECT_EQ(made[hazard], dx->GetMadeCount());
+        EXPECT_EQ(hazard != 3, dx->IsInitialised());
+        StepFrames(2);
+        RunInt("Uninit");
+    }
+    EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
+}
+
+// The interpreter still reads its receiver when a member returns: the
+// entity that its new state's OnEnter let go of stays until the call's end
+// (the interpreter's AfterCall), and goes then.
+TEST_F(DxProgramTest, ToStateKeepsItsEntityUntilTheCallIsOver)
+{
+    Run("Init");
+    Run("MakeStates");
+    RunInt("SetEnterHazard", {Int(1)});
+    PObjDxEntity* entity = Object<PObjDxEntity>("ent");
+    PObjDxState* state = Object<PObjDxState>("st");
+    ASSERT_NE(nullptr, entity);
+    ASSERT_NE(nullptr, state);
+    auto alive = [this](PObject* object) {
+#if MIVOKA_DIAGNOSTIC
+        return host.App().IsObjectAlive(object);
+#else
+        return PLiveObjects::Contains(object);
+#endif
+    };
+    // What the member does, the interpreter's part after it following.
+    entity->ToState(state);
+    EXPECT_TRUE(alive(entity));
+    EXPECT_EQ(nullptr, entity->GetEntity());
+    PObject::AfterCall(entity);
+    EXPECT_FALSE(alive(entity));
+    // The state keeps no pointer to it.
+    EXPECT_EQ(0, state->GetEntityCount());
+    RunInt("SetEnterHazard", {Int(0)});
+    EXPECT_EQ("N1", Run("Events"));
+    EXPECT_EQ(1, Object<PObjDx>("dx")->GetEntityCount());
+    EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
+}
+
+// A reset inside the entity walk deletes the scene's script objects at
+// once, while the engine removes their entities only when the walk has
+// ended: the objects made meanwhile (likely at the addresses just freed)
+// must not be taken for the old ones. The same after a new engine.
+TEST_F(DxProgramTest, ObjectsMadeAfterAResetInTheWalkStay)
+{
+    for (int hazard : {7, 8}) {
+        SCOPED_TRACE(hazard);
+        Run("Init");
+        Run("ShareState");
+        RunInt("SetEntityHazard", {Int(hazard)});
+        StepFrames(1);
+        RunInt("SetEntityHazard", {Int(0)});
+        PObjDx* dx = Object<PObjDx>("dx");
+        ASSERT_NE(nullptr, dx);
+        // The new default camera and the two new entities.
+        EXPECT_EQ(3, dx->GetMadeCount());
+        EXPECT_EQ("2 56 0", Run("FreshScene"));
+        for (const char* name : {"fresh", "fresh2"}) {
+            PObjDxEntity* entity = Object<PObjDxEntity>(name);
+            ASSERT_NE(nullptr, entity) << name;
+            ASSERT_NE(nullptr, entity->GetEntity()) << name;
+            EXPECT_EQ((intptr_t)entity, entity->GetEntity()->GetUserData()) << name;
+            EXPECT_EQ((intptr_t)entity, entity->GetReference()->GetLinkWord()) << name;
+        }
+        StepFrames(2);
+        EXPECT_EQ("X1N6X6X6", Run("Events"));
+        EXPECT_EQ("2 56 0", Run("FreshScene"));
+        RunInt("Uninit");
+    }
+    EXPECT_EQ(0, host.App().GetDxObjectCount());
+    EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
+}
+
+TEST_F(DxProgramTest, MeshEntityLoadsABinaryResource)
+{
+    std::string folder = testpaths::TempDir() + "dxresources\\";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    CreateDirectoryA((folder + "binary").c_str(), nullptr);
+    std::string bytes = meshtest::MakePackage(meshtest::MakeTubeX(200), {});
+    FILE* out = fopen((folder + "binary\\tube.pak").c_str(), "wb");
+    ASSERT_NE(nullptr, out);
+    ASSERT_EQ(bytes.size(), fwrite(bytes.data(), 1, bytes.size(), out));
+    fclose(out);
+    SResource package;
+    package.SetFolder(folder.c_str());
+    ASSERT_TRUE(package.AddEntry("binary\\tube.pak"));
+    ASSERT_TRUE(host.Stop());
+    ASSERT_TRUE(host.Start(&package)) << host.Errors();
+    SValue opened;
+    ASSERT_TRUE(host.Call("Open", {}, &opened)) << host.Errors();
+    Run("Init");
+    EXPECT_EQ("1 200 00", Run("MeshResources", {Text("tube.pak")}));
+    EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
+}
+
 TEST_F(DxProgramTest, TriggerMembersOnAnEngineTrigger)
 {
     Run("Init");
@@ -479,7 +598,7 @@ TEST_F(DxProgramTest, TriggerMembersOnAnEngineTrigger)
 struct CheckCase {
     int options;
     const char* function;
-    int code;
+    int code;   // 0: the call succeeds and records nothing
 };
 
 TEST_F(DxProgramTest, DiagnosticChecksRecordTheirCodes)
@@ -492,6 +611,9 @@ TEST_F(DxProgramTest, DiagnosticChecksRecordTheirCodes)
         {2, "NullVector", 3002},
         {4, "ClosedFile", 3022},
         {8, "MissingResource", 3021},
+        {8, "MeshMissingResource", 3021},
+        // Every other bit on: the missing resource is no failure.
+        {7, "MeshMissingResource", 0},
         {2, "BadPolygonIndex", 3016},
         {2, "MoveWithoutDirection", 3002},
     };
@@ -504,9 +626,11 @@ TEST_F(DxProgramTest, DiagnosticChecksRecordTheirCodes)
         ASSERT_TRUE(checked.Call("Open", {}, &got));
         ASSERT_TRUE(checked.Call("Init", {}, &got));
         checked.SetOptions(c.options);
-        EXPECT_FALSE(checked.Call(c.function, {}, &got)) << c.function;
-        ASSERT_EQ(1, checked.ErrorCount()) << c.function;
-        EXPECT_EQ(c.code, checked.ErrorCode(0)) << c.function;
+        EXPECT_EQ(c.code == 0, checked.Call(c.function, {}, &got)) << c.function;
+        ASSERT_EQ(c.code == 0 ? 0 : 1, checked.ErrorCount()) << c.function;
+        if (c.code) {
+            EXPECT_EQ(c.code, checked.ErrorCode(0)) << c.function;
+        }
         checked.Stop();
     }
 }
@@ -515,8 +639,8 @@ TEST_F(DxProgramTest, ReleaseBuildRecordsNothing)
 {
     Run("Init");
     const char* calls[] = {"TimeOfSpare", "SecondInitialize", "NullDialog", "WindowlessDialog",
-                           "NullVector", "ClosedFile", "MissingResource", "BadPolygonIndex",
-                           "MoveWithoutDirection"};
+                           "NullVector", "ClosedFile", "MissingResource", "MeshMissingResource",
+                           "BadPolygonIndex", "MoveWithoutDirection"};
     for (const char* call : calls) {
         SValue got;
         EXPECT_TRUE(host.Call(call, {}, &got)) << call;
