@@ -1,7 +1,11 @@
 // Loading and building a dialog of 500 controls: the text read into a
 // document, then the live dialog made from it, beside the same 500 windows
 // made directly with CreateWindowEx in the same run (the floor that window
-// creation sets for the build).
+// creation sets for the build). Both sides make the same windows with the
+// same styles, fonts, tool tips and combo items; the direct side leaves out
+// the builder's own bookkeeping (window objects, subclassing, tab order,
+// anchors) and the range and position messages of progress bars and
+// sliders.
 //
 //   dialog_bench.exe [controls rounds]
 #include <windows.h>
@@ -70,90 +74,98 @@ double TimeLoad(const std::string& text, int rounds)
     return best;
 }
 
-double TimeBuild(const std::string& text, int rounds)
+// One build of the live dialog from the file.
+double TimeBuild(const std::string& text)
 {
-    double best = 1e9;
-    for (int round = 0; round < rounds; ++round) {
-        SFileMem memory;
-        memory.SetData(text.data(), int(text.size()));
-        double start = Now();
-        SDialog* dialog = new SDialog;
-        if (!BuildDialog(nullptr, 0, &memory, dialog, nullptr, true, nullptr, nullptr, nullptr, nullptr, true)) {
-            std::printf("build failed\n");
-            std::exit(1);
-        }
-        double took = Now() - start;
-        delete dialog;
-        best = took < best ? took : best;
+    SFileMem memory;
+    memory.SetData(text.data(), int(text.size()));
+    double start = Now();
+    SDialog* dialog = new SDialog;
+    if (!BuildDialog(nullptr, 0, &memory, dialog, nullptr, true, nullptr, nullptr, nullptr, nullptr, true)) {
+        std::printf("build failed\n");
+        std::exit(1);
     }
-    return best;
+    double took = Now() - start;
+    delete dialog;
+    return took;
 }
 
-// The Win32 class of each control as the builder makes it, in record order
-// (the benchmark's dialog has no tabs, which would change the order).
-std::vector<std::string> BuiltClassNames(const std::string& text)
+// Each control's window as the builder makes it, in record order (the
+// benchmark's dialog has no tabs, which would change the order): its Win32
+// class and the style it has once made (the kind's own bits included).
+struct BuiltWindow {
+    std::string className;
+    DWORD style;
+};
+
+std::vector<BuiltWindow> BuiltWindows(const std::string& text)
 {
     SFileMem memory;
     memory.SetData(text.data(), int(text.size()));
     SDialog dialog;
-    std::vector<std::string> names;
+    std::vector<BuiltWindow> windows;
     if (!BuildDialog(nullptr, 0, &memory, &dialog, nullptr, true, nullptr, nullptr, nullptr, nullptr, true))
-        return names;
+        return windows;
     for (int i = 0; i < dialog.GetControlCount(); ++i) {
+        HWND handle = dialog.GetControl(i)->GetHandle();
         char name[64] = "";
-        GetClassNameA(dialog.GetControl(i)->GetHandle(), name, sizeof name);
-        names.push_back(name);
+        GetClassNameA(handle, name, sizeof name);
+        windows.push_back({name, DWORD(GetWindowLongPtrA(handle, GWL_STYLE))});
     }
-    return names;
+    return windows;
 }
 
-// The same windows made straight from their classes, each with its own font
-// and tool tip as the builder gives them.
-double TimeDirect(const std::string& text, int rounds)
+// What the user sees of a control beside its window: its font, its tool tip
+// and the items of a combo box, made as the builder makes them. The dialog
+// is hidden: nothing is redrawn as the font is set.
+void DressDirectly(HWND child, HFONT font, const SDialogEditor::_SCtrl* r)
 {
-    SDialogEditor designer;
-    designer.Reset(true);
-    SFileMem memory;
-    memory.SetData(text.data(), int(text.size()));
-    memory.Begin();
-    designer.Load(&memory);
-    std::vector<std::string> classes = BuiltClassNames(text);
-    if (int(classes.size()) != designer.GetControlCount()) {
-        std::printf("build failed\n");
-        std::exit(1);
+    SendMessageA(child, WM_SETFONT, WPARAM(font), FALSE);
+    if (r->Kind == KIND_COMBO) {
+        SStringArray items;
+        SplitItems(r->GetProperty("COMBO_CONTENT"), &items);
+        for (int j = 0; j < items.GetCount(); ++j)
+            SendMessageA(child, CB_ADDSTRING, 0, LPARAM(items.Get(j).GetBuffer()));
     }
-    double best = 1e9;
-    for (int round = 0; round < rounds; ++round) {
-        double start = Now();
-        HWND parent = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1000, 700, nullptr, nullptr,
-                                      GetModuleHandleA(nullptr), nullptr);
-        SArray<HFONT> fonts;
-        for (int i = 0; i < designer.GetControlCount(); ++i) {
-            const SDialogEditor::_SCtrl* r = designer.GetControl(i);
-            SDialogControlRecord entry = MakeDialogControlRecord(r);
-            HFONT font = CreateControlFont(&entry);
-            fonts.Add(font);
-            HWND child = CreateWindowExA(r->ExStyle, classes[size_t(i)].c_str(), r->Caption.GetBuffer(),
-                                         (r->Style & ~WS_VISIBLE) | WS_CHILD, r->X, r->Y, r->Width, r->Height,
-                                         parent, HMENU(INT_PTR(r->Id)), GetModuleHandleA(nullptr), nullptr);
-            SendMessageA(child, WM_SETFONT, WPARAM(font), FALSE);
-            HWND tip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0,
-                                       0, child, nullptr, GetModuleHandleA(nullptr), nullptr);
-            TOOLINFOA tool = {};
-            tool.cbSize = sizeof tool;
-            tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-            tool.hwnd = child;
-            tool.uId = UINT_PTR(child);
-            tool.lpszText = const_cast<char*>("tip");
-            SendMessageA(tip, TTM_ADDTOOLA, 0, LPARAM(&tool));
-        }
-        double took = Now() - start;
-        DestroyWindow(parent);
-        for (int i = 0; i < fonts.GetCount(); ++i)
-            DeleteObject(fonts.Get(i));
-        best = took < best ? took : best;
+    HWND tip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, child, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    TOOLINFOA tool = {};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_SUBCLASS | TTF_TRANSPARENT;
+    tool.hwnd = child;
+    GetClientRect(child, &tool.rect);
+    tool.lpszText = const_cast<char*>("tip");
+    SendMessageA(tip, TTM_ADDTOOLA, 0, LPARAM(&tool));
+}
+
+// The same windows made straight from their classes with the styles the
+// built ones have (shown ones included), each with its own font, tool tip
+// and items as the builder gives them.
+double TimeDirect(const SDialogEditor& designer, const std::vector<BuiltWindow>& built)
+{
+    double start = Now();
+    HWND parent = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1000, 700, nullptr, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
+    SArray<HFONT> fonts;
+    for (int i = 0; i < designer.GetControlCount(); ++i) {
+        const SDialogEditor::_SCtrl* r = designer.GetControl(i);
+        SDialogControlRecord entry = MakeDialogControlRecord(r);
+        HFONT font = CreateControlFont(&entry);
+        fonts.Add(font);
+        const BuiltWindow& window = built[size_t(i)];
+        // A combo box hands its scroll-bar bit on to its list once made:
+        // the record's bits are those it was created with.
+        HWND child = CreateWindowExA(r->ExStyle, window.className.c_str(), r->Caption.GetBuffer(),
+                                     window.style | r->Style, r->X, r->Y, r->Width, r->Height, parent,
+                                     HMENU(INT_PTR(r->Id)), GetModuleHandleA(nullptr), nullptr);
+        DressDirectly(child, font, r);
     }
-    return best;
+    double took = Now() - start;
+    DestroyWindow(parent);
+    for (int i = 0; i < fonts.GetCount(); ++i)
+        DeleteObject(fonts.Get(i));
+    return took;
 }
 
 }  // namespace
@@ -165,8 +177,26 @@ int main(int argc, char** argv)
     InitSdk(GetModuleHandleA(nullptr), SW_SHOWNORMAL, false, false, false);
     std::string text = MakeDialog(controls);
     double load = TimeLoad(text, rounds);
-    double build = TimeBuild(text, rounds);
-    double direct = TimeDirect(text, rounds);
+    SDialogEditor designer;
+    designer.Reset(true);
+    SFileMem memory;
+    memory.SetData(text.data(), int(text.size()));
+    memory.Begin();
+    designer.Load(&memory);
+    std::vector<BuiltWindow> built = BuiltWindows(text);
+    if (int(built.size()) != designer.GetControlCount()) {
+        std::printf("build failed\n");
+        return 1;
+    }
+    // Rounds alternate between the two so that a load on the machine that
+    // comes and goes weighs on both alike.
+    double build = 1e9, direct = 1e9;
+    for (int round = 0; round < rounds; ++round) {
+        double took = TimeBuild(text);
+        build = took < build ? took : build;
+        took = TimeDirect(designer, built);
+        direct = took < direct ? took : direct;
+    }
     std::printf("dialog of %d controls, %d bytes, best of %d rounds\n", controls, int(text.size()), rounds);
     std::printf("  load (text to document)        %8.2f ms\n", load * 1000);
     std::printf("  build (file to live dialog)    %8.2f ms\n", build * 1000);

@@ -13,28 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "ProcessWindow.h"
+
 namespace {
-
-struct WindowSearch {
-    DWORD process;
-    const char* title;
-    bool found;
-};
-
-BOOL CALLBACK CheckWindow(HWND window, LPARAM context)
-{
-    WindowSearch* search = reinterpret_cast<WindowSearch*>(context);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner != search->process || !IsWindowVisible(window))
-        return TRUE;
-    char text[256] = "";
-    GetWindowTextA(window, text, sizeof text);
-    if (strcmp(text, search->title) != 0)
-        return TRUE;
-    search->found = true;
-    return FALSE;
-}
 
 ULONGLONG FileTimeValue(const FILETIME& time)
 {
@@ -51,12 +32,12 @@ double TimeToWindow(const std::string& program, const char* title)
     if (!CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                         &process))
         return -1;
-    WindowSearch search = {process.dwProcessId, title, false};
+    bool found = false;
     FILETIME shown = {};
-    for (int waited = 0; waited < 60000 && !search.found; waited++) {
-        EnumWindows(CheckWindow, reinterpret_cast<LPARAM>(&search));
+    for (int waited = 0; waited < 60000 && !found; waited++) {
+        found = processwindow::FindShown(process.dwProcessId, title) != nullptr;
         GetSystemTimeAsFileTime(&shown);
-        if (!search.found)
+        if (!found)
             Sleep(1);
     }
     FILETIME created, exited, kernel, user;
@@ -65,7 +46,7 @@ double TimeToWindow(const std::string& program, const char* title)
     WaitForSingleObject(process.hProcess, 10000);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    if (!search.found || !timed)
+    if (!found || !timed)
         return -1;
     return double(FileTimeValue(shown) - FileTimeValue(created)) / 10000.0;
 }

@@ -713,7 +713,10 @@ void SplitItems(const SString& text, SStringArray* items)
     parser.SetAndParse(text.GetBuffer() ? text.GetBuffer() : "", "|", SPL_NOSPACE, 0, items);
 }
 
-SWnd* CreateControl(SResourceEntries* resources, SDialog* dialog, HWND parent, const Record* record, bool live)
+namespace {
+
+// The window with the kind's steps applied, without its tool tip.
+SWnd* MakeControl(SResourceEntries* resources, SDialog* dialog, HWND parent, const Record* record, bool live)
 {
     if (!parent || !record)
         return nullptr;
@@ -749,12 +752,41 @@ SWnd* CreateControl(SResourceEntries* resources, SDialog* dialog, HWND parent, c
     }
     if (k.apply)
         k.apply(context);
-    SString tip = record->GetProperty("TOOLTIP");
-    if (!tip.IsEmpty()) {
-        window->SetTooltipText(tip.GetBuffer());
-        window->EnableTooltip(true);
-    }
     window->SetIdentifier(record->Id);
     window->SetName(record->Name.GetBuffer());
+    return window;
+}
+
+// The tip hooks the window's messages: every message sent after this step
+// passes through it.
+void ApplyTooltip(SWnd* window, const Record* record)
+{
+    SString tip = record->GetProperty("TOOLTIP");
+    if (tip.IsEmpty())
+        return;
+    window->SetTooltipText(tip.GetBuffer());
+    window->EnableTooltip(true);
+}
+
+}  // namespace
+
+SWnd* CreateControl(SResourceEntries* resources, SDialog* dialog, HWND parent, const Record* record, bool live)
+{
+    SWnd* window = MakeControl(resources, dialog, parent, record, live);
+    if (window)
+        ApplyTooltip(window, record);
+    return window;
+}
+
+SWnd* AddDialogControl(SResourceEntries* resources, SDialog* dialog, const Record* record)
+{
+    if (!dialog)
+        return nullptr;
+    SWnd* window = MakeControl(resources, dialog, dialog->GetHandle(), record, true);
+    if (!window)
+        return nullptr;
+    SDialogControlRecord entry = MakeDialogControlRecord(record);
+    dialog->AddControl(&entry, window);
+    ApplyTooltip(window, record);
     return window;
 }

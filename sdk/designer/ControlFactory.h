@@ -23,6 +23,12 @@ class SWnd;
 SWnd* CreateControl(SResourceEntries* resources, SDialog* dialog, HWND parent, const SDialogEditor::_SCtrl* record,
                     bool live);
 
+// A live dialog's control, made as CreateControl makes it and added to the
+// dialog (which gives it its font) before its tool tip is made: the set-up
+// messages then do not pass through the tip's hook. Null when the control
+// cannot be made; it is then not added.
+SWnd* AddDialogControl(SResourceEntries* resources, SDialog* dialog, const SDialogEditor::_SCtrl* record);
+
 // Kinds whose control needs an ActiveX host; a dialog still builds when
 // one of them cannot be created.
 bool IsActiveXKind(int kind);

@@ -73,14 +73,8 @@ bool CreateControls(SDialog* dialog, const SDialogEditor& document, SResourceEnt
             cursor = j;
             record = document.GetControl(j);
         }
-        SWnd* window = CreateControl(resources, dialog, dialog->GetHandle(), record, true);
-        if (!window) {
-            if (IsActiveXKind(record->Kind))
-                continue;
+        if (!AddDialogControl(resources, dialog, record) && !IsActiveXKind(record->Kind))
             return false;
-        }
-        SDialogControlRecord entry = MakeDialogControlRecord(record);
-        dialog->AddControl(&entry, window);
     }
     return true;
 }

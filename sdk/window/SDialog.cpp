@@ -102,8 +102,10 @@ bool SDialog::AddControl(const SDialogControlRecord* record, SWnd* window)
     if (!record || !window)
         return false;
     HFONT font = CreateControlFont(record);
+    // A hidden dialog draws everything when it shows; redrawing each control
+    // while it is built only costs time.
     if (font)
-        window->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        window->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), IsVisible() ? TRUE : FALSE);
     controls.Add(window);
     controlIds.Add((unsigned int)(int)record->id);
     controlNames.Add(record->name.GetBuffer());

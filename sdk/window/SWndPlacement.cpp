@@ -707,12 +707,13 @@ bool SWnd::EnableTooltip(bool on)
     m_tooltip = nullptr;
     if (!on)
         return true;
+    // Its extended style already places the tip among the topmost windows;
+    // restacking it again here costs a window-manager trip per control.
     m_tooltip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hwnd, nullptr,
                                 GetInstanceHandle(), nullptr);
     if (!m_tooltip)
         return false;
-    ::SetWindowPos(m_tooltip, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     TTTOOLINFOA tool = {};
     tool.cbSize = sizeof(tool);
     tool.uFlags = TTF_SUBCLASS | TTF_TRANSPARENT;

@@ -16,6 +16,7 @@
 #include "IdeAssociation.h"
 #include "PVisualParam.h"
 #include "PWndApp.h"
+#include "ProcessWindow.h"
 #include "SFileVersion.h"
 #include "SRegistry.h"
 #include "SdkCommandLine.h"
@@ -171,47 +172,10 @@ bool KeyExists(const char* key)
     return true;
 }
 
-// A shown top-level window of a process, by title or by size (null title,
-// size 0: any).
-struct WindowSearch {
-    DWORD process;
-    const char* title;
-    int width, height;
-    HWND found;
-};
-
-BOOL CALLBACK MatchWindow(HWND window, LPARAM context)
-{
-    WindowSearch* search = reinterpret_cast<WindowSearch*>(context);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner != search->process || !IsWindowVisible(window))
-        return TRUE;
-    char text[256] = "";
-    GetWindowTextA(window, text, sizeof text);
-    if (search->title && strcmp(text, search->title) != 0)
-        return TRUE;
-    RECT rect;
-    GetWindowRect(window, &rect);
-    if (search->width && (rect.right - rect.left != search->width || rect.bottom - rect.top != search->height))
-        return TRUE;
-    search->found = window;
-    return FALSE;
-}
-
-// A shown top-level window of the title that the process made: other tests
-// running beside this one show dialogs of the same titles.
-HWND FindProcessWindow(HANDLE process, const char* title)
-{
-    WindowSearch search = {GetProcessId(process), title, 0, 0, nullptr};
-    EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 HWND WaitForWindow(HANDLE process, const char* title)
 {
     for (int waited = 0; waited < 600; waited++) {
-        HWND window = FindProcessWindow(process, title);
+        HWND window = processwindow::FindShown(GetProcessId(process), title);
         if (window)
             return window;
         Sleep(50);
@@ -365,7 +329,7 @@ TEST(CommandLineBuildTest, AVisualProjectRunsItsHandlerAndOpensASecondClass)
     for (int click = 0; !second && click < 3; click++) {
         ClickButton(go);
         for (int waited = 0; !second && waited < 100; waited++) {
-            second = FindProcessWindow(process, "Second");
+            second = processwindow::FindShown(GetProcessId(process), "Second");
             if (!second)
                 Sleep(50);
         }
@@ -556,18 +520,6 @@ TEST(IdeAssociationTest, OurCommandReadsBackAsOpenAndAForeignOneStays)
     RegDeleteTreeA(HKEY_CURRENT_USER, kProjectExtensionKey);
 }
 
-namespace {
-
-// The first shown top-level window of the process with the given size.
-HWND FindShownWindowOfSize(DWORD process, int width, int height)
-{
-    WindowSearch search = {process, nullptr, width, height, nullptr};
-    EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-}  // namespace
-
 // The start-up picture (480 x 300) shows before the main window and stays
 // at least a second; the IDE ends with 0 when its window is closed.
 TEST(IdeStartTest, TheSplashStaysASecondThenTheMainWindowShows)
@@ -584,12 +536,12 @@ TEST(IdeStartTest, TheSplashStaysASecondThenTheMainWindowShows)
     HWND main = nullptr;
     for (DWORD start = GetTickCount(); GetTickCount() - start < 30000 && !main;) {
         DWORD now = GetTickCount();
-        bool splash = FindShownWindowOfSize(process.dwProcessId, 480, 300) != nullptr;
+        bool splash = processwindow::FindShown(process.dwProcessId, nullptr, 480, 300) != nullptr;
         if (splash && !splashFrom)
             splashFrom = now;
         if (!splash && splashFrom && !splashTo)
             splashTo = now;
-        main = FindShownWindowOfSize(process.dwProcessId, 1024, 768);
+        main = processwindow::FindShown(process.dwProcessId, nullptr, 1024, 768);
         if (main)
             mainFrom = now;
         Sleep(10);
@@ -636,7 +588,7 @@ StartedIde StartIde(const std::string& arguments)
 HWND WaitForShownWindow(DWORD process, int width, int height, DWORD limit)
 {
     for (DWORD start = GetTickCount(); GetTickCount() - start < limit; Sleep(50)) {
-        if (HWND window = FindShownWindowOfSize(process, width, height))
+        if (HWND window = processwindow::FindShown(process, nullptr, width, height))
             return window;
     }
     return nullptr;

@@ -203,6 +203,22 @@ TEST_F(BuilderTest, PropertiesFontsTabOrderAndPages)
     EXPECT_STREQ(font.lfFaceName, "Arial");
     EXPECT_EQ(font.lfWeight, 700);
     EXPECT_EQ(font.lfHeight, PointsToHeight(nullptr, 10));
+    // The tip shows above the dialog (a pop-up made for a child belongs to
+    // the child's top-level window) and answers for the whole button; a
+    // record without a tip text gets no tip window.
+    HWND tip = button->GetTooltip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(GetWindowLongPtrA(tip, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_EQ(GetWindow(tip, GW_OWNER), dialog.GetHandle());
+    EXPECT_STREQ(button->GetTooltipText().GetBuffer(), "Press me");
+    TTTOOLINFOA tool = {};
+    tool.cbSize = sizeof tool;
+    ASSERT_EQ(SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
+    ASSERT_TRUE(SendMessageA(tip, TTM_ENUMTOOLSA, 0, LPARAM(&tool)));
+    EXPECT_EQ(tool.hwnd, button->GetHandle());
+    EXPECT_EQ(tool.rect.right, button->GetClientWidth());
+    EXPECT_EQ(tool.rect.bottom, button->GetClientHeight());
+    EXPECT_EQ(dialog.GetControlById(KIND_CHECK)->GetTooltip(), nullptr);
     EXPECT_EQ(button->GetTabGroup(), 1);
     EXPECT_EQ(button->GetCreationIndex(), 3);
     EXPECT_EQ(button->GetStyle() & (BS_FLAT | BS_DEFPUSHBUTTON), DWORD(BS_FLAT | BS_DEFPUSHBUTTON));
