@@ -113,6 +113,10 @@ PObjStruct::_PFunction::_PFunction(PObjStruct* object)
       m_alive(),
       m_aliveStamp(0),
       m_aliveNext(0)
+#if MIVOKA_DIAGNOSTIC
+      ,
+      m_threadId(0)
+#endif
 {
 }
 
@@ -1023,6 +1027,19 @@ void PObjStruct::_PFunction::GoToLine(int line)
         goto line_done;       \
     DISPATCH_ITEM()
 
+// A value variable's object: alive and of this thread (diagnostic build).
+inline bool PObjStruct::_PFunction::CheckValueHolder(const _PCode& item, PObjectRef* ref)
+{
+#if MIVOKA_DIAGNOSTIC
+    if (ref->GetAliveAt() != m_app->GetRemovalCount())
+        return CheckValueHolderSlow(item, ref);
+#else
+    (void)item;
+    (void)ref;
+#endif
+    return true;
+}
+
 bool PObjStruct::_PFunction::ExecuteLines()
 {
 #if MIVOKA_THREADED_ITEMS
@@ -1044,6 +1061,9 @@ bool PObjStruct::_PFunction::ExecuteLines()
 #endif
     if (!m_lines)
         return true;   // a function without lines
+#if MIVOKA_DIAGNOSTIC
+    m_threadId = GetCurrentThreadId();
+#endif
     SValue* const stack = m_stack;
     const _PLine* const lines = m_lines;
     PApp* const app = m_app;
@@ -1126,10 +1146,8 @@ dispatch:
         const _PCode& item = *ip;
         PObject* object = item.variable->GetHeldObject();
 #if MIVOKA_DIAGNOSTIC
-        if (!IsAlive(object))
-            return Fail(3010, item);
-        if (object && !object->CheckThread())
-            return Fail(3019, item);
+        if (item.variable->GetAliveAt() != app->GetRemovalCount() && !CheckVariable(item))
+            return false;
 #endif
         if (item.trusted)
             m_trusted = object;
@@ -1239,9 +1257,9 @@ dispatch:
     ITEM_HANDLER(H_INT_VARIABLE) {
         // The commonest item of all, without the round trip of the
         // general push below.
-        PObject* holder = ip->variable->GetHeldObject();
-        if (!CheckValueHolder(*ip, holder))
+        if (!CheckValueHolder(*ip, ip->variable))
             return false;
+        PObject* holder = ip->variable->GetHeldObject();
         if (!holder)
             return Fail(3002, *ip);
         stack[top++].SetInt(static_cast<PObjInt*>(holder)->GetValue());
@@ -1249,9 +1267,9 @@ dispatch:
     }
 
     ITEM_HANDLER(H_VALUE_VARIABLE) {
-        PObject* holder = ip->variable->GetHeldObject();
-        if (!CheckValueHolder(*ip, holder))
+        if (!CheckValueHolder(*ip, ip->variable))
             return false;
+        PObject* holder = ip->variable->GetHeldObject();
         m_top = top;
         if (!PushValueOf(*ip, holder))
             return false;
@@ -1260,9 +1278,9 @@ dispatch:
     }
 
     ITEM_HANDLER(H_TEXT_COMPARE) {
-        PObject* holder = ip->variable->GetHeldObject();
-        if (!CheckValueHolder(*ip, holder))
+        if (!CheckValueHolder(*ip, ip->variable))
             return false;
+        PObject* holder = ip->variable->GetHeldObject();
         if (!holder) {
             m_top = top;
             return Fail(3002, *ip);
@@ -1632,15 +1650,37 @@ bool PObjStruct::_PFunction::CheckObject(const _PCode& item, PObject* object, bo
     return true;
 }
 
-// A value variable's object: alive and of this thread (diagnostic build).
-bool PObjStruct::_PFunction::CheckValueHolder(const _PCode& item, PObject* holder)
-{
 #if MIVOKA_DIAGNOSTIC
-    if (!IsAlive(holder) || (holder && !holder->CheckThread()))
+// A value variable's object: alive and of this thread. An Integer, Float or
+// String holder passes the thread check on any thread, so once found alive
+// it needs no look until something is deleted (the count is read before
+// the probe: a removal racing it shows as a newer count).
+bool PObjStruct::_PFunction::CheckValueHolderSlow(const _PCode& item, PObjectRef* ref)
+{
+    const unsigned long stamp = m_app->GetRemovalCount();
+    PObject* holder = ref->GetHeldObject();
+    if (!IsAlive(holder) || (holder && !OnThisThread(holder)))
         return Fail(3010, item);
-#endif
+    if (holder && holder->GetDefinition() && holder->GetDefinition()->IsBasicValue())
+        ref->SetAliveAt(stamp);
     return true;
 }
+
+// A variable's object read as an object: alive (else 3010) and of this
+// thread (else 3019), with the same shortcut for a basic value's holder.
+bool PObjStruct::_PFunction::CheckVariable(const _PCode& item)
+{
+    const unsigned long stamp = m_app->GetRemovalCount();
+    PObject* object = item.variable->GetHeldObject();
+    if (!IsAlive(object))
+        return Fail(3010, item);
+    if (object && !OnThisThread(object))
+        return Fail(3019, item);
+    if (object && object->GetDefinition() && object->GetDefinition()->IsBasicValue())
+        item.variable->SetAliveAt(stamp);
+    return true;
+}
+#endif
 
 // The check of a variable's object: the release build skips the look into
 // the record while nothing was deleted since the object was last found.
