@@ -331,6 +331,8 @@ enum ItemHandler {
     H_LINE_ELSEIF, H_LINE_EMPTY, H_LINE_FUNCTION_END,
     // A String variable compared with a String literal (on the variable).
     H_TEXT_COMPARE,
+    // "s += "text"" of a String variable (release build).
+    H_LINE_TEXT_APPEND,
     H_COUNT
 };
 
@@ -450,6 +452,11 @@ int LineHandler(const PObjStruct::_PCode* items, int count)
     if (count == 3 && intTarget && IsIntOperand(items[1]) &&
         (last == OP_VALUE_ASSIGN || last == OP_ADD_ASSIGN || last == OP_SUBTRACT_ASSIGN))
         return H_LINE_INT_ASSIGN;
+    // The same of a String variable: it holds a String of its own.
+    if (count == 3 && last == OP_ADD_ASSIGN && items[0].exec == H_TRUSTED_VARIABLE &&
+        items[0].member->GetTypeCode() == TYPE_STRING && items[1].opcode == OP_LITERAL &&
+        items[1].constant->IsString())
+        return H_LINE_TEXT_APPEND;
     return H_BAD;
 #endif
 }
@@ -1054,7 +1061,7 @@ bool PObjStruct::_PFunction::ExecuteLines()
         &&H_RETURN, &&H_NEW, &&H_ASSIGN, &&H_ASSIGN_VALUE, &&H_INCREMENT, &&H_DELETE,
         &&H_INTERCEPT, &&H_LABEL, &&H_LINE_INT_TEST, &&H_LINE_INT_STEP, &&H_LINE_INT_ASSIGN,
         &&H_LINE_INT_STEP_TEST, &&H_LINE_ELSEIF, &&H_LINE_EMPTY, &&H_LINE_FUNCTION_END,
-        &&H_TEXT_COMPARE,
+        &&H_TEXT_COMPARE, &&H_LINE_TEXT_APPEND,
     };
     static_assert(sizeof(kHandlers) / sizeof(kHandlers[0]) == H_COUNT,
                   "a handler address per ItemHandler, in its order");
@@ -1606,6 +1613,17 @@ dispatch:
         else if (ip[2].opcode == OP_SUBTRACT_ASSIGN)
             x = WrapSubtract(holder->GetValue(), x);
         holder->SetValue(x);
+        goto line_done;
+    }
+
+    // "s += "text"": the literal's text goes onto the variable's without
+    // its copy into a cell. A variable without a String holder runs item
+    // by item, to fail there.
+    ITEM_HANDLER(H_LINE_TEXT_APPEND) {
+        PObject* holder = ip->variable->GetHeldObject();
+        if (!holder || holder->GetDefinition()->GetTypeCode() != TYPE_STRING)
+            DISPATCH_ITEM();
+        static_cast<PObjString*>(holder)->Value() += ip[1].constant->GetOwnText();
         goto line_done;
     }
 

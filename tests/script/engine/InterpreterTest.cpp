@@ -177,6 +177,8 @@ TEST(InterpreterTest, EveryOpcodeGivesItsResult)
         {"IntegerAssign", {}, Int(-2)},
         {"IncrementValue", {}, Int(66)},
         {"StringAssign", {}, Text("abcd")},
+        {"AppendLoop", {}, Text("ababab!nnn")},
+        {"AppendLoop", {}, Text("ababab!nnnnnn")},
         {"Members", {}, Int(12)},
         {"NewDelete", {}, Int(9)},
         {"Events", {}, Int(7)},
