@@ -44,18 +44,19 @@ public:
         m_aliveAt = kNeverChecked;
     }
 #if !MIVOKA_DIAGNOSTIC
-    // The release build's liveness shortcut: the removal count of the live
-    // object record (PLiveObjects) at which the held object was known to
-    // exist. While the count stays the same nothing was deleted, so the
-    // object still exists without a look into the record.
     void SetHeldObject(PObject* object, unsigned long aliveAt)
     {
         m_object = object;
         m_aliveAt = aliveAt;
     }
+#endif
+    // The liveness shortcut: the removal count (of PLiveObjects in the
+    // release build, of the program context in the diagnostic one) at which
+    // the held object was known to exist. While the count stays the same
+    // nothing was deleted, so the object still exists without a look into
+    // the record.
     unsigned long GetAliveAt() const { return m_aliveAt; }
     void SetAliveAt(unsigned long aliveAt) { m_aliveAt = aliveAt; }
-#endif
 
     bool CreateObject();
     bool DeleteObject();

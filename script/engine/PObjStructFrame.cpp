@@ -113,6 +113,10 @@ PObjStruct::_PFunction::_PFunction(PObjStruct* object)
       m_alive(),
       m_aliveStamp(0),
       m_aliveNext(0)
+#if MIVOKA_DIAGNOSTIC
+      ,
+      m_threadId(0)
+#endif
 {
 }
 
@@ -327,6 +331,8 @@ enum ItemHandler {
     H_LINE_ELSEIF, H_LINE_EMPTY, H_LINE_FUNCTION_END,
     // A String variable compared with a String literal (on the variable).
     H_TEXT_COMPARE,
+    // "s += "text"" of a String variable (release build).
+    H_LINE_TEXT_APPEND,
     H_COUNT
 };
 
@@ -446,6 +452,11 @@ int LineHandler(const PObjStruct::_PCode* items, int count)
     if (count == 3 && intTarget && IsIntOperand(items[1]) &&
         (last == OP_VALUE_ASSIGN || last == OP_ADD_ASSIGN || last == OP_SUBTRACT_ASSIGN))
         return H_LINE_INT_ASSIGN;
+    // The same of a String variable: it holds a String of its own.
+    if (count == 3 && last == OP_ADD_ASSIGN && items[0].exec == H_TRUSTED_VARIABLE &&
+        items[0].member->GetTypeCode() == TYPE_STRING && items[1].opcode == OP_LITERAL &&
+        items[1].constant->IsString())
+        return H_LINE_TEXT_APPEND;
     return H_BAD;
 #endif
 }
@@ -1023,6 +1034,19 @@ void PObjStruct::_PFunction::GoToLine(int line)
         goto line_done;       \
     DISPATCH_ITEM()
 
+// A value variable's object: alive and of this thread (diagnostic build).
+inline bool PObjStruct::_PFunction::CheckValueHolder(const _PCode& item, PObjectRef* ref)
+{
+#if MIVOKA_DIAGNOSTIC
+    if (ref->GetAliveAt() != m_app->GetRemovalCount())
+        return CheckValueHolderSlow(item, ref);
+#else
+    (void)item;
+    (void)ref;
+#endif
+    return true;
+}
+
 bool PObjStruct::_PFunction::ExecuteLines()
 {
 #if MIVOKA_THREADED_ITEMS
@@ -1037,13 +1061,16 @@ bool PObjStruct::_PFunction::ExecuteLines()
         &&H_RETURN, &&H_NEW, &&H_ASSIGN, &&H_ASSIGN_VALUE, &&H_INCREMENT, &&H_DELETE,
         &&H_INTERCEPT, &&H_LABEL, &&H_LINE_INT_TEST, &&H_LINE_INT_STEP, &&H_LINE_INT_ASSIGN,
         &&H_LINE_INT_STEP_TEST, &&H_LINE_ELSEIF, &&H_LINE_EMPTY, &&H_LINE_FUNCTION_END,
-        &&H_TEXT_COMPARE,
+        &&H_TEXT_COMPARE, &&H_LINE_TEXT_APPEND,
     };
     static_assert(sizeof(kHandlers) / sizeof(kHandlers[0]) == H_COUNT,
                   "a handler address per ItemHandler, in its order");
 #endif
     if (!m_lines)
         return true;   // a function without lines
+#if MIVOKA_DIAGNOSTIC
+    m_threadId = GetCurrentThreadId();
+#endif
     SValue* const stack = m_stack;
     const _PLine* const lines = m_lines;
     PApp* const app = m_app;
@@ -1126,10 +1153,8 @@ dispatch:
         const _PCode& item = *ip;
         PObject* object = item.variable->GetHeldObject();
 #if MIVOKA_DIAGNOSTIC
-        if (!IsAlive(object))
-            return Fail(3010, item);
-        if (object && !object->CheckThread())
-            return Fail(3019, item);
+        if (item.variable->GetAliveAt() != app->GetRemovalCount() && !CheckVariable(item))
+            return false;
 #endif
         if (item.trusted)
             m_trusted = object;
@@ -1239,9 +1264,9 @@ dispatch:
     ITEM_HANDLER(H_INT_VARIABLE) {
         // The commonest item of all, without the round trip of the
         // general push below.
-        PObject* holder = ip->variable->GetHeldObject();
-        if (!CheckValueHolder(*ip, holder))
+        if (!CheckValueHolder(*ip, ip->variable))
             return false;
+        PObject* holder = ip->variable->GetHeldObject();
         if (!holder)
             return Fail(3002, *ip);
         stack[top++].SetInt(static_cast<PObjInt*>(holder)->GetValue());
@@ -1249,9 +1274,9 @@ dispatch:
     }
 
     ITEM_HANDLER(H_VALUE_VARIABLE) {
-        PObject* holder = ip->variable->GetHeldObject();
-        if (!CheckValueHolder(*ip, holder))
+        if (!CheckValueHolder(*ip, ip->variable))
             return false;
+        PObject* holder = ip->variable->GetHeldObject();
         m_top = top;
         if (!PushValueOf(*ip, holder))
             return false;
@@ -1260,9 +1285,9 @@ dispatch:
     }
 
     ITEM_HANDLER(H_TEXT_COMPARE) {
-        PObject* holder = ip->variable->GetHeldObject();
-        if (!CheckValueHolder(*ip, holder))
+        if (!CheckValueHolder(*ip, ip->variable))
             return false;
+        PObject* holder = ip->variable->GetHeldObject();
         if (!holder) {
             m_top = top;
             return Fail(3002, *ip);
@@ -1591,6 +1616,17 @@ dispatch:
         goto line_done;
     }
 
+    // "s += "text"": the literal's text goes onto the variable's without
+    // its copy into a cell. A variable without a String holder runs item
+    // by item, to fail there.
+    ITEM_HANDLER(H_LINE_TEXT_APPEND) {
+        PObject* holder = ip->variable->GetHeldObject();
+        if (!holder || holder->GetDefinition()->GetTypeCode() != TYPE_STRING)
+            DISPATCH_ITEM();
+        static_cast<PObjString*>(holder)->Value() += ip[1].constant->GetOwnText();
+        goto line_done;
+    }
+
     ITEM_HANDLER(H_BAD)
 #if !MIVOKA_THREADED_ITEMS
     default:
@@ -1632,15 +1668,37 @@ bool PObjStruct::_PFunction::CheckObject(const _PCode& item, PObject* object, bo
     return true;
 }
 
-// A value variable's object: alive and of this thread (diagnostic build).
-bool PObjStruct::_PFunction::CheckValueHolder(const _PCode& item, PObject* holder)
-{
 #if MIVOKA_DIAGNOSTIC
-    if (!IsAlive(holder) || (holder && !holder->CheckThread()))
+// A value variable's object: alive and of this thread. An Integer, Float or
+// String holder passes the thread check on any thread, so once found alive
+// it needs no look until something is deleted (the count is read before
+// the probe: a removal racing it shows as a newer count).
+bool PObjStruct::_PFunction::CheckValueHolderSlow(const _PCode& item, PObjectRef* ref)
+{
+    const unsigned long stamp = m_app->GetRemovalCount();
+    PObject* holder = ref->GetHeldObject();
+    if (!IsAlive(holder) || (holder && !OnThisThread(holder)))
         return Fail(3010, item);
-#endif
+    if (holder && holder->GetDefinition() && holder->GetDefinition()->IsBasicValue())
+        ref->SetAliveAt(stamp);
     return true;
 }
+
+// A variable's object read as an object: alive (else 3010) and of this
+// thread (else 3019), with the same shortcut for a basic value's holder.
+bool PObjStruct::_PFunction::CheckVariable(const _PCode& item)
+{
+    const unsigned long stamp = m_app->GetRemovalCount();
+    PObject* object = item.variable->GetHeldObject();
+    if (!IsAlive(object))
+        return Fail(3010, item);
+    if (object && !OnThisThread(object))
+        return Fail(3019, item);
+    if (object && object->GetDefinition() && object->GetDefinition()->IsBasicValue())
+        item.variable->SetAliveAt(stamp);
+    return true;
+}
+#endif
 
 // The check of a variable's object: the release build skips the look into
 // the record while nothing was deleted since the object was last found.

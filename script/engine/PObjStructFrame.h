@@ -191,7 +191,17 @@ private:
     bool CheckObject(const _PCode& item, PObject* object, bool nullFails);
     bool CheckHeldObject(const _PCode& item, PObjectRef* ref);
     bool IsHeldValueAlive(PObjectRef* ref);
-    bool CheckValueHolder(const _PCode& item, PObject* holder);
+    inline bool CheckValueHolder(const _PCode& item, PObjectRef* ref);
+#if MIVOKA_DIAGNOSTIC
+    bool CheckValueHolderSlow(const _PCode& item, PObjectRef* ref);
+    bool CheckVariable(const _PCode& item);
+    // The thread check of an object, with the running thread read once per
+    // run of the lines.
+    bool OnThisThread(const PObject* object) const
+    {
+        return object->GetThreadId() == m_threadId || object->CheckThread();
+    }
+#endif
     bool IsAlive(const PObject* object);
 #if !MIVOKA_DIAGNOSTIC
     bool IsHeldAlive(PObjectRef* ref);
@@ -264,4 +274,7 @@ private:
     const PObject* m_alive[ALIVE_CACHE];
     unsigned long m_aliveStamp;
     unsigned m_aliveNext;
+#if MIVOKA_DIAGNOSTIC
+    uint32_t m_threadId;   // the thread that runs the lines (ExecuteLines)
+#endif
 };

@@ -177,6 +177,8 @@ TEST(InterpreterTest, EveryOpcodeGivesItsResult)
         {"IntegerAssign", {}, Int(-2)},
         {"IncrementValue", {}, Int(66)},
         {"StringAssign", {}, Text("abcd")},
+        {"AppendLoop", {}, Text("ababab!nnn")},
+        {"AppendLoop", {}, Text("ababab!nnnnnn")},
         {"Members", {}, Int(12)},
         {"NewDelete", {}, Int(9)},
         {"Events", {}, Int(7)},
@@ -516,6 +518,9 @@ TEST(InterpreterTest, ObjectsOfAnotherThreadAreRefused)
     ScriptHost host;
     ASSERT_TRUE(host.Load(Program("errors"))) << host.Errors();
     ASSERT_TRUE(host.Start()) << host.Errors();
+    // Found good on its own thread first: nothing of that run lets the
+    // worker's run skip the check.
+    EXPECT_TRUE(host.Call("UseMember", {})) << host.Errors();
     EXPECT_FALSE(CallFromAnotherThread(host, "UseMember", {}));
     EXPECT_EQ(3019, host.ErrorCode(0)) << host.Errors();
 
