@@ -104,6 +104,34 @@ public:
     // A node that is not a line of the routine clears the current line.
     void SetCurrentLine(PVisualCode* node);
 
+    // ---- Selection and the walk in display order.
+    // Without siblingOnly the walk descends into children and climbs out
+    // of a finished block.
+    PVisualCode* GetNext(const PVisualCode* node, bool siblingOnly);
+    PVisualCode* GetPrevious(const PVisualCode* node, bool siblingOnly);
+    // The earlier of two different lines, null when they are not both
+    // lines of the routine.
+    PVisualCode* OrderLines(PVisualCode* a, PVisualCode* b, PVisualCode** outFirst,
+                            PVisualCode** outSecond);
+    // The else and elseif lines that follow an if among its siblings.
+    PVisualCode* GetChain(SArray<PVisualCode*>* list, const PVisualCode* ifNode, bool includeElse,
+                          bool includeElseif);
+    void DeselectAll();
+    void SelectAll();
+    void Select(PVisualCode* node, bool clearFirst, bool childrenOnly);
+    int CollectSelected(SArray<PVisualCode*>* list, bool outermostOnly);
+    // Characters of the longest display line (tabs as four), for the
+    // view's horizontal range.
+    int GetMaxLineWidth();
+    // The view's scroll positions while the routine is not shown.
+    int GetHScroll() const { return m_hScroll; }
+    int GetVScroll() const { return m_vScroll; }
+    void SetScroll(int horizontal, int vertical)
+    {
+        m_hScroll = horizontal;
+        m_vScroll = vertical;
+    }
+
     // The body (or the whole routine) as text in a mode of VisualTextMode.
     SString GetText(bool withHeader, int baseIndent, int mode, bool selectionOnly, bool wrap,
                     SArray<int>* breakpoints, PObjectDefinition* owner = nullptr);
@@ -127,4 +155,6 @@ private:
     SArray<PVisualCode*> m_code;
     HTREEITEM m_item = nullptr;
     PVisualCode* m_currentLine;
+    int m_hScroll = 0;
+    int m_vScroll = 0;
 };

@@ -1,0 +1,359 @@
+// The routine view's input: clicks and the selection they make, dragging
+// lines, keys, and the edit commands with the document's code clipboard.
+#include "PVisual.h"
+
+#include "PVisualCode.h"
+#include "PVisualDesigner.h"
+#include "PVisualDlg.h"
+#include "PVisualObj.h"
+#include "PVisualRou.h"
+#include "SCursor.h"
+#include "STreeCtrl.h"
+#include "SWndApp.h"
+#include "VisualHost.h"
+
+namespace {
+
+enum
+{
+    KEYS_NONE = 0,
+    KEYS_SHIFT = 1,
+    KEYS_CTRL = 2,
+    KEYS_BOTH = 3
+};
+
+HCURSOR StandardCursor(int kind)
+{
+    static SCursor cursors[CURSOR_KIND_COUNT];
+    SCursor& cursor = cursors[kind];
+    if (!cursor.GetHandle())
+        cursor.SetStandard(kind);
+    return cursor.GetHandle();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- selection
+
+int PVisual::GetSelectedLines(SArray<PVisualCode*>* list)
+{
+    return m_currentRoutine ? m_currentRoutine->CollectSelected(list, true) : 0;
+}
+
+void PVisual::SelectLine(PVisualCode* node, bool clearFirst, bool childrenOnly)
+{
+    if (m_currentRoutine)
+        m_currentRoutine->Select(node, clearFirst, childrenOnly);
+}
+
+void PVisual::SetCurrentLine(PVisualCode* node)
+{
+    if (m_currentRoutine)
+        m_currentRoutine->SetCurrentLine(node);
+}
+
+void PVisual::ClearSelection()
+{
+    if (m_currentRoutine)
+        m_currentRoutine->DeselectAll();
+}
+
+PVisualCode* PVisual::GetCurrentLine() const
+{
+    return m_currentRoutine ? m_currentRoutine->GetCurrentLine() : nullptr;
+}
+
+void PVisual::ClearCodeClipboard()
+{
+    m_codeClipboard.DeleteAll();
+}
+
+bool PVisual::Confirm()
+{
+    return m_host->Confirm("Confirmation", "Are you sure to want to do that?");
+}
+
+// ---------------------------------------------------------------- clicks
+
+void PVisual::OnCodeMouseDown(int x, int y, bool left)
+{
+    if (!m_currentRoutine)
+        return;
+    SyncView();
+    const PVisualView::Hit hit = m_view->HitTest(x, y);
+    if (hit.node && hit.node == m_currentRoutine->GetHeaderNode()) {
+        ClearSelection();
+        Redraw();
+        return;
+    }
+    if (hit.node)
+        SelectOnClick(hit, left);
+    else
+        ClearSelection();
+    Redraw();
+    if (!left)
+        ShowCodeMenu(x, y);
+}
+
+void PVisual::SelectOnClick(const PVisualView::Hit& hit, bool left)
+{
+    PVisualCode* node = hit.node;
+    if (!node || !m_currentRoutine)
+        return;
+    const int m = left ? ReadModifiers() : KEYS_NONE;
+    switch (m) {
+    case KEYS_NONE:
+        if (hit.onKeyword) {
+            SelectLine(node, true, true);
+        } else if (left) {
+            SelectLine(node, node != GetCurrentLine(), false);
+            DragLines();
+        } else {
+            SelectLine(node, !node->IsSelected(), false);
+        }
+        break;
+    case KEYS_CTRL: SelectLine(node, false, hit.onKeyword && !node->IsSelected()); break;
+    case KEYS_SHIFT: {
+        PVisualCode* first = nullptr;
+        PVisualCode* second = nullptr;
+        if (!m_currentRoutine->OrderLines(GetCurrentLine(), node, &first, &second)) {
+            SelectLine(node, true, false);
+            break;
+        }
+        for (PVisualCode* line = first; line; line = m_currentRoutine->GetNext(line, false)) {
+            SelectLine(line, false, false);
+            if (line == second)
+                break;
+        }
+        SetCurrentLine(node);
+        break;
+    }
+    default: break;
+    }
+}
+
+// ---------------------------------------------------------------- dragging lines
+
+// The drag runs on messages: the application window holds the mouse and
+// reports moves and the release; Escape and a lost capture cancel it.
+bool PVisual::DragLines()
+{
+    PVisualCode* pressed = GetCurrentLine();
+    if (!pressed || !GetHandle() || !BeginDragCapture(GetHandle(), true, false))
+        return false;
+    m_dragLine = pressed;
+    m_dragOnPressed = true;
+    m_view->SetDraggingLines(true);
+    return true;
+}
+
+void PVisual::OnDragMove(int x, int y)
+{
+    SyncView();
+    const int lh = m_view->GetVScrollStep();
+    if (y < 0)
+        SetScrollPos(GetVScrollPos() - lh, true, true);
+    else if (y >= GetClientHeight())
+        SetScrollPos(GetVScrollPos() + lh, true, true);
+    SyncView();
+    const PVisualView::Hit hit = m_view->HitTest(x, y);
+    HCURSOR cursor = nullptr;
+    if (!hit.node) {
+        m_dragOnPressed = false;
+        cursor = StandardCursor(hit.left || hit.right ? CURSOR_NO : CURSOR_ARROWMOVE);
+    } else if (hit.node->IsSelected()) {
+        if (hit.node != m_dragLine)
+            m_dragOnPressed = false;
+        cursor = m_dragOnPressed ? nullptr : StandardCursor(CURSOR_NO);
+    } else {
+        m_dragOnPressed = false;
+        cursor = StandardCursor(CURSOR_ARROWMOVE);
+    }
+    if (cursor)
+        SetCursor(cursor);
+    m_view->SetShiftAlone(ReadModifiers() == KEYS_SHIFT);
+    m_view->UpdateHover(x, y);
+    Redraw();
+}
+
+void PVisual::EndDrag(bool cancelled, int x, int y)
+{
+    if (!m_view->IsDraggingLines())
+        return;
+    m_view->SetDraggingLines(false);
+    m_view->SetShiftAlone(false);
+    EndDragCapture();
+    const bool stayed = m_dragOnPressed;
+    m_dragLine = nullptr;
+    m_dragOnPressed = false;
+    if (cancelled || !stayed)
+        SetCursor(nullptr);
+    if (cancelled) {
+        UpdateHover();
+        Redraw();
+        return;
+    }
+    const int modifiers = ReadModifiers();
+    SyncView();
+    const PVisualView::Hit hit = m_view->HitTest(x, y);
+    bool moved = false;
+    if (hit.node ? !hit.node->IsSelected() : !(hit.left || hit.right))
+        moved = DropLines(hit, !hit.node && (hit.above || y < 0), modifiers);
+    UpdateHover();
+    Redraw();
+    if (moved)
+        NotifyParent(0);
+}
+
+// Moving the lines waits for the line operations (delete and insert).
+bool PVisual::DropLines(const PVisualView::Hit& hit, bool dropAbove, int modifiers)
+{
+    return false;
+}
+
+// ---------------------------------------------------------------- keys
+
+void PVisual::MoveLine(bool up, int modifiers)
+{
+    PVisualCode* current = GetCurrentLine();
+    if (modifiers == KEYS_CTRL) {
+        const int step = m_view->GetVScrollStep();
+        SetScrollPos(GetVScrollPos() + (up ? -step : step), true, true);
+        UpdateHover();
+        Redraw();
+        return;
+    }
+    if (!current || (modifiers != KEYS_NONE && modifiers != KEYS_SHIFT))
+        return;
+    PVisualCode* line = up ? m_currentRoutine->GetPrevious(current, false)
+                           : m_currentRoutine->GetNext(current, false);
+    if (!line)
+        return;
+    SelectLine(line, modifiers == KEYS_NONE, false);
+    SetCurrentLine(line);
+    SyncView();
+    m_view->ScrollToLine(line, up && modifiers == KEYS_NONE ? 0 : 1);
+    SetScrollPos(m_view->GetVScroll(), true, true);
+    Redraw();
+}
+
+void PVisual::OnCodeKey(int key)
+{
+    if (!m_currentRoutine || IsDialogPageShown())
+        return;
+    const int m = ReadModifiers();
+    switch (key) {
+    case VK_UP: MoveLine(true, m); break;
+    case VK_DOWN: MoveLine(false, m); break;
+    case VK_F9:
+        SyncView();
+        m_view->ToggleBreakpoint();
+        Redraw();
+        break;
+    default: break;
+    }
+}
+
+// ---------------------------------------------------------------- edit commands
+
+void PVisual::AfterCodeChange(bool notify)
+{
+    UpdateScrollRanges();
+    UpdateHover();
+    Redraw();
+    if (notify)
+        NotifyParent(0);
+}
+
+void PVisual::SetRoutineImage(PVisualRou* routine)
+{
+    STreeCtrl* tree = GetTree();
+    if (!tree || !routine || !routine->GetItem())
+        return;
+    int image = routine->GetKind() == PVisualRou::KIND_FUNCTION ? 18
+                : routine->GetKind() == PVisualRou::KIND_EVENT  ? 20
+                                                                : 22;
+    if (routine->GetCodeCount() == 0)
+        ++image;
+    tree->SetItemImage(routine->GetItem(), image, 2);
+}
+
+void PVisual::OnUndo()
+{
+    if (IsDialogPageShown()) {
+        if (m_designer)
+            m_designer->GetWindow()->OnUndo();
+        return;
+    }
+}
+
+void PVisual::OnCut()
+{
+    if (IsDialogPageShown()) {
+        if (m_designer)
+            m_designer->GetWindow()->OnCut();
+        return;
+    }
+}
+
+void PVisual::OnCopy()
+{
+    if (IsDialogPageShown()) {
+        if (m_designer)
+            m_designer->GetWindow()->OnCopy();
+        return;
+    }
+    SArray<PVisualCode*> selected;
+    if (GetSelectedLines(&selected) == 0)
+        return;
+    ClearCodeClipboard();
+    for (int i = 0; i < selected.GetCount(); ++i) {
+        PVisualCode* copy = new PVisualCode();
+        copy->CopyFrom(selected.Get(i));
+        m_codeClipboard.Add(copy);
+    }
+}
+
+void PVisual::OnPaste()
+{
+    if (IsDialogPageShown()) {
+        if (m_designer)
+            m_designer->GetWindow()->OnPaste();
+        return;
+    }
+}
+
+void PVisual::OnDelete()
+{
+    if (IsDialogPageShown()) {
+        if (m_designer)
+            m_designer->GetWindow()->OnDelete();
+        return;
+    }
+}
+
+void PVisual::OnSelectAll()
+{
+    if (IsDialogPageShown()) {
+        if (m_designer)
+            m_designer->GetWindow()->OnSelectAll();
+        return;
+    }
+    if (!m_currentRoutine)
+        return;
+    m_currentRoutine->SelectAll();
+    Redraw();
+}
+
+void PVisual::OnEscape()
+{
+    if (IsDialogPageShown()) {
+        if (m_designer)
+            m_designer->GetWindow()->OnEscape();
+        return;
+    }
+    if (!m_currentRoutine)
+        return;
+    ClearSelection();
+    Redraw();
+}
