@@ -137,6 +137,9 @@ public:
     void RenameRoutineCalls(PObjectDefinition* cls, const char* oldName, const char* newName);
     int RefreshCodeTexts();
     int PurgeLocals();
+    // Every routine's undo list emptied: snapshots may name what a deletion,
+    // purge or property change removed. Answers the number of classes.
+    int ClearUndo();
 
     // ---- The property pane's rows and edits, and the exports.
 

@@ -93,6 +93,9 @@ public:
     void RefreshCodeTexts();
     void ResolveRows(const PObjectDefinition* cls);
     int PurgeLocals();
+    // Empties the undo list of every routine and handler of the class;
+    // answers the number of objects.
+    int ClearUndo();
 
     // Rebuilds the class descriptor from the model: name, constants, one
     // row per function and event.

@@ -180,6 +180,15 @@ int PVisualDlg::PurgeLocals()
     return purged;
 }
 
+int PVisualDlg::ClearUndo()
+{
+    for (int i = 0; i < GetRoutineCount(); ++i)
+        GetRoutine(i)->ClearUndo();
+    for (int i = 0; i < m_objects.GetCount(); ++i)
+        m_objects.Get(i)->ClearUndo();
+    return m_objects.GetCount();
+}
+
 void PVisualDlg::UpdateDefinition()
 {
     PObjectDefinition* def = m_definition;

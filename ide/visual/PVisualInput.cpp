@@ -285,6 +285,12 @@ void PVisual::OnUndo()
             m_designer->GetWindow()->OnUndo();
         return;
     }
+    if (!m_currentRoutine || !m_currentRoutine->Undo())
+        return;
+    // The hovered and stopped lines were nodes of the body that went.
+    m_view->SetRoutine(m_currentClass, m_currentObject, m_currentRoutine);
+    SetRoutineImage(m_currentRoutine);
+    AfterCodeChange(true);
 }
 
 void PVisual::OnCut()

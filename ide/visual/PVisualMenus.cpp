@@ -285,6 +285,7 @@ void PVisual::AfterPurge(int purged)
     if (purged <= 0)
         return;
     FillRoutineList();
+    ClearUndo();
     NotifyParent(0);
     m_host->ModelChanged();
 }

@@ -15,6 +15,13 @@ void PVisualObj::DeleteHandlers()
     m_handlers.DeleteAll();
 }
 
+int PVisualObj::ClearUndo()
+{
+    for (int i = 0; i < m_handlers.GetCount(); ++i)
+        m_handlers.Get(i)->ClearUndo();
+    return m_handlers.GetCount();
+}
+
 void PVisualObj::SetFlag(int flag, bool on)
 {
     m_flags = on ? (m_flags | flag) : (m_flags & ~flag);

@@ -72,6 +72,8 @@ public:
     // The text of every handler, empty without handlers; wrap adds the
     // mode's opening and closing.
     SString GetHandlersText(int mode, bool wrap) const;
+    // Empties every handler's undo list; answers the number of handlers.
+    int ClearUndo();
 
     // The object's item in the project tree, null when it has none.
     HTREEITEM GetItem() const { return m_item; }

@@ -206,6 +206,7 @@ bool PVisual::ApplyPropertyChange(const VisualElement& element, const char* keyT
     RefreshCodeTexts();
     if (edit->helpRoutine)
         m_host->ShowMemberHelp(dlg->GetDefinition(), TextOf(edit->helpRoutine->GetName()));
+    ClearUndo();
     Changed();
     return true;
 }

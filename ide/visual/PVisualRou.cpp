@@ -24,6 +24,7 @@ PVisualRou::PVisualRou(int kind)
 
 PVisualRou::~PVisualRou()
 {
+    m_undo.DeleteAll();
     m_code.DeleteAll();
     m_params.DeleteAll();
     m_locals.DeleteAll();

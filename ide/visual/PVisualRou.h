@@ -131,6 +131,19 @@ public:
         m_hScroll = horizontal;
         m_vScroll = vertical;
     }
+    // ---- Undo: snapshots of the body taken before each edit, newest last.
+    enum { UNDO_LIMIT = 16 };
+    // Takes a snapshot (without selection or breakpoints) of the body; the
+    // oldest goes once the list is full.
+    void PushUndo();
+    // Puts the newest snapshot back as the body; false when there is none.
+    bool Undo();
+    // Forgets the newest snapshot, for an edit that changed nothing.
+    void DropLastUndo();
+    void ClearUndo();
+    int GetUndoCount() const { return m_undo.GetCount(); }
+    // Deletes every top-level node and clears the current line.
+    void ClearBody();
 
     // The body (or the whole routine) as text in a mode of VisualTextMode.
     SString GetText(bool withHeader, int baseIndent, int mode, bool selectionOnly, bool wrap,
@@ -141,6 +154,17 @@ public:
     void SetItem(HTREEITEM item) { m_item = item; }
 
 private:
+    class _PUndo
+    {
+    public:
+        _PUndo() = default;
+        virtual ~_PUndo() { nodes.DeleteAll(); }
+        _PUndo(const _PUndo&) = delete;
+        _PUndo& operator=(const _PUndo&) = delete;
+        SArray<PVisualCode*> nodes;
+    };
+
+    static void CopyNodes(const SArray<PVisualCode*>& from, SArray<PVisualCode*>* to);
     PVisualCode* FindAncestor(const PVisualCode* node, const int* kinds, int kindCount);
 
     int m_kind;
@@ -157,4 +181,5 @@ private:
     PVisualCode* m_currentLine;
     int m_hScroll = 0;
     int m_vScroll = 0;
+    SArray<_PUndo*> m_undo;
 };

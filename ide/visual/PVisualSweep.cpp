@@ -135,9 +135,18 @@ int PVisual::PurgeLocals()
     int purged = 0;
     for (int i = 0; i < m_classes.GetCount(); ++i)
         purged += m_classes.Get(i)->PurgeLocals();
-    if (purged > 0)
+    if (purged > 0) {
+        ClearUndo();
         Changed();
+    }
     return purged;
+}
+
+int PVisual::ClearUndo()
+{
+    for (int i = 0; i < m_classes.GetCount(); ++i)
+        m_classes.Get(i)->ClearUndo();
+    return m_classes.GetCount();
 }
 
 // ---------------------------------------------------------------- deleting
@@ -173,6 +182,7 @@ bool PVisual::DeleteClass(PVisualDlg* dlg)
             break;
         }
     }
+    ClearUndo();
     Changed();
     return true;
 }
@@ -200,6 +210,7 @@ bool PVisual::DeleteObject(PVisualDlg* dlg, PVisualObj* object)
     dlg->DeleteObject(object);
     if (constant)
         UpdateClass(dlg);
+    ClearUndo();
     Changed();
     return true;
 }
@@ -219,6 +230,7 @@ bool PVisual::DeleteLocal(PVisualRou* routine, PVisualObj* local)
     }
     if (!routine->DeleteLocal(local))
         return false;
+    ClearUndo();
     Changed();
     return true;
 }
@@ -237,6 +249,7 @@ bool PVisual::DeleteFunction(PVisualDlg* dlg, PVisualRou* routine)
     }
     dlg->DeleteRoutine(routine);
     UpdateClass(dlg);
+    ClearUndo();
     Changed();
     return true;
 }
@@ -256,6 +269,7 @@ bool PVisual::DeleteEvent(PVisualDlg* dlg, PVisualRou* routine)
     RemoveEventHandlers(dlg->GetDefinition(), TextOf(name));
     dlg->DeleteRoutine(routine);
     UpdateClass(dlg);
+    ClearUndo();
     Changed();
     return true;
 }
