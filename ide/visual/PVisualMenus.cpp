@@ -24,8 +24,8 @@ const char* TextOf(const SString& text)
     return text.GetBuffer() ? text.GetBuffer() : "";
 }
 
-// One item of a menu table: an id and a text; a text of null is a
-// separator; a sub-menu index of -1 is a plain item.
+// One item of a menu table: an id, a text and the sub-menu it opens (-1
+// none); kSeparator marks a separator, an empty row the table's end.
 struct MenuItem
 {
     int id;
@@ -33,7 +33,8 @@ struct MenuItem
     int subMenu;
 };
 
-const MenuItem kSeparator = {0, nullptr, -1};
+const int kSeparatorMark = -2;
+const MenuItem kSeparator = {0, nullptr, kSeparatorMark};
 
 struct MenuTable
 {
@@ -160,8 +161,8 @@ void PVisual::CreateMenus()
     for (int t = int(sizeof(kMenus) / sizeof(kMenus[0])) - 1; t >= 0; --t) {
         SMenu& menu = m_menus[kMenus[t].menu];
         for (const MenuItem& item : kMenus[t].items) {
-            if (item.id == 0 && !item.text)
-                continue;
+            if (!item.text && item.subMenu != kSeparatorMark)
+                break;
             if (!item.text)
                 menu.InsertSeparator(0, -1);
             else if (item.subMenu >= 0)
