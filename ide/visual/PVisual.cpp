@@ -6,6 +6,7 @@
 #include "PObjectDefinition.h"
 #include "PObjectInfo.h"
 #include "PVisualDlg.h"
+#include "PVisualInstructionWnd.h"
 #include "PVisualObj.h"
 #include "PVisualPanelCtrl.h"
 #include "PVisualPropertyCtrl.h"
@@ -94,6 +95,7 @@ PVisual::~PVisual()
     delete m_root;
     DeletePanels();
     delete m_routineList;
+    delete m_instructionWnd;
 }
 
 void PVisual::Clear()

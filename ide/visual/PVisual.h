@@ -31,6 +31,8 @@ class SExListCtrl;
 class SFile;
 class STreeCtrl;
 class VisualHost;
+class VisualLineEditor;
+class PVisualInstructionWnd;
 struct VisualElement;
 struct VisualPropertyEdit;
 struct VisualPropertyRow;
@@ -163,6 +165,42 @@ public:
     bool ExportApplicationPage(const char* projectFolder);
     // Purges the unused locals and tells how many went.
     int PurgeLocalsAndReport();
+
+    // ---- Code lines of the current routine. Each change of a body keeps
+    // it one that generates compilable source: a placement or a kind change
+    // that would leave a line without its block (an else without its if, a
+    // break outside a loop or case, a statement after the line that ends a
+    // case) is refused with the body as it was.
+
+    // Where the lines are edited; null goes back to the instruction editor
+    // window (PVisualInstructionWnd). Not owned.
+    void SetLineEditor(VisualLineEditor* editor) { m_lineEditor = editor; }
+    VisualLineEditor* GetLineEditor();
+    // Makes the instruction editor window, owned by the document's window;
+    // the window is kept for every later line.
+    bool CreateInstructionEditor(HWND owner);
+    PVisualInstructionWnd* GetInstructionEditor() const { return m_instructionWnd; }
+    // Places node relative to the current line (into its block unless
+    // noNesting, after it or before it); true when the routine owns it.
+    bool InsertCode(PVisualCode* node, bool noNesting, bool after);
+    bool InsertInstruction(int kind, bool noNesting, bool after, bool noDialog, bool show,
+                           bool undo);
+    // node: a line of the current routine, or one not placed yet.
+    bool EditInstruction(PVisualCode* node, bool undo, int startToken);
+    bool DeleteCode(PVisualCode* node);
+    // The Delete command: every outermost selected line, as one undo step;
+    // false when none is selected.
+    bool DeleteSelectedCode();
+    void EnableLines(bool enable, bool withChildren);
+    // The whole routine with its header, or the selected lines, in a text
+    // mode of VisualTextMode (2 to 5), on the clipboard.
+    bool CopyCodeText(int mode, bool whole);
+    bool CopyCodeText(int mode, bool whole, SString* text);
+    bool CopyCodeImage(bool whole);
+    // The side of a copied picture beyond which nothing is copied.
+    static const int kMaxImageSide = 16384;
+    // How many placement rules the body breaks; a change may not add one.
+    static int CountStrandedLines(PVisualRou* routine);
 
     // ---- Predefined code.
 
@@ -501,12 +539,14 @@ private:
     void OnDragMove(int x, int y);
     void EndDrag(bool cancelled, int x, int y);
     bool DropLines(const PVisualView::Hit& hit, bool dropAbove, int modifiers);
+    bool CanPasteHere();
     void MoveLine(bool up, int modifiers);
     void AfterCodeChange(bool notify);
     void SetRoutineImage(PVisualRou* routine);
     void SyncView();
     void RunTreeCommand(int id);
     void RunCopyCommand(int id);
+    void RunCodeCommand(int id, int modifiers);
     void ShowFound(const char* title, SArray<PVisualCode*>& nodes, SArray<PVisualRou*>* routines,
                    PVisualRou* routine);
     void AfterPurge(int purged);
@@ -533,4 +573,7 @@ private:
     SStringArray m_userPaths;
     SArray<int> m_shippedIds;
     SArray<int> m_userIds;
+    VisualLineEditor* m_lineEditor = nullptr;
+    // The instruction editor window, made on first use; owned.
+    PVisualInstructionWnd* m_instructionWnd = nullptr;
 };

@@ -129,12 +129,6 @@ public:
     bool TakesExpression() const;
 
     void SetEnabled(bool value, bool recursive);
-    // Marks this node (not with childrenOnly) and every descendant; answers
-    // the first child with childrenOnly, else this node when value is set.
-    PVisualCode* SetSelected(bool value, bool childrenOnly);
-    // The selected nodes in pre-order; without descendIntoSelected only the
-    // outermost.
-    int CollectSelected(SArray<PVisualCode*>* list, bool descendIntoSelected);
     void ClearBreakpoints();
 
     int CountObjectUses(const PVisualObj* object, SArray<PVisualCode*>* collect);

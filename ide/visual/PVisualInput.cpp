@@ -2,6 +2,7 @@
 // lines, keys, and the edit commands with the document's code clipboard.
 #include "PVisual.h"
 
+#include "PApp.h"
 #include "PVisualCode.h"
 #include "PVisualDesigner.h"
 #include "PVisualDlg.h"
@@ -205,10 +206,57 @@ void PVisual::EndDrag(bool cancelled, int x, int y)
         NotifyParent(0);
 }
 
-// Moving the lines waits for the line operations (delete and insert).
+// The dragged lines go as copies: the selected lines are deleted and the
+// copies placed relative to the drop line, in one undo step.
 bool PVisual::DropLines(const PVisualView::Hit& hit, bool dropAbove, int modifiers)
 {
-    return false;
+    PVisualRou* routine = m_currentRoutine;
+    SArray<PVisualCode*> selected;
+    if (!routine || routine->CollectSelected(&selected, true) == 0)
+        return false;
+    routine->PushUndo();
+    SArray<PVisualCode*> copies;
+    for (int i = 0; i < selected.GetCount(); ++i) {
+        PVisualCode* copy = new PVisualCode();
+        copy->CopyFrom(selected.Get(i));
+        copies.Add(copy);
+    }
+    PVisualCode* drop = hit.node;
+    routine->DeselectAll();
+    for (int i = 0; i < selected.GetCount(); ++i) {
+        // An else or elseif goes with its if when both were selected.
+        PVisualCode* node = selected.Get(i);
+        if (routine->GetLineIndex(node) >= 0)
+            DeleteCode(node);
+    }
+    if (drop && routine->GetLineIndex(drop) < 0)
+        drop = nullptr;
+    SelectLine(drop, true, false);
+    if (!drop)
+        routine->SetCurrentLine(nullptr);
+    const bool shiftAlone = modifiers == KEYS_SHIFT;
+    SArray<PVisualCode*> placed;
+    for (int i = 0; i < copies.GetCount(); ++i) {
+        PVisualCode* copy = copies.Get(i);
+        const bool first = i == 0;
+        const bool noNesting = first ? shiftAlone : true;
+        const bool after = first ? !shiftAlone && !dropAbove : true;
+        if (!InsertCode(copy, noNesting, after)) {
+            for (int rest = i; rest < copies.GetCount(); ++rest)
+                delete copies.Get(rest);
+            break;
+        }
+        placed.Add(copy);
+    }
+    routine->DeselectAll();
+    for (int i = 0; i < placed.GetCount(); ++i)
+        SelectLine(placed.Get(i), false, false);
+    if (placed.GetCount() > 0)
+        SetCurrentLine(placed.Get(0));
+    SetRoutineImage(routine);
+    UpdateScrollRanges();
+    m_host->ModelChanged();
+    return true;
 }
 
 // ---------------------------------------------------------------- keys
@@ -242,16 +290,38 @@ void PVisual::OnCodeKey(int key)
     if (!m_currentRoutine || IsDialogPageShown())
         return;
     const int m = ReadModifiers();
+    PVisualCode* current = GetCurrentLine();
     switch (key) {
-    case VK_UP: MoveLine(true, m); break;
-    case VK_DOWN: MoveLine(false, m); break;
+    case VK_RETURN:
+        if (m == KEYS_NONE && current)
+            EditInstruction(current, true, -1);
+        break;
+    case VK_SPACE:
+        if (m == KEYS_NONE || m == KEYS_SHIFT)
+            InsertInstruction(VCK_COMMENT, m == KEYS_SHIFT, m == KEYS_NONE, true, true, true);
+        break;
+    case VK_INSERT: {
+        const int kind = m >= KEYS_CTRL ? VCK_COMMENT : VCK_INSTRUCTION;
+        const bool before = m == KEYS_SHIFT || m == KEYS_BOTH;
+        InsertInstruction(kind, before, !before, false, true, true);
+        break;
+    }
+    case 'E':
+    case 'D':
+        if (m == KEYS_CTRL || m == KEYS_BOTH)
+            EnableLines(key == 'E', m == KEYS_CTRL);
+        break;
+    case VK_UP: MoveLine(true, m); return;
+    case VK_DOWN: MoveLine(false, m); return;
     case VK_F9:
         SyncView();
         m_view->ToggleBreakpoint();
         Redraw();
-        break;
-    default: break;
+        return;
+    default: return;
     }
+    SetRoutineImage(m_currentRoutine);
+    AfterCodeChange(false);
 }
 
 // ---------------------------------------------------------------- edit commands
@@ -300,6 +370,8 @@ void PVisual::OnCut()
             m_designer->GetWindow()->OnCut();
         return;
     }
+    OnCopy();
+    OnDelete();
 }
 
 void PVisual::OnCopy()
@@ -327,6 +399,96 @@ void PVisual::OnPaste()
             m_designer->GetWindow()->OnPaste();
         return;
     }
+    PVisualRou* routine = m_currentRoutine;
+    if (!routine || m_codeClipboard.GetCount() == 0)
+        return;
+    if (!CanPasteHere()) {
+        m_host->Warning("Error", "You cannot paste the code here.");
+        return;
+    }
+    routine->PushUndo();
+    SArray<PVisualCode*> placed;
+    for (int i = 0; i < m_codeClipboard.GetCount(); ++i) {
+        PVisualCode* copy = new PVisualCode();
+        copy->CopyFrom(m_codeClipboard.Get(i));
+        if (!InsertCode(copy, i > 0, true)) {
+            delete copy;
+            break;
+        }
+        placed.Add(copy);
+    }
+    if (placed.GetCount() == 0) {
+        routine->DropLastUndo();
+        return;
+    }
+    routine->DeselectAll();
+    for (int i = 0; i < placed.GetCount(); ++i)
+        SelectLine(placed.Get(i), false, false);
+    SetCurrentLine(placed.Get(0));
+    SetRoutineImage(routine);
+    m_host->ModelChanged();
+    AfterCodeChange(false);
+}
+
+namespace {
+
+bool IsOneOf(const void* item, const SArray<const void*>& live)
+{
+    for (int i = 0; i < live.GetCount(); ++i) {
+        if (live.Get(i) == item)
+            return true;
+    }
+    return false;
+}
+
+// Compares pointers only: a copy may name an element that a deletion
+// freed since, which must never be read.
+bool RefersOnlyTo(PVisualCode* node, const SArray<const void*>& objects,
+                  const SArray<const void*>& classes, const void* ownClass)
+{
+    for (int t = 0; t < node->GetTokenCount(); ++t) {
+        const PVisualCode::_PData* token = node->GetToken(t);
+        if (token->type == VTT_OBJECT && token->object && !IsOneOf(token->object, objects))
+            return false;
+        if (token->type == VTT_OBJECT && !token->object && token->IsNamedCall() &&
+            token->cls != ownClass)
+            return false;
+        if (token->cls && !IsOneOf(token->cls, classes))
+            return false;
+    }
+    for (int i = 0; i < node->GetChildCount(); ++i) {
+        if (!RefersOnlyTo(node->GetChild(i), objects, classes, ownClass))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// The copies may name only what the current routine reaches: objects and
+// constants of its class, its parameters and locals, and live classes.
+bool PVisual::CanPasteHere()
+{
+    PVisualRou* routine = m_currentRoutine;
+    PVisualDlg* dlg = m_currentClass;
+    if (!routine || !dlg || !m_app)
+        return false;
+    SArray<const void*> objects;
+    objects.Add(m_root);
+    for (int i = 0; i < dlg->GetObjectCount(); ++i)
+        objects.Add(dlg->GetObjectAt(i));
+    for (int i = 0; i < routine->GetParamCount(); ++i)
+        objects.Add(routine->GetParam(i));
+    for (int i = 0; i < routine->GetLocalCount(); ++i)
+        objects.Add(routine->GetLocal(i));
+    SArray<const void*> classes;
+    for (int i = 0; i < m_app->GetDefinitionCount(); ++i)
+        classes.Add(m_app->GetDefinition(i));
+    for (int i = 0; i < m_codeClipboard.GetCount(); ++i) {
+        if (!RefersOnlyTo(m_codeClipboard.Get(i), objects, classes, dlg->GetDefinition()))
+            return false;
+    }
+    return true;
 }
 
 void PVisual::OnDelete()
@@ -336,6 +498,23 @@ void PVisual::OnDelete()
             m_designer->GetWindow()->OnDelete();
         return;
     }
+    PVisualRou* routine = m_currentRoutine;
+    SArray<PVisualCode*> selected;
+    if (!routine || routine->CollectSelected(&selected, true) == 0)
+        return;
+    // The line before the selection: the line after it takes the
+    // selection once the selected lines went.
+    PVisualCode* before = routine->GetPrevious(selected.Get(0), false);
+    while (before && before->IsSelected())
+        before = routine->GetPrevious(before, false);
+    if (!DeleteSelectedCode())
+        return;
+    if (before && routine->GetLineIndex(before) < 0)
+        before = nullptr;
+    PVisualCode* next = before ? routine->GetNext(before, false) : routine->GetLine(0, true);
+    SelectLine(next, true, false);
+    SetRoutineImage(routine);
+    AfterCodeChange(false);
 }
 
 void PVisual::OnSelectAll()

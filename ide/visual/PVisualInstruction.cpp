@@ -318,8 +318,23 @@ int PVisualInstruction::NormaliseArguments(int start)
     return m_node->GetTokenCount();
 }
 
+// A case takes one literal or one constant: the build refuses anything
+// else even where the model's compile lets it through.
+static bool IsCaseValue(const PVisualCode* node)
+{
+    if (node->GetTokenCount() != 1)
+        return false;
+    const PVisualCode::_PData* token = node->GetToken(0);
+    if (token->type == VTT_CONSTANT || token->type == VTT_CLASS_CONSTANT)
+        return true;
+    return token->type == VTT_OBJECT && token->member.IsEmpty() && token->object &&
+           token->object->IsConstant();
+}
+
 bool PVisualInstruction::CheckLine() const
 {
+    if (m_node->GetKind() == VCK_CASE && !IsCaseValue(m_node))
+        return false;
     for (int i = 0; i + 1 < m_node->GetTokenCount(); ++i) {
         const PVisualCode::_PData* token = m_node->GetToken(i);
         if (token->type != VTT_OBJECT || !token->member.IsEmpty() || !token->object ||

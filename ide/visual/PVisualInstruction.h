@@ -27,6 +27,14 @@ public:
     PVisualInstruction(const PVisualInstruction&) = delete;
     PVisualInstruction& operator=(const PVisualInstruction&) = delete;
 
+    // The class, object and routine whose line is edited, refreshed each
+    // time the editor window opens on another line.
+    void SetContext(PVisualDlg* dlg, PVisualObj* object, PVisualRou* routine)
+    {
+        m_dlg = dlg;
+        m_object = object;
+        m_routine = routine;
+    }
     PVisualCode* GetNode() const { return m_node; }
     int GetCursor() const { return m_cursor; }
     bool IsValid() const { return m_valid; }

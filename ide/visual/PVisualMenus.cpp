@@ -239,10 +239,48 @@ void PVisual::ShowCodeMenu(int x, int y)
 
 // ---------------------------------------------------------------- commands
 
+// The code commands insert after the current line, or before it when Shift
+// was held as the menu opened.
+void PVisual::RunCodeCommand(int id, int modifiers)
+{
+    if (!m_currentRoutine)
+        return;
+    const bool before = modifiers == 1;
+    const bool after = !before;
+    switch (id) {
+    case 2001:
+        if (GetCurrentLine())
+            EditInstruction(GetCurrentLine(), true, -1);
+        return;
+    case 2002: InsertInstruction(VCK_INSTRUCTION, before, after, false, true, true); return;
+    case 2006: InsertInstruction(VCK_COMMENT, before, after, false, true, true); return;
+    case 2007: InsertInstruction(VCK_COMMENT, before, after, true, true, true); return;
+    case 2008:
+    case 2009: EnableLines(id == 2008, !before); return;
+    case 2201: InsertInstruction(VCK_BREAK, before, after, false, true, true); return;
+    case 2202: InsertInstruction(VCK_CONTINUE, before, after, false, true, true); return;
+    case 2203: InsertInstruction(VCK_RETURN, before, after, false, true, true); return;
+    default: break;
+    }
+    if (id >= 2101 && id <= 2106) {
+        InsertInstruction(VCK_IF + (id - 2101), before, after, false, true, true);
+        return;
+    }
+    // A case or default gets its break, both in one undo step.
+    if ((id == 2107 || id == 2108) &&
+        InsertInstruction(id == 2107 ? VCK_CASE : VCK_DEFAULT, before, after, false, false, true))
+        InsertInstruction(VCK_BREAK, false, true, false, true, false);
+}
+
 void PVisual::RunMenuCommand(int id, int modifiers)
 {
     if (id >= 1000 && id < 2000)
         RunTreeCommand(id);
+    else if ((id >= 2001 && id <= 2009) || (id > 2100 && id < 2300)) {
+        RunCodeCommand(id, modifiers);
+        SetRoutineImage(m_currentRoutine);
+        AfterCodeChange(false);
+    }
     else if (id == 2011)
         OnCopy();
     else if (id == 2014)
@@ -431,19 +469,19 @@ void PVisual::RunTreeCommand(int id)
 
 void PVisual::RunCopyCommand(int id)
 {
-    // 2603 copies the picture of the routine: it comes with the line
-    // operations.
-    if (id == 2603)
+    HTREEITEM item = GetSelectedItem();
+    STreeCtrl* tree = GetTree();
+    const bool treeFocused = tree && tree->HasFocus();
+    if (id == 2603) {
+        CopyCodeImage(treeFocused);
         return;
+    }
     const int mode = id == 2501 ? VTM_PLAIN
                      : id == 2504 ? VTM_PHPBB
                      : id >= 2601 ? VTM_HTML_GUIDES
                                   : VTM_HTML;
     const bool toView = id == 2503 || id == 2602;
-    HTREEITEM item = GetSelectedItem();
     const int kind = GetItemKind(item);
-    STreeCtrl* tree = GetTree();
-    const bool treeFocused = tree && tree->HasFocus();
     SString text;
     PVisualDlg* dlg = nullptr;
     PVisualObj* object = nullptr;
@@ -452,9 +490,10 @@ void PVisual::RunCopyCommand(int id)
         text = object->GetHandlersText(mode, true);
     } else if (kind == ITEM_CLASS && (dlg = FindClassByItem(item)) != nullptr) {
         text = dlg->GetText(mode, true);
-    } else if (m_currentRoutine) {
-        text = m_currentRoutine->GetText(treeFocused, 0, mode, !treeFocused, true, nullptr);
-    } else {
+    } else if (!toView) {
+        CopyCodeText(mode, treeFocused);
+        return;
+    } else if (!CopyCodeText(mode, treeFocused, &text)) {
         return;
     }
     if (toView)

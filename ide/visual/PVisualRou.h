@@ -91,6 +91,27 @@ public:
     PVisualCode* GetChainHead(const PVisualCode* node);
     PVisualCode* GetBreakTarget(const PVisualCode* node);
     PVisualCode* GetContinueTarget(const PVisualCode* node);
+    // The else and elseif lines that directly follow an if (each kind only
+    // when asked for); the first of them, or null. list (or null) receives
+    // them all.
+    PVisualCode* GetChain(SArray<PVisualCode*>* list, PVisualCode* ifNode, bool includeElse,
+                          bool includeElseif);
+    PVisualCode* GetNextInChain(PVisualCode* node);
+    // The switch that holds a case or default, and a switch's default.
+    PVisualCode* GetSwitchOf(PVisualCode* node);
+    static PVisualCode* GetDefaultOf(PVisualCode* switchNode);
+    // Deletes a top-level line with the chain of an if; false when node is
+    // no top-level line.
+    bool RemoveTopLine(PVisualCode* node);
+
+    // ---- Selection: marks on the lines, the current line among them.
+    void DeselectAll();
+    // An if takes its chain along unless childrenOnly; childrenOnly marks
+    // only the block of a line that has one and makes its first line current.
+    void Select(PVisualCode* node, bool clearFirst, bool childrenOnly);
+    // The selected lines in display order (outermostOnly: none inside a
+    // selected line); answers how many were added.
+    int CollectSelected(SArray<PVisualCode*>* list, bool outermostOnly);
 
     // ---- Lines in display order: each top-level node, then its subtree.
     PVisualCode* GetHeaderNode() { return &m_header; }
@@ -113,13 +134,8 @@ public:
     // lines of the routine.
     PVisualCode* OrderLines(PVisualCode* a, PVisualCode* b, PVisualCode** outFirst,
                             PVisualCode** outSecond);
-    // The else and elseif lines that follow an if among its siblings.
-    PVisualCode* GetChain(SArray<PVisualCode*>* list, const PVisualCode* ifNode, bool includeElse,
-                          bool includeElseif);
-    void DeselectAll();
+    // Every line selected, the first top-level line current.
     void SelectAll();
-    void Select(PVisualCode* node, bool clearFirst, bool childrenOnly);
-    int CollectSelected(SArray<PVisualCode*>* list, bool outermostOnly);
     // Characters of the longest display line (tabs as four), for the
     // view's horizontal range.
     int GetMaxLineWidth();

@@ -1,13 +1,9 @@
-// The routine's selection and its walk over the lines in display order.
+// The routine's walk over the lines in display order, Select All and the
+// widest line.
 #include "PVisualCode.h"
 #include "PVisualRou.h"
 
 namespace {
-
-bool TakesChildrenOnly(int kind)
-{
-    return kind == VCK_ELSE || kind == VCK_ELSEIF || (kind >= VCK_WHILE && kind <= VCK_DEFAULT);
-}
 
 int LongestLine(const SString& block)
 {
@@ -26,31 +22,6 @@ int LongestLine(const SString& block)
 }
 
 }  // namespace
-
-PVisualCode* PVisualCode::SetSelected(bool value, bool childrenOnly)
-{
-    m_selected = value && !childrenOnly ? 1 : 0;
-    for (int i = 0; i < m_children.GetCount(); ++i)
-        m_children.Get(i)->SetSelected(value, false);
-    if (childrenOnly)
-        return GetFirstChild();
-    return value ? this : nullptr;
-}
-
-int PVisualCode::CollectSelected(SArray<PVisualCode*>* list, bool descendIntoSelected)
-{
-    int count = 0;
-    if (m_selected) {
-        ++count;
-        if (list)
-            list->Add(this);
-        if (!descendIntoSelected)
-            return count;
-    }
-    for (int i = 0; i < m_children.GetCount(); ++i)
-        count += m_children.Get(i)->CollectSelected(list, descendIntoSelected);
-    return count;
-}
 
 PVisualCode* PVisualRou::GetNext(const PVisualCode* node, bool siblingOnly)
 {
@@ -107,70 +78,11 @@ PVisualCode* PVisualRou::OrderLines(PVisualCode* a, PVisualCode* b, PVisualCode*
     return first;
 }
 
-PVisualCode* PVisualRou::GetChain(SArray<PVisualCode*>* list, const PVisualCode* ifNode,
-                                  bool includeElse, bool includeElseif)
-{
-    if (!ifNode || ifNode->GetKind() != VCK_IF)
-        return nullptr;
-    int index = -1;
-    SArray<PVisualCode*>* siblings = GetContainer(ifNode, &index);
-    PVisualCode* first = nullptr;
-    for (int i = index + 1; siblings && i < siblings->GetCount(); ++i) {
-        PVisualCode* member = siblings->Get(i);
-        const int kind = member->GetKind();
-        if (kind != VCK_ELSE && kind != VCK_ELSEIF)
-            break;
-        if ((kind == VCK_ELSE && !includeElse) || (kind == VCK_ELSEIF && !includeElseif))
-            continue;
-        if (!list)
-            return member;
-        list->Add(member);
-        first = first ? first : member;
-    }
-    return first;
-}
-
-void PVisualRou::DeselectAll()
-{
-    m_currentLine = nullptr;
-    for (int i = 0; i < m_code.GetCount(); ++i)
-        m_code.Get(i)->SetSelected(false, false);
-}
-
 void PVisualRou::SelectAll()
 {
+    for (int i = 0; i < CountLines(); ++i)
+        GetLine(i, false)->SetSelectedFlag(true);
     m_currentLine = m_code.GetCount() > 0 ? m_code.Get(0) : nullptr;
-    for (int i = 0; i < m_code.GetCount(); ++i)
-        m_code.Get(i)->SetSelected(true, false);
-}
-
-void PVisualRou::Select(PVisualCode* node, bool clearFirst, bool childrenOnly)
-{
-    if (!node || clearFirst)
-        DeselectAll();
-    if (!node)
-        return;
-    PVisualCode* current = nullptr;
-    if (node->GetKind() == VCK_IF) {
-        current = node->SetSelected(true, childrenOnly);
-        if (!childrenOnly) {
-            SArray<PVisualCode*> chain;
-            GetChain(&chain, node, true, true);
-            for (int i = 0; i < chain.GetCount(); ++i)
-                chain.Get(i)->SetSelected(true, false);
-        }
-    } else {
-        current = node->SetSelected(true, childrenOnly && TakesChildrenOnly(node->GetKind()));
-    }
-    SetCurrentLine(current);
-}
-
-int PVisualRou::CollectSelected(SArray<PVisualCode*>* list, bool outermostOnly)
-{
-    int count = 0;
-    for (int i = 0; i < m_code.GetCount(); ++i)
-        count += m_code.Get(i)->CollectSelected(list, !outermostOnly);
-    return count;
 }
 
 int PVisualRou::GetMaxLineWidth()

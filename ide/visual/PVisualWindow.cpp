@@ -115,6 +115,7 @@ void PVisual::OnCreated()
     GetClientRect(&client);
     if (CreateRoutineList(GetHandle(), client))
         m_routineList->SetImageList(m_listImages.GetHandle(), true);
+    CreateInstructionEditor(GetHandle());
     if (m_designer) {
         m_designer->CreateIn(GetHandle(), client);
         m_designer->SetPaneHosts(m_propertyHost, m_panelHost);
@@ -186,8 +187,12 @@ LRESULT PVisual::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
             OnCodeMouseDown(x, y, msg == WM_LBUTTONDOWN);
         break;
     case WM_LBUTTONDBLCLK:
-        // Editing and inserting a line with the instruction editor come
-        // with the line operations.
+        if (!m_currentRoutine || IsDialogPageShown())
+            break;
+        if (PVisualCode* current = GetCurrentLine())
+            EditInstruction(current, true, -1);
+        else
+            InsertInstruction(VCK_INSTRUCTION, false, true, false, true, true);
         break;
     case WM_MOUSEWHEEL:
         OnWheel(GET_WHEEL_DELTA_WPARAM(wParam));

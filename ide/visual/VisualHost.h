@@ -68,6 +68,9 @@ public:
     }
     // The document changed: the tab marks it modified.
     virtual void ModelChanged() {}
+    // The lines of routine changed: the code view recomputes its scroll
+    // ranges and redraws, and brings shown (when not null) to its middle.
+    virtual void CodeEdited(PVisualRou* routine, PVisualCode* shown) {}
     // True when the project's compiled sources outside the visual code
     // declare a class of that name.
     virtual bool HasProjectClass(const char* name) { return false; }

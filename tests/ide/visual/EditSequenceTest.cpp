@@ -11,8 +11,10 @@
 #include "PObjectDefinition.h"
 #include "PVisualCode.h"
 #include "PVisualDlg.h"
+#include "PVisualInstruction.h"
 #include "PVisualObj.h"
 #include "PVisualRou.h"
+#include "VisualLineEditor.h"
 #include "VisualTestSupport.h"
 #include "VisualText.h"
 
@@ -25,13 +27,91 @@ std::string Text(const SString& text)
     return text.GetBuffer() ? text.GetBuffer() : "";
 }
 
+// The user's answers in the instruction editor: a kind the kind bar
+// offers for the line and an expression that passes the line check, or a
+// cancel now and then.
+class RandomLineEditor : public VisualLineEditor
+{
+public:
+    RandomLineEditor(MutationRandom* random, PVisual* visual) : m_random(random), m_visual(visual)
+    {
+    }
+
+    bool EditLine(PVisualDlg* dlg, PVisualObj* object, PVisualRou* routine, PVisualCode* node,
+                  int startToken) override
+    {
+        if (m_random->Below(8) == 0)
+            return false;
+        const bool returns = routine->GetReturnClass() && !routine->GetReturnClass()->IsVoid();
+        node->SetKind(NextKind(node->GetKind(), returns));
+        while (node->GetTokenCount() > 0)
+            node->RemoveToken(0);
+        switch (node->GetKind()) {
+        case VCK_INSTRUCTION: {
+            PVisualInstruction builder(m_visual, dlg, object, routine, node);
+            builder.InsertCall(m_visual->GetRootObject(), "Sleep", "1");
+            break;
+        }
+        case VCK_FOR:
+            node->AddToken(VTT_STATEMENT_SEPARATOR, " ; ");
+            node->AddConstant("0");
+            node->AddToken(VTT_STATEMENT_SEPARATOR, " ; ");
+            break;
+        case VCK_RETURN:
+            // A value only where the routine returns one.
+            if (returns)
+                node->AddConstant("0");
+            break;
+        default:
+            node->AddConstant(std::to_string(m_random->Below(1000)).c_str());
+            break;
+        }
+        // As in the window, only a line that passes the line check is
+        // accepted (a for line with an empty start and step is not).
+        PVisualInstruction check(m_visual, dlg, object, routine, node);
+        check.Refresh();
+        return check.IsValid();
+    }
+
+    bool EditComment(SString* text) override
+    {
+        if (m_random->Below(8) == 0)
+            return false;
+        *text = m_random->Below(2) ? "note" : "a <b> & %41";
+        return true;
+    }
+
+private:
+    // The kinds the kind bar lets a line of that kind become.
+    int NextKind(int kind, bool returns)
+    {
+        static const int kFromInstruction[] = {VCK_INSTRUCTION, VCK_IF, VCK_WHILE, VCK_SWITCH,
+                                               VCK_RETURN};
+        static const int kFromBlock[] = {VCK_INSTRUCTION, VCK_IF, VCK_WHILE, VCK_RETURN};
+        int next = kind;
+        if (kind == VCK_INSTRUCTION || kind == VCK_RETURN)
+            next = kFromInstruction[m_random->Below(5)];
+        else if (kind == VCK_IF || kind == VCK_WHILE)
+            next = kFromBlock[m_random->Below(4)];
+        // A bare return is no line the editor opens on.
+        return next == VCK_RETURN && !returns ? kind : next;
+    }
+
+    MutationRandom* m_random;
+    PVisual* m_visual;
+};
+
 class Sequence
 {
 public:
-    explicit Sequence(uint32_t seed) : m_random(seed), m_host(""), m_visual(&m_host)
+    // lines: half the steps edit the code lines of a routine.
+    explicit Sequence(uint32_t seed, bool lines = false)
+        : m_random(seed), m_host(""), m_visual(&m_host), m_lines(lines),
+          m_lineEditor(&m_random, &m_visual)
     {
         m_visual.SetClockYear(kTestYear);
         m_host.acceptRoutine = true;
+        m_visual.SetLineEditor(&m_lineEditor);
     }
 
     std::string Step()
@@ -40,6 +120,8 @@ public:
             m_visual.CreateClass();
             return "create class";
         }
+        if (m_lines && m_random.Below(2) == 0)
+            return LineStep();
         switch (m_random.Below(12)) {
         case 0:
             if (m_visual.GetClassCount() < 4)
@@ -55,8 +137,11 @@ public:
             return "create member";
         case 4: return CreateLocal();
         case 5: return CreateRoutine();
-        case 6: return Rename();
-        case 7: return Retype();
+        // The line sequence leaves renames and signature changes to the
+        // model's own sequence: a renamed handler parameter does not yet
+        // reopen under its new name.
+        case 6: return m_lines ? LineStep() : Rename();
+        case 7: return m_lines ? LineStep() : Retype();
         case 8:
         case 9: return Delete();
         case 10:
@@ -317,9 +402,80 @@ private:
         return "add line " + line;
     }
 
+    // A line of the shown routine made current (or none), as a click would.
+    PVisualCode* PickCurrent(PVisualRou* routine)
+    {
+        const int count = routine->CountLines();
+        const int pick = m_random.Below(count + 1);
+        if (pick == count) {
+            routine->DeselectAll();
+            return nullptr;
+        }
+        PVisualCode* line = routine->GetLine(pick, false);
+        routine->Select(line, true, m_random.Below(6) == 0);
+        return routine->GetCurrentLine();
+    }
+
+    std::string LineStep()
+    {
+        PVisualDlg* dlg;
+        PVisualRou* routine;
+        PVisualObj* owner;
+        if (!AnyRoutine(&dlg, &routine, &owner))
+            return "line (no routine)";
+        m_visual.Show(dlg, owner, routine, false);
+        PVisualCode* current = PickCurrent(routine);
+        const bool noNesting = m_random.Below(3) == 0;
+        const bool after = m_random.Below(4) != 0;
+        switch (m_random.Below(10)) {
+        case 0:
+        case 1:
+        case 2: {
+            const int kind = VCK_COMMENT + m_random.Below(VCK_RETURN - VCK_COMMENT + 1);
+            const bool added = m_visual.InsertInstruction(kind, noNesting, after,
+                                                          m_random.Below(2) == 0, true, true);
+            return "insert line " + std::to_string(kind) + (added ? "" : " (refused)");
+        }
+        case 3:
+            if (!current)
+                return "edit line (none)";
+            return m_visual.EditInstruction(current, true, -1) ? "edit line" : "edit line (kept)";
+        case 4:
+            m_visual.EnableLines(true, m_random.Below(2) == 0);
+            return "enable lines";
+        case 5:
+            m_visual.EnableLines(false, m_random.Below(2) == 0);
+            return "disable lines";
+        case 6:
+            return m_visual.DeleteSelectedCode() ? "delete lines" : "delete lines (none)";
+        case 7:
+            return Reinsert(routine, current, noNesting, after);
+        default:
+            return routine->Undo() ? "undo" : "undo (none)";
+        }
+    }
+
+    // Cut and put back elsewhere: the current line (with its block) is
+    // copied, deleted and inserted again relative to another line.
+    std::string Reinsert(PVisualRou* routine, PVisualCode* current, bool noNesting, bool after)
+    {
+        if (!current)
+            return "cut (none)";
+        PVisualCode* copy = new PVisualCode();
+        copy->CopyFrom(current, false);
+        m_visual.DeleteSelectedCode();
+        PickCurrent(routine);
+        if (m_visual.InsertCode(copy, noNesting, after))
+            return "cut and insert " + std::to_string(copy->GetKind());
+        delete copy;
+        return "cut (insert refused)";
+    }
+
     MutationRandom m_random;
     RecordingVisualHost m_host;
     PVisual m_visual;
+    bool m_lines;
+    RandomLineEditor m_lineEditor;
 };
 
 }  // namespace
@@ -350,4 +506,34 @@ TEST(VisualEditSequence, ThreeHundredSeededStepsKeepTheModelOpening)
     EXPECT_GE(objects, 10);
     EXPECT_GE(lines, 3);
     EXPECT_GE(routines, 12);
+}
+
+TEST(VisualEditSequence, FiveHundredLineEditsKeepEveryRoutineCompiling)
+{
+    Sequence sequence(0x5EED61u, true);
+    std::string history;
+    for (int step = 0; step < 500; ++step) {
+        const std::string what = sequence.Step();
+        history += std::to_string(step) + " " + what + "\n";
+        const std::string faults = EditTripFaults(CheckEditedModel(sequence.Visual(), "lines"));
+        ASSERT_EQ(faults, "") << "after step " << step << ": " << what << "\n" << history;
+    }
+    // The sequence grew real bodies: blocks, chains and cases among them.
+    PVisual& visual = sequence.Visual();
+    int lines = 0, kinds = 0;
+    bool seen[VCK_RETURN + 1] = {};
+    for (int c = 0; c < visual.GetClassCount(); ++c) {
+        SArray<PVisualRou*> all;
+        visual.GetClass(c)->CollectRoutines(&all);
+        for (int r = 0; r < all.GetCount(); ++r) {
+            PVisualRou* routine = all.Get(r);
+            lines += routine->CountLines();
+            for (int i = 0; i < routine->CountLines(); ++i)
+                seen[routine->GetLine(i, false)->GetKind()] = true;
+        }
+    }
+    for (int kind = VCK_COMMENT; kind <= VCK_RETURN; ++kind)
+        kinds += seen[kind] ? 1 : 0;
+    EXPECT_GE(lines, 30);
+    EXPECT_GE(kinds, 10);
 }

@@ -1,0 +1,100 @@
+// PVisualInstructionWnd: the modal window "Instruction" in which one code
+// line is assembled: its kind from a bar of keyword buttons, its tokens in
+// the code line from the operator and keyword bars and the keyboard, with
+// a mark that tells whether the line passes the language's line check.
+// The document owns one and reuses it for every line; the window edits a
+// private copy that the document copies back on acceptance.
+#pragma once
+
+#include "PVisualCode.h"
+#include "PVisualInstruction.h"
+#include "PVisualView.h"
+#include "SButtonCtrl.h"
+#include "SToolBarCtrl.h"
+#include "SWnd.h"
+#include "VisualLineEditor.h"
+
+class PVisual;
+class PVisualCodeLine;
+
+class PVisualInstructionWnd : public SWnd, public VisualLineEditor
+{
+public:
+    static const int kOkId = 1000;
+    static const int kCancelId = 1001;
+    static const int kKindBarId = 1003;
+    static const int kOperatorBarId = 1004;
+    static const int kKeywordBarId = 1005;
+    static const int kCodeLineId = 1012;
+    static const int kMarkId = 1013;
+    static const COLORREF kValidColour = 0x00A000;
+    static const COLORREF kInvalidColour = 0x0000C0;
+
+    explicit PVisualInstructionWnd(PVisual* document);
+    ~PVisualInstructionWnd() override;
+
+    // Makes the window (once) owned by owner; false when it cannot be made.
+    bool CreateFor(HWND owner);
+    void SetStartItem(int index) { m_start = index; }
+    PVisualCode* GetNode() { return &m_node; }
+    PVisualInstruction* GetBuilder() { return &m_builder; }
+    PVisualCodeLine* GetCodeLine() const { return m_codeLine; }
+    SToolBarCtrl* GetKindBar() { return &m_kindBar; }
+    bool IsLineValid() const { return m_builder.IsValid(); }
+
+    // Runs the window modally on a copy of node; accepted: node receives
+    // the edited line (its tokens and kind; the block stays).
+    bool EditLine(PVisualDlg* dlg, PVisualObj* object, PVisualRou* routine, PVisualCode* node,
+                  int startToken) override;
+    // The comment editor, owned by this window's owner.
+    bool EditComment(SString* text) override;
+
+    // Checks the button of the node's kind and enables those the line may
+    // become; then the kind of the checked button is applied.
+    void SyncKindBar();
+    void ApplyKind();
+    void SetValid(bool valid);
+
+    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+    // Where the modifier keys are read; tests hold Ctrl through it.
+    static void SetModifierReader(int (*reader)());
+
+private:
+    class _PBuilder : public PVisualInstruction
+    {
+    public:
+        _PBuilder(PVisual* document, PVisualCode* node, PVisualInstructionWnd* window)
+            : PVisualInstruction(document, nullptr, nullptr, nullptr, node), m_window(window)
+        {
+        }
+
+    protected:
+        void OnRefreshed() override;
+
+    private:
+        PVisualInstructionWnd* m_window;
+    };
+
+    void Build();
+    void BuildBars(int* bottom);
+    void Open(PVisualCode* node);
+    void OnLineRefreshed();
+    void OnEnter();
+    void CheckKindButton(int id);
+    int CheckedKindButton() const;
+
+    PVisual* m_document;
+    PVisualCode m_node;
+    int m_start;
+    PVisualView m_view;
+    _PBuilder m_builder;
+    SToolBarCtrl m_kindBar;
+    SToolBarCtrl m_operatorBar;
+    SToolBarCtrl m_keywordBar;
+    SWnd m_mark;
+    PVisualCodeLine* m_codeLine;
+    SButtonCtrl m_ok;
+    SButtonCtrl m_cancel;
+    HWND m_owner;
+};

@@ -1,0 +1,227 @@
+// The instruction editor window driven inside its own modal loop through
+// the document: OK, Cancel, Enter, Ctrl+Enter and the close box, the kind
+// bar and the validity mark, with the owner enabled again after each.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+#include "PVisualCodeLine.h"
+#include "PVisualInstructionWnd.h"
+#include "SKeyboard.h"
+#include "SdkStartup.h"
+#include "VisualEditor.h"
+
+using namespace visualtest;
+
+namespace {
+
+std::vector<std::function<void(PVisualInstructionWnd*)>> g_steps;
+size_t g_next;
+bool g_ranOut;
+PVisualInstructionWnd* g_window;
+
+void CALLBACK Step(HWND, UINT, UINT_PTR id, DWORD)
+{
+    if (!g_window || !g_window->IsModal())
+        return;
+    if (g_next >= g_steps.size()) {
+        KillTimer(nullptr, id);
+        g_ranOut = true;
+        g_window->EndModalCancel();
+        return;
+    }
+    g_steps[g_next++](g_window);
+}
+
+// A button clicked as the user does: the cursor over it first.
+void Click(PVisualInstructionWnd* window, int id)
+{
+    HWND button = GetDlgItem(window->GetHandle(), id);
+    RECT rect;
+    GetWindowRect(button, &rect);
+    SetCursorPos((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    SendMessageA(button, BM_CLICK, 0, 0);
+}
+
+void PressEnter(PVisualInstructionWnd* window)
+{
+    PostMessageA(GetDlgItem(window->GetHandle(), PVisualInstructionWnd::kCodeLineId), WM_KEYDOWN,
+                 VK_RETURN, 1);
+}
+
+int HoldCtrl()
+{
+    return SKeyboard::SC_CTRL;
+}
+
+int HoldNothing()
+{
+    return SKeyboard::SC_NONE;
+}
+
+void CheckKind(PVisualInstructionWnd* window, int id)
+{
+    window->GetKindBar()->SendMessage(TB_CHECKBUTTON, WPARAM(id), MAKELONG(TRUE, 0));
+    window->ApplyKind();
+}
+
+class VisualInstructionWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InitSdk(GetModuleHandleA(nullptr), SW_SHOWNORMAL, false, false, false);
+        PVisualInstructionWnd::SetModifierReader(HoldNothing);
+        owner = CreateWindowExA(0, "STATIC", "owner", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr,
+                                nullptr, nullptr, nullptr);
+        dlg = e.visual.CreateClass();
+        f = e.Function(dlg, "Void", {{"Integer", "x"}});
+        ASSERT_TRUE(f);
+        ASSERT_TRUE(e.AddLines(dlg, nullptr, f, {"if pX=1", "pX=2", "end"}));
+        e.visual.Show(dlg, nullptr, f, false);
+        ASSERT_TRUE(e.visual.CreateInstructionEditor(owner));
+        g_window = e.visual.GetInstructionEditor();
+    }
+    void TearDown() override
+    {
+        g_window = nullptr;
+        PVisualInstructionWnd::SetModifierReader(nullptr);
+        DestroyWindow(owner);
+        UninitSdk();
+    }
+
+    // Edits the line through the document with the window answering steps.
+    bool Edit(PVisualCode* node, std::vector<std::function<void(PVisualInstructionWnd*)>> steps)
+    {
+        g_steps = std::move(steps);
+        g_next = 0;
+        g_ranOut = false;
+        const UINT_PTR timer = SetTimer(nullptr, 0, 40, Step);
+        const bool accepted = e.visual.EditInstruction(node, true, -1);
+        KillTimer(nullptr, timer);
+        return accepted;
+    }
+
+    Editor e;
+    HWND owner = nullptr;
+    PVisualDlg* dlg = nullptr;
+    PVisualRou* f = nullptr;
+};
+
+}  // namespace
+
+TEST_F(VisualInstructionWindow, ModalProtocol)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::function<void(PVisualInstructionWnd*)>> steps;
+        bool accepted;
+        int kind; // of the line afterwards
+    } cases[] = {
+        {"OK",
+         {[](PVisualInstructionWnd* w) { CheckKind(w, 2003); },
+          [](PVisualInstructionWnd* w) { Click(w, PVisualInstructionWnd::kOkId); }},
+         true, VCK_WHILE},
+        {"Cancel",
+         {[](PVisualInstructionWnd* w) { CheckKind(w, 2003); },
+          [](PVisualInstructionWnd* w) { Click(w, PVisualInstructionWnd::kCancelId); }},
+         false, VCK_IF},
+        {"close box",
+         {[](PVisualInstructionWnd* w) { CheckKind(w, 2003); },
+          [](PVisualInstructionWnd* w) { PostMessageA(w->GetHandle(), WM_CLOSE, 0, 0); }},
+         false, VCK_IF},
+        {"Enter",
+         {[](PVisualInstructionWnd* w) {
+              EXPECT_TRUE(IsWindowVisible(w->GetHandle())) << "shown while its loop runs";
+              CheckKind(w, 2003);
+          },
+          PressEnter},
+         true, VCK_WHILE},
+        {"Ctrl+Enter keeps the window open",
+         {[](PVisualInstructionWnd* w) {
+              CheckKind(w, 2003);
+              PVisualInstructionWnd::SetModifierReader(HoldCtrl);
+              PressEnter(w);
+          },
+          [](PVisualInstructionWnd* w) {
+              PVisualInstructionWnd::SetModifierReader(HoldNothing);
+              EXPECT_TRUE(w->IsModal()) << "Ctrl+Enter ended the loop";
+              EXPECT_TRUE(IsWindowVisible(w->GetHandle()));
+              Click(w, PVisualInstructionWnd::kCancelId);
+          }},
+         false, VCK_IF},
+    };
+    for (Case& c : cases) {
+        PVisualCode* node = f->GetCodeAt(0);
+        ASSERT_EQ(node->GetKind(), VCK_IF) << c.what;
+        EXPECT_EQ(Edit(node, c.steps), c.accepted) << c.what;
+        EXPECT_FALSE(g_ranOut) << c.what;
+        EXPECT_FALSE(g_window->IsModal()) << c.what;
+        EXPECT_TRUE(IsWindowEnabled(owner)) << c.what;
+        EXPECT_FALSE(IsWindowVisible(g_window->GetHandle())) << c.what;
+        EXPECT_EQ(node->GetKind(), c.kind) << c.what;
+        // The block stays with the line whatever its kind.
+        ASSERT_EQ(node->GetChildCount(), 1) << c.what;
+        EXPECT_EQ(Trip(e.visual, "instruction-window"), "") << c.what;
+        if (c.accepted)
+            ASSERT_TRUE(f->Undo()) << c.what;
+    }
+}
+
+TEST_F(VisualInstructionWindow, KindBarAndValidityMarkFollowTheLine)
+{
+    PVisualCode* node = f->GetCodeAt(0);
+    std::vector<std::pair<int, bool>> enabled;
+    bool okWhileValid = false;
+    bool okWhileInvalid = true;
+    EXPECT_FALSE(Edit(node, {[&](PVisualInstructionWnd* w) {
+                             SToolBarCtrl* bar = w->GetKindBar();
+                             for (int id = 2000; id <= 2007; ++id)
+                                 enabled.push_back({id, bar->IsButtonEnabled(id)});
+                             okWhileValid = IsWindowEnabled(
+                                 GetDlgItem(w->GetHandle(), PVisualInstructionWnd::kOkId));
+                             // Two values side by side do not make a line.
+                             w->GetNode()->AddConstant("2");
+                             w->GetBuilder()->Refresh();
+                             okWhileInvalid = IsWindowEnabled(
+                                 GetDlgItem(w->GetHandle(), PVisualInstructionWnd::kOkId));
+                         },
+                         [](PVisualInstructionWnd* w) { PressEnter(w); },
+                         [](PVisualInstructionWnd* w) {
+                             // The message box of an invalid Enter is up: the
+                             // window stays open behind it.
+                             HWND box = nullptr;
+                             EnumThreadWindows(
+                                 GetCurrentThreadId(),
+                                 [](HWND hwnd, LPARAM found) {
+                                     char title[32] = {};
+                                     GetWindowTextA(hwnd, title, sizeof title);
+                                     if (std::string(title) == "Error" && IsWindowVisible(hwnd))
+                                         *reinterpret_cast<HWND*>(found) = hwnd;
+                                     return TRUE;
+                                 },
+                                 reinterpret_cast<LPARAM>(&box));
+                             EXPECT_NE(box, nullptr) << "no message box for an invalid line";
+                             if (box)
+                                 PostMessageA(box, WM_COMMAND, IDOK, 0);
+                         },
+                         [](PVisualInstructionWnd* w) {
+                             EXPECT_TRUE(w->IsModal());
+                             Click(w, PVisualInstructionWnd::kCancelId);
+                         }}));
+    EXPECT_FALSE(g_ranOut);
+    // An if may become Standard, if, while or return, nothing else.
+    const std::vector<std::pair<int, bool>> want = {{2000, true}, {2001, true}, {2002, false},
+                                                    {2003, true}, {2004, false}, {2005, false},
+                                                    {2006, false}, {2007, true}};
+    EXPECT_EQ(enabled, want);
+    EXPECT_TRUE(okWhileValid);
+    EXPECT_FALSE(okWhileInvalid);
+    EXPECT_EQ(node->GetTokenCount(), 3) << "the cancelled edit changed the line";
+    EXPECT_TRUE(IsWindowEnabled(owner));
+}
