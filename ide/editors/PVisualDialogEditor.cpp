@@ -233,11 +233,8 @@ bool PVisualDialogEditor::OpenEventHandler(int command)
     if (!m_class || !m_eventsObject || command < kFirstEventCommand)
         return false;
     const SString event = m_events.GetItemText(command);
-    PVisualRou* handler = m_eventsObject->FindHandler(event.GetBuffer());
-    if (!handler || !handler->GetItem())
-        return false;
-    SelectInTree(handler->GetItem(), false);
-    return true;
+    return m_document->GoToRoutine(m_class->GetName().GetBuffer(),
+                                   m_eventsObject->GetName().GetBuffer(), event.GetBuffer());
 }
 
 LRESULT PVisualDialogEditor::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
