@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "PVisualCode.h"
+#include "RealInput.h"
 #include "PVisualDlg.h"
 #include "PVisualRou.h"
 #include "PVisualView.h"
@@ -351,4 +352,37 @@ TEST_F(VisualWindow, PredefinedCodeMenusInsertTheirOwnPiece)
         ASSERT_EQ(routine->GetCodeAt(routine->GetCodeCount() - 1), inserted) << id;
         routine->GetCode().DeleteAt(routine->GetCodeCount() - 1);
     }
+}
+
+// One drag by real input: the mouse held on a selected line and let go on
+// it changes nothing; let go on another line, the line moves after it as
+// one undo step.
+TEST_F(VisualWindow, DragLinesByRealInput)
+{
+    ASSERT_TRUE(Visual().SetClientSize(500, H + 32 * lh));
+    SetForegroundWindow(parent.GetHandle());
+    Visual().SetFocus();
+    PVisual::SetModifierReader(nullptr);
+    const std::string moved = Text(Line(28)->GetLineText(routine, VTM_PLAIN, true));
+    const std::string body = Text(routine->GetText(false, 0, VTM_PLAIN, false, false, nullptr));
+    auto At = [&](int line, int column) {
+        POINT point = {21 + cw / 2 + column * cw, LineY(line)};
+        ClientToScreen(hwnd, &point);
+        return point;
+    };
+    Start(1);
+    ASSERT_TRUE(realinput::RealDrag(At(28, 2), At(28, 6)));
+    EXPECT_FALSE(Visual().IsDraggingLines());
+    EXPECT_EQ(Text(routine->GetText(false, 0, VTM_PLAIN, false, false, nullptr)), body);
+    EXPECT_EQ(routine->GetUndoCount(), 0) << "a drop on the pressed line records nothing";
+    EXPECT_EQ(Index(Visual().GetCurrentLine()), 28) << "the press selected the line";
+
+    ASSERT_TRUE(realinput::RealDrag(At(28, 2), At(1, 4)));
+    EXPECT_FALSE(Visual().IsDraggingLines());
+    EXPECT_EQ(Text(Line(2)->GetLineText(routine, VTM_PLAIN, true)), moved);
+    EXPECT_EQ(routine->GetUndoCount(), 1);
+    EXPECT_EQ(Index(Visual().GetCurrentLine()), 2);
+    EXPECT_EQ(routine->CountLines(), 31);
+    Visual().OnUndo();
+    EXPECT_EQ(Text(routine->GetText(false, 0, VTM_PLAIN, false, false, nullptr)), body);
 }
