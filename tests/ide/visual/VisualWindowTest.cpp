@@ -386,3 +386,61 @@ TEST_F(VisualWindow, DragLinesByRealInput)
     Visual().OnUndo();
     EXPECT_EQ(Text(routine->GetText(false, 0, VTM_PLAIN, false, false, nullptr)), body);
 }
+
+// The keys and commands that change lines, each an undo step of its own.
+TEST_F(VisualWindow, KeysAndCommandsThatChangeLines)
+{
+    ASSERT_TRUE(Visual().SetClientSize(500, H + 32 * lh));
+    const std::string body = Text(routine->GetText(false, 0, VTM_PLAIN, false, false, nullptr));
+    const std::string caption = Text(Line(28)->GetLineText(routine, VTM_PLAIN, true));
+    const int lines = routine->CountLines();
+    auto Undo = [&](const char* name) {
+        Visual().OnUndo();
+        EXPECT_EQ(Text(routine->GetText(false, 0, VTM_PLAIN, false, false, nullptr)), body) << name;
+        EXPECT_EQ(routine->GetUndoCount(), 0) << name;
+    };
+
+    Start(1);
+    Key(VK_SPACE, 0);
+    EXPECT_EQ(routine->CountLines(), lines + 1);
+    EXPECT_EQ(Line(2)->GetKind(), VCK_COMMENT);
+    EXPECT_EQ(Text(Line(2)->GetText()), "");
+    Undo("Space");
+    Start(1);
+    Key(VK_SPACE, 1);
+    EXPECT_EQ(Line(1)->GetKind(), VCK_COMMENT);
+    EXPECT_EQ(Line(2)->GetKind(), VCK_INSTRUCTION);
+    Undo("Shift+Space");
+
+    Start(8);
+    Key('D', 2);
+    for (int n = 8; n <= 11; ++n)
+        EXPECT_FALSE(Line(n)->IsEnabled()) << "Ctrl+D line " << n;
+    Start(8);
+    Key('E', 3);
+    EXPECT_TRUE(Line(8)->IsEnabled());
+    EXPECT_FALSE(Line(9)->IsEnabled()) << "Ctrl+Shift+E enables the line only";
+    Visual().OnUndo();
+    Undo("Ctrl+D");
+
+    // Delete: the line after the one before the selection takes it.
+    Start(1);
+    Visual().OnDelete();
+    EXPECT_EQ(routine->CountLines(), lines - 1);
+    EXPECT_EQ(Visual().GetCurrentLine(), Line(1));
+    EXPECT_EQ(Line(1)->GetKind(), VCK_IF);
+    Undo("Delete");
+
+    // Cut and Paste: the line goes and comes back after the current one.
+    Start(28);
+    Visual().OnCut();
+    EXPECT_EQ(routine->CountLines(), lines - 1);
+    EXPECT_EQ(Visual().GetCodeClipboardCount(), 1);
+    Start(0);
+    Visual().OnPaste();
+    EXPECT_EQ(Text(Line(1)->GetLineText(routine, VTM_PLAIN, true)), caption);
+    EXPECT_EQ(Visual().GetCurrentLine(), Line(1));
+    EXPECT_EQ(routine->GetUndoCount(), 2);
+    Visual().OnUndo();
+    Undo("Cut");
+}
