@@ -161,14 +161,14 @@ void PVisual::OnDragMove(int x, int y)
     HCURSOR cursor = nullptr;
     if (!hit.node) {
         m_dragOnPressed = false;
-        cursor = StandardCursor(hit.left || hit.right ? CURSOR_NO : CURSOR_ARROWMOVE);
+        cursor = StandardCursor(hit.left || hit.right ? CURSOR_NO : CURSOR_ARROWADD);
     } else if (hit.node->IsSelected()) {
         if (hit.node != m_dragLine)
             m_dragOnPressed = false;
         cursor = m_dragOnPressed ? nullptr : StandardCursor(CURSOR_NO);
     } else {
         m_dragOnPressed = false;
-        cursor = StandardCursor(CURSOR_ARROWMOVE);
+        cursor = StandardCursor(CURSOR_ARROWADD);
     }
     if (cursor)
         SetCursor(cursor);
