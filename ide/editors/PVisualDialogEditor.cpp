@@ -1,22 +1,136 @@
 #include "PVisualDialogEditor.h"
 
+#include "IdeHost.h"
+
 #include "PObjectDefinition.h"
 #include "PVisual.h"
 #include "PVisualDlg.h"
 #include "PVisualObj.h"
 #include "PVisualRou.h"
+#include "SResource.h"
 #include "STreeCtrl.h"
 #include "SdkMessages.h"
 #include "VisualHost.h"
 
+namespace {
+
+const int kAnchorAll = 68;
+// The toolbox strips among the IDE's pictures, in the order the toolbox
+// takes them.
+const int kToolboxPictures[4] = {224, 223, 222, 221};
+
+}  // namespace
+
 PVisualDialogEditor::PVisualDialogEditor(IdeHost* host, PVisual* document)
-    : PDialogEditor(host), m_document(document), m_class(nullptr), m_eventsObject(nullptr)
+    : PDialogEditor(host), m_host(host), m_document(document), m_class(nullptr),
+      m_eventsObject(nullptr)
 {
+    m_entries.host = host;
 }
 
 PVisualDialogEditor::~PVisualDialogEditor()
 {
     Destroy();
+}
+
+PVisualDesigner* PVisualDialogEditor::Make(IdeHost* host, PVisual* document)
+{
+    return new PVisualDialogEditor(host, document);
+}
+
+bool PVisualDialogEditor::_PProjectEntries::ReadEntry(const char* name, SFile* target)
+{
+    SResource* package = host && name && target ? host->GetProjectResources() : nullptr;
+    return package && package->ReadEntry(target, name, false);
+}
+
+bool PVisualDialogEditor::CreateIn(HWND parent, const RECT& rect)
+{
+    if (GetHandle())
+        return true;
+    if (!CreateChild(WS_CHILD | WS_HSCROLL | WS_VSCROLL, 0, &rect, parent, 0))
+        return false;
+    SetAnchor(kAnchorAll);
+    SetResources(&m_entries);
+    ApplyPreferences(m_host ? m_host->GetPreferences() : nullptr);
+    return true;
+}
+
+void PVisualDialogEditor::SetPaneHosts(HWND properties, HWND tools)
+{
+    SetPanels(properties, tools);
+    LoadToolboxPictures();
+    ShowPanes(m_class != nullptr);
+}
+
+void PVisualDialogEditor::LoadToolboxPictures()
+{
+    SFileMem strips[4];
+    SFile* loaded[4] = {};
+    for (int i = 0; i < 4; i++) {
+        if (strips[i].LoadResource("BINARY", kToolboxPictures[i], GetModuleHandleA(nullptr)))
+            loaded[i] = &strips[i];
+    }
+    SetToolboxImages(loaded[0], loaded[1], loaded[2], loaded[3]);
+}
+
+void PVisualDialogEditor::ShowPanes(bool shown)
+{
+    const int show = shown ? SW_SHOWNA : SW_HIDE;
+    if (GetPropertySheet() && GetPropertySheet()->GetHandle())
+        GetPropertySheet()->ShowWindow(show);
+    if (GetToolbox() && GetToolbox()->GetHandle())
+        GetToolbox()->ShowWindow(show);
+}
+
+bool PVisualDialogEditor::ReadDialog(SFileMem* text)
+{
+    m_class = nullptr;
+    bool read = false;
+    if (text && text->GetSize() > 0) {
+        text->Seek(0);
+        read = Load(text);
+    }
+    if (!read)
+        NewDocument();
+    ClearUndo();
+    m_read.SetData("", 0);
+    Save(&m_read);
+    return read || !text || text->GetSize() == 0;
+}
+
+bool PVisualDialogEditor::IsDialogModified()
+{
+    SFileMem now;
+    if (!Save(&now))
+        return false;
+    return now.GetSize() != m_read.GetSize() ||
+           (now.GetSize() > 0 && memcmp(now.GetData(), m_read.GetData(), size_t(now.GetSize())) != 0);
+}
+
+bool PVisualDialogEditor::WriteDialog(SFileMem* text)
+{
+    if (!text)
+        return false;
+    text->SetData("", 0);
+    if (!Save(text))
+        return false;
+    text->Seek(0);
+    m_read.SetData(text->GetData(), text->GetSize());
+    return true;
+}
+
+bool PVisualDialogEditor::SelectControl(const char* name)
+{
+    _SCtrl* record = name ? FindControlByName(name) : nullptr;
+    if (!record)
+        return false;
+    SelectOnly(record);
+    if (GetHandle()) {
+        SetFocus();
+        Redraw();
+    }
+    return true;
 }
 
 void PVisualDialogEditor::SetClass(PVisualDlg* dlg)
@@ -25,10 +139,7 @@ void PVisualDialogEditor::SetClass(PVisualDlg* dlg)
     const int show = dlg ? SW_SHOWNA : SW_HIDE;
     if (GetHandle())
         ShowWindow(show);
-    if (GetPropertySheet() && GetPropertySheet()->GetHandle())
-        GetPropertySheet()->ShowWindow(show);
-    if (GetToolbox() && GetToolbox()->GetHandle())
-        GetToolbox()->ShowWindow(show);
+    ShowPanes(dlg != nullptr);
     if (dlg && GetHandle())
         Redraw();
 }
@@ -122,11 +233,8 @@ bool PVisualDialogEditor::OpenEventHandler(int command)
     if (!m_class || !m_eventsObject || command < kFirstEventCommand)
         return false;
     const SString event = m_events.GetItemText(command);
-    PVisualRou* handler = m_eventsObject->FindHandler(event.GetBuffer());
-    if (!handler || !handler->GetItem())
-        return false;
-    SelectInTree(handler->GetItem(), false);
-    return true;
+    return m_document->GoToRoutine(m_class->GetName().GetBuffer(),
+                                   m_eventsObject->GetName().GetBuffer(), event.GetBuffer());
 }
 
 LRESULT PVisualDialogEditor::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)

@@ -6,22 +6,35 @@
 #pragma once
 
 #include "PDialogEditor.h"
+#include "PVisualDesigner.h"
+#include "SFileMem.h"
+#include "SResourceEntries.h"
 #include "SMenu.h"
 
 class PVisual;
 class PVisualDlg;
 class PVisualObj;
 
-class PVisualDialogEditor : public PDialogEditor {
+class PVisualDialogEditor : public PDialogEditor, public PVisualDesigner {
 public:
     static const int kFirstEventCommand = 10000;
 
     PVisualDialogEditor(IdeHost* host, PVisual* document);
     ~PVisualDialogEditor() override;
+    // The maker the visual code document is given.
+    static PVisualDesigner* Make(IdeHost* host, PVisual* document);
 
     // The class whose dialog is edited; null hides the designer and its
     // panes.
-    void SetClass(PVisualDlg* dlg);
+    void SetClass(PVisualDlg* dlg) override;
+    SWnd* GetWindow() override { return this; }
+    bool CreateIn(HWND parent, const RECT& rect) override;
+    void SetPaneHosts(HWND properties, HWND tools) override;
+    bool ReadDialog(SFileMem* text) override;
+    bool IsDialogModified() override;
+    bool WriteDialog(SFileMem* text) override;
+    void ShowPanes(bool shown) override;
+    bool SelectControl(const char* name) override;
     PVisualDlg* GetClass() const { return m_class; }
     // The object a designed control stands for: the dialog object for the
     // dialog itself.
@@ -40,7 +53,18 @@ public:
 
 private:
     void SelectInTree(HTREEITEM item, bool expand);
+    void LoadToolboxPictures();
 
+    IdeHost* m_host;
+    // The dialog as it was read or last written, to tell a change.
+    SFileMem m_read;
+    // The project's pictures, asked for anew each time.
+    class _PProjectEntries : public SResourceEntries {
+    public:
+        IdeHost* host = nullptr;
+        bool ReadEntry(const char* name, SFile* target) override;
+    };
+    _PProjectEntries m_entries;
     PVisual* m_document;
     PVisualDlg* m_class;
     SMenu m_events;

@@ -143,3 +143,8 @@ bool IdeVisualHost::Confirm(const char* title, const char* text)
     return ShowSdkMessageBox(m_ide->GetActiveDocumentWindow(), text, title,
                              MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
+
+void IdeVisualHost::ShowHtml(const char* html)
+{
+    m_ide->ShowHtml(html ? html : "");
+}

@@ -35,6 +35,7 @@ public:
     bool IsDocumentActive() override;
     void ActivateDocument() override;
     bool Confirm(const char* title, const char* text) override;
+    void ShowHtml(const char* html) override;
 
 private:
     IdeHost* m_ide;

@@ -1,6 +1,8 @@
 #include "PVisualDocument.h"
 
+#include "IdeHost.h"
 #include "PVisual.h"
+#include "PVisualDesigner.h"
 #include "SFileMem.h"
 
 namespace {
@@ -9,11 +11,20 @@ namespace {
 // order SetPanelImages takes them.
 const int kPanelPictures[] = {228, 229, 230, 231, 228};
 
+PVisualDocument::DesignerMaker g_designerMaker = nullptr;
+
 }  // namespace
 
-PVisualDocument::PVisualDocument(IdeHost* ide)
-    : m_host(ide, &PVisualDocument::Changed, this), m_debugLink(ide), m_visual(new PVisual(&m_host))
+void PVisualDocument::SetDesignerMaker(DesignerMaker maker)
 {
+    g_designerMaker = maker;
+}
+
+PVisualDocument::PVisualDocument(IdeHost* ide)
+    : m_ide(ide), m_host(ide, &PVisualDocument::Changed, this), m_debugLink(ide),
+      m_visual(new PVisual(&m_host))
+{
+    m_visual->GetView()->SetDebugLink(&m_debugLink);
 }
 
 PVisualDocument::~PVisualDocument()
@@ -24,20 +35,21 @@ PVisualDocument::~PVisualDocument()
 
 void PVisualDocument::Changed(void* context)
 {
-    static_cast<PVisualDocument*>(context)->m_window.NotifyParent(0);
+    static_cast<PVisualDocument*>(context)->m_visual->NotifyParent(0);
 }
 
 SWnd* PVisualDocument::Create(const RECT& rect, HWND page, int id, HWND propertiesPage, HWND toolsPage)
 {
-    m_window.visual = m_visual;
-    if (!m_window.CreateChild(WS_CHILD | WS_VISIBLE, 0, &rect, page, id))
-        return nullptr;
-    RECT client = {};
-    m_window.GetClientRect(&client);
-    m_visual->CreateRoutineList(m_window.GetHandle(), client);
+    if (m_ide)
+        m_visual->SetPreCodeFolders(m_ide->GetPreCodeFolder(0).GetBuffer(),
+                                    m_ide->GetPreCodeFolder(1).GetBuffer());
+    if (g_designerMaker)
+        m_visual->SetDesigner(g_designerMaker(m_ide, m_visual));
     m_visual->CreatePanels(propertiesPage, toolsPage);
+    if (!m_visual->CreateChild(WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL, 0, &rect, page, id))
+        return nullptr;
     LoadPanelImages();
-    return &m_window;
+    return m_visual;
 }
 
 void PVisualDocument::LoadPanelImages()
@@ -57,26 +69,6 @@ bool PVisualDocument::Load(SFile* stream, const char* path)
         return false;
     m_visual->Show(nullptr, nullptr, nullptr, false);
     return true;
-}
-
-LRESULT PVisualDocument::_PWnd::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    switch (msg) {
-    case SCM_EXLIST + 4:
-        if (visual)
-            visual->OnRoutineListColumn(int(lParam));
-        return 0;
-    case SCM_EXLIST + 3:
-        if (visual)
-            visual->OnRoutineListActivate(int(lParam));
-        return 0;
-    case WM_SIZE:
-        if (visual)
-            visual->SizeRoutineList();
-        break;
-    default: break;
-    }
-    return SWnd::OnMessage(msg, wParam, lParam);
 }
 
 bool PVisualDocument::Save(SFile* stream, const char* path)

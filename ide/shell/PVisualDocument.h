@@ -1,19 +1,26 @@
 // The "Visual Code" tab's editor: the visual code document inside the IDE.
-// It owns the model (PVisual) over an IdeVisualHost, puts the document's
-// property pane and command panel into the main window's side pages, reads
-// and writes the model through the tab's vcg.gen, and shows or hides the
-// panes with the tab. Every change of the model marks the tab modified.
+// It owns the model (PVisual, also the tab's window) over an
+// IdeVisualHost, puts the document's property pane and command panel into
+// the main window's side pages, gives it its dialog designer, reads and
+// writes the model through the tab's vcg.gen, and shows or hides the panes
+// with the tab. Every change of the model marks the tab modified.
 #pragma once
 
 #include "IdeVisualDebugLink.h"
 #include "IdeVisualHost.h"
 #include "PDoc.h"
+#include "PVisualView.h"
 #include "SWnd.h"
 
 class PVisual;
+class PVisualDesigner;
 
 class PVisualDocument : public PResourceEditor {
 public:
+    // Makes the dialog designer of a document; the IDE's editors give it.
+    typedef PVisualDesigner* (*DesignerMaker)(IdeHost* ide, PVisual* document);
+    static void SetDesignerMaker(DesignerMaker maker);
+
     explicit PVisualDocument(IdeHost* ide);
     ~PVisualDocument() override;
 
@@ -29,19 +36,11 @@ public:
     PVisualDebugLink* GetDebugLink() { return &m_debugLink; }
 
 private:
-    // The document's page: it hands the overview list's header clicks and
-    // its own size changes to the model's view.
-    class _PWnd : public SWnd {
-    public:
-        PVisual* visual = nullptr;
-        LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
-    };
-
     static void Changed(void* context);
     void LoadPanelImages();
 
+    IdeHost* m_ide;
     IdeVisualHost m_host;
     IdeVisualDebugLink m_debugLink;
     PVisual* m_visual;
-    _PWnd m_window;
 };

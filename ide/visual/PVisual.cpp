@@ -80,13 +80,18 @@ void Line(SFile* out, const SString& text)
 PVisual::PVisual(VisualHost* host)
     : m_host(host), m_clockYear(0), m_app(nullptr), m_root(new PVisualObj()),
       m_browserCategory(1), m_propertyHost(nullptr), m_panelHost(nullptr),
-      m_propertyCtrl(nullptr), m_panelCtrl(nullptr)
+      m_propertyCtrl(nullptr), m_panelCtrl(nullptr), m_view(new PVisualView(this))
 {
 }
 
 PVisual::~PVisual()
 {
+    HideValueTip();
+    delete m_designer;
+    m_designer = nullptr;
+    Destroy();
     Clear();
+    delete m_view;
     delete m_root;
     DeletePanels();
     delete m_routineList;
@@ -95,6 +100,9 @@ PVisual::~PVisual()
 
 void PVisual::Clear()
 {
+    ClearCodeClipboard();
+    m_view->SetRoutine(nullptr, nullptr, nullptr);
+    m_designerClass = nullptr;
     ClearTreeItems();
     m_currentClass = nullptr;
     m_currentObject = nullptr;

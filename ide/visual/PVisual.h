@@ -15,6 +15,9 @@
 #include "SImageList.h"
 #include "SString.h"
 #include "SStringArray.h"
+#include "SMenu.h"
+#include "SWnd.h"
+#include "PVisualView.h"
 
 class PApp;
 class PObjectDefinition;
@@ -23,6 +26,7 @@ class PVisualCode;
 class PVisualDlg;
 class PVisualObj;
 class PVisualRou;
+class PVisualDesigner;
 class SExListCtrl;
 class SFile;
 class STreeCtrl;
@@ -34,16 +38,20 @@ struct VisualPropertyEdit;
 struct VisualPropertyRow;
 struct VisualSignature;
 
-class PVisual
+// The document is also the window the model is edited in: the overview
+// list, the dialog designer of a class's dialog page or the code of the
+// current routine fill its client area.
+class PVisual : public SWnd
 {
 public:
     // The property pane and the command panel (PVisualPropertyCtrl.h,
-    // PVisualPanelCtrl.h).
+    // PVisualPanelCtrl.h), and the value tip.
     class _PPropertyCtrl;
     class _PPanelCtrl;
+    class _PTooltipCtrl;
 
     explicit PVisual(VisualHost* host);
-    ~PVisual();
+    ~PVisual() override;
     PVisual(const PVisual&) = delete;
     PVisual& operator=(const PVisual&) = delete;
 
@@ -324,6 +332,98 @@ public:
     // A button of the command panel (its group and button ids).
     void RunPanelCommand(int group, int button);
 
+    // ---- The editor window.
+    enum
+    {
+        kMenuCount = 17,
+        kTipTimer = 50,
+        kCommandMask = 0x43F
+    };
+    // The context menus, by index.
+    enum
+    {
+        POPUP_CLASS,
+        POPUP_FOLDER,
+        POPUP_CONSTANT,
+        POPUP_DIALOG_OBJECT,
+        POPUP_OBJECT,
+        POPUP_HANDLER,
+        POPUP_FUNCTION,
+        POPUP_EVENT,
+        POPUP_LOCAL,
+        POPUP_CODE,
+        POPUP_GROUP,
+        POPUP_KEYWORD,
+        POPUP_PRECODE,
+        POPUP_USERCODE,
+        POPUP_COPY_CODE,
+        POPUP_VISUAL_COPY_A,
+        POPUP_VISUAL_COPY_B
+    };
+    // Where the modifier keys (0 none, 1 Shift, 2 Ctrl, 3 both) and
+    // whether the IDE is in front are read; tests set them.
+    static void SetModifierReader(int (*reader)());
+    static void SetForegroundReader(bool (*reader)(HWND window));
+    static int ReadModifiers();
+
+    // The dialog designer, owned; made by the IDE's editors.
+    void SetDesigner(PVisualDesigner* designer);
+    PVisualDesigner* GetDesigner() const { return m_designer; }
+    // Writes the dialog of the shown dialog page into its class when the
+    // designer changed it.
+    void StoreDesignedDialog();
+    PVisualView* GetView() const { return m_view; }
+    SMenu* GetMenu(int index) { return index >= 0 && index < kMenuCount ? &m_menus[index] : nullptr; }
+    // The predefined-code folders of the two menus (DefPreCode and
+    // UserPreCode); FillPredefinedCodeMenus lists them.
+    void SetPreCodeFolders(const char* shipped, const char* user);
+    void FillPredefinedCodeMenus();
+    const SStringArray& GetPreCodePaths(bool user) const { return user ? m_userPaths : m_shippedPaths; }
+    const SArray<int>& GetPreCodeIds(bool user) const { return user ? m_userIds : m_shippedIds; }
+
+    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void OnUndo() override;
+    void OnCut() override;
+    void OnCopy() override;
+    void OnPaste() override;
+    void OnDelete() override;
+    void OnSelectAll() override;
+    void OnEscape() override;
+
+    void OnCodeMouseDown(int x, int y, bool left);
+    void SelectOnClick(const PVisualView::Hit& hit, bool left);
+    // Starts dragging the selected lines with the mouse held on a line;
+    // the drop (or Escape) ends it through messages. False when no drag
+    // could start.
+    bool DragLines();
+    bool IsDraggingLines() const { return m_view->IsDraggingLines(); }
+    void OnCodeKey(int key);
+    void UpdateScrollRanges();
+    void UpdateHScrollRange();
+    void UpdateVScrollRange();
+    void PaintCode(HDC dc);
+    void HideValueTip();
+    bool IsValueTipShown() const { return m_tip != nullptr; }
+    SString GetValueTipText() const;
+    bool ShowValueTip(int x, int y);
+    void UpdateHover();
+    void UpdateHover(int x, int y);
+    void ShowCodeMenu(int x, int y);
+    // Enables the code menu's items for the current line.
+    void UpdateCodeMenu();
+    int GetSelectedLines(SArray<PVisualCode*>* list);
+    void SelectLine(PVisualCode* node, bool clearFirst, bool childrenOnly);
+    void SetCurrentLine(PVisualCode* node);
+    void ClearSelection();
+    PVisualCode* GetCurrentLine() const;
+    bool HasCodeClipboard() const { return m_codeClipboard.GetCount() > 0; }
+    int GetCodeClipboardCount() const { return m_codeClipboard.GetCount(); }
+    void ClearCodeClipboard();
+    bool Confirm();
+    // A command of a context menu, with the modifier state recorded when
+    // the menu opened.
+    void RunMenuCommand(int id, int modifiers);
+
 private:
     struct DialogBlock
     {
@@ -429,6 +529,50 @@ private:
     SExListCtrl* m_routineList = nullptr;
     int m_sortColumn = 2;
     bool m_sortAscending = true;
+
+    // The editor window.
+    void OnCreated();
+    void CreateMenus();
+    void OnMouseMove(int x, int y);
+    void OnTipTimer();
+    void OnWheel(int delta);
+    void OnDragMove(int x, int y);
+    void EndDrag(bool cancelled, int x, int y);
+    bool DropLines(const PVisualView::Hit& hit, bool dropAbove, int modifiers);
+    bool CanPasteHere();
+    void MoveLine(bool up, int modifiers);
+    void AfterCodeChange(bool notify);
+    void SetRoutineImage(PVisualRou* routine);
+    void SyncView();
+    void RunTreeCommand(int id);
+    void RunCopyCommand(int id);
+    void RunCodeCommand(int id, int modifiers);
+    void ShowFound(const char* title, SArray<PVisualCode*>& nodes, SArray<PVisualRou*>* routines,
+                   PVisualRou* routine);
+    void AfterPurge(int purged);
+    void DesignerEnter(PVisualDlg* dlg);
+    void DesignerLeave();
+
+    PVisualView* m_view;
+    PVisualDesigner* m_designer = nullptr;
+    PVisualDlg* m_designerClass = nullptr;
+    SMenu m_menus[kMenuCount];
+    SImageList m_listImages;
+    SArray<PVisualCode*> m_codeClipboard;
+    _PTooltipCtrl* m_tip = nullptr;
+    int m_mouseX = -1;
+    int m_mouseY = -1;
+    DWORD m_tipWait = 0;
+    // The drag of lines: the pressed line and whether the mouse still
+    // counts as on it.
+    PVisualCode* m_dragLine = nullptr;
+    bool m_dragOnPressed = false;
+    SString m_shippedFolder;
+    SString m_userFolder;
+    SStringArray m_shippedPaths;
+    SStringArray m_userPaths;
+    SArray<int> m_shippedIds;
+    SArray<int> m_userIds;
     VisualLineEditor* m_lineEditor = nullptr;
     // The instruction editor window, made on first use; owned.
     PVisualInstructionWnd* m_instructionWnd = nullptr;

@@ -1,6 +1,7 @@
 // The document's two panes in the IDE's hosts: the property pane and the
 // command panel, created afresh by every CreatePanels.
 #include "PVisual.h"
+#include "PVisualDesigner.h"
 
 #include "PVisualPanelCtrl.h"
 #include "PVisualPropertyCtrl.h"
@@ -88,6 +89,8 @@ bool PVisual::CreatePanels(HWND propertyHost, HWND panelHost)
             m_panelCtrl->ShowWindow(SW_SHOWNA);
         }
     }
+    if (m_designer && GetHandle())
+        m_designer->SetPaneHosts(m_propertyHost, m_panelHost);
     return true;
 }
 

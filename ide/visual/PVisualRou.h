@@ -125,6 +125,28 @@ public:
     // A node that is not a line of the routine clears the current line.
     void SetCurrentLine(PVisualCode* node);
 
+    // ---- Selection and the walk in display order.
+    // Without siblingOnly the walk descends into children and climbs out
+    // of a finished block.
+    PVisualCode* GetNext(const PVisualCode* node, bool siblingOnly);
+    PVisualCode* GetPrevious(const PVisualCode* node, bool siblingOnly);
+    // The earlier of two different lines, null when they are not both
+    // lines of the routine.
+    PVisualCode* OrderLines(PVisualCode* a, PVisualCode* b, PVisualCode** outFirst,
+                            PVisualCode** outSecond);
+    // Every line selected, the first top-level line current.
+    void SelectAll();
+    // Characters of the longest display line (tabs as four), for the
+    // view's horizontal range.
+    int GetMaxLineWidth();
+    // The view's scroll positions while the routine is not shown.
+    int GetHScroll() const { return m_hScroll; }
+    int GetVScroll() const { return m_vScroll; }
+    void SetScroll(int horizontal, int vertical)
+    {
+        m_hScroll = horizontal;
+        m_vScroll = vertical;
+    }
     // ---- Undo: snapshots of the body taken before each edit, newest last.
     enum { UNDO_LIMIT = 16 };
     // Takes a snapshot (without selection or breakpoints) of the body; the
@@ -173,5 +195,7 @@ private:
     SArray<PVisualCode*> m_code;
     HTREEITEM m_item = nullptr;
     PVisualCode* m_currentLine;
+    int m_hScroll = 0;
+    int m_vScroll = 0;
     SArray<_PUndo*> m_undo;
 };

@@ -82,7 +82,11 @@ int PVisualRou::GetHeaderHeight(int lineHeight) const
 
 void PVisualRou::SetCurrentLine(PVisualCode* node)
 {
-    m_currentLine = GetLineIndex(node) >= 0 ? node : nullptr;
+    if (GetLineIndex(node) < 0) {
+        DeselectAll();
+        return;
+    }
+    m_currentLine = node;
 }
 
 // ---------------------------------------------------------------- chains

@@ -65,6 +65,7 @@ bool PVisual::Store(SFile* document)
 {
     if (!document)
         return false;
+    StoreDesignedDialog();
     SDisk disk;
     const SString folder = m_host->GetResourceFolder() + "vcg\\";
     if (!disk.IsFolder(TextOf(folder)) && !disk.CreateFolder(TextOf(folder), true))

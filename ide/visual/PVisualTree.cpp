@@ -2,6 +2,7 @@
 // from an item back to its element, the reaction to the tree's selection
 // and keys, and which groups of the command panel are offered.
 #include "PVisual.h"
+#include "PVisualDesigner.h"
 
 #include "PObjectDefinition.h"
 #include "PVisualDlg.h"
@@ -494,17 +495,32 @@ void PVisual::OnTreeKey(HTREEITEM item, int kind, int key)
 
 void PVisual::Show(PVisualDlg* dlg, PVisualObj* object, PVisualRou* routine, bool dialogPage)
 {
+    if (IsDialogPageShown())
+        DesignerLeave();
+    HideValueTip();
     m_currentClass = dlg;
     m_currentObject = object;
     m_currentRoutine = routine;
     m_dialogPage = dialogPage && dlg;
+    m_view->SetRoutine(dlg, object, routine);
+    UpdateScrollRanges();
+    if (routine && GetHandle()) {
+        SetScrollPos(routine->GetHScroll(), false, true);
+        SetScrollPos(routine->GetVScroll(), true, true);
+        SyncView();
+    }
     ShowRoutineList(!m_currentRoutine && !IsDialogPageShown());
     if (IsDialogPageShown()) {
+        DesignerEnter(dlg);
         ShowPanes(false);
         return;
     }
+    if (m_designer)
+        m_designer->SetClass(nullptr);
     if (m_host->IsDocumentActive())
         ShowPanes(true);
+    if (GetHandle())
+        Redraw();
 }
 
 bool PVisual::IsDialogPageShown() const
@@ -522,6 +538,8 @@ void PVisual::ShowPanes(bool shown)
 
 void PVisual::ShowPropertyPane(bool shown)
 {
+    if (m_designer && IsDialogPageShown())
+        m_designer->ShowPanes(shown);
     if (!m_propertyCtrl)
         return;
     m_propertyCtrl->ShowWindow(shown && !IsDialogPageShown() ? SW_SHOWNA : SW_HIDE);

@@ -102,6 +102,8 @@ public:
     virtual void ActivateDocument() {}
     // A Yes/No question; true for Yes.
     virtual bool Confirm(const char* title, const char* text) { return false; }
+    // An HTML text in the IDE's browser pane.
+    virtual void ShowHtml(const char* html) {}
 };
 
 class NullVisualHost : public VisualHost
@@ -149,8 +151,10 @@ public:
     void ActivateDocument() override { ++activations; }
     // Recorded among the messages as "title: text".
     bool Confirm(const char* title, const char* text) override;
+    void ShowHtml(const char* html) override { htmlShown.Add(SString(html)); }
 
     SStringArray alerts;
+    SStringArray htmlShown;
     SStringArray messages;
     SArray<int> codes;
     SStringArray findResults;

@@ -16,6 +16,8 @@
 #include "PResourceCtrl.h"
 #include "PShellDialogs.h"
 #include "PSourceEditors.h"
+#include "PVisualDialogEditor.h"
+#include "PVisualDocument.h"
 #include "PWndApp.h"
 #include "RuntimeClasses.h"
 #include "SDisk.h"
@@ -54,6 +56,7 @@ int RunIde(HINSTANCE instance, const IdeArguments& arguments)
     PDoc::SetSourceEditorMaker(&sourceEditors);
     PResourceEditors resourceEditors;
     PDoc::SetResourceEditorMaker(&resourceEditors);
+    PVisualDocument::SetDesignerMaker(&PVisualDialogEditor::Make);
     PResourceCtrl::SetPropertiesRunner(&PDlgResProperty::RunFor);
     // The IDE's dialogs are built from the dialog files it carries.
     InstallDialogBuilder();

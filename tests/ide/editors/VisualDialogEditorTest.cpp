@@ -15,6 +15,10 @@
 #include "PVisualDlg.h"
 #include "PVisualObj.h"
 #include "PVisualRou.h"
+#include "SDisk.h"
+#include "SFileMem.h"
+#include "SdkStartup.h"
+#include "TestPaths.h"
 #include "VisualHost.h"
 
 namespace {
@@ -175,4 +179,153 @@ TEST(VisualDialogEditor, ContextMenuListsTheObjectsEvents)
     empty.CreatePopup(nullptr);
     f.designer.OnContextMenu(&empty, nullptr);
     EXPECT_EQ(empty.GetItemCount(), 0);
+}
+
+namespace {
+
+// Counts the change notifications of the document's window.
+class PageParent : public SWnd
+{
+public:
+    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        if (msg == SWM_NOTIFY_PARENT)
+            ++notes;
+        return SWnd::OnMessage(msg, wParam, lParam);
+    }
+    int notes = 0;
+};
+
+std::string DialogText(PVisualDlg* dlg)
+{
+    SFileMem& text = dlg->GetDialogText();
+    return std::string(text.GetData() ? text.GetData() : "", size_t(text.GetSize()));
+}
+
+}  // namespace
+
+// The designer as the document shows it on a class's dialog page: the
+// class's dialog read in, drawn controls bound, the edit commands the
+// designer's, an event opening its handler, and the dialog written back
+// into the class when the page is left, read back after a reopen.
+TEST(VisualDialogEditor, DialogPageOfTheDocumentWindow)
+{
+    InitSdk(GetModuleHandleA(nullptr), SW_SHOWNORMAL, false, false, false);
+    {
+        const std::string res = testpaths::TempDir() + "\\visualpage\\";
+        SDisk disk;
+        disk.DeleteFolder((res + "vcg").c_str(), true);
+        ASSERT_TRUE(disk.CreateFolder((res + "vcg").c_str(), true));
+        RecordingVisualHost host(res.c_str());
+        PVisual visual(&host);
+        visual.SetClockYear(2026);
+        PVisualDlg* dlg = visual.CreateClass();
+        ASSERT_NE(dlg, nullptr);
+        visual.SetDesigner(PVisualDialogEditor::Make(nullptr, &visual));
+        PageParent parent;
+        RECT box = {0, 0, 640, 480};
+        ASSERT_TRUE(parent.Create(WS_POPUP | WS_VISIBLE, "page", 0, &box, nullptr, nullptr, 0, nullptr));
+        ASSERT_TRUE(visual.CreateChild(WS_CHILD | WS_VISIBLE, 0, &box, parent.GetHandle(), 1));
+        auto* designer = static_cast<PVisualDialogEditor*>(visual.GetDesigner());
+        ASSERT_NE(designer->GetHandle(), nullptr);
+        EXPECT_EQ(GetParent(designer->GetHandle()), visual.GetHandle());
+
+        visual.Show(dlg, nullptr, nullptr, true);
+        ASSERT_TRUE(visual.IsDialogPageShown());
+        EXPECT_EQ(designer->GetClass(), dlg);
+        EXPECT_TRUE(designer->IsVisible());
+        EXPECT_FALSE(designer->IsDialogModified()) << "a dialog just read";
+
+        // Two buttons drawn: m_button and m_button1, members 2 and 3.
+        Record* first = nullptr;
+        Record* second = nullptr;
+        for (Record** made : {&first, &second}) {
+            Record source;
+            source.Kind = short(KIND_BUTTON);
+            designer->PushUndo();
+            *made = designer->AddControl(&source, true, false, false);
+            ASSERT_NE(*made, nullptr);
+            EXPECT_EQ(designer->GetUndoCount(), 0);
+        }
+        EXPECT_EQ(Text(first->Name), "m_button");
+        EXPECT_EQ(Text(second->Name), "m_button1");
+        EXPECT_EQ(dlg->FindBoundObject(first->Id)->GetNumber(), 2u);
+        EXPECT_EQ(dlg->FindBoundObject(second->Id)->GetNumber(), 3u);
+        // A rename.
+        designer->SelectOnly(first);
+        SPropertyCtrl::_SItem item;
+        item.name = "NAME";
+        item.text = "Start";
+        designer->PushUndo();
+        EXPECT_TRUE(designer->ApplySheetChange(&item));
+        EXPECT_EQ(Text(first->Name), "m_Start");
+        EXPECT_EQ(designer->GetUndoCount(), 0);
+        // Deletion refused while a line uses the object.
+        host.acceptRoutine = true;
+        host.routineAnswer.returnClass = "Void";
+        PVisualRou* routine = visual.CreateFunction(dlg);
+        ASSERT_NE(routine, nullptr);
+        SStringArray lines;
+        lines.Add("@ User");
+        lines.Add("m_button1.SetCaption(\"x\")");
+        ASSERT_TRUE(visual.RebuildCode(dlg, nullptr, routine, lines));
+        EXPECT_FALSE(designer->RemoveControl(second, true));
+        EXPECT_EQ(designer->GetControlCount(), 2);
+        EXPECT_NE(dlg->FindBoundObject(second->Id), nullptr);
+
+        // Ctrl+Z on the page is the designer's: its step goes, the
+        // routine's list stays.
+        routine->PushUndo();
+        designer->PushUndo();
+        visual.OnUndo();
+        EXPECT_EQ(designer->GetUndoCount(), 0);
+        EXPECT_EQ(routine->GetUndoCount(), 1);
+
+        // The Events menu opens the button's handler in the routine view.
+        SMenu menu;
+        menu.CreatePopup(nullptr);
+        designer->OnContextMenu(&menu, second);
+        PObjectDefinition* button = visual.FindClassDefinition("Button");
+        int row = -1;
+        for (int r = 0; r < button->GetFunctionCount() && row < 0; ++r) {
+            if (button->GetFunctionKind(r) == ROW_EVENT)
+                row = r;
+        }
+        ASSERT_GE(row, 0);
+        const std::string event = Text(button->GetFunctionName(row));
+        SendMessageA(designer->GetHandle(), SCM_MENU, 0, PVisualDialogEditor::kFirstEventCommand + row);
+        ASSERT_NE(visual.GetCurrentRoutine(), nullptr);
+        EXPECT_EQ(Text(visual.GetCurrentRoutine()->GetName()), event);
+        EXPECT_EQ(visual.GetCurrentObject(), dlg->FindBoundObject(second->Id));
+        EXPECT_FALSE(visual.IsDialogPageShown());
+        EXPECT_FALSE(designer->IsVisible());
+        // Leaving the page wrote the dialog back into the class.
+        const std::string written = DialogText(dlg);
+        EXPECT_NE(written.find("m_Start"), std::string::npos);
+        EXPECT_NE(written.find("m_button1"), std::string::npos);
+        EXPECT_GT(host.changes, 0);
+
+        // Stored and reopened: the page reads the same controls.
+        SFileMem document;
+        ASSERT_TRUE(visual.Store(&document));
+        RecordingVisualHost host2(res.c_str());
+        PVisual reopened(&host2);
+        document.Seek(0);
+        ASSERT_TRUE(reopened.Load(&document));
+        PVisualDlg* again = reopened.FindClass(Text(dlg->GetName()).c_str());
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(DialogText(again), written);
+        reopened.SetDesigner(PVisualDialogEditor::Make(nullptr, &reopened));
+        ASSERT_TRUE(reopened.CreateChild(WS_CHILD | WS_VISIBLE, 0, &box, parent.GetHandle(), 2));
+        reopened.Show(again, nullptr, nullptr, true);
+        auto* designer2 = static_cast<PVisualDialogEditor*>(reopened.GetDesigner());
+        ASSERT_NE(designer2->FindControlByName("m_Start"), nullptr);
+        ASSERT_NE(designer2->FindControlByName("m_button1"), nullptr);
+        EXPECT_EQ(designer2->GetControlCount(), 2);
+        EXPECT_FALSE(designer2->IsDialogModified());
+        reopened.Destroy();
+        visual.Destroy();
+        parent.Destroy();
+    }
+    UninitSdk();
 }
