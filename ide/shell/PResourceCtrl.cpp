@@ -626,10 +626,18 @@ void PResourceCtrl::UpdateMenu(HTREEITEM item)
 void PResourceCtrl::ShowContextMenu(int x, int y, HTREEITEM item)
 {
     UpdateMenu(item);
-    if (!item || IsVisualCodeNode(item) || IsVisualItem(item))
+    if (!item || IsVisualCodeNode(item))
         return;
     POINT point = {x, y};
     m_tree.ClientToScreen(&point);
+    // The visual code's items carry the menus of their model elements.
+    if (IsVisualItem(item)) {
+        PDoc* document = m_app->GetVisualDoc();
+        PVisual* visual = document ? document->GetVisual() : nullptr;
+        if (visual && visual->IsVisualItem(item))
+            visual->OnTreeMenu(item, visual->GetItemKind(item), point.x, point.y);
+        return;
+    }
     m_menu.TrackPopup(point.x, point.y, TPM_RIGHTBUTTON, GetHandle());
 }
 

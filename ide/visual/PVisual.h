@@ -282,6 +282,9 @@ public:
     void OnTreeSelect(HTREEITEM item, int kind);
     void OnTreeOpen(HTREEITEM item, int kind);
     void OnTreeKey(HTREEITEM item, int kind, int key);
+    // The context menu of the item's kind at the screen point; false when
+    // the kind has none (a folder) or the window is not made.
+    bool OnTreeMenu(HTREEITEM item, int kind, int x, int y);
 
     // ---- The view: the current class, object and routine, and whether
     // the class's dialog page is up.

@@ -452,6 +452,16 @@ void PVisual::OnTreeOpen(HTREEITEM item, int kind)
 {
 }
 
+bool PVisual::OnTreeMenu(HTREEITEM item, int kind, int x, int y)
+{
+    if (!item || !GetHandle() || kind < ITEM_CLASS || kind > ITEM_LOCAL)
+        return false;
+    SMenu& menu = m_menus[POPUP_CLASS + kind - ITEM_CLASS];
+    if (menu.GetItemCount() == 0)
+        return false;
+    return menu.TrackPopup(x, y, TPM_RIGHTBUTTON, GetHandle());
+}
+
 void PVisual::OnTreeKey(HTREEITEM item, int kind, int key)
 {
     if (key != VK_DELETE)

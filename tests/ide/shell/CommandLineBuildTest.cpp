@@ -1,10 +1,12 @@
 // The IDE's command line: the argument reader's cases, and Mivoka.exe
 // /build started as a build server starts it, with standard output and
 // standard error on files of their own: its exit codes, the built path, the
-// error lines, and that it leaves the registry as it was.
+// error lines, and that it leaves the registry as it was; and a visual
+// program made through the IDE's windows that the command line then builds.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <tlhelp32.h>
+#include <commctrl.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -13,7 +15,23 @@
 #include <vector>
 
 #include "IdeArguments.h"
+#include "ControlKinds.h"
+#include "FakeIdeHost.h"
 #include "IdeAssociation.h"
+#include "PDlgNewProject.h"
+#include "PDoc.h"
+#include "PObjectDefinition.h"
+#include "PResourceCtrl.h"
+#include "PVisual.h"
+#include "PVisualCode.h"
+#include "PVisualDialogEditor.h"
+#include "PVisualDlg.h"
+#include "PVisualDocument.h"
+#include "PVisualInstruction.h"
+#include "PVisualInstructionWnd.h"
+#include "PVisualObj.h"
+#include "PVisualObjects.h"
+#include "PVisualRou.h"
 #include "PVisualParam.h"
 #include "PWndApp.h"
 #include "ProcessWindow.h"
@@ -23,6 +41,8 @@
 #include "SdkMessages.h"
 #include "SdkStartup.h"
 #include "SDisk.h"
+#include "SMessageBox.h"
+#include "STreeCtrl.h"
 #include "SStringArray.h"
 #include "TestPaths.h"
 #include "TestFiles.h"
@@ -714,4 +734,313 @@ TEST(IdeStartTest, TheGetStartedBoxShowsAtStartUnlessAProjectOpened)
     EXPECT_EQ(WaitForTitle(opened.process.dwProcessId, "Get Started", 2000), nullptr) << "no box after /open";
     EXPECT_EQ(CloseIde(opened, openedMain), 0u);
     SRegistry::DeleteValue(HKEY_CURRENT_USER, kIdeRegistryKey, "GetStartedBox");
+}
+
+namespace {
+
+// The new-project dialog answered on its first tick: the name typed, Create
+// pressed (the Visual family and its "Default" template are the choice it
+// opens with).
+PDlgNewProject* g_newProject = nullptr;
+const char* g_projectName = nullptr;
+
+void CALLBACK CreateNamedProject(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    if (!g_newProject || !g_newProject->GetHandle() || !IsWindowVisible(g_newProject->GetHandle()))
+        return;
+    // Still open after Create: the project was refused, and the dialog goes.
+    if (g_projectName == nullptr) {
+        KillTimer(nullptr, timer);
+        ClickButton(g_newProject->GetCancelButton().GetHandle());
+        return;
+    }
+    g_newProject->GetNameBox().SetText(g_projectName);
+    g_projectName = nullptr;
+    ClickButton(g_newProject->GetCreateButton().GetHandle());
+}
+
+// The instruction editor answered while its loop runs: a call of the
+// object's method with one argument put in by the editor's builder, then
+// OK pressed on a later tick, once the line was judged.
+PVisual* g_document = nullptr;
+PVisualObj* g_callee = nullptr;
+const char* g_method = nullptr;
+std::string g_argument;
+bool g_built = false;
+bool g_wasValid = false;
+
+void CALLBACK ComposeLine(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    PVisualInstructionWnd* window = g_document ? g_document->GetInstructionEditor() : nullptr;
+    if (!window || !window->IsModal())
+        return;
+    if (g_built) {
+        KillTimer(nullptr, timer);
+        g_wasValid = window->IsLineValid();
+        ClickButton(GetDlgItem(window->GetHandle(), PVisualInstructionWnd::kOkId));
+        return;
+    }
+    window->GetBuilder()->InsertCall(g_callee, g_method, g_argument.c_str());
+    g_built = true;
+}
+
+// The object browser answered on its first tick: the category that lists
+// StringArray chosen, its row selected, the name typed, OK pressed.
+bool g_chosen = false;
+
+BOOL CALLBACK FindObjectList(HWND window, LPARAM found)
+{
+    char title[32] = "";
+    GetWindowTextA(window, title, sizeof(title));
+    if (strcmp(title, "Object List") != 0 || !IsWindowVisible(window))
+        return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+int ListRowOf(HWND list, const char* text)
+{
+    const int count = int(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < count; row++) {
+        char cell[128] = {};
+        LVITEMA item = {};
+        item.pszText = cell;
+        item.cchTextMax = sizeof(cell);
+        SendMessageA(list, LVM_GETITEMTEXTA, WPARAM(row), LPARAM(&item));
+        if (strcmp(cell, text) == 0)
+            return row;
+    }
+    return -1;
+}
+
+void CALLBACK ChooseStringArray(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    HWND browser = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindObjectList, reinterpret_cast<LPARAM>(&browser));
+    if (!browser)
+        return;
+    KillTimer(nullptr, timer);
+    HWND list = GetDlgItem(browser, PVisualObjects::kListId);
+    HWND bar = GetDlgItem(browser, PVisualObjects::kBarId);
+    int row = ListRowOf(list, "StringArray");
+    for (int category = 1; row < 0 && category <= PVisualObjects::kCategoryCount; category++) {
+        SendMessageA(bar, TB_CHECKBUTTON, WPARAM(PVisualObjects::kBarId + category), TRUE);
+        // The command as the tool bar sends it on a click.
+        SendMessageA(browser, SCM_TOOLBAR, 0, LPARAM(PVisualObjects::kBarId + category));
+        row = ListRowOf(list, "StringArray");
+    }
+    if (row >= 0) {
+        LVITEMA item = {};
+        item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        item.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageA(list, LVM_SETITEMSTATE, WPARAM(row), LPARAM(&item));
+        SetWindowTextA(GetDlgItem(browser, PVisualObjects::kNameId), "report");
+        g_chosen = true;
+    }
+    ClickButton(GetDlgItem(browser, row >= 0 ? PVisualObjects::kOkId : PVisualObjects::kCancelId));
+}
+
+void PumpMessages()
+{
+    MSG msg;
+    for (int round = 0; round < 5; round++) {
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        Sleep(10);
+    }
+}
+
+int NoBox(HWND, const char*, const char*, UINT)
+{
+    return IDNO;
+}
+
+// "text image data" of every item below item, indented by depth.
+std::string TreeItems(STreeCtrl* tree, HTREEITEM item, int depth = 0)
+{
+    std::string text;
+    for (HTREEITEM child = tree->GetChildItem(item); child; child = tree->GetNextSibling(child)) {
+        text += std::string(depth * 2, ' ') + Text(tree->GetItemText(child)) + " " +
+                std::to_string(tree->GetItemImage(child, false)) + " " +
+                std::to_string(tree->GetItemData(child)) + "\n";
+        text += TreeItems(tree, child, depth + 1);
+    }
+    return text;
+}
+
+}  // namespace
+
+// A visual program made in the IDE's main window as a user makes it: a new
+// project from the Visual template through the new-project dialog, its
+// "Visual Code" opened, a button drawn on the class's dialog page, its
+// Click handler opened from the designer's Events menu, one line composed
+// in the instruction editor; saved, closed and reopened with the same tree
+// and the same generated bytes; then built from the command line and run:
+// a click on the drawn button runs the line, which writes the report.
+TEST(VisualProgramTest, MadeThroughTheIdeSavesReopensBuildsAndRuns)
+{
+    MSG left;
+    while (PeekMessageA(&left, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    InitSdk(GetModuleHandleA(nullptr), SW_SHOWNORMAL, false, false, false);
+    SetSdkMessageBoxFunction(NoBox);
+    PVisualDocument::SetDesignerMaker(&PVisualDialogEditor::Make);
+    PWndApp* app = new PWndApp();
+    ASSERT_TRUE(app->Create());
+    app->ShowWindow(SW_SHOW);
+    PumpMessages();
+
+    // The dialog is given the folders of the IDE program (this test program
+    // does not stand beside the templates) and a scratch documents folder.
+    idefakes::FakeIdeHost folders;
+    const std::string ide = IdeProgram();
+    folders.programFolder = ide.substr(0, ide.find_last_of('\\') + 1);
+    folders.projectsFolder = testpaths::TempDir() + "ide-projects\\";
+    const char* name = "Visual Made In The Ide";
+    SDisk disk;
+    const std::string folder = folders.projectsFolder + name;
+    disk.DeleteFolder(folder.c_str(), true);
+    disk.CreateFolder(folders.projectsFolder.c_str(), true);
+    std::string project;
+    {
+        PDlgNewProject dialog(&folders);
+        g_newProject = &dialog;
+        g_projectName = name;
+        const UINT_PTR timer = SetTimer(nullptr, 0, 40, CreateNamedProject);
+        const int created = dialog.Run(app->GetHandle());
+        KillTimer(nullptr, timer);
+        g_newProject = nullptr;
+        ASSERT_EQ(created, 0) << Text(dialog.GetLastWarning());
+        project = Text(dialog.GetPath());
+    }
+    EXPECT_EQ(project, folder + "\\" + name + ".mvk");
+    ASSERT_TRUE(app->OpenProject(project.c_str()));
+    const std::string res = folder + "\\res\\";
+    ASSERT_TRUE(app->OpenDocument(DOC_VISUAL, (res + "vcg.gen").c_str()));
+    PDoc* document = app->GetVisualDoc();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(Text(document->GetTitle()), "Visual Code");
+    PVisual* visual = document->GetVisual();
+    ASSERT_NE(visual, nullptr);
+    ASSERT_EQ(visual->GetClassCount(), 1);
+    PVisualDlg* dlg = visual->GetClass(0);
+
+    // The class's "m_dlg" item selected in the project tree shows its
+    // dialog page; a button drawn there becomes a bound object.
+    STreeCtrl* tree = app->GetResourceCtrl()->GetTree();
+    ASSERT_NE(dlg->GetDialogObject(), nullptr);
+    tree->SelectItem(dlg->GetDialogObject()->GetItem());
+    PumpMessages();
+    ASSERT_TRUE(visual->IsDialogPageShown());
+    auto* designer = static_cast<PVisualDialogEditor*>(visual->GetDesigner());
+    ASSERT_NE(designer, nullptr);
+    SDialogEditor::_SCtrl source;
+    source.Kind = short(KIND_BUTTON);
+    designer->PushUndo();
+    SDialogEditor::_SCtrl* drawn = designer->AddControl(&source, true, false, false);
+    ASSERT_NE(drawn, nullptr);
+    const int buttonId = drawn->Id;
+    PVisualObj* button = dlg->FindBoundObject(buttonId);
+    ASSERT_NE(button, nullptr);
+    const std::string buttonName = Text(button->GetName());
+
+    // The object the line saves, a string array of the class, made with
+    // the command panel's "Create object" and chosen in the object browser.
+    const UINT_PTR browse = SetTimer(nullptr, 0, 40, ChooseStringArray);
+    g_chosen = false;
+    visual->RunPanelCommand(30, 31);
+    KillTimer(nullptr, browse);
+    ASSERT_TRUE(g_chosen) << "the object browser listed StringArray";
+    PVisualObj* report = nullptr;
+    for (int i = 0; i < dlg->GetObjectCount(); i++) {
+        if (Text(dlg->GetObjectAt(i)->GetName()) == "m_report")
+            report = dlg->GetObjectAt(i);
+    }
+    ASSERT_NE(report, nullptr);
+
+    // The Events menu of the drawn button opens its Click handler.
+    SMenu menu;
+    menu.CreatePopup(nullptr);
+    designer->OnContextMenu(&menu, drawn);
+    PObjectDefinition* buttonClass = visual->FindClassDefinition("Button");
+    int row = -1;
+    for (int r = 0; r < buttonClass->GetFunctionCount() && row < 0; ++r) {
+        if (buttonClass->GetFunctionKind(r) == ROW_EVENT && Text(buttonClass->GetFunctionName(r)) == "OnClick")
+            row = r;
+    }
+    ASSERT_GE(row, 0);
+    SendMessageA(designer->GetHandle(), SCM_MENU, 0, PVisualDialogEditor::kFirstEventCommand + row);
+    PVisualRou* handler = visual->GetCurrentRoutine();
+    ASSERT_NE(handler, nullptr);
+    EXPECT_EQ(Text(handler->GetName()), "OnClick");
+    EXPECT_EQ(visual->GetCurrentObject(), button);
+
+    // One line composed in the instruction editor and accepted with OK.
+    const std::string reportPath = folder + "\\report.txt";
+    std::string slashed = reportPath;
+    for (char& c : slashed)
+        c = c == '\\' ? '/' : c;
+    g_document = visual;
+    g_callee = report;
+    g_method = "SavePath";
+    g_argument = "\"" + slashed + "\"";
+    g_built = false;
+    g_wasValid = false;
+    const int lines = handler->GetCodeCount();
+    const UINT_PTR timer = SetTimer(nullptr, 0, 40, ComposeLine);
+    // The code menu's "insert an instruction" command, as its menu sends it.
+    SendMessageA(visual->GetHandle(), SCM_MENU, 0, 2002);
+    KillTimer(nullptr, timer);
+    g_document = nullptr;
+    ASSERT_TRUE(g_built) << "the instruction editor opened";
+    EXPECT_TRUE(g_wasValid) << "the composed line passed the line check";
+    ASSERT_EQ(handler->GetCodeCount(), lines + 1);
+
+    // Saved, closed, reopened: the same tree, the same generated bytes.
+    HTREEITEM root = app->GetResourceCtrl()->FindVisualCodeNode();
+    ASSERT_NE(root, nullptr);
+    const std::string items = TreeItems(tree, root);
+    EXPECT_NE(items.find(buttonName), std::string::npos) << items;
+    ASSERT_TRUE(app->SaveDocument(app->IndexOfDocument(document)));
+    const std::string generated = ReadAll(res + "vcg\\source.dat");
+    const std::string dialogs = ReadAll(res + "vcg\\dialog.dat");
+    EXPECT_NE(generated.find(".SavePath(\"" + slashed + "\")"), std::string::npos) << generated;
+    app->RemoveDocument(app->IndexOfDocument(document));
+    ASSERT_EQ(app->GetVisualDoc(), nullptr);
+    ASSERT_TRUE(app->OpenDocument(DOC_VISUAL, (res + "vcg.gen").c_str()));
+    document = app->GetVisualDoc();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(TreeItems(tree, root), items);
+    ASSERT_TRUE(app->SaveDocument(app->IndexOfDocument(document)));
+    EXPECT_EQ(ReadAll(res + "vcg\\source.dat"), generated);
+    EXPECT_EQ(ReadAll(res + "vcg\\dialog.dat"), dialogs);
+    delete app;
+    SetSdkMessageBoxFunction(nullptr);
+    PVisualDocument::SetDesignerMaker(nullptr);
+    UninitSdk();
+
+    BuildRun run = RunIde("/build " + Quoted(project));
+    ASSERT_EQ(run.code, 0u) << run.out << run.err;
+    HANDLE process = StartProgram(FirstLine(run.out));
+    ASSERT_NE(process, nullptr) << run.out;
+    HWND main = WaitForWindow(process, "Main");
+    ASSERT_NE(main, nullptr);
+    HWND drawnButton = nullptr;
+    for (int waited = 0; !drawnButton && waited < 200; waited++) {
+        drawnButton = GetDlgItem(main, buttonId);
+        if (!drawnButton)
+            Sleep(50);
+    }
+    HWND close = WaitForButton(main, "Close");
+    ASSERT_NE(drawnButton, nullptr);
+    WaitForInputIdle(process, 10000);
+    for (int click = 0; !disk.IsFile(reportPath.c_str()) && click < 3; click++) {
+        ClickButton(drawnButton);
+        for (int waited = 0; !disk.IsFile(reportPath.c_str()) && waited < 100; waited++)
+            Sleep(50);
+    }
+    EXPECT_TRUE(disk.IsFile(reportPath.c_str())) << "the click ran the composed line";
+    EXPECT_EQ(CloseAndWait(process, close), 0) << "Close ends the program";
 }

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -27,6 +28,7 @@
 #include "SDisk.h"
 #include "SMessageBox.h"
 #include "STreeCtrl.h"
+#include "SdkMessages.h"
 #include "SdkStartup.h"
 #include "TestPaths.h"
 #include "TestFiles.h"
@@ -277,4 +279,90 @@ TEST_F(VisualDocumentTest, FoundCodeNodesFillTheAlertsAndOpenAtTheirPlace)
     app->GetAlerts()->OpenRow(0);
     EXPECT_EQ(visual->GetCurrentRoutine(), handler);
     EXPECT_EQ(Text(app->GetStatusBar()->GetText(1)), place + " at instruction 1");
+}
+
+namespace {
+
+// The pop-up menu the menu loop shows, read on the loop's first tick and
+// then closed.
+HMENU g_shownMenu = nullptr;
+
+BOOL CALLBACK FindPopupMenu(HWND window, LPARAM found)
+{
+    char name[16] = "";
+    GetClassNameA(window, name, sizeof(name));
+    if (strcmp(name, "#32768") != 0 || !IsWindowVisible(window))
+        return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+void CALLBACK ReadShownMenu(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    HWND popup = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindPopupMenu, reinterpret_cast<LPARAM>(&popup));
+    if (!popup)
+        return;
+    KillTimer(nullptr, timer);
+    g_shownMenu = reinterpret_cast<HMENU>(SendMessageA(popup, MN_GETHMENU, 0, 0));
+    EndMenu();
+}
+
+// The first item of each kind below item, by kind.
+void FirstItemsByKind(STreeCtrl* tree, PVisual* visual, HTREEITEM item, HTREEITEM* byKind)
+{
+    for (HTREEITEM child = tree->GetChildItem(item); child; child = tree->GetNextSibling(child)) {
+        const int kind = visual->GetItemKind(child);
+        if (kind > 0 && kind < 10 && !byKind[kind])
+            byKind[kind] = child;
+        FirstItemsByKind(tree, visual, child, byKind);
+    }
+}
+
+}  // namespace
+
+// A right click on an item below "Visual Code" shows the menu of the item's
+// model element; a folder has none.
+TEST_F(VisualDocumentTest, RightClickOnAVisualItemShowsTheMenuOfItsKind)
+{
+    const std::string folder = testpaths::TempDir() + "visual-document-menus\\";
+    SDisk disk;
+    disk.DeleteFolder(folder.c_str(), true);
+    ASSERT_TRUE(disk.CopyFolder((IdeFolder() + "Templates\\Visual\\Default\\").c_str(), folder.c_str()));
+    ASSERT_TRUE(app->OpenProject((folder + "Default.mvk").c_str()));
+    ASSERT_TRUE(app->OpenDocument(DOC_VISUAL, (folder + "res\\vcg.gen").c_str()));
+    PVisual* visual = app->GetVisualDoc()->GetVisual();
+    ASSERT_NE(visual, nullptr);
+    PVisualDlg* dlg = visual->GetClass(0);
+    ASSERT_NE(visual->CreateObject(dlg, nullptr, false, visual->FindClassDefinition("StringArray"), "list", false),
+              nullptr);
+    STreeCtrl* tree = app->GetResourceCtrl()->GetTree();
+    HTREEITEM byKind[10] = {};
+    FirstItemsByKind(tree, visual, app->GetResourceCtrl()->FindVisualCodeNode(), byKind);
+
+    struct Case {
+        int kind;
+        bool menu;
+    } cases[] = {
+        {PVisual::ITEM_CLASS, true},  {PVisual::ITEM_FOLDER, false},  {PVisual::ITEM_DIALOG_OBJECT, true},
+        {PVisual::ITEM_OBJECT, true}, {PVisual::ITEM_HANDLER, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        HTREEITEM item = byKind[c.kind];
+        ASSERT_NE(item, nullptr);
+        tree->SelectItem(item);
+        Pump();
+        RECT box = {};
+        tree->GetItemRect(item, &box, true);
+        g_shownMenu = nullptr;
+        const UINT_PTR timer = SetTimer(nullptr, 0, 40, ReadShownMenu);
+        // What the tree tells its parent of a right press on the item.
+        MouseEventRecord press = {4 | 8, (box.left + box.right) / 2, (box.top + box.bottom) / 2, 0, 0};
+        SendMessageA(GetParent(tree->GetHandle()), SCM_TREE + STN_MOUSE, reinterpret_cast<WPARAM>(tree),
+                     reinterpret_cast<LPARAM>(&press));
+        KillTimer(nullptr, timer);
+        EXPECT_EQ(g_shownMenu, c.menu ? visual->GetMenu(c.kind - 1)->GetHandle() : nullptr);
+        Pump();
+    }
 }
