@@ -11,11 +11,19 @@
 
 PObjectRef::PObjectRef()
     : m_slot(nullptr), m_owner(nullptr), m_object(nullptr), m_aliveAt(kNeverChecked)
+#if MIVOKA_DIAGNOSTIC
+      ,
+      m_objectAliveAt(kNeverChecked)
+#endif
 {
 }
 
 PObjectRef::PObjectRef(PObject* owner, PObjectInfo* slot)
     : m_slot(slot), m_owner(owner), m_object(nullptr), m_aliveAt(kNeverChecked)
+#if MIVOKA_DIAGNOSTIC
+      ,
+      m_objectAliveAt(kNeverChecked)
+#endif
 {
 }
 

@@ -42,6 +42,9 @@ public:
     {
         m_object = object;
         m_aliveAt = kNeverChecked;
+#if MIVOKA_DIAGNOSTIC
+        m_objectAliveAt = kNeverChecked;
+#endif
     }
 #if !MIVOKA_DIAGNOSTIC
     void SetHeldObject(PObject* object, unsigned long aliveAt)
@@ -57,6 +60,14 @@ public:
     // the record.
     unsigned long GetAliveAt() const { return m_aliveAt; }
     void SetAliveAt(unsigned long aliveAt) { m_aliveAt = aliveAt; }
+#if MIVOKA_DIAGNOSTIC
+    // The same for an object of any other class, which passes the thread
+    // check only on some threads: kept apart from the basic values' count,
+    // whose readers skip that check, and honoured only on the object's own
+    // thread.
+    unsigned long GetObjectAliveAt() const { return m_objectAliveAt; }
+    void SetObjectAliveAt(unsigned long aliveAt) { m_objectAliveAt = aliveAt; }
+#endif
 
     bool CreateObject();
     bool DeleteObject();
@@ -69,6 +80,9 @@ private:
     PObject* m_owner;
     PObject* m_object;
     unsigned long m_aliveAt;
+#if MIVOKA_DIAGNOSTIC
+    unsigned long m_objectAliveAt;
+#endif
 };
 
 class PObjStruct : public PObject {

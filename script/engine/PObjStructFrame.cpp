@@ -1153,7 +1153,9 @@ dispatch:
         const _PCode& item = *ip;
         PObject* object = item.variable->GetHeldObject();
 #if MIVOKA_DIAGNOSTIC
-        if (item.variable->GetAliveAt() != app->GetRemovalCount() && !CheckVariable(item))
+        const unsigned long removals = app->GetRemovalCount();
+        if (item.variable->GetAliveAt() != removals &&
+            !IsKnownGood(item.variable, object, removals) && !CheckVariable(item))
             return false;
 #endif
         if (item.trusted)
@@ -1301,6 +1303,20 @@ dispatch:
     }
 
     ITEM_HANDLER(H_CALL) {
+        if (ip->direct) {
+            // A built-in member met before with its shortcut, on a receiver
+            // of the same class: the general call's checks in brief.
+            SValue* cells = stack + top - ip->argCount - 1;
+            PObject* receiver = ObjectIn(cells[0]);
+            if (IsDirectCall(*ip, receiver) && ip->direct(receiver, cells, ip->argCount)) {
+                top -= ip->argCount;
+                if (!app->IsRunning()) {
+                    m_top = top;
+                    return true;
+                }
+                NEXT_ITEM();
+            }
+        }
         m_top = top;
         CallSite site;
         site.frame = nullptr;
@@ -1694,8 +1710,12 @@ bool PObjStruct::_PFunction::CheckVariable(const _PCode& item)
         return Fail(3010, item);
     if (object && !OnThisThread(object))
         return Fail(3019, item);
-    if (object && object->GetDefinition() && object->GetDefinition()->IsBasicValue())
+    if (!object)
+        return true;
+    if (object->GetDefinition() && object->GetDefinition()->IsBasicValue())
         item.variable->SetAliveAt(stamp);
+    else if (object->GetThreadId() == m_threadId)
+        item.variable->SetObjectAliveAt(stamp);
     return true;
 }
 #endif
@@ -2013,6 +2033,26 @@ PObjStruct::_PFunction* PObjStruct::_PFunction::DirectFrame(const _PCode& item, 
         return nullptr;
     _PFunction* frame = static_cast<PObjStruct*>(receiver)->FindFrame(member);
     return frame && frame->m_returnType == item.returnType ? frame : nullptr;
+}
+
+// Whether the item's call on this receiver takes the shortcut found for
+// it before, as CallMember would: a live receiver of that class, no event,
+// no part to dispatch to, room for the arguments. Anything else goes the
+// general way, which also reports the failures.
+bool PObjStruct::_PFunction::IsDirectCall(const _PCode& item, PObject* receiver)
+{
+    if (!receiver || receiver->GetDefinition() != item.directClass)
+        return false;
+    if (item.memberKind == ROW_EVENT || item.basePart ||
+        (item.isVirtual && receiver->GetDerivedPart()))
+        return false;
+    if (item.argCount + 1 > m_argSize)
+        return false;
+#if MIVOKA_DIAGNOSTIC
+    return IsAlive(receiver);
+#else
+    return receiver == m_trusted || IsAlive(receiver);
+#endif
 }
 
 // The shortcut of the item's member in the receiver's class (a built-in

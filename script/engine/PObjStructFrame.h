@@ -195,6 +195,13 @@ private:
 #if MIVOKA_DIAGNOSTIC
     bool CheckValueHolderSlow(const _PCode& item, PObjectRef* ref);
     bool CheckVariable(const _PCode& item);
+    // A variable's object found alive and of this thread with nothing
+    // deleted since, read again on the thread that made it.
+    bool IsKnownGood(const PObjectRef* ref, const PObject* object, unsigned long removals) const
+    {
+        return ref->GetObjectAliveAt() == removals && object &&
+               object->GetThreadId() == m_threadId;
+    }
     // The thread check of an object, with the running thread read once per
     // run of the lines.
     bool OnThisThread(const PObject* object) const
@@ -203,6 +210,7 @@ private:
     }
 #endif
     bool IsAlive(const PObject* object);
+    bool IsDirectCall(const _PCode& item, PObject* receiver);
 #if !MIVOKA_DIAGNOSTIC
     bool IsHeldAlive(PObjectRef* ref);
     void RememberAlive(const PObject* object, unsigned long stamp);

@@ -523,6 +523,15 @@ TEST(InterpreterTest, ObjectsOfAnotherThreadAreRefused)
     EXPECT_TRUE(host.Call("UseMember", {})) << host.Errors();
     EXPECT_FALSE(CallFromAnotherThread(host, "UseMember", {}));
     EXPECT_EQ(3019, host.ErrorCode(0)) << host.Errors();
+    // The same for a built-in member's shortcut, found on the first call.
+    ScriptHost arrays;
+    ASSERT_TRUE(arrays.Load(Program("errors"))) << arrays.Errors();
+    ASSERT_TRUE(arrays.Start()) << arrays.Errors();
+    SValue got;
+    EXPECT_TRUE(arrays.Call("UseArray", {}, &got)) << arrays.Errors();
+    EXPECT_EQ(6, got.GetInteger());
+    EXPECT_FALSE(CallFromAnotherThread(arrays, "UseArray", {}));
+    EXPECT_EQ(3019, arrays.ErrorCode(0)) << arrays.Errors();
 
     ScriptHost globals;
     ASSERT_TRUE(globals.Load(Program("globals"))) << globals.Errors();

@@ -101,6 +101,16 @@ TEST_F(ArrayProgramTest, ElementPastTheEndAndDeletedArray)
 #endif
 }
 
+// Deleted after its calls in a loop took the member's shortcut: refused
+// all the same.
+TEST_F(ArrayProgramTest, ElementOfArrayDeletedMidLoop)
+{
+    EXPECT_FALSE(host.Call("GetAfterDeleting", {}));
+#if MIVOKA_DIAGNOSTIC
+    EXPECT_NE(host.Errors().find("3010"), std::string::npos) << host.Errors();
+#endif
+}
+
 #if MIVOKA_DIAGNOSTIC
 // With the index check on, the diagnostic build stops at the element past
 // the end with 3016.
