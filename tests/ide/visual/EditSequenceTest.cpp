@@ -149,11 +149,8 @@ public:
             return "create member";
         case 4: return CreateLocal();
         case 5: return CreateRoutine();
-        // The line sequence leaves renames and signature changes to the
-        // model's own sequence: a renamed handler parameter does not yet
-        // reopen under its new name.
-        case 6: return m_lines ? LineStep() : Rename();
-        case 7: return m_lines ? LineStep() : Retype();
+        case 6: return Rename();
+        case 7: return Retype();
         case 8:
         case 9: return Delete();
         case 10:
