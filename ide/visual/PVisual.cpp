@@ -305,6 +305,42 @@ void GenerateControlConstructor(SFile* out, PVisualDlg* dlg, const PVisualObj* d
     Line(out, "}");
 }
 
+// The parameter list of a handler function under the handler's own
+// parameter names (the event's message passes its arguments by position,
+// so each handler may name them as the user chose); arguments, when given,
+// receives the same names as a call's argument list.
+SString HandlerDeclaration(PObjectDefinition* cls, PVisualRou* handler, SString* arguments)
+{
+    const int row = cls->FindFunction(TextOf(handler->GetName()));
+    SString declaration = "(";
+    SString names = "(";
+    for (int i = 0; i < cls->GetParamCount(row) && i < handler->GetParamCount(); ++i) {
+        if (i > 0) {
+            declaration += ", ";
+            names += ", ";
+        }
+        declaration += cls->GetParam(row, i)->GetTypeName() + " " +
+                       TextOf(handler->GetParam(i)->GetName());
+        names += handler->GetParam(i)->GetName();
+    }
+    if (arguments)
+        *arguments = names + ")";
+    return declaration + ")";
+}
+
+// A handler whose parameter is named otherwise than its event names it:
+// only its declaration keeps that name.
+bool HasRenamedParams(const PVisualObj* object, PVisualRou* handler)
+{
+    PObjectDefinition* cls = object->GetClass();
+    const int row = cls->FindFunction(TextOf(handler->GetName()));
+    for (int i = 0; i < cls->GetParamCount(row) && i < handler->GetParamCount(); ++i) {
+        if (cls->GetParam(row, i)->GetName() != handler->GetParam(i)->GetName())
+            return true;
+    }
+    return false;
+}
+
 SaveDataEvt* FindOrAddEvent(SArray<SaveDataType*>& types, const PVisualObj* object,
                             PVisualRou* handler)
 {
@@ -326,19 +362,7 @@ SaveDataEvt* FindOrAddEvent(SArray<SaveDataType*>& types, const PVisualObj* obje
     SaveDataEvt* event = new SaveDataEvt();
     event->name = handler->GetName();
     const int row = cls->FindFunction(TextOf(handler->GetName()));
-    event->declaration = "(";
-    event->arguments = "(";
-    for (int i = 0; i < cls->GetParamCount(row) && i < handler->GetParamCount(); ++i) {
-        if (i > 0) {
-            event->declaration += ", ";
-            event->arguments += ", ";
-        }
-        event->declaration += cls->GetParam(row, i)->GetTypeName() + " " +
-                              TextOf(handler->GetParam(i)->GetName());
-        event->arguments += handler->GetParam(i)->GetName();
-    }
-    event->declaration += ")";
-    event->arguments += ")";
+    event->declaration = HandlerDeclaration(cls, handler, &event->arguments);
     PObjectInfo* result = cls->GetReturnInfo(row);
     PObjectDefinition* returnClass = result ? result->GetDefinition() : nullptr;
     if (returnClass && !returnClass->IsVoid())
@@ -352,7 +376,8 @@ SaveDataEvt* FindOrAddEvent(SArray<SaveDataType*>& types, const PVisualObj* obje
 
 bool IsWrittenHandler(const PVisualObj* object, PVisualRou* handler)
 {
-    if (handler->GetLocalCount() > 0 || handler->GetCodeCount() > 0)
+    if (handler->GetLocalCount() > 0 || handler->GetCodeCount() > 0 ||
+        HasRenamedParams(object, handler))
         return true;
     return object->GetClass()->GetTypeCode() == kDialogType && handler->GetName() == "OnLoad";
 }
@@ -427,8 +452,9 @@ void PVisual::GenerateClass(SFile* out, PVisualDlg* dlg, SArray<int>* breakpoint
             SaveDataEvt* event = FindOrAddEvent(types, object, handler);
             const SString name = NumberIdentifier(object->GetNumber()) + TextOf(handler->GetName());
             event->handlers.Add(name);
+            const SString declaration = HandlerDeclaration(object->GetClass(), handler, nullptr);
             Line(out, SString("function ") + TextOf(event->returnPrefix) + TextOf(c) + "." +
-                          TextOf(name) + TextOf(event->declaration));
+                          TextOf(name) + TextOf(declaration));
             Line(out, "{");
             const bool onLoad = object->GetClass()->GetTypeCode() == kDialogType &&
                                 handler->GetName() == "OnLoad";

@@ -100,6 +100,9 @@ public:
     // event's handler uses it.
     bool IsRoutineRowEditable(PVisualDlg* dlg, PVisualRou* routine, int row, bool isEvent);
     void AddEventHandlers(PObjectDefinition* cls, int row);
+    // The handlers of an event return what the event returns and take its
+    // parameters' defaults: the stored form declares them from the event.
+    void FollowEvent(PVisualDlg* dlg, PVisualRou* event);
     // The browser's class category, kept between two showings.
     int GetBrowserCategory() const { return m_browserCategory; }
 

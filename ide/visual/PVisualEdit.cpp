@@ -528,10 +528,23 @@ bool PVisual::EditRoutineProperties(PVisualDlg* dlg, PVisualRou* routine, bool i
                 handler->GetParam(i)->SetName(TextOf(param->GetName()));
             }
         }
+        FollowEvent(dlg, routine);
     }
     UpdateClass(dlg);
     Changed();
     return true;
+}
+
+void PVisual::FollowEvent(PVisualDlg* dlg, PVisualRou* event)
+{
+    SArray<PVisualRou*> handlers;
+    FindEventHandlers(dlg->GetDefinition(), TextOf(event->GetName()), &handlers);
+    for (int h = 0; h < handlers.GetCount(); ++h) {
+        PVisualRou* handler = handlers.Get(h);
+        handler->SetReturnClass(event->GetReturnClass());
+        for (int i = 0; i < handler->GetParamCount() && i < event->GetParamCount(); ++i)
+            handler->GetParam(i)->SetDefaultText(TextOf(event->GetParam(i)->GetDefaultText()));
+    }
 }
 
 void PVisual::AddEventHandlers(PObjectDefinition* cls, int row)

@@ -313,6 +313,8 @@ bool PVisual::ChangeRoutineRow(PVisualDlg* dlg, PVisualRou* routine, const SStri
     } else if (row.Left(12) == "_PARAMVALUE#") {
         accepted = ChangeParamDefault(dlg, routine, KeyIndex(key, 15), value, edit);
     }
+    if (accepted && isEvent)
+        FollowEvent(dlg, routine);
     if (accepted)
         edit->helpRoutine = routine;
     return accepted;

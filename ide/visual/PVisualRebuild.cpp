@@ -400,6 +400,10 @@ bool PVisual::RebuildHandlers(PVisualDlg* dlg, PSource& source, int objectIndex)
         PVisualRou* handler = owner->FindHandler(TextOf(event));
         if (!handler)
             continue;
+        // The handler came with its event's parameter names; the ones the
+        // user gave it are those of its declaration, and its lines name them.
+        for (int p = 0; p < function->GetParamCount() && p < handler->GetParamCount(); ++p)
+            handler->GetParam(p)->SetName(TextOf(function->GetParamName(p)));
         if (!RebuildLocals(dlg, handler, function->GetLines()))
             return false;
         RebuildCode(dlg, owner, handler, function->GetLines());

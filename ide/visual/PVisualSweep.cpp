@@ -418,6 +418,8 @@ bool PVisual::SetParameterDefault(PVisualRou* routine, PVisualObj* param, const 
     VisualPropertyEdit edit;
     if (index < 0 || !ChangeParamDefault(dlg, routine, index, SString(text ? text : ""), &edit))
         return false;
+    if (routine->GetKind() == PVisualRou::KIND_EVENT)
+        FollowEvent(dlg, routine);
     UpdateClass(dlg);
     Changed();
     return true;

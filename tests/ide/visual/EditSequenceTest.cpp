@@ -149,11 +149,10 @@ public:
             return "create member";
         case 4: return CreateLocal();
         case 5: return CreateRoutine();
-        // The line sequence leaves renames and signature changes to the
-        // model's own sequence: a renamed handler parameter does not yet
-        // reopen under its new name.
-        case 6: return m_lines ? LineStep() : Rename();
-        case 7: return m_lines ? LineStep() : Retype();
+        // The line sequence renames and retypes in half of these slots,
+        // so that its routines still grow bodies of every kind.
+        case 6: return m_lines && m_random.Below(2) ? LineStep() : Rename();
+        case 7: return m_lines && m_random.Below(2) ? LineStep() : Retype();
         case 8:
         case 9: return Delete();
         case 10:

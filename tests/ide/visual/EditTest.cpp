@@ -13,6 +13,7 @@
 #include "PVisualObj.h"
 #include "PVisualRou.h"
 #include "VisualEditor.h"
+#include "VisualProperties.h"
 #include "VisualTestSupport.h"
 #include "VisualText.h"
 
@@ -262,6 +263,70 @@ TEST(VisualEdit, EventsReachTheHandlersOfEveryObjectOfTheirClass)
     ASSERT_TRUE(e.visual.DeleteEvent(a, event));
     EXPECT_EQ(held->GetHandlerCount(), 0);
     EXPECT_EQ(Trip(e.visual, "event-deleted"), "");
+}
+
+// A parameter renamed in a function, an event or an object's handler keeps
+// its name through storing and loading, also where two objects of one
+// class share the event's message and only one of them was renamed, and
+// where the handler holds no line yet.
+TEST(VisualEdit, RenamedParametersSurviveStoringAndLoading)
+{
+    Editor e;
+    PVisualDlg* a = e.visual.CreateClass();
+    PVisualDlg* b = e.visual.CreateClass();
+    PVisualRou* function = e.Function(a, "Integer", {{"Integer", "value"}});
+    PVisualRou* event = e.Function(a, "Void", {{"Integer", "value"}, {"String", "text"}}, true);
+    PVisualObj* held = e.visual.CreateObject(b, nullptr, false, a->GetDefinition(), "", true);
+    PVisualObj* one = e.visual.CreateObject(b, nullptr, false, e.Class("Button"), "", true);
+    PVisualObj* two = e.visual.CreateObject(b, nullptr, false, e.Class("Button"), "", true);
+    ASSERT_TRUE(function && event && held && one && two);
+    PVisualRou* onLoad = a->GetDialogObject()->FindHandler("OnLoad");
+    PVisualRou* heldEvent = held->FindHandler("OnEvent1");
+    PVisualRou* firstMove = one->FindHandler("OnMouseMove");
+    PVisualRou* secondMove = two->FindHandler("OnMouseMove");
+    ASSERT_TRUE(onLoad && heldEvent && firstMove && secondMove);
+    ASSERT_TRUE(e.AddLines(b, two, secondMove, {"Sleep(y)"}));
+
+    // Through the event's row the handlers follow.
+    VisualElement element;
+    element.kind = PVisual::ITEM_EVENT;
+    element.dlg = a;
+    element.routine = event;
+    VisualPropertyEdit edit;
+    ASSERT_TRUE(e.visual.ApplyPropertyChange(element, "EVT_PARAMNAME#0", "first", &edit));
+    EXPECT_EQ(Text(heldEvent->GetParam(0)->GetName()), "pFirst");
+    EXPECT_EQ(Trip(e.visual, "param-row"), "");
+
+    struct Case
+    {
+        const char* what;
+        PVisualRou* routine;
+        int index;
+        const char* typed;
+        const char* name;
+        const char* declared; // the declaration the stored source holds
+    };
+    const Case cases[] = {
+        {"function", function, 0, "count", "pCount", "Main.Function1(Integer pCount)"},
+        {"event", event, 1, "label", "pLabel", "Main.OnEvent1(Integer pFirst, String pLabel)"},
+        {"dialog handler without lines", onLoad, 0, "pValue", "pValue", "OnLoad(String pValue)"},
+        {"handler sharing its message", firstMove, 1, "top", "pTop", "OnMouseMove(Integer x, Integer pTop)"},
+        {"handler of a class's event", heldEvent, 0, "amount", "pAmount",
+         "OnEvent1(Integer pAmount, String pText)"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(e.visual.RenameVariable(c.routine, c.routine->GetParam(c.index), c.typed)) << c.what;
+        EXPECT_EQ(Text(c.routine->GetParam(c.index)->GetName()), c.name) << c.what;
+        const std::string text = Generate(e.visual);
+        EXPECT_NE(text.find(c.declared), std::string::npos) << c.what << "\n" << text;
+        EXPECT_EQ(Trip(e.visual, "param-rename"), "") << c.what;
+    }
+    // A line names the renamed parameter; the other button's handler keeps
+    // the names its own line uses.
+    ASSERT_TRUE(e.AddLines(b, one, firstMove, {"Sleep(pTop)"}));
+    const std::string text = Generate(e.visual);
+    EXPECT_NE(text.find("OnMouseMove(Integer x, Integer y)"), std::string::npos) << text;
+    EXPECT_EQ(Trip(e.visual, "param-rename-used"), "");
 }
 
 TEST(VisualEdit, ParameterDefaultsFollowTheirClass)

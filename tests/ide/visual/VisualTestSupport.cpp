@@ -150,11 +150,10 @@ std::string ModelText(PVisual& visual, bool exact)
         for (int i = 0; i < dlg->GetObjectCount(); ++i) {
             PVisualObj* object = dlg->GetObjectAt(i);
             DumpObject(out, "object", object);
-            for (int h = 0; h < object->GetHandlerCount(); ++h) {
-                PVisualRou* handler = object->GetHandler(h);
-                if (handler->GetCodeCount() > 0 || handler->GetLocalCount() > 0)
-                    DumpRoutine(out, " handler", handler);
-            }
+            // Every handler, so that its parameters' names are compared
+            // even while it holds no lines.
+            for (int h = 0; h < object->GetHandlerCount(); ++h)
+                DumpRoutine(out, " handler", object->GetHandler(h));
         }
         for (int i = 0; i < dlg->GetRoutineCount(); ++i)
             DumpRoutine(out, "routine", dlg->GetRoutine(i));
