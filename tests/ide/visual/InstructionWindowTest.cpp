@@ -12,8 +12,10 @@
 #include "PVisualCodeLine.h"
 #include "PVisualInstructionWnd.h"
 #include "SKeyboard.h"
+#include "SdkMessages.h"
 #include "SdkStartup.h"
 #include "VisualEditor.h"
+#include "VisualText.h"
 
 using namespace visualtest;
 
@@ -61,6 +63,59 @@ int HoldCtrl()
 int HoldNothing()
 {
     return SKeyboard::SC_NONE;
+}
+
+BOOL CALLBACK FindErrorBox(HWND hwnd, LPARAM found)
+{
+    char title[32] = {};
+    GetWindowTextA(hwnd, title, sizeof title);
+    if (std::string(title) == "Error" && IsWindowVisible(hwnd))
+        *reinterpret_cast<HWND*>(found) = hwnd;
+    return TRUE;
+}
+
+// A category button pressed: checked, then its command as the bar sends it.
+void ChooseCategory(PVisualInstructionWnd* window, int id)
+{
+    window->GetCategoryBar()->SendMessage(TB_CHECKBUTTON, WPARAM(id), MAKELONG(TRUE, 0));
+    SendMessageA(window->GetHandle(), SCM_TOOLBAR,
+                 reinterpret_cast<WPARAM>(window->GetCategoryBar()), id);
+}
+
+// An entry selected in a list (the list view reports the change itself);
+// false when the list has no such entry.
+bool SelectEntry(SExListCtrl* list, const char* text)
+{
+    for (int i = 0; i < list->GetItemCount(); ++i) {
+        if (Text(list->GetItemText(i, 0)) == text) {
+            list->SetSelection(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The user picks the selected entry with the Space key.
+void PressSpace(SExListCtrl* list)
+{
+    SendMessageA(list->GetHandle(), WM_KEYDOWN, VK_SPACE, 1);
+}
+
+std::vector<std::string> Entries(SExListCtrl* list)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < list->GetItemCount(); ++i)
+        texts.push_back(Text(list->GetItemText(i, 0)));
+    return texts;
+}
+
+bool Has(const std::vector<std::string>& texts, const char* text)
+{
+    for (const std::string& entry : texts) {
+        if (entry == text)
+            return true;
+    }
+    return false;
 }
 
 void CheckKind(PVisualInstructionWnd* window, int id)
@@ -197,16 +252,8 @@ TEST_F(VisualInstructionWindow, KindBarAndValidityMarkFollowTheLine)
                              // The message box of an invalid Enter is up: the
                              // window stays open behind it.
                              HWND box = nullptr;
-                             EnumThreadWindows(
-                                 GetCurrentThreadId(),
-                                 [](HWND hwnd, LPARAM found) {
-                                     char title[32] = {};
-                                     GetWindowTextA(hwnd, title, sizeof title);
-                                     if (std::string(title) == "Error" && IsWindowVisible(hwnd))
-                                         *reinterpret_cast<HWND*>(found) = hwnd;
-                                     return TRUE;
-                                 },
-                                 reinterpret_cast<LPARAM>(&box));
+                             EnumThreadWindows(GetCurrentThreadId(), FindErrorBox,
+                                               reinterpret_cast<LPARAM>(&box));
                              EXPECT_NE(box, nullptr) << "no message box for an invalid line";
                              if (box)
                                  PostMessageA(box, WM_COMMAND, IDOK, 0);
@@ -225,4 +272,86 @@ TEST_F(VisualInstructionWindow, KindBarAndValidityMarkFollowTheLine)
     EXPECT_FALSE(okWhileInvalid);
     EXPECT_EQ(node->GetTokenCount(), 3) << "the cancelled edit changed the line";
     EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
+TEST_F(VisualInstructionWindow, ListPicksInsertTheirTokens)
+{
+    PVisualObj* counter =
+        e.visual.CreateObject(dlg, nullptr, false, e.Class("Integer"), "", false);
+    ASSERT_TRUE(counter);
+    const std::string member = Text(counter->GetName());
+    e.visual.GetApp()->GetIdentifiers().Add(SString("START"));
+    struct Case
+    {
+        const char* what;
+        int category;
+        std::string object;  // the object list's entry, empty for none
+        // The member list's entry, empty: the object is picked; "*": its
+        // first entry, whose name follows the inserted text.
+        std::string member;
+        std::string inserted;
+    } cases[] = {
+        {"own method", PVisualInstructionWnd::kMembers, "", Text(f->GetName()),
+         Text(f->GetName()) + "("},
+        {"member object", PVisualInstructionWnd::kMembers, member, "", member},
+        {"member's method", PVisualInstructionWnd::kMembers, member, "*", member + "."},
+        {"parameter", PVisualInstructionWnd::kLocal, "pX", "", "pX"},
+        {"identifier", PVisualInstructionWnd::kIds, "ID_START", "", "GetID(\"START\")"},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        bool listed = false;
+        const bool accepted = Edit(f->GetCodeAt(0)->GetChild(0), {[&](PVisualInstructionWnd* w) {
+            ChooseCategory(w, c.category);
+            SExListCtrl* list = w->GetObjectList();
+            if (!c.object.empty()) {
+                listed = SelectEntry(list, c.object.c_str());
+            } else {
+                listed = true;
+            }
+            std::string inserted = c.inserted;
+            if (c.member == "*") {
+                list = w->GetMemberList();
+                listed = listed && list->GetItemCount() > 0;
+                list->SetSelection(0);
+                inserted += Text(list->GetItemText(0, 0)) + "(";
+            } else if (!c.member.empty()) {
+                list = w->GetMemberList();
+                listed = listed && SelectEntry(list, c.member.c_str());
+            }
+            PressSpace(list);
+            line = Text(w->GetNode()->GetLineText(f, VTM_PLAIN, true));
+            EXPECT_NE(line.find(inserted), std::string::npos) << c.what << ": " << line;
+            Click(w, PVisualInstructionWnd::kCancelId);
+        }});
+        EXPECT_FALSE(accepted) << c.what;
+        EXPECT_TRUE(listed) << c.what << ": not in the lists";
+        EXPECT_EQ(Text(f->GetCodeAt(0)->GetChild(0)->GetLineText(f, VTM_SOURCE, true)), "pX=2") << c.what;
+    }
+}
+
+TEST_F(VisualInstructionWindow, MemberListFollowsTheObjectList)
+{
+    PVisualRou* event = e.Function(dlg, "Void", {}, true);
+    ASSERT_TRUE(event);
+    std::vector<std::string> own;
+    std::vector<std::string> global;
+    std::vector<std::string> afterReopen;
+    Edit(f->GetCodeAt(0)->GetChild(0), {[&](PVisualInstructionWnd* w) {
+        own = Entries(w->GetMemberList());
+        EXPECT_TRUE(SelectEntry(w->GetObjectList(), "Global"));
+        global = Entries(w->GetMemberList());
+        ChooseCategory(w, PVisualInstructionWnd::kResources);
+        EXPECT_TRUE(Entries(w->GetMemberList()).empty());
+        Click(w, PVisualInstructionWnd::kCancelId);
+    }});
+    // The class's own events and methods while nothing is selected.
+    EXPECT_TRUE(Has(own, Text(event->GetName()).c_str()));
+    EXPECT_TRUE(Has(own, Text(f->GetName()).c_str()));
+    EXPECT_FALSE(Has(own, "Constructor"));
+    EXPECT_FALSE(global.empty());
+    for (const char* internal : {"NewFromID", "GetObjectValue", "SetObjectValue"})
+        EXPECT_FALSE(Has(global, internal)) << internal;
+    EXPECT_TRUE(Has(global, "GetID"));
+    EXPECT_FALSE(Has(global, Text(event->GetName()).c_str())) << "events of another class";
 }
