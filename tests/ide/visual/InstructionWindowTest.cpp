@@ -281,6 +281,10 @@ TEST_F(VisualInstructionWindow, ListPicksInsertTheirTokens)
     ASSERT_TRUE(counter);
     const std::string member = Text(counter->GetName());
     e.visual.GetApp()->GetIdentifiers().Add(SString("START"));
+    PVisualObj* limit = e.visual.CreateConstant(dlg, "5", "", false);
+    ASSERT_TRUE(limit);
+    const std::string constant = Text(limit->GetName());
+    const std::string cls = Text(dlg->GetName());
     struct Case
     {
         const char* what;
@@ -296,6 +300,8 @@ TEST_F(VisualInstructionWindow, ListPicksInsertTheirTokens)
         {"member object", PVisualInstructionWnd::kMembers, member, "", member},
         {"member's method", PVisualInstructionWnd::kMembers, member, "*", member + "."},
         {"parameter", PVisualInstructionWnd::kLocal, "pX", "", "pX"},
+        {"class's constant", PVisualInstructionWnd::kConstants, cls, constant, constant},
+        {"class's number", PVisualInstructionWnd::kConstants, cls, "ID", cls + ".ID"},
         {"identifier", PVisualInstructionWnd::kIds, "ID_START", "", "GetID(\"START\")"},
     };
     for (const Case& c : cases) {
