@@ -7,6 +7,7 @@
 
 #include "PApp.h"
 #include "PObjectDefinition.h"
+#include "PObjectInfo.h"
 #include "PVisual.h"
 #include "PVisualDlg.h"
 #include "PVisualObj.h"
@@ -150,7 +151,7 @@ void PVisualInstructionWnd::SetModifierReader(int (*reader)())
 
 PVisualInstructionWnd::PVisualInstructionWnd(PVisual* document)
     : m_document(document), m_start(-1), m_view(document), m_builder(document, &m_node, this),
-      m_filling(false), m_codeLine(nullptr), m_owner(nullptr)
+      m_valueSlot(nullptr), m_filling(false), m_codeLine(nullptr), m_owner(nullptr)
 {
 }
 
@@ -193,7 +194,12 @@ void PVisualInstructionWnd::BuildBars(int* bottom)
     m_kindBar.Move(0, 0, kinds.cx, kinds.cy);
     m_keywordBar.Move(kinds.cx + 8, 0, keywords.cx, keywords.cy);
     m_operatorBar.Move(0, row, operators.cx, operators.cy);
-    *bottom = row + operators.cy + 2;
+    RECT values = {operators.cx + 8, row, operators.cx + 8 + 220, row + 200};
+    m_valueList.Create("", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, 0, &values,
+                       GetHandle(), kValueListId);
+    m_valueList.Enable(false);
+    int valueHeight = m_valueList.GetHeight();
+    *bottom = row + (operators.cy > valueHeight ? operators.cy : valueHeight) + 2;
 }
 
 void PVisualInstructionWnd::Build()
@@ -470,6 +476,80 @@ void PVisualInstructionWnd::InsertSelectedMember()
     FocusCodeLine();
 }
 
+namespace {
+
+bool Fits(const PObjectDefinition* cls, const PObjectDefinition* slotClass)
+{
+    for (const PObjectDefinition* c = cls; c; c = c->GetBaseDefinition()) {
+        if (c == slotClass)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void PVisualInstructionWnd::FillValueList()
+{
+    PObjectInfo* slot = nullptr;
+    int argument = 0;
+    int count = 0;
+    const int cursor = m_builder.GetCursor();
+    PVisualCode::_PData* call =
+        cursor >= 0 ? m_node.GetEnclosingCall(cursor, &argument, &count) : nullptr;
+    if (call && call->cls)
+        slot = call->cls->GetParam(call->memberIndex, argument);
+    if (slot == m_valueSlot && m_valueList.GetHandle())
+        return;
+    m_valueSlot = slot;
+    m_valueList.ResetContent();
+    m_valueList.Enable(false);
+    if (!slot)
+        return;
+    PObjectDefinition* slotClass = slot->GetDefinition();
+    const bool nullable = slotClass && !slotClass->IsBasicValue() && slotClass->GetOrigin() != 1 &&
+                          slotClass->GetTypeCode() != kVoidType;
+    SStringArray texts;
+    if (nullable)
+        texts.Add("null");
+    if (slot->GetHint() == "bool") {
+        texts.Add("true");
+        texts.Add("false");
+    }
+    PVisualDlg* dlg = m_builder.GetClass();
+    PVisualRou* routine = m_builder.GetRoutine();
+    for (int i = 0; nullable && dlg && i < dlg->GetObjectCount(); ++i) {
+        if (Fits(dlg->GetObjectAt(i)->GetClass(), slotClass))
+            texts.Add(dlg->GetObjectAt(i)->GetName());
+    }
+    const int variables = routine ? routine->GetParamCount() + routine->GetLocalCount() : 0;
+    for (int i = 0; nullable && i < variables; ++i) {
+        PVisualObj* variable = i < routine->GetParamCount()
+                                   ? routine->GetParam(i)
+                                   : routine->GetLocal(i - routine->GetParamCount());
+        if (Fits(variable->GetClass(), slotClass))
+            texts.Add(variable->GetName());
+    }
+    if (texts.GetCount() == 0)
+        return;
+    m_valueList.InsertItem(-1, " >> Select a value");
+    for (int i = 0; i < texts.GetCount(); ++i)
+        m_valueList.InsertItem(-1, TextOf(texts.Get(i)));
+    m_valueList.SetCurSel(0);
+    m_valueList.Enable(true);
+}
+
+void PVisualInstructionWnd::OnValueChosen()
+{
+    const int index = m_valueList.GetCurSel();
+    if (index <= 0)
+        return;
+    const SString text = m_valueList.GetItemText(index);
+    m_valueList.SetCurSel(0);
+    if (m_builder.InsertValue(TextOf(text)))
+        FocusCodeLine();
+}
+
 void PVisualInstructionWnd::CheckKindButton(int id)
 {
     for (const KindButton& button : kKindButtons)
@@ -525,6 +605,7 @@ void PVisualInstructionWnd::OnLineRefreshed()
     if (!GetHandle())
         return;
     SetValid(m_builder.IsValid());
+    FillValueList();
     if (m_codeLine) {
         m_codeLine->ScrollToCursor();
         m_codeLine->Redraw();
@@ -629,6 +710,10 @@ LRESULT PVisualInstructionWnd::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
             InsertSelectedMember();
         break;
     }
+    case SCM_COMBO + 1:
+        if (reinterpret_cast<SWnd*>(wParam) == &m_valueList)
+            OnValueChosen();
+        break;
     case SCM_EXLIST + 2:
         if (reinterpret_cast<SWnd*>(wParam) == &m_objectList)
             FillMemberList();

@@ -10,12 +10,14 @@
 #include "PVisualInstruction.h"
 #include "PVisualView.h"
 #include "SButtonCtrl.h"
+#include "SComboCtrl.h"
 #include "SExListCtrl.h"
 #include "SToolBarCtrl.h"
 #include "SWnd.h"
 #include "VisualLineEditor.h"
 
 class PObjectDefinition;
+class PObjectInfo;
 class PVisual;
 class PVisualObj;
 class PVisualCodeLine;
@@ -29,6 +31,7 @@ public:
     static const int kOperatorBarId = 1004;
     static const int kKeywordBarId = 1005;
     static const int kCategoryBarId = 1006;
+    static const int kValueListId = 1007;
     static const int kObjectListId = 1009;
     static const int kMemberListId = 1010;
     static const int kCodeLineId = 1012;
@@ -55,6 +58,7 @@ public:
     SToolBarCtrl* GetCategoryBar() { return &m_categoryBar; }
     SExListCtrl* GetObjectList() { return &m_objectList; }
     SExListCtrl* GetMemberList() { return &m_memberList; }
+    SComboCtrl* GetValueList() { return &m_valueList; }
     bool IsLineValid() const { return m_builder.IsValid(); }
 
     // Runs the window modally on a copy of node; accepted: node receives
@@ -77,6 +81,8 @@ public:
     void FillMemberList();
     void InsertSelectedObject();
     void InsertSelectedMember();
+    // The values the argument under the cursor may take.
+    void FillValueList();
 
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
@@ -113,6 +119,7 @@ private:
     void FillMembers(PObjectDefinition* cls, bool events);
     void InsertConstantToken(PObjectDefinition* cls, const char* name);
     void FocusCodeLine();
+    void OnValueChosen();
 
     PVisual* m_document;
     PVisualCode m_node;
@@ -122,6 +129,8 @@ private:
     SToolBarCtrl m_kindBar;
     SToolBarCtrl m_operatorBar;
     SToolBarCtrl m_keywordBar;
+    SComboCtrl m_valueList;
+    PObjectInfo* m_valueSlot;
     SToolBarCtrl m_categoryBar;
     SExListCtrl m_objectList;
     SExListCtrl m_memberList;

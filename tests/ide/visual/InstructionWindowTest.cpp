@@ -11,6 +11,8 @@
 
 #include "PVisualCodeLine.h"
 #include "PVisualInstructionWnd.h"
+#include "PVisualObj.h"
+#include "SComboCtrl.h"
 #include "SKeyboard.h"
 #include "SdkMessages.h"
 #include "SdkStartup.h"
@@ -360,4 +362,48 @@ TEST_F(VisualInstructionWindow, MemberListFollowsTheObjectList)
         EXPECT_FALSE(Has(global, internal)) << internal;
     EXPECT_TRUE(Has(global, "GetID"));
     EXPECT_FALSE(Has(global, Text(event->GetName()).c_str())) << "events of another class";
+}
+
+TEST_F(VisualInstructionWindow, ValueListOffersWhatTheArgumentTakes)
+{
+    const std::string cls = Text(dlg->GetName());
+    PVisualRou* g = e.Function(dlg, "Void", {{cls.c_str(), "other"}});
+    ASSERT_TRUE(g);
+    PVisualObj* peer = e.visual.CreateObject(dlg, nullptr, true, dlg->GetDefinition(), "", false);
+    ASSERT_TRUE(peer);
+    const std::string peerName = Text(peer->GetName());
+    std::vector<std::string> before;
+    std::vector<std::string> offered;
+    std::string afterHeader;
+    std::string line;
+    Edit(f->GetCodeAt(0)->GetChild(0), {[&](PVisualInstructionWnd* w) {
+        SComboCtrl* values = w->GetValueList();
+        for (int i = 0; i < values->GetCount(); ++i)
+            before.push_back(Text(values->GetItemText(i)));
+        ChooseCategory(w, PVisualInstructionWnd::kMembers);
+        EXPECT_TRUE(SelectEntry(w->GetMemberList(), Text(g->GetName()).c_str()));
+        PressSpace(w->GetMemberList());
+        for (int i = 0; i < values->GetCount(); ++i)
+            offered.push_back(Text(values->GetItemText(i)));
+        // The header entry inserts nothing.
+        values->SetCurSel(0);
+        SendMessageA(w->GetHandle(), SCM_COMBO + 1, reinterpret_cast<WPARAM>(values), 0);
+        afterHeader = Text(w->GetNode()->GetLineText(f, VTM_PLAIN, true));
+        for (int i = 0; i < values->GetCount(); ++i) {
+            if (Text(values->GetItemText(i)) == peerName)
+                values->SetCurSel(i);
+        }
+        SendMessageA(w->GetHandle(), SCM_COMBO + 1, reinterpret_cast<WPARAM>(values), 0);
+        line = Text(w->GetNode()->GetLineText(f, VTM_PLAIN, true));
+        EXPECT_EQ(values->GetCurSel(), 0);
+        Click(w, PVisualInstructionWnd::kCancelId);
+    }});
+    EXPECT_TRUE(before.empty()) << "values offered outside a call";
+    ASSERT_FALSE(offered.empty());
+    EXPECT_EQ(offered[0], " >> Select a value");
+    EXPECT_TRUE(Has(offered, "null"));
+    EXPECT_TRUE(Has(offered, peerName.c_str()));
+    EXPECT_FALSE(Has(offered, "pX")) << "an Integer does not fit";
+    EXPECT_EQ(afterHeader.find(peerName), std::string::npos) << afterHeader;
+    EXPECT_NE(line.find(Text(g->GetName()) + "(" + peerName), std::string::npos) << line;
 }
