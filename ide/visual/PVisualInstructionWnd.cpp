@@ -219,6 +219,13 @@ void PVisualInstructionWnd::Build()
     RECT line = {h + 8, top, client.right, top + h + 8};
     m_codeLine->CreateChild(WS_CHILD | WS_VISIBLE | WS_TABSTOP, WS_EX_STATICEDGE, &line, GetHandle(),
                             kCodeLineId);
+    RECT info = {h + 8, top + h + 8, client.right, top + 2 * (h + 8)};
+    m_infoLine.Create(WS_CHILD | WS_VISIBLE, "", WS_EX_STATICEDGE, &info, GetHandle(), nullptr, 0,
+                      nullptr);
+    m_infoLine.EnableTags(true);
+    m_infoLine.SetBackColor(GetSysColor(COLOR_INFOBK));
+    m_infoLine.SetTextColor(GetSysColor(COLOR_INFOTEXT));
+    m_infoLine.SetAnchor(kAnchorWidth);
     BuildLists(top + 2 * (h + 8));
     RECT cancel = {client.right - 110, client.bottom - 35, client.right - 10, client.bottom - 10};
     m_cancel.Create("Cancel", kButtonStyle, 0, &cancel, GetHandle(), kCancelId);
@@ -539,6 +546,37 @@ void PVisualInstructionWnd::FillValueList()
     m_valueList.Enable(true);
 }
 
+void PVisualInstructionWnd::UpdateInfoLine()
+{
+    FillValueList();
+    SString text = "<i>No functions selected</i>";
+    int argument = 0;
+    int count = 0;
+    const int cursor = m_builder.GetCursor();
+    PVisualCode::_PData* call =
+        cursor >= 0 ? m_node.GetEnclosingCall(cursor, &argument, &count) : nullptr;
+    if (call && call->cls) {
+        SArray<uint32_t> positions;
+        const SString signature = call->cls->GetSignature(call->memberIndex, &positions);
+        // Past the return class, the class and the name come the spans of
+        // the parameters.
+        const int span = 3 + argument;
+        text = signature;
+        if (argument >= 0 && span < positions.GetCount()) {
+            const int start = int(positions.Get(span) & 0xFFFF);
+            const int end = int(positions.Get(span) >> 16);
+            text = signature.Left(start);
+            text += "<b>";
+            text += signature.Mid(start, end - start);
+            text += "</b>";
+            text += signature.Mid(end);
+        }
+    }
+    m_infoText = text;
+    if (m_infoLine.GetHandle())
+        m_infoLine.SetText(TextOf(text));
+}
+
 void PVisualInstructionWnd::OnValueChosen()
 {
     const int index = m_valueList.GetCurSel();
@@ -605,7 +643,7 @@ void PVisualInstructionWnd::OnLineRefreshed()
     if (!GetHandle())
         return;
     SetValid(m_builder.IsValid());
-    FillValueList();
+    UpdateInfoLine();
     if (m_codeLine) {
         m_codeLine->ScrollToCursor();
         m_codeLine->Redraw();

@@ -12,6 +12,7 @@
 #include "SButtonCtrl.h"
 #include "SComboCtrl.h"
 #include "SExListCtrl.h"
+#include "SMediaCtrl.h"
 #include "SToolBarCtrl.h"
 #include "SWnd.h"
 #include "VisualLineEditor.h"
@@ -83,6 +84,10 @@ public:
     void InsertSelectedMember();
     // The values the argument under the cursor may take.
     void FillValueList();
+    // The value list, then the info line: the signature of the call being
+    // filled in with the current argument in bold.
+    void UpdateInfoLine();
+    const SString& GetInfoText() const { return m_infoText; }
 
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
@@ -130,6 +135,8 @@ private:
     SToolBarCtrl m_operatorBar;
     SToolBarCtrl m_keywordBar;
     SComboCtrl m_valueList;
+    SMediaCtrl m_infoLine;
+    SString m_infoText;
     PObjectInfo* m_valueSlot;
     SToolBarCtrl m_categoryBar;
     SExListCtrl m_objectList;

@@ -375,16 +375,20 @@ TEST_F(VisualInstructionWindow, ValueListOffersWhatTheArgumentTakes)
     std::vector<std::string> before;
     std::vector<std::string> offered;
     std::string afterHeader;
+    std::string tipBefore;
+    std::string tip;
     std::string line;
     Edit(f->GetCodeAt(0)->GetChild(0), {[&](PVisualInstructionWnd* w) {
         SComboCtrl* values = w->GetValueList();
         for (int i = 0; i < values->GetCount(); ++i)
             before.push_back(Text(values->GetItemText(i)));
+        tipBefore = Text(w->GetInfoText());
         ChooseCategory(w, PVisualInstructionWnd::kMembers);
         EXPECT_TRUE(SelectEntry(w->GetMemberList(), Text(g->GetName()).c_str()));
         PressSpace(w->GetMemberList());
         for (int i = 0; i < values->GetCount(); ++i)
             offered.push_back(Text(values->GetItemText(i)));
+        tip = Text(w->GetInfoText());
         // The header entry inserts nothing.
         values->SetCurSel(0);
         SendMessageA(w->GetHandle(), SCM_COMBO + 1, reinterpret_cast<WPARAM>(values), 0);
@@ -399,6 +403,9 @@ TEST_F(VisualInstructionWindow, ValueListOffersWhatTheArgumentTakes)
         Click(w, PVisualInstructionWnd::kCancelId);
     }});
     EXPECT_TRUE(before.empty()) << "values offered outside a call";
+    EXPECT_EQ(tipBefore, "<i>No functions selected</i>");
+    // The call tip: the signature with the argument being filled in bold.
+    EXPECT_EQ(tip, cls + "." + Text(g->GetName()) + "(<b>" + cls + " pOther</b>)");
     ASSERT_FALSE(offered.empty());
     EXPECT_EQ(offered[0], " >> Select a value");
     EXPECT_TRUE(Has(offered, "null"));
