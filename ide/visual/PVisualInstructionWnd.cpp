@@ -100,6 +100,7 @@ const ClassTypeCode kPointerType = 0x02505452;
 const ClassTypeCode kVoidType = 0x02564F49;
 const ClassTypeCode kDialogType = 0x02444C47;
 const char* const kIdPrefix = "ID_";
+const char* const kPlacementValue = "WindowInstruction";
 
 // Members the lists never offer: they take the program's internals.
 const char* const kHiddenGlobalMembers[] = {"NewFromID", "GetObjectValue", "SetObjectValue"};
@@ -151,12 +152,13 @@ void PVisualInstructionWnd::SetModifierReader(int (*reader)())
 
 PVisualInstructionWnd::PVisualInstructionWnd(PVisual* document)
     : m_document(document), m_start(-1), m_view(document), m_builder(document, &m_node, this),
-      m_valueSlot(nullptr), m_filling(false), m_codeLine(nullptr), m_owner(nullptr)
+      m_placement(), m_valueSlot(nullptr), m_filling(false), m_codeLine(nullptr), m_owner(nullptr)
 {
 }
 
 PVisualInstructionWnd::~PVisualInstructionWnd()
 {
+    SaveWindowPlacement();
     Destroy();
     delete m_codeLine;
 }
@@ -237,6 +239,28 @@ void PVisualInstructionWnd::Build()
     m_ok.SetAnchor(kAnchorCorner);
     m_cancel.SetAnchor(kAnchorCorner);
     SetValid(true);
+    LoadWindowPlacement();
+}
+
+void PVisualInstructionWnd::LoadWindowPlacement()
+{
+    // The window stays hidden until its modal loop shows it.
+    if (!m_company.IsEmpty())
+        SWnd::LoadPlacement(TextOf(m_company), TextOf(m_application), kPlacementValue, true, false,
+                            false);
+    GetScreenRect(&m_placement);
+}
+
+void PVisualInstructionWnd::SaveWindowPlacement()
+{
+    if (!GetHandle() || m_company.IsEmpty())
+        return;
+    RECT now = {};
+    GetScreenRect(&now);
+    if (now.left == m_placement.left && now.top == m_placement.top &&
+        now.right == m_placement.right && now.bottom == m_placement.bottom)
+        return;
+    SWnd::SavePlacement(TextOf(m_company), TextOf(m_application), kPlacementValue);
 }
 
 void PVisualInstructionWnd::BuildLists(int top)

@@ -52,6 +52,14 @@ public:
     // Makes the window (once) owned by owner; false when it cannot be made.
     bool CreateFor(HWND owner);
     void SetStartItem(int index) { m_start = index; }
+    // Where the window keeps its placement between sessions (the IDE's
+    // registry key, as placements take it); none: it is not kept. Takes
+    // effect when the window is made.
+    void SetPlacementKey(const char* company, const char* application)
+    {
+        m_company = company;
+        m_application = application;
+    }
     PVisualCode* GetNode() { return &m_node; }
     PVisualInstruction* GetBuilder() { return &m_builder; }
     PVisualCodeLine* GetCodeLine() const { return m_codeLine; }
@@ -124,6 +132,8 @@ private:
     void FillMembers(PObjectDefinition* cls, bool events);
     void InsertConstantToken(PObjectDefinition* cls, const char* name);
     void FocusCodeLine();
+    void LoadWindowPlacement();
+    void SaveWindowPlacement();
     void OnValueChosen();
 
     PVisual* m_document;
@@ -134,6 +144,9 @@ private:
     SToolBarCtrl m_kindBar;
     SToolBarCtrl m_operatorBar;
     SToolBarCtrl m_keywordBar;
+    SString m_company;
+    SString m_application;
+    RECT m_placement;
     SComboCtrl m_valueList;
     SMediaCtrl m_infoLine;
     SString m_infoText;

@@ -414,3 +414,46 @@ TEST_F(VisualInstructionWindow, ValueListOffersWhatTheArgumentTakes)
     EXPECT_EQ(afterHeader.find(peerName), std::string::npos) << afterHeader;
     EXPECT_NE(line.find(Text(g->GetName()) + "(" + peerName), std::string::npos) << line;
 }
+
+TEST_F(VisualInstructionWindow, PlacementIsKeptBetweenSessions)
+{
+    const std::string application = "InstructionPlacement" + std::to_string(GetCurrentProcessId());
+    RECT moved = {};
+    {
+        Editor first;
+        ASSERT_TRUE(first.visual.GetLineEditor());
+        first.visual.GetInstructionEditor()->SetPlacementKey("MivokaTests", application.c_str());
+        ASSERT_TRUE(first.visual.CreateInstructionEditor(owner));
+        PVisualInstructionWnd* w = first.visual.GetInstructionEditor();
+        RECT start = {};
+        w->GetScreenRect(&start);
+        w->Move(start.left + 37, start.top + 23, start.right - start.left + 50,
+                start.bottom - start.top + 40);
+        w->GetScreenRect(&moved);
+        ASSERT_NE(moved.left, start.left);
+    }
+    // What the closing wrote: the moved rectangle.
+    const std::string key = "Software\\MivokaTests\\" + application;
+    char saved[128] = {};
+    DWORD size = sizeof saved;
+    EXPECT_EQ(RegGetValueA(HKEY_CURRENT_USER, key.c_str(), "WindowInstruction", RRF_RT_REG_SZ,
+                           nullptr, saved, &size),
+              ERROR_SUCCESS);
+    const std::string prefix = "7:" + std::to_string(moved.left) + "," + std::to_string(moved.top) +
+                               "," + std::to_string(moved.right) + "," +
+                               std::to_string(moved.bottom) + ",";
+    EXPECT_EQ(std::string(saved).substr(0, prefix.size()), prefix);
+    Editor second;
+    ASSERT_TRUE(second.visual.GetLineEditor());
+    PVisualInstructionWnd* w = second.visual.GetInstructionEditor();
+    w->SetPlacementKey("MivokaTests", application.c_str());
+    ASSERT_TRUE(second.visual.CreateInstructionEditor(owner));
+    RECT restored = {};
+    w->GetScreenRect(&restored);
+    // The size comes back (the position may be pulled into the work area,
+    // which Wine's screen here does not hold the wider window in).
+    EXPECT_EQ(restored.right - restored.left, moved.right - moved.left);
+    EXPECT_EQ(restored.bottom - restored.top, moved.bottom - moved.top);
+    EXPECT_FALSE(IsWindowVisible(w->GetHandle())) << "shown before its loop";
+    w->ClearPlacement("MivokaTests", application.c_str(), "WindowInstruction");
+}
