@@ -36,6 +36,8 @@ public:
         m_routine = routine;
     }
     PVisualCode* GetNode() const { return m_node; }
+    PVisualDlg* GetClass() const { return m_dlg; }
+    PVisualRou* GetRoutine() const { return m_routine; }
     int GetCursor() const { return m_cursor; }
     bool IsValid() const { return m_valid; }
     void SetValid(bool valid) { m_valid = valid; }

@@ -1,6 +1,16 @@
 #include "PVisualInstructionWnd.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "PApp.h"
+#include "PObjectDefinition.h"
+#include "PObjectInfo.h"
 #include "PVisual.h"
+#include "PVisualDlg.h"
+#include "PVisualObj.h"
 #include "PVisualCodeLine.h"
 #include "PVisualParam.h"
 #include "PVisualRou.h"
@@ -80,6 +90,45 @@ void AddBarButtons(SToolBarCtrl* bar, const BarButton* buttons, int count, BYTE 
     }
 }
 
+const BarButton kCategoryButtons[] = {{PVisualInstructionWnd::kMembers, "Members"},
+                                      {PVisualInstructionWnd::kLocal, "Local"},
+                                      {PVisualInstructionWnd::kConstants, "Constants"},
+                                      {PVisualInstructionWnd::kIds, "IDs"},
+                                      {PVisualInstructionWnd::kResources, "Resources"}};
+
+const ClassTypeCode kPointerType = 0x02505452;
+const ClassTypeCode kVoidType = 0x02564F49;
+const ClassTypeCode kDialogType = 0x02444C47;
+const char* const kIdPrefix = "ID_";
+const char* const kPlacementValue = "WindowInstruction";
+
+// Members the lists never offer: they take the program's internals.
+const char* const kHiddenGlobalMembers[] = {"NewFromID", "GetObjectValue", "SetObjectValue"};
+const char* const kHiddenDialogMembers[] = {"GetName", "SetName"};
+
+const char* TextOf(const SString& text)
+{
+    return text.GetBuffer() ? text.GetBuffer() : "";
+}
+
+bool IsHiddenMember(const PObjectDefinition* cls, const PObjectDefinition* global,
+                    const char* name)
+{
+    if (cls == global) {
+        for (const char* hidden : kHiddenGlobalMembers) {
+            if (std::strcmp(hidden, name) == 0)
+                return true;
+        }
+    }
+    if (cls->GetTypeCode() == kDialogType) {
+        for (const char* hidden : kHiddenDialogMembers) {
+            if (std::strcmp(hidden, name) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
 int KindOfButton(int id)
 {
     for (const KindButton& button : kKindButtons) {
@@ -103,12 +152,13 @@ void PVisualInstructionWnd::SetModifierReader(int (*reader)())
 
 PVisualInstructionWnd::PVisualInstructionWnd(PVisual* document)
     : m_document(document), m_start(-1), m_view(document), m_builder(document, &m_node, this),
-      m_codeLine(nullptr), m_owner(nullptr)
+      m_placement(), m_valueSlot(nullptr), m_filling(false), m_codeLine(nullptr), m_owner(nullptr)
 {
 }
 
 PVisualInstructionWnd::~PVisualInstructionWnd()
 {
+    SaveWindowPlacement();
     Destroy();
     delete m_codeLine;
 }
@@ -146,7 +196,12 @@ void PVisualInstructionWnd::BuildBars(int* bottom)
     m_kindBar.Move(0, 0, kinds.cx, kinds.cy);
     m_keywordBar.Move(kinds.cx + 8, 0, keywords.cx, keywords.cy);
     m_operatorBar.Move(0, row, operators.cx, operators.cy);
-    *bottom = row + operators.cy + 2;
+    RECT values = {operators.cx + 8, row, operators.cx + 8 + 220, row + 200};
+    m_valueList.Create("", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, 0, &values,
+                       GetHandle(), kValueListId);
+    m_valueList.Enable(false);
+    int valueHeight = m_valueList.GetHeight();
+    *bottom = row + (operators.cy > valueHeight ? operators.cy : valueHeight) + 2;
 }
 
 void PVisualInstructionWnd::Build()
@@ -166,6 +221,14 @@ void PVisualInstructionWnd::Build()
     RECT line = {h + 8, top, client.right, top + h + 8};
     m_codeLine->CreateChild(WS_CHILD | WS_VISIBLE | WS_TABSTOP, WS_EX_STATICEDGE, &line, GetHandle(),
                             kCodeLineId);
+    RECT info = {h + 8, top + h + 8, client.right, top + 2 * (h + 8)};
+    m_infoLine.Create(WS_CHILD | WS_VISIBLE, "", WS_EX_STATICEDGE, &info, GetHandle(), nullptr, 0,
+                      nullptr);
+    m_infoLine.EnableTags(true);
+    m_infoLine.SetBackColor(GetSysColor(COLOR_INFOBK));
+    m_infoLine.SetTextColor(GetSysColor(COLOR_INFOTEXT));
+    m_infoLine.SetAnchor(kAnchorWidth);
+    BuildLists(top + 2 * (h + 8));
     RECT cancel = {client.right - 110, client.bottom - 35, client.right - 10, client.bottom - 10};
     m_cancel.Create("Cancel", kButtonStyle, 0, &cancel, GetHandle(), kCancelId);
     RECT ok = {cancel.left - 110, cancel.top, cancel.right - 110, cancel.bottom};
@@ -176,6 +239,377 @@ void PVisualInstructionWnd::Build()
     m_ok.SetAnchor(kAnchorCorner);
     m_cancel.SetAnchor(kAnchorCorner);
     SetValid(true);
+    LoadWindowPlacement();
+}
+
+void PVisualInstructionWnd::LoadWindowPlacement()
+{
+    // The window stays hidden until its modal loop shows it.
+    if (!m_company.IsEmpty())
+        SWnd::LoadPlacement(TextOf(m_company), TextOf(m_application), kPlacementValue, true, false,
+                            false);
+    GetScreenRect(&m_placement);
+}
+
+void PVisualInstructionWnd::SaveWindowPlacement()
+{
+    if (!GetHandle() || m_company.IsEmpty())
+        return;
+    RECT now = {};
+    GetScreenRect(&now);
+    if (now.left == m_placement.left && now.top == m_placement.top &&
+        now.right == m_placement.right && now.bottom == m_placement.bottom)
+        return;
+    SWnd::SavePlacement(TextOf(m_company), TextOf(m_application), kPlacementValue);
+}
+
+void PVisualInstructionWnd::BuildLists(int top)
+{
+    RECT client = {0, 0, 800, 600};
+    GetClientRect(&client);
+    const int bottom = client.bottom - 45;
+    RECT rect = {0, top, 10, bottom};
+    m_categoryBar.Create(kBarStyle | CCS_VERT | TBSTYLE_WRAPABLE, 0, &rect, GetHandle(),
+                         kCategoryBarId);
+    for (const BarButton& button : kCategoryButtons)
+        m_categoryBar.AddButton(I_IMAGENONE, button.id, button.text, BTNS_CHECKGROUP, TBSTATE_ENABLED,
+                                0);
+    m_categoryBar.SendMessage(TB_CHECKBUTTON, WPARAM(kMembers), MAKELONG(TRUE, 0));
+    const SIZE bar = m_categoryBar.GetMaxSize();
+    m_categoryBar.Move(0, top, bar.cx, bottom - top);
+    const DWORD listStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_LIST | LVS_SINGLESEL |
+                            LVS_SHOWSELALWAYS;
+    RECT objects = {bar.cx, top, client.right, top + 150};
+    m_objectList.Create("", listStyle | LVS_SORTASCENDING, WS_EX_CLIENTEDGE, &objects, GetHandle(),
+                        kObjectListId);
+    RECT members = {bar.cx, top + 150, client.right, top + 300};
+    m_memberList.Create("", listStyle, WS_EX_CLIENTEDGE, &members, GetHandle(), kMemberListId);
+    m_objectList.SetAnchor(kAnchorWidth);
+    m_memberList.SetAnchor(kAnchorWidth);
+}
+
+int PVisualInstructionWnd::CheckedCategory() const
+{
+    for (const BarButton& button : kCategoryButtons) {
+        if (m_categoryBar.IsButtonChecked(button.id))
+            return button.id;
+    }
+    return kMembers;
+}
+
+SString PVisualInstructionWnd::SelectedText(const SExListCtrl& list) const
+{
+    SArray<int> selected;
+    if (list.GetSelectedItems(&selected) < 1)
+        return SString("");
+    return list.GetItemText(selected.Get(0), 0);
+}
+
+PVisualObj* PVisualInstructionWnd::FindVariable(const char* name) const
+{
+    PVisualRou* routine = m_builder.GetRoutine();
+    return routine ? routine->FindVariable(name) : nullptr;
+}
+
+PObjectDefinition* PVisualInstructionWnd::GetSelectedClass() const
+{
+    const SString text = SelectedText(m_objectList);
+    PVisualDlg* dlg = m_builder.GetClass();
+    PApp* app = m_document->GetApp();
+    PObjectDefinition* global = app ? app->GetGlobalDefinition() : nullptr;
+    const int category = CheckedCategory();
+    if (category == kMembers || category == kLocal) {
+        if (text.IsEmpty())
+            return dlg ? dlg->GetDefinition() : nullptr;
+        if (text == "Global")
+            return global;
+        if (category == kMembers)
+            return m_document->FindMemberClass(TextOf(text), dlg);
+        return m_document->FindLocalClass(TextOf(text), m_builder.GetRoutine());
+    }
+    if (category == kConstants)
+        return text.IsEmpty() ? global : m_document->FindClassDefinition(TextOf(text));
+    return nullptr;
+}
+
+void PVisualInstructionWnd::FillObjectList()
+{
+    m_filling = true;
+    m_memberList.DeleteAllItems();
+    m_objectList.DeleteAllItems();
+    PVisualDlg* dlg = m_builder.GetClass();
+    PVisualRou* routine = m_builder.GetRoutine();
+    PApp* app = m_document->GetApp();
+    const int category = CheckedCategory();
+    if (category == kMembers || category == kLocal)
+        m_objectList.InsertItem(0, 0, "Global");
+    if (category == kMembers && dlg) {
+        for (int i = 0; i < dlg->GetObjectCount(); ++i) {
+            PVisualObj* object = dlg->GetObjectAt(i);
+            if (object->GetClass())
+                m_objectList.InsertItem(0, object->GetClass()->GetCategory(),
+                                        TextOf(object->GetName()));
+        }
+    }
+    if (category == kLocal && routine) {
+        for (int i = 0; i < routine->GetParamCount() + routine->GetLocalCount(); ++i) {
+            PVisualObj* variable = i < routine->GetParamCount()
+                                       ? routine->GetParam(i)
+                                       : routine->GetLocal(i - routine->GetParamCount());
+            if (variable->GetClass())
+                m_objectList.InsertItem(0, variable->GetClass()->GetCategory(),
+                                        TextOf(variable->GetName()));
+        }
+    }
+    if (category == kConstants && app) {
+        for (int i = 0; i < app->GetDefinitionCount(); ++i) {
+            PObjectDefinition* cls = app->GetDefinition(i);
+            const int origin = cls ? cls->GetOrigin() : 0;
+            if (!cls || cls->GetTypeCode() == kPointerType || cls->GetTypeCode() == kVoidType ||
+                origin < 2 || origin > 4)
+                continue;
+            m_objectList.InsertItem(m_objectList.GetItemCount(), cls->GetCategory(),
+                                    TextOf(cls->GetName()));
+        }
+    }
+    if (category == kIds && app) {
+        const SStringArray& ids = app->GetIdentifiers();
+        for (int i = 0; i < ids.GetCount(); ++i) {
+            SString entry = kIdPrefix;
+            entry += ids.Get(i);
+            m_objectList.InsertItem(m_objectList.GetItemCount(), 14, TextOf(entry));
+        }
+    }
+    m_filling = false;
+    FillMemberList();
+}
+
+void PVisualInstructionWnd::FillMembers(PObjectDefinition* cls, bool events)
+{
+    SStringArray names;
+    cls->ListMembers(&names, true, events, false, false, true);
+    PApp* app = m_document->GetApp();
+    PObjectDefinition* global = app ? app->GetGlobalDefinition() : nullptr;
+    std::vector<std::string> own;
+    std::vector<std::string> inherited;
+    for (int i = 0; i < names.GetCount(); ++i) {
+        const SString* name = names.GetBuffer()[i];
+        if (IsHiddenMember(cls, global, TextOf(*name)))
+            continue;
+        // The engine marks a member the class declares itself apart from
+        // one it inherits.
+        (name->GetData() == 1 ? inherited : own).push_back(TextOf(*name));
+    }
+    std::sort(own.begin(), own.end());
+    std::sort(inherited.begin(), inherited.end());
+    for (const std::string& name : own)
+        m_memberList.InsertItem(m_memberList.GetItemCount(), 0, name.c_str());
+    for (const std::string& name : inherited)
+        m_memberList.InsertItem(m_memberList.GetItemCount(), 1, name.c_str());
+}
+
+void PVisualInstructionWnd::FillMemberList()
+{
+    if (m_filling)
+        return;
+    m_filling = true;
+    m_memberList.DeleteAllItems();
+    PObjectDefinition* cls = GetSelectedClass();
+    const int category = CheckedCategory();
+    if ((category == kMembers || category == kLocal) && cls)
+        FillMembers(cls, SelectedText(m_objectList).IsEmpty());
+    if (category == kConstants && cls) {
+        m_memberList.InsertItem(0, 2, "ID");
+        for (int i = cls->GetSystemConstantCount(); i < cls->GetConstantCount(); ++i)
+            m_memberList.InsertItem(m_memberList.GetItemCount(), 2, TextOf(cls->GetConstantName(i)));
+        m_memberList.SetSelection(0);
+    }
+    m_filling = false;
+}
+
+void PVisualInstructionWnd::FocusCodeLine()
+{
+    if (m_codeLine && m_codeLine->GetHandle())
+        m_codeLine->SetFocus();
+}
+
+void PVisualInstructionWnd::InsertConstantToken(PObjectDefinition* cls, const char* name)
+{
+    const int at = m_builder.GetCursor() + 1;
+    m_node.AddConstantRef(cls, name, at);
+    m_builder.SetCursor(at);
+    m_builder.Refresh();
+}
+
+void PVisualInstructionWnd::InsertSelectedObject()
+{
+    const SString text = SelectedText(m_objectList);
+    if (text.IsEmpty())
+        return;
+    PObjectDefinition* cls = GetSelectedClass();
+    PApp* app = m_document->GetApp();
+    const int category = CheckedCategory();
+    if (!cls || (app && cls == app->GetGlobalDefinition())) {
+        if (category == kIds && text.GetLength() > 3) {
+            SString quoted = "\"";
+            quoted += TextOf(text) + 3;
+            quoted += "\"";
+            if (m_builder.InsertCall(m_document->GetRootObject(), "GetID", TextOf(quoted)))
+                m_builder.MoveRight();
+        }
+    } else if (category == kConstants) {
+        InsertConstantToken(cls, "ID");
+    } else if (category == kMembers) {
+        PVisualDlg* dlg = m_builder.GetClass();
+        PVisualObj* object = dlg ? dlg->FindObject(TextOf(text), true) : nullptr;
+        if (object)
+            m_builder.InsertCall(object, nullptr, nullptr);
+    } else if (category == kLocal) {
+        PVisualObj* variable = FindVariable(TextOf(text));
+        if (variable)
+            m_builder.InsertCall(variable, nullptr, nullptr);
+    }
+    FocusCodeLine();
+}
+
+void PVisualInstructionWnd::InsertSelectedMember()
+{
+    const SString member = SelectedText(m_memberList);
+    if (member.IsEmpty())
+        return;
+    const SString text = SelectedText(m_objectList);
+    PObjectDefinition* cls = GetSelectedClass();
+    PVisualDlg* dlg = m_builder.GetClass();
+    const int category = CheckedCategory();
+    if (category == kMembers || category == kLocal) {
+        PVisualObj* object = nullptr;
+        if (text == "Global")
+            object = m_document->GetRootObject();
+        else if (!text.IsEmpty())
+            object = category == kMembers ? (dlg ? dlg->FindObject(TextOf(text), true) : nullptr)
+                                          : FindVariable(TextOf(text));
+        // A name that no longer resolves inserts nothing.
+        if (text.IsEmpty() || object)
+            m_builder.InsertCall(object, TextOf(member), nullptr);
+    } else if (category == kConstants && cls) {
+        PVisualObj* constant = nullptr;
+        if (dlg && cls == dlg->GetDefinition() && member != "ID")
+            constant = dlg->FindConstant(TextOf(member), true);
+        if (constant) {
+            const int at = m_builder.GetCursor() + 1;
+            m_node.AddCall(constant, "", nullptr, -1, at);
+            m_builder.SetCursor(at);
+            m_builder.Refresh();
+        } else {
+            InsertConstantToken(cls, TextOf(member));
+        }
+    }
+    FocusCodeLine();
+}
+
+namespace {
+
+bool Fits(const PObjectDefinition* cls, const PObjectDefinition* slotClass)
+{
+    for (const PObjectDefinition* c = cls; c; c = c->GetBaseDefinition()) {
+        if (c == slotClass)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void PVisualInstructionWnd::FillValueList()
+{
+    PObjectInfo* slot = nullptr;
+    int argument = 0;
+    int count = 0;
+    const int cursor = m_builder.GetCursor();
+    PVisualCode::_PData* call =
+        cursor >= 0 ? m_node.GetEnclosingCall(cursor, &argument, &count) : nullptr;
+    if (call && call->cls)
+        slot = call->cls->GetParam(call->memberIndex, argument);
+    if (slot == m_valueSlot && m_valueList.GetHandle())
+        return;
+    m_valueSlot = slot;
+    m_valueList.ResetContent();
+    m_valueList.Enable(false);
+    if (!slot)
+        return;
+    PObjectDefinition* slotClass = slot->GetDefinition();
+    const bool nullable = slotClass && !slotClass->IsBasicValue() && slotClass->GetOrigin() != 1 &&
+                          slotClass->GetTypeCode() != kVoidType;
+    SStringArray texts;
+    if (nullable)
+        texts.Add("null");
+    if (slot->GetHint() == "bool") {
+        texts.Add("true");
+        texts.Add("false");
+    }
+    PVisualDlg* dlg = m_builder.GetClass();
+    PVisualRou* routine = m_builder.GetRoutine();
+    for (int i = 0; nullable && dlg && i < dlg->GetObjectCount(); ++i) {
+        if (Fits(dlg->GetObjectAt(i)->GetClass(), slotClass))
+            texts.Add(dlg->GetObjectAt(i)->GetName());
+    }
+    const int variables = routine ? routine->GetParamCount() + routine->GetLocalCount() : 0;
+    for (int i = 0; nullable && i < variables; ++i) {
+        PVisualObj* variable = i < routine->GetParamCount()
+                                   ? routine->GetParam(i)
+                                   : routine->GetLocal(i - routine->GetParamCount());
+        if (Fits(variable->GetClass(), slotClass))
+            texts.Add(variable->GetName());
+    }
+    if (texts.GetCount() == 0)
+        return;
+    m_valueList.InsertItem(-1, " >> Select a value");
+    for (int i = 0; i < texts.GetCount(); ++i)
+        m_valueList.InsertItem(-1, TextOf(texts.Get(i)));
+    m_valueList.SetCurSel(0);
+    m_valueList.Enable(true);
+}
+
+void PVisualInstructionWnd::UpdateInfoLine()
+{
+    FillValueList();
+    SString text = "<i>No functions selected</i>";
+    int argument = 0;
+    int count = 0;
+    const int cursor = m_builder.GetCursor();
+    PVisualCode::_PData* call =
+        cursor >= 0 ? m_node.GetEnclosingCall(cursor, &argument, &count) : nullptr;
+    if (call && call->cls) {
+        SArray<uint32_t> positions;
+        const SString signature = call->cls->GetSignature(call->memberIndex, &positions);
+        // Past the return class, the class and the name come the spans of
+        // the parameters.
+        const int span = 3 + argument;
+        text = signature;
+        if (argument >= 0 && span < positions.GetCount()) {
+            const int start = int(positions.Get(span) & 0xFFFF);
+            const int end = int(positions.Get(span) >> 16);
+            text = signature.Left(start);
+            text += "<b>";
+            text += signature.Mid(start, end - start);
+            text += "</b>";
+            text += signature.Mid(end);
+        }
+    }
+    m_infoText = text;
+    if (m_infoLine.GetHandle())
+        m_infoLine.SetText(TextOf(text));
+}
+
+void PVisualInstructionWnd::OnValueChosen()
+{
+    const int index = m_valueList.GetCurSel();
+    if (index <= 0)
+        return;
+    const SString text = m_valueList.GetItemText(index);
+    m_valueList.SetCurSel(0);
+    if (m_builder.InsertValue(TextOf(text)))
+        FocusCodeLine();
 }
 
 void PVisualInstructionWnd::CheckKindButton(int id)
@@ -233,6 +667,7 @@ void PVisualInstructionWnd::OnLineRefreshed()
     if (!GetHandle())
         return;
     SetValid(m_builder.IsValid());
+    UpdateInfoLine();
     if (m_codeLine) {
         m_codeLine->ScrollToCursor();
         m_codeLine->Redraw();
@@ -245,6 +680,7 @@ void PVisualInstructionWnd::Open(PVisualCode* node)
     m_builder.Reset(m_start);
     if (m_codeLine)
         m_codeLine->SetFocus();
+    FillObjectList();
     SyncKindBar();
 }
 
@@ -324,9 +760,31 @@ LRESULT PVisualInstructionWnd::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         }
         break;
     }
+    case SCM_EXLIST:
+    case SCM_EXLIST + 3: {
+        // Space or a double click on an entry picks it.
+        const SWnd* list = reinterpret_cast<SWnd*>(wParam);
+        if (msg == SCM_EXLIST && lParam != VK_SPACE)
+            break;
+        if (list == &m_objectList)
+            InsertSelectedObject();
+        else if (list == &m_memberList)
+            InsertSelectedMember();
+        break;
+    }
+    case SCM_COMBO + 1:
+        if (reinterpret_cast<SWnd*>(wParam) == &m_valueList)
+            OnValueChosen();
+        break;
+    case SCM_EXLIST + 2:
+        if (reinterpret_cast<SWnd*>(wParam) == &m_objectList)
+            FillMemberList();
+        break;
     case SCM_TOOLBAR: {
         const SWnd* bar = reinterpret_cast<SWnd*>(wParam);
-        if (bar == &m_kindBar) {
+        if (bar == &m_categoryBar) {
+            FillObjectList();
+        } else if (bar == &m_kindBar) {
             ApplyKind();
         } else if (bar == &m_operatorBar || bar == &m_keywordBar) {
             m_builder.InsertById(int(lParam));

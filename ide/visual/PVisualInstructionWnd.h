@@ -10,11 +10,17 @@
 #include "PVisualInstruction.h"
 #include "PVisualView.h"
 #include "SButtonCtrl.h"
+#include "SComboCtrl.h"
+#include "SExListCtrl.h"
+#include "SMediaCtrl.h"
 #include "SToolBarCtrl.h"
 #include "SWnd.h"
 #include "VisualLineEditor.h"
 
+class PObjectDefinition;
+class PObjectInfo;
 class PVisual;
+class PVisualObj;
 class PVisualCodeLine;
 
 class PVisualInstructionWnd : public SWnd, public VisualLineEditor
@@ -25,7 +31,17 @@ public:
     static const int kKindBarId = 1003;
     static const int kOperatorBarId = 1004;
     static const int kKeywordBarId = 1005;
+    static const int kCategoryBarId = 1006;
+    static const int kValueListId = 1007;
+    static const int kObjectListId = 1009;
+    static const int kMemberListId = 1010;
     static const int kCodeLineId = 1012;
+    // The category bar's buttons.
+    static const int kMembers = 2100;
+    static const int kLocal = 2101;
+    static const int kConstants = 2102;
+    static const int kIds = 2103;
+    static const int kResources = 2104;
     static const int kMarkId = 1013;
     static const COLORREF kValidColour = 0x00A000;
     static const COLORREF kInvalidColour = 0x0000C0;
@@ -36,10 +52,22 @@ public:
     // Makes the window (once) owned by owner; false when it cannot be made.
     bool CreateFor(HWND owner);
     void SetStartItem(int index) { m_start = index; }
+    // Where the window keeps its placement between sessions (the IDE's
+    // registry key, as placements take it); none: it is not kept. Takes
+    // effect when the window is made.
+    void SetPlacementKey(const char* company, const char* application)
+    {
+        m_company = company;
+        m_application = application;
+    }
     PVisualCode* GetNode() { return &m_node; }
     PVisualInstruction* GetBuilder() { return &m_builder; }
     PVisualCodeLine* GetCodeLine() const { return m_codeLine; }
     SToolBarCtrl* GetKindBar() { return &m_kindBar; }
+    SToolBarCtrl* GetCategoryBar() { return &m_categoryBar; }
+    SExListCtrl* GetObjectList() { return &m_objectList; }
+    SExListCtrl* GetMemberList() { return &m_memberList; }
+    SComboCtrl* GetValueList() { return &m_valueList; }
     bool IsLineValid() const { return m_builder.IsValid(); }
 
     // Runs the window modally on a copy of node; accepted: node receives
@@ -54,6 +82,20 @@ public:
     void SyncKindBar();
     void ApplyKind();
     void SetValid(bool valid);
+
+    // The lists of objects and members the line is assembled from, by the
+    // checked category; a choice inserts its token at the cursor.
+    PObjectDefinition* GetSelectedClass() const;
+    void FillObjectList();
+    void FillMemberList();
+    void InsertSelectedObject();
+    void InsertSelectedMember();
+    // The values the argument under the cursor may take.
+    void FillValueList();
+    // The value list, then the info line: the signature of the call being
+    // filled in with the current argument in bold.
+    void UpdateInfoLine();
+    const SString& GetInfoText() const { return m_infoText; }
 
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
@@ -83,6 +125,16 @@ private:
     void OnEnter();
     void CheckKindButton(int id);
     int CheckedKindButton() const;
+    void BuildLists(int top);
+    int CheckedCategory() const;
+    SString SelectedText(const SExListCtrl& list) const;
+    PVisualObj* FindVariable(const char* name) const;
+    void FillMembers(PObjectDefinition* cls, bool events);
+    void InsertConstantToken(PObjectDefinition* cls, const char* name);
+    void FocusCodeLine();
+    void LoadWindowPlacement();
+    void SaveWindowPlacement();
+    void OnValueChosen();
 
     PVisual* m_document;
     PVisualCode m_node;
@@ -92,6 +144,17 @@ private:
     SToolBarCtrl m_kindBar;
     SToolBarCtrl m_operatorBar;
     SToolBarCtrl m_keywordBar;
+    SString m_company;
+    SString m_application;
+    RECT m_placement;
+    SComboCtrl m_valueList;
+    SMediaCtrl m_infoLine;
+    SString m_infoText;
+    PObjectInfo* m_valueSlot;
+    SToolBarCtrl m_categoryBar;
+    SExListCtrl m_objectList;
+    SExListCtrl m_memberList;
+    bool m_filling;
     SWnd m_mark;
     PVisualCodeLine* m_codeLine;
     SButtonCtrl m_ok;

@@ -11,9 +11,13 @@
 
 #include "PVisualCodeLine.h"
 #include "PVisualInstructionWnd.h"
+#include "PVisualObj.h"
+#include "SComboCtrl.h"
 #include "SKeyboard.h"
+#include "SdkMessages.h"
 #include "SdkStartup.h"
 #include "VisualEditor.h"
+#include "VisualText.h"
 
 using namespace visualtest;
 
@@ -61,6 +65,59 @@ int HoldCtrl()
 int HoldNothing()
 {
     return SKeyboard::SC_NONE;
+}
+
+BOOL CALLBACK FindErrorBox(HWND hwnd, LPARAM found)
+{
+    char title[32] = {};
+    GetWindowTextA(hwnd, title, sizeof title);
+    if (std::string(title) == "Error" && IsWindowVisible(hwnd))
+        *reinterpret_cast<HWND*>(found) = hwnd;
+    return TRUE;
+}
+
+// A category button pressed: checked, then its command as the bar sends it.
+void ChooseCategory(PVisualInstructionWnd* window, int id)
+{
+    window->GetCategoryBar()->SendMessage(TB_CHECKBUTTON, WPARAM(id), MAKELONG(TRUE, 0));
+    SendMessageA(window->GetHandle(), SCM_TOOLBAR,
+                 reinterpret_cast<WPARAM>(window->GetCategoryBar()), id);
+}
+
+// An entry selected in a list (the list view reports the change itself);
+// false when the list has no such entry.
+bool SelectEntry(SExListCtrl* list, const char* text)
+{
+    for (int i = 0; i < list->GetItemCount(); ++i) {
+        if (Text(list->GetItemText(i, 0)) == text) {
+            list->SetSelection(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The user picks the selected entry with the Space key.
+void PressSpace(SExListCtrl* list)
+{
+    SendMessageA(list->GetHandle(), WM_KEYDOWN, VK_SPACE, 1);
+}
+
+std::vector<std::string> Entries(SExListCtrl* list)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < list->GetItemCount(); ++i)
+        texts.push_back(Text(list->GetItemText(i, 0)));
+    return texts;
+}
+
+bool Has(const std::vector<std::string>& texts, const char* text)
+{
+    for (const std::string& entry : texts) {
+        if (entry == text)
+            return true;
+    }
+    return false;
 }
 
 void CheckKind(PVisualInstructionWnd* window, int id)
@@ -197,16 +254,8 @@ TEST_F(VisualInstructionWindow, KindBarAndValidityMarkFollowTheLine)
                              // The message box of an invalid Enter is up: the
                              // window stays open behind it.
                              HWND box = nullptr;
-                             EnumThreadWindows(
-                                 GetCurrentThreadId(),
-                                 [](HWND hwnd, LPARAM found) {
-                                     char title[32] = {};
-                                     GetWindowTextA(hwnd, title, sizeof title);
-                                     if (std::string(title) == "Error" && IsWindowVisible(hwnd))
-                                         *reinterpret_cast<HWND*>(found) = hwnd;
-                                     return TRUE;
-                                 },
-                                 reinterpret_cast<LPARAM>(&box));
+                             EnumThreadWindows(GetCurrentThreadId(), FindErrorBox,
+                                               reinterpret_cast<LPARAM>(&box));
                              EXPECT_NE(box, nullptr) << "no message box for an invalid line";
                              if (box)
                                  PostMessageA(box, WM_COMMAND, IDOK, 0);
@@ -225,4 +274,186 @@ TEST_F(VisualInstructionWindow, KindBarAndValidityMarkFollowTheLine)
     EXPECT_FALSE(okWhileInvalid);
     EXPECT_EQ(node->GetTokenCount(), 3) << "the cancelled edit changed the line";
     EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
+TEST_F(VisualInstructionWindow, ListPicksInsertTheirTokens)
+{
+    PVisualObj* counter =
+        e.visual.CreateObject(dlg, nullptr, false, e.Class("Integer"), "", false);
+    ASSERT_TRUE(counter);
+    const std::string member = Text(counter->GetName());
+    e.visual.GetApp()->GetIdentifiers().Add(SString("START"));
+    PVisualObj* limit = e.visual.CreateConstant(dlg, "5", "", false);
+    ASSERT_TRUE(limit);
+    const std::string constant = Text(limit->GetName());
+    const std::string cls = Text(dlg->GetName());
+    struct Case
+    {
+        const char* what;
+        int category;
+        std::string object;  // the object list's entry, empty for none
+        // The member list's entry, empty: the object is picked; "*": its
+        // first entry, whose name follows the inserted text.
+        std::string member;
+        std::string inserted;
+    } cases[] = {
+        {"own method", PVisualInstructionWnd::kMembers, "", Text(f->GetName()),
+         Text(f->GetName()) + "("},
+        {"member object", PVisualInstructionWnd::kMembers, member, "", member},
+        {"member's method", PVisualInstructionWnd::kMembers, member, "*", member + "."},
+        {"parameter", PVisualInstructionWnd::kLocal, "pX", "", "pX"},
+        {"class's constant", PVisualInstructionWnd::kConstants, cls, constant, constant},
+        {"class's number", PVisualInstructionWnd::kConstants, cls, "ID", cls + ".ID"},
+        {"identifier", PVisualInstructionWnd::kIds, "ID_START", "", "GetID(\"START\")"},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        bool listed = false;
+        const bool accepted = Edit(f->GetCodeAt(0)->GetChild(0), {[&](PVisualInstructionWnd* w) {
+            ChooseCategory(w, c.category);
+            SExListCtrl* list = w->GetObjectList();
+            if (!c.object.empty()) {
+                listed = SelectEntry(list, c.object.c_str());
+            } else {
+                listed = true;
+            }
+            std::string inserted = c.inserted;
+            if (c.member == "*") {
+                list = w->GetMemberList();
+                listed = listed && list->GetItemCount() > 0;
+                list->SetSelection(0);
+                inserted += Text(list->GetItemText(0, 0)) + "(";
+            } else if (!c.member.empty()) {
+                list = w->GetMemberList();
+                listed = listed && SelectEntry(list, c.member.c_str());
+            }
+            PressSpace(list);
+            line = Text(w->GetNode()->GetLineText(f, VTM_PLAIN, true));
+            EXPECT_NE(line.find(inserted), std::string::npos) << c.what << ": " << line;
+            Click(w, PVisualInstructionWnd::kCancelId);
+        }});
+        EXPECT_FALSE(accepted) << c.what;
+        EXPECT_TRUE(listed) << c.what << ": not in the lists";
+        EXPECT_EQ(Text(f->GetCodeAt(0)->GetChild(0)->GetLineText(f, VTM_SOURCE, true)), "pX=2") << c.what;
+    }
+}
+
+TEST_F(VisualInstructionWindow, MemberListFollowsTheObjectList)
+{
+    PVisualRou* event = e.Function(dlg, "Void", {}, true);
+    ASSERT_TRUE(event);
+    std::vector<std::string> own;
+    std::vector<std::string> global;
+    std::vector<std::string> afterReopen;
+    Edit(f->GetCodeAt(0)->GetChild(0), {[&](PVisualInstructionWnd* w) {
+        own = Entries(w->GetMemberList());
+        EXPECT_TRUE(SelectEntry(w->GetObjectList(), "Global"));
+        global = Entries(w->GetMemberList());
+        ChooseCategory(w, PVisualInstructionWnd::kResources);
+        EXPECT_TRUE(Entries(w->GetMemberList()).empty());
+        Click(w, PVisualInstructionWnd::kCancelId);
+    }});
+    // The class's own events and methods while nothing is selected.
+    EXPECT_TRUE(Has(own, Text(event->GetName()).c_str()));
+    EXPECT_TRUE(Has(own, Text(f->GetName()).c_str()));
+    EXPECT_FALSE(Has(own, "Constructor"));
+    EXPECT_FALSE(global.empty());
+    for (const char* internal : {"NewFromID", "GetObjectValue", "SetObjectValue"})
+        EXPECT_FALSE(Has(global, internal)) << internal;
+    EXPECT_TRUE(Has(global, "GetID"));
+    EXPECT_FALSE(Has(global, Text(event->GetName()).c_str())) << "events of another class";
+}
+
+TEST_F(VisualInstructionWindow, ValueListOffersWhatTheArgumentTakes)
+{
+    const std::string cls = Text(dlg->GetName());
+    PVisualRou* g = e.Function(dlg, "Void", {{cls.c_str(), "other"}});
+    ASSERT_TRUE(g);
+    PVisualObj* peer = e.visual.CreateObject(dlg, nullptr, true, dlg->GetDefinition(), "", false);
+    ASSERT_TRUE(peer);
+    const std::string peerName = Text(peer->GetName());
+    std::vector<std::string> before;
+    std::vector<std::string> offered;
+    std::string afterHeader;
+    std::string tipBefore;
+    std::string tip;
+    std::string line;
+    Edit(f->GetCodeAt(0)->GetChild(0), {[&](PVisualInstructionWnd* w) {
+        SComboCtrl* values = w->GetValueList();
+        for (int i = 0; i < values->GetCount(); ++i)
+            before.push_back(Text(values->GetItemText(i)));
+        tipBefore = Text(w->GetInfoText());
+        ChooseCategory(w, PVisualInstructionWnd::kMembers);
+        EXPECT_TRUE(SelectEntry(w->GetMemberList(), Text(g->GetName()).c_str()));
+        PressSpace(w->GetMemberList());
+        for (int i = 0; i < values->GetCount(); ++i)
+            offered.push_back(Text(values->GetItemText(i)));
+        tip = Text(w->GetInfoText());
+        // The header entry inserts nothing.
+        values->SetCurSel(0);
+        SendMessageA(w->GetHandle(), SCM_COMBO + 1, reinterpret_cast<WPARAM>(values), 0);
+        afterHeader = Text(w->GetNode()->GetLineText(f, VTM_PLAIN, true));
+        for (int i = 0; i < values->GetCount(); ++i) {
+            if (Text(values->GetItemText(i)) == peerName)
+                values->SetCurSel(i);
+        }
+        SendMessageA(w->GetHandle(), SCM_COMBO + 1, reinterpret_cast<WPARAM>(values), 0);
+        line = Text(w->GetNode()->GetLineText(f, VTM_PLAIN, true));
+        EXPECT_EQ(values->GetCurSel(), 0);
+        Click(w, PVisualInstructionWnd::kCancelId);
+    }});
+    EXPECT_TRUE(before.empty()) << "values offered outside a call";
+    EXPECT_EQ(tipBefore, "<i>No functions selected</i>");
+    // The call tip: the signature with the argument being filled in bold.
+    EXPECT_EQ(tip, cls + "." + Text(g->GetName()) + "(<b>" + cls + " pOther</b>)");
+    ASSERT_FALSE(offered.empty());
+    EXPECT_EQ(offered[0], " >> Select a value");
+    EXPECT_TRUE(Has(offered, "null"));
+    EXPECT_TRUE(Has(offered, peerName.c_str()));
+    EXPECT_FALSE(Has(offered, "pX")) << "an Integer does not fit";
+    EXPECT_EQ(afterHeader.find(peerName), std::string::npos) << afterHeader;
+    EXPECT_NE(line.find(Text(g->GetName()) + "(" + peerName), std::string::npos) << line;
+}
+
+TEST_F(VisualInstructionWindow, PlacementIsKeptBetweenSessions)
+{
+    const std::string application = "InstructionPlacement" + std::to_string(GetCurrentProcessId());
+    RECT moved = {};
+    {
+        Editor first;
+        ASSERT_TRUE(first.visual.GetLineEditor());
+        first.visual.GetInstructionEditor()->SetPlacementKey("MivokaTests", application.c_str());
+        ASSERT_TRUE(first.visual.CreateInstructionEditor(owner));
+        PVisualInstructionWnd* w = first.visual.GetInstructionEditor();
+        RECT start = {};
+        w->GetScreenRect(&start);
+        w->Move(start.left + 37, start.top + 23, start.right - start.left + 50,
+                start.bottom - start.top + 40);
+        w->GetScreenRect(&moved);
+        ASSERT_NE(moved.left, start.left);
+    }
+    // What the closing wrote: the moved rectangle.
+    const std::string key = "Software\\MivokaTests\\" + application;
+    char saved[128] = {};
+    DWORD size = sizeof saved;
+    EXPECT_EQ(RegGetValueA(HKEY_CURRENT_USER, key.c_str(), "WindowInstruction", RRF_RT_REG_SZ,
+                           nullptr, saved, &size),
+              ERROR_SUCCESS);
+    const std::string prefix = "7:" + std::to_string(moved.left) + "," + std::to_string(moved.top) +
+                               "," + std::to_string(moved.right) + "," +
+                               std::to_string(moved.bottom) + ",";
+    EXPECT_EQ(std::string(saved).substr(0, prefix.size()), prefix);
+    Editor second;
+    ASSERT_TRUE(second.visual.GetLineEditor());
+    PVisualInstructionWnd* w = second.visual.GetInstructionEditor();
+    w->SetPlacementKey("MivokaTests", application.c_str());
+    ASSERT_TRUE(second.visual.CreateInstructionEditor(owner));
+    RECT restored = {};
+    w->GetScreenRect(&restored);
+    // The size comes back (the position may be pulled into the work area,
+    // which Wine's screen here does not hold the wider window in).
+    EXPECT_EQ(restored.right - restored.left, moved.right - moved.left);
+    EXPECT_EQ(restored.bottom - restored.top, moved.bottom - moved.top);
+    EXPECT_FALSE(IsWindowVisible(w->GetHandle())) << "shown before its loop";
+    w->ClearPlacement("MivokaTests", application.c_str(), "WindowInstruction");
 }
