@@ -148,3 +148,10 @@ void IdeVisualHost::ShowHtml(const char* html)
 {
     m_ide->ShowHtml(html ? html : "");
 }
+
+bool IdeVisualHost::GetPlacementKey(SString* company, SString* application)
+{
+    *company = m_ide->GetRegistryCompany();
+    *application = m_ide->GetRegistryApplication();
+    return true;
+}

@@ -36,6 +36,7 @@ public:
     void ActivateDocument() override;
     bool Confirm(const char* title, const char* text) override;
     void ShowHtml(const char* html) override;
+    bool GetPlacementKey(SString* company, SString* application) override;
 
 private:
     IdeHost* m_ide;

@@ -486,6 +486,9 @@ bool PVisual::CreateInstructionEditor(HWND owner)
 {
     if (!m_instructionWnd)
         m_instructionWnd = new PVisualInstructionWnd(this);
+    SString company, application;
+    if (m_host->GetPlacementKey(&company, &application))
+        m_instructionWnd->SetPlacementKey(TextOf(company), TextOf(application));
     return m_instructionWnd->CreateFor(owner);
 }
 

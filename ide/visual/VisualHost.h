@@ -104,6 +104,9 @@ public:
     virtual bool Confirm(const char* title, const char* text) { return false; }
     // An HTML text in the IDE's browser pane.
     virtual void ShowHtml(const char* html) {}
+    // Where the document's windows keep their places between sessions;
+    // false: they keep none.
+    virtual bool GetPlacementKey(SString* company, SString* application) { return false; }
 };
 
 class NullVisualHost : public VisualHost
