@@ -14,6 +14,7 @@
 #include "PVisual.h"
 #include "SDisk.h"
 #include "SFileMem.h"
+#include "TestFiles.h"
 #include "VisualHost.h"
 
 namespace {
@@ -31,15 +32,6 @@ std::string ClassSource(int c, int routines)
                 "\tend\r\n\treturn total\r\n}\r\n";
     }
     return text;
-}
-
-bool WriteAll(const std::string& path, const std::string& bytes)
-{
-    FILE* file = fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    const bool ok = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return fclose(file) == 0 && ok;
 }
 
 bool LoadVisual(const std::string& res, PVisual& visual)
@@ -83,8 +75,8 @@ int main(int argc, char** argv)
     std::string raw;
     for (int c = 0; c < classes; ++c)
         raw += ClassSource(c, routines);
-    WriteAll(res + "vcg\\source.dat", raw);
-    WriteAll(res + "vcg\\dialog.dat", "");
+    testfiles::WriteAll(res + "vcg\\source.dat", raw);
+    testfiles::WriteAll(res + "vcg\\dialog.dat", "");
 
     // The stored form is what the generator writes: load the raw text once
     // and store it back.
@@ -100,7 +92,7 @@ int main(int argc, char** argv)
         out.New(0);
         visual.GenerateSource(&out, nullptr);
         stored.assign(out.GetData(), size_t(out.GetSize()));
-        WriteAll(res + "vcg\\source.dat", stored);
+        testfiles::WriteAll(res + "vcg\\source.dat", stored);
     }
     if (!PlainCompile(stored)) {
         fprintf(stderr, "the stored source does not compile cleanly\n");

@@ -23,6 +23,7 @@
 #include "SFileMem.h"
 #include "SVersettaCtrl.h"
 #include "SdkStartup.h"
+#include "TestFiles.h"
 #include "VisualHost.h"
 #include "VisualText.h"
 
@@ -43,15 +44,6 @@ std::string ModelSource(int lines)
                 "000\r\n\t\ttotal=total-" + n + "\r\n\tend\r\n";
     }
     return text + "\treturn total\r\n}\r\n";
-}
-
-bool WriteAll(const std::string& path, const std::string& bytes)
-{
-    FILE* file = fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    const bool ok = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return fclose(file) == 0 && ok;
 }
 
 bool LoadVisual(PVisual& visual)
@@ -166,7 +158,8 @@ int main(int argc, char** argv)
     const std::string res = std::string(disk.GetTempFolder().GetBuffer()) + "visual_code_bench\\res\\";
     disk.CreateFolder((res + "vcg").c_str(), true);
     disk.DeleteFile((res + "vcg\\source.bak").c_str());
-    if (!WriteAll(res + "vcg\\source.dat", ModelSource(lines)) || !WriteAll(res + "vcg\\dialog.dat", "")) {
+    if (!testfiles::WriteAll(res + "vcg\\source.dat", ModelSource(lines)) ||
+        !testfiles::WriteAll(res + "vcg\\dialog.dat", "")) {
         fprintf(stderr, "the benchmark model cannot be written\n");
         return 1;
     }

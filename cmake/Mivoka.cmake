@@ -72,9 +72,12 @@ endfunction()
 # test folder, registered as one ctest test (never one per case: Wine would
 # start at build time). Tests may use exceptions. MIVOKA_TEST_DATA names the
 # test folder (fixtures), MIVOKA_TEST_TEMP a scratch folder in the build tree.
+# SPLIT name filter: the cases the GoogleTest filter names run as a second
+# ctest test of that name, beside the rest, each with its own scratch folder
+# (long seeded sequences that would hold one test past its time).
 #   mivoka_test(sdk_core_tests LIBS sdk_core)
 function(mivoka_test target)
-  cmake_parse_arguments(ARG "NO_MAIN" "TIMEOUT" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_MAIN" "TIMEOUT" "LIBS;SPLIT" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -90,13 +93,25 @@ function(mivoka_test target)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
-  set(temp ${CMAKE_CURRENT_BINARY_DIR}/${target}.tmp)
+  if(ARG_SPLIT)
+    list(GET ARG_SPLIT 0 split_name)
+    list(GET ARG_SPLIT 1 split_filter)
+    mivoka_register_test(${target} ${target} ${ARG_TIMEOUT} --gtest_filter=-${split_filter})
+    mivoka_register_test(${split_name} ${target} ${ARG_TIMEOUT} --gtest_filter=${split_filter})
+  else()
+    mivoka_register_test(${target} ${target} ${ARG_TIMEOUT})
+  endif()
+endfunction()
+
+# One ctest test running a test program, with its own scratch folder.
+function(mivoka_register_test name program timeout)
+  set(temp ${CMAKE_CURRENT_BINARY_DIR}/${name}.tmp)
   file(MAKE_DIRECTORY ${temp})
   mivoka_wine_path(data_win ${CMAKE_CURRENT_SOURCE_DIR})
   mivoka_wine_path(temp_win ${temp})
-  add_test(NAME ${target} COMMAND ${target} WORKING_DIRECTORY ${temp})
-  set_tests_properties(${target} PROPERTIES
-      TIMEOUT ${ARG_TIMEOUT}
+  add_test(NAME ${name} COMMAND ${program} ${ARGN} WORKING_DIRECTORY ${temp})
+  set_tests_properties(${name} PROPERTIES
+      TIMEOUT ${timeout}
       ENVIRONMENT "${MIVOKA_WINE_ENV};MIVOKA_TEST_DATA=${data_win};MIVOKA_TEST_TEMP=${temp_win}"
       FAIL_REGULAR_EXPRESSION "wine: Unhandled")
 endfunction()

@@ -46,10 +46,7 @@ public:
     {
         LRESULT result = SMediaCtrl::OnMessage(msg, wParam, lParam);
         if (msg == SWM_CREATED && result == 0) {
-            SetBackColor(GetSysColor(COLOR_INFOBK));
-            SetTextColor(GetSysColor(COLOR_INFOTEXT));
-            SetAlign(0);
-            SetMargins(1, 1, 1, 1);
+            SetTipLook();
             EnableWrapping(true);
             EnableTags(true);
         }

@@ -546,6 +546,9 @@ private:
     void EndDrag(bool cancelled, int x, int y);
     bool DropLines(const PVisualView::Hit& hit, bool dropAbove, int modifiers);
     bool CanPasteHere();
+    // The code clipboard's copies that name a deleted element go; answers
+    // how many.
+    int DropStaleClipboardLines();
     void MoveLine(bool up, int modifiers);
     void AfterCodeChange(bool notify);
     void SetRoutineImage(PVisualRou* routine);

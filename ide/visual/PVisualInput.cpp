@@ -442,7 +442,8 @@ bool IsOneOf(const void* item, const SArray<const void*>& live)
 }
 
 // Compares pointers only: a copy may name an element that a deletion
-// freed since, which must never be read.
+// freed since, which must never be read. A null ownClass lets calls
+// without an object name any class.
 bool RefersOnlyTo(PVisualCode* node, const SArray<const void*>& objects,
                   const SArray<const void*>& classes, const void* ownClass)
 {
@@ -450,7 +451,7 @@ bool RefersOnlyTo(PVisualCode* node, const SArray<const void*>& objects,
         const PVisualCode::_PData* token = node->GetToken(t);
         if (token->type == VTT_OBJECT && token->object && !IsOneOf(token->object, objects))
             return false;
-        if (token->type == VTT_OBJECT && !token->object && token->IsNamedCall() &&
+        if (ownClass && token->type == VTT_OBJECT && !token->object && token->IsNamedCall() &&
             token->cls != ownClass)
             return false;
         if (token->cls && !IsOneOf(token->cls, classes))
@@ -489,6 +490,42 @@ bool PVisual::CanPasteHere()
             return false;
     }
     return true;
+}
+
+// Right after a deletion, while nothing new can sit at a freed address: the
+// copies that name an element no longer in the document go, so a later
+// paste can never take a new element for the one that was copied.
+int PVisual::DropStaleClipboardLines()
+{
+    if (m_codeClipboard.GetCount() == 0 || !m_app)
+        return 0;
+    SArray<const void*> objects;
+    objects.Add(m_root);
+    SArray<const void*> classes;
+    for (int i = 0; i < m_app->GetDefinitionCount(); ++i)
+        classes.Add(m_app->GetDefinition(i));
+    for (int c = 0; c < m_classes.GetCount(); ++c) {
+        PVisualDlg* dlg = m_classes.Get(c);
+        for (int i = 0; i < dlg->GetObjectCount(); ++i)
+            objects.Add(dlg->GetObjectAt(i));
+        SArray<PVisualRou*> routines;
+        dlg->CollectRoutines(&routines);
+        for (int r = 0; r < routines.GetCount(); ++r) {
+            PVisualRou* routine = routines.Get(r);
+            for (int i = 0; i < routine->GetParamCount(); ++i)
+                objects.Add(routine->GetParam(i));
+            for (int i = 0; i < routine->GetLocalCount(); ++i)
+                objects.Add(routine->GetLocal(i));
+        }
+    }
+    int dropped = 0;
+    for (int i = m_codeClipboard.GetCount() - 1; i >= 0; --i) {
+        if (RefersOnlyTo(m_codeClipboard.Get(i), objects, classes, nullptr))
+            continue;
+        m_codeClipboard.DeleteAt(i);
+        ++dropped;
+    }
+    return dropped;
 }
 
 void PVisual::OnDelete()

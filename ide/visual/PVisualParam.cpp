@@ -102,7 +102,7 @@ LRESULT PVisualParam::_PVersettaCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM 
 
 PVisualParam::PVisualParam(PVisual* document, const char* text, bool stringMode, bool selectOnOpen,
                            bool raw, bool placeholder)
-    : m_document(document), m_text(this), m_decimal(this), m_hex(this),
+    : PVisualModal(kOkId, kCancelId), m_document(document), m_text(this), m_decimal(this), m_hex(this),
       m_page(stringMode ? kTextId : kDecimalId), m_selectOnOpen(selectOnOpen), m_raw(raw),
       m_value(text ? text : ""), m_syncing(false)
 {
@@ -291,7 +291,6 @@ LRESULT PVisualParam::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
             m_text.InsertText("\r\n");
             return 0;
         }
-        StoreValue();
         break;
     case WM_CLOSE:
         EndModalCancel();
@@ -303,22 +302,14 @@ LRESULT PVisualParam::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
             SyncFields(id);
         break;
     }
-    case SCM_BUTTON + 1: {
-        const SWnd* button = reinterpret_cast<SWnd*>(wParam);
-        const int id = button ? button->GetId() : 0;
-        if (id == kOkId) {
-            StoreValue();
-            EndModalOk();
-            return 0;
-        }
-        if (id == kCancelId) {
-            EndModalCancel();
-            return 0;
-        }
-        break;
-    }
     default:
         break;
     }
-    return SWnd::OnMessage(msg, wParam, lParam);
+    return PVisualModal::OnMessage(msg, wParam, lParam);
+}
+
+bool PVisualParam::AcceptModal()
+{
+    StoreValue();
+    return true;
 }

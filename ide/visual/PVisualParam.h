@@ -6,12 +6,12 @@
 
 #include "SButtonCtrl.h"
 #include "SString.h"
+#include "PVisualModal.h"
 #include "SVersettaCtrl.h"
-#include "SWnd.h"
 
 class PVisual;
 
-class PVisualParam : public SWnd
+class PVisualParam : public PVisualModal
 {
 public:
     static const int kOkId = 1000;
@@ -59,6 +59,8 @@ public:
     static void FromHex(const SString& hex, SString* text, SString* decimal);
 
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    // Every form of the value is one the program can take.
+    bool AcceptModal() override;
 
     // Where the modifier keys are read (the keyboard's state unless set);
     // tests hold Ctrl through it.

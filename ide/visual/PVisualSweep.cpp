@@ -146,6 +146,8 @@ int PVisual::ClearUndo()
 {
     for (int i = 0; i < m_classes.GetCount(); ++i)
         m_classes.Get(i)->ClearUndo();
+    // Every deletion and purge ends here, while what went is still gone.
+    DropStaleClipboardLines();
     return m_classes.GetCount();
 }
 

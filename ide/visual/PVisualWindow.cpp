@@ -51,12 +51,8 @@ public:
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override
     {
         LRESULT result = SMediaCtrl::OnMessage(msg, wParam, lParam);
-        if (msg == SWM_CREATED && result == 0) {
-            SetBackColor(GetSysColor(COLOR_INFOBK));
-            SetTextColor(GetSysColor(COLOR_INFOTEXT));
-            SetAlign(0);
-            SetMargins(1, 1, 1, 1);
-        }
+        if (msg == SWM_CREATED && result == 0)
+            SetTipLook();
         return result;
     }
     SString text;

@@ -708,13 +708,13 @@ bool PObjDx::Call(uint16_t memberIndex, ArgCell* args, void** result, PObject* c
 
 void PObjDx::StepFrame()
 {
-    if (!m_engine || m_inFrame)
+    if (!m_engine || m_frameEngine)
         return;
     PObject::Hold(this);
-    m_inFrame = true;
     _PDx* engine = m_engine;
+    m_frameEngine = engine;
     engine->SceneUpdate();
-    m_inFrame = false;
+    m_frameEngine = nullptr;
     if (m_retired) {
         delete m_retired;
         m_retired = nullptr;
@@ -754,7 +754,7 @@ void PObjDx::Free()
     // The engine is inside its frame: it goes once the frame is over. Its
     // scene is cleared under the walk rule first, so that the walk stops and
     // no entity hook reaches the script objects just deleted.
-    if (m_inFrame) {
+    if (engine == m_frameEngine) {
         engine->ClearScene(true);
         m_retired = engine;
         return;

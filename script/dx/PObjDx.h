@@ -88,7 +88,10 @@ private:
     _PDx* m_engine = nullptr;
     SArray<PObject*> m_made;
     int m_entityCount = 0;
-    bool m_inFrame = false;
-    // An engine let go of during a frame, deleted when the frame ends.
+    // The engine whose frame runs, null between frames.
+    _PDx* m_frameEngine = nullptr;
+    // That engine once let go of during its frame, deleted when the frame
+    // ends. An engine made and let go of inside the same frame is not in
+    // it and goes at once.
     _PDx* m_retired = nullptr;
 };

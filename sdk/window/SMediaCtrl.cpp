@@ -86,6 +86,14 @@ void SMediaCtrl::SetMargins(int left, int top, int right, int bottom)
     RelayoutAndRedraw();
 }
 
+void SMediaCtrl::SetTipLook()
+{
+    SetBackColor(GetSysColor(COLOR_INFOBK));
+    SetTextColor(GetSysColor(COLOR_INFOTEXT));
+    SetAlign(0);
+    SetMargins(1, 1, 1, 1);
+}
+
 void SMediaCtrl::SetTextColor(COLORREF color)
 {
     layout.SetTextColor(SMediaLayout::ViewColor(color));

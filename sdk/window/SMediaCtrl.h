@@ -43,6 +43,9 @@ public:
     const RECT& GetMargins() const { return margins; }
     void SetTextColor(COLORREF color);
     void SetLinkColor(COLORREF color);
+    // The look of a tip window: the system's tool-tip colours, the text from
+    // the top-left corner, one-pixel margins.
+    void SetTipLook();
     // The stored colours without the view's alpha.
     COLORREF GetTextColor() const { return SMediaLayout::RgbOf(layout.GetTextColor()); }
     COLORREF GetLinkColor() const { return SMediaLayout::RgbOf(layout.GetLinkColor()); }

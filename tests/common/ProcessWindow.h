@@ -1,5 +1,5 @@
-// A shown top-level window that a given process made, by title, by size or
-// both. Other programs on the shared display show windows of the same titles,
+// A shown top-level window that a given process made, by title, by size, by
+// window class or by a child's class. Other programs on the shared display show windows of the same titles,
 // so a title alone does not say whose window it is.
 //
 // Header only: the benchmarks under bench/ include it too, and they link no
@@ -14,8 +14,10 @@ namespace processwindow {
 
 struct Search {
     DWORD process;
-    const char* title;  // null: any title
-    int width, height;  // 0: any size
+    const char* title;       // null: any title
+    int width, height;       // 0: any size
+    const char* className;   // null: any class (compared without case)
+    const char* childClass;  // null: children do not count
     HWND found;
 };
 
@@ -32,6 +34,14 @@ inline BOOL CALLBACK Match(HWND window, LPARAM context)
         if (std::strcmp(text, search->title) != 0)
             return TRUE;
     }
+    if (search->className) {
+        char name[256] = "";
+        GetClassNameA(window, name, sizeof name);
+        if (lstrcmpiA(name, search->className) != 0)
+            return TRUE;
+    }
+    if (search->childClass && !FindWindowExA(window, nullptr, search->childClass, nullptr))
+        return TRUE;
     if (search->width) {
         RECT rect;
         GetWindowRect(window, &rect);
@@ -42,12 +52,18 @@ inline BOOL CALLBACK Match(HWND window, LPARAM context)
     return FALSE;
 }
 
+// The first window the search describes, or null; it does not wait.
+inline HWND Find(Search search)
+{
+    search.found = nullptr;
+    EnumWindows(Match, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 // The first such window, or null; it does not wait.
 inline HWND FindShown(DWORD process, const char* title, int width = 0, int height = 0)
 {
-    Search search = {process, title, width, height, nullptr};
-    EnumWindows(Match, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return Find({process, title, width, height, nullptr, nullptr, nullptr});
 }
 
 }  // namespace processwindow

@@ -15,9 +15,13 @@ inline std::string ReadAll(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-inline void WriteAll(const std::string& path, const std::string& bytes)
+// False when the file could not be written whole.
+inline bool WriteAll(const std::string& path, const std::string& bytes)
 {
-    std::ofstream(path.c_str(), std::ios::binary) << bytes;
+    std::ofstream out(path.c_str(), std::ios::binary);
+    out << bytes;
+    out.close();
+    return !out.fail();
 }
 
 }  // namespace testfiles

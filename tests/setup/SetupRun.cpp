@@ -1,39 +1,12 @@
 #include "SetupRun.h"
 
+#include "ProcessWindow.h"
+
 namespace setuptest {
 
 namespace {
 
 const DWORD kRunLimitMs = 60000;
-
-struct WindowSearch {
-    DWORD processId;
-    const char* className;
-    const char* title;
-    HWND found;
-};
-
-BOOL CALLBACK MatchWindow(HWND window, LPARAM data)
-{
-    WindowSearch* search = reinterpret_cast<WindowSearch*>(data);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner != search->processId || !IsWindowVisible(window))
-        return TRUE;
-    char text[256] = {};
-    if (search->className) {
-        GetClassNameA(window, text, sizeof text);
-        if (lstrcmpiA(text, search->className) != 0)
-            return TRUE;
-    }
-    if (search->title) {
-        GetWindowTextA(window, text, sizeof text);
-        if (lstrcmpA(text, search->title) != 0)
-            return TRUE;
-    }
-    search->found = window;
-    return FALSE;
-}
 
 BOOL CALLBACK CollectVisible(HWND child, LPARAM texts)
 {
@@ -88,10 +61,8 @@ HWND SetupRun::WaitForWindow(const char* className, const char* title)
     if (!process)
         return nullptr;
     for (int waited = 0; waited < 600; waited++) {
-        WindowSearch search = {processId, className, title, nullptr};
-        EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
-        if (search.found)
-            return search.found;
+        if (HWND found = processwindow::Find({processId, title, 0, 0, className, nullptr, nullptr}))
+            return found;
         if (WaitForSingleObject(process, 50) == WAIT_OBJECT_0)
             return nullptr;
     }

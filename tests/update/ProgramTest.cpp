@@ -6,6 +6,7 @@
 #include <string>
 
 #include "NetworkPeers.h"
+#include "ProcessWindow.h"
 #include "UpdateKey.h"
 #include "UpdateMaker.h"
 #include "UpdateTestFiles.h"
@@ -36,34 +37,12 @@ Running Start(const std::string& program, const std::string& arguments)
     return running;
 }
 
-struct Search {
-    DWORD process;
-    const char* caption;
-    HWND found;
-};
-
-BOOL CALLBACK FindTopLevel(HWND window, LPARAM data)
-{
-    Search* search = reinterpret_cast<Search*>(data);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    char text[256] = "";
-    GetWindowTextA(window, text, sizeof text);
-    if (owner == search->process && strcmp(text, search->caption) == 0 && IsWindowVisible(window)) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 HWND WaitForWindow(const Running& running, const char* caption, DWORD ms)
 {
     DWORD start = GetTickCount();
     while (GetTickCount() - start < ms) {
-        Search search = {running.id, caption, nullptr};
-        EnumWindows(FindTopLevel, reinterpret_cast<LPARAM>(&search));
-        if (search.found)
-            return search.found;
+        if (HWND found = processwindow::FindShown(running.id, caption))
+            return found;
         if (WaitForSingleObject(running.process, 50) == WAIT_OBJECT_0)
             return nullptr;
     }

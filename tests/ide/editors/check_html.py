@@ -4,29 +4,16 @@ given folder) with Python's HTML parser and checks that the text a browser
 shows is exactly the source: line breaks only at <br>, a tab as four spaces,
 a no-break space read as a space, and only the exporter's own tags."""
 import glob
-import html.parser
 import os
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "common"))
+from html_text import TextReader, read_shown  # noqa: E402
 
-class Reader(html.parser.HTMLParser):
+
+class Reader(TextReader):
     def __init__(self):
-        super().__init__(convert_charrefs=True)
-        self.text = []
-        self.foreign = []
-
-    def handle_starttag(self, tag, attrs):
-        if tag == "br":
-            self.text.append("\n")
-        elif tag != "font":
-            self.foreign.append(tag)
-
-    def handle_endtag(self, tag):
-        if tag != "font":
-            self.foreign.append("/" + tag)
-
-    def handle_data(self, data):
-        self.text.append(data.replace("\r", "").replace("\n", "").replace("\xa0", " "))
+        super().__init__({"font"})
 
 
 def main():
@@ -42,9 +29,7 @@ def main():
         with open(page[:-5] + ".src", "rb") as f:
             source = f.read().decode("cp1252")
         reader = Reader()
-        reader.feed(markup)
-        reader.close()
-        shown = "".join(reader.text)
+        shown = read_shown(markup, reader)
         # A tab shows as four spaces; a no-break space of the source reads
         # as a space like those the copy writes.
         want = source.replace("\r\n", "\n").replace("\t", "    ").replace("\xa0", " ") + "\n"

@@ -614,33 +614,11 @@ HWND WaitForShownWindow(DWORD process, int width, int height, DWORD limit)
     return nullptr;
 }
 
-struct TitleSearch {
-    DWORD process;
-    const char* title;
-    HWND found;
-};
-
-BOOL CALLBACK MatchTitle(HWND window, LPARAM data)
-{
-    TitleSearch* search = reinterpret_cast<TitleSearch*>(data);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    char text[128] = "";
-    GetWindowTextA(window, text, sizeof text);
-    if (owner == search->process && IsWindowVisible(window) && std::string(text) == search->title) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 HWND WaitForTitle(DWORD process, const char* title, DWORD limit)
 {
     for (DWORD start = GetTickCount(); GetTickCount() - start < limit; Sleep(50)) {
-        TitleSearch search = {process, title, nullptr};
-        EnumWindows(MatchTitle, reinterpret_cast<LPARAM>(&search));
-        if (search.found)
-            return search.found;
+        if (HWND found = processwindow::FindShown(process, title))
+            return found;
     }
     return nullptr;
 }

@@ -19,6 +19,7 @@
 #include "PBug.h"
 #include "PDoc.h"
 #include "PResourceCtrl.h"
+#include "ProcessWindow.h"
 #include "PSourceEditors.h"
 #include "PWndApp.h"
 #include "PVisual.h"
@@ -504,23 +505,6 @@ TEST_F(TestRunTest, AStopInAnIncludeShowsItsPlaceAndTheStepsGoOn)
     }
 }
 
-// The first button of a shown top-level window of the process; null while
-// there is none.
-struct ButtonSearch {
-    DWORD process;
-    HWND button;
-};
-BOOL CALLBACK FindProcessButton(HWND window, LPARAM context)
-{
-    ButtonSearch* search = reinterpret_cast<ButtonSearch*>(context);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner != search->process || !IsWindowVisible(window))
-        return TRUE;
-    search->button = FindWindowExA(window, nullptr, "Button", nullptr);
-    return search->button ? FALSE : TRUE;
-}
-
 TEST_F(TestRunTest, ABreakpointInTheVisualCodeStopsThereAndGoesOn)
 {
     // The Visual template: its dialog's close button closes it, and the
@@ -553,17 +537,19 @@ TEST_F(TestRunTest, ABreakpointInTheVisualCodeStopsThereAndGoesOn)
         if (!debug || !debug->GetHandle() || !debug->GetProgramWindow())
             return;
         if (!clicked) {
-            ButtonSearch search = {0, nullptr};
-            GetWindowThreadProcessId(debug->GetProgramWindow(), &search.process);
-            EnumWindows(FindProcessButton, reinterpret_cast<LPARAM>(&search));
-            if (!search.button)
+            // The first button of a shown top-level window of the program.
+            DWORD process = 0;
+            GetWindowThreadProcessId(debug->GetProgramWindow(), &process);
+            HWND window = processwindow::Find({process, nullptr, 0, 0, nullptr, "Button", nullptr});
+            HWND button = window ? FindWindowExA(window, nullptr, "Button", nullptr) : nullptr;
+            if (!button)
                 return;
             // Posted: the program stops inside the click and answers no
             // sent message until it goes on.
             RECT rect;
-            GetWindowRect(search.button, &rect);
+            GetWindowRect(button, &rect);
             SetCursorPos((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-            PostMessageA(search.button, BM_CLICK, 0, 0);
+            PostMessageA(button, BM_CLICK, 0, 0);
             clicked = true;
             return;
         }

@@ -116,3 +116,29 @@ TEST(VisualUndo, DeletionsAndPurgesEmptyEveryRoutinesList)
     EXPECT_EQ(e.visual.ClearUndo(), e.visual.GetClassCount());
     EXPECT_TRUE(allEmpty());
 }
+
+TEST(VisualUndo, ACodeClipboardCopyNamingADeletedLocalGoesWithIt)
+{
+    Editor e;
+    PVisualDlg* dlg = e.visual.CreateClass();
+    PVisualRou* f = e.Function(dlg, "Void", {});
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(e.visual.CreateObject(dlg, f, false, e.Class("Integer"), "count", true), nullptr);
+    ASSERT_TRUE(e.AddLines(dlg, nullptr, f, {"count=1", "return"}));
+    e.visual.Show(dlg, nullptr, f, false);
+    f->SelectAll();
+    e.visual.OnCopy();
+    ASSERT_EQ(e.visual.GetCodeClipboardCount(), 2);
+
+    // The lines go, the local is unused and purged: the copy that names it
+    // goes too, the other stays for a paste.
+    f->ClearBody();
+    EXPECT_EQ(e.visual.PurgeLocals(), 1);
+    EXPECT_EQ(e.visual.GetCodeClipboardCount(), 1);
+    // A new local may take the freed one's place; the paste cannot mistake it.
+    ASSERT_NE(e.visual.CreateObject(dlg, f, false, e.Class("Integer"), "count", true), nullptr);
+    e.visual.OnPaste();
+    ASSERT_EQ(f->GetCodeCount(), 1);
+    EXPECT_EQ(f->GetCodeAt(0)->GetKind(), VCK_RETURN);
+    EXPECT_EQ(Trip(e.visual, "clipboard-purge"), "");
+}

@@ -12,6 +12,7 @@
 #include "PVisualRou.h"
 #include "SDisk.h"
 #include "SFileMem.h"
+#include "TestFiles.h"
 #include "TestPaths.h"
 
 namespace visualtest {
@@ -82,25 +83,12 @@ std::string Joined(const SStringArray& lines)
 
 std::string ReadFile(const std::string& path)
 {
-    FILE* file = fopen(path.c_str(), "rb");
-    if (!file)
-        return "";
-    std::string bytes;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.append(buffer, n);
-    fclose(file);
-    return bytes;
+    return testfiles::ReadAll(path);
 }
 
 bool WriteFile(const std::string& path, const std::string& bytes)
 {
-    FILE* file = fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    const bool ok = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return fclose(file) == 0 && ok;
+    return testfiles::WriteAll(path, bytes);
 }
 
 bool FileExists(const std::string& path)

@@ -5,32 +5,19 @@ text of the same classes (application.txt beside it): the page draws
 indentation as guide lines and closes blocks by them, so the plain text's
 leading tabs and its "end" lines are the only things a reader does not
 see. Only the page's own tags may occur."""
-import html.parser
 import os
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "common"))
+from html_text import TextReader, read_shown  # noqa: E402
 
 PAGE_TAGS = {"font", "br", "span", "table", "tr", "td"}
 
 
-class Reader(html.parser.HTMLParser):
+
+class Reader(TextReader):
     def __init__(self):
-        super().__init__(convert_charrefs=True)
-        self.text = []
-        self.foreign = []
-
-    def handle_starttag(self, tag, attrs):
-        if tag == "br":
-            self.text.append("\n")
-        elif tag not in PAGE_TAGS:
-            self.foreign.append(tag)
-
-    def handle_endtag(self, tag):
-        if tag not in PAGE_TAGS:
-            self.foreign.append("/" + tag)
-
-    def handle_data(self, data):
-        # Raw line breaks are the markup's own; a no-break space shows as a space.
-        self.text.append(data.replace("\r", "").replace("\n", "").replace("\xa0", " "))
+        super().__init__(PAGE_TAGS)
 
 
 def seen(plain):
@@ -50,9 +37,7 @@ def main():
     with open(text_path, "rb") as f:
         plain = f.read().decode("cp1252")
     reader = Reader()
-    reader.feed(markup)
-    reader.close()
-    shown = "".join(reader.text)
+    shown = read_shown(markup, reader)
     want = seen(plain)
     if shown != want or reader.foreign:
         print("the page reads\n" + repr(shown) + "\ninstead of\n" + repr(want), reader.foreign)

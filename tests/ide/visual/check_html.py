@@ -6,35 +6,25 @@ checks that the text a browser shows is the plain copy: line breaks only at
 columns' spans), no tags but the copy's own, and in the copy with guide
 lines no end lines."""
 import glob
-import html.parser
 import os
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "common"))
+from html_text import TextReader, read_shown  # noqa: E402
 
-class Reader(html.parser.HTMLParser):
+
+class Reader(TextReader):
     def __init__(self):
-        super().__init__(convert_charrefs=True)
-        self.text = []
-        self.foreign = []
+        super().__init__({"font", "span"})
 
-    def handle_starttag(self, tag, attrs):
-        style = dict(attrs).get("style") or ""
-        if tag == "br":
-            self.text.append("\n")
-        elif tag == "span":
-            # A level of the guide columns: a plain 32-pixel span, or the
-            # 27 + 1 + 4 pixels with the guide line in the middle.
+    def start_tag(self, tag, attrs):
+        # A level of the guide columns: a plain 32-pixel span, or the
+        # 27 + 1 + 4 pixels with the guide line in the middle.
+        if tag == "span":
+            style = dict(attrs).get("style") or ""
             if "width: 32px" in style or "width: 1px" in style:
                 self.text.append("    ")
-        elif tag != "font":
-            self.foreign.append(tag)
-
-    def handle_endtag(self, tag):
-        if tag not in ("font", "span"):
-            self.foreign.append("/" + tag)
-
-    def handle_data(self, data):
-        self.text.append(data.replace("\r", "").replace("\n", "").replace("\xa0", " "))
+        return False
 
 
 def main():
@@ -50,9 +40,7 @@ def main():
         with open(page[:-5] + ".src", "rb") as f:
             plain = f.read().decode("cp1252")
         reader = Reader()
-        reader.feed(markup)
-        reader.close()
-        shown = "".join(reader.text)
+        shown = read_shown(markup, reader)
         want = plain.replace("\r\n", "\n").replace("\t", "    ")
         # The copy with guide lines writes no end lines: the guides show
         # where a block ends.

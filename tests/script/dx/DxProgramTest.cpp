@@ -522,10 +522,12 @@ TEST_F(DxProgramTest, ToStateKeepsItsEntityUntilTheCallIsOver)
 // A reset inside the entity walk deletes the scene's script objects at
 // once, while the engine removes their entities only when the walk has
 // ended: the objects made meanwhile (likely at the addresses just freed)
-// must not be taken for the old ones. The same after a new engine.
+// must not be taken for the old ones. The same after a new engine, and
+// after two (the engine made and let go of inside the frame goes at once,
+// the one whose frame runs when the frame ends).
 TEST_F(DxProgramTest, ObjectsMadeAfterAResetInTheWalkStay)
 {
-    for (int hazard : {7, 8}) {
+    for (int hazard : {7, 8, 9}) {
         SCOPED_TRACE(hazard);
         Run("Init");
         Run("ShareState");
