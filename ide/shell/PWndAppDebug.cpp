@@ -380,16 +380,17 @@ PDoc* PWndApp::SelectOpenInclude(const char* name)
 void PWndApp::ShowVisualStop(const char* className, const char* object, const char* routine, int position)
 {
     ClearDebugMarkers();
-    SetStatusText(TextOf(SString("Stopped in ") + TextOf(VisualPlaceText(className, object, routine, position))));
     // A stop at a breakpoint of a closed document opens it, as a source
     // stop opens its file.
     if (m_project.IsOpen())
         ShowSourceFile("vcg.gen", -1);
     PDoc* document = GetVisualDoc();
     PVisual* visual = document ? document->GetVisual() : nullptr;
+    PVisualCode* node = visual ? ShowVisualLine(visual, className, object, routine, position) : nullptr;
+    // Selecting the document resets the status bar: the place goes there last.
+    SetStatusText(TextOf(SString("Stopped in ") + TextOf(VisualPlaceText(className, object, routine, position))));
     if (!visual)
         return;
-    PVisualCode* node = ShowVisualLine(visual, className, object, routine, position);
     visual->GetView()->SetStopLine(node);
     if (visual->GetHandle())
         visual->Redraw();
@@ -511,10 +512,10 @@ bool PWndApp::ShowVisualRunError(const PBug& bug)
     PVisual* visual = document ? document->GetVisual() : nullptr;
     if (!visual || !visual->GetHandle())
         return false;
-    SetStatusText(TextOf(VisualPlaceText(TextOf(bug.ClassName), TextOf(bug.ObjectName), TextOf(bug.FunctionName),
-                                         bug.Instruction - 1)));
     PVisualCode* node = ShowVisualLine(visual, TextOf(bug.ClassName), TextOf(bug.ObjectName),
                                        TextOf(bug.FunctionName), bug.Instruction - 1);
+    SetStatusText(TextOf(VisualPlaceText(TextOf(bug.ClassName), TextOf(bug.ObjectName), TextOf(bug.FunctionName),
+                                         bug.Instruction - 1)));
     int top = node ? visual->GetView()->GetLineTop(node) : -1;
     if (top < 0)
         return false;
