@@ -11,6 +11,7 @@
 #include "PBug.h"
 #include "PDoc.h"
 #include "PVisual.h"
+#include "PVisualRou.h"
 #include "PVisualView.h"
 #include "PWndDebug.h"
 #include "MessageLoop.h"
@@ -37,6 +38,43 @@ const RECT kBalloonTextBox = {83, 16, 83 + 323, 16 + 85};
 const char* TextOf(const SString& text)
 {
     return text.GetBuffer() ? text.GetBuffer() : "";
+}
+
+// Shows the routine of the three names in the visual code's window with its
+// line at index (in display order) current and scrolled into view; the
+// line, or null when there is no such routine or line.
+PVisualCode* ShowVisualLine(PVisual* visual, const char* className, const char* object, const char* routine,
+                            int index)
+{
+    if (!visual->GoToRoutine(className, object, routine))
+        return nullptr;
+    PVisualRou* shown = visual->GetCurrentRoutine();
+    PVisualCode* node = shown ? shown->GetLine(index, false) : nullptr;
+    if (!node)
+        return nullptr;
+    visual->SelectLine(node, true, false);
+    visual->SetCurrentLine(node);
+    if (!visual->GetHandle())
+        return node;
+    visual->UpdateScrollRanges();
+    visual->GetView()->ScrollToLine(node, 2);
+    visual->SetScrollPos(visual->GetView()->GetVScroll(), true, true);
+    // The window may hold the position back at the end of its range: the
+    // view takes the one the window kept.
+    visual->UpdateScrollRanges();
+    visual->Redraw();
+    return node;
+}
+
+// Takes the stop's mark off the visual code's routine view.
+void ClearVisualStop(PDoc* document)
+{
+    PVisual* visual = document ? document->GetVisual() : nullptr;
+    if (!visual || !visual->GetView()->GetStopLine())
+        return;
+    visual->GetView()->SetStopLine(nullptr);
+    if (visual->GetHandle())
+        visual->Redraw();
 }
 
 // The debug window of a run also watches the program's process: a program
@@ -195,8 +233,12 @@ bool PWndApp::RunDebug()
 
 void PWndApp::SendDebugCommand(int command)
 {
-    if (m_debug)
-        m_debug->SendCommand(command);
+    if (!m_debug)
+        return;
+    // Every command lets the program go on from its stop: the stop's mark
+    // would point at a line the program has left.
+    ClearVisualStop(GetVisualDoc());
+    m_debug->SendCommand(command);
 }
 
 void PWndApp::StopTestRun()
@@ -271,6 +313,7 @@ void PWndApp::ClearDebugMarkers()
         if (editor)
             editor->SetHighlightedLine(-1);
     }
+    ClearVisualStop(GetVisualDoc());
 }
 
 PDoc* PWndApp::ShowSourcePath(const char* path)
@@ -336,13 +379,21 @@ PDoc* PWndApp::SelectOpenInclude(const char* name)
 
 void PWndApp::ShowVisualStop(const char* className, const char* object, const char* routine, int position)
 {
-    // The visual code's code view is not there yet: the open document
-    // shows the routine, and the instruction goes to the status bar.
     ClearDebugMarkers();
+    // A stop at a breakpoint of a closed document opens it, as a source
+    // stop opens its file.
+    if (m_project.IsOpen())
+        ShowSourceFile("vcg.gen", -1);
     PDoc* document = GetVisualDoc();
-    if (document && document->GetVisual())
-        document->GetVisual()->GoToRoutine(className, object, routine);
+    PVisual* visual = document ? document->GetVisual() : nullptr;
+    PVisualCode* node = visual ? ShowVisualLine(visual, className, object, routine, position) : nullptr;
+    // Selecting the document resets the status bar: the place goes there last.
     SetStatusText(TextOf(SString("Stopped in ") + TextOf(VisualPlaceText(className, object, routine, position))));
+    if (!visual)
+        return;
+    visual->GetView()->SetStopLine(node);
+    if (visual->GetHandle())
+        visual->Redraw();
 }
 
 // ---------------------------------------------------------------- the balloon
@@ -402,19 +453,38 @@ bool MakeBalloonImage(HINSTANCE module, const SString& text, SImage* image)
     return true;
 }
 
+// The balloon's picture with the text drawn in, put into the balloon (made
+// on first use); false without the picture.
+bool PrepareBalloon(HINSTANCE module, const SString& text, SSplash** balloon)
+{
+    SImage image;
+    if (!MakeBalloonImage(module, text, &image))
+        return false;
+    if (!*balloon)
+        *balloon = new SSplash;
+    (*balloon)->Stop();
+    (*balloon)->SetImage(&image, IMAGE_COLOR_NONE, false);
+    return true;
+}
+
+// Shows the prepared balloon with its tip at the middle of the left edge of
+// a row of window (client coordinates).
+bool ShowBalloonAtRow(SSplash* balloon, SWnd* owner, HWND window, int rowTop, int rowHeight)
+{
+    POINT at = {0, rowTop};
+    ::ClientToScreen(window, &at);
+    POINT place = {at.x - 100, at.y + rowHeight / 2 - 152};
+    return balloon->Start(&place, owner, SSplash::MODE_AUTO, 0);
+}
+
 }  // namespace
 
 bool PWndApp::ShowRunError(const PBug& bug)
 {
     if (bug.Kind != PBug::KIND_RUN)
         return false;
-    SImage image;
-    if (!MakeBalloonImage(m_resourceModule, GetRunErrorText(bug, false), &image))
+    if (!PrepareBalloon(m_resourceModule, GetRunErrorText(bug, false), &m_balloon))
         return false;
-    if (!m_balloon)
-        m_balloon = new SSplash;
-    m_balloon->Stop();
-    m_balloon->SetImage(&image, IMAGE_COLOR_NONE, false);
     SString file = bug.File.Get();
     if (file.IsEmpty())
         return m_balloon->Start(nullptr, this, SSplash::MODE_AUTO, 0);
@@ -428,23 +498,30 @@ bool PWndApp::ShowRunError(const PBug& bug)
     editor->Redraw();
     editor->SetSelection(line, 0, line, 0);
     editor->ShowLine(line);
-    POINT at = {0, (line - editor->GetFirstVisibleLine()) * editor->GetCharHeight()};
-    ::ClientToScreen(editor->GetHandle(), &at);
-    POINT place = {at.x - 100, at.y + editor->GetCharHeight() / 2 - 152};
-    return m_balloon->Start(&place, this, SSplash::MODE_AUTO, 0);
+    int top = (line - editor->GetFirstVisibleLine()) * editor->GetCharHeight();
+    return ShowBalloonAtRow(m_balloon, this, editor->GetHandle(), top, editor->GetCharHeight());
 }
 
 bool PWndApp::ShowVisualRunError(const PBug& bug)
 {
-    if (bug.Kind != PBug::KIND_RUN || !PWndAlerts::IsVisualRecord(bug) || !m_project.IsOpen())
+    if (bug.Kind != PBug::KIND_RUN || !PWndAlerts::IsVisualRecord(bug) || bug.Instruction <= 0 ||
+        !m_project.IsOpen())
         return false;
-    // The document goes to the routine and instruction; the balloon would
-    // stand at the instruction's row of the routine view, which lives in
-    // the visual code's editor window: a document without that window has
-    // no row to point at, so no balloon.
     ShowSourceFile("vcg.gen", -1);
-    ShowVisualPlace(TextOf(bug.ClassName), TextOf(bug.ObjectName), TextOf(bug.FunctionName), bug.Instruction - 1);
-    return false;
+    PDoc* document = GetVisualDoc();
+    PVisual* visual = document ? document->GetVisual() : nullptr;
+    if (!visual || !visual->GetHandle())
+        return false;
+    PVisualCode* node = ShowVisualLine(visual, TextOf(bug.ClassName), TextOf(bug.ObjectName),
+                                       TextOf(bug.FunctionName), bug.Instruction - 1);
+    SetStatusText(TextOf(VisualPlaceText(TextOf(bug.ClassName), TextOf(bug.ObjectName), TextOf(bug.FunctionName),
+                                         bug.Instruction - 1)));
+    int top = node ? visual->GetView()->GetLineTop(node) : -1;
+    if (top < 0)
+        return false;
+    if (!PrepareBalloon(m_resourceModule, GetRunErrorText(bug, true), &m_balloon))
+        return false;
+    return ShowBalloonAtRow(m_balloon, this, visual->GetHandle(), top, visual->GetView()->GetLineHeight());
 }
 
 // ---------------------------------------------------------------- alerts
@@ -464,10 +541,8 @@ void PWndApp::MarkErrorLines()
 
 void PWndApp::ShowVisualPlace(const char* className, const char* object, const char* routine, int instruction)
 {
-    // The visual code's code view is not there yet: the open document
-    // shows the routine, and the instruction goes to the status bar.
     PDoc* document = GetVisualDoc();
     if (document && document->GetVisual())
-        document->GetVisual()->GoToRoutine(className, object, routine);
+        ShowVisualLine(document->GetVisual(), className, object, routine, instruction);
     SetStatusText(TextOf(VisualPlaceText(className, object, routine, instruction)));
 }

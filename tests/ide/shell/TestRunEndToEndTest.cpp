@@ -27,6 +27,7 @@
 #include "PVisualDlg.h"
 #include "PVisualObj.h"
 #include "PVisualRou.h"
+#include "PVisualView.h"
 #include "PWndDebug.h"
 #include "SDisk.h"
 #include "SFileMem.h"
@@ -39,6 +40,8 @@
 #include "SFilePath.h"
 #include "TestPaths.h"
 #include "TestFiles.h"
+#include "WindowChannel.h"
+#include "SdkMessages.h"
 
 namespace {
 
@@ -532,6 +535,8 @@ TEST_F(TestRunTest, ABreakpointInTheVisualCodeStopsThereAndGoesOn)
     bool clicked = false, stopped = false;
     std::string status;
     PVisualRou* shown = nullptr;
+    PVisualCode* marked = nullptr;
+    PVisualCode* markedAfterF5 = nullptr;
     g_step = [&]() {
         PWndDebug* debug = app->GetDebugWindow();
         if (!debug || !debug->GetHandle() || !debug->GetProgramWindow())
@@ -558,7 +563,9 @@ TEST_F(TestRunTest, ABreakpointInTheVisualCodeStopsThereAndGoesOn)
         stopped = true;
         status = Text(app->GetStatusBar()->GetText(1));
         shown = visual->GetCurrentRoutine();
+        marked = visual->GetView()->GetStopLine();
         app->HandleKey(VK_F5, false);
+        markedAfterF5 = visual->GetView()->GetStopLine();
     };
     DWORD start = GetTickCount();
     ASSERT_TRUE(app->RunDebug());
@@ -567,10 +574,96 @@ TEST_F(TestRunTest, ABreakpointInTheVisualCodeStopsThereAndGoesOn)
     EXPECT_TRUE(clicked);
     ASSERT_TRUE(stopped) << "no stop in the visual code";
     EXPECT_EQ(shown, handler);
+    EXPECT_EQ(marked, handler->GetCodeAt(0)) << "the stop marks its line";
+    EXPECT_EQ(markedAfterF5, nullptr) << "going on takes the mark";
+    EXPECT_EQ(visual->GetView()->GetStopLine(), nullptr);
     EXPECT_EQ(status, "Stopped in Main.m_close." + Text(handler->GetName()) + "() at instruction 1");
     EXPECT_EQ(app->GetDebugWindow(), nullptr);
     EXPECT_EQ(app->GetAlertCount(), 0) << Text(app->GetAlertText(0, 0));
     EXPECT_TRUE(g_boxes.empty()) << (g_boxes.empty() ? "" : g_boxes[0]);
+}
+
+TEST_F(TestRunTest, DISABLED_AVisualStopMarksItsLineUntilTheRunGoesOnOrEnds)
+{
+    // A scripted program stops at the third line of the close button's
+    // handler, then waits for a command, ends, or dies.
+    std::string ide = IdeProgram();
+    std::string templateFolder = ide.substr(0, ide.find_last_of("\\/") + 1) + "Templates\\Visual\\Default\\";
+    folder = testpaths::TempDir() + "visual-stop\\";
+    SDisk disk;
+    disk.DeleteFolder(folder.c_str(), true);
+    ASSERT_TRUE(disk.CopyFolder(templateFolder.c_str(), folder.c_str()));
+    std::string text = testfiles::ReadAll(folder + "Default.mvk");
+    size_t verify = text.find("<verify value=\"31\"/>");
+    ASSERT_NE(verify, std::string::npos);
+    text.insert(verify, "<commandLine value=\"--gtest_also_run_disabled_tests "
+                        "--gtest_filter=FakeTestRun.DISABLED_StopsInTheVisualCode\"/>");
+    WriteAll(folder + "Default.mvk", text);
+    ASSERT_TRUE(app->OpenProject((folder + "Default.mvk").c_str()));
+    ASSERT_TRUE(app->OpenDocument(DOC_VISUAL, (folder + "res\\vcg.gen").c_str()));
+    app->SetTestRunProgram(OwnProgram().c_str());
+    PVisual* visual = app->GetVisualDoc()->GetVisual();
+    PVisualRou* handler = nullptr;
+    PVisualDlg* dlg = visual->GetClass(0);
+    for (int i = 0; !handler && i < dlg->GetObjectCount(); i++) {
+        for (int h = 0; !handler && h < dlg->GetObjectAt(i)->GetHandlerCount(); h++) {
+            if (dlg->GetObjectAt(i)->GetHandler(h)->GetCodeCount() > 0)
+                handler = dlg->GetObjectAt(i)->GetHandler(h);
+        }
+    }
+    ASSERT_NE(handler, nullptr);
+    for (int i = 0; i < 3; i++) {
+        PVisualCode* copy = new PVisualCode();
+        copy->CopyFrom(handler->GetCodeAt(0));
+        handler->GetCode().Add(copy);
+    }
+    PVisualCode* third = handler->GetLine(2, false);
+    ASSERT_NE(third, nullptr);
+    std::string stop = "Main|m_close|" + Text(handler->GetName()) + "|2|1|YQAxAA==";
+    SetEnvironmentVariableA("MIVOKA_FAKE_STOP", stop.c_str());
+
+    struct Case {
+        const char* mode;   // what the program does after its stop
+        int key;            // sent at the stop (0: none)
+    } cases[] = {
+        {"command", VK_F10},
+        {"command", VK_F5},
+        {"end", 0},
+        {"die", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.key));
+        SetEnvironmentVariableA("MIVOKA_FAKE_STOP_MODE", c.mode);
+        visual->GoToRoutine("Main", "", "Constructor");
+        PVisualCode* marked = nullptr;
+        PVisualCode* current = nullptr;
+        bool visible = false;
+        PVisualCode* afterKey = third;
+        g_step = [&]() {
+            if (marked || !visual->GetView()->GetStopLine())
+                return;
+            marked = visual->GetView()->GetStopLine();
+            current = visual->GetCurrentLine();
+            visible = visual->GetView()->IsLineVisible(third);
+            if (c.key) {
+                app->HandleKey(c.key, false);
+                afterKey = visual->GetView()->GetStopLine();
+            }
+        };
+        DWORD start = GetTickCount();
+        ASSERT_TRUE(app->RunDebug());
+        g_step = nullptr;
+        EXPECT_LT(GetTickCount() - start, 15000u);
+        EXPECT_EQ(marked, third) << "the stop marks its line";
+        EXPECT_EQ(current, third);
+        EXPECT_TRUE(visible);
+        if (c.key)
+            EXPECT_EQ(afterKey, nullptr) << "going on takes the mark at once";
+        EXPECT_EQ(visual->GetView()->GetStopLine(), nullptr) << "the end of the run takes the mark";
+        EXPECT_TRUE(g_boxes.empty()) << (g_boxes.empty() ? "" : g_boxes[0]);
+    }
+    SetEnvironmentVariableA("MIVOKA_FAKE_STOP", nullptr);
+    SetEnvironmentVariableA("MIVOKA_FAKE_STOP_MODE", nullptr);
 }
 
 TEST_F(TestRunTest, AStopOutsideTheProjectsSourcesGoesToTheStatusBar)
@@ -673,4 +766,48 @@ TEST(FakeTestRun, DISABLED_IgnoresEverything)
 TEST(FakeTestRun, DISABLED_EndsAtOnce)
 {
     ExitProcess(5);
+}
+
+// Tells whether the IDE sent a command to go on.
+class CommandWatch : public SWnd {
+public:
+    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        if (msg == SWM_CHANNEL_VALUE && wParam == 53)
+            commands++;
+        return SWnd::OnMessage(msg, wParam, lParam);
+    }
+    int commands = 0;
+};
+
+// Announces itself, stops in the visual code where MIVOKA_FAKE_STOP says,
+// then waits for a command ("command"), or not ("end"), and ends with its
+// code for the end, or dies without it ("die").
+TEST(FakeTestRun, DISABLED_StopsInTheVisualCode)
+{
+    InitSdk(GetModuleHandleA(nullptr), SW_SHOWNORMAL, false, false, false);
+    DebugStartup startup;
+    if (!ReadDebugStartup(kDebugStartupName, &startup))
+        ExitProcess(3);
+    CommandWatch link;
+    if (!link.CreateMessageWindow())
+        ExitProcess(4);
+    SendChannelValue(startup.window, 1, static_cast<int32_t>(reinterpret_cast<intptr_t>(link.GetHandle())));
+    const char* stop = std::getenv("MIVOKA_FAKE_STOP");
+    const char* mode = std::getenv("MIVOKA_FAKE_STOP_MODE");
+    std::string how = mode ? mode : "";
+    SendChannelText(stop ? stop : "", startup.window, 11, 0);
+    DWORD start = GetTickCount();
+    while (how == "command" && link.commands == 0 && GetTickCount() - start < 10000) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+        Sleep(10);
+    }
+    if (how != "command")
+        Sleep(500);
+    if (how == "die")
+        ExitProcess(5);
+    SendChannelValue(startup.window, 2, 0);
+    ExitProcess(0);
 }

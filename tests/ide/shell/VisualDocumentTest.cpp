@@ -23,10 +23,12 @@
 #include "PVisualPanelCtrl.h"
 #include "PVisualPropertyCtrl.h"
 #include "PVisualRou.h"
+#include "PVisualView.h"
 #include "PWndAlerts.h"
 #include "PWndApp.h"
 #include "SDisk.h"
 #include "SMessageBox.h"
+#include "SSplash.h"
 #include "STreeCtrl.h"
 #include "SdkMessages.h"
 #include "SdkStartup.h"
@@ -38,6 +40,11 @@ namespace {
 using testfiles::ReadAll;
 
 std::string Text(const SString& text)
+{
+    return text.GetBuffer() ? text.GetBuffer() : "";
+}
+
+const char* TextOf(const SString& text)
 {
     return text.GetBuffer() ? text.GetBuffer() : "";
 }
@@ -241,15 +248,16 @@ TEST_F(VisualDocumentTest, FoundCodeNodesFillTheAlertsAndOpenAtTheirPlace)
             EXPECT_EQ(app->GetAlerts()->GetRowType(row), PWndAlerts::ROW_VISUAL);
         }
     }
-    // A run-time error there goes to the same place (no balloon: the
-    // document has no routine view on the screen to point at).
+    // A run-time error there goes to the same place (its balloon has a test
+    // of its own).
     PBug bug(PBug::KIND_RUN, 3001);
     bug.ClassName = "Main";
     bug.ObjectName = "m_close";
     bug.FunctionName = handler->GetName();
     bug.Instruction = 1;
-    EXPECT_FALSE(app->ShowVisualRunError(bug));
+    app->ShowVisualRunError(bug);
     EXPECT_EQ(visual->GetCurrentRoutine(), handler);
+    EXPECT_EQ(visual->GetCurrentLine(), node);
 
     // A breakpoint on the node goes to the start-up file as the line of the
     // generated source that holds the node's text.
@@ -365,4 +373,93 @@ TEST_F(VisualDocumentTest, RightClickOnAVisualItemShowsTheMenuOfItsKind)
         EXPECT_EQ(g_shownMenu, c.menu ? visual->GetMenu(c.kind - 1)->GetHandle() : nullptr);
         Pump();
     }
+}
+
+TEST_F(VisualDocumentTest, ARunTimeErrorInTheVisualCodeShowsItsBalloonAtTheInstruction)
+{
+    // The balloon's picture is among the IDE program's resources.
+    const char* program = std::getenv("MIVOKA_IDE_PROGRAM");
+    HMODULE images = LoadLibraryExA(program ? program : "Mivoka.exe", nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(images, nullptr);
+    app->SetResourceModule(images);
+    const std::string folder = testpaths::TempDir() + "visual-document-balloon\\";
+    SDisk disk;
+    disk.DeleteFolder(folder.c_str(), true);
+    ASSERT_TRUE(disk.CopyFolder((IdeFolder() + "Templates\\Visual\\Default\\").c_str(), folder.c_str()));
+    ASSERT_TRUE(app->OpenProject((folder + "Default.mvk").c_str()));
+    ASSERT_TRUE(app->OpenDocument(DOC_VISUAL, (folder + "res\\vcg.gen").c_str()));
+    PVisual* visual = app->GetVisualDoc()->GetVisual();
+    ASSERT_NE(visual, nullptr);
+    PVisualDlg* dlg = visual->GetClass(0);
+    PVisualObj* button = nullptr;
+    PVisualRou* handler = nullptr;
+    for (int i = 0; !handler && i < dlg->GetObjectCount(); i++) {
+        for (int h = 0; !handler && h < dlg->GetObjectAt(i)->GetHandlerCount(); h++) {
+            if (dlg->GetObjectAt(i)->GetHandler(h)->GetCodeCount() > 0) {
+                button = dlg->GetObjectAt(i);
+                handler = button->GetHandler(h);
+            }
+        }
+    }
+    ASSERT_NE(handler, nullptr);
+    // Far more lines than the view holds: the instruction lies below it.
+    for (int i = 0; i < 80; i++) {
+        PVisualCode* copy = new PVisualCode();
+        copy->CopyFrom(handler->GetCodeAt(0));
+        handler->GetCode().Add(copy);
+    }
+    // Another routine is shown first, scrolled to its top.
+    visual->GoToRoutine("Main", "", "Constructor");
+
+    struct Case {
+        const char* name;
+        const char* object;
+        const char* routine;
+        int instruction;  // from 1
+        bool shown;
+    } cases[] = {
+        {"below the view", "m_close", TextOf(handler->GetName()), 70, true},
+        {"the first line", "m_close", TextOf(handler->GetName()), 1, true},
+        {"past the routine's end", "m_close", TextOf(handler->GetName()), 500, false},
+        {"no such routine", "m_close", "NoSuchHandler", 1, false},
+        {"no instruction", "m_close", TextOf(handler->GetName()), 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PBug bug(PBug::KIND_RUN, 3001);
+        bug.ClassName = "Main";
+        bug.ObjectName = c.object;
+        bug.FunctionName = c.routine;
+        bug.Instruction = c.instruction;
+        if (app->GetErrorBalloon())
+            app->GetErrorBalloon()->Stop();
+        ASSERT_EQ(app->ShowVisualRunError(bug), c.shown);
+        SSplash* balloon = app->GetErrorBalloon();
+        if (!c.shown) {
+            EXPECT_TRUE(!balloon || !balloon->IsRunning());
+            continue;
+        }
+        PVisualCode* line = handler->GetLine(c.instruction - 1, false);
+        EXPECT_EQ(visual->GetCurrentRoutine(), handler);
+        EXPECT_EQ(visual->GetCurrentLine(), line);
+        PVisualView* view = visual->GetView();
+        EXPECT_TRUE(view->IsLineVisible(line));
+        EXPECT_EQ(view->GetVScroll(), visual->GetVScrollPos()) << "the view and its window agree";
+        int top = view->GetLineTop(line);
+        ASSERT_GE(top, 0);
+        ASSERT_NE(balloon, nullptr);
+        ASSERT_TRUE(balloon->IsRunning());
+        // The tip points at the middle of the row's left edge.
+        POINT row = {0, top};
+        ClientToScreen(visual->GetHandle(), &row);
+        RECT rect;
+        GetWindowRect(balloon->GetWindow()->GetHandle(), &rect);
+        EXPECT_EQ(rect.left, row.x - 100);
+        EXPECT_EQ(rect.top, row.y + view->GetLineHeight() / 2 - 152);
+        EXPECT_EQ(Text(app->GetStatusBar()->GetText(1)),
+                  "Main.m_close." + Text(handler->GetName()) + "() at instruction " + std::to_string(c.instruction));
+    }
+    app->GetErrorBalloon()->Stop();
+    app->SetResourceModule(nullptr);
+    FreeLibrary(images);
 }
