@@ -583,7 +583,7 @@ TEST_F(TestRunTest, ABreakpointInTheVisualCodeStopsThereAndGoesOn)
     EXPECT_TRUE(g_boxes.empty()) << (g_boxes.empty() ? "" : g_boxes[0]);
 }
 
-TEST_F(TestRunTest, DISABLED_AVisualStopMarksItsLineUntilTheRunGoesOnOrEnds)
+TEST_F(TestRunTest, AVisualStopMarksItsLineUntilTheRunGoesOnOrEnds)
 {
     // A scripted program stops at the third line of the close button's
     // handler, then waits for a command, ends, or dies.
@@ -594,10 +594,13 @@ TEST_F(TestRunTest, DISABLED_AVisualStopMarksItsLineUntilTheRunGoesOnOrEnds)
     disk.DeleteFolder(folder.c_str(), true);
     ASSERT_TRUE(disk.CopyFolder(templateFolder.c_str(), folder.c_str()));
     std::string text = testfiles::ReadAll(folder + "Default.mvk");
-    size_t verify = text.find("<verify value=\"31\"/>");
-    ASSERT_NE(verify, std::string::npos);
-    text.insert(verify, "<commandLine value=\"--gtest_also_run_disabled_tests "
-                        "--gtest_filter=FakeTestRun.DISABLED_StopsInTheVisualCode\"/>");
+    // The template's version has an empty command line; the fake's filter
+    // takes its place.
+    const std::string empty = "<commandLine value=\"\"/>";
+    size_t line = text.find(empty);
+    ASSERT_NE(line, std::string::npos);
+    text.replace(line, empty.size(), "<commandLine value=\"--gtest_also_run_disabled_tests "
+                                     "--gtest_filter=FakeTestRun.DISABLED_StopsInTheVisualCode\"/>");
     WriteAll(folder + "Default.mvk", text);
     ASSERT_TRUE(app->OpenProject((folder + "Default.mvk").c_str()));
     ASSERT_TRUE(app->OpenDocument(DOC_VISUAL, (folder + "res\\vcg.gen").c_str()));
