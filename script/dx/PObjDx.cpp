@@ -675,8 +675,11 @@ void PObjDx::_PDx::OnTextureRemoved(SDxTexture* texture)
 
 void PObjDx::_PDx::OnRefresh()
 {
+    if (!m_owner)
+        return;
+    PObject::FireEvent(m_owner, ON_REFRESH, nullptr, 0);
     if (m_owner)
-        PObject::FireEvent(m_owner, ON_REFRESH, nullptr, 0);
+        m_owner->StopIfDeleted();
 }
 
 // ---------------------------------------------------------------- object
@@ -720,6 +723,12 @@ void PObjDx::StepFrame()
         m_retired = nullptr;
     }
     PObject::Unhold(this);
+}
+
+void PObjDx::StopIfDeleted()
+{
+    if (PObject::IsDeletePending(this))
+        Free();
 }
 
 int PObjDx::FindMade(const PObject* object) const

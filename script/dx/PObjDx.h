@@ -53,6 +53,11 @@ public:
     // waits for its end, and an engine let go of meanwhile is deleted once
     // the frame is over.
     void StepFrame();
+    // A delete while the frame holds this object acts at once for the
+    // script: its made objects go and the frame stops; the object itself
+    // goes when the frame lets go of it. Called after each event of the
+    // frame.
+    void StopIfDeleted();
 
     _PDx* GetEngine() const { return m_engine; }
     bool IsInitialised() const { return m_engine != nullptr; }

@@ -1,5 +1,6 @@
 #include "PObjDxState.h"
 
+#include "PObjDx.h"
 #include "PObjDxEntity.h"
 
 PObjDxState::~PObjDxState()
@@ -23,6 +24,8 @@ void PObjDxState::Fire(int row, PObjDxEntity* entity)
     PObject::Hold(this);
     PObject::Hold(entity);
     PObject::FireEvent(this, row, nullptr, 1, static_cast<PObject*>(entity));
+    if (PObjDx* dx = entity ? entity->GetMaker() : nullptr)
+        dx->StopIfDeleted();
     PObject::Unhold(entity);
     PObject::Unhold(this);
 }

@@ -167,6 +167,9 @@ public:
     // waits until the last hold ends, so that no event runs on a freed object.
     static void Hold(PObject* object);
     static bool Unhold(PObject* object);
+    // A delete asked for while a hold kept the object: it goes at the last
+    // Unhold.
+    static bool IsDeletePending(const PObject* object);
     // The end of a hold that a built-in member took on its own object: the
     // caller still reads the object when the member returns, so a deletion
     // asked meanwhile waits for AfterCall, which the interpreter runs once

@@ -160,6 +160,14 @@ bool PObject::Unhold(PObject* object)
     return DeleteObject(top, true);
 }
 
+bool PObject::IsDeletePending(const PObject* object)
+{
+    if (!object)
+        return false;
+    const PObject* top = const_cast<PObject*>(object)->GetTopPart();
+    return top->m_extras && top->m_extras->deletePending;
+}
+
 void PObject::UnholdAfterCall(PObject* object)
 {
     if (object)

@@ -452,6 +452,20 @@ TEST_F(DxProgramTest, OnExecuteMayChangeTheScene)
     EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
 }
 
+// A delete of the Dx from inside the walk acts at once: the walk stops
+// before the second entity, and the object goes when the frame ends.
+TEST_F(DxProgramTest, DeletingTheDxInOnExecuteStopsTheFrame)
+{
+    Run("Init");
+    Run("ShareState");
+    RunInt("SetEntityHazard", {Int(10)});
+    StepFrames(2);
+    RunInt("SetEntityHazard", {Int(0)});
+    EXPECT_EQ("X1", Run("Events"));
+    EXPECT_EQ(0, host.App().GetDxObjectCount());
+    EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
+}
+
 TEST_F(DxProgramTest, RemovingTheEntityInOnExit)
 {
     Run("Init");
