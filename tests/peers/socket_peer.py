@@ -150,15 +150,11 @@ def read_frame(conn):
     return rest[:name_size - 1].decode(), rest[name_size:]
 
 
-def load_client(port, index, messages, seed, results):
+def load_client(conn, index, messages, seed, results):
     rng = random.Random(seed * 1000 + index)
     resetter = index % 2 == 1
     reset_at = rng.randrange(messages) if resetter else -1
     try:
-        conn = framed_connect(port)
-        if conn is None:
-            results[index] = "handshake failed"
-            return
         for m in range(messages):
             size = rng.choice([1, 2, 100, 4096, 65536 - 1, rng.randrange(1, 65536)])
             text = bytes(rng.randrange(1, 256) for _ in range(min(size, 64))) * (size // 64 + 1)
@@ -182,9 +178,24 @@ def load_client(port, index, messages, seed, results):
 
 
 def run_load(port, clients, messages, seed, log):
+    # The clients connect one after another, each once the server has taken
+    # the one before: the server listens with a backlog of 4, and thirty
+    # connects at once overflow it, so the kernel drops SYNs and a client can
+    # wait out its retries (1, 3, 7, 15, 31 s) on a slow machine. The load
+    # is the thirty connections talking at once, which follows.
     results = ["none"] * clients
-    threads = [threading.Thread(target=load_client, args=(port, i, messages, seed, results))
-               for i in range(clients)]
+    conns = []
+    for i in range(clients):
+        try:
+            conn = framed_connect(port)
+        except OSError as error:
+            conn = None
+            results[i] = "error %s" % error
+        if conn is None and results[i] == "none":
+            results[i] = "handshake failed"
+        conns.append(conn)
+    threads = [threading.Thread(target=load_client, args=(conns[i], i, messages, seed, results))
+               for i in range(clients) if conns[i] is not None]
     for thread in threads:
         thread.start()
     for thread in threads:
