@@ -9,34 +9,17 @@ The peer ends when its parent goes or after 300 s.
 """
 import os
 import sys
-import threading
-import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
 
-
-def write_ready(path, text):
-    temp = path + ".part"
-    with open(temp, "w") as out:
-        out.write(text)
-    os.replace(temp, path)
-
-
-def watchdog():
-    parent = os.getppid()
-    start = time.time()
-    while time.time() - start < 300:
-        if os.getppid() != parent:
-            os._exit(3)
-        time.sleep(0.2)
-    os._exit(4)
+from peer_common import start_watchdog, write_ready
 
 
 def main():
     ready, log_path, root, login, password = sys.argv[1:6]
-    threading.Thread(target=watchdog, daemon=True).start()
+    start_watchdog(300)
     authorizer = DummyAuthorizer()
     authorizer.add_user(login, password, root, perm="elradfmw")
 

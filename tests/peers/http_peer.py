@@ -21,28 +21,13 @@ import sys
 import threading
 import time
 
+from peer_common import start_watchdog, write_ready
+
 LOCK = threading.Lock()
 
 
 def pattern(n):
     return bytes(((i * 13 + (i >> 11)) & 255) for i in range(n))
-
-
-def write_ready(path, text):
-    temp = path + ".part"
-    with open(temp, "w") as out:
-        out.write(text)
-    os.replace(temp, path)
-
-
-def watchdog():
-    parent = os.getppid()
-    start = time.time()
-    while time.time() - start < 300:
-        if os.getppid() != parent:
-            os._exit(3)
-        time.sleep(0.2)
-    os._exit(4)
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -128,7 +113,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 def main():
     ready, log_path, root = sys.argv[1:4]
-    threading.Thread(target=watchdog, daemon=True).start()
+    start_watchdog(300)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     server.log_path = log_path
     server.root = root

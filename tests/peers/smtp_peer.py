@@ -17,27 +17,10 @@ import email
 import email.policy
 import os
 import sys
-import threading
-import time
 
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
-
-def write_ready(path, text):
-    temp = path + ".part"
-    with open(temp, "w") as out:
-        out.write(text)
-    os.replace(temp, path)
-
-
-def watchdog():
-    parent = os.getppid()
-    start = time.time()
-    while time.time() - start < 300:
-        if os.getppid() != parent:
-            os._exit(3)
-        time.sleep(0.2)
-    os._exit(4)
+from peer_common import start_watchdog, write_ready
 
 
 class Handler:
@@ -91,7 +74,7 @@ def main():
     ready, log_path, root = sys.argv[1:4]
     pairs = sys.argv[4:]
     accepted = set(zip(pairs[0::2], pairs[1::2]))
-    threading.Thread(target=watchdog, daemon=True).start()
+    start_watchdog(300)
     handler = Handler(log_path, root)
 
     def authenticator(server, session, envelope, mechanism, auth_data):

@@ -32,24 +32,9 @@ import threading
 import time
 import zlib
 
+from peer_common import start_watchdog, write_ready
+
 MAGIC = b"mivoka"
-
-
-def write_ready(path, text):
-    temp = path + ".part"
-    with open(temp, "w") as out:
-        out.write(text)
-    os.replace(temp, path)
-
-
-def watchdog():
-    parent = os.getppid()
-    start = time.time()
-    while time.time() - start < 120:
-        if os.getppid() != parent:
-            os._exit(3)
-        time.sleep(0.2)
-    os._exit(4)
 
 
 def recv_exact(conn, n):
@@ -239,7 +224,7 @@ def main():
     detach()
     ready, log_path, mode = sys.argv[1:4]
     args = sys.argv[4:]
-    threading.Thread(target=watchdog, daemon=True).start()
+    start_watchdog(120)
     log = []
     if mode == "server":
         listener = socket.socket()
