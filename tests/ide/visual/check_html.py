@@ -5,12 +5,11 @@ checks that the text a browser shows is the plain copy: line breaks only at
 <br>, an indent level as four spaces (four no-break spaces, or the guide
 columns' spans), no tags but the copy's own, and in the copy with guide
 lines no end lines."""
-import glob
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "common"))
-from html_text import TextReader, read_shown  # noqa: E402
+from html_text import TextReader, check_copies  # noqa: E402
 
 
 class Reader(TextReader):
@@ -27,30 +26,17 @@ class Reader(TextReader):
         return False
 
 
+def expected(page, plain):
+    want = plain.replace("\r\n", "\n").replace("\t", "    ")
+    # The copy with guide lines writes no end lines: the guides show
+    # where a block ends.
+    if os.path.basename(page).startswith("html-5-"):
+        want = "\n".join(line for line in want.split("\n") if line.strip() != "end")
+    return want
+
+
 def main():
-    folder = os.path.join(sys.argv[1], "visual-html")
-    pages = sorted(glob.glob(os.path.join(folder, "html-*.html")))
-    if not pages:
-        print("no HTML copies in", folder)
-        return 1
-    failures = 0
-    for page in pages:
-        with open(page, "rb") as f:
-            markup = f.read().decode("cp1252")
-        with open(page[:-5] + ".src", "rb") as f:
-            plain = f.read().decode("cp1252")
-        reader = Reader()
-        shown = read_shown(markup, reader)
-        want = plain.replace("\r\n", "\n").replace("\t", "    ")
-        # The copy with guide lines writes no end lines: the guides show
-        # where a block ends.
-        if os.path.basename(page).startswith("html-5-"):
-            want = "\n".join(line for line in want.split("\n") if line.strip() != "end")
-        if shown != want or reader.foreign:
-            failures += 1
-            print(os.path.basename(page), "reads", repr(shown), "instead of", repr(want), reader.foreign)
-    print(len(pages) - failures, "of", len(pages), "HTML copies read back as the plain copy")
-    return 1 if failures else 0
+    return check_copies(os.path.join(sys.argv[1], "visual-html"), Reader, expected, "the plain copy")
 
 
 if __name__ == "__main__":
