@@ -28,16 +28,11 @@ namespace {
 
 using testfiles::ReadAll;
 using testfiles::WriteAll;
+using testpaths::IdeProgram;
 
 std::string Text(const SString& text)
 {
     return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
-std::string IdeProgram()
-{
-    const char* path = std::getenv("MIVOKA_IDE_PROGRAM");
-    return path ? path : "Mivoka.exe";
 }
 
 // The runtime images as the IDE carries them: its program file read as data.
