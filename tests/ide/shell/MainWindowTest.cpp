@@ -23,6 +23,7 @@
 #include "SImage.h"
 #include "SMessageBox.h"
 #include "SRegistry.h"
+#include "ScratchProject.h"
 #include "SdkStartup.h"
 #include "TestPaths.h"
 #include "TestFiles.h"
@@ -78,16 +79,7 @@ bool FakeShellStart(const char* path, const char*)
 // A project of the scratch folder with versions; main.src from source.
 std::string MakeProject(const std::string& name, const std::string& source, const std::string& versions)
 {
-    std::string folder = testpaths::TempDir() + name + "\\";
-    SDisk disk;
-    disk.DeleteFolder(folder.c_str(), true);
-    disk.CreateFolder((folder + "res\\source").c_str(), true);
-    WriteAll(folder + "res\\source\\main.src", source);
-    WriteAll(folder + name + ".mvk",
-             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<xml><general><version value=\"1.0.0.0\"/>"
-             "</general><application><name value=\"" + name + "\"/></application><versions>" + versions +
-             "</versions></xml>\r\n");
-    return folder + name + ".mvk";
+    return scratchproject::MakeProject(name, source, "<name value=\"" + name + "\"/>", versions);
 }
 
 std::string Version(const std::string& name, int type = 0, const std::string& keywords = "")

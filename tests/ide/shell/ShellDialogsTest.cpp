@@ -27,6 +27,7 @@
 #include "SNetwork.h"
 #include "SRegistry.h"
 #include "SVersettaCtrl.h"
+#include "ScratchProject.h"
 #include "SdkStartup.h"
 #include "SelectorFakes.h"
 #include "TestPaths.h"
@@ -41,16 +42,7 @@ using testfiles::WriteAll;
 
 std::string MakeProject(const std::string& name, const std::string& application, const std::string& versions)
 {
-    std::string folder = testpaths::TempDir() + name + "\\";
-    SDisk disk;
-    disk.DeleteFolder(folder.c_str(), true);
-    disk.CreateFolder((folder + "res\\source").c_str(), true);
-    WriteAll(folder + "res\\source\\main.src", "object Application\r\n{\r\nInteger n\r\n}\r\n");
-    WriteAll(folder + name + ".mvk",
-             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<xml><general><version value=\"1.0.0.0\"/>"
-             "</general><application>" + application + "</application><versions>" + versions +
-             "</versions></xml>\r\n");
-    return folder + name + ".mvk";
+    return scratchproject::MakeProject(name, "object Application\r\n{\r\nInteger n\r\n}\r\n", application, versions);
 }
 
 std::string OneVersion(const std::string& name)
