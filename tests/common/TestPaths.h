@@ -23,4 +23,12 @@ inline std::string DataDir() { return FromEnv("MIVOKA_TEST_DATA"); }
 // A scratch folder of the build tree, the test program's working folder.
 inline std::string TempDir() { return FromEnv("MIVOKA_TEST_TEMP"); }
 
+// The IDE program the build made, for the tests that start it or read its
+// resources (ctest sets the variable for those test programs).
+inline std::string IdeProgram()
+{
+    const char* path = std::getenv("MIVOKA_IDE_PROGRAM");
+    return path ? path : "Mivoka.exe";
+}
+
 }  // namespace testpaths

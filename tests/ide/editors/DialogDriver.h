@@ -119,10 +119,8 @@ inline bool OpenDialogFile(int id, SFilePath* file)
 inline HINSTANCE IdeModule()
 {
     static HMODULE module = nullptr;
-    if (!module) {
-        const char* path = std::getenv("MIVOKA_IDE_PROGRAM");
-        module = LoadLibraryExA(path ? path : "Mivoka.exe", nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    }
+    if (!module)
+        module = LoadLibraryExA(testpaths::IdeProgram().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     return module;
 }
 

@@ -12,6 +12,7 @@
 #include "ByteMutation.h"
 #include "PIdEditor.h"
 #include "PSource.h"
+#include "RecordingWnd.h"
 #include "SFileMem.h"
 #include "SMenu.h"
 #include "SdkFixture.h"
@@ -21,18 +22,6 @@
 namespace {
 
 typedef std::vector<PIdEditor::Row> Rows;
-
-// A parent that counts the change notices of its child.
-class NoticeParent : public SWnd {
-public:
-    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override
-    {
-        if (msg == SWM_NOTIFY_PARENT)
-            notices++;
-        return SWnd::OnMessage(msg, wParam, lParam);
-    }
-    int notices = 0;
-};
 
 // Opens the commit check to the test.
 class TestIdEditor : public PIdEditor {
@@ -122,7 +111,7 @@ protected:
         return text;
     }
 
-    NoticeParent parent;
+    RecordingWnd parent;  // counts the change notices of the editor
     TestIdEditor editor;
 };
 
@@ -239,7 +228,7 @@ TEST_F(IdEditorTest, InsertRowTakesTheSmallestFreeValue)
     EXPECT_EQ(editor.GetFreeValue(), 1);
     Command(SSpreadCtrl::MENU_INSERT_ROW);
     EXPECT_EQ(Values(), "ID_=1");
-    EXPECT_EQ(parent.notices, 1);
+    EXPECT_EQ(parent.Count(SWM_NOTIFY_PARENT), 1);
     Load("ID_A 1\r\nID_B 2\r\nID_C 4\r\n");
     EXPECT_EQ(editor.GetFreeValue(), 3);
     Load("ID_A 1\r\nID_B 2\r\nID_C 0x03\r\n// 3\r\n");
@@ -254,12 +243,12 @@ TEST_F(IdEditorTest, InsertRowTakesTheSmallestFreeValue)
 TEST_F(IdEditorTest, SortThenGenerateNumbersTheRowsInNameOrder)
 {
     Load("ID_c 9\r\nID_B 7\r\nID_A 3\r\nID_B 1\r\n");
-    parent.notices = 0;
+    parent.seen.clear();
     Command(PIdEditor::MENU_SORT);
     EXPECT_EQ(Values(), "ID_A=3|ID_B=7|ID_B=1|ID_c=9");
     Command(PIdEditor::MENU_GENERATE_VALUES);
     EXPECT_EQ(Values(), "ID_A=1|ID_B=2|ID_B=3|ID_c=4");
-    EXPECT_EQ(parent.notices, 2);
+    EXPECT_EQ(parent.Count(SWM_NOTIFY_PARENT), 2);
 }
 
 TEST_F(IdEditorTest, TheMenuTradesTheColumnCommandsForItsOwn)

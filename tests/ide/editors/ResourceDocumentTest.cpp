@@ -19,6 +19,7 @@
 #include "PPreference.h"
 #include "PResourceEditors.h"
 #include "PWaveEditor.h"
+#include "RecordingWnd.h"
 #include "SDialogEditor.h"
 #include "SFileMem.h"
 #include "SImage.h"
@@ -97,18 +98,6 @@ std::string PictureBytes()
     return std::string(text.GetBuffer(), size_t(text.GetLength()));
 }
 
-// A document page that counts the change notices of its editor.
-class Page : public SWnd {
-public:
-    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override
-    {
-        if (msg == SWM_NOTIFY_PARENT)
-            notices++;
-        return SWnd::OnMessage(msg, wParam, lParam);
-    }
-    int notices = 0;
-};
-
 class ResourceDocumentTest : public SdkTest {
 protected:
     void SetUp() override
@@ -152,7 +141,7 @@ protected:
     idefakes::FakeIdeHost host;
     PPreference preferences;
     PResourceEditors makers;
-    Page page;
+    RecordingWnd page;  // counts the change notices of its editor
     SWnd properties;
     SWnd tools;
     std::string folder;
@@ -187,7 +176,7 @@ TEST_F(ResourceDocumentTest, EachResourceKindOpensInItsEditor)
         ASSERT_NE(document.GetWnd(), nullptr);
         EXPECT_TRUE(document.GetWnd()->IsVisible());
         // Loading is no change.
-        EXPECT_EQ(page.notices, 0);
+        EXPECT_EQ(page.Count(SWM_NOTIFY_PARENT), 0);
         if (row.editor) {
             EXPECT_TRUE(document.Save());
             if (row.kind != DOC_IMAGE && row.kind != DOC_WAVE) {
@@ -234,7 +223,7 @@ TEST_F(ResourceDocumentTest, AFailedSaveReportsItAndLeavesTheFile)
     ASSERT_TRUE(Open(&document, DOC_ID, path));
     PIdEditor* editor = static_cast<PIdEditor*>(document.GetWnd());
     editor->InsertIdentifier();
-    EXPECT_EQ(page.notices, 1);
+    EXPECT_EQ(page.Count(SWM_NOTIFY_PARENT), 1);
 
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
     EXPECT_FALSE(document.Save());
@@ -263,7 +252,7 @@ TEST_F(ResourceDocumentTest, TheWaveDocumentEditsWithoutASoundDevice)
     EXPECT_EQ(waveRect.right, pageRect.right - 40);
     editor->SetSelection(100, 100);
     document.Delete();
-    EXPECT_EQ(page.notices, 1);
+    EXPECT_EQ(page.Count(SWM_NOTIFY_PARENT), 1);
     ASSERT_TRUE(document.Save());
     // The samples are the first hundred and the last two hundred.
     std::string saved = ReadFile(path);

@@ -15,6 +15,7 @@
 #include "PVisualDlg.h"
 #include "PVisualObj.h"
 #include "PVisualRou.h"
+#include "RecordingWnd.h"
 #include "SDisk.h"
 #include "SFileMem.h"
 #include "SdkStartup.h"
@@ -183,19 +184,6 @@ TEST(VisualDialogEditor, ContextMenuListsTheObjectsEvents)
 
 namespace {
 
-// Counts the change notifications of the document's window.
-class PageParent : public SWnd
-{
-public:
-    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override
-    {
-        if (msg == SWM_NOTIFY_PARENT)
-            ++notes;
-        return SWnd::OnMessage(msg, wParam, lParam);
-    }
-    int notes = 0;
-};
-
 std::string DialogText(PVisualDlg* dlg)
 {
     SFileMem& text = dlg->GetDialogText();
@@ -222,7 +210,7 @@ TEST(VisualDialogEditor, DialogPageOfTheDocumentWindow)
         PVisualDlg* dlg = visual.CreateClass();
         ASSERT_NE(dlg, nullptr);
         visual.SetDesigner(PVisualDialogEditor::Make(nullptr, &visual));
-        PageParent parent;
+        RecordingWnd parent;
         RECT box = {0, 0, 640, 480};
         ASSERT_TRUE(parent.Create(WS_POPUP | WS_VISIBLE, "page", 0, &box, nullptr, nullptr, 0, nullptr));
         ASSERT_TRUE(visual.CreateChild(WS_CHILD | WS_VISIBLE, 0, &box, parent.GetHandle(), 1));

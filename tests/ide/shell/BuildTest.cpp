@@ -21,6 +21,7 @@
 #include "SFileMem.h"
 #include "SFilePath.h"
 #include "SResource.h"
+#include "ScratchProject.h"
 #include "TestPaths.h"
 #include "TestFiles.h"
 
@@ -28,16 +29,12 @@ namespace {
 
 using testfiles::ReadAll;
 using testfiles::WriteAll;
+using scratchproject::MakeProject;
+using testpaths::IdeProgram;
 
 std::string Text(const SString& text)
 {
     return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
-std::string IdeProgram()
-{
-    const char* path = std::getenv("MIVOKA_IDE_PROGRAM");
-    return path ? path : "Mivoka.exe";
 }
 
 // The runtime images as the IDE carries them: its program file read as data.
@@ -93,22 +90,6 @@ bool Build(const std::string& projectFile, std::string* result, const PRuntimeIm
     *result = ok ? Text(outcome.builtPath) : Bugs(outcome);
     DeleteBugs(outcome);
     return ok;
-}
-
-// A project made in the scratch folder: one source file, an optional icon.
-std::string MakeProject(const std::string& name, const std::string& source,
-                        const std::string& application, const std::string& versions)
-{
-    std::string folder = testpaths::TempDir() + name + "\\";
-    SDisk disk;
-    disk.DeleteFolder(folder.c_str(), true);
-    disk.CreateFolder((folder + "res\\source").c_str(), true);
-    WriteAll(folder + "res\\source\\main.src", source);
-    WriteAll(folder + name + ".mvk",
-             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<xml><general><version value=\"1.0.0.0\"/>"
-             "</general><application>" + application + "</application><versions>" + versions +
-             "</versions></xml>\r\n");
-    return folder + name + ".mvk";
 }
 
 const char* const kSmallProgram =

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "FakeMediaPlayer.h"
+#include "MainWindowFixture.h"
 #include "PDoc.h"
 #include "PResourceCtrl.h"
 #include "PWndApp.h"
@@ -27,24 +28,13 @@
 
 namespace {
 
+using mainwindow::Pump;
 using testfiles::ReadAll;
 using testfiles::WriteAll;
 
 std::string Text(const SString& text)
 {
     return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
-void Pump()
-{
-    MSG msg;
-    for (int round = 0; round < 5; round++) {
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(10);
-    }
 }
 
 // Boxes answer from a queue (then No) and are recorded as "caption|text".
@@ -116,28 +106,21 @@ std::string Gui(const std::vector<std::string>& entries, int selected)
     return text + "</files><selectedFile value=\"" + std::to_string(selected) + "\"/></gui>";
 }
 
-class DocumentTest : public ::testing::Test {
+class DocumentTest : public mainwindow::MainWindowFixture {
 protected:
     void SetUp() override
     {
-        InitSdk(GetModuleHandleA(nullptr), SW_SHOWNORMAL, false, false, false);
+        MainWindowFixture::SetUp();
         SetSdkMessageBoxFunction(FakeBox);
         SetShellStartFunction(FakeShellStart);
         g_boxes.clear();
         g_answers.clear();
-        app = new PWndApp();
-        ASSERT_TRUE(app->Create());
-        app->ShowWindow(SW_SHOW);
-        Pump();
+        ASSERT_NO_FATAL_FAILURE(OpenWindow());
     }
     void TearDown() override
     {
         g_answers.assign(20, IDNO);
-        delete app;
-        app = nullptr;
-        SetShellStartFunction(nullptr);
-        SetSdkMessageBoxFunction(nullptr);
-        UninitSdk();
+        MainWindowFixture::TearDown();
     }
     void Open(const Fixture& f)
     {
@@ -157,8 +140,6 @@ protected:
         ASSERT_TRUE(editor->InsertText(text));
         Pump();
     }
-
-    PWndApp* app = nullptr;
 };
 
 }  // namespace

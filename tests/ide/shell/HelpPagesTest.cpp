@@ -13,6 +13,7 @@
 
 #include "FakeWebBrowser.h"
 #include "IdeFolders.h"
+#include "MainWindowFixture.h"
 #include "PApp.h"
 #include "PBug.h"
 #include "PHelpPages.h"
@@ -49,18 +50,6 @@ std::string Narrow(const std::wstring& text)
 bool Exists(const std::string& path)
 {
     return SDisk().IsFile(path.c_str());
-}
-
-void Pump()
-{
-    MSG msg;
-    for (int round = 0; round < 5; round++) {
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(10);
-    }
 }
 
 const char* const kShapes =
@@ -254,11 +243,11 @@ bool FakeMail(const char* subject, const char* attachment)
     return g_mailAnswer;
 }
 
-class HelpPaneTest : public ::testing::Test {
+class HelpPaneTest : public mainwindow::MainWindowFixture {
 protected:
     void SetUp() override
     {
-        InitSdk(GetModuleHandleA(nullptr), SW_SHOWNORMAL, false, false, false);
+        MainWindowFixture::SetUp();
         SetOcxCreateFunction(FakeCreate);
         SetSdkMessageBoxFunction(FakeBox);
         SetShellStartFunction(FakeStart);
@@ -267,9 +256,7 @@ protected:
         g_boxes.clear();
         g_started.clear();
         g_mails.clear();
-        app = new PWndApp();
-        ASSERT_TRUE(app->Create());
-        app->ShowWindow(SW_SHOW);
+        ASSERT_NO_FATAL_FAILURE(OpenWindow());
         ASSERT_TRUE(app->GetHelpBrowser()->HasBrowser());
         for (int id = 5451; id <= 5457; id++)
             EXPECT_TRUE(app->GetHelpToolBar()->IsButtonEnabled(id)) << id;
@@ -277,22 +264,18 @@ protected:
     }
     void TearDown() override
     {
-        delete app;
-        app = nullptr;
+        CloseWindow();
         SDisk().DeleteFile((docs + "index.htm").c_str());
         SDisk().DeleteFile((docs + "Shape.htm").c_str());
         SetMailFunction(nullptr);
-        SetShellStartFunction(nullptr);
-        SetSdkMessageBoxFunction(nullptr);
         SetOcxCreateFunction(nullptr);
         g_browser = nullptr;
-        UninitSdk();
+        MainWindowFixture::TearDown();
     }
     size_t Navigations() const { return pane.navigations.size(); }
     std::string LastNavigation() const { return pane.navigations.empty() ? "" : Narrow(pane.navigations.back()); }
 
     FakeWebBrowser pane;
-    PWndApp* app = nullptr;
     std::string docs;
 };
 
@@ -405,8 +388,7 @@ TEST_F(HelpPaneTest, ClassAndMemberPagesComeFromTheParsedProgram)
     app->ShowHtmlText(nullptr, "<p>last</p>");
     std::string last = LastNavigation();
     ASSERT_TRUE(Exists(last));
-    delete app;
-    app = nullptr;
+    CloseWindow();
     EXPECT_FALSE(Exists(last)) << "no page is left after the IDE";
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "IdeHost.h"
+#include "MainWindowFixture.h"
 #include "PPreference.h"
 #include "PWndApp.h"
 #include "SDisk.h"
@@ -22,13 +23,16 @@
 #include "SImage.h"
 #include "SMessageBox.h"
 #include "SRegistry.h"
+#include "ScratchProject.h"
 #include "SdkStartup.h"
 #include "TestPaths.h"
 #include "TestFiles.h"
 
 namespace {
 
+using mainwindow::Pump;
 using testfiles::WriteAll;
+using testpaths::IdeProgram;
 
 std::string Text(const SString& text)
 {
@@ -56,18 +60,6 @@ bool ValueExists(const char* name)
     return found;
 }
 
-void Pump()
-{
-    MSG msg;
-    for (int round = 0; round < 5; round++) {
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(10);
-    }
-}
-
 // The message boxes answer what the test says and are counted.
 int g_boxAnswer = IDNO;
 std::vector<std::string> g_boxes;
@@ -84,25 +76,10 @@ bool FakeShellStart(const char* path, const char*)
     return true;
 }
 
-std::string IdeProgram()
-{
-    const char* path = std::getenv("MIVOKA_IDE_PROGRAM");
-    return path ? path : "Mivoka.exe";
-}
-
 // A project of the scratch folder with versions; main.src from source.
 std::string MakeProject(const std::string& name, const std::string& source, const std::string& versions)
 {
-    std::string folder = testpaths::TempDir() + name + "\\";
-    SDisk disk;
-    disk.DeleteFolder(folder.c_str(), true);
-    disk.CreateFolder((folder + "res\\source").c_str(), true);
-    WriteAll(folder + "res\\source\\main.src", source);
-    WriteAll(folder + name + ".mvk",
-             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<xml><general><version value=\"1.0.0.0\"/>"
-             "</general><application><name value=\"" + name + "\"/></application><versions>" + versions +
-             "</versions></xml>\r\n");
-    return folder + name + ".mvk";
+    return scratchproject::MakeProject(name, source, "<name value=\"" + name + "\"/>", versions);
 }
 
 std::string Version(const std::string& name, int type = 0, const std::string& keywords = "")
@@ -115,34 +92,19 @@ const char* const kProgram =
     "object Application\r\n{\r\nInteger n\r\n}\r\n\r\n"
     "_ifdef BROKEN\r\nfunction Application.Broken(\r\n{\r\n}\r\n_end\r\n";
 
-class MainWindowTest : public ::testing::Test {
+// The window is opened by each test, once it has set the stored values the
+// window reads.
+class MainWindowTest : public mainwindow::MainWindowFixture {
 protected:
     void SetUp() override
     {
-        InitSdk(GetModuleHandleA(nullptr), SW_SHOWNORMAL, false, false, false);
+        MainWindowFixture::SetUp();
         SetSdkMessageBoxFunction(FakeBox);
         SetShellStartFunction(FakeShellStart);
         g_boxes.clear();
         g_started.clear();
         g_boxAnswer = IDNO;
     }
-    void TearDown() override
-    {
-        delete app;
-        app = nullptr;
-        SetShellStartFunction(nullptr);
-        SetSdkMessageBoxFunction(nullptr);
-        UninitSdk();
-    }
-    void Start()
-    {
-        app = new PWndApp();
-        ASSERT_TRUE(app->Create());
-        app->ShowWindow(SW_SHOW);
-        Pump();
-    }
-
-    PWndApp* app = nullptr;
 };
 
 // A copy of the window's picture, saved as PNG in the test's build folder.
@@ -192,7 +154,7 @@ Shot TakeShot(HWND window, const std::string& path)
 TEST_F(MainWindowTest, FirstStartIsCentredWithFiveBarsThreeTabsLeftAndReady)
 {
     ClearIdeKey();
-    Start();
+    OpenWindow();
     RECT rect;
     GetWindowRect(app->GetHandle(), &rect);
     EXPECT_EQ(rect.right - rect.left, 1024);
@@ -264,7 +226,7 @@ TEST_F(MainWindowTest, SideTabsGoWhereTheStoredValuesSay)
             if (values[i] != -1)
                 SRegistry::WriteInt(HKEY_CURRENT_USER, kIdeRegistryKey, names[i], values[i]);
         }
-        Start();
+        OpenWindow();
         for (int strip = 0; strip < 3; strip++) {
             std::string texts;
             STabDocCtrl* tabs = app->GetSideStrip(strip);
@@ -276,8 +238,7 @@ TEST_F(MainWindowTest, SideTabsGoWhereTheStoredValuesSay)
                 EXPECT_EQ(tabs->GetCurrent(), 0);
             }
         }
-        delete app;
-        app = nullptr;
+        CloseWindow();
     }
 }
 
@@ -285,7 +246,7 @@ TEST_F(MainWindowTest, ClosingWritesTheLayoutAndTheTabPlaces)
 {
     ClearIdeKey();
     SRegistry::WriteInt(HKEY_CURRENT_USER, kIdeRegistryKey, "TabProperty", 7);
-    Start();
+    OpenWindow();
     app->Close();
     Pump();
     EXPECT_EQ(app->GetHandle(), nullptr);
@@ -299,7 +260,7 @@ TEST_F(MainWindowTest, ClosingWritesTheLayoutAndTheTabPlaces)
 TEST_F(MainWindowTest, MenusFollowTheProjectAndItsCurrentVersion)
 {
     ClearIdeKey();
-    Start();
+    OpenWindow();
     SMenu* file = app->GetMenu(MENU_FILE);
     SMenu* build = app->GetMenu(MENU_BUILD);
     struct Item {
@@ -347,7 +308,7 @@ TEST_F(MainWindowTest, MenusFollowTheProjectAndItsCurrentVersion)
 TEST_F(MainWindowTest, AFileThatIsNoProjectKeepsTheOpenOne)
 {
     ClearIdeKey();
-    Start();
+    OpenWindow();
     std::string project = MakeProject("keep", kProgram, "<default value=\"A\"/>" + Version("A"));
     ASSERT_TRUE(app->OpenProject(project.c_str()));
     app->UpdateTitle(true);
@@ -376,7 +337,7 @@ TEST_F(MainWindowTest, AFileThatIsNoProjectKeepsTheOpenOne)
 TEST_F(MainWindowTest, AFailedProjectSaveSaysSoAndKeepsTheProjectModified)
 {
     ClearIdeKey();
-    Start();
+    OpenWindow();
     std::string project = MakeProject("readonly", kProgram, "<default value=\"A\"/>" + Version("A"));
     ASSERT_TRUE(app->OpenProject(project.c_str()));
     app->UpdateTitle(true);
@@ -427,7 +388,7 @@ TEST(PreferenceTest, RecentProjectsStayUniqueAndAtMostSixteen)
 TEST_F(MainWindowTest, BuildsFromTheWindow)
 {
     ClearIdeKey();
-    Start();
+    OpenWindow();
     HMODULE images = LoadLibraryExA(IdeProgram().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(images, nullptr);
     app->SetResourceModule(images);
@@ -479,23 +440,21 @@ TEST_F(MainWindowTest, BuildsFromTheWindow)
     app->OnCommand(5157);
     EXPECT_EQ(Text(app->GetStatusBar()->GetText(1)).find("Setup written"), std::string::npos)
         << Text(app->GetStatusBar()->GetText(1));
-    delete app;
-    app = nullptr;
+    CloseWindow();
     FreeLibrary(images);
 }
 
 TEST_F(MainWindowTest, ResetLayoutAndRestartClearsTheLayoutButKeepsThePreferences)
 {
     ClearIdeKey();
-    Start();
+    OpenWindow();
     app->Close();
     Pump();
     ASSERT_TRUE(ValueExists("Window"));
     ASSERT_TRUE(ValueExists("GUI"));
-    delete app;
-    app = nullptr;
+    CloseWindow();
 
-    Start();
+    OpenWindow();
     app->GetPreferences()->autoList = false;
     // A value the window would overwrite (its Resources tab is in strip 0).
     SRegistry::WriteInt(HKEY_CURRENT_USER, kIdeRegistryKey, "TabResource", 2);

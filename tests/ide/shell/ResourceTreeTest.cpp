@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "MainWindowFixture.h"
 #include "PDoc.h"
 #include "PProject.h"
 #include "PResourceCtrl.h"
@@ -26,24 +27,13 @@
 
 namespace {
 
+using mainwindow::Pump;
 using testfiles::ReadAll;
 using testfiles::WriteAll;
 
 std::string Text(const SString& text)
 {
     return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
-void Pump()
-{
-    MSG msg;
-    for (int round = 0; round < 3; round++) {
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(10);
-    }
 }
 
 std::deque<int> g_answers;
@@ -87,38 +77,30 @@ std::vector<std::string> Children(STreeCtrl* tree, HTREEITEM node)
     return names;
 }
 
-class ResourceTreeTest : public ::testing::Test {
+class ResourceTreeTest : public mainwindow::MainWindowFixture {
 protected:
     void SetUp() override
     {
-        InitSdk(GetModuleHandleA(nullptr), SW_SHOWNORMAL, false, false, false);
+        MainWindowFixture::SetUp();
         SetSdkMessageBoxFunction(FakeBox);
         SetShellStartFunction(FakeShellStart);
         g_boxes.clear();
         g_answers.clear();
         g_started.clear();
-        app = new PWndApp();
-        ASSERT_TRUE(app->Create());
-        app->ShowWindow(SW_SHOW);
+        ASSERT_NO_FATAL_FAILURE(OpenWindow());
         tree = app->GetResourceCtrl();
         tree->SetDeleteConfirmation(false);
-        Pump();
     }
     void TearDown() override
     {
         g_answers.assign(20, IDNO);
-        delete app;
-        app = nullptr;
-        SetShellStartFunction(nullptr);
-        SetSdkMessageBoxFunction(nullptr);
-        UninitSdk();
+        MainWindowFixture::TearDown();
     }
     void Open(const std::string& name)
     {
         ASSERT_TRUE(app->OpenProject(MakeProject(name, &res).c_str()));
     }
 
-    PWndApp* app = nullptr;
     PResourceCtrl* tree = nullptr;
     std::string res;
 };

@@ -13,6 +13,7 @@
 
 #include "DialogDriver.h"
 #include "IdeFolders.h"
+#include "MainWindowFixture.h"
 #include "PBug.h"
 #include "PDlgVideoTutorials.h"
 #include "PDoc.h"
@@ -26,6 +27,7 @@
 #include "SNetwork.h"
 #include "SRegistry.h"
 #include "SVersettaCtrl.h"
+#include "ScratchProject.h"
 #include "SdkStartup.h"
 #include "SelectorFakes.h"
 #include "TestPaths.h"
@@ -38,30 +40,9 @@ namespace {
 using testfiles::ReadAll;
 using testfiles::WriteAll;
 
-void PumpAWhile()
-{
-    MSG msg;
-    for (int round = 0; round < 5; round++) {
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(10);
-    }
-}
-
 std::string MakeProject(const std::string& name, const std::string& application, const std::string& versions)
 {
-    std::string folder = testpaths::TempDir() + name + "\\";
-    SDisk disk;
-    disk.DeleteFolder(folder.c_str(), true);
-    disk.CreateFolder((folder + "res\\source").c_str(), true);
-    WriteAll(folder + "res\\source\\main.src", "object Application\r\n{\r\nInteger n\r\n}\r\n");
-    WriteAll(folder + name + ".mvk",
-             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<xml><general><version value=\"1.0.0.0\"/>"
-             "</general><application>" + application + "</application><versions>" + versions +
-             "</versions></xml>\r\n");
-    return folder + name + ".mvk";
+    return scratchproject::MakeProject(name, "object Application\r\n{\r\nInteger n\r\n}\r\n", application, versions);
 }
 
 std::string OneVersion(const std::string& name)
@@ -120,32 +101,25 @@ int CountingResolver(const char*, SStringArray*, int)
     return 0;
 }
 
-class ShellDialogsTest : public ::testing::Test {
+class ShellDialogsTest : public mainwindow::MainWindowFixture {
 protected:
     void SetUp() override
     {
-        InitSdk(GetModuleHandleA(nullptr), SW_SHOWNORMAL, false, false, false);
+        MainWindowFixture::SetUp();
         InstallDialogBuilder();
         RecordBoxes();
         SetShellStartFunction(FakeStart);
         PWndApp::SetDialogMaker(&dialogs);
         g_started.clear();
         ASSERT_NE(IdeModule(), nullptr);
-        app = new PWndApp();
-        app->SetResourceModule(IdeModule());
-        ASSERT_TRUE(app->Create());
-        app->ShowWindow(SW_SHOW);
-        PumpAWhile();
+        ASSERT_NO_FATAL_FAILURE(OpenWindow(IdeModule()));
     }
     void TearDown() override
     {
-        delete app;
-        app = nullptr;
+        CloseWindow();
         PDoc::SetSourceEditorMaker(nullptr);
         PWndApp::SetDialogMaker(nullptr);
-        SetShellStartFunction(nullptr);
-        SetSdkMessageBoxFunction(nullptr);
-        UninitSdk();
+        MainWindowFixture::TearDown();
     }
     // Runs a command that opens a modal window, with the steps in its loop.
     int RunCommand(int id, std::vector<Step> steps)
@@ -163,7 +137,6 @@ protected:
     }
 
     TestDialogs dialogs;
-    PWndApp* app = nullptr;
 };
 
 }  // namespace
@@ -334,11 +307,10 @@ TEST_F(ShellDialogsTest, VideoTutorialsTwiceIsOneWindowAndNoConnection)
     EXPECT_TRUE(first->IsVisible());
     app->OnCommand(5402);
     EXPECT_EQ(PDlgVideoTutorials::GetSingle(), first);
-    PumpAWhile();
+    mainwindow::Pump();
     EXPECT_EQ(g_resolves, 0);
     SNetwork::SetHostResolver(previous);
-    delete app;
-    app = nullptr;
+    CloseWindow();
     EXPECT_EQ(PDlgVideoTutorials::GetSingle(), nullptr) << "the window goes with the IDE";
 }
 

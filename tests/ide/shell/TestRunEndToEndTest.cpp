@@ -40,12 +40,14 @@
 #include "SFilePath.h"
 #include "TestPaths.h"
 #include "TestFiles.h"
+#include "VisualTemplate.h"
 #include "WindowChannel.h"
 #include "SdkMessages.h"
 
 namespace {
 
 using testfiles::WriteAll;
+using testpaths::IdeProgram;
 
 std::string Text(const SString& text)
 {
@@ -63,12 +65,6 @@ std::string OwnProgram()
     char path[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, path, MAX_PATH);
     return path;
-}
-
-std::string IdeProgram()
-{
-    const char* path = std::getenv("MIVOKA_IDE_PROGRAM");
-    return path ? path : "Mivoka.exe";
 }
 
 // A screen capture, kept in the test folder for a look.
@@ -512,23 +508,10 @@ TEST_F(TestRunTest, ABreakpointInTheVisualCodeStopsThereAndGoesOn)
 {
     // The Visual template: its dialog's close button closes it, and the
     // program ends with it. The breakpoint is on the click handler's line.
-    std::string ide = IdeProgram();
-    std::string templateFolder = ide.substr(0, ide.find_last_of("\\/") + 1) + "Templates\\Visual\\Default\\";
-    folder = testpaths::TempDir() + "visual-run\\";
-    SDisk disk;
-    disk.DeleteFolder(folder.c_str(), true);
-    ASSERT_TRUE(disk.CopyFolder(templateFolder.c_str(), folder.c_str()));
-    ASSERT_TRUE(app->OpenProject((folder + "Default.mvk").c_str()));
-    ASSERT_TRUE(app->OpenDocument(DOC_VISUAL, (folder + "res\\vcg.gen").c_str()));
+    ASSERT_NO_FATAL_FAILURE(visualtemplate::Copy("visual-run", &folder));
+    ASSERT_NO_FATAL_FAILURE(visualtemplate::Open(app, folder));
     PVisual* visual = app->GetVisualDoc()->GetVisual();
-    PVisualRou* handler = nullptr;
-    PVisualDlg* dlg = visual->GetClass(0);
-    for (int i = 0; !handler && i < dlg->GetObjectCount(); i++) {
-        for (int h = 0; !handler && h < dlg->GetObjectAt(i)->GetHandlerCount(); h++) {
-            if (dlg->GetObjectAt(i)->GetHandler(h)->GetCodeCount() > 0)
-                handler = dlg->GetObjectAt(i)->GetHandler(h);
-        }
-    }
+    PVisualRou* handler = visualtemplate::CodeHandler(visual);
     ASSERT_NE(handler, nullptr);
     handler->GetCodeAt(0)->SetBreakpoint(true);
 
@@ -587,12 +570,7 @@ TEST_F(TestRunTest, AVisualStopMarksItsLineUntilTheRunGoesOnOrEnds)
 {
     // A scripted program stops at the third line of the close button's
     // handler, then waits for a command, ends, or dies.
-    std::string ide = IdeProgram();
-    std::string templateFolder = ide.substr(0, ide.find_last_of("\\/") + 1) + "Templates\\Visual\\Default\\";
-    folder = testpaths::TempDir() + "visual-stop\\";
-    SDisk disk;
-    disk.DeleteFolder(folder.c_str(), true);
-    ASSERT_TRUE(disk.CopyFolder(templateFolder.c_str(), folder.c_str()));
+    ASSERT_NO_FATAL_FAILURE(visualtemplate::Copy("visual-stop", &folder));
     std::string text = testfiles::ReadAll(folder + "Default.mvk");
     // The template's version has an empty command line; the fake's filter
     // takes its place.
@@ -602,18 +580,10 @@ TEST_F(TestRunTest, AVisualStopMarksItsLineUntilTheRunGoesOnOrEnds)
     text.replace(line, empty.size(), "<commandLine value=\"--gtest_also_run_disabled_tests "
                                      "--gtest_filter=FakeTestRun.DISABLED_StopsInTheVisualCode\"/>");
     WriteAll(folder + "Default.mvk", text);
-    ASSERT_TRUE(app->OpenProject((folder + "Default.mvk").c_str()));
-    ASSERT_TRUE(app->OpenDocument(DOC_VISUAL, (folder + "res\\vcg.gen").c_str()));
+    ASSERT_NO_FATAL_FAILURE(visualtemplate::Open(app, folder));
     app->SetTestRunProgram(OwnProgram().c_str());
     PVisual* visual = app->GetVisualDoc()->GetVisual();
-    PVisualRou* handler = nullptr;
-    PVisualDlg* dlg = visual->GetClass(0);
-    for (int i = 0; !handler && i < dlg->GetObjectCount(); i++) {
-        for (int h = 0; !handler && h < dlg->GetObjectAt(i)->GetHandlerCount(); h++) {
-            if (dlg->GetObjectAt(i)->GetHandler(h)->GetCodeCount() > 0)
-                handler = dlg->GetObjectAt(i)->GetHandler(h);
-        }
-    }
+    PVisualRou* handler = visualtemplate::CodeHandler(visual);
     ASSERT_NE(handler, nullptr);
     for (int i = 0; i < 3; i++) {
         PVisualCode* copy = new PVisualCode();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "MainWindowFixture.h"
 #include "PBug.h"
 #include "PDoc.h"
 #include "PObjectDefinition.h"
@@ -31,12 +32,14 @@
 #include "SSplash.h"
 #include "STreeCtrl.h"
 #include "SdkMessages.h"
-#include "SdkStartup.h"
-#include "TestPaths.h"
 #include "TestFiles.h"
+#include "TestPaths.h"
+#include "VisualTemplate.h"
 
 namespace {
 
+using mainwindow::Pump;
+using mainwindow::TreeItems;
 using testfiles::ReadAll;
 
 std::string Text(const SString& text)
@@ -49,63 +52,28 @@ const char* TextOf(const SString& text)
     return text.GetBuffer() ? text.GetBuffer() : "";
 }
 
-void Pump()
-{
-    MSG msg;
-    for (int round = 0; round < 5; round++) {
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(10);
-    }
-}
-
 int QuietBox(HWND, const char*, const char*, UINT)
 {
     return IDNO;
 }
 
-std::string IdeFolder()
-{
-    const char* path = std::getenv("MIVOKA_IDE_PROGRAM");
-    std::string program = path ? path : "Mivoka.exe";
-    size_t slash = program.find_last_of("\\/");
-    return slash == std::string::npos ? "" : program.substr(0, slash + 1);
-}
-
-// "text image data" of every item below item, indented by depth.
-std::string Items(STreeCtrl* tree, HTREEITEM item, int depth = 0)
-{
-    std::string text;
-    for (HTREEITEM child = tree->GetChildItem(item); child; child = tree->GetNextSibling(child)) {
-        text += std::string(depth * 2, ' ') + Text(tree->GetItemText(child)) + " " +
-                std::to_string(tree->GetItemImage(child, false)) + " " +
-                std::to_string(tree->GetItemData(child)) + "\n";
-        text += Items(tree, child, depth + 1);
-    }
-    return text;
-}
-
-class VisualDocumentTest : public ::testing::Test {
+class VisualDocumentTest : public mainwindow::MainWindowFixture {
 protected:
     void SetUp() override
     {
-        InitSdk(GetModuleHandleA(nullptr), SW_SHOWNORMAL, false, false, false);
+        MainWindowFixture::SetUp();
         SetSdkMessageBoxFunction(QuietBox);
-        app = new PWndApp();
-        ASSERT_TRUE(app->Create());
-        app->ShowWindow(SW_SHOW);
-        Pump();
+        ASSERT_NO_FATAL_FAILURE(OpenWindow());
     }
-    void TearDown() override
+    // A copy of the template under the scratch folder's name, its visual
+    // code opened.
+    void OpenTemplate(const std::string& name)
     {
-        delete app;
-        SetSdkMessageBoxFunction(nullptr);
-        UninitSdk();
+        ASSERT_NO_FATAL_FAILURE(visualtemplate::Copy(name, &folder));
+        ASSERT_NO_FATAL_FAILURE(visualtemplate::Open(app, folder));
     }
 
-    PWndApp* app = nullptr;
+    std::string folder;
 };
 
 }  // namespace
@@ -113,16 +81,11 @@ protected:
 TEST_F(VisualDocumentTest, TemplateProjectEditsSavesClosesAndReopens)
 {
     // The template stands beside the IDE program, as the build put it.
-    const std::string source = IdeFolder() + "Templates\\Visual\\Default\\";
+    const std::string source = visualtemplate::Source();
     ASSERT_TRUE(SDisk().IsFile((source + "Default.mvk").c_str())) << source;
-    const std::string folder = testpaths::TempDir() + "visual-document\\";
-    SDisk disk;
-    disk.DeleteFolder(folder.c_str(), true);
-    ASSERT_TRUE(disk.CopyFolder(source.c_str(), folder.c_str()));
-    ASSERT_TRUE(app->OpenProject((folder + "Default.mvk").c_str()));
+    ASSERT_NO_FATAL_FAILURE(OpenTemplate("visual-document"));
     const std::string res = folder + "res\\";
 
-    ASSERT_TRUE(app->OpenDocument(DOC_VISUAL, (res + "vcg.gen").c_str()));
     PDoc* document = app->GetVisualDoc();
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(Text(document->GetTitle()), "Visual Code");
@@ -154,7 +117,7 @@ TEST_F(VisualDocumentTest, TemplateProjectEditsSavesClosesAndReopens)
     Pump();
     EXPECT_EQ(visual->GetCurrentObject(), button);
 
-    const std::string items = Items(tree, root);
+    const std::string items = TreeItems(tree, root);
     ASSERT_TRUE(app->SaveDocument(index));
     const std::string saved = ReadAll(res + "vcg\\source.dat");
     const std::string dialogs = ReadAll(res + "vcg\\dialog.dat");
@@ -168,7 +131,7 @@ TEST_F(VisualDocumentTest, TemplateProjectEditsSavesClosesAndReopens)
     ASSERT_TRUE(app->OpenDocument(DOC_VISUAL, (res + "vcg.gen").c_str()));
     document = app->GetVisualDoc();
     ASSERT_NE(document, nullptr);
-    EXPECT_EQ(Items(tree, root), items);
+    EXPECT_EQ(TreeItems(tree, root), items);
     ASSERT_TRUE(app->SaveDocument(app->IndexOfDocument(document)));
     EXPECT_EQ(ReadAll(res + "vcg\\source.dat"), saved);
     EXPECT_EQ(ReadAll(res + "vcg\\dialog.dat"), dialogs);
@@ -176,10 +139,7 @@ TEST_F(VisualDocumentTest, TemplateProjectEditsSavesClosesAndReopens)
 
 TEST_F(VisualDocumentTest, AVisualCodeThatCannotBeReadOpensNoDocument)
 {
-    const std::string folder = testpaths::TempDir() + "visual-document-broken\\";
-    SDisk disk;
-    disk.DeleteFolder(folder.c_str(), true);
-    ASSERT_TRUE(disk.CopyFolder((IdeFolder() + "Templates\\Visual\\Default\\").c_str(), folder.c_str()));
+    ASSERT_NO_FATAL_FAILURE(visualtemplate::Copy("visual-document-broken", &folder));
     std::ofstream(folder + "res\\vcg\\source.dat", std::ios::binary) << "object Main\r\n{\r\n";
     ASSERT_TRUE(app->OpenProject((folder + "Default.mvk").c_str()));
     EXPECT_FALSE(app->OpenDocument(DOC_VISUAL, (folder + "res\\vcg.gen").c_str()));
@@ -190,26 +150,12 @@ TEST_F(VisualDocumentTest, AVisualCodeThatCannotBeReadOpensNoDocument)
 
 TEST_F(VisualDocumentTest, FoundCodeNodesFillTheAlertsAndOpenAtTheirPlace)
 {
-    const std::string folder = testpaths::TempDir() + "visual-document-find\\";
-    SDisk disk;
-    disk.DeleteFolder(folder.c_str(), true);
-    ASSERT_TRUE(disk.CopyFolder((IdeFolder() + "Templates\\Visual\\Default\\").c_str(), folder.c_str()));
-    ASSERT_TRUE(app->OpenProject((folder + "Default.mvk").c_str()));
-    ASSERT_TRUE(app->OpenDocument(DOC_VISUAL, (folder + "res\\vcg.gen").c_str()));
+    ASSERT_NO_FATAL_FAILURE(OpenTemplate("visual-document-find"));
     PVisual* visual = app->GetVisualDoc()->GetVisual();
     ASSERT_NE(visual, nullptr);
     // The template's close button closes the dialog in its click handler.
-    PVisualDlg* dlg = visual->GetClass(0);
     PVisualObj* button = nullptr;
-    PVisualRou* handler = nullptr;
-    for (int i = 0; !handler && i < dlg->GetObjectCount(); i++) {
-        for (int h = 0; !handler && h < dlg->GetObjectAt(i)->GetHandlerCount(); h++) {
-            if (dlg->GetObjectAt(i)->GetHandler(h)->GetCodeCount() > 0) {
-                button = dlg->GetObjectAt(i);
-                handler = button->GetHandler(h);
-            }
-        }
-    }
+    PVisualRou* handler = visualtemplate::CodeHandler(visual, &button);
     ASSERT_NE(handler, nullptr);
     ASSERT_EQ(Text(button->GetName()), "m_close");
     PVisualCode* node = handler->GetCodeAt(0);
@@ -333,12 +279,7 @@ void FirstItemsByKind(STreeCtrl* tree, PVisual* visual, HTREEITEM item, HTREEITE
 // model element; a folder has none.
 TEST_F(VisualDocumentTest, RightClickOnAVisualItemShowsTheMenuOfItsKind)
 {
-    const std::string folder = testpaths::TempDir() + "visual-document-menus\\";
-    SDisk disk;
-    disk.DeleteFolder(folder.c_str(), true);
-    ASSERT_TRUE(disk.CopyFolder((IdeFolder() + "Templates\\Visual\\Default\\").c_str(), folder.c_str()));
-    ASSERT_TRUE(app->OpenProject((folder + "Default.mvk").c_str()));
-    ASSERT_TRUE(app->OpenDocument(DOC_VISUAL, (folder + "res\\vcg.gen").c_str()));
+    ASSERT_NO_FATAL_FAILURE(OpenTemplate("visual-document-menus"));
     PVisual* visual = app->GetVisualDoc()->GetVisual();
     ASSERT_NE(visual, nullptr);
     PVisualDlg* dlg = visual->GetClass(0);
@@ -378,29 +319,13 @@ TEST_F(VisualDocumentTest, RightClickOnAVisualItemShowsTheMenuOfItsKind)
 TEST_F(VisualDocumentTest, ARunTimeErrorInTheVisualCodeShowsItsBalloonAtTheInstruction)
 {
     // The balloon's picture is among the IDE program's resources.
-    const char* program = std::getenv("MIVOKA_IDE_PROGRAM");
-    HMODULE images = LoadLibraryExA(program ? program : "Mivoka.exe", nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    HMODULE images = LoadLibraryExA(testpaths::IdeProgram().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(images, nullptr);
     app->SetResourceModule(images);
-    const std::string folder = testpaths::TempDir() + "visual-document-balloon\\";
-    SDisk disk;
-    disk.DeleteFolder(folder.c_str(), true);
-    ASSERT_TRUE(disk.CopyFolder((IdeFolder() + "Templates\\Visual\\Default\\").c_str(), folder.c_str()));
-    ASSERT_TRUE(app->OpenProject((folder + "Default.mvk").c_str()));
-    ASSERT_TRUE(app->OpenDocument(DOC_VISUAL, (folder + "res\\vcg.gen").c_str()));
+    ASSERT_NO_FATAL_FAILURE(OpenTemplate("visual-document-balloon"));
     PVisual* visual = app->GetVisualDoc()->GetVisual();
     ASSERT_NE(visual, nullptr);
-    PVisualDlg* dlg = visual->GetClass(0);
-    PVisualObj* button = nullptr;
-    PVisualRou* handler = nullptr;
-    for (int i = 0; !handler && i < dlg->GetObjectCount(); i++) {
-        for (int h = 0; !handler && h < dlg->GetObjectAt(i)->GetHandlerCount(); h++) {
-            if (dlg->GetObjectAt(i)->GetHandler(h)->GetCodeCount() > 0) {
-                button = dlg->GetObjectAt(i);
-                handler = button->GetHandler(h);
-            }
-        }
-    }
+    PVisualRou* handler = visualtemplate::CodeHandler(visual);
     ASSERT_NE(handler, nullptr);
     // Far more lines than the view holds: the instruction lies below it.
     for (int i = 0; i < 80; i++) {

@@ -11,6 +11,7 @@
 
 #include "PVisualCode.h"
 #include "RealInput.h"
+#include "RecordingWnd.h"
 #include "PVisualDlg.h"
 #include "PVisualRou.h"
 #include "PVisualView.h"
@@ -33,19 +34,6 @@ bool InFront(HWND)
 {
     return true;
 }
-
-// Counts the change notifications of its child.
-class Parent : public SWnd
-{
-public:
-    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override
-    {
-        if (msg == SWM_NOTIFY_PARENT)
-            ++notes;
-        return SWnd::OnMessage(msg, wParam, lParam);
-    }
-    int notes = 0;
-};
 
 // The menu a right click opens is closed as soon as it runs its loop.
 void CALLBACK CloseMenu(HWND, UINT, UINT_PTR id, DWORD)
@@ -126,7 +114,8 @@ protected:
 
     LoadedModel* model = nullptr;
     PVisualRou* routine = nullptr;
-    Parent parent;
+    // Counts the change notices of the document's window.
+    RecordingWnd parent;
     HWND hwnd = nullptr;
     int cw = 0;
     int lh = 0;
@@ -261,9 +250,9 @@ TEST_F(VisualWindow, EditCommandsUndoAndWheel)
 
     // Undo without a snapshot does nothing and tells nobody.
     const std::string before = Text(routine->GetText(false, 0, VTM_PLAIN, false, false, nullptr));
-    const int notes = parent.notes;
+    const int notes = parent.Count(SWM_NOTIFY_PARENT);
     Visual().OnUndo();
-    EXPECT_EQ(parent.notes, notes);
+    EXPECT_EQ(parent.Count(SWM_NOTIFY_PARENT), notes);
     // A snapshot, then a change: undo puts the body back and tells the tab.
     Visual().UpdateHover(21 + cw, LineY(0));
     ASSERT_EQ(Visual().GetView()->GetHoverNode(), Line(0));
@@ -271,7 +260,7 @@ TEST_F(VisualWindow, EditCommandsUndoAndWheel)
     routine->ClearBody();
     Visual().OnUndo();
     EXPECT_EQ(Text(routine->GetText(false, 0, VTM_PLAIN, false, false, nullptr)), before);
-    EXPECT_EQ(parent.notes, notes + 1);
+    EXPECT_EQ(parent.Count(SWM_NOTIFY_PARENT), notes + 1);
     EXPECT_EQ(routine->GetUndoCount(), 0);
     // The hover names no node of the body that went.
     PVisualCode* hover = Visual().GetView()->GetHoverNode();
