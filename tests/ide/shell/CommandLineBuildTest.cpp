@@ -551,14 +551,27 @@ TEST(IdeStartTest, TheSplashStaysASecondThenTheMainWindowShows)
     ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                                &process));
     DWORD splashFrom = 0, splashTo = 0, mainFrom = 0;
-    HWND main = nullptr;
+    FILETIME goneAt = {};
+    HWND splash = nullptr, main = nullptr;
     for (DWORD start = GetTickCount(); GetTickCount() - start < 30000 && !main;) {
+        // Once seen, the splash is watched through its handle: a walk of the
+        // desktop's windows takes tens of milliseconds on a busy machine.
+        if (splash && !splashTo) {
+            if (IsWindow(splash) && IsWindowVisible(splash)) {
+                Sleep(2);
+                continue;
+            }
+            splashTo = GetTickCount();
+            GetSystemTimeAsFileTime(&goneAt);
+        }
         DWORD now = GetTickCount();
-        bool splash = processwindow::FindShown(process.dwProcessId, nullptr, 480, 300) != nullptr;
-        if (splash && !splashFrom)
-            splashFrom = now;
-        if (!splash && splashFrom && !splashTo)
-            splashTo = now;
+        if (!splash) {
+            splash = processwindow::FindShown(process.dwProcessId, nullptr, 480, 300);
+            if (splash) {
+                splashFrom = now;
+                continue;
+            }
+        }
         main = processwindow::FindShown(process.dwProcessId, nullptr, 1024, 768);
         if (main)
             mainFrom = now;
@@ -566,11 +579,22 @@ TEST(IdeStartTest, TheSplashStaysASecondThenTheMainWindowShows)
     }
     EXPECT_NE(splashFrom, 0u) << "the splash showed";
     ASSERT_NE(main, nullptr) << "the main window showed";
-    if (!splashTo)
+    if (!splashTo) {
         splashTo = mainFrom;
-    // Each poll walks the windows of the desktop: on a busy machine one takes tens
-    // of milliseconds, so the first sight of the splash can come late.
-    EXPECT_GE(splashTo - splashFrom, 900u) << "the splash stays about a second (less the polling)";
+        GetSystemTimeAsFileTime(&goneAt);
+    }
+    // The splash cannot show before the process exists, so counted from the
+    // process's creation it is gone a second later at the earliest. Counted
+    // from the first sight it may look shorter by how late that sight came.
+    FILETIME created, exited, kernel, user;
+    ASSERT_TRUE(GetProcessTimes(process.hProcess, &created, &exited, &kernel, &user));
+    ULARGE_INTEGER from, to;
+    from.LowPart = created.dwLowDateTime;
+    from.HighPart = created.dwHighDateTime;
+    to.LowPart = goneAt.dwLowDateTime;
+    to.HighPart = goneAt.dwHighDateTime;
+    EXPECT_GE((to.QuadPart - from.QuadPart) / 10000, 1000u) << "the splash stays a second";
+    EXPECT_GE(splashTo - splashFrom, 700u) << "the splash stays about a second (less a late first sight)";
     EXPECT_GE(mainFrom, splashTo) << "the main window shows once the splash is gone";
     PostMessageA(main, WM_CLOSE, 0, 0);
     DWORD code = 99;

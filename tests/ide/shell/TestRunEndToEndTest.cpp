@@ -492,11 +492,13 @@ TEST_F(TestRunTest, AStopInAnIncludeShowsItsPlaceAndTheStepsGoOn)
             int moved = want.file == "lib.src" && !test.breakInInclude ? -1 : want.line;
             EXPECT_EQ(seen[i].caret, moved);
             EXPECT_EQ(seen[i].mark, moved);
-            if (moved < 0)
+            if (moved < 0) {
                 EXPECT_EQ(seen[i].status, "Stopped in " + want.file + " at line " + std::to_string(want.line + 1));
+            }
         }
-        if (!test.breakInInclude)
+        if (!test.breakInInclude) {
             EXPECT_LT(app->FindDocument(include.c_str()), 0);
+        }
         EXPECT_EQ(app->GetDebugWindow(), nullptr);
         EXPECT_EQ(app->GetAlertCount(), 0);
         EXPECT_TRUE(g_boxes.empty()) << (g_boxes.empty() ? "" : g_boxes[0]);
@@ -630,8 +632,9 @@ TEST_F(TestRunTest, AVisualStopMarksItsLineUntilTheRunGoesOnOrEnds)
         EXPECT_EQ(marked, third) << "the stop marks its line";
         EXPECT_EQ(current, third);
         EXPECT_TRUE(visible);
-        if (c.key)
+        if (c.key) {
             EXPECT_EQ(afterKey, nullptr) << "going on takes the mark at once";
+        }
         EXPECT_EQ(visual->GetView()->GetStopLine(), nullptr) << "the end of the run takes the mark";
         EXPECT_TRUE(g_boxes.empty()) << (g_boxes.empty() ? "" : g_boxes[0]);
     }
