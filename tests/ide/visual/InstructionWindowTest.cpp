@@ -15,6 +15,7 @@
 #include "PVisualInstructionWnd.h"
 #include "PVisualObj.h"
 #include "SComboCtrl.h"
+#include "SCursor.h"
 #include "SKeyboard.h"
 #include "SOcxHost.h"
 #include "SdkMessages.h"
@@ -559,6 +560,7 @@ TEST_F(VisualInstructionWindow, HelpPaneAndButtonLayOutAndFollowTheWindow)
     const HWND button = GetDlgItem(window, PVisualInstructionWnd::kHelpButtonId);
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button, w->GetHelpButton()->GetHandle());
+    EXPECT_EQ(w->GetHelpButton()->GetCursor(), GetSystemCursorHandle(CURSOR_HAND));
     // The pane under the member list down to 45 pixels above the bottom;
     // the button beside the info line from the left edge.
     const RECT pane = ChildRect(window, HelpPane(w));
