@@ -97,9 +97,15 @@ bool IdeVisualHost::AskObjectClass(PVisualDlg* dlg, VisualObjectChoice* choice)
                                &choice->name);
 }
 
-void IdeVisualHost::ShowMemberHelp(PObjectDefinition* cls, const char* member)
+void IdeVisualHost::ShowMemberHelp(SBrowserCtrl* browser, PObjectDefinition* cls,
+                                   const char* member)
 {
-    m_ide->ShowMemberHelp(nullptr, cls, member, false);
+    m_ide->ShowMemberHelp(browser, cls, member, false);
+}
+
+void IdeVisualHost::ShowClassHelp(SBrowserCtrl* browser, PObjectDefinition* cls, const char* anchor)
+{
+    m_ide->ShowClassHelp(browser, cls, anchor, false);
 }
 
 void IdeVisualHost::OpenDocument(const char* path)

@@ -27,7 +27,8 @@ public:
     bool AskRoutineProperties(PVisualDlg* dlg, PVisualRou* routine, bool isEvent,
                               VisualSignature* signature) override;
     bool AskObjectClass(PVisualDlg* dlg, VisualObjectChoice* choice) override;
-    void ShowMemberHelp(PObjectDefinition* cls, const char* member) override;
+    void ShowMemberHelp(SBrowserCtrl* browser, PObjectDefinition* cls, const char* member) override;
+    void ShowClassHelp(SBrowserCtrl* browser, PObjectDefinition* cls, const char* anchor) override;
     void OpenDocument(const char* path) override;
     SString GetProjectFolder() override;
     STreeCtrl* GetProjectTree() override;

@@ -113,6 +113,15 @@ void PVisualCodeLine::Paint(HDC dc)
     node->DrawLine(m_view, &canvas, &rect, (m_hover << 16) | caret, m_dragging);
 }
 
+void PVisualCodeLine::SetHover(int hover)
+{
+    const bool changed = hover != m_hover;
+    m_hover = hover;
+    if (changed && m_editor)
+        m_editor->OnInfoChanged();
+    Redraw();
+}
+
 LRESULT PVisualCodeLine::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
@@ -140,16 +149,20 @@ LRESULT PVisualCodeLine::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         break;
     case WM_MOUSEMOVE: {
         const int hit = HitTest(short(LOWORD(lParam)), short(HIWORD(lParam)));
-        m_hover = hit < -1 ? -1 : hit;
-        Redraw();
+        SetHover(hit < -1 ? -1 : hit);
         break;
     }
+    case SWM_MOUSE_LEAVE:
+        SetHover(-1);
+        break;
     case WM_LBUTTONDOWN: {
         if (!HasFocus())
             SetFocus();
         const int hit = HitTest(short(LOWORD(lParam)), short(HIWORD(lParam)));
-        if (m_editor)
+        if (m_editor) {
             m_editor->SetCursor(hit < -1 ? m_editor->GetNode()->GetTokenCount() - 1 : hit);
+            m_editor->OnInfoChanged();
+        }
         ScrollToCursor();
         Redraw();
         break;
@@ -159,8 +172,14 @@ LRESULT PVisualCodeLine::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
             Redraw();
         break;
     case WM_KEYDOWN:
+        // A deleted token takes its hover with it.
+        if (wParam == VK_BACK || wParam == VK_DELETE)
+            SetHover(-1);
         if (m_editor) {
-            m_editor->HandleKey(int(wParam), ReadModifiers());
+            const int cursor = m_editor->GetCursor();
+            // A move of the cursor alone refreshes nothing else.
+            if (!m_editor->HandleKey(int(wParam), ReadModifiers()) && m_editor->GetCursor() != cursor)
+                m_editor->OnInfoChanged();
             ScrollToCursor();
             Redraw();
         }

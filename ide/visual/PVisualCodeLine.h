@@ -18,6 +18,8 @@ public:
     ~PVisualCodeLine() override;
 
     int GetHover() const { return m_hover; }
+    // The hovered token (-1 none); the editor hears of a change.
+    void SetHover(int hover);
     int GetScroll() const { return m_scroll; }
     // The token under a client point (-1 the keyword area), -2 for none.
     int HitTest(int x, int y);

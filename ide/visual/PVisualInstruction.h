@@ -83,6 +83,9 @@ public:
     bool EditValue(bool stringMode, bool selectOnOpen, bool placeholder);
     // The window that owns the value editor while it runs (the code line).
     void SetOwnerWindow(SWnd* owner) { m_owner = owner; }
+    // The code line's hovered token or its cursor moved: what the window's
+    // info line describes may have changed.
+    virtual void OnInfoChanged() {}
 
     // ---- The token menu of a right click on token index: false when the
     // token has none (the keyword area, a token of another type).

@@ -145,13 +145,19 @@ void PVisualInstructionWnd::_PBuilder::OnRefreshed()
     m_window->OnLineRefreshed();
 }
 
+void PVisualInstructionWnd::_PBuilder::OnInfoChanged()
+{
+    m_window->UpdateInfoLine();
+}
+
 void PVisualInstructionWnd::SetModifierReader(int (*reader)())
 {
     g_modifierReader = reader;
 }
 
 PVisualInstructionWnd::PVisualInstructionWnd(PVisual* document)
-    : m_document(document), m_start(-1), m_view(document), m_builder(document, &m_node, this),
+    : PVisualModal(kOkId, kCancelId), m_document(document), m_start(-1), m_view(document),
+      m_builder(document, &m_node, this),
       m_placement(), m_valueSlot(nullptr), m_filling(false), m_codeLine(nullptr), m_owner(nullptr)
 {
 }
@@ -229,6 +235,7 @@ void PVisualInstructionWnd::Build()
     m_infoLine.SetTextColor(GetSysColor(COLOR_INFOTEXT));
     m_infoLine.SetAnchor(kAnchorWidth);
     BuildLists(top + 2 * (h + 8));
+    BuildHelp(top + h + 8, top + 2 * (h + 8));
     RECT cancel = {client.right - 110, client.bottom - 35, client.right - 10, client.bottom - 10};
     m_cancel.Create("Cancel", kButtonStyle, 0, &cancel, GetHandle(), kCancelId);
     RECT ok = {cancel.left - 110, cancel.top, cancel.right - 110, cancel.bottom};
@@ -425,6 +432,7 @@ void PVisualInstructionWnd::FillMemberList()
         m_memberList.SetSelection(0);
     }
     m_filling = false;
+    ShowHelp();
 }
 
 void PVisualInstructionWnd::FocusCodeLine()
@@ -573,29 +581,9 @@ void PVisualInstructionWnd::FillValueList()
 void PVisualInstructionWnd::UpdateInfoLine()
 {
     FillValueList();
-    SString text = "<i>No functions selected</i>";
-    int argument = 0;
-    int count = 0;
-    const int cursor = m_builder.GetCursor();
-    PVisualCode::_PData* call =
-        cursor >= 0 ? m_node.GetEnclosingCall(cursor, &argument, &count) : nullptr;
-    if (call && call->cls) {
-        SArray<uint32_t> positions;
-        const SString signature = call->cls->GetSignature(call->memberIndex, &positions);
-        // Past the return class, the class and the name come the spans of
-        // the parameters.
-        const int span = 3 + argument;
-        text = signature;
-        if (argument >= 0 && span < positions.GetCount()) {
-            const int start = int(positions.Get(span) & 0xFFFF);
-            const int end = int(positions.Get(span) >> 16);
-            text = signature.Left(start);
-            text += "<b>";
-            text += signature.Mid(start, end - start);
-            text += "</b>";
-            text += signature.Mid(end);
-        }
-    }
+    SString text = HoverInfoText();
+    if (text.IsEmpty())
+        text = CallTipText();
     m_infoText = text;
     if (m_infoLine.GetHandle())
         m_infoLine.SetText(TextOf(text));
@@ -678,8 +666,10 @@ void PVisualInstructionWnd::Open(PVisualCode* node)
 {
     m_node.CopyFrom(node, true);
     m_builder.Reset(m_start);
-    if (m_codeLine)
+    if (m_codeLine) {
+        m_codeLine->SetHover(-1);
         m_codeLine->SetFocus();
+    }
     FillObjectList();
     SyncKindBar();
 }
@@ -713,17 +703,12 @@ bool PVisualInstructionWnd::EditComment(SString* text)
                              true, true, false, text);
 }
 
-void PVisualInstructionWnd::OnEnter()
+bool PVisualInstructionWnd::AcceptModal()
 {
-    const int modifiers = ReadModifiers();
-    // Ctrl+Enter belongs to the code line, whose key-down follows.
-    if ((modifiers & SKeyboard::SC_CTRL) && !(modifiers & SKeyboard::SC_SHIFT))
-        return;
-    if (m_ok.IsEnabled()) {
-        EndModalOk();
-        return;
-    }
+    if (m_ok.IsEnabled())
+        return true;
     MessageBox("The instruction is not valid.", "Error", MB_OK | MB_ICONWARNING);
+    return false;
 }
 
 LRESULT PVisualInstructionWnd::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -736,30 +721,25 @@ LRESULT PVisualInstructionWnd::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         if (m_codeLine && m_codeLine->GetHandle())
             m_codeLine->SetFocus();
         break;
-    case WM_CLOSE:
-        // The close box is Cancel: the loop ends and the owners come back.
-        if (IsModal())
-            EndModalCancel();
-        return 0;
     case SWM_MODAL_START:
         Open(reinterpret_cast<PVisualCode*>(lParam));
         return 0;
-    case SWM_MODAL_ENTER:
-        OnEnter();
-        return 0;
-    case SCM_BUTTON + 1: {
-        const SWnd* button = reinterpret_cast<SWnd*>(wParam);
-        const int id = button ? button->GetId() : 0;
-        if (id == kOkId) {
-            EndModalOk();
+    case SWM_MODAL_ENTER: {
+        const int modifiers = ReadModifiers();
+        // Ctrl+Enter belongs to the code line, whose key-down follows.
+        if ((modifiers & SKeyboard::SC_CTRL) && !(modifiers & SKeyboard::SC_SHIFT))
             return 0;
-        }
-        if (id == kCancelId) {
-            EndModalCancel();
-            return 0;
-        }
         break;
     }
+    case WM_KEYDOWN:
+    case SWM_KEY_DOWN:
+        if (wParam == VK_F1)
+            ShowTokenHelp();
+        break;
+    case SCM_MEDIA:
+        if (reinterpret_cast<SWnd*>(wParam) == &m_helpButton)
+            OnHelpButton(reinterpret_cast<const MouseEventRecord*>(lParam));
+        break;
     case SCM_EXLIST:
     case SCM_EXLIST + 3: {
         // Space or a double click on an entry picks it.
@@ -779,6 +759,8 @@ LRESULT PVisualInstructionWnd::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case SCM_EXLIST + 2:
         if (reinterpret_cast<SWnd*>(wParam) == &m_objectList)
             FillMemberList();
+        else if (reinterpret_cast<SWnd*>(wParam) == &m_memberList && !m_filling)
+            ShowHelp();
         break;
     case SCM_TOOLBAR: {
         const SWnd* bar = reinterpret_cast<SWnd*>(wParam);
@@ -796,5 +778,5 @@ LRESULT PVisualInstructionWnd::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     default:
         break;
     }
-    return SWnd::OnMessage(msg, wParam, lParam);
+    return PVisualModal::OnMessage(msg, wParam, lParam);
 }

@@ -3,12 +3,15 @@
 // the code line from the operator and keyword bars and the keyboard, with
 // a mark that tells whether the line passes the language's line check.
 // The document owns one and reuses it for every line; the window edits a
-// private copy that the document copies back on acceptance.
+// private copy that the document copies back on acceptance. A help pane
+// shows the reference page of the chosen class or member.
 #pragma once
 
 #include "PVisualCode.h"
 #include "PVisualInstruction.h"
+#include "PVisualModal.h"
 #include "PVisualView.h"
+#include "SBrowserCtrl.h"
 #include "SButtonCtrl.h"
 #include "SComboCtrl.h"
 #include "SExListCtrl.h"
@@ -22,8 +25,9 @@ class PObjectInfo;
 class PVisual;
 class PVisualObj;
 class PVisualCodeLine;
+struct MouseEventRecord;
 
-class PVisualInstructionWnd : public SWnd, public VisualLineEditor
+class PVisualInstructionWnd : public PVisualModal, public VisualLineEditor
 {
 public:
     static const int kOkId = 1000;
@@ -36,6 +40,7 @@ public:
     static const int kObjectListId = 1009;
     static const int kMemberListId = 1010;
     static const int kCodeLineId = 1012;
+    static const int kHelpButtonId = 1011;
     // The category bar's buttons.
     static const int kMembers = 2100;
     static const int kLocal = 2101;
@@ -97,6 +102,17 @@ public:
     void UpdateInfoLine();
     const SString& GetInfoText() const { return m_infoText; }
 
+    // The help pane: the page of the class or member chosen in the lists,
+    // and (F1) the page of the token at the cursor.
+    void ShowHelp();
+    void ShowTokenHelp();
+    SBrowserCtrl* GetHelpBrowser() { return &m_helpBrowser; }
+    SMediaCtrl* GetHelpButton() { return &m_helpButton; }
+    SMediaCtrl* GetInfoLine() { return &m_infoLine; }
+
+    // OK's ending: only a line that passes the check is taken.
+    bool AcceptModal() override;
+
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
     // Where the modifier keys are read; tests hold Ctrl through it.
@@ -110,6 +126,7 @@ private:
             : PVisualInstruction(document, nullptr, nullptr, nullptr, node), m_window(window)
         {
         }
+        void OnInfoChanged() override;
 
     protected:
         void OnRefreshed() override;
@@ -122,7 +139,6 @@ private:
     void BuildBars(int* bottom);
     void Open(PVisualCode* node);
     void OnLineRefreshed();
-    void OnEnter();
     void CheckKindButton(int id);
     int CheckedKindButton() const;
     void BuildLists(int top);
@@ -135,6 +151,10 @@ private:
     void LoadWindowPlacement();
     void SaveWindowPlacement();
     void OnValueChosen();
+    void BuildHelp(int infoTop, int infoBottom);
+    SString HoverInfoText() const;
+    SString CallTipText() const;
+    void OnHelpButton(const MouseEventRecord* record);
 
     PVisual* m_document;
     PVisualCode m_node;
@@ -150,6 +170,8 @@ private:
     SComboCtrl m_valueList;
     SMediaCtrl m_infoLine;
     SString m_infoText;
+    SMediaCtrl m_helpButton;
+    SBrowserCtrl m_helpBrowser;
     PObjectInfo* m_valueSlot;
     SToolBarCtrl m_categoryBar;
     SExListCtrl m_objectList;

@@ -11,6 +11,11 @@ void PVisualModal::AcceptAndEnd()
 LRESULT PVisualModal::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
+    case WM_CLOSE:
+        // Inside the loop the SDK ends it as Cancel before this; outside it
+        // the window stays, as a reused one must.
+        EndModalCancel();
+        return 0;
     case SWM_MODAL_ENTER:
         if (!AcceptModal())
             return -1;

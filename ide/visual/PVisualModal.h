@@ -1,6 +1,7 @@
 // PVisualModal: the modal windows of the visual code document that end on
 // OK or Cancel. OK, its button or Enter in the modal loop, ends the window
-// only when the window accepts what it shows; Cancel always ends it.
+// only when the window accepts what it shows; Cancel and the close box
+// always end it.
 #pragma once
 
 #include "SWnd.h"

@@ -292,9 +292,6 @@ LRESULT PVisualParam::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         break;
-    case WM_CLOSE:
-        EndModalCancel();
-        return 0;
     case SWM_NOTIFY_PARENT: {
         const SWnd* field = reinterpret_cast<SWnd*>(wParam);
         const int id = field ? field->GetId() : 0;

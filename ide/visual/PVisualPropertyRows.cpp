@@ -205,7 +205,7 @@ bool PVisual::ApplyPropertyChange(const VisualElement& element, const char* keyT
     UpdateClass(dlg);
     RefreshCodeTexts();
     if (edit->helpRoutine)
-        m_host->ShowMemberHelp(dlg->GetDefinition(), TextOf(edit->helpRoutine->GetName()));
+        m_host->ShowMemberHelp(nullptr, dlg->GetDefinition(), TextOf(edit->helpRoutine->GetName()));
     ClearUndo();
     Changed();
     return true;

@@ -67,12 +67,26 @@ bool RecordingVisualHost::AskObjectClass(PVisualDlg* dlg, VisualObjectChoice* ch
     return acceptObject;
 }
 
-void RecordingVisualHost::ShowMemberHelp(PObjectDefinition* cls, const char* member)
+void RecordingVisualHost::ShowMemberHelp(SBrowserCtrl* browser, PObjectDefinition* cls,
+                                         const char* member)
 {
     SString page(cls ? cls->GetName() : SString(""));
     page += ".";
     page += member ? member : "";
     helpPages.Add(page);
+    helpBrowser = browser;
+}
+
+void RecordingVisualHost::ShowClassHelp(SBrowserCtrl* browser, PObjectDefinition* cls,
+                                        const char* anchor)
+{
+    SString page(cls ? cls->GetName() : SString(""));
+    if (anchor && *anchor) {
+        page += "#";
+        page += anchor;
+    }
+    helpPages.Add(page);
+    helpBrowser = browser;
 }
 
 bool RecordingVisualHost::Confirm(const char* title, const char* text)

@@ -17,6 +17,7 @@ class PObjectDefinition;
 class PVisualCode;
 class PVisualDlg;
 class PVisualRou;
+class SBrowserCtrl;
 class STreeCtrl;
 
 // What the routine properties window hands back: the return class name
@@ -81,8 +82,14 @@ public:
     {
         return false;
     }
-    // The help page of a member of a class.
-    virtual void ShowMemberHelp(PObjectDefinition* cls, const char* member) {}
+    // The help page of a member of a class, in browser (null: the IDE's
+    // help pane).
+    virtual void ShowMemberHelp(SBrowserCtrl* browser, PObjectDefinition* cls, const char* member)
+    {
+    }
+    // The page of a class, at anchor when it is not empty, in browser (null:
+    // the IDE's help pane).
+    virtual void ShowClassHelp(SBrowserCtrl* browser, PObjectDefinition* cls, const char* anchor) {}
     // Opens a written page with the shell.
     virtual void OpenDocument(const char* path) {}
     // The project folder with its trailing backslash; empty when no
@@ -145,7 +152,8 @@ public:
     bool AskRoutineProperties(PVisualDlg* dlg, PVisualRou* routine, bool isEvent,
                               VisualSignature* signature) override;
     bool AskObjectClass(PVisualDlg* dlg, VisualObjectChoice* choice) override;
-    void ShowMemberHelp(PObjectDefinition* cls, const char* member) override;
+    void ShowMemberHelp(SBrowserCtrl* browser, PObjectDefinition* cls, const char* member) override;
+    void ShowClassHelp(SBrowserCtrl* browser, PObjectDefinition* cls, const char* anchor) override;
     void OpenDocument(const char* path) override { opened.Add(SString(path)); }
     SString GetProjectFolder() override { return projectFolder; }
     STreeCtrl* GetProjectTree() override { return tree; }
@@ -169,8 +177,10 @@ public:
     VisualSignature routineAsked;
     bool acceptObject = false;
     VisualObjectChoice objectAnswer;
-    // "class.member" of every help page shown.
+    // Every help page shown: "class.member" for a member, "class" or
+    // "class#anchor" for a class; and the browser the last one went to.
     SStringArray helpPages;
+    SBrowserCtrl* helpBrowser = nullptr;
     SStringArray opened;
     SString projectFolder;
     STreeCtrl* tree = nullptr;

@@ -1,6 +1,7 @@
 // The instruction editor window driven inside its own modal loop through
 // the document: OK, Cancel, Enter, Ctrl+Enter and the close box, the kind
-// bar and the validity mark, with the owner enabled again after each.
+// bar and the validity mark, with the owner enabled again after each; the
+// help pane (a recording browser control) and the info line.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,11 +10,14 @@
 
 #include <windows.h>
 
+#include "FakeWebBrowser.h"
 #include "PVisualCodeLine.h"
 #include "PVisualInstructionWnd.h"
 #include "PVisualObj.h"
 #include "SComboCtrl.h"
+#include "SCursor.h"
 #include "SKeyboard.h"
+#include "SOcxHost.h"
 #include "SdkMessages.h"
 #include "SdkStartup.h"
 #include "VisualEditor.h"
@@ -27,6 +31,14 @@ std::vector<std::function<void(PVisualInstructionWnd*)>> g_steps;
 size_t g_next;
 bool g_ranOut;
 PVisualInstructionWnd* g_window;
+FakeWebBrowser* g_browser;
+
+HRESULT MakeFakeBrowser(REFCLSID, REFIID iid, HWND, void** control)
+{
+    if (!IsEqualIID(iid, IID_IWebBrowser2) || !g_browser)
+        return REGDB_E_CLASSNOTREG;
+    return g_browser->QueryInterface(iid, control);
+}
 
 void CALLBACK Step(HWND, UINT, UINT_PTR id, DWORD)
 {
@@ -132,6 +144,8 @@ protected:
     void SetUp() override
     {
         InitSdk(GetModuleHandleA(nullptr), SW_SHOWNORMAL, false, false, false);
+        g_browser = &browser;
+        SetOcxCreateFunction(MakeFakeBrowser);
         PVisualInstructionWnd::SetModifierReader(HoldNothing);
         owner = CreateWindowExA(0, "STATIC", "owner", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr,
                                 nullptr, nullptr, nullptr);
@@ -146,6 +160,7 @@ protected:
     void TearDown() override
     {
         g_window = nullptr;
+        SetOcxCreateFunction(nullptr);
         PVisualInstructionWnd::SetModifierReader(nullptr);
         DestroyWindow(owner);
         UninitSdk();
@@ -163,6 +178,8 @@ protected:
         return accepted;
     }
 
+    // The help pane's control; it outlives the editor that holds it.
+    FakeWebBrowser browser;
     Editor e;
     HWND owner = nullptr;
     PVisualDlg* dlg = nullptr;
@@ -456,4 +473,338 @@ TEST_F(VisualInstructionWindow, PlacementIsKeptBetweenSessions)
     EXPECT_EQ(restored.bottom - restored.top, moved.bottom - moved.top);
     EXPECT_FALSE(IsWindowVisible(w->GetHandle())) << "shown before its loop";
     w->ClearPlacement("MivokaTests", application.c_str(), "WindowInstruction");
+}
+
+namespace {
+
+RECT ChildRect(HWND parent, HWND child)
+{
+    RECT rect = {};
+    GetWindowRect(child, &rect);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+HWND HelpPane(PVisualInstructionWnd* w)
+{
+    return w->GetHelpBrowser()->GetHandle();
+}
+
+// The index of the first token of that type (and text, when given) from
+// index from on, -1 when the line has none.
+int FindToken(PVisualCode* node, int type, const char* text = nullptr, int from = 0)
+{
+    for (int i = from; i < node->GetTokenCount(); ++i) {
+        const PVisualCode::_PData* token = node->GetToken(i);
+        if (token->type == type && (!text || Text(token->text) == text))
+            return i;
+    }
+    return -1;
+}
+
+// The mouse moved onto token index of the code line, at a point the line's
+// own hit test gives for it (measured: the font differs between prefixes).
+bool HoverOver(PVisualInstructionWnd* w, int index)
+{
+    PVisualCodeLine* line = w->GetCodeLine();
+    RECT client = {};
+    GetClientRect(line->GetHandle(), &client);
+    const int y = client.bottom / 2;
+    for (int x = 0; x < client.right; ++x) {
+        if (line->HitTest(x, y) != index)
+            continue;
+        POINT screen = {x, y};
+        ClientToScreen(line->GetHandle(), &screen);
+        SetCursorPos(screen.x, screen.y);
+        SendMessageA(line->GetHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+        return true;
+    }
+    return false;
+}
+
+// A left click on the help button as the window sees it: down and up on it.
+void ClickHelpButton(PVisualInstructionWnd* w)
+{
+    HWND button = GetDlgItem(w->GetHandle(), PVisualInstructionWnd::kHelpButtonId);
+    RECT rect = {};
+    GetClientRect(button, &rect);
+    const LPARAM at = MAKELPARAM(rect.right / 2, rect.bottom / 2);
+    SendMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(button, WM_LBUTTONUP, 0, at);
+}
+
+std::string LastHelpPage(const Editor& e)
+{
+    const int count = e.host.helpPages.GetCount();
+    return count > 0 ? Text(e.host.helpPages.Get(count - 1)) : "";
+}
+
+std::string Narrow(const std::wstring& text)
+{
+    return std::string(text.begin(), text.end());
+}
+
+}  // namespace
+
+TEST_F(VisualInstructionWindow, HelpPaneAndButtonLayOutAndFollowTheWindow)
+{
+    PVisualInstructionWnd* w = g_window;
+    const HWND window = w->GetHandle();
+    ASSERT_TRUE(w->GetHelpBrowser()->HasBrowser());
+    EXPECT_NE(GetWindowLongA(HelpPane(w), GWL_STYLE) & WS_VISIBLE, 0);
+    EXPECT_EQ(browser.silent, VARIANT_FALSE);
+    RECT client = {};
+    GetClientRect(window, &client);
+    const RECT members = ChildRect(window, w->GetMemberList()->GetHandle());
+    const RECT info = ChildRect(window, w->GetInfoLine()->GetHandle());
+    const HWND button = GetDlgItem(window, PVisualInstructionWnd::kHelpButtonId);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button, w->GetHelpButton()->GetHandle());
+    EXPECT_EQ(w->GetHelpButton()->GetCursor(), GetSystemCursorHandle(CURSOR_HAND));
+    // The pane under the member list down to 45 pixels above the bottom;
+    // the button beside the info line from the left edge.
+    const RECT pane = ChildRect(window, HelpPane(w));
+    const RECT wantPane = {members.left, members.bottom, client.right, client.bottom - 45};
+    EXPECT_TRUE(EqualRect(&pane, &wantPane))
+        << pane.left << "," << pane.top << "," << pane.right << "," << pane.bottom;
+    const RECT help = ChildRect(window, button);
+    const RECT wantHelp = {0, info.top, info.left, info.bottom};
+    EXPECT_TRUE(EqualRect(&help, &wantHelp))
+        << help.left << "," << help.top << "," << help.right << "," << help.bottom;
+    const RECT bar = ChildRect(window, w->GetCategoryBar()->GetHandle());
+
+    // Grown: the pane follows both sides, the category bar the height, the
+    // button stays.
+    RECT frame = {};
+    GetWindowRect(window, &frame);
+    const int dx = 120;
+    const int dy = 90;
+    w->Move(frame.left, frame.top, frame.right - frame.left + dx, frame.bottom - frame.top + dy);
+    RECT grown = {};
+    GetClientRect(window, &grown);
+    ASSERT_EQ(grown.right - client.right, dx);
+    ASSERT_EQ(grown.bottom - client.bottom, dy);
+    const RECT paneAfter = ChildRect(window, HelpPane(w));
+    const RECT wantPaneAfter = {pane.left, pane.top, pane.right + dx, pane.bottom + dy};
+    EXPECT_TRUE(EqualRect(&paneAfter, &wantPaneAfter))
+        << paneAfter.left << "," << paneAfter.top << "," << paneAfter.right << ","
+        << paneAfter.bottom;
+    const RECT helpAfter = ChildRect(window, button);
+    EXPECT_TRUE(EqualRect(&helpAfter, &help));
+    const RECT barAfter = ChildRect(window, w->GetCategoryBar()->GetHandle());
+    EXPECT_EQ(barAfter.bottom - bar.bottom, dy);
+    EXPECT_EQ(barAfter.top, bar.top);
+    w->Move(frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top);
+}
+
+TEST_F(VisualInstructionWindow, ListChoicesShowTheirHelpPages)
+{
+    const std::string cls = Text(dlg->GetName());
+    const std::string global = Text(e.visual.GetApp()->GetGlobalDefinition()->GetName());
+    const std::string routine = Text(f->GetName());
+    e.visual.GetApp()->GetIdentifiers().Add(SString("START"));
+    struct Case
+    {
+        const char* what;
+        int category;
+        std::string object;  // the object list's entry, empty for none
+        std::string member;  // the member list's entry, empty for none
+        std::string page;    // the page asked of the IDE, empty: the blank page
+    } cases[] = {
+        {"the class, nothing chosen", PVisualInstructionWnd::kMembers, "", "", cls},
+        {"a routine of the class", PVisualInstructionWnd::kMembers, "", routine, cls + "." + routine},
+        {"a member of Global", PVisualInstructionWnd::kMembers, "Global", "GetID", global + ".GetID"},
+        {"a parameter's class", PVisualInstructionWnd::kLocal, "pX", "", "Integer"},
+        {"a class's number", PVisualInstructionWnd::kConstants, cls, "ID", cls + "#ID"},
+        {"identifiers", PVisualInstructionWnd::kIds, "ID_START", "", ""},
+    };
+    for (const Case& c : cases) {
+        int pagesBefore = 0;
+        size_t blanksBefore = 0;
+        bool listed = true;
+        Edit(f->GetCodeAt(0)->GetChild(0), {[&](PVisualInstructionWnd* w) {
+            // Start from another category so that each case's choice is
+            // the last help asked for.
+            ChooseCategory(w, c.category == PVisualInstructionWnd::kIds
+                                  ? PVisualInstructionWnd::kMembers
+                                  : PVisualInstructionWnd::kIds);
+            pagesBefore = e.host.helpPages.GetCount();
+            blanksBefore = browser.navigations.size();
+            ChooseCategory(w, c.category);
+            if (!c.object.empty())
+                listed = SelectEntry(w->GetObjectList(), c.object.c_str());
+            if (!c.member.empty())
+                listed = listed && SelectEntry(w->GetMemberList(), c.member.c_str());
+            Click(w, PVisualInstructionWnd::kCancelId);
+        }});
+        EXPECT_TRUE(listed) << c.what << ": not in the lists";
+        if (c.page.empty()) {
+            EXPECT_EQ(e.host.helpPages.GetCount(), pagesBefore) << c.what;
+            ASSERT_GT(browser.navigations.size(), blanksBefore) << c.what;
+            EXPECT_EQ(Narrow(browser.navigations.back()), "about:blank") << c.what;
+            // The pane keeps no history of its pages.
+            EXPECT_NE(browser.navigationFlags.back(), 0) << c.what;
+        } else {
+            EXPECT_GT(e.host.helpPages.GetCount(), pagesBefore) << c.what;
+            EXPECT_EQ(LastHelpPage(e), c.page) << c.what;
+            EXPECT_EQ(e.host.helpBrowser, g_window->GetHelpBrowser()) << c.what << ": not the pane";
+        }
+    }
+}
+
+TEST_F(VisualInstructionWindow, InfoLineDescribesTheHoveredTokenAndHelpFollowsTheCursor)
+{
+    PVisualObj* limit = e.visual.CreateConstant(dlg, "5", "", false);
+    ASSERT_TRUE(limit);
+    const std::string cls = Text(dlg->GetName());
+    const std::string constant = Text(limit->GetName());
+    const std::string routine = Text(f->GetName());
+    const std::string id = std::to_string(dlg->GetDefinition()->GetTypeCode());
+    const std::string grey = "<c><#808080>";
+    const std::string signature = cls + "." + routine + "(Integer pX)";
+    struct Hover
+    {
+        const char* what;
+        int type;
+        std::string text;  // of the token, empty: any
+        std::string info;
+        std::string page;  // F1 on it, empty: none
+    } hovers[] = {
+        {"a call", VTT_OBJECT, routine + "(", grey + signature + "</#></c>", cls + "." + routine},
+        {"a constant of the class", VTT_OBJECT, constant,
+         grey + cls + "." + constant + " = 5</#></c>", ""},
+        {"a parameter", VTT_OBJECT, "pX", grey + "object Integer</#></c>", "Integer"},
+        {"a class's number", VTT_CLASS_CONSTANT, "", grey + cls + ".ID = " + id + "</#></c>",
+         cls + "#ID"},
+        {"an operator", VTT_ARITHMETIC, "", "", ""},
+    };
+    std::string built;
+    std::string afterLeave;
+    std::string outsideCall;
+    std::string buttonPage;
+    int pagesAfterButtonOutside = -1;
+    int pagesBeforeButtonOutside = -1;
+    std::string postedF1;
+    int pagesBeforePosted = 0;
+    Edit(f->GetCodeAt(0)->GetChild(0), {[&](PVisualInstructionWnd* w) {
+                                            PVisualCode* node = w->GetNode();
+                                            while (node->GetTokenCount() > 0)
+                                                node->RemoveToken(0);
+                                            PVisualInstruction* b = w->GetBuilder();
+                                            b->SetCursor(-1);
+                                            ASSERT_TRUE(b->InsertValue("pX"));
+                                            ASSERT_TRUE(b->InsertToken("="));
+                                            ASSERT_TRUE(b->InsertCall(nullptr, routine.c_str(), nullptr));
+                                            ASSERT_TRUE(b->InsertValue("pX"));
+                                            ASSERT_TRUE(b->InsertToken("+"));
+                                            // The class's constant as the user picks it.
+                                            ChooseCategory(w, PVisualInstructionWnd::kConstants);
+                                            ASSERT_TRUE(SelectEntry(w->GetObjectList(), cls.c_str()));
+                                            ASSERT_TRUE(SelectEntry(w->GetMemberList(), constant.c_str()));
+                                            PressSpace(w->GetMemberList());
+                                            ASSERT_TRUE(b->InsertToken("+"));
+                                            ASSERT_TRUE(b->InsertValue((cls + ".ID").c_str()));
+                                            built = Text(node->GetLineText(f, VTM_SOURCE, true));
+                                            for (const Hover& h : hovers) {
+                                                const int index = FindToken(
+                                                    node, h.type, h.text.empty() ? nullptr : h.text.c_str());
+                                                ASSERT_GE(index, 0) << h.what << " in " << built;
+                                                ASSERT_TRUE(HoverOver(w, index)) << h.what;
+                                                EXPECT_EQ(w->GetCodeLine()->GetHover(), index) << h.what;
+                                                const std::string info = Text(w->GetInfoText());
+                                                if (h.info.empty())
+                                                    EXPECT_EQ(info.find(grey), std::string::npos)
+                                                        << h.what << ": " << info;
+                                                else
+                                                    EXPECT_EQ(info, h.info) << h.what;
+                                                // F1 with the cursor on the token.
+                                                const int before = e.host.helpPages.GetCount();
+                                                b->SetCursor(index);
+                                                SendMessageA(w->GetCodeLine()->GetHandle(), WM_KEYDOWN, VK_F1, 1);
+                                                if (h.page.empty()) {
+                                                    EXPECT_EQ(e.host.helpPages.GetCount(), before) << h.what;
+                                                } else {
+                                                    EXPECT_EQ(LastHelpPage(e), h.page) << h.what;
+                                                    EXPECT_EQ(e.host.helpBrowser, w->GetHelpBrowser()) << h.what;
+                                                }
+                                            }
+                                            // The mouse gone, the call being filled in shows again.
+                                            const int call = FindToken(node, VTT_OBJECT, (routine + "(").c_str());
+                                            b->SetCursor(FindToken(node, VTT_OBJECT, "pX", call));
+                                            SendMessageA(w->GetCodeLine()->GetHandle(), WM_MOUSELEAVE, 0, 0);
+                                            EXPECT_EQ(w->GetCodeLine()->GetHover(), -1);
+                                            afterLeave = Text(w->GetInfoText());
+                                            // The help button: the page of the call holding the cursor.
+                                            e.host.helpPages.RemoveAll();
+                                            ClickHelpButton(w);
+                                            buttonPage = LastHelpPage(e);
+                                            // Home: the cursor on the assigned parameter, outside the call.
+                                            SendMessageA(w->GetCodeLine()->GetHandle(), WM_KEYDOWN, VK_HOME, 1);
+                                            outsideCall = Text(w->GetInfoText());
+                                            pagesBeforeButtonOutside = e.host.helpPages.GetCount();
+                                            ClickHelpButton(w);
+                                            pagesAfterButtonOutside = e.host.helpPages.GetCount();
+                                            // F1 as the loop delivers it to the focused code line.
+                                            b->SetCursor(FindToken(node, VTT_OBJECT, "pX"));
+                                            w->GetCodeLine()->SetFocus();
+                                            pagesBeforePosted = e.host.helpPages.GetCount();
+                                            PostMessageA(w->GetCodeLine()->GetHandle(), WM_KEYDOWN, VK_F1, 1);
+                                        },
+                                        [&](PVisualInstructionWnd* w) {
+                                            if (e.host.helpPages.GetCount() > pagesBeforePosted)
+                                                postedF1 = LastHelpPage(e);
+                                            Click(w, PVisualInstructionWnd::kCancelId);
+                                        }});
+    EXPECT_FALSE(g_ranOut);
+    EXPECT_EQ(built, "pX=" + routine + "(pX+" + constant + "+" + cls + ".ID)");
+    EXPECT_EQ(afterLeave, cls + "." + routine + "(<b>Integer pX</b>)");
+    EXPECT_EQ(buttonPage, cls + "." + routine);
+    EXPECT_EQ(outsideCall, "<i>No functions selected</i>");
+    EXPECT_EQ(pagesAfterButtonOutside, pagesBeforeButtonOutside) << "a page outside any call";
+    EXPECT_EQ(postedF1, "Integer");
+    EXPECT_EQ(Text(f->GetCodeAt(0)->GetChild(0)->GetLineText(f, VTM_SOURCE, true)), "pX=2");
+}
+
+// Where the system's browser control renders nothing (Wine here), the pane
+// stays blank and the rest of the window works: help asks change nothing.
+TEST_F(VisualInstructionWindow, TheRealBrowserControlFailsSoft)
+{
+    SetOcxCreateFunction(nullptr);
+    Editor other;
+    PVisualDlg* cls = other.visual.CreateClass();
+    ASSERT_TRUE(cls);
+    PVisualRou* g = other.Function(cls, "Void", {{"Integer", "x"}});
+    ASSERT_TRUE(g);
+    ASSERT_TRUE(other.AddLines(cls, nullptr, g, {"pX=2"}));
+    other.visual.Show(cls, nullptr, g, false);
+    ASSERT_TRUE(other.visual.CreateInstructionEditor(owner));
+    PVisualInstructionWnd* w = other.visual.GetInstructionEditor();
+    SBrowserCtrl* pane = w->GetHelpBrowser();
+    if (pane->GetHandle()) {
+        RECT client = {};
+        GetClientRect(w->GetHandle(), &client);
+        const RECT rect = ChildRect(w->GetHandle(), pane->GetHandle());
+        EXPECT_EQ(rect.bottom, client.bottom - 45);
+    }
+    g_window = w;
+    std::string line;
+    g_steps = {[&](PVisualInstructionWnd* w) {
+                   ChooseCategory(w, PVisualInstructionWnd::kIds);
+                   ChooseCategory(w, PVisualInstructionWnd::kMembers);
+                   w->GetBuilder()->SetCursor(0);
+                   SendMessageA(w->GetCodeLine()->GetHandle(), WM_KEYDOWN, VK_F1, 1);
+                   ClickHelpButton(w);
+                   line = Text(w->GetNode()->GetLineText(g, VTM_SOURCE, true));
+               },
+               [](PVisualInstructionWnd* w) { Click(w, PVisualInstructionWnd::kOkId); }};
+    g_next = 0;
+    g_ranOut = false;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 40, Step);
+    EXPECT_TRUE(other.visual.EditInstruction(g->GetCodeAt(0), true, -1));
+    KillTimer(nullptr, timer);
+    EXPECT_FALSE(g_ranOut);
+    EXPECT_EQ(line, "pX=2");
+    // F1 on the parameter asked for its class's page, in the pane.
+    EXPECT_EQ(LastHelpPage(other), "Integer");
+    EXPECT_EQ(other.host.helpBrowser, pane);
 }
