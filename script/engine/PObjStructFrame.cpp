@@ -331,6 +331,9 @@ enum ItemHandler {
     H_LINE_ELSEIF, H_LINE_EMPTY, H_LINE_FUNCTION_END,
     // A String variable compared with a String literal (on the variable).
     H_TEXT_COMPARE,
+    // An object variable compared with an Integer literal, "x != null" (on
+    // the variable, release build).
+    H_OBJECT_COMPARE,
     // "s += "text"" of a String variable (release build).
     H_LINE_TEXT_APPEND,
     // Object lines of variables and members (release build): "x = y",
@@ -596,6 +599,13 @@ void ChooseTextCompares(PObjStruct::_PCode* first, const PObjStruct::_PCode* end
             item[1].constant->IsString() && item[2].opcode >= OP_EQUAL &&
             item[2].opcode <= OP_LESS_EQUAL)
             item->exec = H_TEXT_COMPARE;
+#if !MIVOKA_DIAGNOSTIC
+        // The release build's object variable refuses nothing where it is
+        // read: the comparison reads the object's address as its cell would.
+        if (item->opcode == OP_VARIABLE && item[1].exec == H_INT_LITERAL &&
+            item[2].opcode >= OP_EQUAL && item[2].opcode <= OP_LESS_EQUAL)
+            item->exec = H_OBJECT_COMPARE;
+#endif
     }
 }
 
@@ -1128,7 +1138,7 @@ bool PObjStruct::_PFunction::ExecuteLines()
         &&H_RETURN, &&H_NEW, &&H_ASSIGN, &&H_ASSIGN_VALUE, &&H_INCREMENT, &&H_DELETE,
         &&H_INTERCEPT, &&H_LABEL, &&H_LINE_INT_TEST, &&H_LINE_INT_STEP, &&H_LINE_INT_ASSIGN,
         &&H_LINE_INT_STEP_TEST, &&H_LINE_ELSEIF, &&H_LINE_EMPTY, &&H_LINE_FUNCTION_END,
-        &&H_TEXT_COMPARE, &&H_LINE_TEXT_APPEND, &&H_LINE_OBJECT_COPY, &&H_LINE_OBJECT_READ,
+        &&H_TEXT_COMPARE, &&H_OBJECT_COMPARE, &&H_LINE_TEXT_APPEND, &&H_LINE_OBJECT_COPY, &&H_LINE_OBJECT_READ,
         &&H_LINE_OBJECT_STORE, &&H_LINE_MEMBER_INT_TEST,
     };
     static_assert(sizeof(kHandlers) / sizeof(kHandlers[0]) == H_COUNT,
@@ -1366,6 +1376,13 @@ dispatch:
         const int order = strcmp(TextOf(static_cast<PObjString*>(holder)->GetValue()),
                                  ip[1].constant->GetOwnText());
         stack[top++].SetInt(IntHolds(ip[2].opcode, order, 0) ? 1 : 0);
+        ip += 2;
+        NEXT_ITEM();
+    }
+
+    ITEM_HANDLER(H_OBJECT_COMPARE) {
+        const long long address = (long long)(intptr_t)ip->variable->GetHeldObject();
+        stack[top++].SetInt(IntHolds(ip[2].opcode, address, ip[1].number) ? 1 : 0);
         ip += 2;
         NEXT_ITEM();
     }
