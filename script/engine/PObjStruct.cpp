@@ -76,16 +76,18 @@ PObjStruct::PObjStruct(PObjectDefinition* definition, int memberRoom)
     : PObject(definition),
       m_memberRoom(memberRoom),
       m_memberCount(0),
-      m_hostObject(nullptr),
-      m_hostCallback(nullptr),
-      m_pendingDeletion(false),
-      m_activeCalls(0)
+      m_frames(nullptr),
+      m_frameCount(0),
+      m_activeCalls(0),
+      m_hostLink(nullptr),
+      m_pendingDeletion(false)
 {
 }
 
 PObjStruct::~PObjStruct()
 {
     Teardown();
+    delete m_hostLink;
 }
 
 void PObjStruct::DefineClass(PObjectDefinition* definition)
@@ -109,8 +111,10 @@ void PObjStruct::SetDeletionPending()
 
 void PObjStruct::SetHostLink(void* hostObject, HostEventCallback callback)
 {
-    m_hostObject = hostObject;
-    m_hostCallback = callback;
+    if (!m_hostLink)
+        m_hostLink = new HostLink;
+    m_hostLink->object = hostObject;
+    m_hostLink->callback = callback;
 }
 
 int PObjStruct::FindOwnMember(const PObjectInfo* slot) const
@@ -124,9 +128,9 @@ int PObjStruct::FindOwnMember(const PObjectInfo* slot) const
 
 PObjStruct::_PFunction* PObjStruct::GetFrame(int index) const
 {
-    if (index < 0 || index >= m_frames.GetCount())
+    if (index < 0 || index >= m_frameCount)
         return nullptr;
-    return m_frames.Get(index);
+    return m_frames[index];
 }
 
 bool PObjStruct::Build()
@@ -136,6 +140,13 @@ bool PObjStruct::Build()
         return false;
     for (; m_memberCount < cls->GetVariableCount(); m_memberCount++)
         ::new (Members() + m_memberCount) PObjectRef(this, cls->GetVariable(m_memberCount));
+    if (cls->GetFunctionCount() > 0) {
+        _PFunction** frames = new _PFunction*[m_frameCount + cls->GetFunctionCount()];
+        for (int i = 0; i < m_frameCount; i++)
+            frames[i] = m_frames[i];
+        delete[] m_frames;
+        m_frames = frames;
+    }
     for (int row = 0; row < cls->GetFunctionCount(); row++) {
         int kind = cls->GetFunctionKind(row);
         if (kind < ROW_FUNCTION || kind > ROW_MESSAGE)
@@ -145,7 +156,7 @@ bool PObjStruct::Build()
             delete frame;
             return false;
         }
-        m_frames.Add(frame);
+        m_frames[m_frameCount++] = frame;
     }
     for (int i = 0; i < m_memberCount; i++) {
         PObjectRef* ref = Members() + i;
@@ -161,13 +172,15 @@ bool PObjStruct::Build()
 bool PObjStruct::Teardown()
 {
     bool ok = true;
-    for (int i = 0; i < m_frames.GetCount(); i++) {
-        _PFunction* frame = m_frames.Get(i);
+    for (int i = 0; i < m_frameCount; i++) {
+        _PFunction* frame = m_frames[i];
         if (!frame->Free())
             ok = false;
         delete frame;
     }
-    m_frames.RemoveAll();
+    delete[] m_frames;
+    m_frames = nullptr;
+    m_frameCount = 0;
     for (int i = 0; i < m_memberCount; i++) {
         PObjectRef* ref = Members() + i;
         if (ref->GetSlot()->IsAutoCreate() && !ref->DeleteObject())
@@ -199,9 +212,9 @@ PObjectRef* PObjStruct::FindMemberRef(PObjStruct* object, PObjectInfo* slot, _PF
 
 PObjStruct::_PFunction* PObjStruct::SearchFrame(int memberIndex) const
 {
-    for (int i = 0; i < m_frames.GetCount(); i++) {
-        if (m_frames.Get(i)->GetMemberIndex() == memberIndex)
-            return m_frames.Get(i);
+    for (int i = 0; i < m_frameCount; i++) {
+        if (m_frames[i]->GetMemberIndex() == memberIndex)
+            return m_frames[i];
     }
     return nullptr;
 }

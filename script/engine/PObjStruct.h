@@ -124,7 +124,7 @@ public:
     }
     // The index of the part's own member of the slot, -1 when none.
     int FindOwnMember(const PObjectInfo* slot) const;
-    int GetFrameCount() const { return m_frames.GetCount(); }
+    int GetFrameCount() const { return m_frameCount; }
     _PFunction* GetFrame(int index) const;
 
     // Deferred deletion and the call count live on the root part.
@@ -133,8 +133,8 @@ public:
     int GetActiveCalls() { return Root()->m_activeCalls; }
 
     void SetHostLink(void* hostObject, HostEventCallback callback);
-    void* GetHostObject() const { return m_hostObject; }
-    HostEventCallback GetHostCallback() const { return m_hostCallback; }
+    void* GetHostObject() const { return m_hostLink ? m_hostLink->object : nullptr; }
+    HostEventCallback GetHostCallback() const { return m_hostLink ? m_hostLink->callback : nullptr; }
 
 private:
     // Every part of a source-class object is a PObjStruct: a source class
@@ -153,13 +153,21 @@ private:
                                              MembersAt());
     }
 
+    // A program makes objects of a class by the hundred thousand, and each
+    // byte of them is memory it touches for the first time: the fields are
+    // packed, the rarely used host link lives apart.
+    struct HostLink {
+        void* object;
+        HostEventCallback callback;
+    };
+
     int m_memberRoom;
     int m_memberCount;
-    SArray<_PFunction*> m_frames;
-    void* m_hostObject;
-    HostEventCallback m_hostCallback;
-    bool m_pendingDeletion;
+    _PFunction** m_frames;   // one per function row, made by Build
+    int m_frameCount;
     int m_activeCalls;
+    HostLink* m_hostLink;    // made by the first SetHostLink
+    bool m_pendingDeletion;
 };
 
 // The execution frames and their items: the interpreter.
@@ -169,8 +177,8 @@ inline PObjStruct::_PFunction* PObjStruct::FindFrame(int memberIndex) const
 {
     // Source rows are numbered by their position, so the frame at the
     // member index is normally the one; anything else is searched.
-    if (memberIndex >= 0 && memberIndex < m_frames.GetCount() &&
-        m_frames.Get(memberIndex)->GetMemberIndex() == memberIndex)
-        return m_frames.Get(memberIndex);
+    if (memberIndex >= 0 && memberIndex < m_frameCount &&
+        m_frames[memberIndex]->GetMemberIndex() == memberIndex)
+        return m_frames[memberIndex];
     return SearchFrame(memberIndex);
 }

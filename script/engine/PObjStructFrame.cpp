@@ -331,8 +331,14 @@ enum ItemHandler {
     H_LINE_ELSEIF, H_LINE_EMPTY, H_LINE_FUNCTION_END,
     // A String variable compared with a String literal (on the variable).
     H_TEXT_COMPARE,
+    // An object variable compared with an Integer literal, "x != null" (on
+    // the variable, release build).
+    H_OBJECT_COMPARE,
     // "s += "text"" of a String variable (release build).
     H_LINE_TEXT_APPEND,
+    // Object lines of variables and members (release build): "x = y",
+    // "x = y.m", "x.m = y" and a test of two Integer members "a.v < b.v".
+    H_LINE_OBJECT_COPY, H_LINE_OBJECT_READ, H_LINE_OBJECT_STORE, H_LINE_MEMBER_INT_TEST,
     H_COUNT
 };
 
@@ -457,6 +463,20 @@ int LineHandler(const PObjStruct::_PCode* items, int count)
         items[0].member->GetTypeCode() == TYPE_STRING && items[1].opcode == OP_LITERAL &&
         items[1].constant->IsString())
         return H_LINE_TEXT_APPEND;
+    if (count == 3 && items[0].opcode == OP_VARIABLE_REF && items[1].opcode == OP_VARIABLE &&
+        last == OP_ASSIGN)
+        return H_LINE_OBJECT_COPY;
+    if (count == 4 && items[0].opcode == OP_VARIABLE_REF && items[1].opcode == OP_VARIABLE &&
+        items[2].opcode == OP_MEMBER && last == OP_ASSIGN)
+        return H_LINE_OBJECT_READ;
+    if (count == 4 && items[0].opcode == OP_VARIABLE && items[1].opcode == OP_MEMBER_REF &&
+        items[2].opcode == OP_VARIABLE && last == OP_ASSIGN)
+        return H_LINE_OBJECT_STORE;
+    if (count == 6 && items[0].opcode == OP_VARIABLE && items[1].opcode == OP_INT_MEMBER &&
+        items[2].opcode == OP_VARIABLE && items[3].opcode == OP_INT_MEMBER &&
+        IsIntCompare(items[4].opcode) &&
+        (last == OP_IF || last == OP_WHILE || last == OP_FOR_CONDITION))
+        return H_LINE_MEMBER_INT_TEST;
     return H_BAD;
 #endif
 }
@@ -482,6 +502,56 @@ inline PObjInt* IntHolder(PObject* object)
         return nullptr;
     return static_cast<PObjInt*>(object);
 }
+
+#if !MIVOKA_DIAGNOSTIC
+// The reference of a member item's member in a variable's object: when the
+// variable's object was found alive at the stamp and is of the class the
+// item met last (whose index it kept), else null.
+inline PObjectRef* KnownMemberRef(const PObjectRef* variable, const PObjStruct::_PCode& member,
+                                  unsigned long stamp)
+{
+    PObject* owner = variable->GetHeldObject();
+    if (!owner || variable->GetAliveAt() != stamp || owner->GetDefinition() != member.memberClass)
+        return nullptr;
+    return static_cast<PObjStruct*>(owner)->GetMember(member.memberAt);
+}
+
+// The Integer holder of a member item's member in a variable's object, both
+// found alive at the stamp, else null.
+inline const PObject* KnownValueHolder(const PObjectRef* variable, const PObjStruct::_PCode& member,
+                                       unsigned long stamp)
+{
+    const PObjectRef* ref = KnownMemberRef(variable, member, stamp);
+    if (!ref || ref->GetAliveAt() != stamp)
+        return nullptr;
+    return ref->GetHeldObject();
+}
+
+// What the object assignment into target takes from a reference: its
+// object (or null), when the target can be assigned and the object was
+// found alive at the stamp and is of exactly the target's declared class.
+inline bool KnownAssignable(const PObjectRef* from, const PObjectRef* target, unsigned long stamp,
+                            PObject** object)
+{
+    const PObjectInfo* slot = target->GetSlot();
+    if (slot->CannotAssign())
+        return false;
+    PObject* held = from->GetHeldObject();
+    if (held && (from->GetAliveAt() != stamp || held->GetDefinition() != slot->GetDefinition()))
+        return false;
+    *object = held;
+    return true;
+}
+
+// The object assignment's end: the object marked referenced, the target
+// holding it as found alive at the stamp.
+inline void Store(PObjectRef* target, PObject* object, unsigned long stamp)
+{
+    if (object && !object->IsReferenced())
+        object->SetReferenced();
+    target->SetHeldObject(object, stamp);
+}
+#endif
 
 inline bool IntHolds(int opcode, long long a, long long b)
 {
@@ -529,6 +599,13 @@ void ChooseTextCompares(PObjStruct::_PCode* first, const PObjStruct::_PCode* end
             item[1].constant->IsString() && item[2].opcode >= OP_EQUAL &&
             item[2].opcode <= OP_LESS_EQUAL)
             item->exec = H_TEXT_COMPARE;
+#if !MIVOKA_DIAGNOSTIC
+        // The release build's object variable refuses nothing where it is
+        // read: the comparison reads the object's address as its cell would.
+        if (item->opcode == OP_VARIABLE && item[1].exec == H_INT_LITERAL &&
+            item[2].opcode >= OP_EQUAL && item[2].opcode <= OP_LESS_EQUAL)
+            item->exec = H_OBJECT_COMPARE;
+#endif
     }
 }
 
@@ -1061,7 +1138,8 @@ bool PObjStruct::_PFunction::ExecuteLines()
         &&H_RETURN, &&H_NEW, &&H_ASSIGN, &&H_ASSIGN_VALUE, &&H_INCREMENT, &&H_DELETE,
         &&H_INTERCEPT, &&H_LABEL, &&H_LINE_INT_TEST, &&H_LINE_INT_STEP, &&H_LINE_INT_ASSIGN,
         &&H_LINE_INT_STEP_TEST, &&H_LINE_ELSEIF, &&H_LINE_EMPTY, &&H_LINE_FUNCTION_END,
-        &&H_TEXT_COMPARE, &&H_LINE_TEXT_APPEND,
+        &&H_TEXT_COMPARE, &&H_OBJECT_COMPARE, &&H_LINE_TEXT_APPEND, &&H_LINE_OBJECT_COPY, &&H_LINE_OBJECT_READ,
+        &&H_LINE_OBJECT_STORE, &&H_LINE_MEMBER_INT_TEST,
     };
     static_assert(sizeof(kHandlers) / sizeof(kHandlers[0]) == H_COUNT,
                   "a handler address per ItemHandler, in its order");
@@ -1298,6 +1376,13 @@ dispatch:
         const int order = strcmp(TextOf(static_cast<PObjString*>(holder)->GetValue()),
                                  ip[1].constant->GetOwnText());
         stack[top++].SetInt(IntHolds(ip[2].opcode, order, 0) ? 1 : 0);
+        ip += 2;
+        NEXT_ITEM();
+    }
+
+    ITEM_HANDLER(H_OBJECT_COMPARE) {
+        const long long address = (long long)(intptr_t)ip->variable->GetHeldObject();
+        stack[top++].SetInt(IntHolds(ip[2].opcode, address, ip[1].number) ? 1 : 0);
         ip += 2;
         NEXT_ITEM();
     }
@@ -1641,6 +1726,70 @@ dispatch:
             DISPATCH_ITEM();
         static_cast<PObjString*>(holder)->Value() += ip[1].constant->GetOwnText();
         goto line_done;
+    }
+
+    // The object lines take what the items' checks would find from the
+    // liveness stamps of the references: a variable or member found alive
+    // at the present removal count, an object of the class its member item
+    // met last, an object of exactly the target's declared class. Anything
+    // else (null, a stamp of an older count, another class, a target that
+    // cannot be assigned) runs the line item by item, with its checks and
+    // failures; nothing is changed before that is known.
+    ITEM_HANDLER(H_LINE_OBJECT_COPY) {
+#if !MIVOKA_DIAGNOSTIC
+        const unsigned long stamp = PLiveObjects::RemovalCount();
+        PObject* object;
+        if (!KnownAssignable(ip[1].variable, ip->variable, stamp, &object))
+            DISPATCH_ITEM();
+        Store(ip->variable, object, stamp);
+        goto line_done;
+#else
+        DISPATCH_ITEM();
+#endif
+    }
+
+    ITEM_HANDLER(H_LINE_OBJECT_READ) {
+#if !MIVOKA_DIAGNOSTIC
+        const unsigned long stamp = PLiveObjects::RemovalCount();
+        PObjectRef* member = KnownMemberRef(ip[1].variable, ip[2], stamp);
+        PObject* object;
+        if (!member || !KnownAssignable(member, ip->variable, stamp, &object))
+            DISPATCH_ITEM();
+        Store(ip->variable, object, stamp);
+        goto line_done;
+#else
+        DISPATCH_ITEM();
+#endif
+    }
+
+    ITEM_HANDLER(H_LINE_OBJECT_STORE) {
+#if !MIVOKA_DIAGNOSTIC
+        const unsigned long stamp = PLiveObjects::RemovalCount();
+        PObjectRef* member = KnownMemberRef(ip->variable, ip[1], stamp);
+        PObject* object;
+        if (!member || !KnownAssignable(ip[2].variable, member, stamp, &object))
+            DISPATCH_ITEM();
+        Store(member, object, stamp);
+        goto line_done;
+#else
+        DISPATCH_ITEM();
+#endif
+    }
+
+    ITEM_HANDLER(H_LINE_MEMBER_INT_TEST) {
+#if !MIVOKA_DIAGNOSTIC
+        const unsigned long stamp = PLiveObjects::RemovalCount();
+        const PObject* a = KnownValueHolder(ip[0].variable, ip[1], stamp);
+        const PObject* b = KnownValueHolder(ip[2].variable, ip[3], stamp);
+        if (!a || !b)
+            DISPATCH_ITEM();
+        TEST_TO_LINE(IntHolds(ip[4].opcode, static_cast<const PObjInt*>(a)->GetValue(),
+                              static_cast<const PObjInt*>(b)->GetValue()),
+                     ip[5].jump, ip[5].jump2);
+        goto end_line;
+#else
+        DISPATCH_ITEM();
+#endif
     }
 
     ITEM_HANDLER(H_BAD)
