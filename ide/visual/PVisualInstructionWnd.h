@@ -22,6 +22,7 @@ class PObjectInfo;
 class PVisual;
 class PVisualObj;
 class PVisualCodeLine;
+class SStringArray;
 
 class PVisualInstructionWnd : public SWnd, public VisualLineEditor
 {
@@ -131,6 +132,16 @@ private:
     PVisualObj* FindVariable(const char* name) const;
     void FillMembers(PObjectDefinition* cls, bool events);
     void InsertConstantToken(PObjectDefinition* cls, const char* name);
+    // The "Resources" category: the kinds, the files of the chosen kind,
+    // and a file's name inserted as a script names it.
+    int SelectedResourceKind() const;
+    void FillResourceKinds();
+    void FillResourceFiles();
+    void InsertSelectedResource(const SString& file);
+    // The slot whose values the value list shows, and the objects that fit
+    // it.
+    PObjectInfo* FindValueSlot();
+    int ListFittingObjects(const PObjectDefinition* slotClass, SStringArray* texts) const;
     void FocusCodeLine();
     void LoadWindowPlacement();
     void SaveWindowPlacement();
