@@ -588,7 +588,7 @@ bool Fits(const PObjectDefinition* cls, const PObjectDefinition* slotClass)
     return cls && slotClass && (slotClass->IsPointer() || cls->IsSameOrBase(slotClass));
 }
 
-// Byte order, as the values are compared when typed.
+// Byte order: upper case before lower case, quoted texts first.
 void SortBytewise(SStringArray* texts)
 {
     std::vector<std::string> sorted;
