@@ -161,3 +161,19 @@ bool IdeVisualHost::GetPlacementKey(SString* company, SString* application)
     *application = m_ide->GetRegistryApplication();
     return true;
 }
+
+// The project tree lists full paths; the visual code names a file by its
+// kind's folder word and the file name alone.
+int IdeVisualHost::ListResourceFiles(int kind, SStringArray* files)
+{
+    PResourceCtrl* resources = m_ide->GetResourceCtrl();
+    if (!resources || !files || kind < 0 || kind >= RESOURCE_KINDS)
+        return 0;
+    SStringArray paths;
+    resources->ListFiles(&paths, kind);
+    for (int i = 0; i < paths.GetCount(); ++i) {
+        const SString path = paths.Get(i);
+        files->Add(path.Mid(path.ReverseFind('\\') + 1));
+    }
+    return paths.GetCount();
+}

@@ -38,6 +38,7 @@ public:
     bool Confirm(const char* title, const char* text) override;
     void ShowHtml(const char* html) override;
     bool GetPlacementKey(SString* company, SString* application) override;
+    int ListResourceFiles(int kind, SStringArray* files) override;
 
 private:
     IdeHost* m_ide;

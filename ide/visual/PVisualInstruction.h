@@ -9,12 +9,14 @@
 #include "SString.h"
 
 class PObjectDefinition;
+class PObjectInfo;
 class PVisual;
 class PVisualCode;
 class PVisualDlg;
 class PVisualObj;
 class PVisualRou;
 class PVisualTokenMenu;
+class SStringArray;
 class SWnd;
 
 class PVisualInstruction
@@ -38,6 +40,9 @@ public:
     PVisualCode* GetNode() const { return m_node; }
     PVisualDlg* GetClass() const { return m_dlg; }
     PVisualRou* GetRoutine() const { return m_routine; }
+    // The object whose event handler is edited; null for a routine of the
+    // class itself.
+    PVisualObj* GetHandlerObject() const { return m_object; }
     int GetCursor() const { return m_cursor; }
     bool IsValid() const { return m_valid; }
     void SetValid(bool valid) { m_valid = valid; }
@@ -86,6 +91,15 @@ public:
     // The code line's hovered token or its cursor moved: what the window's
     // info line describes may have changed.
     virtual void OnInfoChanged() {}
+
+    // ---- The values a slot may take. The return description of the
+    // routine being edited: its row in the handler object's class, or in
+    // the current class's descriptor; null when there is none.
+    PObjectInfo* GetRoutineReturn() const;
+    // Appends the values the slot's hint allows (quoted texts, class
+    // constants and, with resources, the project's identifiers and
+    // resource files); answers how many.
+    int ListSlotValues(const PObjectInfo* slot, bool withResources, SStringArray* out) const;
 
     // ---- The token menu of a right click on token index: false when the
     // token has none (the keyword area, a token of another type).

@@ -15,6 +15,8 @@
 #include "PVisualParam.h"
 #include "PVisualRou.h"
 #include "SKeyboard.h"
+#include "SStringArray.h"
+#include "VisualHost.h"
 #include "SdkMessages.h"
 
 namespace {
@@ -105,6 +107,21 @@ const char* const kPlacementValue = "WindowInstruction";
 // Members the lists never offer: they take the program's internals.
 const char* const kHiddenGlobalMembers[] = {"NewFromID", "GetObjectValue", "SetObjectValue"};
 const char* const kHiddenDialogMembers[] = {"GetName", "SetName"};
+
+// The resource kinds the lists offer, under the project tree's names; the
+// identifier, source, tool-bar and table kinds are no script argument.
+struct ResourceKindEntry
+{
+    int kind;
+    const char* label;
+};
+
+const ResourceKindEntry kResourceKinds[] = {
+    {RESOURCE_DIALOG, "Dialog"}, {RESOURCE_MENU, "Menu"},   {RESOURCE_IMAGE, "Image"},
+    {RESOURCE_IMAGELIST, "Image List"}, {RESOURCE_WAVE, "Wave"}, {RESOURCE_SOUND, "Sound"},
+    {RESOURCE_TEXT, "Text"},     {RESOURCE_BINARY, "Binary"}, {RESOURCE_DLL, "DLL"}};
+const int kResourceKindImage = 15;
+const int kResourceFileImage = 3;
 
 const char* TextOf(const SString& text)
 {
@@ -387,6 +404,8 @@ void PVisualInstructionWnd::FillObjectList()
             m_objectList.InsertItem(m_objectList.GetItemCount(), 14, TextOf(entry));
         }
     }
+    if (category == kResources)
+        FillResourceKinds();
     m_filling = false;
     FillMemberList();
 }
@@ -431,6 +450,8 @@ void PVisualInstructionWnd::FillMemberList()
             m_memberList.InsertItem(m_memberList.GetItemCount(), 2, TextOf(cls->GetConstantName(i)));
         m_memberList.SetSelection(0);
     }
+    if (category == kResources)
+        FillResourceFiles();
     m_filling = false;
     ShowHelp();
 }
@@ -511,33 +532,129 @@ void PVisualInstructionWnd::InsertSelectedMember()
         } else {
             InsertConstantToken(cls, TextOf(member));
         }
+    } else if (category == kResources) {
+        InsertSelectedResource(member);
     }
     FocusCodeLine();
 }
 
+int PVisualInstructionWnd::SelectedResourceKind() const
+{
+    const SString label = SelectedText(m_objectList);
+    for (const ResourceKindEntry& entry : kResourceKinds) {
+        if (label == entry.label)
+            return entry.kind;
+    }
+    return -1;
+}
+
+void PVisualInstructionWnd::FillResourceKinds()
+{
+    for (const ResourceKindEntry& entry : kResourceKinds)
+        m_objectList.InsertItem(m_objectList.GetItemCount(), kResourceKindImage, entry.label);
+}
+
+void PVisualInstructionWnd::FillResourceFiles()
+{
+    const int kind = SelectedResourceKind();
+    VisualHost* host = m_document->GetHost();
+    if (kind < 0 || !host)
+        return;
+    SStringArray files;
+    host->ListResourceFiles(kind, &files);
+    for (int i = 0; i < files.GetCount(); ++i)
+        m_memberList.InsertItem(m_memberList.GetItemCount(), kResourceFileImage,
+                                TextOf(files.Get(i)));
+    if (files.GetCount() > 0)
+        m_memberList.SetSelection(0);
+}
+
+// A script names a resource file by its kind's folder and its name.
+void PVisualInstructionWnd::InsertSelectedResource(const SString& file)
+{
+    const int kind = SelectedResourceKind();
+    if (kind < 0)
+        return;
+    SString text = "\"";
+    text += ResourceKindFolder(kind);
+    text += "\\";
+    text += file;
+    text += "\"";
+    m_builder.InsertToken(TextOf(text));
+}
+
 namespace {
 
+bool CanHoldNull(const PObjectDefinition* cls)
+{
+    return cls && !cls->IsBasicValue() && cls->GetOrigin() != 1 && !cls->IsVoid();
+}
+
+// Any object fits a slot of the class Pointer.
 bool Fits(const PObjectDefinition* cls, const PObjectDefinition* slotClass)
 {
-    for (const PObjectDefinition* c = cls; c; c = c->GetBaseDefinition()) {
-        if (c == slotClass)
-            return true;
-    }
-    return false;
+    return cls && slotClass && (slotClass->IsPointer() || cls->IsSameOrBase(slotClass));
+}
+
+// Byte order: upper case before lower case, quoted texts first.
+void SortBytewise(SStringArray* texts)
+{
+    std::vector<std::string> sorted;
+    for (int i = 0; i < texts->GetCount(); ++i)
+        sorted.push_back(TextOf(texts->Get(i)));
+    std::sort(sorted.begin(), sorted.end());
+    texts->DeleteAll();
+    for (const std::string& text : sorted)
+        texts->Add(text.c_str());
 }
 
 }  // namespace
 
-void PVisualInstructionWnd::FillValueList()
+// An empty return line offers what the routine returns; any other line
+// what the argument under the cursor takes.
+PObjectInfo* PVisualInstructionWnd::FindValueSlot()
 {
-    PObjectInfo* slot = nullptr;
+    if (m_node.GetKind() == VCK_RETURN && m_node.GetTokenCount() == 0) {
+        PObjectInfo* returned = m_builder.GetRoutineReturn();
+        if (returned)
+            return returned;
+    }
     int argument = 0;
     int count = 0;
     const int cursor = m_builder.GetCursor();
     PVisualCode::_PData* call =
         cursor >= 0 ? m_node.GetEnclosingCall(cursor, &argument, &count) : nullptr;
-    if (call && call->cls)
-        slot = call->cls->GetParam(call->memberIndex, argument);
+    return call && call->cls ? call->cls->GetParam(call->memberIndex, argument) : nullptr;
+}
+
+int PVisualInstructionWnd::ListFittingObjects(const PObjectDefinition* slotClass,
+                                              SStringArray* texts) const
+{
+    int added = 0;
+    PVisualDlg* dlg = m_builder.GetClass();
+    for (int i = 0; dlg && i < dlg->GetObjectCount(); ++i) {
+        if (Fits(dlg->GetObjectAt(i)->GetClass(), slotClass)) {
+            texts->Add(dlg->GetObjectAt(i)->GetName());
+            ++added;
+        }
+    }
+    PVisualRou* routine = m_builder.GetRoutine();
+    const int variables = routine ? routine->GetParamCount() + routine->GetLocalCount() : 0;
+    for (int i = 0; i < variables; ++i) {
+        PVisualObj* variable = i < routine->GetParamCount()
+                                   ? routine->GetParam(i)
+                                   : routine->GetLocal(i - routine->GetParamCount());
+        if (Fits(variable->GetClass(), slotClass)) {
+            texts->Add(variable->GetName());
+            ++added;
+        }
+    }
+    return added;
+}
+
+void PVisualInstructionWnd::FillValueList()
+{
+    PObjectInfo* slot = FindValueSlot();
     if (slot == m_valueSlot && m_valueList.GetHandle())
         return;
     m_valueSlot = slot;
@@ -546,31 +663,21 @@ void PVisualInstructionWnd::FillValueList()
     if (!slot)
         return;
     PObjectDefinition* slotClass = slot->GetDefinition();
-    const bool nullable = slotClass && !slotClass->IsBasicValue() && slotClass->GetOrigin() != 1 &&
-                          slotClass->GetTypeCode() != kVoidType;
+    const bool nullable = CanHoldNull(slotClass);
     SStringArray texts;
     if (nullable)
         texts.Add("null");
-    if (slot->GetHint() == "bool") {
+    if (slot->IsBoolHint()) {
         texts.Add("true");
         texts.Add("false");
     }
-    PVisualDlg* dlg = m_builder.GetClass();
-    PVisualRou* routine = m_builder.GetRoutine();
-    for (int i = 0; nullable && dlg && i < dlg->GetObjectCount(); ++i) {
-        if (Fits(dlg->GetObjectAt(i)->GetClass(), slotClass))
-            texts.Add(dlg->GetObjectAt(i)->GetName());
-    }
-    const int variables = routine ? routine->GetParamCount() + routine->GetLocalCount() : 0;
-    for (int i = 0; nullable && i < variables; ++i) {
-        PVisualObj* variable = i < routine->GetParamCount()
-                                   ? routine->GetParam(i)
-                                   : routine->GetLocal(i - routine->GetParamCount());
-        if (Fits(variable->GetClass(), slotClass))
-            texts.Add(variable->GetName());
-    }
+    int allowed = m_builder.ListSlotValues(slot, true, &texts);
+    if (nullable)
+        allowed += ListFittingObjects(slotClass, &texts);
     if (texts.GetCount() == 0)
         return;
+    if (allowed > 0)
+        SortBytewise(&texts);
     m_valueList.InsertItem(-1, " >> Select a value");
     for (int i = 0; i < texts.GetCount(); ++i)
         m_valueList.InsertItem(-1, TextOf(texts.Get(i)));

@@ -26,6 +26,7 @@ class PVisual;
 class PVisualObj;
 class PVisualCodeLine;
 struct MouseEventRecord;
+class SStringArray;
 
 class PVisualInstructionWnd : public PVisualModal, public VisualLineEditor
 {
@@ -147,6 +148,16 @@ private:
     PVisualObj* FindVariable(const char* name) const;
     void FillMembers(PObjectDefinition* cls, bool events);
     void InsertConstantToken(PObjectDefinition* cls, const char* name);
+    // The "Resources" category: the kinds, the files of the chosen kind,
+    // and a file's name inserted as a script names it.
+    int SelectedResourceKind() const;
+    void FillResourceKinds();
+    void FillResourceFiles();
+    void InsertSelectedResource(const SString& file);
+    // The slot whose values the value list shows, and the objects that fit
+    // it.
+    PObjectInfo* FindValueSlot();
+    int ListFittingObjects(const PObjectDefinition* slotClass, SStringArray* texts) const;
     void FocusCodeLine();
     void LoadWindowPlacement();
     void SaveWindowPlacement();

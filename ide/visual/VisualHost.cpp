@@ -1,5 +1,6 @@
 #include "VisualHost.h"
 
+#include "PApp.h"
 #include "PObjectDefinition.h"
 #include "PVisualCode.h"
 #include "PVisualRou.h"
@@ -93,4 +94,21 @@ bool RecordingVisualHost::Confirm(const char* title, const char* text)
 {
     Message(title, text);
     return confirmAnswer;
+}
+
+int RecordingVisualHost::ListResourceFiles(int kind, SStringArray* files)
+{
+    const char* folder = ResourceKindFolder(kind);
+    if (!files || !*folder)
+        return 0;
+    const SString prefix = SString(folder) + "\\";
+    int added = 0;
+    for (int i = 0; i < resourceFiles.GetCount(); ++i) {
+        const SString entry = resourceFiles.Get(i);
+        if (entry.GetLength() <= prefix.GetLength() || entry.Left(prefix.GetLength()) != prefix)
+            continue;
+        files->Add(entry.Mid(prefix.GetLength()));
+        ++added;
+    }
+    return added;
 }

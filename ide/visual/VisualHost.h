@@ -114,6 +114,10 @@ public:
     // Where the document's windows keep their places between sessions;
     // false: they keep none.
     virtual bool GetPlacementKey(SString* company, SString* application) { return false; }
+    // Appends the file names (with extension, no folder) of the project's
+    // resources of one kind (the engine's resource kinds) in the project
+    // tree's order; answers how many. None without a project.
+    virtual int ListResourceFiles(int kind, SStringArray* files) { return 0; }
 };
 
 class NullVisualHost : public VisualHost
@@ -163,6 +167,8 @@ public:
     // Recorded among the messages as "title: text".
     bool Confirm(const char* title, const char* text) override;
     void ShowHtml(const char* html) override { htmlShown.Add(SString(html)); }
+    // The entries of resourceFiles under the kind's folder word.
+    int ListResourceFiles(int kind, SStringArray* files) override;
 
     SStringArray alerts;
     SStringArray htmlShown;
@@ -188,4 +194,6 @@ public:
     bool documentActive = false;
     int activations = 0;
     bool confirmAnswer = false;
+    // The project's resources as "folder\\file" ("dialog\\main.dlg").
+    SStringArray resourceFiles;
 };

@@ -35,6 +35,11 @@ bool RemoveFromSet(SArray<T*>& set, T* item)
 
 }  // namespace
 
+const char* ResourceKindFolder(int kind)
+{
+    return kind >= 0 && kind < RESOURCE_KINDS ? kResourceFolders[kind] : "";
+}
+
 PApp::PApp()
     : m_void(nullptr),
       m_global(nullptr),

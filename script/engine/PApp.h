@@ -42,6 +42,11 @@ enum PResourceKind {
     RESOURCE_TEXT, RESOURCE_BINARY, RESOURCE_DLL, RESOURCE_KINDS
 };
 
+// The folder word of a resource kind ("dialog", "imagelist", ...), shared by
+// the program's resource names and the IDE's project tree; empty outside
+// the kinds.
+const char* ResourceKindFolder(int kind);
+
 class PApp : public STimer {
 public:
     enum { THREAD_SLOTS = 256, RECURSION_LIMIT = 100 };

@@ -4,6 +4,7 @@
 // help pane (a recording browser control) and the info line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -430,6 +431,220 @@ TEST_F(VisualInstructionWindow, ValueListOffersWhatTheArgumentTakes)
     EXPECT_FALSE(Has(offered, "pX")) << "an Integer does not fit";
     EXPECT_EQ(afterHeader.find(peerName), std::string::npos) << afterHeader;
     EXPECT_NE(line.find(Text(g->GetName()) + "(" + peerName), std::string::npos) << line;
+}
+
+namespace {
+
+std::vector<std::string> ValueEntries(PVisualInstructionWnd* window)
+{
+    std::vector<std::string> texts;
+    SComboCtrl* values = window->GetValueList();
+    for (int i = 0; i < values->GetCount(); ++i)
+        texts.push_back(Text(values->GetItemText(i)));
+    return texts;
+}
+
+// The value list's entry chosen as the user does; false when it has none.
+bool ChooseValue(PVisualInstructionWnd* window, const std::string& text)
+{
+    SComboCtrl* values = window->GetValueList();
+    for (int i = 1; i < values->GetCount(); ++i) {
+        if (Text(values->GetItemText(i)) == text) {
+            values->SetCurSel(i);
+            SendMessageA(window->GetHandle(), SCM_COMBO + 1, reinterpret_cast<WPARAM>(values), 0);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsByteSorted(const std::vector<std::string>& texts, size_t from)
+{
+    for (size_t i = from + 1; i < texts.size(); ++i) {
+        if (texts[i - 1] > texts[i])
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST_F(VisualInstructionWindow, ResourcesListTheProjectFilesByKind)
+{
+    for (const char* file : {"dialog\\main.dlg", "dialog\\about.dlg", "toolbar\\tools.tlb",
+                             "table\\prices.tbl", "image\\logo.png"})
+        e.host.resourceFiles.Add(SString(file));
+    std::vector<std::string> kinds;
+    std::vector<std::string> beforeKind;
+    std::vector<std::string> dialogs;
+    std::vector<std::string> images;
+    std::string firstSelected;
+    std::string afterKindPick;
+    std::string line;
+    Edit(f->GetCodeAt(0)->GetChild(0), {[&](PVisualInstructionWnd* w) {
+        const std::string start = Text(w->GetNode()->GetLineText(f, VTM_PLAIN, true));
+        ChooseCategory(w, PVisualInstructionWnd::kResources);
+        kinds = Entries(w->GetObjectList());
+        beforeKind = Entries(w->GetMemberList());
+        // A kind is no value: picking it inserts nothing.
+        EXPECT_TRUE(SelectEntry(w->GetObjectList(), "Dialog"));
+        PressSpace(w->GetObjectList());
+        afterKindPick = Text(w->GetNode()->GetLineText(f, VTM_PLAIN, true));
+        EXPECT_EQ(afterKindPick, start);
+        dialogs = Entries(w->GetMemberList());
+        SArray<int> selected;
+        if (w->GetMemberList()->GetSelectedItems(&selected) > 0)
+            firstSelected = Text(w->GetMemberList()->GetItemText(selected.Get(0), 0));
+        EXPECT_TRUE(SelectEntry(w->GetMemberList(), "about.dlg"));
+        PressSpace(w->GetMemberList());
+        line = Text(w->GetNode()->GetLineText(f, VTM_PLAIN, true));
+        EXPECT_TRUE(SelectEntry(w->GetObjectList(), "Image"));
+        images = Entries(w->GetMemberList());
+        Click(w, PVisualInstructionWnd::kCancelId);
+    }});
+    // Exactly the nine kinds a script names; the list sorts them itself.
+    std::vector<std::string> want = {"Binary", "DLL",  "Dialog", "Image", "Image List",
+                                     "Menu",   "Sound", "Text",  "Wave"};
+    std::sort(kinds.begin(), kinds.end());
+    EXPECT_EQ(kinds, want);
+    EXPECT_TRUE(beforeKind.empty()) << "files before a kind is chosen";
+    // The files of the kind in the project tree's order, the first selected.
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"main.dlg", "about.dlg"}));
+    EXPECT_EQ(firstSelected, "main.dlg");
+    EXPECT_EQ(images, (std::vector<std::string>{"logo.png"}));
+    // The file goes in as the text a script names it by.
+    EXPECT_NE(line.find("\"dialog\\about.dlg\""), std::string::npos) << line;
+    EXPECT_EQ(Text(f->GetCodeAt(0)->GetChild(0)->GetLineText(f, VTM_SOURCE, true)), "pX=2");
+}
+
+TEST_F(VisualInstructionWindow, ValueListOffersTheHintsValues)
+{
+    for (const char* file : {"text\\b.txt", "image\\logo.png", "text\\c d.txt", "text\\A.txt"})
+        e.host.resourceFiles.Add(SString(file));
+    PVisualObj* counter = e.visual.CreateObject(dlg, nullptr, false, e.Class("Integer"), "", false);
+    ASSERT_TRUE(counter);
+    struct Case
+    {
+        const char* what;
+        const char* cls;
+        const char* method;
+        // The entries after the header; empty: checked below.
+        std::vector<std::string> want;
+        std::string chosen;  // a value picked afterwards, empty for none
+    } cases[] = {
+        {"resource files in byte order", "StringArray", "LoadResource",
+         {"\"text\\A.txt\"", "\"text\\b.txt\"", "\"text\\c d.txt\""}, "\"text\\c d.txt\""},
+        {"a flag keeps its order", "Wave", "SetLoop", {"true", "false"}, "false"},
+        {"any object for a pointer", "Array", "Insert", {}, ""},
+    };
+    for (const Case& c : cases) {
+        PVisualObj* object = e.visual.CreateObject(dlg, nullptr, false, e.Class(c.cls), "", false);
+        ASSERT_TRUE(object) << c.what;
+        std::vector<std::string> offered;
+        std::string line;
+        bool valid = false;
+        Edit(f->GetCodeAt(0)->GetChild(0), {[&](PVisualInstructionWnd* w) {
+            // A statement of its own: the call alone.
+            while (w->GetNode()->GetTokenCount() > 0)
+                w->GetNode()->RemoveToken(0);
+            w->GetBuilder()->SetCursor(-1);
+            EXPECT_TRUE(w->GetBuilder()->InsertCall(object, c.method, nullptr)) << c.what;
+            offered = ValueEntries(w);
+            if (!c.chosen.empty()) {
+                EXPECT_TRUE(ChooseValue(w, c.chosen)) << c.what;
+                line = Text(w->GetNode()->GetLineText(f, VTM_SOURCE, true));
+                valid = w->IsLineValid();
+            }
+            Click(w, PVisualInstructionWnd::kCancelId);
+        }});
+        ASSERT_FALSE(offered.empty()) << c.what;
+        EXPECT_EQ(offered[0], " >> Select a value") << c.what;
+        const std::vector<std::string> entries(offered.begin() + 1, offered.end());
+        if (!c.want.empty()) {
+            EXPECT_EQ(entries, c.want) << c.what;
+        }
+        if (!c.chosen.empty()) {
+            EXPECT_NE(line.find(std::string(c.method) + "(" + c.chosen + ")"), std::string::npos)
+                << c.what << ": " << line;
+            EXPECT_TRUE(valid) << c.what << ": " << line;
+        }
+        if (c.want.empty()) {
+            // Every object whatever its class, the parameter too, sorted
+            // with the null.
+            for (const std::string& name : {Text(counter->GetName()), Text(object->GetName()),
+                                            std::string("pX"), std::string("null")})
+                EXPECT_TRUE(Has(entries, name.c_str())) << c.what << ": " << name;
+            EXPECT_TRUE(IsByteSorted(offered, 1)) << c.what;
+        }
+    }
+}
+
+TEST_F(VisualInstructionWindow, EmptyReturnOffersWhatTheRoutineReturns)
+{
+    const std::string cls = Text(dlg->GetName());
+    PVisualRou* maker = e.Function(dlg, cls.c_str(), {{cls.c_str(), "other"}, {"Integer", "n"}});
+    ASSERT_TRUE(maker);
+    PVisualRou* counting = e.Function(dlg, "Integer", {});
+    ASSERT_TRUE(counting);
+    PVisualObj* peer = e.visual.CreateObject(dlg, nullptr, true, dlg->GetDefinition(), "", false);
+    ASSERT_TRUE(peer);
+    PVisualObj* counter = e.visual.CreateObject(dlg, nullptr, false, e.Class("Integer"), "", false);
+    ASSERT_TRUE(counter);
+    PVisualObj* browser = e.visual.CreateObject(dlg, nullptr, false, e.Class("Browser"), "", false);
+    ASSERT_TRUE(browser);
+    PVisualRou* opening = browser->FindHandler("OnBeginOpen");
+    ASSERT_TRUE(opening);
+    struct Case
+    {
+        const char* what;
+        PVisualObj* object;
+        PVisualRou* routine;
+        std::vector<std::string> want;  // after the header; empty: no list
+        std::string chosen;
+        std::string line;  // the accepted line
+    } cases[] = {
+        {"an object of the class", nullptr, maker,
+         {Text(peer->GetName()), "null", "pOther"}, Text(peer->GetName()),
+         "return " + Text(peer->GetName())},
+        {"an Integer without a hint", nullptr, counting, {}, "", ""},
+        {"an event's answer", browser, opening, {"CANCEL", "OK"}, "OK", "return Global.OK"},
+    };
+    for (const Case& c : cases) {
+        e.visual.Show(dlg, c.object, c.routine, false);
+        PVisualCode line;
+        line.SetKind(VCK_RETURN);
+        std::vector<std::string> offered;
+        bool enabled = false;
+        bool valid = false;
+        std::vector<std::string> afterChoice;
+        const bool accepted = Edit(&line, {[&](PVisualInstructionWnd* w) {
+            offered = ValueEntries(w);
+            enabled = w->GetValueList()->IsEnabled();
+            if (c.chosen.empty()) {
+                Click(w, PVisualInstructionWnd::kCancelId);
+                return;
+            }
+            EXPECT_TRUE(ChooseValue(w, c.chosen)) << c.what;
+            valid = w->IsLineValid();
+            // A return with its value has no slot left to fill.
+            afterChoice = ValueEntries(w);
+            Click(w, PVisualInstructionWnd::kOkId);
+        }});
+        EXPECT_FALSE(g_ranOut) << c.what;
+        if (c.want.empty()) {
+            EXPECT_TRUE(offered.empty()) << c.what;
+            EXPECT_FALSE(enabled) << c.what;
+            continue;
+        }
+        ASSERT_FALSE(offered.empty()) << c.what;
+        EXPECT_EQ(offered[0], " >> Select a value") << c.what;
+        EXPECT_EQ(std::vector<std::string>(offered.begin() + 1, offered.end()), c.want) << c.what;
+        EXPECT_TRUE(enabled) << c.what;
+        EXPECT_TRUE(valid) << c.what;
+        EXPECT_TRUE(afterChoice.empty()) << c.what;
+        EXPECT_TRUE(accepted) << c.what;
+        EXPECT_EQ(Text(line.GetLineText(c.routine, VTM_SOURCE, true)), c.line) << c.what;
+    }
 }
 
 TEST_F(VisualInstructionWindow, PlacementIsKeptBetweenSessions)

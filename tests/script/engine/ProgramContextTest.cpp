@@ -88,6 +88,22 @@ TEST_F(ProgramContextTest, ResourcePaths)
     app->MarkStopped();
 }
 
+TEST_F(ProgramContextTest, ResourceKindFolderWords)
+{
+    const struct {
+        int kind;
+        const char* folder;
+    } cases[] = {
+        {RESOURCE_ID, "id"},         {RESOURCE_SOURCE, "source"}, {RESOURCE_DIALOG, "dialog"},
+        {RESOURCE_MENU, "menu"},     {RESOURCE_TOOLBAR, "toolbar"}, {RESOURCE_IMAGE, "image"},
+        {RESOURCE_IMAGELIST, "imagelist"}, {RESOURCE_WAVE, "wave"}, {RESOURCE_SOUND, "sound"},
+        {RESOURCE_TABLE, "table"},   {RESOURCE_TEXT, "text"},     {RESOURCE_BINARY, "binary"},
+        {RESOURCE_DLL, "dll"},       {-1, ""},                    {RESOURCE_KINDS, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(c.folder, ResourceKindFolder(c.kind)) << "kind " << c.kind;
+}
+
 TEST_F(ProgramContextTest, Direct3DObjectsAreKeptOnceAndSorted)
 {
     char blocks[3];
