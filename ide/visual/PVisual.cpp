@@ -5,6 +5,7 @@
 #include "PApp.h"
 #include "PObjectDefinition.h"
 #include "PObjectInfo.h"
+#include "PVisualDesigner.h"
 #include "PVisualDlg.h"
 #include "PVisualInstructionWnd.h"
 #include "PVisualObj.h"
