@@ -77,11 +77,16 @@ function(mivoka_delay_import name dll)
 endfunction()
 
 # The system libraries the SDK binds late: printing, the common dialogs, the
-# Internet and network services.
+# Internet and network services, the shell, signatures, alpha blending and
+# sound.
 mivoka_delay_import(comdlg32 comdlg32.dll)
 mivoka_delay_import(winspool winspool.drv)
 mivoka_delay_import(wininet wininet.dll)
 mivoka_delay_import(netapi32 netapi32.dll)
+mivoka_delay_import(shell32 shell32.dll)
+mivoka_delay_import(bcrypt bcrypt.dll)
+mivoka_delay_import(msimg32 msimg32.dll)
+mivoka_delay_import(dsound dsound.dll)
 
 # The script folders are built twice from the same sources: the diagnostic
 # build of the IDE (name_diag: argument checks, error texts and records,
