@@ -104,7 +104,30 @@ HRESULT CreateDefaultSoundDevice(void* context)
     return DirectSoundCreate8(nullptr, static_cast<IDirectSound8**>(context), nullptr);
 }
 
+// A class without windows (the second class at the start) takes the icons
+// by being registered again with them: a window made only to reach the class
+// costs a program's start a window's creation. A class with windows cannot
+// be unregistered and is left as it was.
+bool RegisterClassAgainWithIcons(const char* name, HICON smallIcon, HICON largeIcon)
+{
+    HINSTANCE instance = GetInstanceHandle();
+    WNDCLASSEXA wc = {};
+    wc.cbSize = sizeof wc;
+    if (!GetClassInfoExA(instance, name, &wc) || !UnregisterClassA(name, instance))
+        return false;
+    WNDCLASSEXA withIcons = wc;
+    withIcons.lpszClassName = name;
+    withIcons.hIcon = largeIcon;
+    withIcons.hIconSm = smallIcon;
+    if (RegisterClassExA(&withIcons))
+        return true;
+    wc.lpszClassName = name;
+    RegisterClassExA(&wc);
+    return false;
+}
+
 }  // namespace
+
 
 // ---------------------------------------------------------------- start-up
 
@@ -292,6 +315,8 @@ void SetApplicationIcons(HICON smallIcon, HICON largeIcon)
         SetClassLongPtrA(app, GCLP_HICON, reinterpret_cast<LONG_PTR>(largeIcon));
         SetClassLongPtrA(app, GCLP_HICONSM, reinterpret_cast<LONG_PTR>(smallIcon));
     }
+    if (RegisterClassAgainWithIcons(kSdkWindowClass2, smallIcon, largeIcon))
+        return;
     SWnd second;
     if (!second.Create(WS_POPUP, nullptr, 0, nullptr, nullptr, nullptr, 0, GetInstanceHandle(), true))
         return;
