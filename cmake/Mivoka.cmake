@@ -64,14 +64,25 @@ function(mivoka_delay_import name dll)
   endforeach()
   set(folder ${CMAKE_BINARY_DIR}/delayimp)
   file(MAKE_DIRECTORY ${folder})
-  file(WRITE ${folder}/${name}.def "${def}")
-  set(flags)
-  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
-    set(flags --kill-at)
+  # Made again only when the names changed: a new library would relink
+  # every program at each configure.
+  if(NOT EXISTS ${folder}/${name}.def OR NOT EXISTS ${folder}/lib${name}_delay.a)
+    set(old_def "")
+  else()
+    file(READ ${folder}/${name}.def old_def)
   endif()
-  execute_process(COMMAND ${CMAKE_DLLTOOL} ${flags} --input-def ${folder}/${name}.def
-                          --output-delaylib ${folder}/lib${name}_delay.a --dllname ${dll}
-                  COMMAND_ERROR_IS_FATAL ANY)
+  if(NOT old_def STREQUAL def)
+    set(flags)
+    if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+      set(flags --kill-at)
+    endif()
+    # The definition file is kept only once its library is made.
+    file(WRITE ${folder}/${name}.def.new "${def}")
+    execute_process(COMMAND ${CMAKE_DLLTOOL} ${flags} --input-def ${folder}/${name}.def.new
+                            --output-delaylib ${folder}/lib${name}_delay.a --dllname ${dll}
+                    COMMAND_ERROR_IS_FATAL ANY)
+    file(RENAME ${folder}/${name}.def.new ${folder}/${name}.def)
+  endif()
   add_library(${target} STATIC IMPORTED GLOBAL)
   set_target_properties(${target} PROPERTIES IMPORTED_LOCATION ${folder}/lib${name}_delay.a)
 endfunction()
