@@ -20,7 +20,8 @@ cp -r "$SRC_DIR/samples/sample" "$project"
 built="$(winpath "$project/release/Release/sample.exe")"
 plain="$(winpath "$BUILD_DIR/bench/start_plain_dialog.exe")"
 run=(/usr/lib/wine/wine64 "$BUILD_DIR/bench/start_bench.exe" "$built" "$plain" Sample "${1:-9}")
-# The built program opens the sound device, which has none here.
+# A program that opens the sound device (which has none here) makes the sound
+# library print its complaints; they are not the benchmark's.
 if [[ -z "${DISPLAY:-}" ]]; then
   exec xvfb-run -a "${run[@]}" 2> >(grep -av '^ALSA lib' >&2)
 fi

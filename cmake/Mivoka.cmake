@@ -35,6 +35,70 @@ function(mivoka_library target)
   target_link_libraries(${target} PUBLIC ${ARG_LIBS})
 endfunction()
 
+# A system library bound when the program first calls into it instead of
+# when the program is loaded. Every library loaded at the start delays every
+# program's first window (under Wine by tens of milliseconds for the printer
+# and common dialog stack); the ones a program seldom needs are delay-loaded.
+# The delay-load import library is made at configure time from the names of
+# the toolchain's own import library; the target mivoka_delay_<name> stands
+# in for <name> in a library's LIBS.
+#   mivoka_delay_import(winspool winspool.drv)
+function(mivoka_delay_import name dll)
+  set(target mivoka_delay_${name})
+  if(TARGET ${target})
+    return()
+  endif()
+  find_library(MIVOKA_IMPORT_${name} NAMES lib${name}.a REQUIRED)
+  execute_process(COMMAND ${CMAKE_NM} -g ${MIVOKA_IMPORT_${name}}
+                  OUTPUT_VARIABLE symbols COMMAND_ERROR_IS_FATAL ANY)
+  string(REGEX MATCHALL " I __imp_[^\r\n]+" imports "${symbols}")
+  list(REMOVE_DUPLICATES imports)
+  set(def "LIBRARY ${dll}\nEXPORTS\n")
+  foreach(entry IN LISTS imports)
+    string(REGEX REPLACE "^ I __imp_" "" entry "${entry}")
+    # 32-bit names carry the C prefix, which the definition file leaves out.
+    if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+      string(REGEX REPLACE "^_" "" entry "${entry}")
+    endif()
+    string(APPEND def "${entry}\n")
+  endforeach()
+  set(folder ${CMAKE_BINARY_DIR}/delayimp)
+  file(MAKE_DIRECTORY ${folder})
+  # Made again only when the names changed: a new library would relink
+  # every program at each configure.
+  if(NOT EXISTS ${folder}/${name}.def OR NOT EXISTS ${folder}/lib${name}_delay.a)
+    set(old_def "")
+  else()
+    file(READ ${folder}/${name}.def old_def)
+  endif()
+  if(NOT old_def STREQUAL def)
+    set(flags)
+    if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+      set(flags --kill-at)
+    endif()
+    # The definition file is kept only once its library is made.
+    file(WRITE ${folder}/${name}.def.new "${def}")
+    execute_process(COMMAND ${CMAKE_DLLTOOL} ${flags} --input-def ${folder}/${name}.def.new
+                            --output-delaylib ${folder}/lib${name}_delay.a --dllname ${dll}
+                    COMMAND_ERROR_IS_FATAL ANY)
+    file(RENAME ${folder}/${name}.def.new ${folder}/${name}.def)
+  endif()
+  add_library(${target} STATIC IMPORTED GLOBAL)
+  set_target_properties(${target} PROPERTIES IMPORTED_LOCATION ${folder}/lib${name}_delay.a)
+endfunction()
+
+# The system libraries the SDK binds late: printing, the common dialogs, the
+# Internet and network services, the shell, signatures, alpha blending and
+# sound.
+mivoka_delay_import(comdlg32 comdlg32.dll)
+mivoka_delay_import(winspool winspool.drv)
+mivoka_delay_import(wininet wininet.dll)
+mivoka_delay_import(netapi32 netapi32.dll)
+mivoka_delay_import(shell32 shell32.dll)
+mivoka_delay_import(bcrypt bcrypt.dll)
+mivoka_delay_import(msimg32 msimg32.dll)
+mivoka_delay_import(dsound dsound.dll)
+
 # The script folders are built twice from the same sources: the diagnostic
 # build of the IDE (name_diag: argument checks, error texts and records,
 # thread checks; MIVOKA_DIAGNOSTIC=1) and the release build of the runtimes

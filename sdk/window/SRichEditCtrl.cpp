@@ -6,6 +6,7 @@
 #include "ClipboardText.h"
 #include "ControlSupport.h"
 #include "FontFunctions.h"
+#include "SdkStartup.h"
 #include "SEditCtrl.h"
 #include "SFile.h"
 #include "SFileMem.h"
@@ -48,6 +49,8 @@ SRichEditCtrl::~SRichEditCtrl()
 
 bool SRichEditCtrl::Create(const char* text, DWORD style, DWORD exStyle, const RECT* rect, HWND parent, int id)
 {
+    if (!LoadRichEditLibrary())
+        return false;
     return CreateControl(this, "RichEdit20A", text, style | ES_MULTILINE, exStyle, rect, parent, id);
 }
 

@@ -1,6 +1,6 @@
-// SRichEditCtrl: the rich edit control ("RichEdit20A", its library loaded at
-// SDK start-up): its content loaded from and saved to SDK streams as plain
-// text or RTF, selection editing through the clipboard, character formats
+// SRichEditCtrl: the rich edit control ("RichEdit20A", its library loaded by
+// the first control made): its content loaded from and saved to SDK streams
+// as plain text or RTF, selection editing through the clipboard, character formats
 // of the selection, and mouse records to the parent.
 //   SCM_RICHEDIT      mouse event (every button message but the left
 //                     button-down, and the SDK clicks; direct call)

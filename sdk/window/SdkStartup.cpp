@@ -37,11 +37,18 @@ struct SdkValues {
     SCursor* cursors[CURSOR_KIND_COUNT] = {};
     SWndApp* appWindow = nullptr;
     IDirectSound8* sound = nullptr;
+    // The device opens at the first sound, not at the start: opening it
+    // loads the system's whole audio stack.
+    bool soundWanted = false;
+    bool soundTried = false;
     HMODULE richEdit = nullptr;
     bool comStarted = false;
 };
 
 SdkValues g_sdk;
+// What opens at its first use (the sound device, the rich edit library) may
+// first be used on any thread; it opens once.
+SRWLOCK g_lateLock = SRWLOCK_INIT;
 
 void CreateFonts()
 {
@@ -97,7 +104,30 @@ HRESULT CreateDefaultSoundDevice(void* context)
     return DirectSoundCreate8(nullptr, static_cast<IDirectSound8**>(context), nullptr);
 }
 
+// A class without windows (the second class at the start) takes the icons
+// by being registered again with them: a window made only to reach the class
+// costs a program's start a window's creation. A class with windows cannot
+// be unregistered and is left as it was.
+bool RegisterClassAgainWithIcons(const char* name, HICON smallIcon, HICON largeIcon)
+{
+    HINSTANCE instance = GetInstanceHandle();
+    WNDCLASSEXA wc = {};
+    wc.cbSize = sizeof wc;
+    if (!GetClassInfoExA(instance, name, &wc) || !UnregisterClassA(name, instance))
+        return false;
+    WNDCLASSEXA withIcons = wc;
+    withIcons.lpszClassName = name;
+    withIcons.hIcon = largeIcon;
+    withIcons.hIconSm = smallIcon;
+    if (RegisterClassExA(&withIcons))
+        return true;
+    wc.lpszClassName = name;
+    RegisterClassExA(&wc);
+    return false;
+}
+
 }  // namespace
+
 
 // ---------------------------------------------------------------- start-up
 
@@ -125,9 +155,6 @@ void InitSdkCore(HINSTANCE instance, int showCommand, bool inModule)
     CreateAppWindow();
     if (!inModule)
         g_sdk.comStarted = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
-    if (g_sdk.richEdit)
-        FreeLibrary(g_sdk.richEdit);
-    g_sdk.richEdit = LoadLibraryA("Riched20.dll");
 }
 
 void InitSdk(HINSTANCE instance, int showCommand, bool network, bool sound, bool inModule)
@@ -139,8 +166,10 @@ void InitSdk(HINSTANCE instance, int showCommand, bool network, bool sound, bool
         WSADATA data;
         g_sdk.networkStarted = WSAStartup(MAKEWORD(2, 2), &data) == 0;
     }
-    if (sound)
-        CreateSoundDevice(GetAppWindowHandle());
+    AcquireSRWLockExclusive(&g_lateLock);
+    g_sdk.soundWanted = sound;
+    g_sdk.soundTried = false;
+    ReleaseSRWLockExclusive(&g_lateLock);
 }
 
 int RetrySoundCreation(HRESULT (*create)(void* context), void* context, int tries, DWORD waitMs)
@@ -167,9 +196,29 @@ void CreateSoundDevice(HWND window)
         device->SetCooperativeLevel(window, DSSCL_PRIORITY);
 }
 
+bool LoadRichEditLibrary()
+{
+    // Only a rich edit control needs the library (and its script shaping
+    // library): the first one loads it.
+    AcquireSRWLockExclusive(&g_lateLock);
+    if (!g_sdk.richEdit)
+        g_sdk.richEdit = LoadLibraryA("Riched20.dll");
+    bool loaded = g_sdk.richEdit != nullptr;
+    ReleaseSRWLockExclusive(&g_lateLock);
+    return loaded;
+}
+
 IDirectSound8* GetSoundDevice()
 {
-    return g_sdk.sound;
+    AcquireSRWLockExclusive(&g_lateLock);
+    // One try per start: a machine without a driver is not asked again.
+    if (g_sdk.soundWanted && !g_sdk.soundTried) {
+        g_sdk.soundTried = true;
+        CreateSoundDevice(GetAppWindowHandle());
+    }
+    IDirectSound8* device = g_sdk.sound;
+    ReleaseSRWLockExclusive(&g_lateLock);
+    return device;
 }
 
 void CreateSystemCursors()
@@ -185,18 +234,24 @@ void CreateSystemCursors()
 
 void UninitSdk()
 {
+    AcquireSRWLockExclusive(&g_lateLock);
     if (g_sdk.sound)
         g_sdk.sound->Release();
     g_sdk.sound = nullptr;
+    g_sdk.soundWanted = false;
+    g_sdk.soundTried = false;
+    ReleaseSRWLockExclusive(&g_lateLock);
     if (g_sdk.networkStarted)
         WSACleanup();
     g_sdk.networkStarted = false;
     if (g_sdk.gdiplusToken)
         Gdiplus::GdiplusShutdown(g_sdk.gdiplusToken);
     g_sdk.gdiplusToken = 0;
+    AcquireSRWLockExclusive(&g_lateLock);
     if (g_sdk.richEdit)
         FreeLibrary(g_sdk.richEdit);
     g_sdk.richEdit = nullptr;
+    ReleaseSRWLockExclusive(&g_lateLock);
     if (g_sdk.comStarted)
         CoUninitialize();
     g_sdk.comStarted = false;
@@ -260,6 +315,8 @@ void SetApplicationIcons(HICON smallIcon, HICON largeIcon)
         SetClassLongPtrA(app, GCLP_HICON, reinterpret_cast<LONG_PTR>(largeIcon));
         SetClassLongPtrA(app, GCLP_HICONSM, reinterpret_cast<LONG_PTR>(smallIcon));
     }
+    if (RegisterClassAgainWithIcons(kSdkWindowClass2, smallIcon, largeIcon))
+        return;
     SWnd second;
     if (!second.Create(WS_POPUP, nullptr, 0, nullptr, nullptr, nullptr, 0, GetInstanceHandle(), true))
         return;

@@ -17,11 +17,17 @@ void InitSdkCore(HINSTANCE instance, int showCommand, bool inModule);
 void UninitSdk();
 
 void CreateSoundDevice(HWND window);
+// The sound device of a start that asked for sound, opened at the first call
+// (once: a failed open is not tried again before the next start); null when
+// the start did not ask for sound or the machine has none.
 // Tries create until it succeeds, fails with an error other than a busy
 // device, or has run tries times; waits waitMs between tries. A machine
 // without a sound driver ends the tries at once. Answers the tries made.
 int RetrySoundCreation(HRESULT (*create)(void* context), void* context, int tries, DWORD waitMs);
 IDirectSound8* GetSoundDevice();
+// Loads the rich edit control's library at its first call; false when the
+// system has none.
+bool LoadRichEditLibrary();
 
 void CreateSystemCursors();
 

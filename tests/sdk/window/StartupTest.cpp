@@ -8,6 +8,7 @@
 #include "RegionalSettings.h"
 #include "SStringArray.h"
 #include "SThreadWindows.h"
+#include "SWnd.h"
 #include "SWndApp.h"
 #include "SdkStartup.h"
 
@@ -127,9 +128,45 @@ TEST(SdkStartup, SoundOnWithoutDriverStartsAtOnce)
 {
     DWORD start = GetTickCount();
     InitSdk(GetModuleHandleA(nullptr), SW_SHOW, false, true, false);
+    // The device opens at its first use.
+    GetSoundDevice();
+    GetSoundDevice();
     DWORD elapsed = GetTickCount() - start;
     UninitSdk();
     EXPECT_LT(elapsed, 3000u) << "a missing sound driver must not be waited for";
+    EXPECT_EQ(GetSoundDevice(), nullptr) << "stopped: no device";
+}
+
+// The icons reach the application window's class and the second class,
+// whether or not a window of the second class exists yet, and leave no
+// window behind.
+TEST(SdkStartup, ApplicationIconsReachBothWindowClasses)
+{
+    InitSdk(GetModuleHandleA(nullptr), SW_SHOW, false, false, false);
+    int windowsBefore = ThreadWindowCount();
+    HICON large = LoadIconA(nullptr, MAKEINTRESOURCEA(32516));  // IDI_INFORMATION
+    HICON small = LoadIconA(nullptr, MAKEINTRESOURCEA(32515));  // IDI_WARNING
+    ASSERT_TRUE(large && small);
+
+    SetApplicationIcons(small, large);
+    EXPECT_EQ(ThreadWindowCount(), windowsBefore);
+    EXPECT_EQ(GetClassLongPtrA(GetAppWindowHandle(), GCLP_HICON), reinterpret_cast<LONG_PTR>(large));
+    EXPECT_EQ(GetClassLongPtrA(GetAppWindowHandle(), GCLP_HICONSM), reinterpret_cast<LONG_PTR>(small));
+    SWnd second;
+    ASSERT_TRUE(second.Create(WS_POPUP, nullptr, 0, nullptr, nullptr, nullptr, 0, GetInstanceHandle(), true));
+    EXPECT_EQ(GetClassLongPtrA(second.GetHandle(), GCLP_HICON), reinterpret_cast<LONG_PTR>(large));
+    EXPECT_EQ(GetClassLongPtrA(second.GetHandle(), GCLP_HICONSM), reinterpret_cast<LONG_PTR>(small));
+    LONG_PTR proc = GetWindowLongPtrA(second.GetHandle(), GWLP_WNDPROC);
+    EXPECT_EQ(proc, GetClassLongPtrA(second.GetHandle(), GCLP_WNDPROC)) << "the class keeps its procedure";
+    EXPECT_TRUE(GetClassLongPtrA(second.GetHandle(), GCL_STYLE) & CS_NOCLOSE) << "and its style";
+
+    // With a window of the class alive, the icons change through it.
+    SetApplicationIcons(large, small);
+    EXPECT_EQ(GetClassLongPtrA(second.GetHandle(), GCLP_HICON), reinterpret_cast<LONG_PTR>(small));
+    EXPECT_EQ(GetClassLongPtrA(second.GetHandle(), GCLP_HICONSM), reinterpret_cast<LONG_PTR>(large));
+    EXPECT_TRUE(second.Destroy());
+    EXPECT_EQ(ThreadWindowCount(), windowsBefore);
+    UninitSdk();
 }
 
 TEST(SdkStartup, RegionAndCommandLineReadThroughTheSdk)
