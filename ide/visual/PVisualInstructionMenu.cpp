@@ -44,79 +44,7 @@ void SortObjects(SArray<PVisualObj*>* objects, int start)
     }
 }
 
-// The entries of a value hint: words separated by blanks, a quoted entry
-// kept whole.
-void SplitHint(const SString& hint, SStringArray* entries)
-{
-    const char* p = TextOf(hint);
-    while (*p) {
-        while (*p == ' ')
-            ++p;
-        if (!*p)
-            break;
-        const char* start = p;
-        if (*p == '"') {
-            ++p;
-            while (*p && *p != '"')
-                ++p;
-            if (*p)
-                ++p;
-        } else {
-            while (*p && *p != ' ')
-                ++p;
-        }
-        SString entry;
-        entry.Set(start, int(p - start));
-        entries->Add(entry);
-    }
-}
-
 }  // namespace
-
-// The value entries of a slot's hint: quoted texts, the IDs of the model's
-// classes for "_USERID", "Class.NAME" and "Class.PREFIX*" constants.
-static void ListHintValues(PApp* app, const PObjectInfo* info, SStringArray* out)
-{
-    if (!app || !info)
-        return;
-    SStringArray entries;
-    SplitHint(info->GetHint(), &entries);
-    for (int i = 0; i < entries.GetCount(); ++i) {
-        const SString entry = entries.Get(i);
-        if (entry.GetAt(0) == '"') {
-            out->Add(entry);
-            continue;
-        }
-        if (entry == "_USERID") {
-            for (int c = 0; c < app->GetDefinitionCount(); ++c) {
-                PObjectDefinition* cls = app->GetDefinition(c);
-                if (cls && cls->GetCategory() == 13)
-                    out->Add(cls->GetName() + ".ID");
-            }
-            continue;
-        }
-        const int dot = entry.FindChar('.');
-        if (dot < 0)
-            continue;
-        const SString className = dot == 0 ? SString("Global") : entry.Left(dot);
-        SString name = entry.Mid(dot + 1);
-        PObjectDefinition* cls = app->FindDefinitionByName(TextOf(className));
-        if (!cls || name.IsEmpty())
-            continue;
-        const SString shown = dot == 0 ? SString() : className + ".";
-        if (name.GetAt(name.GetLength() - 1) != '*') {
-            if (cls->FindConstant(TextOf(name)))
-                out->Add(shown + TextOf(name));
-            continue;
-        }
-        name = name.Left(name.GetLength() - 1);
-        for (int k = 0; k < cls->GetConstantCount(); ++k) {
-            const SString constant = cls->GetConstantName(k);
-            if (constant.Left(name.GetLength()) == name)
-                out->Add(shown + TextOf(constant));
-        }
-    }
-}
 
 bool PVisualInstruction::BuildTokenMenu(int index, PVisualTokenMenu* menu)
 {
@@ -125,7 +53,6 @@ bool PVisualInstruction::BuildTokenMenu(int index, PVisualTokenMenu* menu)
     menu->Clear();
     menu->token = index;
     const PVisualCode::_PData* token = m_node->GetToken(index);
-    PApp* app = m_document ? m_document->GetApp() : nullptr;
     if (token->type == VTT_CLASS_CONSTANT && token->cls) {
         for (int k = 0; k < token->cls->GetConstantCount(); ++k) {
             const SString name = token->cls->GetConstantName(k);
@@ -170,14 +97,14 @@ bool PVisualInstruction::BuildTokenMenu(int index, PVisualTokenMenu* menu)
         const PObjectInfo* info = token->cls->GetReturnInfo(token->memberIndex);
         nullable = info && CanHoldNull(info->GetDefinition());
         boolean = info && info->IsBoolHint();
-        ListHintValues(app, info, &menu->values);
+        ListSlotValues(info, false, &menu->values);
     } else if (!token->IsNamedCall()) {
         nullable = CanHoldNull(objectClass);
         PObjectDefinition* owner = m_object ? m_object->GetClass() : CurrentClass();
         const int row = owner && m_routine ? owner->FindFunction(TextOf(m_routine->GetName())) : -1;
         for (int i = 0; row >= 0 && i < m_routine->GetParamCount(); ++i) {
             if (m_routine->GetParam(i) == token->object)
-                ListHintValues(app, owner->GetParam(row, i), &menu->values);
+                ListSlotValues(owner->GetParam(row, i), false, &menu->values);
         }
     }
     SortTexts(&menu->values);

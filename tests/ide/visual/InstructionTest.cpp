@@ -532,6 +532,17 @@ TEST_F(VisualInstruction, TokenMenusOfferReplacementsAndComparisons)
                                          PVisualTokenMenu::ID_FIRST + title));
     EXPECT_EQ(Shape(constant->GetNode()), "2:n 9:= 3:Main.TITLE");
 
+    // A call's answer is offered the values its return hint allows, in
+    // byte order, to compare with.
+    PVisualInstruction* asked = NewLine(VCK_IF);
+    ASSERT_TRUE(asked->InsertCall(model.Dlg()->FindObject("m_cOther", true), "GetAutoSize", nullptr));
+    ASSERT_TRUE(asked->BuildTokenMenu(0, &menu));
+    std::string answers;
+    for (int i = 0; i < menu.values.GetCount(); ++i)
+        answers += Text(menu.values.Get(i)) + " ";
+    EXPECT_EQ(answers, "AUTOSIZE_BOTTOM AUTOSIZE_CENTER AUTOSIZE_HALF AUTOSIZE_HALFHORZ AUTOSIZE_HALFVERT AUTOSIZE_HEIGHT "
+                       "AUTOSIZE_MIDDLE AUTOSIZE_NONE AUTOSIZE_RIGHT AUTOSIZE_SIZE AUTOSIZE_WIDTH ");
+
     // An object of a model class is offered the NewClass entry.
     PVisualInstruction* made = NewLine();
     ASSERT_TRUE(made->InsertValue("other"));
