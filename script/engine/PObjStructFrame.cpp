@@ -543,13 +543,18 @@ inline bool KnownAssignable(const PObjectRef* from, const PObjectRef* target, un
     return true;
 }
 
-// The object assignment's end: the object marked referenced, the target
-// holding it as found alive at the stamp.
-inline void Store(PObjectRef* target, PObject* object, unsigned long stamp)
+// The object assignment of from into target when KnownAssignable allows it:
+// the object marked referenced, the target holding it as found alive at the
+// stamp. False, with nothing changed, when it does not.
+inline bool CopyKnown(const PObjectRef* from, PObjectRef* target, unsigned long stamp)
 {
+    PObject* object;
+    if (!KnownAssignable(from, target, stamp, &object))
+        return false;
     if (object && !object->IsReferenced())
         object->SetReferenced();
     target->SetHeldObject(object, stamp);
+    return true;
 }
 #endif
 
@@ -1737,11 +1742,8 @@ dispatch:
     // failures; nothing is changed before that is known.
     ITEM_HANDLER(H_LINE_OBJECT_COPY) {
 #if !MIVOKA_DIAGNOSTIC
-        const unsigned long stamp = PLiveObjects::RemovalCount();
-        PObject* object;
-        if (!KnownAssignable(ip[1].variable, ip->variable, stamp, &object))
+        if (!CopyKnown(ip[1].variable, ip->variable, PLiveObjects::RemovalCount()))
             DISPATCH_ITEM();
-        Store(ip->variable, object, stamp);
         goto line_done;
 #else
         DISPATCH_ITEM();
@@ -1751,11 +1753,9 @@ dispatch:
     ITEM_HANDLER(H_LINE_OBJECT_READ) {
 #if !MIVOKA_DIAGNOSTIC
         const unsigned long stamp = PLiveObjects::RemovalCount();
-        PObjectRef* member = KnownMemberRef(ip[1].variable, ip[2], stamp);
-        PObject* object;
-        if (!member || !KnownAssignable(member, ip->variable, stamp, &object))
+        const PObjectRef* member = KnownMemberRef(ip[1].variable, ip[2], stamp);
+        if (!member || !CopyKnown(member, ip->variable, stamp))
             DISPATCH_ITEM();
-        Store(ip->variable, object, stamp);
         goto line_done;
 #else
         DISPATCH_ITEM();
@@ -1766,10 +1766,8 @@ dispatch:
 #if !MIVOKA_DIAGNOSTIC
         const unsigned long stamp = PLiveObjects::RemovalCount();
         PObjectRef* member = KnownMemberRef(ip->variable, ip[1], stamp);
-        PObject* object;
-        if (!member || !KnownAssignable(ip[2].variable, member, stamp, &object))
+        if (!member || !CopyKnown(ip[2].variable, member, stamp))
             DISPATCH_ITEM();
-        Store(member, object, stamp);
         goto line_done;
 #else
         DISPATCH_ITEM();
