@@ -17,6 +17,9 @@ project="$BUILD_DIR/bench/start-sample"
 rm -rf "$project"
 cp -r "$SRC_DIR/samples/sample" "$project"
 /usr/lib/wine/wine64 "$BUILD_DIR/ide/shell/Mivoka.exe" /build "$(winpath "$project/sample.mvk")" /silent >/dev/null
+# The build ran without a display: its Wine session must end before the
+# timed programs start, or they join it and get no display either.
+/usr/lib/wine/wineserver -w
 built="$(winpath "$project/release/Release/sample.exe")"
 plain="$(winpath "$BUILD_DIR/bench/start_plain_dialog.exe")"
 run=(/usr/lib/wine/wine64 "$BUILD_DIR/bench/start_bench.exe" "$built" "$plain" Sample "${1:-9}")
