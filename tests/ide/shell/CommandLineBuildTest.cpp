@@ -363,23 +363,12 @@ namespace {
 const char* g_typedValue = nullptr;
 bool g_typed = false;
 
-BOOL CALLBACK FindValueEditor(HWND window, LPARAM found)
-{
-    char title[64] = "";
-    GetWindowTextA(window, title, sizeof(title));
-    if (strcmp(title, "Constant Value") != 0)
-        return TRUE;
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
-}
-
 // Types the text into the value editor's text field, as the keyboard does
 // through the field's own editing; OK is pressed on a later tick, once the
 // field has told the window of the change.
 void CALLBACK TypeIntoValueEditor(HWND, UINT, UINT_PTR timer, DWORD)
 {
-    HWND editor = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), FindValueEditor, reinterpret_cast<LPARAM>(&editor));
+    HWND editor = processwindow::FindShown(GetCurrentProcessId(), "Constant Value");
     if (!editor)
         return;
     if (g_typed) {
@@ -788,16 +777,6 @@ void CALLBACK ComposeLine(HWND, UINT, UINT_PTR timer, DWORD)
 // StringArray chosen, its row selected, the name typed, OK pressed.
 bool g_chosen = false;
 
-BOOL CALLBACK FindObjectList(HWND window, LPARAM found)
-{
-    char title[32] = "";
-    GetWindowTextA(window, title, sizeof(title));
-    if (strcmp(title, "Object List") != 0 || !IsWindowVisible(window))
-        return TRUE;
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
-}
-
 int ListRowOf(HWND list, const char* text)
 {
     const int count = int(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
@@ -815,8 +794,7 @@ int ListRowOf(HWND list, const char* text)
 
 void CALLBACK ChooseStringArray(HWND, UINT, UINT_PTR timer, DWORD)
 {
-    HWND browser = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), FindObjectList, reinterpret_cast<LPARAM>(&browser));
+    HWND browser = processwindow::FindShown(GetCurrentProcessId(), "Object List");
     if (!browser)
         return;
     KillTimer(nullptr, timer);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "MainWindowFixture.h"
+#include "ProcessWindow.h"
 #include "PBug.h"
 #include "PDoc.h"
 #include "PObjectDefinition.h"
@@ -241,20 +242,9 @@ namespace {
 // then closed.
 HMENU g_shownMenu = nullptr;
 
-BOOL CALLBACK FindPopupMenu(HWND window, LPARAM found)
-{
-    char name[16] = "";
-    GetClassNameA(window, name, sizeof(name));
-    if (strcmp(name, "#32768") != 0 || !IsWindowVisible(window))
-        return TRUE;
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
-}
-
 void CALLBACK ReadShownMenu(HWND, UINT, UINT_PTR timer, DWORD)
 {
-    HWND popup = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), FindPopupMenu, reinterpret_cast<LPARAM>(&popup));
+    HWND popup = processwindow::Find({GetCurrentProcessId(), nullptr, 0, 0, "#32768", nullptr, nullptr});
     if (!popup)
         return;
     KillTimer(nullptr, timer);
