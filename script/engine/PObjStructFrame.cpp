@@ -85,6 +85,7 @@ PObjStruct::_PFunction::_PFunction(PObjStruct* object)
       m_memberIndex(-1),
       m_class(nullptr),
       m_row(-1),
+      m_ownsLines(true),
       m_items(nullptr),
       m_lineStart(nullptr),
       m_lineCount(0),
@@ -149,14 +150,17 @@ bool PObjStruct::_PFunction::Free()
     delete[] m_stack;
     m_stack = nullptr;
     m_stackSize = 0;
-    delete[] m_items;
+    if (m_ownsLines) {
+        delete[] m_items;
+        delete[] m_lineStart;
+        delete[] m_fallTo;
+        delete[] m_lines;
+    }
     m_items = nullptr;
-    delete[] m_lineStart;
     m_lineStart = nullptr;
-    delete[] m_fallTo;
     m_fallTo = nullptr;
-    delete[] m_lines;
     m_lines = nullptr;
+    m_vars.RemoveAll();
     m_lineCount = 0;
     m_code = nullptr;
     // Kept locals (release build), or the rest of a run that failed.
@@ -183,8 +187,19 @@ bool PObjStruct::_PFunction::Build(PObjectDefinition* cls, int row)
     m_returnType = returnSlot->GetTypeCode();
     m_memberIndex = cls->GetMemberIndex(row);
     m_paramCount = cls->GetParamCount(row);
-    for (int i = 0; i < cls->GetSlotCount(row); i++) {
-        PObjectInfo* slot = cls->GetSlot(row, i);
+    if (!BuildSlots())
+        return false;
+    PCodeInfo* code = cls->GetCode(row);
+    if (!code)
+        return true;   // an event row, or a function without lines
+    return BuildLines(code) && MakeTemporaries(code);
+}
+
+// The parameters and locals of the row, each a reference of its own.
+bool PObjStruct::_PFunction::BuildSlots()
+{
+    for (int i = 0; i < m_class->GetSlotCount(m_row); i++) {
+        PObjectInfo* slot = m_class->GetSlot(m_row, i);
         m_slots.Add(PObjectRef::Create(m_object, slot));
         if (slot->IsAutoCreate()) {
             m_autoSlots = true;
@@ -192,10 +207,7 @@ bool PObjStruct::_PFunction::Build(PObjectDefinition* cls, int row)
             m_keptTypes.Add(IsKeptLocal(m_slots.GetLast()) ? slot->GetTypeCode() : 0);
         }
     }
-    PCodeInfo* code = cls->GetCode(row);
-    if (!code)
-        return true;   // an event row, or a function without lines
-    return BuildLines(code) && MakeTemporaries(code);
+    return true;
 }
 
 bool PObjStruct::_PFunction::BuildLines(PCodeInfo* code)
@@ -226,14 +238,65 @@ bool PObjStruct::_PFunction::BuildLines(PCodeInfo* code)
         if (!CheckLine(line, &stackSize))
             return false;
     }
-    m_stackSize = stackSize > 0 ? stackSize : 1;
-    m_stack = new SValue[m_stackSize];
-    m_argSize = code->GetMaxParams() + 1;
-    m_args = new ArgCell[m_argSize];
+    BuildRunSpace(code, stackSize);
     FindElseIfChains();
     ChooseHandlers();
     FindLines();
     return true;
+}
+
+// The stack and the argument block a run of the lines needs.
+bool PObjStruct::_PFunction::BuildRunSpace(PCodeInfo* code, int stackSize)
+{
+    m_stackSize = stackSize > 0 ? stackSize : 1;
+    m_stack = new SValue[m_stackSize];
+    m_argSize = code->GetMaxParams() + 1;
+    m_args = new ArgCell[m_argSize];
+    return true;
+}
+
+// A deep recursion touches each depth's frame once on the way down and once
+// on the way back: with a copy of the items per depth, the items alone
+// would push the frames out of the processor's cache long before the depth
+// is reached. The lines were checked when the home frame was built.
+bool PObjStruct::_PFunction::BuildNested(const _PFunction* home)
+{
+    PCodeInfo* code = home->m_code;
+    m_class = home->m_class;
+    m_row = home->m_row;
+    m_returnClass = home->m_returnClass;
+    m_returnType = home->m_returnType;
+    m_memberIndex = home->m_memberIndex;
+    m_paramCount = home->m_paramCount;
+    if (!BuildSlots())
+        return false;
+    if (!code)
+        return true;
+    m_ownsLines = false;
+    m_items = home->m_items;
+    m_lineStart = home->m_lineStart;
+    m_lineCount = home->m_lineCount;
+    m_fallTo = home->m_fallTo;
+    m_lines = home->m_lines;
+    m_code = code;
+    for (int i = 0; i < home->m_vars.GetCount(); i++) {
+        PObjectRef* ref = PObjStruct::FindMemberRef(m_object, home->m_vars.Get(i)->GetSlot(), this);
+        if (!ref)
+            return false;
+        m_vars.Add(ref);
+    }
+    return BuildRunSpace(code, home->m_stackSize) && MakeTemporaries(code);
+}
+
+// The index of the reference among the frame's variables, added when new.
+int PObjStruct::_PFunction::AddVariable(PObjectRef* ref)
+{
+    for (int i = 0; i < m_vars.GetCount(); i++) {
+        if (m_vars.Get(i) == ref)
+            return i;
+    }
+    m_vars.Add(ref);
+    return m_vars.GetCount() - 1;
 }
 
 void PObjStruct::_PFunction::FindFallTargets()
@@ -482,13 +545,13 @@ int LineHandler(const PObjStruct::_PCode* items, int count)
 }
 
 // The Integer an operand item pushes; false for a variable without a holder.
-inline bool IntOperand(const PObjStruct::_PCode& item, long long* value)
+inline bool IntOperand(const PObjStruct::_PCode& item, PObjectRef* const* vars, long long* value)
 {
     if (item.exec == H_INT_LITERAL) {
         *value = item.number;
         return true;
     }
-    PObject* holder = item.variable->GetHeldObject();
+    PObject* holder = vars[item.var]->GetHeldObject();
     if (!holder)
         return false;
     *value = static_cast<PObjInt*>(holder)->GetValue();
@@ -700,7 +763,7 @@ bool PObjStruct::_PFunction::BuildItem(_PCode* item, const void* source)
     item->constant = &data.Value;
     item->cls = data.Class;
     item->member = data.Member;
-    item->variable = nullptr;
+    item->var = -1;
     item->basePart = data.BasePart;
     item->memberKind = data.MemberKind;
     item->functionIndex = data.FunctionIndex;
@@ -727,11 +790,14 @@ bool PObjStruct::_PFunction::BuildItem(_PCode* item, const void* source)
     case OP_STRING_VARIABLE:
     case OP_UNISTRING_VARIABLE:
     case OP_STRING_INTERPOLATED:
-        item->variable = PObjStruct::FindMemberRef(m_object, data.Member, this);
-        if (!item->variable)
+    {
+        PObjectRef* ref = PObjStruct::FindMemberRef(m_object, data.Member, this);
+        if (!ref)
             return Fail(3000, *item);
+        item->var = AddVariable(ref);
         item->trusted = IsTrusted(data.Member);
         break;
+    }
     default:
         break;
     }
@@ -829,7 +895,7 @@ PObjStruct::_PFunction* PObjStruct::_PFunction::GetNestedFrame()
         at++;
     if (at == count) {
         _PFunction* frame = new _PFunction(m_object);
-        if (!frame->Build(m_class, m_row)) {
+        if (!frame->BuildNested(this)) {
             delete frame;
             return nullptr;
         }
@@ -1155,6 +1221,7 @@ bool PObjStruct::_PFunction::ExecuteLines()
     m_threadId = GetCurrentThreadId();
 #endif
     SValue* const stack = m_stack;
+    PObjectRef* const* const vars = m_vars.GetBuffer();
     const _PLine* const lines = m_lines;
     PApp* const app = m_app;
     const _PLine* line;
@@ -1234,11 +1301,11 @@ dispatch:
 
     ITEM_HANDLER(H_VARIABLE) {
         const _PCode& item = *ip;
-        PObject* object = item.variable->GetHeldObject();
+        PObject* object = vars[item.var]->GetHeldObject();
 #if MIVOKA_DIAGNOSTIC
         const unsigned long removals = app->GetRemovalCount();
-        if (item.variable->GetAliveAt() != removals &&
-            !IsKnownGood(item.variable, object, removals) && !CheckVariable(item))
+        if (vars[item.var]->GetAliveAt() != removals &&
+            !IsKnownGood(vars[item.var], object, removals) && !CheckVariable(item))
             return false;
 #endif
         if (item.trusted)
@@ -1247,19 +1314,19 @@ dispatch:
         // Found alive now, the items that read it need not look again;
         // a dead one is refused by them as before.
         else if (object)
-            IsHeldAlive(item.variable);
+            IsHeldAlive(vars[item.var]);
 #endif
         PushObject(stack[top++], object);
         NEXT_ITEM();
     }
 
     ITEM_HANDLER(H_TRUSTED_VARIABLE)
-        m_trusted = ip->variable->GetHeldObject();
+        m_trusted = vars[ip->var]->GetHeldObject();
         PushObject(stack[top++], m_trusted);
         NEXT_ITEM();
 
     ITEM_HANDLER(H_VARIABLE_REF)
-        PushObject(stack[top++], ip->variable);
+        PushObject(stack[top++], vars[ip->var]);
         NEXT_ITEM();
 
     ITEM_HANDLER(H_MEMBER) {
@@ -1349,9 +1416,9 @@ dispatch:
     ITEM_HANDLER(H_INT_VARIABLE) {
         // The commonest item of all, without the round trip of the
         // general push below.
-        if (!CheckValueHolder(*ip, ip->variable))
+        if (!CheckValueHolder(*ip, vars[ip->var]))
             return false;
-        PObject* holder = ip->variable->GetHeldObject();
+        PObject* holder = vars[ip->var]->GetHeldObject();
         if (!holder)
             return Fail(3002, *ip);
         stack[top++].SetInt(static_cast<PObjInt*>(holder)->GetValue());
@@ -1359,9 +1426,9 @@ dispatch:
     }
 
     ITEM_HANDLER(H_VALUE_VARIABLE) {
-        if (!CheckValueHolder(*ip, ip->variable))
+        if (!CheckValueHolder(*ip, vars[ip->var]))
             return false;
-        PObject* holder = ip->variable->GetHeldObject();
+        PObject* holder = vars[ip->var]->GetHeldObject();
         m_top = top;
         if (!PushValueOf(*ip, holder))
             return false;
@@ -1370,9 +1437,9 @@ dispatch:
     }
 
     ITEM_HANDLER(H_TEXT_COMPARE) {
-        if (!CheckValueHolder(*ip, ip->variable))
+        if (!CheckValueHolder(*ip, vars[ip->var]))
             return false;
-        PObject* holder = ip->variable->GetHeldObject();
+        PObject* holder = vars[ip->var]->GetHeldObject();
         if (!holder) {
             m_top = top;
             return Fail(3002, *ip);
@@ -1386,7 +1453,7 @@ dispatch:
     }
 
     ITEM_HANDLER(H_OBJECT_COMPARE) {
-        const long long address = (long long)(intptr_t)ip->variable->GetHeldObject();
+        const long long address = (long long)(intptr_t)vars[ip->var]->GetHeldObject();
         stack[top++].SetInt(IntHolds(ip[2].opcode, address, ip[1].number) ? 1 : 0);
         ip += 2;
         NEXT_ITEM();
@@ -1671,9 +1738,9 @@ dispatch:
     // "a < b" with a test: the line's four items at once.
     ITEM_HANDLER(H_LINE_INT_TEST) {
         long long a, b;
-        if (!IntOperand(ip[0], &a))
+        if (!IntOperand(ip[0], vars, &a))
             return Fail(3002, ip[0]);
-        if (!IntOperand(ip[1], &b))
+        if (!IntOperand(ip[1], vars, &b))
             return Fail(3002, ip[1]);
         TEST_TO_LINE(IntHolds(ip[2].opcode, a, b), ip[3].jump, ip[3].jump2);
         goto end_line;
@@ -1681,7 +1748,7 @@ dispatch:
 
     // "i ++" and "i --" of an Integer variable.
     ITEM_HANDLER(H_LINE_INT_STEP) {
-        PObjInt* holder = static_cast<PObjInt*>(ip->variable->GetHeldObject());
+        PObjInt* holder = static_cast<PObjInt*>(vars[ip->var]->GetHeldObject());
         if (!holder)
             DISPATCH_ITEM();
         holder->SetValue(WrapAdd(holder->GetValue(), ip[1].opcode == OP_INCREMENT ? 1 : -1));
@@ -1693,13 +1760,13 @@ dispatch:
     // lines. A test whose operand has no holder runs as its own line, to
     // fail there.
     ITEM_HANDLER(H_LINE_INT_STEP_TEST) {
-        PObjInt* holder = static_cast<PObjInt*>(ip->variable->GetHeldObject());
+        PObjInt* holder = static_cast<PObjInt*>(vars[ip->var]->GetHeldObject());
         if (!holder)
             DISPATCH_ITEM();
         holder->SetValue(WrapAdd(holder->GetValue(), ip[1].opcode == OP_INCREMENT ? 1 : -1));
         ip = end;
         long long a, b;
-        if (!IntOperand(ip[0], &a) || !IntOperand(ip[1], &b))
+        if (!IntOperand(ip[0], vars, &a) || !IntOperand(ip[1], vars, &b))
             goto line_done;
         current++;
         TEST_TO_LINE(IntHolds(ip[2].opcode, a, b), ip[3].jump, ip[3].jump2);
@@ -1708,11 +1775,11 @@ dispatch:
 
     // "s = x", "s += x" and "s -= x" of Integer variables and literals.
     ITEM_HANDLER(H_LINE_INT_ASSIGN) {
-        PObjInt* holder = static_cast<PObjInt*>(ip->variable->GetHeldObject());
+        PObjInt* holder = static_cast<PObjInt*>(vars[ip->var]->GetHeldObject());
         if (!holder)
             DISPATCH_ITEM();
         long long x;
-        if (!IntOperand(ip[1], &x))
+        if (!IntOperand(ip[1], vars, &x))
             return Fail(3002, ip[1]);
         if (ip[2].opcode == OP_ADD_ASSIGN)
             x = WrapAdd(holder->GetValue(), x);
@@ -1726,7 +1793,7 @@ dispatch:
     // its copy into a cell. A variable without a String holder runs item
     // by item, to fail there.
     ITEM_HANDLER(H_LINE_TEXT_APPEND) {
-        PObject* holder = ip->variable->GetHeldObject();
+        PObject* holder = vars[ip->var]->GetHeldObject();
         if (!holder || holder->GetDefinition()->GetTypeCode() != TYPE_STRING)
             DISPATCH_ITEM();
         static_cast<PObjString*>(holder)->Value() += ip[1].constant->GetOwnText();
@@ -1742,7 +1809,7 @@ dispatch:
     // failures; nothing is changed before that is known.
     ITEM_HANDLER(H_LINE_OBJECT_COPY) {
 #if !MIVOKA_DIAGNOSTIC
-        if (!CopyKnown(ip[1].variable, ip->variable, PLiveObjects::RemovalCount()))
+        if (!CopyKnown(vars[ip[1].var], vars[ip->var], PLiveObjects::RemovalCount()))
             DISPATCH_ITEM();
         goto line_done;
 #else
@@ -1753,8 +1820,8 @@ dispatch:
     ITEM_HANDLER(H_LINE_OBJECT_READ) {
 #if !MIVOKA_DIAGNOSTIC
         const unsigned long stamp = PLiveObjects::RemovalCount();
-        const PObjectRef* member = KnownMemberRef(ip[1].variable, ip[2], stamp);
-        if (!member || !CopyKnown(member, ip->variable, stamp))
+        const PObjectRef* member = KnownMemberRef(vars[ip[1].var], ip[2], stamp);
+        if (!member || !CopyKnown(member, vars[ip->var], stamp))
             DISPATCH_ITEM();
         goto line_done;
 #else
@@ -1765,8 +1832,8 @@ dispatch:
     ITEM_HANDLER(H_LINE_OBJECT_STORE) {
 #if !MIVOKA_DIAGNOSTIC
         const unsigned long stamp = PLiveObjects::RemovalCount();
-        PObjectRef* member = KnownMemberRef(ip->variable, ip[1], stamp);
-        if (!member || !CopyKnown(ip[2].variable, member, stamp))
+        PObjectRef* member = KnownMemberRef(vars[ip->var], ip[1], stamp);
+        if (!member || !CopyKnown(vars[ip[2].var], member, stamp))
             DISPATCH_ITEM();
         goto line_done;
 #else
@@ -1777,8 +1844,8 @@ dispatch:
     ITEM_HANDLER(H_LINE_MEMBER_INT_TEST) {
 #if !MIVOKA_DIAGNOSTIC
         const unsigned long stamp = PLiveObjects::RemovalCount();
-        const PObject* a = KnownValueHolder(ip[0].variable, ip[1], stamp);
-        const PObject* b = KnownValueHolder(ip[2].variable, ip[3], stamp);
+        const PObject* a = KnownValueHolder(vars[ip[0].var], ip[1], stamp);
+        const PObject* b = KnownValueHolder(vars[ip[2].var], ip[3], stamp);
         if (!a || !b)
             DISPATCH_ITEM();
         TEST_TO_LINE(IntHolds(ip[4].opcode, static_cast<const PObjInt*>(a)->GetValue(),
@@ -1852,7 +1919,7 @@ bool PObjStruct::_PFunction::CheckValueHolderSlow(const _PCode& item, PObjectRef
 bool PObjStruct::_PFunction::CheckVariable(const _PCode& item)
 {
     const unsigned long stamp = m_app->GetRemovalCount();
-    PObject* object = item.variable->GetHeldObject();
+    PObject* object = Var(item)->GetHeldObject();
     if (!IsAlive(object))
         return Fail(3010, item);
     if (object && !OnThisThread(object))
@@ -1860,9 +1927,9 @@ bool PObjStruct::_PFunction::CheckVariable(const _PCode& item)
     if (!object)
         return true;
     if (object->GetDefinition() && object->GetDefinition()->IsBasicValue())
-        item.variable->SetAliveAt(stamp);
+        Var(item)->SetAliveAt(stamp);
     else if (object->GetThreadId() == m_threadId)
-        item.variable->SetObjectAliveAt(stamp);
+        Var(item)->SetObjectAliveAt(stamp);
     return true;
 }
 #endif

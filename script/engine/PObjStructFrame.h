@@ -28,7 +28,11 @@ struct PObjStruct::_PCode {
     const SValue* constant;          // literal (not owned)
     PObjectDefinition* cls;          // class part, new
     PObjectInfo* member;             // member variable of the object below
-    PObjectRef* variable;            // variable of the running object, bound at build
+    // A variable item's variable: its index among the frame's variables
+    // (PObjStruct::_PFunction::m_vars), -1 for none. An index, not the
+    // reference, so that the frames of a recursion's depths share one copy
+    // of the items, each with its own variables.
+    int var;
     PObjectDefinition* basePart;
     int memberKind;
     int functionIndex;
@@ -115,6 +119,12 @@ private:
     };
 
     bool BuildLines(PCodeInfo* code);
+    // A frame of a recursive call: the items of the home frame, variables,
+    // stack and temporaries of its own.
+    bool BuildNested(const _PFunction* home);
+    bool BuildSlots();
+    bool BuildRunSpace(PCodeInfo* code, int stackSize);
+    int AddVariable(PObjectRef* ref);
     bool BuildItem(_PCode* item, const void* compiled);
     void ChooseHandlers();
     void FindLines();
@@ -210,6 +220,7 @@ private:
     }
 #endif
     bool IsAlive(const PObject* object);
+    PObjectRef* Var(const _PCode& item) const { return m_vars.Get(item.var); }
     bool IsDirectCall(const _PCode& item, PObject* receiver);
 #if !MIVOKA_DIAGNOSTIC
     bool IsHeldAlive(PObjectRef* ref);
@@ -219,6 +230,9 @@ private:
     PObjStruct* m_object;
     PApp* m_app;
     SArray<PObjectRef*> m_slots;
+    // The references the items' variables name (see _PCode::var): the
+    // frame's own slots and members of the running object.
+    SArray<PObjectRef*> m_vars;
     SArray<PObjectRef*> m_autoLocals;   // the slots whose objects a call makes
     // Per automatic local: its type when the release build keeps its object
     // from call to call (see IsKeptLocal), else 0.
@@ -231,7 +245,9 @@ private:
     int m_row;
 
     // The compiled lines: every item of the function in one block, and per
-    // line the index of its first item (one more entry for the end).
+    // line the index of its first item (one more entry for the end). The
+    // frames of nested calls use their home frame's (m_ownsLines false).
+    bool m_ownsLines;
     _PCode* m_items;
     int* m_lineStart;
     int m_lineCount;
