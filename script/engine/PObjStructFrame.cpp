@@ -79,9 +79,26 @@ void StackBounds(uintptr_t* lowest, uintptr_t* highest)
 PObjStruct::_PFunction::_PFunction(PObjStruct* object)
     : m_object(object),
       m_app(object ? object->GetApp() : nullptr),
+      m_lines(nullptr),
+      m_stack(nullptr),
+      m_busy(false),
+      m_autoSlots(false),
+      m_passed(0),
+      m_caller(nullptr),
+      m_result(nullptr),
+      m_out(nullptr),
+      m_line(0),
+      m_top(0),
+      m_trusted(nullptr),
+      m_args(nullptr),
+      m_argSize(0),
       m_returnType(0),
-      m_returnClass(nullptr),
+      m_stackHigh(0),
+      m_stackFloor(0),
+      m_home(nullptr),
+      m_depth(0),
       m_paramCount(0),
+      m_returnClass(nullptr),
       m_memberIndex(-1),
       m_class(nullptr),
       m_row(-1),
@@ -90,27 +107,10 @@ PObjStruct::_PFunction::_PFunction(PObjStruct* object)
       m_lineStart(nullptr),
       m_lineCount(0),
       m_fallTo(nullptr),
-      m_lines(nullptr),
       m_code(nullptr),
-      m_busy(false),
-      m_passed(0),
-      m_caller(nullptr),
-      m_result(nullptr),
-      m_out(nullptr),
-      m_line(0),
-      m_trusted(nullptr),
-      m_stack(nullptr),
       m_stackSize(0),
-      m_top(0),
-      m_args(nullptr),
-      m_argSize(0),
       m_nestedHint(0),
-      m_home(nullptr),
-      m_depth(0),
-      m_autoSlots(false),
       m_stackLow(0),
-      m_stackHigh(0),
-      m_stackFloor(0),
       m_alive(),
       m_aliveStamp(0),
       m_aliveNext(0)
@@ -779,6 +779,7 @@ bool PObjStruct::_PFunction::BuildItem(_PCode* item, const void* source)
     item->argRow = -1;
     item->directClass = nullptr;
     item->direct = nullptr;
+    item->frameClass = nullptr;
 #if MIVOKA_DIAGNOSTIC
     item->position = &data;
 #endif
@@ -1379,8 +1380,11 @@ dispatch:
     }
 
     ITEM_HANDLER(H_THIS)
+#if MIVOKA_DIAGNOSTIC
         if (!CheckObject(*ip, m_object, true))
             return false;
+#endif
+        // The running object exists: its deletion waits for its calls.
         m_trusted = m_object;
         PushObject(stack[top++], m_object);
         NEXT_ITEM();
@@ -1477,7 +1481,9 @@ dispatch:
         m_top = top;
         CallSite site;
         site.frame = nullptr;
-        Step step = CallMember(*ip, &site);
+        Step step;
+        if (!ip->frameClass || !CallKnownFrame(*ip, &site, &step))
+            step = CallMember(*ip, &site);
         // The callee's lines run from here: a script call then nests one
         // native call, and a deep recursion pays one mispredicted native
         // return per level on the way back up, not two.
@@ -2200,6 +2206,7 @@ PObjStruct::_PFunction::Step PObjStruct::_PFunction::CallMember(const _PCode& it
         site->receiver = receiver;
         site->caller = caller;
         site->row = row;
+        NoteKnownFrame(item, receiver, row, caller);
         return STEP_NEXT;
     }
     ResultCell cell;
@@ -2236,6 +2243,108 @@ inline PObjStruct::_PFunction::Step PObjStruct::_PFunction::FinishCall(
     ok = site.frame->Leave(ok);
     static_cast<PObjStruct*>(site.receiver)->EndCall();
     return AfterCallOf(item, site.receiver, site.row, site.caller, ok);
+}
+
+// A call that CallMember ran in the receiver's own frame, in the commonest
+// shape: no event, no base part named, the row the item names, Integer
+// arguments only. The next call of a receiver of that class takes
+// CallKnownFrame.
+void PObjStruct::_PFunction::NoteKnownFrame(const _PCode& item, PObject* receiver, int row,
+                                            PObject* caller) const
+{
+    item.frameClass = nullptr;
+    if (caller || item.memberKind == ROW_EVENT || item.basePart || row != item.functionIndex)
+        return;
+    if (item.argCount > _PCode::CACHED_ARGS || item.argClass != receiver->GetDefinition() ||
+        item.argRow != row)
+        return;
+    for (int i = 0; i < item.argCount; i++) {
+        if (item.argTypes[i] != TYPE_INTEGER)
+            return;
+    }
+    item.frameClass = receiver->GetDefinition();
+}
+
+// The idle frame after the calling frame's depth, when the call is the
+// running function calling itself (a recursion's every call): the frames
+// of a home frame's depths end in the order opposite to their start, so
+// it is the next one kept; null for any other case (GetNestedFrame then).
+inline PObjStruct::_PFunction* PObjStruct::_PFunction::NextDepthFrame(_PFunction* home)
+{
+    int at;
+    if (this == home)
+        at = 0;
+    else if (m_home == home)
+        at = m_depth + 1;
+    else
+        return nullptr;
+    if (at >= home->m_nested.GetCount())
+        return nullptr;
+    _PFunction* frame = home->m_nested.Get(at);
+    if (frame->m_busy)
+        return nullptr;
+    home->m_nestedHint = at + 1;
+    return frame;
+}
+
+// CallMember's path for a call noted by NoteKnownFrame, on a live receiver
+// of the noted class whose row is not overridden: the same steps in the
+// same order, without the looks that the note answers. False, with
+// nothing done, when the call is not such a call (CallMember then makes
+// it); true with the step otherwise.
+inline bool PObjStruct::_PFunction::CallKnownFrame(const _PCode& item, CallSite* site, Step* step)
+{
+    const int argCount = item.argCount;
+    SValue* cells = m_stack + m_top - argCount - 1;
+    PObject* receiver = ObjectIn(cells[0]);
+    if (!receiver || receiver->GetDefinition() != item.frameClass)
+        return false;
+    if ((item.isVirtual && receiver->GetDerivedPart()) || argCount + 1 > m_argSize)
+        return false;
+    if (receiver != m_trusted && !IsAlive(receiver))
+        return false;
+    PObjStruct* target = static_cast<PObjStruct*>(receiver);
+    _PFunction* frame = target->FindFrame(item.memberIndex);
+    if (!frame || frame->m_returnType != item.returnType)
+        return false;
+
+    const int row = item.functionIndex;
+    int counts[4] = {0, 0, 0, 0};
+    m_args[0] = argCount;
+    for (int i = 0; i < argCount; i++) {
+        if (!PassInteger(cells[i + 1].GetInteger(), i, counts)) {
+            *step = STEP_FAIL;
+            return true;
+        }
+    }
+    m_top -= argCount;
+    SValue& out = cells[0];
+    ClearResult(item.returnType, &out);
+    bool answer;
+    if (!target->MayCall((uint16_t)item.memberIndex, &answer)) {
+        *step = AfterCallOf(item, receiver, row, nullptr, answer);
+        return true;
+    }
+    if (frame->m_busy) {
+        _PFunction* next = NextDepthFrame(frame);
+        frame = next ? next : frame->GetNestedFrame();
+    }
+    if (!frame) {
+        *step = AfterCallOf(item, receiver, row, nullptr, false);
+        return true;
+    }
+    target->Root()->m_activeCalls++;
+    if (!frame->Enter(m_args, nullptr, nullptr, &out)) {
+        target->EndCall();
+        *step = AfterCallOf(item, receiver, row, nullptr, false);
+        return true;
+    }
+    site->frame = frame;
+    site->receiver = receiver;
+    site->caller = nullptr;
+    site->row = row;
+    *step = STEP_NEXT;
+    return true;
 }
 
 // The frame that runs a call directly: the receiver's own frame of the row

@@ -61,6 +61,10 @@ struct PObjStruct::_PCode {
     // shortcut, null when the member has none (see DirectMember).
     mutable const PObjectDefinition* directClass;
     mutable PDirectMember direct;
+    // Calls: the source class whose own frame of the row the call last ran
+    // in, with Integer arguments only and no event, base part or caller to
+    // see to (see CallKnownFrame); null until such a call.
+    mutable const PObjectDefinition* frameClass;
 #if MIVOKA_DIAGNOSTIC
     const void* position;            // the compiled item, for run-time records
 #endif
@@ -161,6 +165,9 @@ private:
 
     // Items that need more than a few lines.
     Step CallMember(const _PCode& item, CallSite* site);
+    inline bool CallKnownFrame(const _PCode& item, CallSite* site, Step* step);
+    void NoteKnownFrame(const _PCode& item, PObject* receiver, int row, PObject* caller) const;
+    inline _PFunction* NextDepthFrame(_PFunction* home);
     Step FinishCall(const _PCode& item, const CallSite& site, bool ok);
     PObject* EventPart(const _PCode& item);
     PObject* DispatchPart(const _PCode& item, PObject* receiver, int* row, int* member);
@@ -227,19 +234,49 @@ private:
     void RememberAlive(const PObject* object, unsigned long stamp);
 #endif
 
+    // What a call and the run of its lines touch comes first, together: a
+    // deep recursion touches every depth's frame on its way down and back,
+    // and each cache line of a frame counts there.
     PObjStruct* m_object;
     PApp* m_app;
+    _PLine* m_lines;
+    SValue* m_stack;
     SArray<PObjectRef*> m_slots;
     // The references the items' variables name (see _PCode::var): the
     // frame's own slots and members of the running object.
     SArray<PObjectRef*> m_vars;
+    bool m_busy;
+    bool m_autoSlots;          // a parameter or local is created automatically
+    int m_passed;   // the parameters the running call set
+    PObject* m_caller;
+    void** m_result;
+    SValue* m_out;
+    // The line that runs: the loop keeps it in a register and writes it
+    // here for the statements that run out of line (GoToLine) and for the
+    // debugger.
+    int m_line;
+    int m_top;
+    // The object of the last trusted variable or "this" pushed in the line.
+    const PObject* m_trusted;
+    ArgCell* m_args;
+    int m_argSize;
+    ClassTypeCode m_returnType;
+    // The stack of the thread that last ran the frame and the lowest
+    // address a call may reach on it.
+    uintptr_t m_stackHigh;
+    uintptr_t m_stackFloor;
+    // A nested frame: the frame that keeps it and its place there. Its end
+    // points the search at itself, the idle frame after its caller's.
+    _PFunction* m_home;
+    int m_depth;
+    int m_paramCount;
+    SArray<PObject*> m_temporaries[4];   // Integer, Float, String, UniString
+
     SArray<PObjectRef*> m_autoLocals;   // the slots whose objects a call makes
     // Per automatic local: its type when the release build keeps its object
     // from call to call (see IsKeptLocal), else 0.
     SArray<ClassTypeCode> m_keptTypes;
-    ClassTypeCode m_returnType;
     PObjectDefinition* m_returnClass;
-    int m_paramCount;
     int m_memberIndex;
     PObjectDefinition* m_class;
     int m_row;
@@ -254,27 +291,9 @@ private:
     // Per line: the target of the next line when that line is one jump (an
     // "end"), so a line that runs to its end goes there at once; else -1.
     int* m_fallTo;
-    _PLine* m_lines;
     PCodeInfo* m_code;   // the compiled function (its breakpoint flags)
 
-    bool m_busy;
-    int m_passed;   // the parameters the running call set
-    PObject* m_caller;
-    void** m_result;
-    SValue* m_out;
-    // The line that runs: the loop keeps it in a register and writes it
-    // here for the statements that run out of line (GoToLine) and for the
-    // debugger.
-    int m_line;
-    // The object of the last trusted variable or "this" pushed in the line.
-    const PObject* m_trusted;
-
-    SValue* m_stack;
     int m_stackSize;
-    int m_top;
-    ArgCell* m_args;
-    int m_argSize;
-    SArray<PObject*> m_temporaries[4];   // Integer, Float, String, UniString
     // The frames of nested calls, one per depth, and the index where the
     // search for an idle one starts: one past the frame the last nested call
     // took, or the frame that ended last. Calls of one function end in the
@@ -282,16 +301,7 @@ private:
     // frame at once.
     SArray<_PFunction*> m_nested;
     int m_nestedHint;
-    // A nested frame: the frame that keeps it and its place there. Its end
-    // points the search at itself, the idle frame after its caller's.
-    _PFunction* m_home;
-    int m_depth;
-    bool m_autoSlots;          // a parameter or local is created automatically
-    // The stack of the thread that last ran the frame and the lowest
-    // address a call may reach on it.
     uintptr_t m_stackLow;
-    uintptr_t m_stackHigh;
-    uintptr_t m_stackFloor;
     // The objects last found alive, while the removal count is the one seen
     // at their checks (a few: "a.v" checks the object and its member).
     enum { ALIVE_CACHE = 8 };
