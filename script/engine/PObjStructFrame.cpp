@@ -1656,6 +1656,12 @@ dispatch:
         if (m_returnType == TYPE_INTEGER && m_out && top > 0) {
             m_out->SetInt(stack[top - 1].GetInteger());
             GO_TO_LINE(ip->jump);
+            // A return to the function's end ends the lines whether the
+            // program still runs or not.
+            if (current >= m_lineCount) {
+                SAVE_LINE();
+                return true;
+            }
             goto end_line;
         }
         m_top = top;
