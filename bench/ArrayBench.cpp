@@ -1,8 +1,8 @@
 // The array benchmark: a million integers in the script's IntegerArray,
 // sorted by the array's own Sort and by the merge sort of
-// bench/script/arrays, run by the IDE's engine (the diagnostic build: the
-// release build compiles no source that names built-in members) and timed
-// from inside the process. Prints one line per sort: name, seconds
+// bench/script/arrays, run by the runtimes' engine (the release build, whose
+// test host has store_program compile the source) and timed from inside the
+// process. Prints one line per sort: name, seconds
 // (the sort alone), checksum of the sorted numbers. bench/run-arrays.sh puts
 // the figures beside Lua's and Python's.
 //

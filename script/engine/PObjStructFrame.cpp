@@ -11,6 +11,7 @@
 #include "PCodeOps.h"
 #include "PLiveObjects.h"
 #include "PObjBasicValues.h"
+#include "PObjNumberArrays.h"
 #include "PObjectDefinition.h"
 #include "PObjectInfo.h"
 
@@ -402,6 +403,12 @@ enum ItemHandler {
     // Object lines of variables and members (release build): "x = y",
     // "x = y.m", "x.m = y" and a test of two Integer members "a.v < b.v".
     H_LINE_OBJECT_COPY, H_LINE_OBJECT_READ, H_LINE_OBJECT_STORE, H_LINE_MEMBER_INT_TEST,
+    // "while a < b and c < d" (or "or") of Integer variables and literals
+    // (release build).
+    H_LINE_INT_AND_TEST,
+    // IntegerArray lines (release build): "x = a.Get(i)", "a.Set(i, x)" and
+    // "a.Set(i, b.Get(j))".
+    H_LINE_ARRAY_GET, H_LINE_ARRAY_SET, H_LINE_ARRAY_COPY,
     H_COUNT
 };
 
@@ -496,6 +503,51 @@ bool IsIntCompare(int opcode)
     return opcode >= OP_EQUAL && opcode <= OP_LESS_EQUAL;
 }
 
+bool IsTestStatement(int opcode)
+{
+    return opcode == OP_IF || opcode == OP_WHILE || opcode == OP_FOR_CONDITION;
+}
+
+// "a < b" of two Integer operands, the items at first.
+bool IsIntComparison(const PObjStruct::_PCode* first)
+{
+    return IsIntOperand(first[0]) && IsIntOperand(first[1]) && IsIntCompare(first[2].opcode);
+}
+
+// "a < b and c < d" with a test: the "and" (or "or") goes to the test.
+bool IsIntAndTest(const PObjStruct::_PCode* items, int count)
+{
+    return count == 8 && IsIntComparison(items) &&
+           (items[3].opcode == OP_AND || items[3].opcode == OP_OR) && items[3].jump == 7 &&
+           IsIntComparison(items + 4) && IsTestStatement(items[7].opcode);
+}
+
+// A call of IntegerArray's member row with its arguments on a variable
+// declared IntegerArray; the run finds out whether its object is one.
+bool IsIntegerArrayCall(const PObjStruct::_PCode& variable, const PObjStruct::_PCode& call,
+                        int row, int argCount)
+{
+    return variable.opcode == OP_VARIABLE && variable.member->GetTypeCode() == TYPE_INTEGERARRAY &&
+           call.opcode == OP_CALL && call.memberIndex == row && call.argCount == argCount;
+}
+
+int ArrayLineHandler(const PObjStruct::_PCode* items, int count)
+{
+    if (count == 5 && items[0].exec == H_TRUSTED_VARIABLE &&
+        items[0].member->GetTypeCode() == TYPE_INTEGER &&
+        IsIntegerArrayCall(items[1], items[3], NUMBER_ARRAY_GET, 1) && IsIntOperand(items[2]) &&
+        items[4].opcode == OP_VALUE_ASSIGN)
+        return H_LINE_ARRAY_GET;
+    if (count == 4 && IsIntegerArrayCall(items[0], items[3], NUMBER_ARRAY_SET, 2) &&
+        IsIntOperand(items[1]) && IsIntOperand(items[2]))
+        return H_LINE_ARRAY_SET;
+    if (count == 6 && IsIntegerArrayCall(items[0], items[5], NUMBER_ARRAY_SET, 2) &&
+        IsIntOperand(items[1]) && IsIntegerArrayCall(items[2], items[4], NUMBER_ARRAY_GET, 1) &&
+        IsIntOperand(items[3]))
+        return H_LINE_ARRAY_COPY;
+    return H_BAD;
+}
+
 #endif
 
 // The handler that runs the whole line of these items, H_BAD for none.
@@ -540,7 +592,9 @@ int LineHandler(const PObjStruct::_PCode* items, int count)
         IsIntCompare(items[4].opcode) &&
         (last == OP_IF || last == OP_WHILE || last == OP_FOR_CONDITION))
         return H_LINE_MEMBER_INT_TEST;
-    return H_BAD;
+    if (IsIntAndTest(items, count))
+        return H_LINE_INT_AND_TEST;
+    return ArrayLineHandler(items, count);
 #endif
 }
 
@@ -618,6 +672,25 @@ inline bool CopyKnown(const PObjectRef* from, PObjectRef* target, unsigned long 
         object->SetReferenced();
     target->SetHeldObject(object, stamp);
     return true;
+}
+
+// The IntegerArray of a variable item that its call item would run through
+// the member's shortcut, as H_CALL would (IsDirectCall): the object found
+// alive at the stamp (or held by a trusted variable), of exactly the class
+// IntegerArray, met by the call before with the shortcut found, with no
+// event, part or derived part to go to instead. Else null.
+inline PObjIntegerArray* KnownIntegerArray(const PObjStruct::_PCode& variable,
+                                           const PObjStruct::_PCode& call, unsigned long stamp)
+{
+    PObject* object = variable.variable->GetHeldObject();
+    if (!object || (!variable.trusted && variable.variable->GetAliveAt() != stamp))
+        return nullptr;
+    const PObjectDefinition* cls = object->GetDefinition();
+    if (cls != call.directClass || !call.direct || cls->GetTypeCode() != TYPE_INTEGERARRAY)
+        return nullptr;
+    if (call.memberKind == ROW_EVENT || call.basePart || (call.isVirtual && object->GetDerivedPart()))
+        return nullptr;
+    return static_cast<PObjIntegerArray*>(object);
 }
 #endif
 
@@ -1211,7 +1284,8 @@ bool PObjStruct::_PFunction::ExecuteLines()
         &&H_INTERCEPT, &&H_LABEL, &&H_LINE_INT_TEST, &&H_LINE_INT_STEP, &&H_LINE_INT_ASSIGN,
         &&H_LINE_INT_STEP_TEST, &&H_LINE_ELSEIF, &&H_LINE_EMPTY, &&H_LINE_FUNCTION_END,
         &&H_TEXT_COMPARE, &&H_OBJECT_COMPARE, &&H_LINE_TEXT_APPEND, &&H_LINE_OBJECT_COPY, &&H_LINE_OBJECT_READ,
-        &&H_LINE_OBJECT_STORE, &&H_LINE_MEMBER_INT_TEST,
+        &&H_LINE_OBJECT_STORE, &&H_LINE_MEMBER_INT_TEST, &&H_LINE_INT_AND_TEST, &&H_LINE_ARRAY_GET,
+        &&H_LINE_ARRAY_SET, &&H_LINE_ARRAY_COPY,
     };
     static_assert(sizeof(kHandlers) / sizeof(kHandlers[0]) == H_COUNT,
                   "a handler address per ItemHandler, in its order");
@@ -1864,6 +1938,74 @@ dispatch:
                               static_cast<const PObjInt*>(b)->GetValue()),
                      ip[5].jump, ip[5].jump2);
         goto end_line;
+#else
+        DISPATCH_ITEM();
+#endif
+    }
+
+    // The second test runs only when the first leaves the answer open, as
+    // the "and" item would. An operand without a holder runs the line item
+    // by item, to fail at that item.
+    ITEM_HANDLER(H_LINE_INT_AND_TEST) {
+        long long a, b;
+        if (!IntOperand(ip[0], &a) || !IntOperand(ip[1], &b))
+            DISPATCH_ITEM();
+        bool holds = IntHolds(ip[2].opcode, a, b);
+        if (holds != (ip[3].opcode == OP_OR)) {
+            if (!IntOperand(ip[4], &a) || !IntOperand(ip[5], &b))
+                DISPATCH_ITEM();
+            holds = IntHolds(ip[6].opcode, a, b);
+        }
+        TEST_TO_LINE(holds, ip[7].jump, ip[7].jump2);
+        goto end_line;
+    }
+
+    // The IntegerArray lines do what the items would with the member's
+    // shortcut (see KnownIntegerArray). Anything else (an operand without
+    // a holder, an index out of range, a null, deleted or other object)
+    // runs the line item by item, with its checks and failures; nothing is
+    // changed before that is known.
+    ITEM_HANDLER(H_LINE_ARRAY_GET) {
+#if !MIVOKA_DIAGNOSTIC
+        PObject* target = ip->variable->GetHeldObject();
+        const PObjIntegerArray* array = KnownIntegerArray(ip[1], ip[3], PLiveObjects::RemovalCount());
+        long long index;
+        int64_t value;
+        if (!target || !array || ip[3].argCount >= m_argSize || !IntOperand(ip[2], &index) ||
+            !array->ElementAt(index, &value))
+            DISPATCH_ITEM();
+        static_cast<PObjInt*>(target)->SetValue(value);
+        goto line_done;
+#else
+        DISPATCH_ITEM();
+#endif
+    }
+
+    ITEM_HANDLER(H_LINE_ARRAY_SET) {
+#if !MIVOKA_DIAGNOSTIC
+        PObjIntegerArray* array = KnownIntegerArray(ip[0], ip[3], PLiveObjects::RemovalCount());
+        long long index, value;
+        if (!array || ip[3].argCount >= m_argSize || !IntOperand(ip[1], &index) ||
+            !IntOperand(ip[2], &value) || !array->PutElement(index, value))
+            DISPATCH_ITEM();
+        goto line_done;
+#else
+        DISPATCH_ITEM();
+#endif
+    }
+
+    ITEM_HANDLER(H_LINE_ARRAY_COPY) {
+#if !MIVOKA_DIAGNOSTIC
+        const unsigned long stamp = PLiveObjects::RemovalCount();
+        PObjIntegerArray* to = KnownIntegerArray(ip[0], ip[5], stamp);
+        const PObjIntegerArray* from = KnownIntegerArray(ip[2], ip[4], stamp);
+        long long at, index;
+        int64_t value;
+        if (!to || !from || ip[5].argCount >= m_argSize || !IntOperand(ip[1], &at) ||
+            !IntOperand(ip[3], &index) || !from->ElementAt(index, &value) ||
+            !to->PutElement(at, value))
+            DISPATCH_ITEM();
+        goto line_done;
 #else
         DISPATCH_ITEM();
 #endif

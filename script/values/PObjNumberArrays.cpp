@@ -247,18 +247,12 @@ struct NumberArrayDirect {
     static void Put(SValue& cell, int64_t value) { cell.SetInt(value); }
     static void Put(SValue& cell, double value) { cell.SetFloat(value); }
 
-    // An argument as the member reads it from its Integer holder.
-    static int Index(const SValue& cell) { return (int)(int32_t)(uint32_t)cell.GetInteger(); }
-
     static bool Get(PObject* self, SValue* cells, int argCount)
     {
-        if (argCount != 1)
+        T value;
+        if (argCount != 1 || !static_cast<A*>(self)->ElementAt(cells[1].GetInteger(), &value))
             return false;
-        typename A::_PArray& array = static_cast<A*>(self)->Array();
-        const int index = Index(cells[1]);
-        if (!IsValidIndex(index, array.GetCount()))
-            return false;
-        Put(cells[0], array.Get(index));
+        Put(cells[0], value);
         return true;
     }
 
@@ -272,15 +266,12 @@ struct NumberArrayDirect {
 
     static bool Set(PObject* self, SValue* cells, int argCount)
     {
+        T value;
         if (argCount != 2)
             return false;
-        typename A::_PArray& array = static_cast<A*>(self)->Array();
-        const int index = Index(cells[1]);
-        if (!IsValidIndex(index, array.GetCount()))
-            return false;
-        T value;
         numberarray::FromValue(cells[2], value);
-        array.Get(index) = value;
+        if (!static_cast<A*>(self)->PutElement(cells[1].GetInteger(), value))
+            return false;
         cells[0].SetInt(0);
         return true;
     }
@@ -388,10 +379,11 @@ static_assert(sizeof NumberArrayDirect<PObjIntegerArray>::kMembers /
                       sizeof NumberArrayDirect<PObjIntegerArray>::kMembers[0] ==
                   IntegerRows::kCount_,
               "one shortcut entry per member row");
-static_assert(NumberArrayHandlers<PObjIntegerArray>::kHandlers[5] == NumberArrayMembers<PObjIntegerArray>::Get &&
+static_assert(NumberArrayHandlers<PObjIntegerArray>::kHandlers[NUMBER_ARRAY_GET] ==
+                      NumberArrayMembers<PObjIntegerArray>::Get &&
                   NumberArrayHandlers<PObjIntegerArray>::kHandlers[7] ==
                       NumberArrayMembers<PObjIntegerArray>::GetCount &&
-                  NumberArrayHandlers<PObjIntegerArray>::kHandlers[25] ==
+                  NumberArrayHandlers<PObjIntegerArray>::kHandlers[NUMBER_ARRAY_SET] ==
                       NumberArrayMembers<PObjIntegerArray>::Set,
               "the shortcuts stand at their members' rows");
 

@@ -18,6 +18,12 @@ enum NumberArrayEvent {
     NUMBER_ARRAY_ON_SAVE = 34
 };
 
+// Rows of the members the release interpreter runs within a whole line.
+enum NumberArrayMember {
+    NUMBER_ARRAY_GET = 5,
+    NUMBER_ARRAY_SET = 25
+};
+
 template <class Derived, class T>
 class PObjNumberArray : public PValueClass<Derived> {
 public:
@@ -40,6 +46,26 @@ public:
 
     // Get, GetCount and Set without argument objects (see PDirectMember).
     static const PDirectMember* GetDirectMembers();
+
+    // The element at a script Integer's index as the shortcuts of Get and
+    // Set read it (its low 32 bits). False, with nothing changed, for an
+    // index out of range, whose check and error are the member's own.
+    bool ElementAt(int64_t index, T* value) const
+    {
+        const int at = (int)(int32_t)(uint32_t)index;
+        if (!IsValidIndex(at, m_array.GetCount()))
+            return false;
+        *value = m_array.Get(at);
+        return true;
+    }
+    bool PutElement(int64_t index, T value)
+    {
+        const int at = (int)(int32_t)(uint32_t)index;
+        if (!IsValidIndex(at, m_array.GetCount()))
+            return false;
+        m_array.Get(at) = value;
+        return true;
+    }
 
 protected:
     explicit PObjNumberArray(PObjectDefinition* definition)

@@ -122,6 +122,68 @@ TEST_F(ArrayProgramTest, ElementPastTheEndWithTheIndexCheck)
 }
 #endif
 
+// The release interpreter runs whole lines of Get and Set on IntegerArray
+// variables; each answers what the items give one by one (the diagnostic
+// build's way), with every index the member decides for itself.
+TEST_F(ArrayProgramTest, WholeLinesOfElements)
+{
+    const Expectation table[] = {
+        {"Copies", {Int(2), Int(0), Int(1)}, "12 |12,12,0,0,0,0,"},
+        // The test's second half ends the loop at the negative element.
+        {"Copies", {Int(0), Int(1), Int(9)}, "10 -11 |0,10,10,-11,-11,0,"},
+        {"Copies", {Int(2), Int(0), Int(4)}, "12 13 0 0 |12,12,13,13,0,0,"},
+        {"Copies", {Int(2), Int(4), Int(2)}, "12 13 |0,0,0,0,12,12,"},
+        // Indexes beyond 32 bits: their low 32 bits, -1 of Set filling.
+        {"Copies", {Int(4294967298LL), Int(4294967293LL), Int(3)}, "12 13 0 |13,0,0,13,13,13,"},
+        {"OwnLines", {}, "022202"},
+    };
+    for (const Expectation& e : table)
+        EXPECT_EQ(Answer(e.function, e.args), e.want) << e.function;
+    EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
+}
+
+// An array deleted (through the member victim, the parameter keeping it, or
+// the member itself) before the round that runs the line again, or none
+// where a call before had one, stops the program as the items do.
+TEST_F(ArrayProgramTest, WholeLinesOfElementsOfAGoneArray)
+{
+    struct Case {
+        const char* function;
+        int which;
+        const char* code;
+    } cases[] = {
+        {"LineOfDeleted", 0, "3010"}, {"LineOfDeleted", 1, "3010"},
+        {"LineOfDeleted", 2, "3010"}, {"LineOfDeleted", 3, "3010"},
+        {"LineOfDeletedMember", 0, "3010"}, {"LineOfDeletedMember", 1, "3010"},
+        {"LineOfDeletedMember", 2, "3010"}, {"LineOfDeletedMember", 3, "3010"},
+        {"LineOfNull", 0, "3002"}, {"LineOfNull", 1, "3002"},
+        {"LineOfNull", 2, "3002"}, {"LineOfNull", 3, "3002"},
+    };
+    for (const Case& c : cases) {
+        ScriptHost fresh;
+        ASSERT_TRUE(fresh.Load(testpaths::DataDir() + "programs\\arrays")) << fresh.Errors();
+        ASSERT_TRUE(fresh.Start()) << fresh.Errors();
+        EXPECT_FALSE(fresh.Call(c.function, {Int(c.which)})) << c.function << " " << c.which;
+        EXPECT_FALSE(fresh.App().IsRunning()) << c.function << " " << c.which;
+#if MIVOKA_DIAGNOSTIC
+        EXPECT_NE(fresh.Errors().find(c.code), std::string::npos)
+            << c.function << " " << c.which << ": " << fresh.Errors();
+#else
+        (void)c.code;
+#endif
+    }
+}
+
+#if MIVOKA_DIAGNOSTIC
+// With the index check on, the element past the end stops the line.
+TEST_F(ArrayProgramTest, WholeLinePastTheEndWithTheIndexCheck)
+{
+    host.SetOptions(16);
+    EXPECT_FALSE(host.Call("Copies", {Int(2), Int(0), Int(4)}));
+    EXPECT_NE(host.Errors().find("3016"), std::string::npos) << host.Errors();
+}
+#endif
+
 TEST_F(ArrayProgramTest, AMillionIntegers)
 {
     EXPECT_EQ(Answer("Million", {Int(1000000)}), "1000000 1 1000000 0 499999");
