@@ -680,10 +680,12 @@ inline bool CopyKnown(const PObjectRef* from, PObjectRef* target, unsigned long 
 // IntegerArray, met by the call before with the shortcut found, with no
 // event, part or derived part to go to instead. Else null.
 inline PObjIntegerArray* KnownIntegerArray(const PObjStruct::_PCode& variable,
+                                           PObjectRef* const* vars,
                                            const PObjStruct::_PCode& call, unsigned long stamp)
 {
-    PObject* object = variable.variable->GetHeldObject();
-    if (!object || (!variable.trusted && variable.variable->GetAliveAt() != stamp))
+    const PObjectRef* ref = vars[variable.var];
+    PObject* object = ref->GetHeldObject();
+    if (!object || (!variable.trusted && ref->GetAliveAt() != stamp))
         return nullptr;
     const PObjectDefinition* cls = object->GetDefinition();
     if (cls != call.directClass || !call.direct || cls->GetTypeCode() != TYPE_INTEGERARRAY)
@@ -1948,11 +1950,11 @@ dispatch:
     // by item, to fail at that item.
     ITEM_HANDLER(H_LINE_INT_AND_TEST) {
         long long a, b;
-        if (!IntOperand(ip[0], &a) || !IntOperand(ip[1], &b))
+        if (!IntOperand(ip[0], vars, &a) || !IntOperand(ip[1], vars, &b))
             DISPATCH_ITEM();
         bool holds = IntHolds(ip[2].opcode, a, b);
         if (holds != (ip[3].opcode == OP_OR)) {
-            if (!IntOperand(ip[4], &a) || !IntOperand(ip[5], &b))
+            if (!IntOperand(ip[4], vars, &a) || !IntOperand(ip[5], vars, &b))
                 DISPATCH_ITEM();
             holds = IntHolds(ip[6].opcode, a, b);
         }
@@ -1967,11 +1969,11 @@ dispatch:
     // changed before that is known.
     ITEM_HANDLER(H_LINE_ARRAY_GET) {
 #if !MIVOKA_DIAGNOSTIC
-        PObject* target = ip->variable->GetHeldObject();
-        const PObjIntegerArray* array = KnownIntegerArray(ip[1], ip[3], PLiveObjects::RemovalCount());
+        PObject* target = vars[ip->var]->GetHeldObject();
+        const PObjIntegerArray* array = KnownIntegerArray(ip[1], vars, ip[3], PLiveObjects::RemovalCount());
         long long index;
         int64_t value;
-        if (!target || !array || ip[3].argCount >= m_argSize || !IntOperand(ip[2], &index) ||
+        if (!target || !array || ip[3].argCount >= m_argSize || !IntOperand(ip[2], vars, &index) ||
             !array->ElementAt(index, &value))
             DISPATCH_ITEM();
         static_cast<PObjInt*>(target)->SetValue(value);
@@ -1983,10 +1985,10 @@ dispatch:
 
     ITEM_HANDLER(H_LINE_ARRAY_SET) {
 #if !MIVOKA_DIAGNOSTIC
-        PObjIntegerArray* array = KnownIntegerArray(ip[0], ip[3], PLiveObjects::RemovalCount());
+        PObjIntegerArray* array = KnownIntegerArray(ip[0], vars, ip[3], PLiveObjects::RemovalCount());
         long long index, value;
-        if (!array || ip[3].argCount >= m_argSize || !IntOperand(ip[1], &index) ||
-            !IntOperand(ip[2], &value) || !array->PutElement(index, value))
+        if (!array || ip[3].argCount >= m_argSize || !IntOperand(ip[1], vars, &index) ||
+            !IntOperand(ip[2], vars, &value) || !array->PutElement(index, value))
             DISPATCH_ITEM();
         goto line_done;
 #else
@@ -1997,12 +1999,12 @@ dispatch:
     ITEM_HANDLER(H_LINE_ARRAY_COPY) {
 #if !MIVOKA_DIAGNOSTIC
         const unsigned long stamp = PLiveObjects::RemovalCount();
-        PObjIntegerArray* to = KnownIntegerArray(ip[0], ip[5], stamp);
-        const PObjIntegerArray* from = KnownIntegerArray(ip[2], ip[4], stamp);
+        PObjIntegerArray* to = KnownIntegerArray(ip[0], vars, ip[5], stamp);
+        const PObjIntegerArray* from = KnownIntegerArray(ip[2], vars, ip[4], stamp);
         long long at, index;
         int64_t value;
-        if (!to || !from || ip[5].argCount >= m_argSize || !IntOperand(ip[1], &at) ||
-            !IntOperand(ip[3], &index) || !from->ElementAt(index, &value) ||
+        if (!to || !from || ip[5].argCount >= m_argSize || !IntOperand(ip[1], vars, &at) ||
+            !IntOperand(ip[3], vars, &index) || !from->ElementAt(index, &value) ||
             !to->PutElement(at, value))
             DISPATCH_ITEM();
         goto line_done;
