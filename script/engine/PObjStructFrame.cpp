@@ -2442,7 +2442,7 @@ inline PObjStruct::_PFunction* PObjStruct::_PFunction::NextDepthFrame(_PFunction
 // same order, without the looks that the note answers. False, with
 // nothing done, when the call is not such a call (CallMember then makes
 // it); true with the step otherwise.
-__attribute__((always_inline)) inline bool PObjStruct::_PFunction::CallKnownFrame(const _PCode& item, CallSite* site, Step* step)
+[[gnu::always_inline]] inline bool PObjStruct::_PFunction::CallKnownFrame(const _PCode& item, CallSite* site, Step* step)
 {
     const int argCount = item.argCount;
     SValue* cells = m_stack + m_top - argCount - 1;
