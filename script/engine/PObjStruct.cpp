@@ -11,7 +11,7 @@
 // ---------------------------------------------------------------- references
 
 PObjectRef::PObjectRef()
-    : m_slot(nullptr), m_owner(nullptr), m_object(nullptr), m_aliveAt(kNeverChecked)
+    : m_slot(nullptr), m_object(nullptr), m_aliveAt(kNeverChecked)
 #if MIVOKA_DIAGNOSTIC
       ,
       m_objectAliveAt(kNeverChecked)
@@ -19,8 +19,8 @@ PObjectRef::PObjectRef()
 {
 }
 
-PObjectRef::PObjectRef(PObject* owner, PObjectInfo* slot)
-    : m_slot(slot), m_owner(owner), m_object(nullptr), m_aliveAt(kNeverChecked)
+PObjectRef::PObjectRef(PObjectInfo* slot)
+    : m_slot(slot), m_object(nullptr), m_aliveAt(kNeverChecked)
 #if MIVOKA_DIAGNOSTIC
       ,
       m_objectAliveAt(kNeverChecked)
@@ -32,11 +32,11 @@ PObjectRef::~PObjectRef()
 {
 }
 
-PObjectRef* PObjectRef::Create(PObject* owner, PObjectInfo* slot)
+PObjectRef* PObjectRef::Create(PObjectInfo* slot)
 {
     if (!slot)
         return nullptr;
-    return new PObjectRef(owner, slot);
+    return new PObjectRef(slot);
 }
 
 bool PObjectRef::CreateObject()
@@ -202,7 +202,7 @@ bool PObjStruct::Build()
     if (cls->GetVariableCount() > m_memberRoom)
         return false;
     for (; m_memberCount < cls->GetVariableCount(); m_memberCount++)
-        ::new (Members() + m_memberCount) PObjectRef(this, cls->GetVariable(m_memberCount));
+        ::new (Members() + m_memberCount) PObjectRef(cls->GetVariable(m_memberCount));
     if (cls->GetFunctionCount() > 0) {
         _PFunction** frames = new _PFunction*[m_frameCount + cls->GetFunctionCount()];
         for (int i = 0; i < m_frameCount; i++)

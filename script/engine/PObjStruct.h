@@ -24,7 +24,7 @@ typedef bool (*HostEventCallback)(void* hostObject, int row, void** result,
 class PObjectRef {
 public:
     PObjectRef();
-    PObjectRef(PObject* owner, PObjectInfo* slot);
+    explicit PObjectRef(PObjectInfo* slot);
     ~PObjectRef();
 
     // Variables of running functions come from the engine's pools; those of
@@ -32,10 +32,9 @@ public:
     static void* operator new(size_t size) { return PObjectHeap::Allocate(size); }
     static void operator delete(void* block) { PObjectHeap::Free(block); }
 
-    static PObjectRef* Create(PObject* owner, PObjectInfo* slot);
+    static PObjectRef* Create(PObjectInfo* slot);
 
     PObjectInfo* GetSlot() const { return m_slot; }
-    PObject* GetOwner() const { return m_owner; }
     // (Not GetObject: windows.h defines that name as a macro.)
     PObject* GetHeldObject() const { return m_object; }
     void SetHeldObject(PObject* object)
@@ -79,8 +78,9 @@ private:
     // A count the removal count is not at for long: an unchecked object.
     static const unsigned long kNeverChecked = ~0ul;
 
+    // Every object carries a reference per member, so no more than these:
+    // whose variable it is, is known to whoever holds the reference.
     PObjectInfo* m_slot;
-    PObject* m_owner;
     PObject* m_object;
     unsigned long m_aliveAt;
 #if MIVOKA_DIAGNOSTIC

@@ -185,7 +185,7 @@ bool PObjStruct::_PFunction::Build(PObjectDefinition* cls, int row)
     m_paramCount = cls->GetParamCount(row);
     for (int i = 0; i < cls->GetSlotCount(row); i++) {
         PObjectInfo* slot = cls->GetSlot(row, i);
-        m_slots.Add(PObjectRef::Create(m_object, slot));
+        m_slots.Add(PObjectRef::Create(slot));
         if (slot->IsAutoCreate()) {
             m_autoSlots = true;
             m_autoLocals.Add(m_slots.Get(m_slots.GetCount() - 1));
