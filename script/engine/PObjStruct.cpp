@@ -148,9 +148,10 @@ size_t PObjStruct::InnerRoom(const PObjectDefinition* definition, size_t innerAt
 PObject* PObjStruct::NewInnerHolder(const PObjectInfo* slot)
 {
     const size_t size = InnerSize(slot);
-    if (!size || m_innerUsed + size > m_innerRoom)
+    const size_t offset = InnerAt(m_memberRoom) + m_innerUsed;
+    if (!size || m_innerUsed + size > m_innerRoom || offset >= PObjectHeap::kInnerLimit)
         return nullptr;
-    char* at = reinterpret_cast<char*>(this) + InnerAt(m_memberRoom) + m_innerUsed;
+    char* at = reinterpret_cast<char*>(this) + offset;
     m_innerUsed = (uint16_t)(m_innerUsed + size);
     PObjectDefinition* cls = slot->GetDefinition();
     if (cls->GetTypeCode() == TYPE_INTEGER)
