@@ -64,9 +64,15 @@ void PLiveObjects::Add(const PObject* object)
     if (key <= kRemoved)
         return;
     // An object of the engine's pools is recorded in its block's mark: no
-    // lock, no table, and the word shares the object's cache line.
-    if (volatile uintptr_t* mark = PObjectHeap::MarkOf(object)) {
-        *mark = key;
+    // lock, no table, and the word shares the object's cache line. One
+    // inside another's block is a bit of that block's inner word, which
+    // the block's own thread and a deletion elsewhere may both change.
+    long bit;
+    if (volatile uintptr_t* mark = PObjectHeap::MarkOf(object, &bit)) {
+        if (bit)
+            InterlockedOr(PObjectHeap::InnerWord(mark), bit);
+        else
+            *mark = key;
         return;
     }
     g_lock.Lock();
@@ -91,8 +97,12 @@ void PLiveObjects::Add(const PObject* object)
 void PLiveObjects::Remove(const PObject* object)
 {
     uintptr_t key = (uintptr_t)object;
-    if (volatile uintptr_t* mark = PObjectHeap::MarkOf(object)) {
-        *mark = 0;
+    long bit;
+    if (volatile uintptr_t* mark = PObjectHeap::MarkOf(object, &bit)) {
+        if (bit)
+            InterlockedAnd(PObjectHeap::InnerWord(mark), ~bit);
+        else
+            *mark = 0;
     } else {
         g_lock.Lock();
         if (g_set.capacity) {
@@ -120,8 +130,9 @@ bool PLiveObjects::Contains(const PObject* object)
     uintptr_t key = (uintptr_t)object;
     if (!key)
         return true;
-    if (volatile uintptr_t* mark = PObjectHeap::MarkOf(object))
-        return *mark == key;
+    long bit;
+    if (volatile uintptr_t* mark = PObjectHeap::MarkOf(object, &bit))
+        return bit ? (*PObjectHeap::InnerWord(mark) & bit) != 0 : *mark == key;
     bool found = false;
     g_lock.Lock();
     if (g_set.capacity) {

@@ -4,13 +4,14 @@
 
 #include "PApp.h"
 #include "PLiveObjects.h"
+#include "PObjBasicValues.h"
 #include "PObjectDefinition.h"
 #include "PObjectInfo.h"
 
 // ---------------------------------------------------------------- references
 
 PObjectRef::PObjectRef()
-    : m_slot(nullptr), m_owner(nullptr), m_object(nullptr), m_aliveAt(kNeverChecked)
+    : m_slot(nullptr), m_object(nullptr), m_aliveAt(kNeverChecked)
 #if MIVOKA_DIAGNOSTIC
       ,
       m_objectAliveAt(kNeverChecked)
@@ -18,8 +19,8 @@ PObjectRef::PObjectRef()
 {
 }
 
-PObjectRef::PObjectRef(PObject* owner, PObjectInfo* slot)
-    : m_slot(slot), m_owner(owner), m_object(nullptr), m_aliveAt(kNeverChecked)
+PObjectRef::PObjectRef(PObjectInfo* slot)
+    : m_slot(slot), m_object(nullptr), m_aliveAt(kNeverChecked)
 #if MIVOKA_DIAGNOSTIC
       ,
       m_objectAliveAt(kNeverChecked)
@@ -31,11 +32,11 @@ PObjectRef::~PObjectRef()
 {
 }
 
-PObjectRef* PObjectRef::Create(PObject* owner, PObjectInfo* slot)
+PObjectRef* PObjectRef::Create(PObjectInfo* slot)
 {
     if (!slot)
         return nullptr;
-    return new PObjectRef(owner, slot);
+    return new PObjectRef(slot);
 }
 
 bool PObjectRef::CreateObject()
@@ -50,12 +51,17 @@ bool PObjectRef::CreateObject()
         PObject::DeleteObject(object, true);
         return false;
     }
+    HoldCreated(object);
+    return true;
+}
+
+void PObjectRef::HoldCreated(PObject* object)
+{
 #if MIVOKA_DIAGNOSTIC
     SetHeldObject(object);
 #else
     SetHeldObject(object, PLiveObjects::RemovalCount());
 #endif
-    return true;
 }
 
 // A reference that holds nothing has nothing to delete: a variable whose
@@ -72,7 +78,7 @@ bool PObjectRef::DeleteObject()
 
 // ---------------------------------------------------------------- parts
 
-PObjStruct::PObjStruct(PObjectDefinition* definition, int memberRoom)
+PObjStruct::PObjStruct(PObjectDefinition* definition, int memberRoom, size_t innerRoom)
     : PObject(definition),
       m_memberRoom(memberRoom),
       m_memberCount(0),
@@ -80,7 +86,9 @@ PObjStruct::PObjStruct(PObjectDefinition* definition, int memberRoom)
       m_frameCount(0),
       m_activeCalls(0),
       m_hostLink(nullptr),
-      m_pendingDeletion(false)
+      m_pendingDeletion(false),
+      m_innerRoom((uint16_t)innerRoom),
+      m_innerUsed(0)
 {
 }
 
@@ -100,8 +108,64 @@ void PObjStruct::DefineClass(PObjectDefinition* definition)
 PObject* PObjStruct::NewInstance(PObjectDefinition* definition)
 {
     const int room = definition->GetVariableCount();
-    void* block = PObjectHeap::Allocate(MembersAt() + (size_t)room * sizeof(PObjectRef));
-    return ::new (block) PObjStruct(definition, room);
+    const size_t refsEnd = MembersAt() + (size_t)room * sizeof(PObjectRef);
+    const size_t innerRoom = InnerRoom(definition, InnerAt(room));
+    void* block = PObjectHeap::Allocate(innerRoom ? InnerAt(room) + innerRoom : refsEnd);
+    return ::new (block) PObjStruct(definition, room, innerRoom);
+}
+
+// The room a member's holder takes in its object's block, 0 for a member
+// whose object is made apart.
+size_t PObjStruct::InnerSize(const PObjectInfo* slot)
+{
+    if (!slot->IsAutoCreate() || !slot->GetDefinition())
+        return 0;
+    size_t size;
+    switch (slot->GetDefinition()->GetTypeCode()) {
+    case TYPE_INTEGER: size = sizeof(PObjInt); break;
+    case TYPE_FLOAT: size = sizeof(PObjFloat); break;
+    default: return 0;
+    }
+    return (size + 15) / 16 * 16;
+}
+
+// Holders take their room in member order while each starts below the
+// heap's limit for objects inside a block and the block stays pooled; Build
+// places them by the same rule.
+size_t PObjStruct::InnerRoom(const PObjectDefinition* definition, size_t innerAt)
+{
+    size_t room = 0;
+    for (int i = 0; i < definition->GetVariableCount(); i++) {
+        const size_t size = InnerSize(definition->GetVariable(i));
+        if (!size || innerAt + room >= PObjectHeap::kInnerLimit ||
+            !PObjectHeap::IsPooled(innerAt + room + size))
+            continue;
+        room += size;
+    }
+    return room;
+}
+
+PObject* PObjStruct::NewInnerHolder(const PObjectInfo* slot)
+{
+    const size_t size = InnerSize(slot);
+    const size_t offset = InnerAt(m_memberRoom) + m_innerUsed;
+    if (!size || m_innerUsed + size > m_innerRoom || offset >= PObjectHeap::kInnerLimit)
+        return nullptr;
+    char* at = reinterpret_cast<char*>(this) + offset;
+    m_innerUsed = (uint16_t)(m_innerUsed + size);
+    PObjectDefinition* cls = slot->GetDefinition();
+    if (cls->GetTypeCode() == TYPE_INTEGER)
+        return ::new (at) PObjInt(cls);
+    return ::new (at) PObjFloat(cls);
+}
+
+bool PObjStruct::CreateMemberObject(PObjectRef* ref)
+{
+    PObject* inner = NewInnerHolder(ref->GetSlot());
+    if (!inner)
+        return ref->CreateObject();
+    ref->HoldCreated(inner);
+    return true;
 }
 
 void PObjStruct::SetDeletionPending()
@@ -139,7 +203,7 @@ bool PObjStruct::Build()
     if (cls->GetVariableCount() > m_memberRoom)
         return false;
     for (; m_memberCount < cls->GetVariableCount(); m_memberCount++)
-        ::new (Members() + m_memberCount) PObjectRef(this, cls->GetVariable(m_memberCount));
+        ::new (Members() + m_memberCount) PObjectRef(cls->GetVariable(m_memberCount));
     if (cls->GetFunctionCount() > 0) {
         _PFunction** frames = new _PFunction*[m_frameCount + cls->GetFunctionCount()];
         for (int i = 0; i < m_frameCount; i++)
@@ -162,7 +226,7 @@ bool PObjStruct::Build()
         PObjectRef* ref = Members() + i;
         if (!ref->GetSlot()->IsAutoCreate())
             continue;
-        if (!ref->CreateObject())
+        if (!CreateMemberObject(ref))
             return false;
         BindEvents(this, ref->GetHeldObject());
     }
@@ -188,6 +252,7 @@ bool PObjStruct::Teardown()
         ref->~PObjectRef();
     }
     m_memberCount = 0;
+    m_innerUsed = 0;
     return ok;
 }
 

@@ -24,7 +24,7 @@ typedef bool (*HostEventCallback)(void* hostObject, int row, void** result,
 class PObjectRef {
 public:
     PObjectRef();
-    PObjectRef(PObject* owner, PObjectInfo* slot);
+    explicit PObjectRef(PObjectInfo* slot);
     ~PObjectRef();
 
     // Variables of running functions come from the engine's pools; those of
@@ -32,10 +32,9 @@ public:
     static void* operator new(size_t size) { return PObjectHeap::Allocate(size); }
     static void operator delete(void* block) { PObjectHeap::Free(block); }
 
-    static PObjectRef* Create(PObject* owner, PObjectInfo* slot);
+    static PObjectRef* Create(PObjectInfo* slot);
 
     PObjectInfo* GetSlot() const { return m_slot; }
-    PObject* GetOwner() const { return m_owner; }
     // (Not GetObject: windows.h defines that name as a macro.)
     PObject* GetHeldObject() const { return m_object; }
     void SetHeldObject(PObject* object)
@@ -70,14 +69,18 @@ public:
 #endif
 
     bool CreateObject();
+    // The object made for the reference elsewhere (a member's holder in its
+    // object's block), held as CreateObject holds what it makes.
+    void HoldCreated(PObject* object);
     bool DeleteObject();
 
 private:
     // A count the removal count is not at for long: an unchecked object.
     static const unsigned long kNeverChecked = ~0ul;
 
+    // Every object carries a reference per member, so no more than these:
+    // whose variable it is, is known to whoever holds the reference.
     PObjectInfo* m_slot;
-    PObject* m_owner;
     PObject* m_object;
     unsigned long m_aliveAt;
 #if MIVOKA_DIAGNOSTIC
@@ -90,8 +93,9 @@ public:
     class _PFunction;
     struct _PCode;
 
-    // memberRoom: the references the part's block has room for behind it.
-    PObjStruct(PObjectDefinition* definition, int memberRoom);
+    // memberRoom: the references the part's block has room for behind it;
+    // innerRoom: the bytes behind those for the holders of its members.
+    PObjStruct(PObjectDefinition* definition, int memberRoom, size_t innerRoom);
     ~PObjStruct() override;
 
     static void DefineClass(PObjectDefinition* definition);
@@ -152,6 +156,19 @@ private:
         return reinterpret_cast<PObjectRef*>(reinterpret_cast<char*>(const_cast<PObjStruct*>(this)) +
                                              MembersAt());
     }
+    // An Integer or Float member's holder lives behind the references, in
+    // the part's block: no block of its own to make and free, and a read of
+    // the member's value stays near the object. It goes with the object
+    // (the script cannot delete an object the engine made for a member).
+    // (On a 16-byte step of the block, where the heap records such objects.)
+    static size_t InnerAt(int memberRoom)
+    {
+        return (MembersAt() + (size_t)memberRoom * sizeof(PObjectRef) + 15) / 16 * 16;
+    }
+    static size_t InnerSize(const PObjectInfo* slot);
+    static size_t InnerRoom(const PObjectDefinition* definition, size_t innerAt);
+    PObject* NewInnerHolder(const PObjectInfo* slot);
+    bool CreateMemberObject(PObjectRef* ref);
 
     // A program makes objects of a class by the hundred thousand, and each
     // byte of them is memory it touches for the first time: the fields are
@@ -168,6 +185,10 @@ private:
     int m_activeCalls;
     HostLink* m_hostLink;    // made by the first SetHostLink
     bool m_pendingDeletion;
+    // The room for member holders and how much of it holds one (blocks are
+    // at most PObjectHeap's largest pooled size).
+    uint16_t m_innerRoom;
+    uint16_t m_innerUsed;
 };
 
 // The execution frames and their items: the interpreter.

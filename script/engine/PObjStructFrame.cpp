@@ -201,7 +201,7 @@ bool PObjStruct::_PFunction::BuildSlots()
 {
     for (int i = 0; i < m_class->GetSlotCount(m_row); i++) {
         PObjectInfo* slot = m_class->GetSlot(m_row, i);
-        m_slots.Add(PObjectRef::Create(m_object, slot));
+        m_slots.Add(PObjectRef::Create(slot));
         if (slot->IsAutoCreate()) {
             m_autoSlots = true;
             m_autoLocals.Add(m_slots.Get(m_slots.GetCount() - 1));

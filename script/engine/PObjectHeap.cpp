@@ -13,7 +13,8 @@ const int kGranuleShift = 16;
 const size_t kLeafEntries = (size_t)1 << (32 - kGranuleShift);
 const size_t kTopEntries = (size_t)1 << 15;   // addresses below 2^47
 const size_t kRegionSize = (size_t)1 << 20;
-// The mark word, padded so that blocks keep the heap's 16-byte alignment.
+// The mark word and the word of the objects inside the block: blocks keep
+// the heap's 16-byte alignment.
 const size_t kMark = 16;
 const size_t kStep = 16;
 const size_t kLargest = 1024;
@@ -108,6 +109,13 @@ void* PObjectHeap::Allocate(size_t size)
     return (void*)(slot + kMark);
 }
 
+bool PObjectHeap::IsPooled(size_t size)
+{
+    return size <= kLargest;
+}
+
+// An object inside another's block goes with that block: its own deletion
+// leaves the memory to the block's.
 void PObjectHeap::Free(void* block)
 {
     if (!block)
@@ -117,8 +125,11 @@ void PObjectHeap::Free(void* block)
         ::operator delete(block);
         return;
     }
+    if (((uintptr_t)block - region->first) % region->slotSize != kMark)
+        return;
     const uintptr_t slot = (uintptr_t)block - kMark;
     *(volatile uintptr_t*)slot = 0;
+    *InnerWord((volatile uintptr_t*)slot) = 0;
     Pool& pool = g_pools[(region->slotSize - kMark) / kStep];
     pool.lock.Lock();
     *(uintptr_t*)block = pool.free;
@@ -126,13 +137,18 @@ void PObjectHeap::Free(void* block)
     pool.lock.Unlock();
 }
 
-volatile uintptr_t* PObjectHeap::MarkOf(const void* address)
+volatile uintptr_t* PObjectHeap::MarkOf(const void* address, long* innerBit)
 {
     const uintptr_t at = (uintptr_t)address;
     const Region* region = RegionOf(at);
     if (!region || at < region->first + kMark)
         return nullptr;
-    if ((at - region->first) % region->slotSize != kMark)
+    const size_t offset = (at - region->first) % region->slotSize;
+    *innerBit = 0;
+    if (offset == kMark)
+        return (volatile uintptr_t*)(at - kMark);
+    if (offset < kMark || offset % kStep != 0 || offset - kMark >= kInnerLimit)
         return nullptr;
-    return (volatile uintptr_t*)(at - kMark);
+    *innerBit = (long)(1UL << ((offset - kMark) / kStep));
+    return (volatile uintptr_t*)(at - offset);
 }

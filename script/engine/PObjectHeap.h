@@ -4,6 +4,9 @@
 // that are never given back, so an address once handed out stays readable.
 // Each block carries a word in front of it that the live object record uses
 // to know, without a search, whether the object at that address exists.
+// A block may also hold further objects inside it (the Integer and Float
+// members of a source-class object): a second word has one bit per 16-byte
+// step of the block that says whether an object at that step exists.
 #pragma once
 
 #include <stddef.h>
@@ -17,8 +20,21 @@ void* Allocate(size_t size);
 // A block of Allocate, of whatever size, or null.
 void Free(void* block);
 
-// The word in front of a pooled block that starts exactly at the address,
-// else null (an address in no pool, or inside a block).
-volatile uintptr_t* MarkOf(const void* address);
+// Whether a block of the size comes from the pools: only such a block may
+// hold objects inside it.
+bool IsPooled(size_t size);
+// Objects inside a block start at a 16-byte step of it below this offset
+// from the block's start (one bit of the second word each).
+const size_t kInnerLimit = 32 * 16;
+
+// The word in front of a pooled block that the address names, else null (an
+// address in no pool, or inside a block at no step an object may start at).
+// *innerBit is 0 for the block's own start, else the bit of the address in
+// the block's InnerWord.
+volatile uintptr_t* MarkOf(const void* address, long* innerBit);
+inline volatile long* InnerWord(volatile uintptr_t* mark)
+{
+    return (volatile long*)(mark + 1);
+}
 
 }  // namespace PObjectHeap

@@ -181,6 +181,7 @@ TEST(InterpreterTest, EveryOpcodeGivesItsResult)
         {"AppendLoop", {}, Text("ababab!nnnnnn")},
         {"Members", {}, Int(12)},
         {"NewDelete", {}, Int(9)},
+        {"LedgerMembers", {}, Float(10800.0 + 2 + 4 + 6 + 16)},
         {"Events", {}, Int(7)},
         {"Intercept", {}, Int(7)},
         {"Virtual", {}, Int(2717)},

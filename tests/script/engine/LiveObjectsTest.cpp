@@ -26,8 +26,10 @@ TEST(ObjectHeapTest, BlocksOfEverySizeAreDistinctAndReused)
         memset(a, 0xA5, size);
         memset(b, 0x5A, size);
         EXPECT_EQ(0xA5, a[size - 1]) << size << ": the blocks overlap";
-        EXPECT_EQ(size <= 1024, PObjectHeap::MarkOf(a) != nullptr) << size;
-        EXPECT_EQ(nullptr, PObjectHeap::MarkOf(a + 16)) << size << ": inside a block";
+        long bit = -1;
+        EXPECT_EQ(size <= 1024, PObjectHeap::MarkOf(a, &bit) != nullptr) << size;
+        EXPECT_EQ(size <= 1024 ? 0 : -1, bit) << size;
+        EXPECT_EQ(nullptr, PObjectHeap::MarkOf(a + 8, &bit)) << size << ": inside a block";
         PObjectHeap::Free(b);
         if (size <= 1024)
             EXPECT_EQ(b, PObjectHeap::Allocate(size)) << size;
@@ -37,6 +39,37 @@ TEST(ObjectHeapTest, BlocksOfEverySizeAreDistinctAndReused)
         PObjectHeap::Free(b);
     }
     PObjectHeap::Free(nullptr);
+}
+
+// An address inside a pooled block names a bit of the block's inner word at
+// each 16-byte step below the limit, and nothing elsewhere; freeing such an
+// address leaves the block to its owner.
+TEST(ObjectHeapTest, StepsInsideABlockHaveTheirOwnBits)
+{
+    char* block = (char*)PObjectHeap::Allocate(1024);
+    long bit = 0;
+    volatile uintptr_t* mark = PObjectHeap::MarkOf(block, &bit);
+    ASSERT_NE(nullptr, mark);
+    const struct {
+        size_t offset;
+        long bit;   // 0: no object may start there
+    } table[] = {
+        {8, 0}, {16, 2}, {24, 0}, {496, (long)(1UL << 31)}, {512, 0}, {1008, 0},
+    };
+    for (const auto& e : table) {
+        long got = -1;
+        volatile uintptr_t* inner = PObjectHeap::MarkOf(block + e.offset, &got);
+        EXPECT_EQ(e.bit ? mark : nullptr, inner) << "offset " << e.offset;
+        if (inner) {
+            EXPECT_EQ(e.bit, got) << "offset " << e.offset;
+        }
+    }
+    memset(block, 0x5A, 1024);
+    PObjectHeap::Free(block + 16);
+    EXPECT_EQ(0x5A, block[16]) << "an object inside a block frees no memory";
+    PObjectHeap::Free(block);
+    EXPECT_EQ(block, PObjectHeap::Allocate(1024)) << "the block is free once, whole";
+    PObjectHeap::Free(block);
 }
 
 // Threads that make and free blocks of one size at once never get the same
@@ -110,15 +143,19 @@ TEST(LiveObjectsTest, TheSameAddressComingBackStaysCheap)
     }
 }
 
-// Objects in the pools are recorded in their block; anything else (an
-// object inside another block) in the table. Either way a removal moves the
-// count, and a block handed out again is not alive until an object is made
-// in it.
+// Objects in the pools are recorded in their block, those inside another
+// block at a 16-byte step in that block's inner word, anything else in the
+// table. Either way a removal moves the count, and a block handed out again
+// is not alive until an object is made in it.
 TEST(LiveObjectsTest, PooledObjectsAreRecordedInTheirBlock)
 {
     char* block = (char*)PObjectHeap::Allocate(64);
     const PObject* pooled = (const PObject*)block;
     const PObject* inside = (const PObject*)(block + 16);
+    const PObject* between = (const PObject*)(block + 40);
+    PLiveObjects::Add(between);
+    EXPECT_TRUE(PLiveObjects::Contains(between));
+    EXPECT_FALSE(PLiveObjects::Contains((const PObject*)(block + 32)));
     EXPECT_FALSE(PLiveObjects::Contains(pooled));
     PLiveObjects::Add(pooled);
     PLiveObjects::Add(inside);
@@ -131,14 +168,51 @@ TEST(LiveObjectsTest, PooledObjectsAreRecordedInTheirBlock)
     EXPECT_TRUE(PLiveObjects::Contains(inside));
     PLiveObjects::Remove(inside);
     EXPECT_FALSE(PLiveObjects::Contains(inside));
+    EXPECT_TRUE(PLiveObjects::Contains(between));
+    const unsigned long beforeBetween = PLiveObjects::RemovalCount();
+    PLiveObjects::Remove(between);
+    EXPECT_NE(beforeBetween, PLiveObjects::RemovalCount());
+    EXPECT_FALSE(PLiveObjects::Contains(between));
 
     PLiveObjects::Add(pooled);
+    PLiveObjects::Add(inside);
     PObjectHeap::Free(block);
     EXPECT_FALSE(PLiveObjects::Contains(pooled)) << "freed without its removal";
+    EXPECT_FALSE(PLiveObjects::Contains(inside)) << "freed without its removal";
     char* again = (char*)PObjectHeap::Allocate(64);
     EXPECT_EQ(block, again);
     EXPECT_FALSE(PLiveObjects::Contains((const PObject*)again));
+    EXPECT_FALSE(PLiveObjects::Contains((const PObject*)(again + 16)));
     PObjectHeap::Free(again);
+}
+
+// Two objects inside one block, each with its own thread adding and
+// removing it, never change each other's record.
+TEST(LiveObjectsTest, ObjectsInsideOneBlockKeepApartAcrossThreads)
+{
+    char* block = (char*)PObjectHeap::Allocate(256);
+    PLiveObjects::Add((const PObject*)block);
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> workers;
+    for (int t = 1; t <= 4; t++) {
+        workers.emplace_back([&, t] {
+            const PObject* mine = (const PObject*)(block + 16 * t);
+            for (int i = 0; i < 50000; i++) {
+                PLiveObjects::Add(mine);
+                if (!PLiveObjects::Contains(mine))
+                    wrong++;
+                PLiveObjects::Remove(mine);
+                if (PLiveObjects::Contains(mine))
+                    wrong++;
+            }
+        });
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+    EXPECT_EQ(0, wrong.load());
+    EXPECT_TRUE(PLiveObjects::Contains((const PObject*)block));
+    PLiveObjects::Remove((const PObject*)block);
+    PObjectHeap::Free(block);
 }
 
 // A reader on one thread keeps seeing a live object as alive and a removed

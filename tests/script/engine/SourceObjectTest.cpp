@@ -8,7 +8,11 @@
 // the object whose function is running.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "EngineTestSupport.h"
+#include "PLiveObjects.h"
+#include "PObjBasicValues.h"
 #include "PObjStruct.h"
 #include "SValue.h"
 #if MIVOKA_DIAGNOSTIC
@@ -57,6 +61,16 @@ protected:
         EXPECT_TRUE(AddVoidFunction(cls, name)) << name;
         AddAutoLocal(cls, row, AddProbeClass(watcher, factory), "watch");
         return row;
+    }
+
+    // Both builds' record, which the interpreter's checks read.
+    bool IsHolderAlive(const PObject* object)
+    {
+#if MIVOKA_DIAGNOSTIC
+        return app->IsObjectAlive(object);
+#else
+        return PLiveObjects::Contains(object);
+#endif
     }
 
     bool IsAlive(PObject* object)
@@ -139,6 +153,61 @@ TEST_F(SourceObjectTest, AutomaticMemberIsBuiltConstructedAndBound)
 #if MIVOKA_DIAGNOSTIC
     EXPECT_FALSE(app->IsObjectAlive(member)) << "the member goes with its owner";
 #endif
+}
+
+// An object's Integer and Float members each get a holder of their own,
+// whether the object's block keeps it (the first few) or not; every holder
+// exists exactly as long as its object, and a new object in the same place
+// starts with new ones.
+TEST_F(SourceObjectTest, ValueMembersLiveAndDieWithTheirObject)
+{
+    PObjectDefinition* integer = app->FindDefinitionByTypeCode(TYPE_INTEGER);
+    PObjectDefinition* real = app->FindDefinitionByTypeCode(TYPE_FLOAT);
+    ASSERT_TRUE(integer && real);
+    PObjectDefinition* cls = AddSourceClass("Ledger");
+    const int kMembers = 12;
+    for (int i = 0; i < kMembers; i++) {
+        std::string name = "m" + std::to_string(i);
+        AddAutoMember(cls, i % 3 == 1 ? real : integer, name.c_str());
+    }
+    for (int round = 0; round < 2; round++) {
+        PObject* object = PObject::CreateObject(cls);
+        ASSERT_NE(nullptr, object);
+        PObjStruct* part = static_cast<PObjStruct*>(object);
+        ASSERT_EQ(kMembers, part->GetMemberCount());
+        PObject* holders[kMembers];
+        for (int i = 0; i < kMembers; i++) {
+            holders[i] = part->GetMember(i)->GetHeldObject();
+            ASSERT_NE(nullptr, holders[i]) << i;
+            EXPECT_EQ(i % 3 == 1 ? real : integer, holders[i]->GetDefinition()) << i;
+            EXPECT_TRUE(IsHolderAlive(holders[i])) << "round " << round << ", member " << i;
+            EXPECT_EQ(object, holders[i]->GetOwner()) << i;
+            EXPECT_TRUE(holders[i]->IsSystemObject()) << i;
+            if (i % 3 == 1) {
+                EXPECT_EQ(0.0, static_cast<PObjFloat*>(holders[i])->GetValue()) << i;
+                static_cast<PObjFloat*>(holders[i])->SetValue(i + 0.5);
+            } else {
+                EXPECT_EQ(0, static_cast<PObjInt*>(holders[i])->GetValue()) << i;
+                static_cast<PObjInt*>(holders[i])->SetValue(i * 100);
+            }
+        }
+        for (int i = 0; i < kMembers; i++) {
+            if (i % 3 == 1)
+                EXPECT_EQ(i + 0.5, static_cast<PObjFloat*>(holders[i])->GetValue()) << i;
+            else
+                EXPECT_EQ(i * 100, static_cast<PObjInt*>(holders[i])->GetValue()) << i;
+        }
+#if !MIVOKA_DIAGNOSTIC
+        const unsigned long before = PLiveObjects::RemovalCount();
+#endif
+        EXPECT_TRUE(PObject::DeleteObject(object, false));
+        for (int i = 0; i < kMembers; i++)
+            EXPECT_FALSE(IsHolderAlive(holders[i])) << "round " << round << ", member " << i;
+        EXPECT_FALSE(IsHolderAlive(object));
+#if !MIVOKA_DIAGNOSTIC
+        EXPECT_NE(before, PLiveObjects::RemovalCount());
+#endif
+    }
 }
 
 TEST_F(SourceObjectTest, DeletingABusyObjectIsDeferred)
