@@ -35,6 +35,8 @@ bool LoadCommonControls();
 // yet may be a common control's, whose library is then loaded.
 void PrepareWindowClass(const char* className, HINSTANCE instance);
 
+// Drops the cursors made so far; each is made again at its first
+// GetSystemCursorHandle.
 void CreateSystemCursors();
 
 int GetShowCommand();
