@@ -88,8 +88,10 @@ function(mivoka_delay_import name dll)
 endfunction()
 
 # The system libraries the SDK binds late: printing, the common dialogs, the
-# Internet and network services, the shell, signatures, alpha blending and
-# sound.
+# Internet and network services, the shell, signatures, alpha blending,
+# sound, sound format conversion and the common controls (whose window
+# classes exist only once their library is loaded: SWnd loads it before the
+# first window of a class the process does not know).
 mivoka_delay_import(comdlg32 comdlg32.dll)
 mivoka_delay_import(winspool winspool.drv)
 mivoka_delay_import(wininet wininet.dll)
@@ -98,6 +100,8 @@ mivoka_delay_import(shell32 shell32.dll)
 mivoka_delay_import(bcrypt bcrypt.dll)
 mivoka_delay_import(msimg32 msimg32.dll)
 mivoka_delay_import(dsound dsound.dll)
+mivoka_delay_import(msacm32 msacm32.dll)
+mivoka_delay_import(comctl32 comctl32.dll)
 
 # The script folders are built twice from the same sources: the diagnostic
 # build of the IDE (name_diag: argument checks, error texts and records,

@@ -119,6 +119,7 @@ void PApp::DeleteDefinitions()
     for (int i = 0; i < m_registry.GetCount(); i++)
         delete m_registry.Get(i);
     m_registry.RemoveAll();
+    m_typeIndex.clear();
 }
 
 PObjectDefinition* PApp::GetMainDefinition() const

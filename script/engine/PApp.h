@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <unordered_map>
 
 #include "ClassTypeCode.h"
 #include "PLanguage.h"
@@ -311,10 +312,16 @@ private:
     PObjectDefinition** CachedSlot(ClassTypeCode code);
     PObject* NewCached(PObjectDefinition* cls) const;
     void DeleteDefinitions();
+    void IndexTypeCodes();
 
     PLanguage m_language;
     SPath m_folder;
     SArray<PObjectDefinition*> m_registry;
+    // Registry position by type code: defining the built-in classes' members
+    // looks up a class for every return and parameter type, thousands of
+    // lookups at each start. Kept by the registry's own changes; a position
+    // it names is checked before use.
+    std::unordered_map<ClassTypeCode, int> m_typeIndex;
     PObjectDefinition* m_void;
     PObjectDefinition* m_global;
     PObjectDefinition* m_integer;

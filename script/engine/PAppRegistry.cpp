@@ -66,6 +66,7 @@ PObjectDefinition* PApp::AddDefinition(PObjectDefinition* definition)
         IndexOfName(definition->GetName().GetBuffer()) >= 0)
         return nullptr;
     m_registry.Add(definition);
+    m_typeIndex[definition->GetTypeCode()] = m_registry.GetCount() - 1;
     PObjectDefinition** cached = CachedSlot(definition->GetTypeCode());
     if (cached)
         *cached = definition;
@@ -82,6 +83,14 @@ void PApp::RemoveDefinition(int index)
         *cached = nullptr;
     delete definition;
     m_registry.Remove(index, 1);
+    IndexTypeCodes();
+}
+
+void PApp::IndexTypeCodes()
+{
+    m_typeIndex.clear();
+    for (int i = 0; i < m_registry.GetCount(); i++)
+        m_typeIndex.emplace(m_registry.Get(i)->GetTypeCode(), i);
 }
 
 PObjectDefinition* PApp::GetDefinition(int index) const
@@ -127,6 +136,13 @@ int PApp::IndexOfName(const char* name) const
 
 int PApp::IndexOfTypeCode(ClassTypeCode code) const
 {
+    auto known = m_typeIndex.find(code);
+    if (known != m_typeIndex.end()) {
+        int index = known->second;
+        if (index < m_registry.GetCount() && m_registry.Get(index)->GetTypeCode() == code)
+            return index;
+    }
+    // A definition whose code changed after it joined the registry.
     for (int i = 0; i < m_registry.GetCount(); i++) {
         if (m_registry.Get(i)->GetTypeCode() == code)
             return i;

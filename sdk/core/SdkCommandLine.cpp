@@ -40,10 +40,15 @@ void SplitLine()
     }
 }
 
+// The first read may come from any thread.
+SRWLOCK g_splitLock = SRWLOCK_INIT;
+
 void SplitOnce()
 {
+    AcquireSRWLockExclusive(&g_splitLock);
     if (!g_split)
         SplitLine();
+    ReleaseSRWLockExclusive(&g_splitLock);
 }
 
 }  // namespace
@@ -64,7 +69,12 @@ bool SplitCommandLineText(const char* line, SStringArray* arguments)
 
 void InitCommandLine(HINSTANCE instance, bool inModule)
 {
-    SplitLine();
+    // The line is split at its first read, not here: splitting loads the
+    // shell library, which costs a start tens of milliseconds under Wine, and
+    // most programs never read their arguments.
+    AcquireSRWLockExclusive(&g_splitLock);
+    g_split = false;
+    ReleaseSRWLockExclusive(&g_splitLock);
     g_modulePath = "";
     if (!inModule)
         return;
@@ -75,11 +85,13 @@ void InitCommandLine(HINSTANCE instance, bool inModule)
 
 void ClearCommandLine()
 {
+    AcquireSRWLockExclusive(&g_splitLock);
     g_arguments.Free();
     g_appPath = "";
     g_appFolder = "";
-    g_modulePath = "";
     g_split = false;
+    ReleaseSRWLockExclusive(&g_splitLock);
+    g_modulePath = "";
 }
 
 int GetArgumentCount()

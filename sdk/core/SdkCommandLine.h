@@ -1,15 +1,13 @@
-// The program's command line and paths as the SDK keeps them: split once at
-// SDK start-up (InitCommandLine) and read through these accessors. Before
-// start-up (a test, a tool that never starts the SDK) the first read splits
-// the line.
+// The program's command line and paths as the SDK keeps them: split once, at
+// the first read through these accessors (before or after SDK start-up).
 #pragma once
 
 #include <windows.h>
 
 #include "SString.h"
 
-// Splits the command line; in a plug-in module also records the module's
-// file as the module path.
+// Has the command line split again at its next read; in a plug-in module
+// also records the module's file as the module path.
 void InitCommandLine(HINSTANCE instance, bool inModule);
 // Splits a command line as start-up does (the program first); false when it
 // cannot be split.

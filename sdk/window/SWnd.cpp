@@ -173,6 +173,7 @@ bool SWnd::CreateWindowObject(const char* className, const char* text, DWORD sty
     int y = rect ? rect->top : 0;
     int width = rect ? rect->right - rect->left : 0;
     int height = rect ? rect->bottom - rect->top : 0;
+    PrepareWindowClass(className, instance);
     HWND hwnd = CreateWindowExA(exStyle, className, text, style, x, y, width, height, parent, menuOrId,
                                 instance, nullptr);
     if (!hwnd)

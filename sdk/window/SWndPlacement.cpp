@@ -709,6 +709,8 @@ bool SWnd::EnableTooltip(bool on)
         return true;
     // Its extended style already places the tip among the topmost windows;
     // restacking it again here costs a window-manager trip per control.
+    if (!LoadCommonControls())
+        return false;
     m_tooltip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hwnd, nullptr,
                                 GetInstanceHandle(), nullptr);

@@ -9,6 +9,7 @@
 #include "SThreadWindows.h"
 #include "SWndApp.h"
 
+#include <commctrl.h>
 #include <dsound.h>
 #include <gdiplus.h>
 #include <objbase.h>
@@ -35,6 +36,8 @@ struct SdkValues {
     HFONT controlFont = nullptr;
     UINT findReplaceMessage = 0;
     SCursor* cursors[CURSOR_KIND_COUNT] = {};
+    // Between start-up and shutdown the cursors are made at their first use.
+    bool cursorsWanted = false;
     SWndApp* appWindow = nullptr;
     IDirectSound8* sound = nullptr;
     // The device opens at the first sound, not at the start: opening it
@@ -42,6 +45,10 @@ struct SdkValues {
     bool soundWanted = false;
     bool soundTried = false;
     HMODULE richEdit = nullptr;
+    // The common controls library is loaded at its first need, not with
+    // the program: its load alone costs a start tens of milliseconds under
+    // Wine, and a dialog of buttons and labels needs none of its classes.
+    bool commonControls = false;
     bool comStarted = false;
 };
 
@@ -208,6 +215,37 @@ bool LoadRichEditLibrary()
     return loaded;
 }
 
+bool LoadCommonControls()
+{
+    AcquireSRWLockExclusive(&g_lateLock);
+    if (!g_sdk.commonControls) {
+        // Every class the common controls library offers to a program
+        // without a version 6 manifest.
+        INITCOMMONCONTROLSEX controls = {};
+        controls.dwSize = sizeof controls;
+        controls.dwICC = ICC_WIN95_CLASSES | ICC_DATE_CLASSES | ICC_USEREX_CLASSES | ICC_COOL_CLASSES |
+                         ICC_INTERNET_CLASSES | ICC_PAGESCROLLER_CLASS | ICC_NATIVEFNTCTL_CLASS;
+        g_sdk.commonControls = InitCommonControlsEx(&controls) != FALSE;
+    }
+    bool loaded = g_sdk.commonControls;
+    ReleaseSRWLockExclusive(&g_lateLock);
+    return loaded;
+}
+
+void PrepareWindowClass(const char* className, HINSTANCE instance)
+{
+    AcquireSRWLockShared(&g_lateLock);
+    bool loaded = g_sdk.commonControls;
+    ReleaseSRWLockShared(&g_lateLock);
+    if (loaded || !className)
+        return;
+    WNDCLASSEXA wc = {};
+    wc.cbSize = sizeof wc;
+    if (GetClassInfoExA(instance, className, &wc) || GetClassInfoExA(nullptr, className, &wc))
+        return;
+    LoadCommonControls();
+}
+
 IDirectSound8* GetSoundDevice()
 {
     AcquireSRWLockExclusive(&g_lateLock);
@@ -223,11 +261,13 @@ IDirectSound8* GetSoundDevice()
 
 void CreateSystemCursors()
 {
+    AcquireSRWLockExclusive(&g_lateLock);
     for (int kind = 0; kind < CURSOR_KIND_COUNT; kind++) {
         delete g_sdk.cursors[kind];
-        g_sdk.cursors[kind] = new SCursor;
-        g_sdk.cursors[kind]->SetStandard(kind);
+        g_sdk.cursors[kind] = nullptr;
     }
+    g_sdk.cursorsWanted = true;
+    ReleaseSRWLockExclusive(&g_lateLock);
 }
 
 // ---------------------------------------------------------------- shutdown
@@ -261,10 +301,13 @@ void UninitSdk()
     ClearDialogWindows();
     DeleteFonts();
     ClearCommandLine();
+    AcquireSRWLockExclusive(&g_lateLock);
     for (SCursor*& cursor : g_sdk.cursors) {
         delete cursor;
         cursor = nullptr;
     }
+    g_sdk.cursorsWanted = false;
+    ReleaseSRWLockExclusive(&g_lateLock);
     ClearThreadWindowTables();
     g_sdk.processId = 0;
     SetInstanceHandle(nullptr);
@@ -295,9 +338,19 @@ int DefaultFontHeight(int pixelsPerInch)
 
 HCURSOR GetSystemCursorHandle(int index)
 {
-    if (index < 0 || index >= CURSOR_KIND_COUNT || !g_sdk.cursors[index])
+    if (index < 0 || index >= CURSOR_KIND_COUNT)
         return nullptr;
-    return g_sdk.cursors[index]->GetHandle();
+    // Each cursor is made at its first use: the SDK's own drawn cursors
+    // cost a start tens of milliseconds under Wine, and most programs
+    // never show them.
+    AcquireSRWLockExclusive(&g_lateLock);
+    if (g_sdk.cursorsWanted && !g_sdk.cursors[index]) {
+        g_sdk.cursors[index] = new SCursor;
+        g_sdk.cursors[index]->SetStandard(index);
+    }
+    HCURSOR cursor = g_sdk.cursors[index] ? g_sdk.cursors[index]->GetHandle() : nullptr;
+    ReleaseSRWLockExclusive(&g_lateLock);
+    return cursor;
 }
 
 int PixelsToTwips(int pixels)

@@ -28,7 +28,15 @@ IDirectSound8* GetSoundDevice();
 // Loads the rich edit control's library at its first call; false when the
 // system has none.
 bool LoadRichEditLibrary();
+// Loads the common controls library and registers its window classes at the
+// first call; false when that failed.
+bool LoadCommonControls();
+// Before a window of the class is made: a class the process does not know
+// yet may be a common control's, whose library is then loaded.
+void PrepareWindowClass(const char* className, HINSTANCE instance);
 
+// Drops the cursors made so far; each is made again at its first
+// GetSystemCursorHandle.
 void CreateSystemCursors();
 
 int GetShowCommand();

@@ -1,5 +1,6 @@
-// GDI+, COM and the common controls for every test of this program, as SDK
-// start-up provides them to a program.
+// GDI+, COM and the common controls for every test of this program. The
+// child process of the common controls start-up test goes without the
+// common controls: it checks that the SDK loads them at their first need.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -14,8 +15,10 @@ public:
     void SetUp() override
     {
         CoInitialize(nullptr);
-        INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
-        InitCommonControlsEx(&controls);
+        if (GetEnvironmentVariableA("MIVOKA_COMMON_CONTROLS_CHILD", nullptr, 0) == 0) {
+            INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
+            InitCommonControlsEx(&controls);
+        }
         Gdiplus::GdiplusStartupInput input;
         ASSERT_EQ(Gdiplus::GdiplusStartup(&token, &input, nullptr), Gdiplus::Ok);
     }

@@ -2,7 +2,9 @@
 // leaves no window, class or GDI object behind, also when started twice.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
 
+#include <string>
 #include <vector>
 
 #include "RegionalSettings.h"
@@ -13,6 +15,10 @@
 #include "SdkStartup.h"
 
 namespace {
+
+// Set for the child process of the common controls test (also read by the
+// test environment, which then leaves the common controls alone).
+const char* const kCommonControlsChild = "MIVOKA_COMMON_CONTROLS_CHILD";
 
 BOOL CALLBACK CountWindow(HWND, LPARAM count)
 {
@@ -101,6 +107,57 @@ TEST(SdkStartup, StartsTwiceAndLeavesNothingBehind)
     // Wine counts no GDI objects (always 0); the objects start-up makes are
     // checked one by one above and below.
     EXPECT_EQ(GdiObjects(), gdiBefore);
+}
+
+// Runs only as the child of CommonControlsLoadAtTheirFirstWindow, in a
+// process that has not loaded the common controls; its exit code counts the
+// failed checks.
+TEST(SdkStartup, CommonControlsChild)
+{
+    if (GetEnvironmentVariableA(kCommonControlsChild, nullptr, 0) == 0)
+        GTEST_SKIP() << "runs as a child process only";
+    InitSdk(GetModuleHandleA(nullptr), SW_SHOW, false, false, false);
+    EXPECT_EQ(GetModuleHandleA("comctl32.dll"), nullptr) << "start-up loaded the common controls";
+    SWnd frame;
+    ASSERT_TRUE(frame.CreateFrameWindow("frame", nullptr, nullptr, 0, false));
+    SWnd button;
+    RECT rect = {0, 0, 80, 20};
+    EXPECT_TRUE(button.CreateNative("BUTTON", "OK", WS_CHILD, 0, &rect, frame.GetHandle(), 1, 0,
+                                    GetInstanceHandle()));
+    EXPECT_EQ(GetModuleHandleA("comctl32.dll"), nullptr) << "a button needs no common control";
+    // The control classes by name, as the SDK's controls create them.
+    for (const char* name : {WC_LISTVIEWA, WC_TREEVIEWA}) {
+        SWnd control;
+        EXPECT_TRUE(control.CreateNative(name, "", WS_CHILD, 0, &rect, frame.GetHandle(), 2, 0,
+                                         GetInstanceHandle()))
+            << name;
+        EXPECT_TRUE(control.Destroy()) << name;
+    }
+    EXPECT_NE(GetModuleHandleA("comctl32.dll"), nullptr);
+    EXPECT_TRUE(frame.EnableTooltip(true)) << "the tooltip class is there too";
+    EXPECT_TRUE(frame.Destroy());
+    UninitSdk();
+}
+
+TEST(SdkStartup, CommonControlsLoadAtTheirFirstWindow)
+{
+    char exe[MAX_PATH];
+    ASSERT_GT(GetModuleFileNameA(nullptr, exe, MAX_PATH), 0u);
+    std::string command = std::string("\"") + exe + "\" --gtest_filter=SdkStartup.CommonControlsChild";
+    SetEnvironmentVariableA(kCommonControlsChild, "1");
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    BOOL started = CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                                  &process);
+    SetEnvironmentVariableA(kCommonControlsChild, nullptr);
+    ASSERT_TRUE(started);
+    ASSERT_EQ(WaitForSingleObject(process.hProcess, 60000), WAIT_OBJECT_0);
+    DWORD code = 1;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    EXPECT_EQ(code, 0u) << "the child's checks failed (its output names them)";
 }
 
 TEST(SdkStartup, DefaultControlFontIsEightPoints)
