@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ByteMutation.h"
+#include "ChildRun.h"
 #include "DesignerFiles.h"
 #include "SClipboard.h"
 #include "SDialogEditor.h"
@@ -172,22 +173,8 @@ TEST_F(ClipboardTest, SecondProcessCopies)
 TEST_F(ClipboardTest, PasteOfABlockCopiedByAnotherProcess)
 {
     ASSERT_TRUE(SClipboard::SetText("empty"));
-    char exe[MAX_PATH];
-    ASSERT_GT(GetModuleFileNameA(nullptr, exe, MAX_PATH), 0u);
-    std::string command = std::string("\"") + exe + "\" --gtest_filter=ClipboardTest.SecondProcessCopies";
-    SetEnvironmentVariableA(kChildVariable, "1");
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    BOOL started = CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                                  &process);
-    SetEnvironmentVariableA(kChildVariable, nullptr);
-    ASSERT_TRUE(started);
-    ASSERT_EQ(WaitForSingleObject(process.hProcess, 30000), WAIT_OBJECT_0);
     DWORD code = 1;
-    GetExitCodeProcess(process.hProcess, &code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    ASSERT_TRUE(childrun::RunSelf("ClipboardTest.SecondProcessCopies", kChildVariable, 30000, &code));
     ASSERT_EQ(code, 0u);
     ASSERT_TRUE(designer.Paste());
     ASSERT_EQ(designer.GetControlCount(), 1);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ChildRun.h"
 #include "RegionalSettings.h"
 #include "SStringArray.h"
 #include "SThreadWindows.h"
@@ -141,22 +142,8 @@ TEST(SdkStartup, CommonControlsChild)
 
 TEST(SdkStartup, CommonControlsLoadAtTheirFirstWindow)
 {
-    char exe[MAX_PATH];
-    ASSERT_GT(GetModuleFileNameA(nullptr, exe, MAX_PATH), 0u);
-    std::string command = std::string("\"") + exe + "\" --gtest_filter=SdkStartup.CommonControlsChild";
-    SetEnvironmentVariableA(kCommonControlsChild, "1");
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    BOOL started = CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                                  &process);
-    SetEnvironmentVariableA(kCommonControlsChild, nullptr);
-    ASSERT_TRUE(started);
-    ASSERT_EQ(WaitForSingleObject(process.hProcess, 60000), WAIT_OBJECT_0);
     DWORD code = 1;
-    GetExitCodeProcess(process.hProcess, &code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    ASSERT_TRUE(childrun::RunSelf("SdkStartup.CommonControlsChild", kCommonControlsChild, 60000, &code));
     EXPECT_EQ(code, 0u) << "the child's checks failed (its output names them)";
 }
 
