@@ -2356,7 +2356,7 @@ PObjStruct::_PFunction::Step PObjStruct::_PFunction::CallMember(const _PCode& it
         site->receiver = receiver;
         site->caller = caller;
         site->row = row;
-        NoteKnownFrame(item, receiver, row, caller);
+        NoteKnownFrame(item, receiver, row, member, caller);
         return STEP_NEXT;
     }
     ResultCell cell;
@@ -2400,10 +2400,11 @@ inline PObjStruct::_PFunction::Step PObjStruct::_PFunction::FinishCall(
 // arguments only. The next call of a receiver of that class takes
 // CallKnownFrame.
 void PObjStruct::_PFunction::NoteKnownFrame(const _PCode& item, PObject* receiver, int row,
-                                            PObject* caller) const
+                                            int member, PObject* caller) const
 {
     item.frameClass = nullptr;
-    if (caller || item.memberKind == ROW_EVENT || item.basePart || row != item.functionIndex)
+    if (caller || item.memberKind == ROW_EVENT || item.basePart || row != item.functionIndex ||
+        member != item.memberIndex)
         return;
     if (item.argCount > _PCode::CACHED_ARGS || item.argClass != receiver->GetDefinition() ||
         item.argRow != row)

@@ -166,7 +166,8 @@ private:
     // Items that need more than a few lines.
     Step CallMember(const _PCode& item, CallSite* site);
     inline bool CallKnownFrame(const _PCode& item, CallSite* site, Step* step);
-    void NoteKnownFrame(const _PCode& item, PObject* receiver, int row, PObject* caller) const;
+    void NoteKnownFrame(const _PCode& item, PObject* receiver, int row, int member,
+                        PObject* caller) const;
     inline _PFunction* NextDepthFrame(_PFunction* home);
     Step FinishCall(const _PCode& item, const CallSite& site, bool ok);
     PObject* EventPart(const _PCode& item);
