@@ -24,6 +24,15 @@ inline PObject* ObjectIn(const SValue& cell)
     return (PObject*)(intptr_t)cell.GetInteger();
 }
 
+// Whether the call item's member shortcut serves this receiver: of the class
+// the item found it for, and no event, named part or overriding part to go
+// to instead.
+inline bool IsShortcutCallOf(const PObjStruct::_PCode& item, const PObject* receiver)
+{
+    return receiver->GetDefinition() == item.directClass && item.memberKind != ROW_EVENT &&
+           !item.basePart && !(item.isVirtual && receiver->GetDerivedPart());
+}
+
 inline bool IsSourceObject(const PObject* object)
 {
     return object->GetDefinition() && object->GetDefinition()->GetOrigin() == ORIGIN_SOURCE;
@@ -188,8 +197,7 @@ bool PObjStruct::_PFunction::Build(PObjectDefinition* cls, int row)
     m_returnType = returnSlot->GetTypeCode();
     m_memberIndex = cls->GetMemberIndex(row);
     m_paramCount = cls->GetParamCount(row);
-    if (!BuildSlots())
-        return false;
+    BuildSlots();
     PCodeInfo* code = cls->GetCode(row);
     if (!code)
         return true;   // an event row, or a function without lines
@@ -197,7 +205,7 @@ bool PObjStruct::_PFunction::Build(PObjectDefinition* cls, int row)
 }
 
 // The parameters and locals of the row, each a reference of its own.
-bool PObjStruct::_PFunction::BuildSlots()
+void PObjStruct::_PFunction::BuildSlots()
 {
     for (int i = 0; i < m_class->GetSlotCount(m_row); i++) {
         PObjectInfo* slot = m_class->GetSlot(m_row, i);
@@ -208,7 +216,6 @@ bool PObjStruct::_PFunction::BuildSlots()
             m_keptTypes.Add(IsKeptLocal(m_slots.GetLast()) ? slot->GetTypeCode() : 0);
         }
     }
-    return true;
 }
 
 bool PObjStruct::_PFunction::BuildLines(PCodeInfo* code)
@@ -247,13 +254,12 @@ bool PObjStruct::_PFunction::BuildLines(PCodeInfo* code)
 }
 
 // The stack and the argument block a run of the lines needs.
-bool PObjStruct::_PFunction::BuildRunSpace(PCodeInfo* code, int stackSize)
+void PObjStruct::_PFunction::BuildRunSpace(PCodeInfo* code, int stackSize)
 {
     m_stackSize = stackSize > 0 ? stackSize : 1;
     m_stack = new SValue[m_stackSize];
     m_argSize = code->GetMaxParams() + 1;
     m_args = new ArgCell[m_argSize];
-    return true;
 }
 
 // A deep recursion touches each depth's frame once on the way down and once
@@ -269,8 +275,7 @@ bool PObjStruct::_PFunction::BuildNested(const _PFunction* home)
     m_returnType = home->m_returnType;
     m_memberIndex = home->m_memberIndex;
     m_paramCount = home->m_paramCount;
-    if (!BuildSlots())
-        return false;
+    BuildSlots();
     if (!code)
         return true;
     m_ownsLines = false;
@@ -286,7 +291,8 @@ bool PObjStruct::_PFunction::BuildNested(const _PFunction* home)
             return false;
         m_vars.Add(ref);
     }
-    return BuildRunSpace(code, home->m_stackSize) && MakeTemporaries(code);
+    BuildRunSpace(code, home->m_stackSize);
+    return MakeTemporaries(code);
 }
 
 // The index of the reference among the frame's variables, added when new.
@@ -560,9 +566,7 @@ int LineHandler(const PObjStruct::_PCode* items, int count)
     return H_BAD;
 #else
     const int last = count > 0 ? items[count - 1].opcode : OP_NONE;
-    if (count == 4 && IsIntOperand(items[0]) && IsIntOperand(items[1]) &&
-        IsIntCompare(items[2].opcode) &&
-        (last == OP_IF || last == OP_WHILE || last == OP_FOR_CONDITION))
+    if (count == 4 && IsIntComparison(items) && IsTestStatement(last))
         return H_LINE_INT_TEST;
     // A trusted variable declared Integer holds an Integer of its own (or
     // its caller's temporary) whenever it holds one.
@@ -589,8 +593,7 @@ int LineHandler(const PObjStruct::_PCode* items, int count)
         return H_LINE_OBJECT_STORE;
     if (count == 6 && items[0].opcode == OP_VARIABLE && items[1].opcode == OP_INT_MEMBER &&
         items[2].opcode == OP_VARIABLE && items[3].opcode == OP_INT_MEMBER &&
-        IsIntCompare(items[4].opcode) &&
-        (last == OP_IF || last == OP_WHILE || last == OP_FOR_CONDITION))
+        IsIntCompare(items[4].opcode) && IsTestStatement(last))
         return H_LINE_MEMBER_INT_TEST;
     if (IsIntAndTest(items, count))
         return H_LINE_INT_AND_TEST;
@@ -687,10 +690,8 @@ inline PObjIntegerArray* KnownIntegerArray(const PObjStruct::_PCode& variable,
     PObject* object = ref->GetHeldObject();
     if (!object || (!variable.trusted && ref->GetAliveAt() != stamp))
         return nullptr;
-    const PObjectDefinition* cls = object->GetDefinition();
-    if (cls != call.directClass || !call.direct || cls->GetTypeCode() != TYPE_INTEGERARRAY)
-        return nullptr;
-    if (call.memberKind == ROW_EVENT || call.basePart || (call.isVirtual && object->GetDerivedPart()))
+    if (!IsShortcutCallOf(call, object) || !call.direct ||
+        object->GetDefinition()->GetTypeCode() != TYPE_INTEGERARRAY)
         return nullptr;
     return static_cast<PObjIntegerArray*>(object);
 }
@@ -2515,10 +2516,7 @@ PObjStruct::_PFunction* PObjStruct::_PFunction::DirectFrame(const _PCode& item, 
 // general way, which also reports the failures.
 bool PObjStruct::_PFunction::IsDirectCall(const _PCode& item, PObject* receiver)
 {
-    if (!receiver || receiver->GetDefinition() != item.directClass)
-        return false;
-    if (item.memberKind == ROW_EVENT || item.basePart ||
-        (item.isVirtual && receiver->GetDerivedPart()))
+    if (!receiver || !IsShortcutCallOf(item, receiver))
         return false;
     if (item.argCount + 1 > m_argSize)
         return false;

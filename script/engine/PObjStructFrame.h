@@ -126,8 +126,8 @@ private:
     // A frame of a recursive call: the items of the home frame, variables,
     // stack and temporaries of its own.
     bool BuildNested(const _PFunction* home);
-    bool BuildSlots();
-    bool BuildRunSpace(PCodeInfo* code, int stackSize);
+    void BuildSlots();
+    void BuildRunSpace(PCodeInfo* code, int stackSize);
     int AddVariable(PObjectRef* ref);
     bool BuildItem(_PCode* item, const void* compiled);
     void ChooseHandlers();
