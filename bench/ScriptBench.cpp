@@ -4,10 +4,12 @@
 // runs five times and its best time counts. Prints one line per step: name,
 // seconds, result. bench/run-script.sh puts the figures beside Lua's and
 // Python's. A program name as the second argument runs that one alone (for
-// a profiler).
+// a profiler), a count after it runs it that many rounds (a profile of a
+// short program needs more samples than five rounds give).
 //
-//   script_bench.exe <project folder> [program]
+//   script_bench.exe <project folder> [program [rounds]]
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <windows.h>
 
@@ -23,7 +25,7 @@ using namespace scripthost;
 namespace {
 
 
-const int kRounds = 5;
+int g_rounds = 5;
 
 struct Program {
     const char* name;
@@ -41,7 +43,7 @@ bool Run(ScriptHost& host, const Program& program)
 {
     SValue result;
     double seconds = 0;
-    for (int round = 0; round < kRounds; round++) {
+    for (int round = 0; round < g_rounds; round++) {
         double start = Now();
         bool ok = host.Call(program.function, {Int(program.n)}, &result);
         double took = Now() - start;
@@ -94,6 +96,8 @@ int main(int argc, char** argv)
            started - compiled);
     // Seen at once through a pipe (the sampling profiler counts from here).
     fflush(stdout);
+    if (argc > 3 && atoi(argv[3]) > 0)
+        g_rounds = atoi(argv[3]);
     bool ok = true;
     for (const Program& program : kPrograms) {
         if (argc > 2 && strcmp(argv[2], program.name) != 0)

@@ -785,18 +785,18 @@ void PObjStruct::_PFunction::FindLines()
         else
             to.exec = whole != H_BAD ? whole : to.first->exec;
         whole = after;
-        to.next = line + 1;
+        to.next = &m_lines[line + 1];
 #if !MIVOKA_DIAGNOSTIC
         // The jump-only line is taken here as running it would. The
         // diagnostic build runs it, for its breakpoint.
         if (m_fallTo[line] >= 0)
-            to.next = m_fallTo[line];
+            to.next = &m_lines[m_fallTo[line]];
 #endif
     }
     _PLine& stop = m_lines[m_lineCount];
     stop.first = stop.end = m_items + m_lineStart[m_lineCount];
     stop.exec = H_LINE_FUNCTION_END;
-    stop.next = m_lineCount;
+    stop.next = &stop;
 }
 
 // A line the interpreter can run without leaving its stack or its function:
@@ -1302,35 +1302,35 @@ bool PObjStruct::_PFunction::ExecuteLines()
     PObjectRef* const* const vars = m_vars.GetBuffer();
     const _PLine* const lines = m_lines;
     PApp* const app = m_app;
-    const _PLine* line;
     const _PCode* ip;
     const _PCode* end;
     // The stack top and the line live in registers; the items that call
     // out hand the top over through the frame, the statements that run out
-    // of line (GoToLine) the line.
+    // of line (GoToLine) the line. The line is held as its row, not its
+    // number: the row of the next line is then one load away, and a loop
+    // runs as fast as that chain of loads allows.
     int top;
-    int current = m_line;
+    const _PLine* line = &lines[m_line];
     // The test line that ran just before, when its test came out false
-    // (an elseif's check), else -1.
-    int falseTest = -1;
+    // (an elseif's check), else null.
+    const _PLine* falseTest = nullptr;
 #if !MIVOKA_THREADED_ITEMS
     int handler;
 #endif
-#define SAVE_LINE() (m_line = current)
-#define LOAD_LINE() (current = m_line, falseTest = -1)
-#define GO_TO_LINE(to) (falseTest = -1, current = (to))
+#define SAVE_LINE() (m_line = (int)(line - lines))
+#define LOAD_LINE() (line = &lines[m_line], falseTest = nullptr)
+#define GO_TO_LINE(to) (falseTest = nullptr, line = &lines[to])
 #define TEST_TO_LINE(holds, yes, no) \
-    (falseTest = (holds) ? -1 : current, current = (holds) ? (yes) : (no))
+    (falseTest = (holds) ? nullptr : line, line = &lines[(holds) ? (yes) : (no)])
 
 next_line:
-    line = &lines[current];
     ip = line->first;
     end = line->end;
 #if MIVOKA_DIAGNOSTIC
     if (ip != end) {
         SAVE_LINE();
         if (!app->IsDebugMode() && app->AreBreakpointsArmed() &&
-            current < m_code->GetLineTextCount() && m_code->GetBreakpoint(current))
+            m_line < m_code->GetLineTextCount() && m_code->GetBreakpoint(m_line))
             app->SetDebugMode(true);
         if (app->IsDebugMode())
             DebugStop();
@@ -1354,7 +1354,7 @@ dispatch:
     // may read an object that the branch above had no use for, or call a
     // function).
     ITEM_HANDLER(H_LINE_ELSEIF)
-        if (end[-1].chainTest < 0 || falseTest != end[-1].chainTest) {
+        if (end[-1].chainTest < 0 || falseTest != &lines[end[-1].chainTest]) {
             GO_TO_LINE(end[-1].jump);
             goto next_line;
         }
@@ -1707,7 +1707,7 @@ dispatch:
 
     ITEM_HANDLER(H_ELSEIF)
         top--;
-        TEST_TO_LINE(stack[top].GetInteger() != 0, current + 1, ip->jump2);
+        TEST_TO_LINE(stack[top].GetInteger() != 0, (int)(line - lines) + 1, ip->jump2);
         goto end_line;
 
     ITEM_HANDLER(H_JUMP)
@@ -1716,8 +1716,10 @@ dispatch:
 
     // The loop's test follows its step; a line past the function's end
     // ends it.
-    ITEM_HANDLER(H_FOR_INIT)
-        GO_TO_LINE(current + 2 < m_lineCount ? current + 2 : m_lineCount);
+    ITEM_HANDLER(H_FOR_INIT) {
+        const int test = (int)(line - lines) + 2;
+        GO_TO_LINE(test < m_lineCount ? test : m_lineCount);
+    }
         goto end_line;
 
     ITEM_HANDLER(H_SWITCH)
@@ -1735,7 +1737,7 @@ dispatch:
             GO_TO_LINE(ip->jump);
             // A return to the function's end ends the lines whether the
             // program still runs or not.
-            if (current >= m_lineCount) {
+            if (line >= lines + m_lineCount) {
                 SAVE_LINE();
                 return true;
             }
@@ -1857,7 +1859,7 @@ dispatch:
         long long a, b;
         if (!IntOperand(ip[0], vars, &a) || !IntOperand(ip[1], vars, &b))
             goto line_done;
-        current++;
+        line++;
         TEST_TO_LINE(IntHolds(ip[2].opcode, a, b), ip[3].jump, ip[3].jump2);
         goto end_line;
     }
@@ -2022,8 +2024,8 @@ dispatch:
     }
 
 line_done:
-    falseTest = -1;
-    current = line->next;
+    falseTest = nullptr;
+    line = line->next;
 end_line:
     if (!app->IsRunning()) {
         SAVE_LINE();

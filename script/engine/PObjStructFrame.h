@@ -119,7 +119,7 @@ private:
         const _PCode* first;
         const _PCode* end;
         int exec;
-        int next;
+        const _PLine* next;
     };
 
     bool BuildLines(PCodeInfo* code);
