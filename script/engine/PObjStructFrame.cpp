@@ -99,6 +99,13 @@ PObjStruct::_PFunction::_PFunction(PObjStruct* object)
       m_out(nullptr),
       m_line(0),
       m_top(0),
+      m_runAt(0),
+      m_resume(nullptr),
+      m_site(),
+      m_callerFrame(nullptr),
+      m_ownHeld(false),
+      m_intParams(false),
+      m_ownIntegers(),
       m_trusted(nullptr),
       m_args(nullptr),
       m_argSize(0),
@@ -154,6 +161,12 @@ bool PObjStruct::_PFunction::Free()
             delete m_temporaries[type].Get(i);
         m_temporaries[type].RemoveAll();
     }
+    if (m_ownHeld && !m_busy)
+        ReleaseOwnIntegers();
+    for (int i = 0; i < _PCode::CACHED_ARGS; i++) {
+        delete m_ownIntegers[i];
+        m_ownIntegers[i] = nullptr;
+    }
     delete[] m_args;
     m_args = nullptr;
     m_argSize = 0;
@@ -207,9 +220,12 @@ bool PObjStruct::_PFunction::Build(PObjectDefinition* cls, int row)
 // The parameters and locals of the row, each a reference of its own.
 void PObjStruct::_PFunction::BuildSlots()
 {
+    m_intParams = m_paramCount <= _PCode::CACHED_ARGS && m_paramCount <= m_class->GetSlotCount(m_row);
     for (int i = 0; i < m_class->GetSlotCount(m_row); i++) {
         PObjectInfo* slot = m_class->GetSlot(m_row, i);
         m_slots.Add(PObjectRef::Create(slot));
+        if (i < m_paramCount && (slot->GetTypeCode() != TYPE_INTEGER || slot->IsAutoCreate()))
+            m_intParams = false;
         if (slot->IsAutoCreate()) {
             m_autoSlots = true;
             m_autoLocals.Add(m_slots.Get(m_slots.GetCount() - 1));
@@ -415,6 +431,10 @@ enum ItemHandler {
     // IntegerArray lines (release build): "x = a.Get(i)", "a.Set(i, x)" and
     // "a.Set(i, b.Get(j))".
     H_LINE_ARRAY_GET, H_LINE_ARRAY_SET, H_LINE_ARRAY_COPY,
+    // Two Integer operands added, subtracted or multiplied, "n - 1" (on the
+    // first operand), and an Integer literal added to or subtracted from
+    // the cell below it, "... + 1" (on the literal) (release build).
+    H_INT_ARITHMETIC, H_LITERAL_ADD,
     H_COUNT
 };
 
@@ -498,10 +518,35 @@ int PlainHandler(const PObjStruct::_PCode& item)
 
 #if !MIVOKA_DIAGNOSTIC
 // An item that pushes an Integer without a check that could refuse it
-// other than a missing holder: an Integer variable or literal.
+// other than a missing holder: an Integer variable or literal (whatever
+// handler a faster form gave it).
 bool IsIntOperand(const PObjStruct::_PCode& item)
 {
-    return item.exec == H_INT_VARIABLE || item.exec == H_INT_LITERAL;
+    const int plain = PlainHandler(item);
+    return plain == H_INT_VARIABLE || plain == H_INT_LITERAL;
+}
+
+bool IsAddOrSubtract(int opcode)
+{
+    return opcode == OP_ADD || opcode == OP_SUBTRACT;
+}
+
+// "a - b" of two Integer operands runs on the first of its items, and "+ 1"
+// (an Integer literal and an addition or subtraction) on the literal's; the
+// later items keep their own handlers for a jump that lands on them.
+void ChooseArithmetic(PObjStruct::_PCode* first, const PObjStruct::_PCode* end)
+{
+    for (PObjStruct::_PCode* item = first; item < end; item++) {
+        if (item + 2 < end && IsIntOperand(item[0]) && IsIntOperand(item[1]) &&
+            (IsAddOrSubtract(item[2].opcode) || item[2].opcode == OP_MULTIPLY)) {
+            item->exec = H_INT_ARITHMETIC;
+            item += 2;
+        } else if (item + 1 < end && item->exec == H_INT_LITERAL &&
+                   IsAddOrSubtract(item[1].opcode)) {
+            item->exec = H_LITERAL_ADD;
+            item += 1;
+        }
+    }
 }
 
 bool IsIntCompare(int opcode)
@@ -604,7 +649,7 @@ int LineHandler(const PObjStruct::_PCode* items, int count)
 // The Integer an operand item pushes; false for a variable without a holder.
 inline bool IntOperand(const PObjStruct::_PCode& item, PObjectRef* const* vars, long long* value)
 {
-    if (item.exec == H_INT_LITERAL) {
+    if (item.opcode == OP_LITERAL) {
         *value = item.number;
         return true;
     }
@@ -759,8 +804,12 @@ void PObjStruct::_PFunction::ChooseHandlers()
 {
     for (int i = 0; i < m_lineStart[m_lineCount]; i++)
         m_items[i].exec = PlainHandler(m_items[i]);
-    for (int line = 0; line < m_lineCount; line++)
+    for (int line = 0; line < m_lineCount; line++) {
         ChooseTextCompares(m_items + m_lineStart[line], m_items + m_lineStart[line + 1]);
+#if !MIVOKA_DIAGNOSTIC
+        ChooseArithmetic(m_items + m_lineStart[line], m_items + m_lineStart[line + 1]);
+#endif
+    }
 }
 
 // The line rows, each with the handler its line starts with: a step
@@ -1090,10 +1139,10 @@ bool PObjStruct::_PFunction::BelowStackFloor(uintptr_t at)
 
 // A call's start: the frame busy, its locals made and its parameters set.
 // False when the call cannot start (nothing is left to undo then).
-inline bool PObjStruct::_PFunction::Enter(ArgCell* args, void** result, PObject* caller,
-                                          SValue* out)
+[[gnu::always_inline]] inline bool PObjStruct::_PFunction::Enter(ArgCell* args, void** result, PObject* caller,
+                                          SValue* out, uintptr_t at)
 {
-    if (StackNearlyExhausted()) {
+    if (StackNearlyExhausted(at)) {
 #if MIVOKA_DIAGNOSTIC
         m_app->RaiseRunError(3023);
 #endif
@@ -1101,12 +1150,15 @@ inline bool PObjStruct::_PFunction::Enter(ArgCell* args, void** result, PObject*
         return false;
     }
     m_busy = true;
+    m_runAt = at;
     if (m_autoSlots && !CreateLocals()) {
         // The locals made before the failing one go again at once.
         DeleteLocals();
         m_busy = false;
         return false;
     }
+    if (m_ownHeld)
+        ReleaseOwnIntegers();
     int count = PObject::GetArgCount(args);
     if (count > m_paramCount)
         count = m_paramCount;
@@ -1117,6 +1169,63 @@ inline bool PObjStruct::_PFunction::Enter(ArgCell* args, void** result, PObject*
     m_result = result;
     m_out = out;
     return true;
+}
+
+// Enter for a call whose arguments are all Integers, one per parameter,
+// all declared Integer (m_intParams): the values go straight into holders
+// of the frame's own, which its parameters keep from call to call, so
+// neither the caller's temporaries nor the argument block are written and
+// the end of the call has no parameter to let go.
+[[gnu::always_inline]] inline bool PObjStruct::_PFunction::EnterWithIntegers(const SValue* values,
+                                                                             int count, SValue* out,
+                                                                             uintptr_t at)
+{
+    if (StackNearlyExhausted(at)) {
+#if MIVOKA_DIAGNOSTIC
+        m_app->RaiseRunError(3023);
+#endif
+        m_app->Quit();
+        return false;
+    }
+    if (!m_ownHeld && !HoldOwnIntegers())
+        return false;
+    m_busy = true;
+    m_runAt = at;
+    if (m_autoSlots && !CreateLocals()) {
+        DeleteLocals();
+        m_busy = false;
+        return false;
+    }
+    for (int i = 0; i < count; i++)
+        static_cast<PObjInt*>(m_ownIntegers[i])->SetValue(values[i].GetInteger());
+    m_passed = 0;
+    m_caller = nullptr;
+    m_result = nullptr;
+    m_out = out;
+    return true;
+}
+
+// The parameters hold the frame's own Integer holders (made at the first
+// such call); false when one cannot be made.
+bool PObjStruct::_PFunction::HoldOwnIntegers()
+{
+    for (int i = 0; i < m_paramCount; i++) {
+        if (!m_ownIntegers[i] && !(m_ownIntegers[i] = m_app->NewInteger()))
+            return false;
+    }
+    for (int i = 0; i < m_paramCount; i++)
+        m_slots.Get(i)->SetHeldObject(m_ownIntegers[i]);
+    m_ownHeld = true;
+    return true;
+}
+
+// A call of any other kind passes objects of its caller's: the parameters
+// start empty again, as they are between calls.
+void PObjStruct::_PFunction::ReleaseOwnIntegers()
+{
+    for (int i = 0; i < m_paramCount; i++)
+        m_slots.Get(i)->SetHeldObject(nullptr);
+    m_ownHeld = false;
 }
 
 // A call's end after Enter: the parameters and locals go, the frame is idle.
@@ -1138,7 +1247,8 @@ inline bool PObjStruct::_PFunction::Leave(bool ok)
 
 inline bool PObjStruct::_PFunction::Run(ArgCell* args, void** result, PObject* caller, SValue* out)
 {
-    if (!Enter(args, result, caller, out))
+    char here = 0;
+    if (!Enter(args, result, caller, out, (uintptr_t)&here))
         return false;
     return Leave(RunLines());
 }
@@ -1288,7 +1398,7 @@ bool PObjStruct::_PFunction::ExecuteLines()
         &&H_LINE_INT_STEP_TEST, &&H_LINE_ELSEIF, &&H_LINE_EMPTY, &&H_LINE_FUNCTION_END,
         &&H_TEXT_COMPARE, &&H_OBJECT_COMPARE, &&H_LINE_TEXT_APPEND, &&H_LINE_OBJECT_COPY, &&H_LINE_OBJECT_READ,
         &&H_LINE_OBJECT_STORE, &&H_LINE_MEMBER_INT_TEST, &&H_LINE_INT_AND_TEST, &&H_LINE_ARRAY_GET,
-        &&H_LINE_ARRAY_SET, &&H_LINE_ARRAY_COPY,
+        &&H_LINE_ARRAY_SET, &&H_LINE_ARRAY_COPY, &&H_INT_ARITHMETIC, &&H_LITERAL_ADD,
     };
     static_assert(sizeof(kHandlers) / sizeof(kHandlers[0]) == H_COUNT,
                   "a handler address per ItemHandler, in its order");
@@ -1298,10 +1408,17 @@ bool PObjStruct::_PFunction::ExecuteLines()
 #if MIVOKA_DIAGNOSTIC
     m_threadId = GetCurrentThreadId();
 #endif
-    SValue* const stack = m_stack;
-    PObjectRef* const* const vars = m_vars.GetBuffer();
-    const _PLine* const lines = m_lines;
-    PApp* const app = m_app;
+    // The frame whose lines run: this one, or the frame of a script call
+    // made from them. A call of a source function does not nest a native
+    // call: a deep recursion costs no native stack, and the processor's
+    // prediction of returns is not overrun.
+    _PFunction* self = this;
+    bool ok;
+    // The running frame's own, kept in registers.
+    SValue* stack;
+    PObjectRef* const* vars;
+    const _PLine* lines;
+    PApp* app;
     const _PCode* ip;
     const _PCode* end;
     // The stack top and the line live in registers; the items that call
@@ -1310,19 +1427,28 @@ bool PObjStruct::_PFunction::ExecuteLines()
     // number: the row of the next line is then one load away, and a loop
     // runs as fast as that chain of loads allows.
     int top;
-    const _PLine* line = &lines[m_line];
+    const _PLine* line;
     // The test line that ran just before, when its test came out false
     // (an elseif's check), else null.
-    const _PLine* falseTest = nullptr;
+    const _PLine* falseTest;
 #if !MIVOKA_THREADED_ITEMS
     int handler;
 #endif
-#define SAVE_LINE() (m_line = (int)(line - lines))
-#define LOAD_LINE() (line = &lines[m_line], falseTest = nullptr)
+#define LOAD_FRAME()                                                            \
+    (stack = self->m_stack, vars = self->m_vars.GetBuffer(), lines = self->m_lines, \
+     app = self->m_app, line = &lines[self->m_line], falseTest = nullptr)
+#define FRAME_RETURN(answer) \
+    do {                     \
+        ok = (answer);       \
+        goto frame_end;      \
+    } while (0)
+#define SAVE_LINE() (self->m_line = (int)(line - lines))
+#define LOAD_LINE() (line = &lines[self->m_line], falseTest = nullptr)
 #define GO_TO_LINE(to) (falseTest = nullptr, line = &lines[to])
 #define TEST_TO_LINE(holds, yes, no) \
     (falseTest = (holds) ? nullptr : line, line = &lines[(holds) ? (yes) : (no)])
 
+    LOAD_FRAME();
 next_line:
     ip = line->first;
     end = line->end;
@@ -1330,13 +1456,13 @@ next_line:
     if (ip != end) {
         SAVE_LINE();
         if (!app->IsDebugMode() && app->AreBreakpointsArmed() &&
-            m_line < m_code->GetLineTextCount() && m_code->GetBreakpoint(m_line))
+            self->m_line < self->m_code->GetLineTextCount() && self->m_code->GetBreakpoint(self->m_line))
             app->SetDebugMode(true);
         if (app->IsDebugMode())
-            DebugStop();
+            self->DebugStop();
     }
 #endif
-    m_trusted = nullptr;
+    self->m_trusted = nullptr;
     top = 0;
 
 #if MIVOKA_THREADED_ITEMS
@@ -1363,12 +1489,12 @@ dispatch:
     ITEM_HANDLER(H_LINE_EMPTY) {
         SAVE_LINE();
         const _PCode none = {};
-        return Fail(3001, none);
+        FRAME_RETURN(self->Fail(3001, none));
     }
 
     ITEM_HANDLER(H_LINE_FUNCTION_END)
         SAVE_LINE();
-        return true;
+        FRAME_RETURN(true);
     ITEM_HANDLER(H_LITERAL)
         stack[top++].SetValue(*ip->constant);
         NEXT_ITEM();
@@ -1383,24 +1509,24 @@ dispatch:
 #if MIVOKA_DIAGNOSTIC
         const unsigned long removals = app->GetRemovalCount();
         if (vars[item.var]->GetAliveAt() != removals &&
-            !IsKnownGood(vars[item.var], object, removals) && !CheckVariable(item))
-            return false;
+            !self->IsKnownGood(vars[item.var], object, removals) && !self->CheckVariable(item))
+            FRAME_RETURN(false);
 #endif
         if (item.trusted)
-            m_trusted = object;
+            self->m_trusted = object;
 #if !MIVOKA_DIAGNOSTIC
         // Found alive now, the items that read it need not look again;
         // a dead one is refused by them as before.
         else if (object)
-            IsHeldAlive(vars[item.var]);
+            self->IsHeldAlive(vars[item.var]);
 #endif
         PushObject(stack[top++], object);
         NEXT_ITEM();
     }
 
     ITEM_HANDLER(H_TRUSTED_VARIABLE)
-        m_trusted = vars[ip->var]->GetHeldObject();
-        PushObject(stack[top++], m_trusted);
+        self->m_trusted = vars[ip->var]->GetHeldObject();
+        PushObject(stack[top++], self->m_trusted);
         NEXT_ITEM();
 
     ITEM_HANDLER(H_VARIABLE_REF)
@@ -1409,87 +1535,87 @@ dispatch:
 
     ITEM_HANDLER(H_MEMBER) {
         PObjectRef* ref;
-        m_top = top;
-        if (!MemberRef(*ip, &ref))
-            return false;
-        if (!CheckHeldObject(*ip, ref))
-            return false;
+        self->m_top = top;
+        if (!self->MemberRef(*ip, &ref))
+            FRAME_RETURN(false);
+        if (!self->CheckHeldObject(*ip, ref))
+            FRAME_RETURN(false);
         PushObject(stack[top - 1], ref->GetHeldObject());
         NEXT_ITEM();
     }
 
     ITEM_HANDLER(H_INT_MEMBER) {
         PObjectRef* ref;
-        m_top = top;
-        if (!MemberRef(*ip, &ref))
-            return false;
+        self->m_top = top;
+        if (!self->MemberRef(*ip, &ref))
+            FRAME_RETURN(false);
         PObject* member = ref->GetHeldObject();
         if (!member)
-            return Fail(3002, *ip);
-        if (!IsHeldValueAlive(ref))
-            return Fail(3010, *ip);
+            FRAME_RETURN(self->Fail(3002, *ip));
+        if (!self->IsHeldValueAlive(ref))
+            FRAME_RETURN(self->Fail(3010, *ip));
         stack[top - 1].SetInt(static_cast<PObjInt*>(member)->GetValue());
         NEXT_ITEM();
     }
 
     ITEM_HANDLER(H_VALUE_MEMBER) {
         PObjectRef* ref;
-        m_top = top;
-        if (!MemberRef(*ip, &ref))
-            return false;
+        self->m_top = top;
+        if (!self->MemberRef(*ip, &ref))
+            FRAME_RETURN(false);
         PObject* member = ref->GetHeldObject();
-        if (!CheckHeldObject(*ip, ref))
-            return false;
-        m_top = top - 1;
-        if (!PushValueOf(*ip, member))
-            return false;
-        top = m_top;
+        if (!self->CheckHeldObject(*ip, ref))
+            FRAME_RETURN(false);
+        self->m_top = top - 1;
+        if (!self->PushValueOf(*ip, member))
+            FRAME_RETURN(false);
+        top = self->m_top;
         NEXT_ITEM();
     }
 
     ITEM_HANDLER(H_MEMBER_REF) {
         PObjectRef* ref;
-        m_top = top;
-        if (!MemberRef(*ip, &ref))
-            return false;
+        self->m_top = top;
+        if (!self->MemberRef(*ip, &ref))
+            FRAME_RETURN(false);
         PushObject(stack[top - 1], ref);
         NEXT_ITEM();
     }
 
     ITEM_HANDLER(H_THIS)
 #if MIVOKA_DIAGNOSTIC
-        if (!CheckObject(*ip, m_object, true))
-            return false;
+        if (!self->CheckObject(*ip, self->m_object, true))
+            FRAME_RETURN(false);
 #endif
         // The running object exists: its deletion waits for its calls.
-        m_trusted = m_object;
-        PushObject(stack[top++], m_object);
+        self->m_trusted = self->m_object;
+        PushObject(stack[top++], self->m_object);
         NEXT_ITEM();
 
     ITEM_HANDLER(H_CALLER)
-        if (!m_caller)
-            return Fail(3010, *ip);
-        if (!CheckObject(*ip, m_caller, true))
-            return false;
-        PushObject(stack[top++], m_caller);
+        if (!self->m_caller)
+            FRAME_RETURN(self->Fail(3010, *ip));
+        if (!self->CheckObject(*ip, self->m_caller, true))
+            FRAME_RETURN(false);
+        PushObject(stack[top++], self->m_caller);
         NEXT_ITEM();
 
     ITEM_HANDLER(H_GLOBAL)
-        PushObject(stack[top++], m_app->GetGlobalObject());
+        PushObject(stack[top++], self->m_app->GetGlobalObject());
         NEXT_ITEM();
 
     ITEM_HANDLER(H_APPLICATION)
-        PushObject(stack[top++], m_app->GetApplicationObject());
+        PushObject(stack[top++], self->m_app->GetApplicationObject());
         NEXT_ITEM();
 
     ITEM_HANDLER(H_CLASS) {
         const _PCode& item = *ip;
-        PObject* part = m_object->GetDefinition() == item.cls
-                            ? m_object : m_object->FindBasePart(item.cls);
+        PObject* part = self->m_object->GetDefinition() == item.cls
+                            ? self->m_object : self->m_object->FindBasePart(item.cls);
         if (!part)
-            return Fail(3002, item);
-        if (!CheckObject(item, part, true))
-            return false;
+            FRAME_RETURN(self->Fail(3002, item));
+        if (!self->CheckObject(item, part, true))
+            FRAME_RETURN(false);
         PushObject(stack[top++], part);
         NEXT_ITEM();
     }
@@ -1497,33 +1623,33 @@ dispatch:
     ITEM_HANDLER(H_INT_VARIABLE) {
         // The commonest item of all, without the round trip of the
         // general push below.
-        if (!CheckValueHolder(*ip, vars[ip->var]))
-            return false;
+        if (!self->CheckValueHolder(*ip, vars[ip->var]))
+            FRAME_RETURN(false);
         PObject* holder = vars[ip->var]->GetHeldObject();
         if (!holder)
-            return Fail(3002, *ip);
+            FRAME_RETURN(self->Fail(3002, *ip));
         stack[top++].SetInt(static_cast<PObjInt*>(holder)->GetValue());
         NEXT_ITEM();
     }
 
     ITEM_HANDLER(H_VALUE_VARIABLE) {
-        if (!CheckValueHolder(*ip, vars[ip->var]))
-            return false;
+        if (!self->CheckValueHolder(*ip, vars[ip->var]))
+            FRAME_RETURN(false);
         PObject* holder = vars[ip->var]->GetHeldObject();
-        m_top = top;
-        if (!PushValueOf(*ip, holder))
-            return false;
-        top = m_top;
+        self->m_top = top;
+        if (!self->PushValueOf(*ip, holder))
+            FRAME_RETURN(false);
+        top = self->m_top;
         NEXT_ITEM();
     }
 
     ITEM_HANDLER(H_TEXT_COMPARE) {
-        if (!CheckValueHolder(*ip, vars[ip->var]))
-            return false;
+        if (!self->CheckValueHolder(*ip, vars[ip->var]))
+            FRAME_RETURN(false);
         PObject* holder = vars[ip->var]->GetHeldObject();
         if (!holder) {
-            m_top = top;
-            return Fail(3002, *ip);
+            self->m_top = top;
+            FRAME_RETURN(self->Fail(3002, *ip));
         }
         // The order of the two cells' texts: strcmp's, bytes unsigned.
         const int order = strcmp(TextOf(static_cast<PObjString*>(holder)->GetValue()),
@@ -1546,38 +1672,56 @@ dispatch:
             // of the same class: the general call's checks in brief.
             SValue* cells = stack + top - ip->argCount - 1;
             PObject* receiver = ObjectIn(cells[0]);
-            if (IsDirectCall(*ip, receiver) && ip->direct(receiver, cells, ip->argCount)) {
+            if (self->IsDirectCall(*ip, receiver) && ip->direct(receiver, cells, ip->argCount)) {
                 top -= ip->argCount;
                 if (!app->IsRunning()) {
-                    m_top = top;
-                    return true;
+                    self->m_top = top;
+                    FRAME_RETURN(true);
                 }
                 NEXT_ITEM();
             }
         }
-        m_top = top;
+        self->m_top = top;
         CallSite site;
         site.frame = nullptr;
         Step step;
-        if (!ip->frameClass || !CallKnownFrame(*ip, &site, &step))
-            step = CallMember(*ip, &site);
-        // The callee's lines run from here: a script call then nests one
-        // native call, and a deep recursion pays one mispredicted native
-        // return per level on the way back up, not two.
-        if (site.frame)
-            step = FinishCall(*ip, site, site.frame->RunLines());
+        if (!ip->frameClass || !self->CallKnownFrame(*ip, &site, &step))
+            step = self->CallMember(*ip, &site);
+        if (site.frame) {
+            // The callee's lines run in this loop, in its frame; the caller
+            // goes on from this item when they end (frame_end).
+            _PFunction* callee = site.frame;
+            SAVE_LINE();
+            self->m_resume = ip;
+            // Field by field: the site was just written so, and a copy of
+            // it whole would wait for those writes to reach the cache.
+            callee->m_site.frame = site.frame;
+            callee->m_site.receiver = site.receiver;
+            callee->m_site.caller = site.caller;
+            callee->m_site.row = site.row;
+            callee->m_callerFrame = self;
+#if MIVOKA_DIAGNOSTIC
+            callee->m_threadId = self->m_threadId;
+#endif
+            self = callee;
+            self->m_line = 0;
+            if (!self->m_lines)
+                FRAME_RETURN(true);   // a function without lines
+            LOAD_FRAME();
+            goto next_line;
+        }
         switch (step) {
-        case STEP_FAIL: return false;
-        case STEP_END_LINE: return true;
+        case STEP_FAIL: FRAME_RETURN(false);
+        case STEP_END_LINE: FRAME_RETURN(true);
         case STEP_NEXT: break;
         }
-        top = m_top;
+        top = self->m_top;
         NEXT_ITEM();
     }
 
     ITEM_HANDLER(H_MEMBER_ACCESS)
 #if MIVOKA_DIAGNOSTIC
-        return Fail(3000, *ip);
+        FRAME_RETURN(self->Fail(3000, *ip));
 #else
         NEXT_ITEM();
 #endif
@@ -1601,7 +1745,7 @@ dispatch:
         const SValue& r = stack[top - 1];
         double divisor = r.GetFloat();
         if (divisor == 0)
-            return Fail(3012, *ip);
+            FRAME_RETURN(self->Fail(3012, *ip));
         if (r.GetKind() == SValue::INT || r.GetKind() == SValue::FLOAT)
             stack[top - 2].Div(divisor);
         top--;
@@ -1612,7 +1756,7 @@ dispatch:
         SValue& l = stack[top - 2];
         const SValue& r = stack[top - 1];
         if (r.GetFloat() == 0)
-            return Fail(3012, *ip);
+            FRAME_RETURN(self->Fail(3012, *ip));
         if (l.IsInt() && r.IsInt())
             l.SetInt(WrapRemainder(l.GetInteger(), r.GetInteger()));
         else
@@ -1671,7 +1815,7 @@ dispatch:
         const SValue& r = stack[top - 1];
 #if MIVOKA_DIAGNOSTIC
         if (!l.IsInt() || !r.IsInt())
-            return Fail(3015, *ip);
+            FRAME_RETURN(self->Fail(3015, *ip));
 #endif
         long long a = l.GetInteger(), b = r.GetInteger();
         // The processor takes a 64-bit shift count modulo 64.
@@ -1718,51 +1862,51 @@ dispatch:
     // ends it.
     ITEM_HANDLER(H_FOR_INIT) {
         const int test = (int)(line - lines) + 2;
-        GO_TO_LINE(test < m_lineCount ? test : m_lineCount);
+        GO_TO_LINE(test < self->m_lineCount ? test : self->m_lineCount);
     }
         goto end_line;
 
     ITEM_HANDLER(H_SWITCH)
-        m_top = top;
+        self->m_top = top;
         SAVE_LINE();
-        Switch(*ip);
+        self->Switch(*ip);
         LOAD_LINE();
         goto end_line;
 
     ITEM_HANDLER(H_RETURN)
         // An Integer into the caller's cell, the commonest result, without
         // the call of the general return.
-        if (m_returnType == TYPE_INTEGER && m_out && top > 0) {
-            m_out->SetInt(stack[top - 1].GetInteger());
+        if (self->m_returnType == TYPE_INTEGER && self->m_out && top > 0) {
+            self->m_out->SetInt(stack[top - 1].GetInteger());
             GO_TO_LINE(ip->jump);
             // A return to the function's end ends the lines whether the
             // program still runs or not.
-            if (line >= lines + m_lineCount) {
+            if (line >= lines + self->m_lineCount) {
                 SAVE_LINE();
-                return true;
+                FRAME_RETURN(true);
             }
             goto end_line;
         }
-        m_top = top;
+        self->m_top = top;
         SAVE_LINE();
-        if (!Return(*ip))
-            return false;
+        if (!self->Return(*ip))
+            FRAME_RETURN(false);
         LOAD_LINE();
         goto end_line;
 
     ITEM_HANDLER(H_NEW) {
         PObject* object = PObject::CreateObject(ip->cls);
         if (!object)
-            return false;
+            FRAME_RETURN(false);
         PushObject(stack[top++], object);
         NEXT_ITEM();
     }
 
     ITEM_HANDLER(H_ASSIGN)
-        m_top = top;
-        if (!AssignObject(*ip))
-            return false;
-        top = m_top;
+        self->m_top = top;
+        if (!self->AssignObject(*ip))
+            FRAME_RETURN(false);
+        top = self->m_top;
         NEXT_ITEM();
 
     ITEM_HANDLER(H_ASSIGN_VALUE) {
@@ -1771,7 +1915,7 @@ dispatch:
         const int opcode = ip->opcode;
         PObject* object = ObjectIn(stack[top - 2]);
         const SValue& value = stack[top - 1];
-        PObjInt* holder = object == m_trusted ? IntHolder(object) : nullptr;
+        PObjInt* holder = object == self->m_trusted ? IntHolder(object) : nullptr;
         if (holder && value.IsInt() &&
             (opcode == OP_VALUE_ASSIGN || opcode == OP_ADD_ASSIGN ||
              opcode == OP_SUBTRACT_ASSIGN)) {
@@ -1785,42 +1929,42 @@ dispatch:
             top--;
             NEXT_ITEM();
         }
-        m_top = top;
+        self->m_top = top;
         SAVE_LINE();
-        if (!AssignValue(*ip))
-            return false;
-        top = m_top;
+        if (!self->AssignValue(*ip))
+            FRAME_RETURN(false);
+        top = self->m_top;
         NEXT_ITEM();
     }
 
     ITEM_HANDLER(H_INCREMENT) {
         const int step = ip->opcode == OP_INCREMENT ? 1 : -1;
         PObject* object = ObjectIn(stack[top - 1]);
-        PObjInt* holder = object == m_trusted ? IntHolder(object) : nullptr;
+        PObjInt* holder = object == self->m_trusted ? IntHolder(object) : nullptr;
         if (holder) {
             holder->SetValue(WrapAdd(holder->GetValue(), step));
             stack[top - 1].SetInt(holder->GetValue());
             NEXT_ITEM();
         }
-        m_top = top;
-        if (!Increment(*ip, step))
-            return false;
-        top = m_top;
+        self->m_top = top;
+        if (!self->Increment(*ip, step))
+            FRAME_RETURN(false);
+        top = self->m_top;
         NEXT_ITEM();
     }
 
     ITEM_HANDLER(H_DELETE)
-        m_top = top;
-        if (!Delete(*ip))
-            return false;
-        top = m_top;
+        self->m_top = top;
+        if (!self->Delete(*ip))
+            FRAME_RETURN(false);
+        top = self->m_top;
         NEXT_ITEM();
 
     ITEM_HANDLER(H_INTERCEPT)
-        m_top = top;
-        if (!Intercept(*ip))
-            return false;
-        top = m_top;
+        self->m_top = top;
+        if (!self->Intercept(*ip))
+            FRAME_RETURN(false);
+        top = self->m_top;
         NEXT_ITEM();
 
     ITEM_HANDLER(H_LABEL)
@@ -1830,9 +1974,9 @@ dispatch:
     ITEM_HANDLER(H_LINE_INT_TEST) {
         long long a, b;
         if (!IntOperand(ip[0], vars, &a))
-            return Fail(3002, ip[0]);
+            FRAME_RETURN(self->Fail(3002, ip[0]));
         if (!IntOperand(ip[1], vars, &b))
-            return Fail(3002, ip[1]);
+            FRAME_RETURN(self->Fail(3002, ip[1]));
         TEST_TO_LINE(IntHolds(ip[2].opcode, a, b), ip[3].jump, ip[3].jump2);
         goto end_line;
     }
@@ -1871,7 +2015,7 @@ dispatch:
             DISPATCH_ITEM();
         long long x;
         if (!IntOperand(ip[1], vars, &x))
-            return Fail(3002, ip[1]);
+            FRAME_RETURN(self->Fail(3002, ip[1]));
         if (ip[2].opcode == OP_ADD_ASSIGN)
             x = WrapAdd(holder->GetValue(), x);
         else if (ip[2].opcode == OP_SUBTRACT_ASSIGN)
@@ -1976,7 +2120,7 @@ dispatch:
         const PObjIntegerArray* array = KnownIntegerArray(ip[1], vars, ip[3], PLiveObjects::RemovalCount());
         long long index;
         int64_t value;
-        if (!target || !array || ip[3].argCount >= m_argSize || !IntOperand(ip[2], vars, &index) ||
+        if (!target || !array || ip[3].argCount >= self->m_argSize || !IntOperand(ip[2], vars, &index) ||
             !array->ElementAt(index, &value))
             DISPATCH_ITEM();
         static_cast<PObjInt*>(target)->SetValue(value);
@@ -1990,7 +2134,7 @@ dispatch:
 #if !MIVOKA_DIAGNOSTIC
         PObjIntegerArray* array = KnownIntegerArray(ip[0], vars, ip[3], PLiveObjects::RemovalCount());
         long long index, value;
-        if (!array || ip[3].argCount >= m_argSize || !IntOperand(ip[1], vars, &index) ||
+        if (!array || ip[3].argCount >= self->m_argSize || !IntOperand(ip[1], vars, &index) ||
             !IntOperand(ip[2], vars, &value) || !array->PutElement(index, value))
             DISPATCH_ITEM();
         goto line_done;
@@ -2006,7 +2150,7 @@ dispatch:
         const PObjIntegerArray* from = KnownIntegerArray(ip[2], vars, ip[4], stamp);
         long long at, index;
         int64_t value;
-        if (!to || !from || ip[5].argCount >= m_argSize || !IntOperand(ip[1], vars, &at) ||
+        if (!to || !from || ip[5].argCount >= self->m_argSize || !IntOperand(ip[1], vars, &at) ||
             !IntOperand(ip[3], vars, &index) || !from->ElementAt(index, &value) ||
             !to->PutElement(at, value))
             DISPATCH_ITEM();
@@ -2016,11 +2160,50 @@ dispatch:
 #endif
     }
 
+    // What the three items would push, or the failure of the operand
+    // that has no holder.
+    ITEM_HANDLER(H_INT_ARITHMETIC) {
+        long long a, b;
+        if (!IntOperand(ip[0], vars, &a)) {
+            self->m_top = top;
+            FRAME_RETURN(self->Fail(3002, ip[0]));
+        }
+        if (!IntOperand(ip[1], vars, &b)) {
+            self->m_top = top + 1;
+            FRAME_RETURN(self->Fail(3002, ip[1]));
+        }
+        if (ip[2].opcode == OP_ADD)
+            a = WrapAdd(a, b);
+        else if (ip[2].opcode == OP_SUBTRACT)
+            a = WrapSubtract(a, b);
+        else
+            a = WrapMultiply(a, b);
+        stack[top++].SetInt(a);
+        ip += 2;
+        NEXT_ITEM();
+    }
+
+    ITEM_HANDLER(H_LITERAL_ADD) {
+        SValue& cell = stack[top - 1];
+        if (cell.IsInt()) {
+            cell.SetInt(ip[1].opcode == OP_ADD ? WrapAdd(cell.GetInteger(), ip->number)
+                                               : WrapSubtract(cell.GetInteger(), ip->number));
+        } else {
+            stack[top].SetInt(ip->number);
+            if (ip[1].opcode == OP_ADD)
+                cell.Add(stack[top]);
+            else
+                cell.Subtract(stack[top]);
+        }
+        ip += 1;
+        NEXT_ITEM();
+    }
+
     ITEM_HANDLER(H_BAD)
 #if !MIVOKA_THREADED_ITEMS
     default:
 #endif
-        return Fail(3000, *ip);
+        FRAME_RETURN(self->Fail(3000, *ip));
     }
 
 line_done:
@@ -2029,11 +2212,37 @@ line_done:
 end_line:
     if (!app->IsRunning()) {
         SAVE_LINE();
-        return true;
+        FRAME_RETURN(true);
     }
     goto next_line;
+
+    // The running frame's lines ended (ok: as a native run of them would
+    // answer): the first frame answers its caller; a called one is left as
+    // H_CALL would leave it, and its caller goes on after the call item.
+frame_end:
+    if (self == this)
+        return ok;
+    {
+        _PFunction* callee = self;
+        if (!ok || !app->IsRunning())
+            app->Quit();
+        self = callee->m_callerFrame;
+        const Step step = self->FinishCall(*self->m_resume, callee->m_site, ok);
+        LOAD_FRAME();
+        ip = self->m_resume;
+        end = line->end;
+        switch (step) {
+        case STEP_FAIL: FRAME_RETURN(false);
+        case STEP_END_LINE: FRAME_RETURN(true);
+        case STEP_NEXT: break;
+        }
+        top = self->m_top;
+        NEXT_ITEM();
+    }
 }
 
+#undef FRAME_RETURN
+#undef LOAD_FRAME
 #undef TEST_TO_LINE
 #undef GO_TO_LINE
 #undef LOAD_LINE
@@ -2351,7 +2560,7 @@ PObjStruct::_PFunction::Step PObjStruct::_PFunction::CallMember(const _PCode& it
         frame = target->TakeFrame(frame);
         if (!frame)
             return AfterCallOf(item, receiver, row, caller, false);
-        if (!frame->Enter(m_args, nullptr, caller, &out)) {
+        if (!frame->Enter(m_args, nullptr, caller, &out, m_runAt - kCallStack)) {
             target->EndCall();
             return AfterCallOf(item, receiver, row, caller, false);
         }
@@ -2459,18 +2668,11 @@ inline PObjStruct::_PFunction* PObjStruct::_PFunction::NextDepthFrame(_PFunction
         return false;
     PObjStruct* target = static_cast<PObjStruct*>(receiver);
     _PFunction* frame = target->FindFrame(item.memberIndex);
-    if (!frame || frame->m_returnType != item.returnType)
+    if (!frame || frame->m_returnType != item.returnType || !frame->m_intParams ||
+        argCount != frame->m_paramCount)
         return false;
 
     const int row = item.functionIndex;
-    int counts[4] = {0, 0, 0, 0};
-    m_args[0] = argCount;
-    for (int i = 0; i < argCount; i++) {
-        if (!PassInteger(cells[i + 1].GetInteger(), i, counts)) {
-            *step = STEP_FAIL;
-            return true;
-        }
-    }
     m_top -= argCount;
     SValue& out = cells[0];
     ClearResult(item.returnType, &out);
@@ -2488,7 +2690,7 @@ inline PObjStruct::_PFunction* PObjStruct::_PFunction::NextDepthFrame(_PFunction
         return true;
     }
     target->Root()->m_activeCalls++;
-    if (!frame->Enter(m_args, nullptr, nullptr, &out)) {
+    if (!frame->EnterWithIntegers(cells + 1, argCount, &out, m_runAt - kCallStack)) {
         target->EndCall();
         *step = AfterCallOf(item, receiver, row, nullptr, false);
         return true;

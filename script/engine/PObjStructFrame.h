@@ -83,8 +83,10 @@ public:
     // from another frame), else the result goes through result as for any
     // class's member.
     bool Run(ArgCell* args, void** result, PObject* caller, SValue* out = nullptr);
-    // Run in two halves, for a caller that runs the lines itself between them.
-    bool Enter(ArgCell* args, void** result, PObject* caller, SValue* out);
+    // Run in two halves, for a caller that runs the lines itself between them;
+    // at: the stack address the lines count as running at (see m_runAt).
+    bool Enter(ArgCell* args, void** result, PObject* caller, SValue* out, uintptr_t at);
+    bool EnterWithIntegers(const SValue* values, int count, SValue* out, uintptr_t at);
     bool Leave(bool ok);
     bool ExecuteLines();
     bool CreateLocals();
@@ -127,6 +129,8 @@ private:
     // stack and temporaries of its own.
     bool BuildNested(const _PFunction* home);
     void BuildSlots();
+    bool HoldOwnIntegers();
+    void ReleaseOwnIntegers();
     void BuildRunSpace(PCodeInfo* code, int stackSize);
     int AddVariable(PObjectRef* ref);
     bool BuildItem(_PCode* item, const void* compiled);
@@ -143,16 +147,19 @@ private:
 #if MIVOKA_DIAGNOSTIC
     void DebugStop();
 #endif
-    // Below the floor of the stack the frame last ran on, or on another
-    // thread's stack (whose floor is found then).
-    bool StackNearlyExhausted()
+    // The stack address at is below the floor of the stack the frame last
+    // ran on, or on another thread's stack (whose floor is found then).
+    bool StackNearlyExhausted(uintptr_t at)
     {
-        char here = 0;
-        const uintptr_t at = (uintptr_t)&here;
         if (at >= m_stackFloor && at < m_stackHigh)
             return false;
         return BelowStackFloor(at);
     }
+    // The stack a script call counts as taking: its lines run in the
+    // caller's loop and take none, but a runaway recursion still ends the
+    // program at about the depth where native calls of the loop would
+    // have exhausted the stack.
+    static const uintptr_t kCallStack = 512;
     bool BelowStackFloor(uintptr_t at);
 
     // A call whose callee frame was entered and is run by the caller's loop.
@@ -257,6 +264,21 @@ private:
     // debugger.
     int m_line;
     int m_top;
+    // Where the running call stands on the thread's stack: the real address
+    // for a call from native code, its caller's less kCallStack for a
+    // script call (which runs in its caller's loop).
+    uintptr_t m_runAt;
+    // A script call run in its caller's loop: the call item the caller goes
+    // on from (kept in the caller), and the call and its calling frame
+    // (kept in the callee), to end the call as it returns.
+    const _PCode* m_resume;
+    CallSite m_site;
+    _PFunction* m_callerFrame;
+    // The parameters hold m_ownIntegers (see EnterWithIntegers); every
+    // parameter is declared Integer (and at most CACHED_ARGS of them).
+    bool m_ownHeld;
+    bool m_intParams;
+    PObject* m_ownIntegers[_PCode::CACHED_ARGS];
     // The object of the last trusted variable or "this" pushed in the line.
     const PObject* m_trusted;
     ArgCell* m_args;
