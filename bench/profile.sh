@@ -4,7 +4,8 @@
 # samples (flat profile, own time).
 #
 # "merge" profiles bench/run-arrays.sh's program (the array bench over a
-# quarter of its count) instead of one of the script bench.
+# quarter of its count) instead of one of the script bench, whose programs
+# run 40 rounds (five give a short program too few samples).
 #
 #   bench/profile.sh <program> [lines]     e.g. bench/profile.sh calls3
 set -euo pipefail
@@ -18,7 +19,7 @@ if [[ $program == merge ]]; then
 else
   bench=script_bench
   project="Z:$(echo "$SRC_DIR/bench/script/project" | tr / '\\')"
-  argument=$program
+  argument="$program 40"
 fi
 build_bench $bench
 build_bench sample_profiler
@@ -26,7 +27,7 @@ build_bench sample_profiler
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 /usr/lib/wine/wine64 "$BUILD_DIR/bench/sample_profiler.exe" \
-    "$(echo "$BUILD_DIR/bench/$bench.exe" | sed 's|^|Z:|; s|/|\\|g')" "$project" "$argument" \
+    "$(echo "$BUILD_DIR/bench/$bench.exe" | sed 's|^|Z:|; s|/|\\|g')" "$project" $argument \
     | tr -d '\r' > "$out"
 
 python3 - "$out" "$BUILD_DIR/bench/$bench.exe" "${2:-30}" <<'PY'

@@ -2667,7 +2667,10 @@ inline PObjStruct::_PFunction* PObjStruct::_PFunction::NextDepthFrame(_PFunction
     if (receiver != m_trusted && !IsAlive(receiver))
         return false;
     PObjStruct* target = static_cast<PObjStruct*>(receiver);
-    _PFunction* frame = target->FindFrame(item.memberIndex);
+    // A function calling itself (a recursion) knows its home frame.
+    _PFunction* frame = receiver == m_object && item.memberIndex == m_memberIndex
+                            ? (m_home ? m_home : this)
+                            : target->FindFrame(item.memberIndex);
     if (!frame || frame->m_returnType != item.returnType || !frame->m_intParams ||
         argCount != frame->m_paramCount)
         return false;
