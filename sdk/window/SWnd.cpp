@@ -98,8 +98,8 @@ SWnd::~SWnd()
 void SWnd::ResetState()
 {
     m_redrawEnabled = 1;
-    m_minWindow.cx = GetSystemMetrics(SM_CXMIN);
-    m_minWindow.cy = GetSystemMetrics(SM_CYMIN);
+    m_minWindow.cx = m_minWindow.cy = -1;
+    m_systemMinWindow = 1;
     m_maxWindow.cx = m_maxWindow.cy = -1;
     m_minClient.cx = m_minClient.cy = -1;
     m_maxClient.cx = m_maxClient.cy = -1;

@@ -183,7 +183,7 @@ public:
     bool IsMinimized() const;
     bool IsMaximized() const;
     HWND GetRootOwner() const;
-    void GetMinSize(SIZE* size) const { *size = m_minWindow; }
+    void GetMinSize(SIZE* size) const;
     void GetMaxSize(SIZE* size) const { *size = m_maxWindow; }
     void GetMinClientSize(SIZE* size) const { *size = m_minClient; }
     void GetMaxClientSize(SIZE* size) const { *size = m_maxClient; }
@@ -392,6 +392,10 @@ private:
     SString m_name;
     void* m_owner;
     SIZE m_minWindow, m_maxWindow, m_minClient, m_maxClient;
+    // Until a minimum is set the window's is the system's, read when it is
+    // asked for: the system computes it from the caption font at every call,
+    // which under Wine costs each window made a tenth of a millisecond.
+    BYTE m_systemMinWindow;
     BYTE m_hasBorder;
     BYTE m_hasCaption;
     BYTE m_moveWithMouse;

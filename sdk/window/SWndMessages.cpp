@@ -102,7 +102,11 @@ bool SWnd::PreCreated()
     m_eraseDepth = 0;
     if (m_controlType == SCT_PLAIN)
         SetBackColor(GetSysColor(COLOR_BTNFACE));
-    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(GetDefaultControlFont()), TRUE);
+    // The window is made hidden and shown only after this step, which paints
+    // it whole: a redraw asked for here would only cost the creation time (a
+    // native static control repaints at once, under Wine a third of a
+    // millisecond even while hidden).
+    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(GetDefaultControlFont()), IsVisible() ? TRUE : FALSE);
     m_cursorVisible = 1;
     m_cursor = nullptr;
     m_normalState = !IsIconic(m_hwnd) && !IsZoomed(m_hwnd);

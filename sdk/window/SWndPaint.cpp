@@ -283,6 +283,12 @@ bool SWnd::Redraw(UINT flags, const RECT* rect, HRGN region)
         parent->RefreshLayered();
         return true;
     }
+    // A window off the screen (hidden, or a parent is) has nothing to
+    // repaint and is painted whole once shown. Under Wine the call costs as
+    // much all the same: a third of a millisecond for a control among
+    // hundreds in a dialog being built.
+    if (!IsWindowVisible(m_hwnd))
+        return true;
     bool transparent = m_backColor == SDK_COLOR_TRANSPARENT;
     if (transparent)
         m_paintingTransparent = 1;

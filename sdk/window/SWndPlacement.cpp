@@ -357,7 +357,16 @@ bool SWnd::Minimize()
 void SWnd::SetMinSize(int width, int height)
 {
     m_minWindow = {width, height};
+    m_systemMinWindow = 0;
     m_minClient = {-1, -1};
+}
+
+void SWnd::GetMinSize(SIZE* size) const
+{
+    if (m_systemMinWindow)
+        *size = {GetSystemMetrics(SM_CXMIN), GetSystemMetrics(SM_CYMIN)};
+    else
+        *size = m_minWindow;
 }
 
 void SWnd::SetMaxSize(int width, int height)
@@ -370,6 +379,7 @@ void SWnd::SetMinClientSize(int width, int height)
 {
     m_minClient = {width, height};
     m_minWindow = {-1, -1};
+    m_systemMinWindow = 0;
 }
 
 void SWnd::SetMaxClientSize(int width, int height)
@@ -382,8 +392,10 @@ void SWnd::PreMinMaxInfo(MINMAXINFO* info)
 {
     int left = 0, top = 0, right = 0, bottom = 0;
     GetFrameSizes(&left, &top, &right, &bottom);
-    if (m_minWindow.cx >= 0) info->ptMinTrackSize.x = m_minWindow.cx;
-    if (m_minWindow.cy >= 0) info->ptMinTrackSize.y = m_minWindow.cy;
+    SIZE minWindow;
+    GetMinSize(&minWindow);
+    if (minWindow.cx >= 0) info->ptMinTrackSize.x = minWindow.cx;
+    if (minWindow.cy >= 0) info->ptMinTrackSize.y = minWindow.cy;
     if (m_minClient.cx >= 0) info->ptMinTrackSize.x = m_minClient.cx + left + right;
     if (m_minClient.cy >= 0) info->ptMinTrackSize.y = m_minClient.cy + top + bottom;
     if (m_maxWindow.cx >= 0) info->ptMaxTrackSize.x = m_maxWindow.cx;

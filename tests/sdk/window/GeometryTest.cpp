@@ -139,6 +139,49 @@ TEST_F(GeometryTest, TrackingLimitsUseTheFrame)
     EXPECT_EQ(wnd.GetClientHeight(), 150);
 }
 
+// The system's minimum is the default until one is set, and again once the
+// object makes a new window.
+TEST_F(GeometryTest, MinimumSizeIsTheSystemsUntilSet)
+{
+    const SIZE system = {GetSystemMetrics(SM_CXMIN), GetSystemMetrics(SM_CYMIN)};
+    enum Step { NOTHING, MIN_SIZE, MIN_CLIENT, CLIENT_THEN_SIZE, RECREATED };
+    struct Case {
+        const char* what;
+        Step step;
+        SIZE want;          // GetMinSize
+        bool trackIsWant;   // else the tracking minimum comes from the client size
+    };
+    const Case cases[] = {
+        {"nothing set", NOTHING, system, true},
+        {"a minimum set", MIN_SIZE, {150, 90}, true},
+        {"a client minimum set", MIN_CLIENT, {-1, -1}, false},
+        {"a client minimum, then a minimum", CLIENT_THEN_SIZE, {150, 90}, true},
+        {"a minimum set, then the window made again", RECREATED, system, true},
+    };
+    for (const Case& c : cases) {
+        RecordingWnd wnd;
+        ASSERT_TRUE(wnd.CreatePopup(0, 0, 400, 300, nullptr, WS_POPUP | WS_CAPTION | WS_THICKFRAME));
+        if (c.step == MIN_CLIENT || c.step == CLIENT_THEN_SIZE)
+            wnd.SetMinClientSize(200, 100);
+        if (c.step == MIN_SIZE || c.step == CLIENT_THEN_SIZE || c.step == RECREATED)
+            wnd.SetMinSize(150, 90);
+        if (c.step == RECREATED) {
+            ASSERT_TRUE(wnd.Destroy());
+            ASSERT_TRUE(wnd.CreatePopup(0, 0, 400, 300, nullptr, WS_POPUP | WS_CAPTION | WS_THICKFRAME));
+        }
+        SIZE got = {};
+        wnd.GetMinSize(&got);
+        EXPECT_EQ(got.cx, c.want.cx) << c.what;
+        EXPECT_EQ(got.cy, c.want.cy) << c.what;
+        int left, top, right, bottom;
+        ASSERT_TRUE(wnd.GetFrameSizes(&left, &top, &right, &bottom));
+        MINMAXINFO info = {};
+        SendMessageA(wnd.GetHandle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+        EXPECT_EQ(info.ptMinTrackSize.x, c.trackIsWant ? c.want.cx : 200 + left + right) << c.what;
+        EXPECT_EQ(info.ptMinTrackSize.y, c.trackIsWant ? c.want.cy : 100 + top + bottom) << c.what;
+    }
+}
+
 TEST_F(GeometryTest, ScrollStepsAndUnits)
 {
     RecordingWnd wnd;

@@ -299,6 +299,28 @@ TEST_F(RoutingTest, RedrawStateWithoutWindow)
     EXPECT_FALSE(wnd.Close());
 }
 
+// A redraw paints a window on the screen at once; one of a hidden parent
+// is painted when the parent shows.
+TEST_F(RoutingTest, RedrawPaintsWhatIsOnTheScreen)
+{
+    RecordingWnd parent, child;
+    ASSERT_TRUE(parent.CreatePopup(0, 0, 120, 80, nullptr, WS_POPUP));
+    ASSERT_TRUE(child.CreateChildAt(parent.GetHandle(), 10, 10, 40, 30));
+    Pump();
+    child.seen.clear();
+    EXPECT_TRUE(child.Redraw());
+    EXPECT_EQ(child.Count(WM_PAINT), 0) << "parent hidden";
+
+    parent.ShowWindow(SW_SHOW);
+    UpdateWindow(parent.GetHandle());
+    EXPECT_EQ(child.Count(WM_PAINT), 1) << "painted as the parent shows";
+
+    child.seen.clear();
+    EXPECT_TRUE(child.Redraw());
+    EXPECT_EQ(child.Count(WM_PAINT), 1) << "parent shown";
+    EXPECT_EQ(child.Count(WM_ERASEBKGND), 1) << "parent shown";
+}
+
 TEST_F(RoutingTest, MessageBoxesGoThroughTheReplaceableFunction)
 {
     static UINT s_type;
