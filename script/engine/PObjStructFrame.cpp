@@ -220,7 +220,8 @@ bool PObjStruct::_PFunction::Build(PObjectDefinition* cls, int row)
 // The parameters and locals of the row, each a reference of its own.
 void PObjStruct::_PFunction::BuildSlots()
 {
-    m_intParams = m_paramCount <= _PCode::CACHED_ARGS && m_paramCount <= m_class->GetSlotCount(m_row);
+    m_intParams =
+        m_paramCount <= _PCode::CACHED_ARGS && m_paramCount <= m_class->GetSlotCount(m_row);
     for (int i = 0; i < m_class->GetSlotCount(m_row); i++) {
         PObjectInfo* slot = m_class->GetSlot(m_row, i);
         m_slots.Add(PObjectRef::Create(slot));
@@ -1137,10 +1138,10 @@ bool PObjStruct::_PFunction::BelowStackFloor(uintptr_t at)
     return at < m_stackFloor;
 }
 
-// A call's start: the frame busy, its locals made and its parameters set.
-// False when the call cannot start (nothing is left to undo then).
-[[gnu::always_inline]] inline bool PObjStruct::_PFunction::Enter(ArgCell* args, void** result, PObject* caller,
-                                          SValue* out, uintptr_t at)
+// What every call's start does first: the stack looked at, the frame busy
+// and its locals made. False when the call cannot start (nothing is left
+// to undo then).
+[[gnu::always_inline]] inline bool PObjStruct::_PFunction::StartCall(uintptr_t at)
 {
     if (StackNearlyExhausted(at)) {
 #if MIVOKA_DIAGNOSTIC
@@ -1157,6 +1158,17 @@ bool PObjStruct::_PFunction::BelowStackFloor(uintptr_t at)
         m_busy = false;
         return false;
     }
+    return true;
+}
+
+// A call's start: the frame busy, its locals made and its parameters set.
+// False when the call cannot start (nothing is left to undo then).
+[[gnu::always_inline]] inline bool PObjStruct::_PFunction::Enter(ArgCell* args, void** result,
+                                                                 PObject* caller, SValue* out,
+                                                                 uintptr_t at)
+{
+    if (!StartCall(at))
+        return false;
     if (m_ownHeld)
         ReleaseOwnIntegers();
     int count = PObject::GetArgCount(args);
@@ -1180,22 +1192,10 @@ bool PObjStruct::_PFunction::BelowStackFloor(uintptr_t at)
                                                                              int count, SValue* out,
                                                                              uintptr_t at)
 {
-    if (StackNearlyExhausted(at)) {
-#if MIVOKA_DIAGNOSTIC
-        m_app->RaiseRunError(3023);
-#endif
-        m_app->Quit();
-        return false;
-    }
     if (!m_ownHeld && !HoldOwnIntegers())
         return false;
-    m_busy = true;
-    m_runAt = at;
-    if (m_autoSlots && !CreateLocals()) {
-        DeleteLocals();
-        m_busy = false;
+    if (!StartCall(at))
         return false;
-    }
     for (int i = 0; i < count; i++)
         static_cast<PObjInt*>(m_ownIntegers[i])->SetValue(values[i].GetInteger());
     m_passed = 0;
@@ -1414,6 +1414,7 @@ bool PObjStruct::_PFunction::ExecuteLines()
     // prediction of returns is not overrun.
     _PFunction* self = this;
     bool ok;
+    Step step;
     // The running frame's own, kept in registers.
     SValue* stack;
     PObjectRef* const* vars;
@@ -1456,7 +1457,8 @@ next_line:
     if (ip != end) {
         SAVE_LINE();
         if (!app->IsDebugMode() && app->AreBreakpointsArmed() &&
-            self->m_line < self->m_code->GetLineTextCount() && self->m_code->GetBreakpoint(self->m_line))
+            self->m_line < self->m_code->GetLineTextCount() &&
+            self->m_code->GetBreakpoint(self->m_line))
             app->SetDebugMode(true);
         if (app->IsDebugMode())
             self->DebugStop();
@@ -1684,7 +1686,6 @@ dispatch:
         self->m_top = top;
         CallSite site;
         site.frame = nullptr;
-        Step step;
         if (!ip->frameClass || !self->CallKnownFrame(*ip, &site, &step))
             step = self->CallMember(*ip, &site);
         if (site.frame) {
@@ -1710,13 +1711,7 @@ dispatch:
             LOAD_FRAME();
             goto next_line;
         }
-        switch (step) {
-        case STEP_FAIL: FRAME_RETURN(false);
-        case STEP_END_LINE: FRAME_RETURN(true);
-        case STEP_NEXT: break;
-        }
-        top = self->m_top;
-        NEXT_ITEM();
+        goto after_call;
     }
 
     ITEM_HANDLER(H_MEMBER_ACCESS)
@@ -2227,18 +2222,20 @@ frame_end:
         if (!ok || !app->IsRunning())
             app->Quit();
         self = callee->m_callerFrame;
-        const Step step = self->FinishCall(*self->m_resume, callee->m_site, ok);
+        step = self->FinishCall(*self->m_resume, callee->m_site, ok);
         LOAD_FRAME();
         ip = self->m_resume;
         end = line->end;
-        switch (step) {
-        case STEP_FAIL: FRAME_RETURN(false);
-        case STEP_END_LINE: FRAME_RETURN(true);
-        case STEP_NEXT: break;
-        }
-        top = self->m_top;
-        NEXT_ITEM();
     }
+    // A call item's end, ip on the item: the step its call came to.
+after_call:
+    switch (step) {
+    case STEP_FAIL: FRAME_RETURN(false);
+    case STEP_END_LINE: FRAME_RETURN(true);
+    case STEP_NEXT: break;
+    }
+    top = self->m_top;
+    NEXT_ITEM();
 }
 
 #undef FRAME_RETURN
@@ -2655,7 +2652,9 @@ inline PObjStruct::_PFunction* PObjStruct::_PFunction::NextDepthFrame(_PFunction
 // same order, without the looks that the note answers. False, with
 // nothing done, when the call is not such a call (CallMember then makes
 // it); true with the step otherwise.
-[[gnu::always_inline]] inline bool PObjStruct::_PFunction::CallKnownFrame(const _PCode& item, CallSite* site, Step* step)
+[[gnu::always_inline]] inline bool PObjStruct::_PFunction::CallKnownFrame(const _PCode& item,
+                                                                          CallSite* site,
+                                                                          Step* step)
 {
     const int argCount = item.argCount;
     SValue* cells = m_stack + m_top - argCount - 1;

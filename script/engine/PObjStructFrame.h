@@ -129,6 +129,7 @@ private:
     // stack and temporaries of its own.
     bool BuildNested(const _PFunction* home);
     void BuildSlots();
+    bool StartCall(uintptr_t at);
     bool HoldOwnIntegers();
     void ReleaseOwnIntegers();
     void BuildRunSpace(PCodeInfo* code, int stackSize);
