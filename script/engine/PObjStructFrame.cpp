@@ -1684,22 +1684,14 @@ dispatch:
             }
         }
         self->m_top = top;
-        CallSite site;
-        site.frame = nullptr;
-        if (!ip->frameClass || !self->CallKnownFrame(*ip, &site, &step))
-            step = self->CallMember(*ip, &site);
-        if (site.frame) {
+        _PFunction* callee = nullptr;
+        if (!ip->frameClass || !self->CallKnownFrame(*ip, &callee, &step))
+            step = self->CallMember(*ip, &callee);
+        if (callee) {
             // The callee's lines run in this loop, in its frame; the caller
             // goes on from this item when they end (frame_end).
-            _PFunction* callee = site.frame;
             SAVE_LINE();
             self->m_resume = ip;
-            // Field by field: the site was just written so, and a copy of
-            // it whole would wait for those writes to reach the cache.
-            callee->m_site.frame = site.frame;
-            callee->m_site.receiver = site.receiver;
-            callee->m_site.caller = site.caller;
-            callee->m_site.row = site.row;
             callee->m_callerFrame = self;
 #if MIVOKA_DIAGNOSTIC
             callee->m_threadId = self->m_threadId;
@@ -2222,7 +2214,7 @@ frame_end:
         if (!ok || !app->IsRunning())
             app->Quit();
         self = callee->m_callerFrame;
-        step = self->FinishCall(*self->m_resume, callee->m_site, ok);
+        step = self->FinishCall(*self->m_resume, callee, ok);
         LOAD_FRAME();
         ip = self->m_resume;
         end = line->end;
@@ -2468,10 +2460,10 @@ inline bool PObjStruct::_PFunction::PassInteger(long long value, int index, int 
 }
 
 // A call of a source function comes back with the callee's frame entered in
-// *site, for the caller's loop to run it (so that a script call nests one
-// native call, see H_CALL) and then end it through FinishCall.
+// *entered, its call kept in it, for the caller's loop to run its lines (see
+// H_CALL) and then end it through FinishCall.
 PObjStruct::_PFunction::Step PObjStruct::_PFunction::CallMember(const _PCode& item,
-                                                                CallSite* site)
+                                                                _PFunction** entered)
 {
     const int argCount = item.argCount;
     SValue* cells = m_stack + m_top - argCount - 1;   // receiver, then the arguments
@@ -2561,10 +2553,8 @@ PObjStruct::_PFunction::Step PObjStruct::_PFunction::CallMember(const _PCode& it
             target->EndCall();
             return AfterCallOf(item, receiver, row, caller, false);
         }
-        site->frame = frame;
-        site->receiver = receiver;
-        site->caller = caller;
-        site->row = row;
+        frame->m_site = CallSite{receiver, caller, row};
+        *entered = frame;
         NoteKnownFrame(item, receiver, row, member, caller);
         return STEP_NEXT;
     }
@@ -2597,9 +2587,10 @@ PObjStruct::_PFunction::Step PObjStruct::_PFunction::CallMember(const _PCode& it
 
 // The end of a call whose frame the caller's loop ran.
 inline PObjStruct::_PFunction::Step PObjStruct::_PFunction::FinishCall(
-    const _PCode& item, const CallSite& site, bool ok)
+    const _PCode& item, _PFunction* callee, bool ok)
 {
-    ok = site.frame->Leave(ok);
+    const CallSite& site = callee->m_site;
+    ok = callee->Leave(ok);
     static_cast<PObjStruct*>(site.receiver)->EndCall();
     return AfterCallOf(item, site.receiver, site.row, site.caller, ok);
 }
@@ -2653,7 +2644,7 @@ inline PObjStruct::_PFunction* PObjStruct::_PFunction::NextDepthFrame(_PFunction
 // nothing done, when the call is not such a call (CallMember then makes
 // it); true with the step otherwise.
 [[gnu::always_inline]] inline bool PObjStruct::_PFunction::CallKnownFrame(const _PCode& item,
-                                                                          CallSite* site,
+                                                                          _PFunction** entered,
                                                                           Step* step)
 {
     const int argCount = item.argCount;
@@ -2666,10 +2657,7 @@ inline PObjStruct::_PFunction* PObjStruct::_PFunction::NextDepthFrame(_PFunction
     if (receiver != m_trusted && !IsAlive(receiver))
         return false;
     PObjStruct* target = static_cast<PObjStruct*>(receiver);
-    // A function calling itself (a recursion) knows its home frame.
-    _PFunction* frame = receiver == m_object && item.memberIndex == m_memberIndex
-                            ? (m_home ? m_home : this)
-                            : target->FindFrame(item.memberIndex);
+    _PFunction* frame = target->FindFrame(item.memberIndex);
     if (!frame || frame->m_returnType != item.returnType || !frame->m_intParams ||
         argCount != frame->m_paramCount)
         return false;
@@ -2697,10 +2685,8 @@ inline PObjStruct::_PFunction* PObjStruct::_PFunction::NextDepthFrame(_PFunction
         *step = AfterCallOf(item, receiver, row, nullptr, false);
         return true;
     }
-    site->frame = frame;
-    site->receiver = receiver;
-    site->caller = nullptr;
-    site->row = row;
+    frame->m_site = CallSite{receiver, nullptr, row};
+    *entered = frame;
     *step = STEP_NEXT;
     return true;
 }

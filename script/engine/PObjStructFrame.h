@@ -163,21 +163,22 @@ private:
     static const uintptr_t kCallStack = 512;
     bool BelowStackFloor(uintptr_t at);
 
-    // A call whose callee frame was entered and is run by the caller's loop.
+    // A call whose callee frame was entered and is run by the caller's loop:
+    // what its end needs, kept in the callee.
     struct CallSite {
-        _PFunction* frame;
         PObject* receiver;
         PObject* caller;
         int row;
     };
 
-    // Items that need more than a few lines.
-    Step CallMember(const _PCode& item, CallSite* site);
-    inline bool CallKnownFrame(const _PCode& item, CallSite* site, Step* step);
+    // Items that need more than a few lines. A call of a source function
+    // comes back with *entered, the callee's frame, entered.
+    Step CallMember(const _PCode& item, _PFunction** entered);
+    inline bool CallKnownFrame(const _PCode& item, _PFunction** entered, Step* step);
     void NoteKnownFrame(const _PCode& item, PObject* receiver, int row, int member,
                         PObject* caller) const;
     inline _PFunction* NextDepthFrame(_PFunction* home);
-    Step FinishCall(const _PCode& item, const CallSite& site, bool ok);
+    Step FinishCall(const _PCode& item, _PFunction* callee, bool ok);
     PObject* EventPart(const _PCode& item);
     PObject* DispatchPart(const _PCode& item, PObject* receiver, int* row, int* member);
     Step CallHost(const _PCode& item, int row);
