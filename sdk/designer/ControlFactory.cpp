@@ -715,8 +715,18 @@ void SplitItems(const SString& text, SStringArray* items)
 
 namespace {
 
-// The window with the kind's steps applied, without its tool tip.
-SWnd* MakeControl(SResourceEntries* resources, SDialog* dialog, HWND parent, const Record* record, bool live)
+// The native kinds whose font change costs most. Only they take the record's
+// font when made: the SDK-drawn kinds may build their look from the font
+// they are made with (a document tab strip keeps it).
+bool TakesFontWhenMade(int kind)
+{
+    return kind == KIND_COMBO || kind == KIND_EDIT || kind == KIND_LIST;
+}
+
+// The window with the kind's steps applied, without its tool tip; font, when
+// set, is the record's, made beforehand.
+SWnd* MakeControl(SResourceEntries* resources, SDialog* dialog, HWND parent, const Record* record, bool live,
+                  HFONT font)
 {
     if (!parent || !record)
         return nullptr;
@@ -745,6 +755,8 @@ SWnd* MakeControl(SResourceEntries* resources, SDialog* dialog, HWND parent, con
     KindContext context = {window, record, resources, live};
     if (k.prepare)
         k.prepare(context);
+    if (font && TakesFontWhenMade(kind))
+        window->SetCreationFont(font);
     const char* text = k.caption ? record->Caption.GetBuffer() : "";
     if (!k.create(window, text, style, record->ExStyle, rect, parent, record->Id)) {
         delete window;
@@ -772,7 +784,7 @@ void ApplyTooltip(SWnd* window, const Record* record)
 
 SWnd* CreateControl(SResourceEntries* resources, SDialog* dialog, HWND parent, const Record* record, bool live)
 {
-    SWnd* window = MakeControl(resources, dialog, parent, record, live);
+    SWnd* window = MakeControl(resources, dialog, parent, record, live, nullptr);
     if (window)
         ApplyTooltip(window, record);
     return window;
@@ -780,13 +792,17 @@ SWnd* CreateControl(SResourceEntries* resources, SDialog* dialog, HWND parent, c
 
 SWnd* AddDialogControl(SResourceEntries* resources, SDialog* dialog, const Record* record)
 {
-    if (!dialog)
-        return nullptr;
-    SWnd* window = MakeControl(resources, dialog, dialog->GetHandle(), record, true);
-    if (!window)
+    if (!dialog || !record)
         return nullptr;
     SDialogControlRecord entry = MakeDialogControlRecord(record);
-    dialog->AddControl(&entry, window);
+    HFONT font = CreateControlFont(&entry);
+    SWnd* window = MakeControl(resources, dialog, dialog->GetHandle(), record, true, font);
+    if (!window) {
+        if (font)
+            DeleteObject(font);
+        return nullptr;
+    }
+    dialog->AddControl(&entry, window, font);
     ApplyTooltip(window, record);
     return window;
 }

@@ -101,10 +101,17 @@ bool SDialog::AddControl(const SDialogControlRecord* record, SWnd* window)
 {
     if (!record || !window)
         return false;
-    HFONT font = CreateControlFont(record);
+    return AddControl(record, window, CreateControlFont(record));
+}
+
+bool SDialog::AddControl(const SDialogControlRecord* record, SWnd* window, HFONT font)
+{
+    if (!record || !window)
+        return false;
     // A hidden dialog draws everything when it shows; redrawing each control
-    // while it is built only costs time.
-    if (font)
+    // while it is built only costs time. So does sending a window the font
+    // it was made with: a native control lays itself out again for it.
+    if (font && window->GetFont() != font)
         window->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), IsVisible() ? TRUE : FALSE);
     controls.Add(window);
     controlIds.Add((unsigned int)(int)record->id);

@@ -64,6 +64,10 @@ public:
                         SToolBarFactory toolBarFactory, bool flag);
 
     bool AddControl(const SDialogControlRecord* record, SWnd* window);
+    // As above with the record's font already made (null: none); the dialog
+    // owns it once the control is added and sends it only to a window that
+    // does not have it yet.
+    bool AddControl(const SDialogControlRecord* record, SWnd* window, HFONT font);
     // Every control the builder registers is a live SDK window object of
     // its kind's class (or of the class CreateControlWindow made): its
     // window handle leads back to it through SWnd::FromHandle, and the

@@ -60,6 +60,7 @@ SWnd::SWnd()
       m_eraseOldBitmap(nullptr),
       m_eraseSavedState(0),
       m_font(nullptr),
+      m_creationFont(nullptr),
       m_caretWidth(1),
       m_caretHeight(0),
       m_caretX(0),
@@ -176,8 +177,10 @@ bool SWnd::CreateWindowObject(const char* className, const char* text, DWORD sty
     PrepareWindowClass(className, instance);
     HWND hwnd = CreateWindowExA(exStyle, className, text, style, x, y, width, height, parent, menuOrId,
                                 instance, nullptr);
-    if (!hwnd)
+    if (!hwnd) {
+        m_creationFont = nullptr;
         return false;
+    }
     m_hwnd = hwnd;
     UpdateBorderFlags();
     m_threadId = GetWindowThreadProcessId(hwnd, nullptr);

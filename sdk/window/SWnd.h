@@ -156,6 +156,10 @@ public:
     bool IsPopup() const;
     void SetFont(HFONT font, bool redraw);
     HFONT GetFont() const;
+    // The font the next creation gives the window in place of the SDK's
+    // default, so that a font known beforehand is not a second change; the
+    // caller keeps it alive as long as the window uses it.
+    void SetCreationFont(HFONT font) { m_creationFont = font; }
     HWND SetParent(HWND parent);
     HWND GetParent() const;
     HWND GetTopChild() const;
@@ -411,6 +415,7 @@ private:
     int m_eraseSavedState;
     int m_hLine, m_vLine, m_hPage, m_vPage, m_hUnit, m_vUnit;
     HFONT m_font;
+    HFONT m_creationFont;
     DWORD m_commandMask;
     BYTE m_normalState;
     BYTE m_focusBack;

@@ -106,7 +106,9 @@ bool SWnd::PreCreated()
     // it whole: a redraw asked for here would only cost the creation time (a
     // native static control repaints at once, under Wine a third of a
     // millisecond even while hidden).
-    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(GetDefaultControlFont()), IsVisible() ? TRUE : FALSE);
+    HFONT font = m_creationFont ? m_creationFont : GetDefaultControlFont();
+    m_creationFont = nullptr;
+    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), IsVisible() ? TRUE : FALSE);
     m_cursorVisible = 1;
     m_cursor = nullptr;
     m_normalState = !IsIconic(m_hwnd) && !IsZoomed(m_hwnd);

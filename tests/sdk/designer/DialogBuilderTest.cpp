@@ -24,6 +24,7 @@
 #include "FontFunctions.h"
 #include "MemoryPackage.h"
 #include "SButtonCtrl.h"
+#include "SComboCtrl.h"
 #include "SEditCtrl.h"
 #include "SExternCtrl.h"
 #include "SFileMem.h"
@@ -604,6 +605,140 @@ TEST_F(BuilderTest, TabsAreMadeInReverseOrderInTheirOwnPlaces)
     ASSERT_EQ(dialog.GetControlCount(), 8);
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(dialog.GetControl(i)->GetIdentifier(), order[i]) << "creation " << i;
+}
+
+namespace {
+
+std::string ControlSection(const char* kind, int id, const char* style, const char* font)
+{
+    return Lines({(std::string("[") + kind + "]").c_str(), ("ID=" + std::to_string(id)).c_str(),
+                  ("NAME=C" + std::to_string(id)).c_str(), "POSITION=10 10 120 90",
+                  (std::string("STYLE=") + style).c_str(), (std::string("FONT=") + font).c_str(),
+                  "COMBO_CONTENT=one | two | three", ""});
+}
+
+std::string FaceOf(HFONT font)
+{
+    LOGFONTA info = {};
+    return GetObjectA(font, sizeof info, &info) ? info.lfFaceName : "";
+}
+
+}  // namespace
+
+// Some kinds take the record's font when made, the others once made; either
+// way each control ends with the font its record names, the SDK's default
+// when it names none, and the one the dialog keeps for it.
+TEST_F(BuilderTest, ControlsEndWithTheirRecordFontOrTheDefault)
+{
+    const char* kinds[] = {"COMBO", "EDIT", "LIST", "BUTTON", "LABEL", "TABDOC", "PANEL"};
+    std::string text = ShortText();
+    int id = 1;
+    for (const char* kind : kinds) {
+        text += ControlSection(kind, id++, "WS_VISIBLE ", "Arial, 12, 1");
+        text += ControlSection(kind, id++, "WS_VISIBLE ", ", 0, 0");
+    }
+    SDialog dialog;
+    ASSERT_TRUE(Build(dialog, text));
+    ASSERT_EQ(dialog.GetControlCount(), id - 1);
+    for (int i = 1; i < id; ++i) {
+        int index = dialog.FindControlId(i);
+        ASSERT_GE(index, 0) << i;
+        SWnd* window = dialog.GetControl(index);
+        const char* kind = kinds[(i - 1) / 2];
+        if (i % 2 == 1) {
+            ASSERT_NE(dialog.GetControlFont(index), nullptr) << kind;
+            EXPECT_EQ(window->GetFont(), dialog.GetControlFont(index)) << kind;
+            EXPECT_EQ(FaceOf(window->GetFont()), "Arial") << kind;
+        } else {
+            EXPECT_EQ(dialog.GetControlFont(index), nullptr) << kind;
+            EXPECT_EQ(window->GetFont(), GetDefaultControlFont()) << kind;
+        }
+    }
+}
+
+namespace {
+
+// What a native control's look is laid out from.
+struct LayoutProbe {
+    UINT msg;
+    WPARAM wParam;
+};
+
+struct NativeCase {
+    const char* kind;
+    const char* style;
+    SWnd* (*make)();
+    std::vector<LayoutProbe> probes;
+};
+
+template <class T>
+SWnd* NewControl()
+{
+    return new T;
+}
+
+bool CreateReference(SWnd* window, const char* kind, DWORD style, HWND parent)
+{
+    RECT rect = {10, 10, 130, 100};
+    if (std::string(kind) == "COMBO")
+        return static_cast<SComboCtrl*>(window)->Create("", style, 0, &rect, parent, 100);
+    if (std::string(kind) == "EDIT")
+        return static_cast<SEditCtrl*>(window)->Create("", style, 0, &rect, parent, 100);
+    return static_cast<SListCtrl*>(window)->Create("", style, 0, &rect, parent, 100);
+}
+
+}  // namespace
+
+// A native control made with its record's font lays itself out as one made
+// with the SDK's default font and given the record's font afterwards: the
+// same size, dropped list, item heights and margins.
+TEST_F(BuilderTest, NativeControlsMadeWithTheirFontLookAsGivenItAfterwards)
+{
+    const NativeCase cases[] = {
+        {"COMBO", "CBS_DROPDOWN WS_VSCROLL", NewControl<SComboCtrl>, {{CB_GETITEMHEIGHT, WPARAM(-1)}, {CB_GETITEMHEIGHT, 0}}},
+        {"COMBO", "CBS_DROPDOWNLIST", NewControl<SComboCtrl>, {{CB_GETITEMHEIGHT, WPARAM(-1)}, {CB_GETITEMHEIGHT, 0}}},
+        {"EDIT", "ES_AUTOHSCROLL", NewControl<SEditCtrl>, {{EM_GETMARGINS, 0}}},
+        {"EDIT", "ES_MULTILINE", NewControl<SEditCtrl>, {{EM_GETMARGINS, 0}}},
+        {"LIST", "WS_VSCROLL", NewControl<SListCtrl>, {{LB_GETITEMHEIGHT, 0}}},
+    };
+    for (const NativeCase& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.style);
+        SDialog dialog;
+        ASSERT_TRUE(Build(dialog, ShortText() + ControlSection(c.kind, 1, c.style, "Arial, 12, 1")));
+        SWnd* built = dialog.GetControlById(1);
+        ASSERT_NE(built, nullptr);
+
+        SDialogControlRecord record;
+        record.fontName = "Arial";
+        record.fontSize = 12;
+        record.fontStyle = 1;
+        HFONT font = CreateControlFont(&record);
+        SWnd* reference = c.make();
+        ASSERT_TRUE(CreateReference(reference, c.kind, built->GetStyle() & ~WS_VISIBLE, dialog.GetHandle()));
+        for (const char* item : {"one", "two", "three"}) {
+            if (std::string(c.kind) == "COMBO")
+                reference->SendMessage(CB_ADDSTRING, 0, LPARAM(item));
+        }
+        ASSERT_EQ(reference->GetFont(), GetDefaultControlFont());
+        reference->SendMessage(WM_SETFONT, WPARAM(font), FALSE);
+
+        EXPECT_EQ(built->GetWidth(), reference->GetWidth());
+        EXPECT_EQ(built->GetHeight(), reference->GetHeight());
+        EXPECT_EQ(built->GetClientHeight(), reference->GetClientHeight());
+        for (const LayoutProbe& probe : c.probes) {
+            EXPECT_EQ(built->SendMessage(probe.msg, probe.wParam), reference->SendMessage(probe.msg, probe.wParam))
+                << "message " << probe.msg << " " << probe.wParam;
+        }
+        if (std::string(c.kind) == "COMBO") {
+            RECT a = {}, b = {};
+            built->SendMessage(CB_GETDROPPEDCONTROLRECT, 0, LPARAM(&a));
+            reference->SendMessage(CB_GETDROPPEDCONTROLRECT, 0, LPARAM(&b));
+            EXPECT_EQ(a.right - a.left, b.right - b.left);
+            EXPECT_EQ(a.bottom - a.top, b.bottom - b.top) << "the dropped list";
+        }
+        delete reference;
+        DeleteObject(font);
+    }
 }
 
 namespace {
