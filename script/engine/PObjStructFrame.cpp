@@ -2665,7 +2665,11 @@ inline PObjStruct::_PFunction* PObjStruct::_PFunction::NextDepthFrame(_PFunction
     const int row = item.functionIndex;
     m_top -= argCount;
     SValue& out = cells[0];
-    ClearResult(item.returnType, &out);
+    // The commonest result, an Integer, cleared without the call.
+    if (item.returnType == TYPE_INTEGER)
+        out.SetInt(0);
+    else
+        ClearResult(item.returnType, &out);
     bool answer;
     if (!target->MayCall((uint16_t)item.memberIndex, &answer)) {
         *step = AfterCallOf(item, receiver, row, nullptr, answer);
