@@ -124,7 +124,11 @@ public:
         CopyChars(buffer, source, length);
         m_text = buffer;
     }
-    ~StableText() { delete[] m_heap; }
+    // (The test spares an append of a short text the run-time's free call.)
+    ~StableText()
+    {
+        if (m_heap) delete[] m_heap;
+    }
     StableText(const StableText&) = delete;
     StableText& operator=(const StableText&) = delete;
     const C* Get() const { return m_text; }

@@ -185,9 +185,10 @@ inline bool FitsTextLength(long long length) { return length >= 0 && length <= k
 inline int CapacityFor(int length)
 {
     CheckedTextLength(length);
-    int capacity = 8;
-    while (capacity < length + 1) capacity <<= 1;
-    return capacity;
+    if (length < 8) return 8;
+    // The power of two above the length's highest bit: every append asks,
+    // so no loop over the bits of a long text.
+    return 1 << (32 - __builtin_clz((unsigned)length));
 }
 
 }  // namespace textrules
