@@ -161,12 +161,12 @@ bool PObjStruct::_PFunction::Free()
             delete m_temporaries[type].Get(i);
         m_temporaries[type].RemoveAll();
     }
-    if (m_ownHeld && !m_busy)
-        ReleaseOwnIntegers();
+    // The parameters that hold them go with the slots below.
     for (int i = 0; i < _PCode::CACHED_ARGS; i++) {
         delete m_ownIntegers[i];
         m_ownIntegers[i] = nullptr;
     }
+    m_ownHeld = false;
     delete[] m_args;
     m_args = nullptr;
     m_argSize = 0;
@@ -1443,7 +1443,8 @@ bool PObjStruct::_PFunction::ExecuteLines()
         ok = (answer);       \
         goto frame_end;      \
     } while (0)
-#define SAVE_LINE() (self->m_line = (int)(line - lines))
+#define LINE_INDEX() ((int)(line - lines))
+#define SAVE_LINE() (self->m_line = LINE_INDEX())
 #define LOAD_LINE() (line = &lines[self->m_line], falseTest = nullptr)
 #define GO_TO_LINE(to) (falseTest = nullptr, line = &lines[to])
 #define TEST_TO_LINE(holds, yes, no) \
@@ -1838,7 +1839,7 @@ dispatch:
 
     ITEM_HANDLER(H_ELSEIF)
         top--;
-        TEST_TO_LINE(stack[top].GetInteger() != 0, (int)(line - lines) + 1, ip->jump2);
+        TEST_TO_LINE(stack[top].GetInteger() != 0, LINE_INDEX() + 1, ip->jump2);
         goto end_line;
 
     ITEM_HANDLER(H_JUMP)
@@ -1848,7 +1849,7 @@ dispatch:
     // The loop's test follows its step; a line past the function's end
     // ends it.
     ITEM_HANDLER(H_FOR_INIT) {
-        const int test = (int)(line - lines) + 2;
+        const int test = LINE_INDEX() + 2;
         GO_TO_LINE(test < self->m_lineCount ? test : self->m_lineCount);
     }
         goto end_line;
@@ -2236,6 +2237,7 @@ after_call:
 #undef GO_TO_LINE
 #undef LOAD_LINE
 #undef SAVE_LINE
+#undef LINE_INDEX
 
 #undef NEXT_ITEM
 #undef DISPATCH_ITEM
@@ -2459,6 +2461,27 @@ inline bool PObjStruct::_PFunction::PassInteger(long long value, int index, int 
     return true;
 }
 
+// What a call's cell reads when the callee returns nothing: the type's
+// empty value, as the result cell's zero would give. Inline: every call of
+// a source function clears its cell, an Integer's with one store.
+inline void PObjStruct::_PFunction::ClearResult(ClassTypeCode type, SValue* out)
+{
+    switch (type) {
+    case TYPE_FLOAT:
+        out->SetFloat(0.0);
+        break;
+    case TYPE_STRING:
+        out->SetString("");
+        break;
+    case TYPE_UNISTRING:
+        out->SetUniString(L"");
+        break;
+    default:
+        out->SetInt(0);
+        break;
+    }
+}
+
 // A call of a source function comes back with the callee's frame entered in
 // *entered, its call kept in it, for the caller's loop to run its lines (see
 // H_CALL) and then end it through FinishCall.
@@ -2665,11 +2688,7 @@ inline PObjStruct::_PFunction* PObjStruct::_PFunction::NextDepthFrame(_PFunction
     const int row = item.functionIndex;
     m_top -= argCount;
     SValue& out = cells[0];
-    // The commonest result, an Integer, cleared without the call.
-    if (item.returnType == TYPE_INTEGER)
-        out.SetInt(0);
-    else
-        ClearResult(item.returnType, &out);
+    ClearResult(item.returnType, &out);
     bool answer;
     if (!target->MayCall((uint16_t)item.memberIndex, &answer)) {
         *step = AfterCallOf(item, receiver, row, nullptr, answer);
@@ -2791,26 +2810,6 @@ PObject* PObjStruct::_PFunction::DispatchPart(const _PCode& item, PObject* recei
         *member = derived->GetDefinition()->GetMemberIndex(overriding);
     }
     return receiver;
-}
-
-// What a call's cell reads when the callee returns nothing: the type's
-// empty value, as the result cell's zero would give.
-void PObjStruct::_PFunction::ClearResult(ClassTypeCode type, SValue* out)
-{
-    switch (type) {
-    case TYPE_FLOAT:
-        out->SetFloat(0.0);
-        break;
-    case TYPE_STRING:
-        out->SetString("");
-        break;
-    case TYPE_UNISTRING:
-        out->SetUniString(L"");
-        break;
-    default:
-        out->SetInt(0);
-        break;
-    }
 }
 
 void PObjStruct::_PFunction::FreeText(ClassTypeCode type, void* result)
