@@ -20,11 +20,46 @@ SRC_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 BUILD_DIR=${BUILD_DIR:-$SRC_DIR/build-win64}
 export BUILD_DIR
 
+# build_tree: test.sh --build-only with its whole output in the build log;
+# the user sees one line per stage and the build's own progress figure.
+build_tree() {
+  local log=$BUILD_DIR/run-build.log line shown=-1 percent
+  : >"$log"
+  echo "Setting up and building the tree (the whole output goes to $log)"
+  echo "Checking the packages the build needs"
+  set +e
+  "$SRC_DIR/test.sh" --build-only 2>&1 | while IFS= read -r line; do
+    printf '%s\n' "$line" >>"$log"
+    case $line in
+      Installing:*) echo "Installing the missing packages (this takes a few minutes once)" ;;
+      "Configuring the build in "*) echo "$line" ;;
+      "Building with "*) echo "$line" ;;
+      "["*"%]"*)
+        percent=${line#[}; percent=${percent%%%]*}; percent=${percent// /}
+        [[ $percent =~ ^[0-9]+$ ]] || continue
+        # A line per tenth of the build: the figure is the build's own.
+        if (( percent / 10 > shown / 10 || (percent == 100 && shown != 100) )); then
+          shown=$percent
+          echo "  built $percent%"
+        fi ;;
+    esac
+  done
+  local status=${PIPESTATUS[0]}
+  set -e
+  if (( status != 0 )); then
+    echo "The build failed (exit code $status). The last lines of $log:" >&2
+    tail -n 40 "$log" >&2
+    exit 1
+  fi
+  echo "The build is complete"
+}
+
 if [[ "${1:-}" != --run ]]; then
   mkdir -p "$BUILD_DIR"
-  "$SRC_DIR/test.sh" --build-only >"$BUILD_DIR/run-build.log" 2>&1 || { cat "$BUILD_DIR/run-build.log"; exit 1; }
+  build_tree
   if [[ -z "${DISPLAY:-}" ]]; then
     export MIVOKA_RUN_UNATTENDED=1
+    echo "No display: running the programs under a private Xvfb display"
     exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$SRC_DIR/run.sh" --run
   fi
   exec bash "$SRC_DIR/run.sh" --run
@@ -33,8 +68,9 @@ fi
 export WINEPREFIX="$BUILD_DIR/wineprefix" WINEDEBUG=-all LC_ALL=C.UTF-8
 export WINEDLLOVERRIDES="winedbg.exe=d;mscoree=d;mshtml=d"
 WINE=/usr/lib/wine/wine64
-mkdir -p "$WINEPREFIX"
 trap '/usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
+echo "Setting up the Wine prefix $WINEPREFIX"
+"$SRC_DIR/scripts/wine-prefix.sh" "$WINEPREFIX" "$BUILD_DIR/wine-setup.log"
 winpath() { echo "Z:$(echo "$1" | tr / '\\')"; }
 
 project="$BUILD_DIR/sample"

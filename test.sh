@@ -31,7 +31,7 @@ install_packages() {
               googletest wine64 xvfb xauth unzip python3 curl
               sox lame mpg123 pulseaudio pulseaudio-utils fonts-dejavu-core
               libgl1 libglx-mesa0 libgl1-mesa-dri python3-pyftpdlib python3-aiosmtpd
-              python3-cryptography)
+              python3-cryptography fonts-wine)
   local missing=() p
   for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null | grep -qx installed || missing+=("$p")
@@ -47,8 +47,10 @@ install_packages() {
 build() {  # build <dir> <toolchain> [cmake args]
   local dir=$1 toolchain=$2
   shift 2
+  echo "Configuring the build in $dir"
   cmake -S "$SRC_DIR" -B "$dir" -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$SRC_DIR/cmake/$toolchain" "$@" ${CMAKE_EXTRA_ARGS:-}
+  echo "Building with $JOBS jobs"
   cmake --build "$dir" -j "$JOBS"
 }
 
@@ -100,13 +102,6 @@ mount_small_disk
 
 # Make or update the prefix and start Wine's services here, their output in a
 # log: started inside ctest they would hold the test's output pipe open.
-"$WINE" wineboot --init </dev/null >"$BUILD_DIR/wine-setup.log" 2>&1
-# Xvfb has no window manager: unmanaged windows, else every DestroyWindow of a
-# visible top-level window waits for one.
-"$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
-        </dev/null >>"$BUILD_DIR/wine-setup.log" 2>&1
-# The source editor needs a fixed-pitch face; this Wine has no Courier New.
-"$WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' /t REG_SZ /d 'DejaVu Sans Mono' /f \
-        </dev/null >>"$BUILD_DIR/wine-setup.log" 2>&1
+"$SRC_DIR/scripts/wine-prefix.sh" "$WINEPREFIX" "$BUILD_DIR/wine-setup.log"
 
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" "$@"

@@ -1,6 +1,7 @@
 # Sourced by the bench/run-*.sh scripts: the Wine environment that test.sh
 # uses, and `build_bench <target>`, which configures the build tree when it
-# is missing and builds one benchmark program.
+# is missing, builds one benchmark program and sets up the prefix as the
+# tests have it.
 SRC_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_DIR=${BUILD_DIR:-$SRC_DIR/build-win64}
 export WINEPREFIX=${WINEPREFIX:-$BUILD_DIR/wineprefix}
@@ -14,5 +15,5 @@ build_bench() {
           -DCMAKE_TOOLCHAIN_FILE="$SRC_DIR/cmake/mingw-w64-x86_64.cmake" -DWINE_PREFIX="$WINEPREFIX"
   fi
   cmake --build "$BUILD_DIR" -j "${JOBS:-4}" --target "$1" >/dev/null
-  mkdir -p "$WINEPREFIX"
+  "$SRC_DIR/scripts/wine-prefix.sh" "$WINEPREFIX" "$BUILD_DIR/wine-setup.log"
 }

@@ -289,6 +289,7 @@ void SDx::Reset()
     window = nullptr;
     initialised = false;
     time = frameTime = lastClock = 0.0;
+    clockStarted = false;
     paused = false;
     fpsCounting = false;
     fps = 0;

@@ -230,6 +230,7 @@ private:
     SArray<SDxLayer*> layers;
     SDxLayer* defaultLayer = nullptr;
     double lastClock = 0.0, time = 0.0, frameTime = 0.0;
+    bool clockStarted = false;
     bool paused = false;
     bool fpsCounting = false;
     int fps = 0;

@@ -49,7 +49,12 @@ void SDx::UpdateClock()
     }
     frameTime = now - lastClock;
     lastClock = now;
-    if (fpsCounting) {
+    // The first frame's time runs from the clock's zero, which is the
+    // system's (its start or the server's), not the scene's: counted, it
+    // would fill the first frame-rate window on its own.
+    bool counted = clockStarted;
+    clockStarted = true;
+    if (fpsCounting && counted) {
         fpsSeconds += frameTime;
         fpsFrames++;
         if (fpsFrames >= 61) {

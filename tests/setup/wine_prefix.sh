@@ -23,6 +23,4 @@ mkdir -p "$HOME/Desktop" "$HOME/Documents" "$WINEPREFIX"
 # Started here with their output in a log: inside a test they would hold
 # the test's output pipe open.
 "$WINESERVER" -p </dev/null >"$WINEPREFIX.log" 2>&1
-"$WINE" wineboot --init </dev/null >>"$WINEPREFIX.log" 2>&1
-"$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
-        </dev/null >>"$WINEPREFIX.log" 2>&1
+"$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-prefix.sh" "$WINEPREFIX" "$WINEPREFIX.log"

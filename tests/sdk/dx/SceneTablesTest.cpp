@@ -497,6 +497,27 @@ TEST(DxClock, FrameTimeClampAndFps)
     for (int i = 0; i < 61; ++i)
         engine.UpdateClock();
     EXPECT_EQ(engine.GetFPS(), 5);
+}
+
+TEST(DxClock, TheFirstFrameStartsTheClockWhereverItsZeroIs)
+{
+    // A counter read long after its zero (the system's start): the first
+    // frame moves the scene by the longest frame only and is left out of the
+    // count, so 61 frames of 20 ms after it count 50 a second.
+    SDx engine;
+    engine.SetClock(TestClock);
+    g_now = 5000.0;
+    EXPECT_EQ(engine.GetFPS(), 0);
+    engine.UpdateClock();
+    EXPECT_NEAR(engine.GetFrameTime(), 0.035, 1e-12);
+    for (int i = 0; i < 60; ++i) {
+        g_now += 0.02;
+        engine.UpdateClock();
+    }
+    EXPECT_EQ(engine.GetFPS(), 0) << "60 counted frames are not a window yet";
+    g_now += 0.02;
+    engine.UpdateClock();
+    EXPECT_NEAR(engine.GetFPS(), 50, 1);
 
     engine.Pause();
     double before = engine.GetTime();

@@ -19,7 +19,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-"$wine" wineboot --init </dev/null >"$prefix.setup.log" 2>&1 || { cat "$prefix.setup.log"; exit 1; }
-"$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f </dev/null >>"$prefix.setup.log" 2>&1
+WINE="$wine" bash "$(dirname "$0")/../../../../scripts/wine-prefix.sh" "$prefix" "$prefix.setup.log" ||
+  { cat "$prefix.setup.log"; exit 1; }
 "$wine" "$add_printer" </dev/null || exit 1
 "$wine" "$test_exe" --gtest_filter='PrinterProgramTest.PostScriptFiles' </dev/null
