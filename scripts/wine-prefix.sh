@@ -53,6 +53,17 @@ if [[ ! -f $stamp || $(<"$stamp") != "$want" ]]; then
   printf '%s\n' "$want" >"$stamp"
 fi
 
+# Wine draws caption buttons, check marks and scroll arrows with its Marlett
+# face (Debian's fonts-wine), but this Wine does not load its own font folder:
+# the face goes into the prefix's Fonts folder, where every program finds it.
+# Only this face: the others would change the dialogs' fonts under the tests.
+marlett=/usr/share/wine/fonts/marlett.ttf
+fonts="$prefix/drive_c/windows/Fonts"
+if [[ -f $marlett && ! -f $fonts/marlett.ttf ]]; then
+  mkdir -p "$fonts"
+  cp "$marlett" "$fonts/marlett.ttf"
+fi
+
 # A first program starts Wine's services (they stay while the caller's server
 # does). Started here, they hold the log; started by the caller's first
 # program, they would hold its output pipe, and a test runner waits on that.
