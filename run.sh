@@ -48,7 +48,12 @@ build_tree() {
   set -e
   if (( status != 0 )); then
     echo "The build failed (exit code $status). The last lines of $log:" >&2
-    tail -n 40 "$log" >&2
+    tail -n 30 "$log" >&2
+    # With parallel jobs the first error may be far above the end.
+    if grep -q -E ': (fatal )?error' "$log"; then
+      echo "Its first errors:" >&2
+      grep -E -m 10 -A2 ': (fatal )?error' "$log" >&2
+    fi
     exit 1
   fi
   echo "The build is complete"
