@@ -151,7 +151,10 @@ function(mivoka_test target)
     return()
   endif()
   add_executable(${target} ${sources})
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  # -O1 after the build type's -O3: the test code itself needs no speed, and
+  # GoogleTest's templates compile in about 60 % of the time (a small machine
+  # builds the whole tree minutes sooner). The code under test keeps -O3.
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -O1)
   target_compile_definitions(${target} PRIVATE _WIN32_WINNT=0x0601 WINVER=0x0601 NOMINMAX)
   if(ARG_NO_MAIN)
     target_link_libraries(${target} PRIVATE test_common GTest::gtest ${ARG_LIBS})
