@@ -154,7 +154,7 @@ bool PImageListEditor::LoadFile(SFile* stream)
             m_tree.Expand(list, true, false);
     }
     m_tree.SetRedraw(redraw, redraw);
-    if (!read) {
+    if (!read || ini.HeldUnwritableText()) {
         Clear();
         return false;
     }

@@ -173,7 +173,7 @@ bool PMenuEditor::LoadFile(SFile* stream)
     bool redraw = m_tree.SetRedraw(false, false);
     bool built = BuildTree(ini, menuCount, counts.data());
     m_tree.SetRedraw(redraw, redraw);
-    if (!built) {
+    if (!built || ini.HeldUnwritableText()) {
         Clear();
         return false;
     }

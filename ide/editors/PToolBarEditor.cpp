@@ -181,6 +181,10 @@ bool PToolBarEditor::LoadFile(SFile* stream)
         }
     }
     m_list.SetRedraw(redraw, redraw);
+    if (ini.HeldUnwritableText()) {
+        Clear();
+        return false;
+    }
     RebuildPreview();
     SetLoaded(true);
     return true;
