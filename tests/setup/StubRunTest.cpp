@@ -8,10 +8,14 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include <gdiplus.h>
+
 #include <string>
 #include <vector>
 
 #include "SDisk.h"
+#include "SFilePath.h"
+#include "SImage.h"
 #include "SetupRun.h"
 #include "SetupTestFiles.h"
 #include "TestPaths.h"
@@ -117,6 +121,49 @@ protected:
     }
     std::string root;
 };
+
+// The window as the screen shows it, saved as PNG; answers how many pixels
+// of the client rectangle (x, y, w, h) are darker than mid-grey: text.
+int ShotDarkPixels(HWND window, const std::string& path, RECT area)
+{
+    RECT rect;
+    GetWindowRect(window, &rect);
+    int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    BitBlt(dc, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+    POINT origin = {0, 0};
+    ClientToScreen(window, &origin);
+    int dark = 0;
+    for (int y = area.top; y < area.top + area.bottom; y++) {
+        for (int x = area.left; x < area.left + area.right; x++) {
+            COLORREF c = GetPixel(dc, origin.x - rect.left + x, origin.y - rect.top + y);
+            if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 128)
+                dark++;
+        }
+    }
+    SelectObject(dc, old);
+    ULONG_PTR token = 0;
+    Gdiplus::GdiplusStartupInput input;
+    Gdiplus::GdiplusStartup(&token, &input, nullptr);
+    {
+        Gdiplus::Bitmap* picture = Gdiplus::Bitmap::FromHBITMAP(bitmap, nullptr);
+        SImage image;
+        SFilePath file;
+        if (picture && image.LoadBitmap(picture, 0, 0, width, height) &&
+            file.Open(path.c_str(), true, true, false, false))
+            image.Save(&file, IMAGE_PNG, 24);
+        delete picture;
+    }
+    Gdiplus::GdiplusShutdown(token);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return dark;
+}
 
 }  // namespace
 
@@ -318,6 +365,13 @@ TEST_F(StubRunTest, ADamagedSetupSaysSoAndWhyAndWritesNothing)
         HWND window = setup.WaitForWindow("MIVOKA_SETUP", "Setup");
         ASSERT_NE(window, nullptr) << c.file;
         EXPECT_EQ(VisibleTexts(window), "This setup is damaged.|" + c.line + "|Close|") << c.file;
+        if (c.line == cut || c.file.find("checked_program_flipped") != std::string::npos) {
+            // As the user sees it: the reason drawn on its own line below.
+            std::string shot = testpaths::TempDir() + (c.line == cut ? "setup-cut.png" : "setup-flipped.png");
+            EXPECT_GT(ShotDarkPixels(window, shot, {10, 60, 480, 18}), 20) << c.file;
+            EXPECT_GT(ShotDarkPixels(window, shot, {10, 80, 480, 18}), 20) << c.file;
+            EXPECT_EQ(ShotDarkPixels(window, shot, {10, 102, 480, 100}), 0) << c.file;
+        }
         EXPECT_TRUE(WaitForEnabled(window, ID_CLOSE)) << c.file;
         SendCommand(window, ID_INSTALL);   // no Install on this page
         SendCommand(window, ID_CLOSE);
