@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <limits.h>
 #include <string.h>
 
 #include "NameRules.h"
@@ -244,6 +245,21 @@ bool WritePayload(const SetupTexts& texts, bool startMenu, bool desktop,
     return written;
 }
 
+// The setup's whole size; the record is written last by seeking back,
+// which the streams do within 2 GB.
+bool CheckSetupSize(const SetupTexts& texts, const SArray<PackedFile*>& files, SFile* stub,
+                    PSetupOutcome* outcome)
+{
+    uint64_t total = uint64_t(stub->GetSize()) + kSetupCheckRecord + 2 + 4 + 4;
+    for (int i = 0; i < SETUP_TEXT_COUNT; i++)
+        total += uint64_t(texts.values[i].GetLength()) + 1;
+    for (int i = 0; i < files.GetCount(); i++)
+        total += 4 + uint64_t(files.Get(i)->name.GetLength()) + 1 + files.Get(i)->size;
+    if (total > uint64_t(INT_MAX))
+        return Refuse(outcome, "The files are too large for one setup (2 GB or more together).");
+    return true;
+}
+
 // The stub, the check record and the payload; the record is written last,
 // once the payload's size and check sum are known.
 bool WriteSetup(const SetupTexts& texts, bool startMenu, bool desktop,
@@ -314,7 +330,8 @@ bool MakeProjectSetup(const PProject& project, int versionIndex, SFile* stubImag
 
     SString folder = project.GetFolder() + "release\\" + TextOf(version->name) + "\\";
     SArray<PackedFile*> files;
-    bool listed = ListFiles(folder, texts.values[SETUP_PROGRAM], &files, outcome);
+    bool listed = ListFiles(folder, texts.values[SETUP_PROGRAM], &files, outcome) &&
+                  CheckSetupSize(texts, files, stubImage, outcome);
     if (listed) {
         MoveBar(progress, 10);
         outcome->setupPath = GetProjectSetupPath(project);

@@ -275,31 +275,42 @@ TEST(SetupMakerTest, ALockedInputOrAnUnwritableSetupLeavesThePreviousOne)
 }
 
 // The payload stores sizes in 32 bits: a file of 4 GiB is refused before a
-// byte is written (a sparse file, where the file system offers them).
-TEST(SetupMakerTest, RefusesAFileOf4GiB)
+// byte is written, and so are files of 2 GiB or more together, as the
+// maker writes the check record by seeking back (sparse files, where the
+// file system offers them).
+TEST(SetupMakerTest, RefusesAFileOf4GiBAndASetupOf2GiB)
 {
-    std::string folder = MakeProject("setup-huge", ProjectTexts());
-    std::string huge = folder + "release\\Release\\huge.exe";
-    HANDLE file = CreateFileA(huge.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    DWORD ignored = 0;
-    DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &ignored, nullptr);
-    LARGE_INTEGER size;
-    size.QuadPart = 0x100000000LL;
-    bool sized = SetFilePointerEx(file, size, nullptr, FILE_BEGIN) && SetEndOfFile(file);
-    CloseHandle(file);
-    if (!sized) {
+    struct Case {
+        long long size;
+        const char* says;
+    };
+    const Case cases[] = {
+        {0x100000000LL, "huge.exe is too large for a setup"},
+        {0x80000000LL, "The files are too large for one setup (2 GB or more together)."},
+    };
+    for (const Case& c : cases) {
+        std::string folder = MakeProject("setup-huge", ProjectTexts());
+        std::string huge = folder + "release\\Release\\huge.exe";
+        HANDLE file = CreateFileA(huge.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        DWORD ignored = 0;
+        DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &ignored, nullptr);
+        LARGE_INTEGER size;
+        size.QuadPart = c.size;
+        bool sized = SetFilePointerEx(file, size, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+        CloseHandle(file);
+        if (!sized) {
+            DeleteFileA(huge.c_str());
+            GTEST_SKIP() << "no sparse file of " << c.size << " bytes here";
+        }
+        WriteAll(folder + "release\\demo.exe", "the previous setup");
+        PSetupOutcome outcome;
+        EXPECT_FALSE(Make(folder, -1, &outcome));
         DeleteFileA(huge.c_str());
-        GTEST_SKIP() << "no 4 GiB file here";
+        EXPECT_NE(Text(outcome.message).find(c.says), std::string::npos) << Text(outcome.message);
+        EXPECT_EQ(ReadAll(folder + "release\\demo.exe"), "the previous setup");
     }
-    WriteAll(folder + "release\\demo.exe", "the previous setup");
-    PSetupOutcome outcome;
-    EXPECT_FALSE(Make(folder, -1, &outcome));
-    DeleteFileA(huge.c_str());
-    EXPECT_NE(Text(outcome.message).find("huge.exe is too large for a setup"), std::string::npos)
-        << Text(outcome.message);
-    EXPECT_EQ(ReadAll(folder + "release\\demo.exe"), "the previous setup");
 }
 
 // Every single flipped byte behind the stub of a made setup (record, texts,
