@@ -25,6 +25,13 @@ bool SameLetters(const wchar_t* text, int length, const wchar_t* name)
     return true;
 }
 
+// Windows numbers its serial and parallel ports 1 to 9 and also with the
+// superscript digits one, two and three (code page 1252 B9, B2, B3).
+bool IsDeviceDigit(wchar_t c)
+{
+    return (c >= L'1' && c <= L'9') || c == 0x00B9 || c == 0x00B2 || c == 0x00B3;
+}
+
 // Windows opens a device for these names whatever extension follows, and
 // also when blanks stand before the extension.
 bool IsDeviceName(const wchar_t* name, int length)
@@ -42,7 +49,7 @@ bool IsDeviceName(const wchar_t* name, int length)
     if (base != 4)
         return false;
     bool numbered = SameLetters(name, 3, L"COM") || SameLetters(name, 3, L"LPT");
-    return numbered && name[3] >= L'1' && name[3] <= L'9';
+    return numbered && IsDeviceDigit(name[3]);
 }
 
 bool StartsWithFolder(const wchar_t* path, const wchar_t* folder)

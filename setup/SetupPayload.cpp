@@ -1,6 +1,7 @@
 #include "SetupPayload.h"
 
 #include <string.h>
+#include <zlib.h>
 
 #include "SetupPaths.h"
 
@@ -90,7 +91,79 @@ SetupFault CheckFiles(HANDLE file, uint64_t position, uint64_t end, SetupPayload
     return programFound ? SETUP_SOUND : FAULT_PROGRAM;
 }
 
+// The check record at the image's end: absent in a setup made before it;
+// present, the setup must be as long as it says and its payload carry its
+// check sum. *payloadAt receives where the payload must begin.
+SetupFault CheckRecord(HANDLE file, uint64_t imageEnd, uint64_t fileSize, uint64_t* payloadAt)
+{
+    unsigned char record[kSetupCheckRecord];
+    bool tagged = fileSize >= imageEnd + kSetupCheckRecord &&
+                  ReadExactly(file, imageEnd, record, kSetupCheckRecord) &&
+                  memcmp(record, kSetupCheckTag, sizeof kSetupCheckTag) == 0;
+    *payloadAt = imageEnd;
+    if (!tagged)
+        return SETUP_SOUND;
+    *payloadAt = imageEnd + kSetupCheckRecord;
+    uint64_t madeSize = LittleEndian32(record + 4);
+    if (fileSize < madeSize)
+        return FAULT_CUT;
+    if (fileSize > madeSize)
+        return FAULT_SUM;
+    uint32_t crc = 0;
+    if (!ChecksumFileBytes(file, *payloadAt, fileSize - *payloadAt, &crc))
+        return FAULT_FILE;
+    return crc == LittleEndian32(record + 8) ? SETUP_SOUND : FAULT_SUM;
+}
+
 }  // namespace
+
+const wchar_t* DescribeSetupFault(SetupFault fault)
+{
+    switch (fault) {
+    case SETUP_SOUND:
+        return L"";
+    case FAULT_FILE:
+        return L"The setup file cannot be read.";
+    case FAULT_IMAGE:
+        return L"The setup file holds no program.";
+    case FAULT_CUT:
+        return L"The file is cut short.";
+    case FAULT_SUM:
+        return L"A check sum differs: the file was changed after it was made.";
+    case FAULT_OFFSET:
+        return L"The place of its contents is wrong.";
+    case FAULT_TEXT:
+        return L"A text in it does not end within its limit.";
+    case FAULT_COUNT:
+        return L"Its number of files does not fit the file.";
+    case FAULT_SIZE:
+        return L"A file in it runs past its end.";
+    case FAULT_NAMES:
+    case FAULT_PATH:
+        return L"A name in it is refused.";
+    case FAULT_END:
+        return L"Its files do not end where its contents end.";
+    case FAULT_PROGRAM:
+        return L"Its main program is not among its files.";
+    }
+    return L"";
+}
+
+bool ChecksumFileBytes(HANDLE file, uint64_t position, uint64_t count, uint32_t* crc)
+{
+    static unsigned char buffer[kSetupCopyBuffer];
+    uLong sum = *crc;
+    while (count > 0) {
+        DWORD piece = count < uint64_t(sizeof buffer) ? DWORD(count) : DWORD(sizeof buffer);
+        if (!ReadExactly(file, position, buffer, piece))
+            return false;
+        sum = crc32(sum, buffer, piece);
+        position += piece;
+        count -= piece;
+    }
+    *crc = uint32_t(sum);
+    return true;
+}
 
 bool ReadExactly(HANDLE file, uint64_t position, void* buffer, DWORD count)
 {
@@ -158,15 +231,21 @@ SetupFault CheckSetupPayload(HANDLE file, SetupPayload* payload)
     uint64_t imageEnd = FindImageEnd(file);
     if (imageEnd == 0)
         return FAULT_IMAGE;
+    if (uint64_t(fileSize.QuadPart) < imageEnd)
+        return FAULT_CUT;
+    uint64_t payloadAt = 0;
+    SetupFault fault = CheckRecord(file, imageEnd, uint64_t(fileSize.QuadPart), &payloadAt);
+    if (fault != SETUP_SOUND)
+        return fault;
     uint32_t offset = 0;
     if (!ReadU32(file, end, &offset))
         return FAULT_FILE;
-    if (offset < imageEnd || offset >= end)
+    if (offset != payloadAt || offset >= end)
         return FAULT_OFFSET;
     payload->payloadAt = offset;
     payload->filesEnd = end;
     uint64_t position = offset;
-    SetupFault fault = ReadTexts(file, &position, end, payload);
+    fault = ReadTexts(file, &position, end, payload);
     if (fault != SETUP_SOUND)
         return fault;
     unsigned char flags[2];

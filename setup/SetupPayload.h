@@ -16,7 +16,7 @@ enum SetupFault {
     SETUP_SOUND,
     FAULT_FILE,       // the file cannot be sized or read
     FAULT_IMAGE,      // no program image at the start
-    FAULT_OFFSET,     // the payload offset lies in the image or past the end
+    FAULT_OFFSET,     // the payload offset is not where the payload begins
     FAULT_TEXT,       // a text without its NUL within its limit
     FAULT_NAMES,      // name, author, program or setup folder cannot be a path part
     FAULT_COUNT,      // more files than the payload could hold
@@ -24,7 +24,16 @@ enum SetupFault {
     FAULT_PATH,       // a relative path that is not plain names
     FAULT_END,        // the last file does not end where the offset begins
     FAULT_PROGRAM,    // the main program is none of the files
+    FAULT_CUT,        // shorter than its image or than the check record says
+    FAULT_SUM,        // longer than the check record says, or its check sum differs
 };
+
+// The plain line the damaged page shows below "This setup is damaged.".
+const wchar_t* DescribeSetupFault(SetupFault fault);
+
+// zlib's CRC-32 of count bytes of file from position on, continuing crc (0
+// to start); false on a short read.
+bool ChecksumFileBytes(HANDLE file, uint64_t position, uint64_t count, uint32_t* crc);
 
 struct SetupPayload {
     char texts[SETUP_TEXT_COUNT][kSetupTextRoom];   // as stored

@@ -12,6 +12,18 @@
 //
 // Integers are 32-bit little-endian. Relative paths are plain names joined
 // by backslashes; the maker writes file names only.
+//
+// Between the stub's image and the name stands the check record, so that a
+// reader of the layout above (from the payload offset on) finds every field
+// where it was:
+//
+//   tag                        the 4 bytes of kSetupCheckTag
+//   setup size                 u32, the size of the whole file
+//   check sum                  u32, zlib's CRC-32 of the bytes from the
+//                              payload offset to the end of the file
+//
+// A setup made before the record has none: its payload offset is the end of
+// the image, and it is read as before.
 #pragma once
 
 #include <stdint.h>
@@ -52,3 +64,6 @@ const int kSetupCopyBuffer = 64 * 1024;
 
 // The smallest file record: a size, a one-letter path and its NUL.
 const int kSetupSmallestRecord = 4 + 2;
+
+const char kSetupCheckTag[4] = {'M', 'V', 'S', 'C'};
+const int kSetupCheckRecord = 12;

@@ -42,7 +42,7 @@ bool IsOutside(const SString& path, const SString& folder)
     return !full.IsEmpty() && !IsPathInsideFolder(TextOf(full), TextOf(folder));
 }
 
-bool WritePackage(const SString& folder, const SStringArray& names, const SString& path)
+bool WritePackage(const SString& folder, const SStringArray& names, SFile* out)
 {
     SResource package;
     package.SetFolder(TextOf(folder));
@@ -50,26 +50,32 @@ bool WritePackage(const SString& folder, const SStringArray& names, const SStrin
         if (!package.AddEntry(TextOf(names.Get(i))))
             return false;
     }
-    SFilePath file;
-    if (!file.Open(TextOf(path), true, true, false, false))
-        return false;
-    bool ok = package.WritePackage(&file, true, nullptr);
-    return file.Close() && ok;
+    return package.WritePackage(out, true, nullptr);
 }
 
-bool WriteDescriptor(const SString& path, const SString& version, int size)
+bool WriteDescriptor(SFile* out, const SString& version, int size)
 {
-    SFileSave out(TextOf(path));
-    if (!out.IsOpen())
-        return false;
     char sizeLine[32];
     snprintf(sizeLine, sizeof sizeLine, "%u\r\n", unsigned(size));
     SString text = version + "\r\n" + sizeLine;
-    if (out.Write(TextOf(text), text.GetLength()) != text.GetLength()) {
-        out.Discard();
+    return out->Write(TextOf(text), text.GetLength()) == text.GetLength();
+}
+
+// Both files are written beside their targets and replace them only once
+// both are complete: a failure leaves the previous pair as it was.
+bool WriteUpdateFiles(const SString& folder, const SStringArray& names, const MakeRequest& request,
+                      const SString& packagePath, const unsigned char* key)
+{
+    SFileSave package;
+    if (!package.Begin(TextOf(packagePath), true) || !WritePackage(folder, names, &package) ||
+        !SignPackageStream(&package, TextOf(request.version), key))
         return false;
-    }
-    return out.Commit();
+    int size = package.GetSize();
+    SFileSave descriptor;
+    if (size <= 0 || !descriptor.Begin(TextOf(request.descriptor)) ||
+        !WriteDescriptor(&descriptor, request.version, size))
+        return false;
+    return package.Complete() && descriptor.Complete() && package.Commit() && descriptor.Commit();
 }
 
 }  // namespace
@@ -151,17 +157,10 @@ bool MakeUpdateFiles(const MakeRequest& request, SString* error)
         return false;
     }
     SStringArray names;
-    if (!ListPackageFiles(TextOf(folder), &names, error))
-        return false;
-    SDisk disk;
-    bool ok = WritePackage(folder, names, package) && SignPackageFile(TextOf(package), TextOf(request.version), key);
+    bool listed = ListPackageFiles(TextOf(folder), &names, error);
+    bool ok = listed && WriteUpdateFiles(folder, names, request, package, key);
     WipeKey(key, sizeof key);
-    int size = ok ? disk.GetFileSize(TextOf(package)) : -1;
-    ok = ok && size > 0 && WriteDescriptor(request.descriptor, request.version, size);
-    if (!ok) {
-        disk.DeleteFile(TextOf(package));
-        disk.DeleteFile(TextOf(request.descriptor));
+    if (listed && !ok)
         *error = "The update files could not be written.";
-    }
     return ok;
 }

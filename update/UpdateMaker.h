@@ -23,8 +23,8 @@ SString PackagePathFor(const char* descriptor);
 // a message when the folder cannot be listed or holds a file too large.
 bool ListPackageFiles(const char* folder, SStringArray* names, SString* error);
 
-// Makes both files; false with a message for the user, and neither file
-// left behind, on any failure.
+// Makes both files; false with a message for the user on any failure, the
+// previous package and descriptor then as they were.
 bool MakeUpdateFiles(const MakeRequest& request, SString* error);
 
 // The checks that come before the files are asked for: a version of 1 to 4

@@ -74,14 +74,23 @@ bool VerifyPackageFile(const char* path, const unsigned char key[SSignature::kPu
 
 bool SignPackageFile(const char* path, const char* version, const unsigned char key[SSignature::kPrivateKeySize])
 {
-    if (!path || !version)
-        return false;
-    size_t length = strlen(version);
-    if (length == 0 || length > size_t(kMaxVersionText))
+    if (!path)
         return false;
     SFilePath file;
     if (!file.Open(path, true, false, true, false))
         return false;
+    bool ok = SignPackageStream(&file, version, key);
+    return file.Close() && ok;
+}
+
+bool SignPackageStream(SFile* stream, const char* version, const unsigned char key[SSignature::kPrivateKeySize])
+{
+    if (!stream || !version)
+        return false;
+    size_t length = strlen(version);
+    if (length == 0 || length > size_t(kMaxVersionText))
+        return false;
+    SFile& file = *stream;
     PackageTrailer trailer;
     trailer.version = version;
     trailer.signedLength = file.GetSize();
@@ -94,5 +103,5 @@ bool SignPackageFile(const char* path, const char* version, const unsigned char 
     bool ok = file.WriteData(version, int(length)) == int(length) && file.WriteData(count, 4) == 4 &&
               file.WriteData(trailer.signature, SSignature::kSignatureSize) == SSignature::kSignatureSize &&
               file.WriteData(kTrailerMagic, kTrailerMagicSize) == kTrailerMagicSize;
-    return file.Close() && ok;
+    return ok;
 }

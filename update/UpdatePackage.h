@@ -38,3 +38,5 @@ bool VerifyPackageFile(const char* path, const unsigned char key[SSignature::kPu
 // Signs the package file (which must end with its end marker) for version
 // and appends the trailer.
 bool SignPackageFile(const char* path, const char* version, const unsigned char key[SSignature::kPrivateKeySize]);
+// The same on a stream open for reading and writing, left open.
+bool SignPackageStream(SFile* file, const char* version, const unsigned char key[SSignature::kPrivateKeySize]);

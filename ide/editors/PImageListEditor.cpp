@@ -29,7 +29,7 @@ std::string ImageLabel(int position, const SString& name)
 const char PImageListEditor::kMagic[] = "MIVOKA IMAGELIST 1.0.0.0";
 
 PImageListEditor::PImageListEditor(IdeHost* host)
-    : PPanelEditor(host), m_nextKey(1), m_alpha(0), m_width(0), m_height(0)
+    : PPanelEditor(host, &m_tree, kTreeId, kIconIds, 2), m_nextKey(1), m_alpha(0), m_width(0), m_height(0)
 {
 }
 
@@ -56,20 +56,6 @@ void PImageListEditor::OnTreeDeleted(const STreeDeleteRecord* record)
 {
     if (record)
         m_images.erase(record->data);
-}
-
-bool PImageListEditor::OnCreated()
-{
-    if (!PrepareEditor(kIconIds, 2))
-        return false;
-    RECT client;
-    GetClientRect(&client);
-    return CreateTree(&m_tree, &client, kTreeId);
-}
-
-SPropertyCtrl* PImageListEditor::NewPropertyCtrl()
-{
-    return new _PPropertyCtrl(this);
 }
 
 // ---------------------------------------------------------------- records
@@ -154,7 +140,7 @@ bool PImageListEditor::LoadFile(SFile* stream)
             m_tree.Expand(list, true, false);
     }
     m_tree.SetRedraw(redraw, redraw);
-    if (!read) {
+    if (!read || ini.HeldUnwritableText()) {
         Clear();
         return false;
     }
@@ -294,11 +280,6 @@ void PImageListEditor::ShowProperties(_PImage* image)
     SStringArray images;
     presourcetext::ImageChoices(m_host, &images);
     m_properties->SetProperty(group, "NAME", "Source", EDITOR_LIST, image->name.GetBuffer(), &images, -1);
-}
-
-bool PImageListEditor::_PPropertyCtrl::OnEditingItem(int group, _SItem* item)
-{
-    return m_editor->OnPropertyChanged(item);
 }
 
 bool PImageListEditor::OnPropertyChanged(SPropertyCtrl::_SItem* property)

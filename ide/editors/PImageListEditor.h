@@ -30,15 +30,6 @@ public:
         SString name;
     };
 
-    class _PPropertyCtrl : public SPropertyCtrl {
-    public:
-        explicit _PPropertyCtrl(PImageListEditor* editor) : m_editor(editor) {}
-        bool OnEditingItem(int group, _SItem* item) override;
-
-    private:
-        PImageListEditor* m_editor;
-    };
-
     static const char kMagic[];
     enum { CMD_NEW_LIST = 100, CMD_NEW_IMAGE, CMD_DELETE };
 
@@ -70,12 +61,10 @@ public:
     int GetRecordCount() const { return int(m_images.size()); }
 
 private:
-    SPropertyCtrl* NewPropertyCtrl() override;
-    bool OnCreated() override;
     void OnTreeSelected(HTREEITEM item) override;
     bool OnTreeDrop(STreeDropRecord* record) override;
     void OnTreeDeleted(const STreeDeleteRecord* record) override;
-    bool OnPropertyChanged(SPropertyCtrl::_SItem* property);
+    bool OnPropertyChanged(SPropertyCtrl::_SItem* property) override;
     HTREEITEM AppendImage(HTREEITEM list, const SString& name, int position);
 
     STreeCtrl m_tree;

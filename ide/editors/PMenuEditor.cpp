@@ -33,7 +33,7 @@ const char* LabelOf(const PMenuEditor::_PItem& item)
 const char PMenuEditor::kMagic[] = "MIVOKA MENU 1.0.0.0";
 
 PMenuEditor::PMenuEditor(IdeHost* host)
-    : PPanelEditor(host), m_nextKey(1), m_dropped(0), m_testWindow(nullptr)
+    : PPanelEditor(host, &m_tree, kTreeId, kIconIds, 3), m_nextKey(1), m_dropped(0), m_testWindow(nullptr)
 {
 }
 
@@ -54,20 +54,6 @@ void PMenuEditor::OnTreeSelected(HTREEITEM item)
 bool PMenuEditor::OnTreeDrop(STreeDropRecord* record)
 {
     return OnDrop(record, SKeyboard::GetModifiers() != SKeyboard::SC_NONE);
-}
-
-bool PMenuEditor::OnCreated()
-{
-    if (!PrepareEditor(kIconIds, 3))
-        return false;
-    RECT client;
-    GetClientRect(&client);
-    return CreateTree(&m_tree, &client, kTreeId);
-}
-
-SPropertyCtrl* PMenuEditor::NewPropertyCtrl()
-{
-    return new _PPropertyCtrl(this);
 }
 
 // ---------------------------------------------------------------- records
@@ -173,7 +159,7 @@ bool PMenuEditor::LoadFile(SFile* stream)
     bool redraw = m_tree.SetRedraw(false, false);
     bool built = BuildTree(ini, menuCount, counts.data());
     m_tree.SetRedraw(redraw, redraw);
-    if (!built) {
+    if (!built || ini.HeldUnwritableText()) {
         Clear();
         return false;
     }
@@ -485,12 +471,7 @@ void PMenuEditor::ShowProperties(_PItem* item)
     m_properties->SetProperty(group, "DISABLED", "Disabled", EDITOR_BOOL, item->disabled ? "1" : "0", nullptr, -1);
 }
 
-bool PMenuEditor::_PPropertyCtrl::OnEditingItem(int group, _SItem* item)
-{
-    return m_editor->OnPropertyChanged(item);
-}
-
-bool PMenuEditor::OnPropertyChanged(const SPropertyCtrl::_SItem* property)
+bool PMenuEditor::OnPropertyChanged(SPropertyCtrl::_SItem* property)
 {
     HTREEITEM selected = m_tree.GetSelectedItem();
     _PItem* record = GetItem(selected);

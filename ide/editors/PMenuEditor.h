@@ -40,15 +40,6 @@ public:
         BYTE disabled = 0;
     };
 
-    class _PPropertyCtrl : public SPropertyCtrl {
-    public:
-        explicit _PPropertyCtrl(PMenuEditor* editor) : m_editor(editor) {}
-        bool OnEditingItem(int group, _SItem* item) override;
-
-    private:
-        PMenuEditor* m_editor;
-    };
-
     static const char kMagic[];
     // The deepest chain of pop-up menus that the SDK's reader accepts: an
     // item this many levels below the bar cannot open a menu of its own.
@@ -90,13 +81,10 @@ public:
     SWnd* GetTestWindow() const { return m_testWindow; }
 
 private:
-    friend class _PPropertyCtrl;
 
-    SPropertyCtrl* NewPropertyCtrl() override;
-    bool OnCreated() override;
     void OnTreeSelected(HTREEITEM item) override;
     bool OnTreeDrop(STreeDropRecord* record) override;
-    bool OnPropertyChanged(const SPropertyCtrl::_SItem* property);
+    bool OnPropertyChanged(SPropertyCtrl::_SItem* property) override;
     _PItem* NewRecord();
     HTREEITEM InsertRecord(_PItem* record, HTREEITEM parent, int icon);
     bool BuildTree(const PIniIndex& ini, int menuCount, const int* counts);

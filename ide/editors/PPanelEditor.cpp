@@ -17,8 +17,20 @@ const int kMouseRightDown = 12;
 
 }  // namespace
 
-PPanelEditor::PPanelEditor(IdeHost* host)
-    : m_host(host), m_properties(nullptr), m_modified(false), m_savable(true)
+// The panel hands every edited value to its editor.
+class PPanelEditor::_PPropertyCtrl : public SPropertyCtrl {
+public:
+    explicit _PPropertyCtrl(PPanelEditor* editor) : m_editor(editor) {}
+    bool OnEditingItem(int, _SItem* item) override { return m_editor->OnPropertyChanged(item); }
+
+private:
+    PPanelEditor* m_editor;
+};
+
+PPanelEditor::PPanelEditor(IdeHost* host, STreeCtrl* tree, int treeId, const int* iconIds,
+                           int iconCount)
+    : m_host(host), m_properties(nullptr), m_tree(tree), m_treeId(treeId), m_iconIds(iconIds),
+      m_iconCount(iconCount), m_modified(false), m_savable(true)
 {
 }
 
@@ -32,7 +44,7 @@ LRESULT PPanelEditor::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
     case SWM_CREATED:
-        if (!OnCreated())
+        if (!Start())
             return 1;
         break;
     case WM_DESTROY:
@@ -115,7 +127,7 @@ bool PPanelEditor::SetPropertyHost(HWND host)
     RECT client = {};
     if (hostWindow)
         hostWindow->GetClientRect(&client);
-    m_properties = NewPropertyCtrl();
+    m_properties = new _PPropertyCtrl(this);
     if (!m_properties->Create("", WS_CHILD, 0, &client, host, 0)) {
         DeletePropertyCtrl();
         return false;
@@ -138,25 +150,24 @@ void PPanelEditor::Changed()
     NotifyParent(0);
 }
 
-bool PPanelEditor::PrepareEditor(const int* iconIds, int iconCount)
+bool PPanelEditor::Start()
 {
     SetCommandMask(kDeleteCommand);
     m_icons.Create(16, 16, ILC_COLOR32);
-    for (int i = 0; i < iconCount; i++) {
-        if (!m_icons.AddResourceImage(iconIds[i], "BINARY", false))
+    for (int i = 0; i < m_iconCount; i++) {
+        if (!m_icons.AddResourceImage(m_iconIds[i], "BINARY", false))
             m_icons.AddBlank();
     }
-    return m_menu.CreatePopup(m_hwnd);
-}
-
-bool PPanelEditor::CreateTree(STreeCtrl* tree, const RECT* rect, int id)
-{
-    DWORD style = WS_CHILD | WS_VISIBLE | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS;
-    if (!tree->Create("", style, 0, rect, m_hwnd, id))
+    if (!m_menu.CreatePopup(m_hwnd) || !OnCreated())
         return false;
-    tree->EnableDrag(true);
-    AnchorToEditor(tree);
-    tree->SetImageList(m_icons.GetHandle());
+    RECT free;
+    GetFreeClientRect(&free);
+    DWORD style = WS_CHILD | WS_VISIBLE | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS;
+    if (!m_tree->Create("", style, 0, &free, m_hwnd, m_treeId))
+        return false;
+    m_tree->EnableDrag(true);
+    AnchorToEditor(m_tree);
+    m_tree->SetImageList(m_icons.GetHandle());
     return true;
 }
 

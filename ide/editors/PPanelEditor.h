@@ -1,6 +1,8 @@
 // PPanelEditor: what the menu, tool-bar and image-list editors share as
-// documents of the IDE: the host, the property panel in a host window of the
-// main window, the modified flag, and loading and saving by path.
+// documents of the IDE: the host, the start of the window (the Delete
+// command, the tree and its icons, the context menu), the property panel in
+// a host window of the main window, the tree's notices, the modified flag,
+// and loading and saving by path.
 //
 // A load that fails leaves the editor empty and unsavable: a document that
 // could not be read must never be written back as an empty one.
@@ -19,7 +21,10 @@ class SFile;
 
 class PPanelEditor : public SWnd {
 public:
-    explicit PPanelEditor(IdeHost* host);
+    // tree: the editor's tree (its own member, made with the window) over
+    // the client area its other windows leave free; iconIds: the tree's
+    // 16 x 16 icons among the IDE's pictures, in the order of their indexes.
+    PPanelEditor(IdeHost* host, STreeCtrl* tree, int treeId, const int* iconIds, int iconCount);
     ~PPanelEditor() override;
 
     // The editor as a visible child window of parent.
@@ -55,27 +60,21 @@ public:
 
 protected:
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
-    // Makes the tree and the rest of the editor's windows; false refuses
-    // the window.
-    virtual bool OnCreated() = 0;
+    // Makes the editor's windows besides the tree, before the tree takes
+    // the space they leave; false refuses the window.
+    virtual bool OnCreated() { return true; }
     virtual void OnTreeSelected(HTREEITEM item) = 0;
     // A drag in the tree ended over record's target; true takes the drop.
     virtual bool OnTreeDrop(STreeDropRecord* record) = 0;
     virtual void OnTreeDeleted(const STreeDeleteRecord* record) = 0;
-    virtual SPropertyCtrl* NewPropertyCtrl() = 0;
+    // A value of the panel was edited; true takes it.
+    virtual bool OnPropertyChanged(SPropertyCtrl::_SItem* property) = 0;
     void DeletePropertyCtrl();
     // Every change of the model ends here: the document is modified, and
     // the parent hears of it.
     void Changed();
     // Set by the loads of the derived editors.
     void SetLoaded(bool loaded) { m_savable = loaded; }
-    // What every panel editor starts with: the Delete command, the tree's
-    // 16 x 16 icons from the IDE's pictures (a blank where one is missing,
-    // so that the indexes hold) and the context menu.
-    bool PrepareEditor(const int* iconIds, int iconCount);
-    // The editor's tree over rect: it takes drags, follows the editor's
-    // size and shows the icons.
-    bool CreateTree(STreeCtrl* tree, const RECT* rect, int id);
     // Makes a tree follow the editor's size from where it stands now.
     static void AnchorToEditor(SWnd* window);
 
@@ -85,6 +84,18 @@ protected:
     SMenu m_menu;
 
 private:
+    class _PPropertyCtrl;
+
+    // What every panel editor starts with: the Delete command, the icons
+    // (a blank where one is missing, so that the indexes hold), the context
+    // menu, the editor's own windows and the tree, which takes drags and
+    // follows the editor's size.
+    bool Start();
+
+    STreeCtrl* m_tree;
+    int m_treeId;
+    const int* m_iconIds;
+    int m_iconCount;
     bool m_modified;
     bool m_savable;
 };

@@ -64,6 +64,7 @@ std::string PIniIndex::Folded(const char* text, size_t length)
 void PIniIndex::Parse(const char* text, size_t length)
 {
     m_entries.clear();
+    m_unwritable = false;
     std::unordered_set<std::string> sections;
     std::string section;
     bool findable = false;  // the lines belong to the first section of its name
@@ -115,6 +116,8 @@ const std::string& PIniIndex::Get(const char* section, const char* key) const
 SString PIniIndex::GetString(const char* section, const char* key) const
 {
     const std::string& value = Get(section, key);
+    if (value.find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
+        m_unwritable = true;
     SString text;
     text.Set(value.data(), int(value.size()));
     return text;
@@ -146,6 +149,8 @@ void PIniWriter::Key(const char* key, const char* value)
         if (m_text[i] == '\r' || m_text[i] == '\n')
             m_text[i] = ' ';
     }
+    while (m_text.size() > start && IsBlank(m_text.back()))
+        m_text.pop_back();
     m_text += "\r\n";
 }
 

@@ -32,7 +32,12 @@ public:
 
     // An empty text when the key is missing.
     const std::string& Get(const char* section, const char* key) const;
+    // A text value; one holding a CR, an LF or a NUL, which no save could
+    // write back as it stands, is marked (HeldUnwritableText).
     SString GetString(const char* section, const char* key) const;
+    // A text taken by GetString cannot be saved as it was read: the editor
+    // refuses the file rather than change it on its first save.
+    bool HeldUnwritableText() const { return m_unwritable; }
     // presourcetext::ToInt of the value.
     int GetInt(const char* section, const char* key) const;
     // Only "1" is true.
@@ -47,6 +52,7 @@ private:
 
     std::unordered_map<std::string, std::string> m_entries;
     size_t m_sectionCount = 0;
+    mutable bool m_unwritable = false;
 };
 
 class PIniWriter {
@@ -54,7 +60,9 @@ public:
     // A new section below the ones before, after one empty line.
     void Section(const char* name);
     // Line breaks in a value would end its line early and make the rest
-    // read as lines of their own: they are written as blanks.
+    // read as lines of their own: they are written as blanks. Blanks at the
+    // value's end are left out, as the reader would drop them: what is
+    // written is what a load of it reads.
     void Key(const char* key, const char* value);
     void Key(const char* key, int value);
     void Key(const char* key, const SString& value) { Key(key, value.GetBuffer() ? value.GetBuffer() : ""); }

@@ -34,7 +34,7 @@ int PreviewSize(int size)
 const char PToolBarEditor::kMagic[] = "MIVOKA TOOLBAR 1.0.0.0";
 
 PToolBarEditor::PToolBarEditor(IdeHost* host)
-    : PPanelEditor(host), m_nextKey(1), m_width(kDefaultSize), m_height(kDefaultSize)
+    : PPanelEditor(host, &m_list, kListId, kIconIds, 2), m_nextKey(1), m_width(kDefaultSize), m_height(kDefaultSize)
 {
 }
 
@@ -63,10 +63,9 @@ void PToolBarEditor::OnTreeDeleted(const STreeDeleteRecord* record)
         m_items.erase(record->data);
 }
 
+// The preview bar above the list.
 bool PToolBarEditor::OnCreated()
 {
-    if (!PrepareEditor(kIconIds, 2))
-        return false;
     if (!m_bar.Create("", WS_VISIBLE, 0, nullptr, m_hwnd, kBarId))
         return false;
     DWORD style = TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_NOPARENTALIGN | CCS_NORESIZE;
@@ -75,17 +74,8 @@ bool PToolBarEditor::OnCreated()
     m_preview.SetTransparent(true);
     m_bar.InsertBand(-1, RBBS_NOGRIPPER, nullptr, &m_preview, m_preview.GetMaxWidth(), m_preview.GetMaxHeight(),
                      -1, true);
-    RECT free;
-    GetFreeClientRect(&free);
-    if (!CreateTree(&m_list, &free, kListId))
-        return false;
     RebuildPreview();
     return true;
-}
-
-SPropertyCtrl* PToolBarEditor::NewPropertyCtrl()
-{
-    return new _PPropertyCtrl(this);
 }
 
 // ---------------------------------------------------------------- records
@@ -181,6 +171,10 @@ bool PToolBarEditor::LoadFile(SFile* stream)
         }
     }
     m_list.SetRedraw(redraw, redraw);
+    if (ini.HeldUnwritableText()) {
+        Clear();
+        return false;
+    }
     RebuildPreview();
     SetLoaded(true);
     return true;
@@ -358,11 +352,6 @@ void PToolBarEditor::ShowProperties(_PItem* item)
     m_properties->SetProperty(group, "DATA", "Data", EDITOR_EDIT_INT, std::to_string(item->data).c_str(), nullptr,
                               -1);
     m_properties->SetProperty(group, "DISABLED", "Disabled", EDITOR_BOOL, item->disabled ? "1" : "0", nullptr, -1);
-}
-
-bool PToolBarEditor::_PPropertyCtrl::OnEditingItem(int group, _SItem* item)
-{
-    return m_editor->OnPropertyChanged(item);
 }
 
 bool PToolBarEditor::OnPropertyChanged(SPropertyCtrl::_SItem* property)

@@ -37,15 +37,6 @@ public:
         BYTE disabled = 0;
     };
 
-    class _PPropertyCtrl : public SPropertyCtrl {
-    public:
-        explicit _PPropertyCtrl(PToolBarEditor* editor) : m_editor(editor) {}
-        bool OnEditingItem(int group, _SItem* item) override;
-
-    private:
-        PToolBarEditor* m_editor;
-    };
-
     static const char kMagic[];
     // The most buttons the SDK's tool-bar reader takes.
     static const int kMaxButtons = 4096;
@@ -80,12 +71,11 @@ public:
     int GetRecordCount() const { return int(m_items.size()); }
 
 private:
-    SPropertyCtrl* NewPropertyCtrl() override;
     bool OnCreated() override;
     void OnTreeSelected(HTREEITEM item) override;
     bool OnTreeDrop(STreeDropRecord* record) override;
     void OnTreeDeleted(const STreeDeleteRecord* record) override;
-    bool OnPropertyChanged(SPropertyCtrl::_SItem* property);
+    bool OnPropertyChanged(SPropertyCtrl::_SItem* property) override;
     _PItem* NewRecord();
     HTREEITEM AppendRecord(_PItem* record);
     void FitList();

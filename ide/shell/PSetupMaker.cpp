@@ -2,8 +2,12 @@
 
 #include <windows.h>
 
+#include <limits.h>
+#include <string.h>
+
 #include "NameRules.h"
 #include "PProject.h"
+#include "SCrc32.h"
 #include "SDisk.h"
 #include "SFile.h"
 #include "SFilePath.h"
@@ -138,32 +142,72 @@ bool ListFiles(const SString& folder, const SString& program, SArray<PackedFile*
     return true;
 }
 
-bool WriteU32(SFile& out, uint32_t value)
+// The payload's bytes pass through here: written, counted and summed for
+// the check record.
+class PayloadOut {
+public:
+    explicit PayloadOut(SFile& out) : m_out(out), m_count(0) {}
+
+    bool Write(const char* bytes, int n)
+    {
+        m_crc.Update(bytes, size_t(n));
+        m_count += uint32_t(n);
+        return m_out.WriteBytes(bytes, n) == n;
+    }
+    bool WriteU32(uint32_t value)
+    {
+        char bytes[4];
+        for (int i = 0; i < 4; i++)
+            bytes[i] = char(value >> (8 * i));
+        return Write(bytes, 4);
+    }
+    bool WriteText(const SString& text)
+    {
+        int length = text.GetLength();
+        return (length == 0 || Write(TextOf(text), length)) && Write("", 1);
+    }
+    uint32_t GetCrc() const { return m_crc.GetValue(); }
+    uint32_t GetCount() const { return m_count; }
+
+private:
+    SFile& m_out;
+    SCrc32 m_crc;
+    uint32_t m_count;
+};
+
+bool WriteRecord(SFile& out, uint32_t setupSize, uint32_t crc)
 {
-    char bytes[4];
-    for (int i = 0; i < 4; i++)
-        bytes[i] = char(value >> (8 * i));
-    return out.WriteBytes(bytes, 4) == 4;
+    char record[kSetupCheckRecord];
+    memcpy(record, kSetupCheckTag, sizeof kSetupCheckTag);
+    for (int i = 0; i < 4; i++) {
+        record[4 + i] = char(setupSize >> (8 * i));
+        record[8 + i] = char(crc >> (8 * i));
+    }
+    return out.WriteBytes(record, kSetupCheckRecord) == kSetupCheckRecord;
 }
 
-bool WriteText(SFile& out, const SString& text)
-{
-    int length = text.GetLength();
-    return (length == 0 || out.WriteBytes(TextOf(text), length) == length) &&
-           out.WriteBytes("", 1) == 1;
-}
+enum StubCopy { STUB_COPIED, STUB_UNREADABLE, STUB_UNWRITTEN };
 
-bool CopyStub(SFile* stub, SFile& out, uint32_t* size)
+StubCopy CopyStub(SFile* stub, SFile& out, uint32_t* size)
 {
+    static char buffer[kSetupCopyBuffer];
     int total = stub->GetSize();
     if (total <= 0 || stub->Begin() != 0)
-        return false;
+        return STUB_UNREADABLE;
     *size = uint32_t(total);
-    return out.WriteFile(stub, total) == total;
+    for (int left = total; left > 0;) {
+        int piece = left < int(sizeof buffer) ? left : int(sizeof buffer);
+        if (stub->ReadBytes(buffer, piece) != piece)
+            return STUB_UNREADABLE;
+        if (out.WriteBytes(buffer, piece) != piece)
+            return STUB_UNWRITTEN;
+        left -= piece;
+    }
+    return STUB_COPIED;
 }
 
 // Copies exactly size bytes; a file that changed or cannot be read fails.
-bool CopyContent(const PackedFile& file, SFile& out, PSetupOutcome* outcome)
+bool CopyContent(const PackedFile& file, PayloadOut& out, PSetupOutcome* outcome)
 {
     SFilePath in;
     if (!in.Open(TextOf(file.path), false, false, true, true))
@@ -174,13 +218,50 @@ bool CopyContent(const PackedFile& file, SFile& out, PSetupOutcome* outcome)
         int piece = left < uint32_t(sizeof buffer) ? int(left) : int(sizeof buffer);
         if (in.ReadBytes(buffer, piece) != piece)
             return Refuse(outcome, SString("The file ") + TextOf(file.path) + " cannot be read.");
-        if (out.WriteBytes(buffer, piece) != piece)
+        if (!out.Write(buffer, piece))
             return false;
         left -= uint32_t(piece);
     }
     return true;
 }
 
+bool WritePayload(const SetupTexts& texts, bool startMenu, bool desktop,
+                  const SArray<PackedFile*>& files, PayloadOut& out, PSetupProgress* progress,
+                  PSetupOutcome* outcome)
+{
+    bool written = true;
+    for (int i = 0; i < SETUP_TEXT_COUNT; i++)
+        written = written && out.WriteText(texts.values[i]);
+    char flags[2] = {char(startMenu ? 1 : 0), char(desktop ? 1 : 0)};
+    written = written && out.Write(flags, 2) && out.WriteU32(uint32_t(files.GetCount()));
+    int count = files.GetCount();
+    for (int i = 0; i < count && written; i++) {
+        MoveBar(progress, 40 + i * 60 / count);
+        const PackedFile& file = *files.Get(i);
+        written = out.WriteU32(file.size) && out.WriteText(file.name) &&
+                  CopyContent(file, out, outcome);
+    }
+    MoveBar(progress, 100);
+    return written;
+}
+
+// The setup's whole size; the record is written last by seeking back,
+// which the streams do within 2 GB.
+bool CheckSetupSize(const SetupTexts& texts, const SArray<PackedFile*>& files, SFile* stub,
+                    PSetupOutcome* outcome)
+{
+    uint64_t total = uint64_t(stub->GetSize()) + kSetupCheckRecord + 2 + 4 + 4;
+    for (int i = 0; i < SETUP_TEXT_COUNT; i++)
+        total += uint64_t(texts.values[i].GetLength()) + 1;
+    for (int i = 0; i < files.GetCount(); i++)
+        total += 4 + uint64_t(files.Get(i)->name.GetLength()) + 1 + files.Get(i)->size;
+    if (total > uint64_t(INT_MAX))
+        return Refuse(outcome, "The files are too large for one setup (2 GB or more together).");
+    return true;
+}
+
+// The stub, the check record and the payload; the record is written last,
+// once the payload's size and check sum are known.
 bool WriteSetup(const SetupTexts& texts, bool startMenu, bool desktop,
                 const SArray<PackedFile*>& files, SFile* stub, PSetupProgress* progress,
                 PSetupOutcome* outcome)
@@ -190,26 +271,22 @@ bool WriteSetup(const SetupTexts& texts, bool startMenu, bool desktop,
     SFileSave out(TextOf(path));
     if (!out.IsOpen())
         return Refuse(outcome, cannotWrite);
-    uint32_t payloadOffset = 0;
-    if (!CopyStub(stub, out, &payloadOffset))
+    uint32_t stubSize = 0;
+    StubCopy copied = CopyStub(stub, out, &stubSize);
+    if (copied == STUB_UNREADABLE)
         return Refuse(outcome, "The setup stub cannot be read.");
-    bool written = true;
-    for (int i = 0; i < SETUP_TEXT_COUNT; i++)
-        written = written && WriteText(out, texts.values[i]);
-    char flags[2] = {char(startMenu ? 1 : 0), char(desktop ? 1 : 0)};
-    written = written && out.WriteBytes(flags, 2) == 2 && WriteU32(out, uint32_t(files.GetCount()));
-    int count = files.GetCount();
-    for (int i = 0; i < count && written; i++) {
-        MoveBar(progress, 40 + i * 60 / count);
-        const PackedFile& file = *files.Get(i);
-        written = WriteU32(out, file.size) && WriteText(out, file.name);
-        if (written && !CopyContent(file, out, outcome))
-            return outcome->message.IsEmpty() ? Refuse(outcome, cannotWrite) : false;
-    }
-    MoveBar(progress, 100);
-    if (!written || !WriteU32(out, payloadOffset) || !out.Commit())
+    if (copied == STUB_UNWRITTEN || !WriteRecord(out, 0, 0))
         return Refuse(outcome, cannotWrite);
-    return true;
+    PayloadOut payload(out);
+    uint32_t payloadOffset = stubSize + kSetupCheckRecord;
+    if (!WritePayload(texts, startMenu, desktop, files, payload, progress, outcome))
+        return outcome->message.IsEmpty() ? Refuse(outcome, cannotWrite) : false;
+    if (!payload.WriteU32(payloadOffset))
+        return Refuse(outcome, cannotWrite);
+    uint32_t setupSize = payloadOffset + payload.GetCount();
+    bool ok = out.Seek(int(stubSize)) == int(stubSize) &&
+              WriteRecord(out, setupSize, payload.GetCrc()) && out.Commit();
+    return ok || Refuse(outcome, cannotWrite);
 }
 
 void DeleteFiles(SArray<PackedFile*>& files)
@@ -253,7 +330,8 @@ bool MakeProjectSetup(const PProject& project, int versionIndex, SFile* stubImag
 
     SString folder = project.GetFolder() + "release\\" + TextOf(version->name) + "\\";
     SArray<PackedFile*> files;
-    bool listed = ListFiles(folder, texts.values[SETUP_PROGRAM], &files, outcome);
+    bool listed = ListFiles(folder, texts.values[SETUP_PROGRAM], &files, outcome) &&
+                  CheckSetupSize(texts, files, stubImage, outcome);
     if (listed) {
         MoveBar(progress, 10);
         outcome->setupPath = GetProjectSetupPath(project);

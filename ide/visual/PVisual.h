@@ -235,12 +235,14 @@ public:
 
     // Writes vcg\dialog.dat and vcg\source.dat in the resource folder (the
     // old ones kept as .bak) and then the document file; false with every
-    // old file as it was when any step fails.
+    // old file as it was when any step fails, and at once after a refused
+    // load (the empty model must not replace the files that did not load).
     bool Store(SFile* document);
     bool WriteDialogData(SFile* out);
     // Reads the document file, the dialog texts and the stored source and
     // rebuilds the model; false (model empty, nothing written) when a file
-    // cannot be read or the source reader refuses the source.
+    // cannot be read, the source reader refuses the source, or a source
+    // holding code yields no class.
     bool Load(SFile* document);
     // Rebuilds the lines of one function's kept source lines into routine.
     bool RebuildCode(PVisualDlg* dlg, PVisualObj* object, PVisualRou* routine,
@@ -453,6 +455,7 @@ private:
     void FillPanel();
     bool ReadDocument(SFile* document);
     bool ReadDialogData(const SString& path);
+    bool LoadModel(SFile* document);
     bool ReadStoredSource(const SString& folder, SFileMem* source);
     bool Rebuild(PSource& source, const SString& path);
     bool RebuildClass(PSource& source, int objectIndex);
@@ -529,6 +532,8 @@ private:
     PVisualObj* m_currentObject = nullptr;
     PVisualRou* m_currentRoutine = nullptr;
     bool m_dialogPage = false;
+    // The last Load was refused: Store writes nothing until one succeeds.
+    bool m_loadRefused = false;
     // Above 0 while the document itself changes the tree's items: the
     // selection changes this makes are not the user's.
     int m_treeRefreshing = 0;

@@ -429,6 +429,13 @@ SString PVisualCode::TokenText(int index, int mode, bool* written, int* next) co
 
 SString PVisualCode::GetLineText(PVisualRou* routine, int mode, bool noMarkers)
 {
+    const bool marked = m_kind != VCK_HEADER && m_kind != VCK_COMMENT && !noMarkers &&
+                        m_enabled && mode == VTM_SOURCE && routine;
+    return LineText(mode, noMarkers, marked && routine->IsInsideDisabled(this));
+}
+
+SString PVisualCode::LineText(int mode, bool noMarkers, bool insideDisabled)
+{
     if (m_kind == VCK_HEADER)
         return "*";
     if (m_kind == VCK_COMMENT)
@@ -439,7 +446,7 @@ SString PVisualCode::GetLineText(PVisualRou* routine, int mode, bool noMarkers)
             line = "//-";
         else if (mode != VTM_DISPLAY)
             return "*";
-    } else if (!noMarkers && mode == VTM_SOURCE && routine && routine->IsInsideDisabled(this)) {
+    } else if (!noMarkers && mode == VTM_SOURCE && insideDisabled) {
         line = "//+";
     }
     line += FormatKeyword(mode, TextOf(m_keyword));
@@ -461,17 +468,16 @@ SString PVisualCode::GetLineText(PVisualRou* routine, int mode, bool noMarkers)
     return line;
 }
 
-bool PVisualCode::NeedsEndLine(PVisualRou* routine, int mode) const
+bool PVisualCode::NeedsEndLine(const PVisualCodePlace& place, int mode) const
 {
     if (!IsBlockKind(m_kind) || mode == VTM_DISPLAY || mode == VTM_HTML_GUIDES)
         return false;
     if (m_kind != VCK_IF && m_kind != VCK_ELSEIF)
         return true;
-    int index = -1;
-    SArray<PVisualCode*>* siblings = routine->GetContainer(this, &index);
+    const SArray<PVisualCode*>* siblings = place.siblings;
     if (!siblings)
         return true;
-    for (int i = index + 1; i < siblings->GetCount(); ++i) {
+    for (int i = place.index + 1; i < siblings->GetCount(); ++i) {
         const PVisualCode* later = siblings->Get(i);
         if (later->GetKind() != VCK_ELSE && later->GetKind() != VCK_ELSEIF)
             break;
@@ -483,63 +489,92 @@ bool PVisualCode::NeedsEndLine(PVisualRou* routine, int mode) const
     return true;
 }
 
-SString PVisualCode::EndMarker(PVisualRou* routine) const
+SString PVisualCode::EndMarker(const PVisualCodePlace& place) const
 {
     const PVisualCode* head = this;
-    if (m_kind == VCK_ELSE || m_kind == VCK_ELSEIF) {
-        const PVisualCode* chainHead = routine->GetChainHead(this);
-        if (chainHead)
-            head = chainHead;
-    }
+    if ((m_kind == VCK_ELSE || m_kind == VCK_ELSEIF) && place.chainHead)
+        head = place.chainHead;
     if (!head->IsEnabled())
         return "//-";
-    return routine->IsInsideDisabled(this) ? "//+" : "";
+    return place.insideDisabled ? "//+" : "";
 }
 
-SString PVisualCode::GetBlockText(PVisualRou* routine, int depth, int mode,
-                                  SArray<int>* breakpoints)
+PVisualCodeOutput::PVisualCodeOutput(PVisualRou* owner, int textMode, SString* into, int depth)
+    : routine(owner), mode(textMode), text(into), newline(FormatCodeNewline(textMode))
 {
-    if (!routine || m_kind == VCK_HEADER)
-        return "*";
-    SString line = GetLineText(routine, mode, false);
-    if (line == "*")
-        return "*";
-    if (m_kind == VCK_BREAK && !routine->GetBreakTarget(this))
-        return "*";
-    if (m_kind == VCK_CONTINUE && !routine->GetContinueTarget(this))
-        return "*";
-    SString indent;
-    if (mode == VTM_HTML_GUIDES) {
-        PVisualCode* ancestor = routine->FindParent(this, nullptr);
-        for (int level = 0; level < depth; ++level) {
-            const bool plain = !ancestor || ancestor->GetKind() == VCK_SWITCH;
-            indent = FormatCodeIndent(mode, plain) + TextOf(indent);
-            ancestor = ancestor ? routine->FindParent(ancestor, nullptr) : nullptr;
-        }
-    } else {
-        for (int level = 0; level < depth; ++level)
-            indent += FormatCodeIndent(mode, false);
-    }
-    const SString newline = FormatCodeNewline(mode);
-    const int lineStart = breakpoints && breakpoints->GetCount() > 0 ? breakpoints->Get(0) : 0;
-    SString result = indent + TextOf(line);
-    if (breakpoints && breakpoints->GetCount() > 0 && m_breakpoint)
-        breakpoints->Add(lineStart);
-    for (int i = 0; i < m_children.GetCount(); ++i) {
-        if (breakpoints && breakpoints->GetCount() > 0)
-            breakpoints->Set(0, lineStart + result.GetLength() + newline.GetLength());
-        SString child = m_children.Get(i)->GetBlockText(routine, depth + 1, mode, breakpoints);
-        if (child == "*")
+    // Levels above the routine's own lines have no enclosing line: plain.
+    const SString unit = FormatCodeIndent(textMode, true);
+    for (int level = 0; level < depth; ++level)
+        indent += unit;
+}
+
+PVisualCodePlace PVisualCode::ChildPlace(const PVisualCodePlace& place)
+{
+    PVisualCodePlace child;
+    child.siblings = &m_children;
+    child.insideDisabled = place.insideDisabled || !m_enabled;
+    const bool loop = m_kind == VCK_WHILE || m_kind == VCK_FOR;
+    child.inLoop = place.inLoop || loop;
+    child.inBreakable = place.inBreakable || loop || m_kind == VCK_CASE || m_kind == VCK_DEFAULT;
+    return child;
+}
+
+bool PVisualCode::WriteBlocks(PVisualCodeOutput& out, SArray<PVisualCode*>& list,
+                              const PVisualCodePlace& enclosing, bool written, bool selectedOnly)
+{
+    PVisualCodePlace place = enclosing;
+    place.siblings = &list;
+    const PVisualCode* head = nullptr;
+    bool any = false;
+    for (int i = 0; i < list.GetCount(); ++i) {
+        PVisualCode* node = list.Get(i);
+        const int kind = node->GetKind();
+        place.index = i;
+        place.chainHead = kind == VCK_ELSE || kind == VCK_ELSEIF ? head : nullptr;
+        if (kind == VCK_IF)
+            head = node;
+        else if (kind != VCK_ELSEIF)
+            head = nullptr;
+        if (selectedOnly && !node->IsSelected())
             continue;
-        result += newline;
-        result += child;
+        if (node->WriteBlock(out, place, written || any))
+            any = true;
     }
-    if (NeedsEndLine(routine, mode)) {
-        result += newline;
-        result += indent;
-        if (mode == VTM_SOURCE)
-            result += EndMarker(routine);
-        result += FormatKeyword(mode, "end");
+    return any;
+}
+
+bool PVisualCode::WriteBlock(PVisualCodeOutput& out, const PVisualCodePlace& place,
+                             bool newlineFirst)
+{
+    if (!out.routine || m_kind == VCK_HEADER)
+        return false;
+    if (m_kind == VCK_BREAK && !place.inBreakable)
+        return false;
+    if (m_kind == VCK_CONTINUE && !place.inLoop)
+        return false;
+    const SString line = LineText(out.mode, false, place.insideDisabled);
+    if (line == "*")
+        return false;
+    SString& text = *out.text;
+    if (newlineFirst)
+        text += out.newline;
+    if (out.breakpoints && out.breakpoints->GetCount() > 0 && m_breakpoint)
+        out.breakpoints->Add(out.base + text.GetLength());
+    text += out.indent;
+    text += line;
+    if (m_children.GetCount() > 0) {
+        const SString unit = FormatCodeIndent(out.mode, m_kind == VCK_SWITCH);
+        const int outer = out.indent.GetLength();
+        out.indent += unit;
+        WriteBlocks(out, m_children, ChildPlace(place), true, false);
+        out.indent.Delete(outer, unit.GetLength());
     }
-    return result;
+    if (NeedsEndLine(place, out.mode)) {
+        text += out.newline;
+        text += out.indent;
+        if (out.mode == VTM_SOURCE)
+            text += EndMarker(place);
+        text += FormatKeyword(out.mode, "end");
+    }
+    return true;
 }

@@ -63,6 +63,38 @@ enum VisualTokenType
 // Windows-1252 ellipsis, ']'.
 extern const char kVisualPlaceholder[];
 
+class PVisualCode;
+
+// What a line's text depends on beyond the line itself, found by the writer
+// as it walks down the routine instead of by a search up from every line.
+struct PVisualCodePlace
+{
+    SArray<PVisualCode*>* siblings = nullptr;   // the line's own list, null: not known
+    int index = -1;
+    const PVisualCode* chainHead = nullptr;     // the IF an ELSE or ELSEIF continues
+    bool insideDisabled = false;
+    bool inBreakable = false;                   // below a WHILE, FOR, CASE or DEFAULT
+    bool inLoop = false;                        // below a WHILE or FOR
+};
+
+// One text the lines of a routine are written into, each once, with the
+// indent of the current depth carried as blocks open and close.
+struct PVisualCodeOutput
+{
+    PVisualCodeOutput(PVisualRou* routine, int mode, SString* text, int depth);
+
+    PVisualRou* routine;
+    int mode;
+    SString* text;
+    SString newline;
+    SString indent;
+    // Breakpoint lines: their positions (base + the text's length where the
+    // line begins) are added behind the first element, as GetText's
+    // callers expect.
+    SArray<int>* breakpoints = nullptr;
+    int base = 0;
+};
+
 class PVisualCode
 {
 public:
@@ -174,14 +206,23 @@ public:
     // Text of the node's own line, without indentation; "*" when the node
     // writes no line.
     SString GetLineText(PVisualRou* routine, int mode, bool noMarkers);
-    // The line indented to depth, its block and its end line; "*" when the
-    // node writes nothing.
-    SString GetBlockText(PVisualRou* routine, int depth, int mode, SArray<int>* breakpoints);
+    // Writes the line at the output's indent, its block and its end line,
+    // after a newline when newlineFirst; false when the node writes nothing
+    // (the output is then unchanged).
+    bool WriteBlock(PVisualCodeOutput& out, const PVisualCodePlace& place, bool newlineFirst);
+    // WriteBlock for each node of list that writes something (the selected
+    // ones only when selectedOnly), the lines separated by newlines;
+    // enclosing is the place of the list's owner. True when any was written
+    // (written: something stands before the first).
+    static bool WriteBlocks(PVisualCodeOutput& out, SArray<PVisualCode*>& list,
+                            const PVisualCodePlace& enclosing, bool written, bool selectedOnly);
 
 private:
     SString TokenText(int index, int mode, bool* skipTo, int* next) const;
-    bool NeedsEndLine(PVisualRou* routine, int mode) const;
-    SString EndMarker(PVisualRou* routine) const;
+    SString LineText(int mode, bool noMarkers, bool insideDisabled);
+    bool NeedsEndLine(const PVisualCodePlace& place, int mode) const;
+    SString EndMarker(const PVisualCodePlace& place) const;
+    PVisualCodePlace ChildPlace(const PVisualCodePlace& place);
 
     struct _PDrawing;
     void DrawText(const SString& text, tagRECT* cursor, unsigned long colour);

@@ -432,17 +432,13 @@ void Rehome(PVisualRou* routine, PVisualCode* node, int oldKind)
 // Text of the outermost selected lines, one block after the other.
 SString SelectedText(PVisualRou* routine, int mode, const SArray<PVisualCode*>& nodes)
 {
-    const SString newline = FormatCodeNewline(mode);
     SString text;
+    PVisualCodeOutput out(routine, mode, &text, 0);
     bool written = false;
     for (int i = 0; i < nodes.GetCount(); ++i) {
-        SString block = nodes.Get(i)->GetBlockText(routine, 0, mode, nullptr);
-        if (block == "*")
-            continue;
-        if (written)
-            text += newline;
-        text += block;
-        written = true;
+        PVisualCode* node = nodes.Get(i);
+        if (node->WriteBlock(out, routine->PlaceOf(node), written))
+            written = true;
     }
     return text;
 }

@@ -4,6 +4,7 @@
 #include "PVisual.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "PApp.h"
 #include "PBug.h"
@@ -64,6 +65,57 @@ int FirstErrorLine(const SArray<PBug*>& bugs)
     return bugs.GetCount() > 0 ? bugs.Get(0)->Line : 0;
 }
 
+// A store is this system's own file, whatever made its line ends LF since:
+// text without a single CR LF has its LF ends read as lines.
+void ReadLfEndsAsLines(SFileMem* stored)
+{
+    const char* text = stored->GetData();
+    const int size = stored->GetSize();
+    if (!text || size == 0 || !memchr(text, '\n', size))
+        return;
+    for (int i = 1; i < size; ++i) {
+        if (text[i] == '\n' && text[i - 1] == '\r')
+            return;
+    }
+    SFileMem lines;
+    lines.New(0);
+    int start = 0;
+    for (int i = 0; i < size; ++i) {
+        if (text[i] != '\n')
+            continue;
+        if (i > start)
+            lines.WriteBytes(text + start, i - start);
+        lines.WriteBytes("\r\n", 2);
+        start = i + 1;
+    }
+    if (start < size)
+        lines.WriteBytes(text + start, size - start);
+    stored->New(0);
+    stored->WriteBytes(lines.GetData(), lines.GetSize());
+}
+
+// Anything but blank and comment lines: the banner alone is the store of an
+// empty model.
+bool HoldsCode(SFileMem& stored)
+{
+    const char* text = stored.GetData();
+    const int size = stored.GetSize();
+    bool lineStart = true;
+    for (int i = 0; text && i < size; ++i) {
+        const char ch = text[i];
+        if (ch == '\r' || ch == '\n') {
+            lineStart = true;
+            continue;
+        }
+        if (!lineStart || ch == ' ' || ch == '\t')
+            continue;
+        if (ch != '/' || i + 1 >= size || text[i + 1] != '/')
+            return true;
+        lineStart = false;
+    }
+    return false;
+}
+
 }  // namespace
 
 void PVisual::Refuse(const char* text)
@@ -97,6 +149,12 @@ bool PVisual::ReadStoredSource(const SString& folder, SFileMem* source)
 
 bool PVisual::Load(SFile* document)
 {
+    m_loadRefused = !LoadModel(document);
+    return !m_loadRefused;
+}
+
+bool PVisual::LoadModel(SFile* document)
+{
     Clear();
     if (!ReadDocument(document))
         return false;
@@ -112,6 +170,7 @@ bool PVisual::Load(SFile* document)
         Clear();
         return false;
     }
+    ReadLfEndsAsLines(&stored);
     const SString path = folder + "source.dat";
     PSource source;
     SArray<PBug*> bugs;
@@ -137,6 +196,13 @@ bool PVisual::Load(SFile* document)
         m_host->ShowAlerts(bugs);
     FreeBugs(bugs);
     if (!Rebuild(source, path)) {
+        Clear();
+        return false;
+    }
+    if (m_classes.GetCount() == 0 && HoldsCode(stored)) {
+        Refuse(TextOf(SString("The file ") + TextOf(path) + " holds no class of the visual code; "
+                      "it is kept as it is, and so is the previous save in " +
+                      TextOf(folder) + "source.bak."));
         Clear();
         return false;
     }

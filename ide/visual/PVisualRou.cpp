@@ -145,6 +145,17 @@ PVisualCode* PVisualRou::FindAncestor(const PVisualCode* node, const int* kinds,
     return nullptr;
 }
 
+PVisualCodePlace PVisualRou::PlaceOf(PVisualCode* node)
+{
+    PVisualCodePlace place;
+    place.siblings = GetContainer(node, &place.index);
+    place.chainHead = GetChainHead(node);
+    place.insideDisabled = IsInsideDisabled(node);
+    place.inBreakable = GetBreakTarget(node) != nullptr;
+    place.inLoop = GetContinueTarget(node) != nullptr;
+    return place;
+}
+
 PVisualCode* PVisualRou::GetBreakTarget(const PVisualCode* node)
 {
     static const int kinds[] = {VCK_WHILE, VCK_FOR, VCK_CASE, VCK_DEFAULT};
@@ -199,23 +210,11 @@ SString PVisualRou::GetText(bool withHeader, int baseIndent, int mode, bool sele
         if (m_locals.GetCount() > 0)
             text += newline;
     }
-    const int depth = baseIndent + (withHeader ? 1 : 0);
-    const int start = breakpoints && breakpoints->GetCount() > 0 ? breakpoints->Get(0) : 0;
-    bool written = false;
-    for (int i = 0; i < m_code.GetCount(); ++i) {
-        PVisualCode* node = m_code.Get(i);
-        if (selectionOnly && !node->IsSelected())
-            continue;
-        if (breakpoints && breakpoints->GetCount() > 0)
-            breakpoints->Set(0, start + text.GetLength() + (written ? newline.GetLength() : 0));
-        SString block = node->GetBlockText(this, depth, mode, breakpoints);
-        if (block == "*")
-            continue;
-        if (written)
-            text += newline;
-        text += block;
-        written = true;
-    }
+    PVisualCodeOutput out(this, mode, &text, baseIndent + (withHeader ? 1 : 0));
+    out.breakpoints = breakpoints;
+    out.base = breakpoints && breakpoints->GetCount() > 0 ? breakpoints->Get(0) : 0;
+    const bool written =
+        PVisualCode::WriteBlocks(out, m_code, PVisualCodePlace(), false, selectionOnly);
     if (withHeader) {
         if (written)
             text += newline;

@@ -89,6 +89,9 @@ public:
     bool IsInsideDisabled(const PVisualCode* node);
     // The if that heads the chain of an else or elseif.
     PVisualCode* GetChainHead(const PVisualCode* node);
+    // Where node stands, found by searching the routine: for a writer that
+    // starts at that node instead of walking down to it.
+    PVisualCodePlace PlaceOf(PVisualCode* node);
     PVisualCode* GetBreakTarget(const PVisualCode* node);
     PVisualCode* GetContinueTarget(const PVisualCode* node);
     // The else and elseif lines that directly follow an if (each kind only

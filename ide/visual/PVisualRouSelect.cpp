@@ -2,6 +2,7 @@
 // widest line.
 #include "PVisualCode.h"
 #include "PVisualRou.h"
+#include "VisualText.h"
 
 namespace {
 
@@ -87,10 +88,8 @@ void PVisualRou::SelectAll()
 
 int PVisualRou::GetMaxLineWidth()
 {
-    int longest = 0;
-    for (int i = 0; i < m_code.GetCount(); ++i) {
-        const int width = LongestLine(m_code.Get(i)->GetBlockText(this, 0, 1, nullptr));
-        longest = width > longest ? width : longest;
-    }
-    return longest;
+    SString text;
+    PVisualCodeOutput out(this, VTM_DISPLAY, &text, 0);
+    PVisualCode::WriteBlocks(out, m_code, PVisualCodePlace(), false, false);
+    return LongestLine(text);
 }

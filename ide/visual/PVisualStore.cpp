@@ -63,7 +63,7 @@ bool PVisual::WriteDialogData(SFile* out)
 
 bool PVisual::Store(SFile* document)
 {
-    if (!document)
+    if (!document || m_loadRefused)
         return false;
     StoreDesignedDialog();
     SDisk disk;

@@ -71,9 +71,10 @@ void KeepAttributes(const char* path, DWORD old)
 
 }  // namespace
 
-SFileSave::SFileSave() : target(""), temporary(""), direct(false) {}
+SFileSave::SFileSave() : target(""), temporary(""), direct(false), completed(false) {}
 
-SFileSave::SFileSave(const char* targetPath) : target(""), temporary(""), direct(false)
+SFileSave::SFileSave(const char* targetPath)
+    : target(""), temporary(""), direct(false), completed(false)
 {
     Begin(targetPath);
 }
@@ -83,13 +84,13 @@ SFileSave::~SFileSave()
     Discard();
 }
 
-bool SFileSave::Begin(const char* targetPath)
+bool SFileSave::Begin(const char* targetPath, bool readBack)
 {
     Discard();
     if (!targetPath || !*targetPath)
         return false;
     if (IsDevice(targetPath))
-        return OpenDirect(targetPath);
+        return OpenDirect(targetPath, readBack);
     if (IsReadOnly(targetPath))
         return false;
 
@@ -97,7 +98,7 @@ bool SFileSave::Begin(const char* targetPath)
     SString name = disk.GetTempFile(FolderOf(targetPath).GetBuffer(), NameOf(targetPath), "tmp");
     if (name.IsEmpty())
         return false;
-    if (!SFilePath::Open(name.GetBuffer(), true, true, false, false)) {
+    if (!SFilePath::Open(name.GetBuffer(), true, true, readBack, false)) {
         DeleteFileA(name.GetBuffer());
         return false;
     }
@@ -106,18 +107,37 @@ bool SFileSave::Begin(const char* targetPath)
     return true;
 }
 
-bool SFileSave::OpenDirect(const char* targetPath)
+bool SFileSave::OpenDirect(const char* targetPath, bool readBack)
 {
-    if (!SFilePath::Open(targetPath, true, true, false, false))
+    if (!SFilePath::Open(targetPath, true, true, readBack, false))
         return false;
     target = targetPath;
     direct = true;
     return true;
 }
 
+bool SFileSave::Complete()
+{
+    if (completed)
+        return true;
+    if (!IsOpen() || direct)
+        return IsOpen();
+    // The data is on the disk before the name points at it, so that a crash
+    // right after the rename cannot leave an empty file under the old name.
+    bool ok = FlushToDisk();
+    if (!SFilePath::Close())
+        ok = false;
+    if (!ok) {
+        Discard();
+        return false;
+    }
+    completed = true;
+    return true;
+}
+
 bool SFileSave::Commit()
 {
-    if (!IsOpen()) {
+    if (!completed && !IsOpen()) {
         Discard();
         return false;
     }
@@ -126,11 +146,7 @@ bool SFileSave::Commit()
         Discard();
         return ok;
     }
-    // The data is on the disk before the name points at it, so that a crash
-    // right after the rename cannot leave an empty file under the old name.
-    bool ok = FlushToDisk();
-    if (!SFilePath::Close())
-        ok = false;
+    bool ok = Complete();
     DWORD old = GetFileAttributesA(target.GetBuffer());
     if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_READONLY))
         ok = false;
@@ -153,4 +169,5 @@ void SFileSave::Discard()
     temporary = "";
     target = "";
     direct = false;
+    completed = false;
 }

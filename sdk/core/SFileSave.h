@@ -35,13 +35,19 @@ public:
     // Discards an uncommitted save.
     ~SFileSave() override;
 
-    // Opens the temporary file beside target for writing; false when the
-    // folder does not exist or refuses a new file, or the target is
-    // read-only. Discards an earlier save.
-    bool Begin(const char* target);
-    // Closes the stream and replaces the target with what was written; false
-    // (target untouched, temporary file gone) when any write, the flush, the
-    // close or the replacement failed, or when nothing was begun.
+    // Opens the temporary file beside target for writing (and reading, for
+    // a writer that reads back what it wrote); false when the folder does
+    // not exist or refuses a new file, or the target is read-only. Discards
+    // an earlier save.
+    bool Begin(const char* target, bool readBack = false);
+    // Writes the new file out and closes it beside the target, which stays
+    // as it was: files that belong together are each completed before the
+    // first is committed. false when a write, the flush or the close failed.
+    bool Complete();
+    // Closes the stream (unless completed) and replaces the target with what
+    // was written; false (target untouched, temporary file gone) when any
+    // write, the flush, the close or the replacement failed, or when nothing
+    // was begun.
     bool Commit();
     // Drops the save: closes and deletes the temporary file.
     void Discard();
@@ -55,9 +61,10 @@ private:
     using SFilePath::Open;
     using SFilePath::OpenTemp;
 
-    bool OpenDirect(const char* target);
+    bool OpenDirect(const char* target, bool readBack);
 
     SString target;
     SString temporary;
     bool direct;
+    bool completed;
 };

@@ -47,6 +47,7 @@ HFONT g_bold;
 HBRUSH g_windowBrush;
 HBRUSH g_faceBrush;
 Page g_page = PAGE_FIRST;
+SetupFault g_fault = SETUP_SOUND;
 int g_exitCode = EXIT_NOT_INSTALLED;
 
 // The first-page controls that Install destroys.
@@ -139,6 +140,10 @@ void CreateDamagedPage()
     g_page = PAGE_DAMAGED;
     g_exitCode = EXIT_DAMAGED;
     AddStatic(L"This setup is damaged.", 10, 60, 480, 20, g_font, false);
+    // A sound payload comes here only when its folders do not fit.
+    const wchar_t* line = g_fault == SETUP_SOUND ? L"Its folders are longer than a path may be."
+                                                 : DescribeSetupFault(g_fault);
+    AddStatic(line, 10, 80, 480, 20, g_font, false);
     AddControl(L"BUTTON", L"Close", BS_DEFPUSHBUTTON | WS_TABSTOP, 420, 325, 70, 25, ID_CLOSE,
                g_font, false);
 }
@@ -320,7 +325,8 @@ bool UserFolder(int csidl, wchar_t* folder)
 // False when the setup is damaged or its folders do not fit.
 bool ReadSetup()
 {
-    if (CheckSetupPayload(g_setup, &g_payload) != SETUP_SOUND)
+    g_fault = CheckSetupPayload(g_setup, &g_payload);
+    if (g_fault != SETUP_SOUND)
         return false;
     SetupUserFolders folders;
     UserFolder(CSIDL_PROGRAM_FILES, folders.programFiles);

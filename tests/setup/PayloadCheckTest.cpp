@@ -6,6 +6,8 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
+#include <wctype.h>
 
 #include "ByteMutation.h"
 #include "SetupInstall.h"
@@ -86,6 +88,13 @@ TEST(PayloadCheckTest, RefusesEveryDamageWithItsReason)
         {"author_empty", SETUP_SOUND},
         {"name_with_separators", SETUP_SOUND},
         {"folder_set", SETUP_SOUND},
+        {"checked_valid", SETUP_SOUND},
+        {"checked_program_flipped", FAULT_SUM},
+        {"checked_name_flipped", FAULT_SUM},
+        {"checked_sum_flipped", FAULT_SUM},
+        {"checked_tag_flipped", FAULT_OFFSET},
+        {"checked_offset_moved", FAULT_SUM},
+        {"checked_cut", FAULT_CUT},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Check(CaseFile(c.file)).fault, c.fault) << c.file;
@@ -312,4 +321,92 @@ TEST(PayloadCheckTest, DamagedPayloadsAreRefusedOrStayInsideTheDestination)
                 << "seed " << seed << " wrote " << entry;
     }
     EXPECT_GT(sound, 0) << "no damaged setup got through to the installation";
+}
+
+// Every name Windows opens as a device, in each form a setup could carry
+// it, is refused as a file or folder name; near misses stay plain names.
+TEST(PayloadCheckTest, DeviceNamesAreRefusedInEveryForm)
+{
+    std::vector<std::wstring> devices = {L"CON", L"NUL", L"AUX", L"PRN"};
+    const wchar_t* const ports[] = {L"COM", L"LPT"};
+    const wchar_t digits[] = {L'1', L'2', L'3', L'4', L'5', L'6', L'7', L'8', L'9',
+                              0x00B9, 0x00B2, 0x00B3};
+    for (const wchar_t* port : ports) {
+        for (wchar_t digit : digits)
+            devices.push_back(std::wstring(port) + digit);
+    }
+    for (const std::wstring& device : devices) {
+        std::wstring lower = device;
+        for (wchar_t& c : lower)
+            c = towlower(c);
+        const std::wstring forms[] = {device, device + L".txt", lower, lower + L".log",
+                                      device + L".", device + L" ", device + L" .txt",
+                                      device + L".tar.gz"};
+        for (const std::wstring& form : forms) {
+            EXPECT_FALSE(IsPlainName(form.c_str(), int(form.size()))) << Narrow(form);
+            std::wstring inFolder = L"data\\" + form;
+            EXPECT_FALSE(IsPlainRelativePath(inFolder.c_str())) << Narrow(inFolder);
+        }
+    }
+    const std::wstring plain[] = {L"COM0", L"COM10", L"LPT", L"CONX", L"COM" L"\u00B9" L"0",
+                                  L"COM" L"\u2074", L"LPT" L"\u00B9x.txt", L"NULL.txt", L"xCON"};
+    for (const std::wstring& name : plain)
+        EXPECT_TRUE(IsPlainName(name.c_str(), int(name.size()))) << Narrow(name);
+}
+
+namespace {
+
+SetupFault CheckBytes(const std::string& path, const std::string& bytes)
+{
+    if (!WriteAll(path, bytes))
+        return SETUP_SOUND;
+    return Check(path).fault;
+}
+
+}  // namespace
+
+// A setup with the check record: every single flipped byte behind the
+// stub's image (record, texts, files, offset) and every cut is refused, a
+// cut that leaves the record as cut short; the sound one installs.
+TEST(PayloadCheckTest, EveryFlippedByteAndEveryCutOfACheckedSetupIsRefused)
+{
+    std::string valid = ReadAll(CaseFile("checked_valid"));
+    std::string stub = ReadAll(CaseFile("bare_stub"));
+    ASSERT_GT(stub.size(), 4u);
+    size_t imageEnd = stub.size() - 4;
+    ASSERT_GT(valid.size(), imageEnd + kSetupCheckRecord + 4);
+    std::string path = FreshFolder(testpaths::TempDir() + "flips") + "setup.exe";
+    for (size_t at = imageEnd; at < valid.size(); at++) {
+        for (unsigned char mask : {0x01, 0x80}) {
+            std::string damaged = valid;
+            damaged[at] = char(damaged[at] ^ mask);
+            SetupFault fault = CheckBytes(path, damaged);
+            EXPECT_NE(fault, SETUP_SOUND) << "byte " << at << " mask " << int(mask);
+            EXPECT_STRNE(DescribeSetupFault(fault), L"") << "byte " << at;
+        }
+    }
+    for (size_t length = imageEnd; length < valid.size(); length++) {
+        SetupFault fault = CheckBytes(path, valid.substr(0, length));
+        EXPECT_NE(fault, SETUP_SOUND) << "cut to " << length;
+        if (length >= imageEnd + kSetupCheckRecord) {
+            EXPECT_EQ(fault, FAULT_CUT) << "cut to " << length;
+        }
+    }
+    EXPECT_EQ(CheckBytes(path, valid), SETUP_SOUND);
+}
+
+TEST(PayloadCheckTest, ACheckedSetupInstallsAsBefore)
+{
+    std::string root = FreshFolder(testpaths::TempDir() + "checked");
+    Checked checked = Check(CaseFile("checked_valid"));
+    ASSERT_EQ(checked.fault, SETUP_SOUND);
+    EXPECT_STREQ(checked.payload.texts[SETUP_NAME], "Demo");
+    SetupTargets targets = TargetsWithoutShortcuts(checked.payload, root, root + "dest\\");
+    HANDLE file = OpenForCheck(CaseFile("checked_valid"));
+    wchar_t failure[MAX_PATH + 64];
+    EXPECT_TRUE(InstallSetup(file, checked.payload, targets, nullptr, failure, MAX_PATH + 64))
+        << Narrow(failure);
+    CloseHandle(file);
+    EXPECT_EQ(ReadAll(root + "dest\\demo.exe"), "MZ demo program");
+    EXPECT_EQ(ReadAll(root + "dest\\data\\readme.txt"), "hello");
 }

@@ -8,10 +8,14 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include <gdiplus.h>
+
 #include <string>
 #include <vector>
 
 #include "SDisk.h"
+#include "SFilePath.h"
+#include "SImage.h"
 #include "SetupRun.h"
 #include "SetupTestFiles.h"
 #include "TestPaths.h"
@@ -117,6 +121,49 @@ protected:
     }
     std::string root;
 };
+
+// The window as the screen shows it, saved as PNG; answers how many pixels
+// of the client rectangle (x, y, w, h) are darker than mid-grey: text.
+int ShotDarkPixels(HWND window, const std::string& path, RECT area)
+{
+    RECT rect;
+    GetWindowRect(window, &rect);
+    int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    BitBlt(dc, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+    POINT origin = {0, 0};
+    ClientToScreen(window, &origin);
+    int dark = 0;
+    for (int y = area.top; y < area.top + area.bottom; y++) {
+        for (int x = area.left; x < area.left + area.right; x++) {
+            COLORREF c = GetPixel(dc, origin.x - rect.left + x, origin.y - rect.top + y);
+            if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 128)
+                dark++;
+        }
+    }
+    SelectObject(dc, old);
+    ULONG_PTR token = 0;
+    Gdiplus::GdiplusStartupInput input;
+    Gdiplus::GdiplusStartup(&token, &input, nullptr);
+    {
+        Gdiplus::Bitmap* picture = Gdiplus::Bitmap::FromHBITMAP(bitmap, nullptr);
+        SImage image;
+        SFilePath file;
+        if (picture && image.LoadBitmap(picture, 0, 0, width, height) &&
+            file.Open(path.c_str(), true, true, false, false))
+            image.Save(&file, IMAGE_PNG, 24);
+        delete picture;
+    }
+    Gdiplus::GdiplusShutdown(token);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return dark;
+}
 
 }  // namespace
 
@@ -271,30 +318,65 @@ TEST_F(StubRunTest, AFileThatCannotBeWrittenFailsVisiblyWithExitOne)
     EXPECT_EQ(setup.WaitForEnd(), 1);
 }
 
-TEST_F(StubRunTest, ADamagedSetupSaysSoAndWritesNothing)
+// The damaged page names what failed in one plain line.
+TEST_F(StubRunTest, ADamagedSetupSaysSoAndWhyAndWritesNothing)
 {
-    const char* const cases[] = {
-        "bare_stub", "offset_past_end", "offset_in_image", "text_without_nul",
-        "name_over_limit", "count_huge", "size_past_end", "cut_last_file",
-        "trailing_bytes", "program_missing", "folder_escapes", "name_dots",
-        "path_01", "path_05", "path_07", "path_08", "path_15", "path_26",
+    const std::string cut = "The file is cut short.";
+    const std::string sum = "A check sum differs: the file was changed after it was made.";
+    const std::string name = "A name in it is refused.";
+    const std::string place = "The place of its contents is wrong.";
+    struct Case {
+        std::string file;
+        std::string line;
     };
-    std::vector<std::string> setups;
-    for (const char* name : cases)
-        setups.push_back(CaseFile(name));
+    std::vector<Case> cases = {
+        {"bare_stub", place},
+        {"offset_past_end", place},
+        {"offset_in_image", place},
+        {"text_without_nul", "A text in it does not end within its limit."},
+        {"name_over_limit", "A text in it does not end within its limit."},
+        {"count_huge", "Its number of files does not fit the file."},
+        {"size_past_end", "A file in it runs past its end."},
+        {"cut_last_file", "A file in it runs past its end."},
+        {"trailing_bytes", "Its files do not end where its contents end."},
+        {"program_missing", "Its main program is not among its files."},
+        {"folder_escapes", name},
+        {"name_dots", name},
+        {"path_01", name},
+        {"path_05", name},
+        {"path_07", name},
+        {"path_08", name},
+        {"path_15", name},
+        {"path_26", name},
+        {"checked_program_flipped", sum},
+        {"checked_name_flipped", sum},
+        {"checked_sum_flipped", sum},
+        {"checked_tag_flipped", place},
+        {"checked_offset_moved", sum},
+        {"checked_cut", cut},
+    };
+    for (Case& c : cases)
+        c.file = CaseFile(c.file.c_str());
     // The stub as it is built carries no payload at all.
-    setups.push_back(testpaths::FromEnv("MIVOKA_SETUP_STUB_DIR") + "setupstub.exe");
-    for (const std::string& path : setups) {
+    cases.push_back({testpaths::FromEnv("MIVOKA_SETUP_STUB_DIR") + "setupstub.exe", place});
+    for (const Case& c : cases) {
         std::string before = HashUserFolders(root);
-        SetupRun setup(path);
+        SetupRun setup(c.file);
         HWND window = setup.WaitForWindow("MIVOKA_SETUP", "Setup");
-        ASSERT_NE(window, nullptr) << path;
-        EXPECT_EQ(VisibleTexts(window), "This setup is damaged.|Close|") << path;
-        EXPECT_TRUE(WaitForEnabled(window, ID_CLOSE)) << path;
+        ASSERT_NE(window, nullptr) << c.file;
+        EXPECT_EQ(VisibleTexts(window), "This setup is damaged.|" + c.line + "|Close|") << c.file;
+        if (c.line == cut || c.file.find("checked_program_flipped") != std::string::npos) {
+            // As the user sees it: the reason drawn on its own line below.
+            std::string shot = testpaths::TempDir() + (c.line == cut ? "setup-cut.png" : "setup-flipped.png");
+            EXPECT_GT(ShotDarkPixels(window, shot, {10, 60, 480, 18}), 20) << c.file;
+            EXPECT_GT(ShotDarkPixels(window, shot, {10, 80, 480, 18}), 20) << c.file;
+            EXPECT_EQ(ShotDarkPixels(window, shot, {10, 102, 480, 100}), 0) << c.file;
+        }
+        EXPECT_TRUE(WaitForEnabled(window, ID_CLOSE)) << c.file;
         SendCommand(window, ID_INSTALL);   // no Install on this page
         SendCommand(window, ID_CLOSE);
-        EXPECT_EQ(setup.WaitForEnd(), 2) << path;
-        EXPECT_EQ(HashUserFolders(root), before) << path;
+        EXPECT_EQ(setup.WaitForEnd(), 2) << c.file;
+        EXPECT_EQ(HashUserFolders(root), before) << c.file;
     }
 }
 

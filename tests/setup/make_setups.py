@@ -12,6 +12,7 @@ import os
 import random
 import struct
 import sys
+import zlib
 
 
 def text(value):
@@ -46,6 +47,16 @@ def setup(stub, **changes):
     body = case['raw'] if 'raw' in case else payload(case)
     offset = case.get('offset', len(stub))
     return stub + body + u32(offset)
+
+
+def checked_setup(stub, **changes):
+    """A setup with the check record between the stub and the payload: the
+    tag, the whole file's size and zlib's CRC-32 of the payload (from the
+    payload offset to the end)."""
+    case = dict(BASE)
+    case.update(changes)
+    body = payload(case) + u32(len(stub) + 12)
+    return stub + b'MVSC' + u32(len(stub) + 12 + len(body)) + u32(zlib.crc32(body)) + body
 
 
 # Relative paths the stub must refuse: each escapes, names a device, or
@@ -96,7 +107,22 @@ def cases(stub):
     out['author_empty'] = setup(stub, author='')
     out['name_with_separators'] = setup(stub, name='a/b:c')
     out['folder_set'] = setup(stub, folder='Acme\\Demo')
+    # With the check record: sound, and damaged in its program, its texts,
+    # its record and its length.
+    checked = checked_setup(stub)
+    out['checked_valid'] = checked
+    program_at = checked.index(b'MZ demo program')
+    out['checked_program_flipped'] = flip(checked, program_at + 3)
+    out['checked_name_flipped'] = flip(checked, len(stub) + 12 + 1)
+    out['checked_sum_flipped'] = flip(checked, len(stub) + 9)
+    out['checked_tag_flipped'] = flip(checked, len(stub))
+    out['checked_offset_moved'] = checked[:-4] + u32(len(stub) + 13)
+    out['checked_cut'] = checked[:-10]
     return out
+
+
+def flip(data, at):
+    return data[:at] + bytes([data[at] ^ 0x04]) + data[at + 1:]
 
 
 def install_cases(stub, folder):

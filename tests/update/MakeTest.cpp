@@ -2,6 +2,9 @@
 // the window driven by messages, and a made package installing.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 #include "DialogBuilder.h"
 #include "NetworkPeers.h"
 #include "PWndMake.h"
@@ -10,6 +13,7 @@
 #include "SdkMessages.h"
 #include "SResource.h"
 #include "SelectorFakes.h"
+#include "SmallDisk.h"
 #include "UpdateInstall.h"
 #include "UpdateKey.h"
 #include "UpdateMaker.h"
@@ -138,6 +142,78 @@ TEST(Make, RefusalsLeaveNoFiles)
     EXPECT_STREQ(error.GetBuffer(), "Invalid folder");
     EXPECT_STREQ(PackagePathFor("C:\\x\\release.upd").GetBuffer(), "C:\\x\\release.bin");
     EXPECT_STREQ(PackagePathFor("C:\\x.y\\release").GetBuffer(), "C:\\x.y\\release.bin");
+}
+
+namespace {
+
+const char kOldDescriptor[] = "1.0\r\n17\r\n";
+const char kOldPackage[] = "the previous package";
+
+struct UpdatePair {
+    std::string descriptor;
+    std::string package;
+};
+
+UpdatePair OldPair(const std::string& folder)
+{
+    UpdatePair pair = {folder + "kept.upd", folder + "kept.bin"};
+    SetFileAttributesA(pair.descriptor.c_str(), FILE_ATTRIBUTE_NORMAL);
+    WriteAll(pair.descriptor, kOldDescriptor);
+    WriteAll(pair.package, kOldPackage);
+    return pair;
+}
+
+}  // namespace
+
+// A make that fails while writing (a full disk in the package or in the
+// descriptor, a descriptor that cannot be replaced) leaves the previous
+// package and descriptor byte for byte.
+TEST(Make, AFailedMakeKeepsThePreviousFiles)
+{
+    MadeFiles made;
+    Prepare(&made, "kept");
+    // Random bytes: the package cannot shrink below the free space.
+    std::string noise(300000, '\0');
+    uint32_t state = 80;
+    for (char& c : noise) {
+        state = state * 1103515245u + 12345u;
+        c = char(state >> 24);
+    }
+    WriteAll(made.folder + "noise.bin", noise);
+    MakeRequest request = RequestOf(made, "2.0");
+    auto makeInto = [&](const UpdatePair& pair) {
+        request.descriptor = pair.descriptor.c_str();
+        SString error;
+        bool ok = MakeUpdateFiles(request, &error);
+        return ok ? std::string("made") : std::string(error.GetBuffer());
+    };
+    const std::string failed = "The update files could not be written.";
+
+    UpdatePair readOnly = OldPair(testpaths::TempDir());
+    SetFileAttributesA(readOnly.descriptor.c_str(), FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(makeInto(readOnly), failed);
+    SetFileAttributesA(readOnly.descriptor.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(ReadAll(readOnly.descriptor), kOldDescriptor);
+    EXPECT_EQ(ReadAll(readOnly.package), kOldPackage);
+
+    std::string disk = smalldisk::Folder();
+    if (disk.empty())
+        GTEST_SKIP() << "no small disk (MIVOKA_SMALL_DISK)";
+    UpdatePair pair = OldPair(disk);
+    ASSERT_EQ(makeInto(pair), "made");
+    unsigned long long packagePages = (ReadAll(pair.package).size() + 4095) / 4096 * 4096;
+    std::string filler = disk + "filler.bin";
+    const unsigned long long leaves[] = {packagePages / 2, packagePages};
+    for (unsigned long long leave : leaves) {
+        pair = OldPair(disk);
+        ASSERT_TRUE(smalldisk::FillLeaving(filler, leave)) << leave;
+        EXPECT_EQ(makeInto(pair), failed) << leave;
+        DeleteFileA(filler.c_str());
+        EXPECT_EQ(ReadAll(pair.descriptor), kOldDescriptor) << leave;
+        EXPECT_EQ(ReadAll(pair.package), kOldPackage) << leave;
+    }
+    DeleteFileA(pair.descriptor.c_str());
+    DeleteFileA(pair.package.c_str());
 }
 
 TEST(Make, MadePackageUpdatesAnInstallation)

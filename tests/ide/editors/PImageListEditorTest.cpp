@@ -257,6 +257,16 @@ TEST_F(PImageListEditorTest, PropertiesKeepSizesInRangeAndRenameImages)
     EXPECT_NE(std::string::npos, Saved(*editor).find("alpha=1\r\nwidth=16\r\nheight=48\r\n"));
 }
 
+// What the editor accepts saves back to the same bytes after the first save;
+// an image name ending in a CR or holding a NUL is refused at load.
+TEST_F(PImageListEditorTest, EveryAcceptedFileSavesBackUnchangedAfterItsFirstSave)
+{
+    std::string good = kHead + "[]\r\nalpha=1\r\nwidth=16\r\nheight=16\r\ncount=2\r\n\r\n[0]\r\ncount=2\r\n"
+                               "0_name=image\\a.png\r\n1_name=image\\b.png\r\n\r\n[1]\r\ncount=1\r\n"
+                               "0_name=image\\c.png\r\n\r\n";
+    EXPECT_EQ("", restest::FixedPointFaults(*editor, good, {"0_name", "1_name"}, 400));
+}
+
 TEST_F(PImageListEditorTest, DamagedFilesLoadCleanlyOrNotAtAll)
 {
     std::string good = kHead + "[]\r\nalpha=1\r\nwidth=16\r\nheight=16\r\ncount=2\r\n\r\n[0]\r\ncount=2\r\n"

@@ -326,6 +326,16 @@ TEST_F(PMenuEditorTest, DamagedFilesLoadCleanlyOrNotAtAll)
     EXPECT_GT(refused, 0);
 }
 
+// What the editor accepts saves back to the same bytes after the first save;
+// a text value ending in a CR or holding a NUL, which no save could write
+// back, is refused at load instead of changed.
+TEST_F(PMenuEditorTest, EveryAcceptedFileSavesBackUnchangedAfterItsFirstSave)
+{
+    BuildSample();
+    std::string good = Saved(*editor);
+    EXPECT_EQ("", restest::FixedPointFaults(*editor, good, {"text", "tip", "name", "image"}, 400));
+}
+
 TEST_F(PMenuEditorTest, AFailedSaveLeavesTheFileAndTheModifiedMark)
 {
     BuildSample();

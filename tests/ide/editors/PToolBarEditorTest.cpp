@@ -348,6 +348,17 @@ TEST_F(PToolBarEditorTest, DamagedFilesLoadCleanlyOrNotAtAll)
         EXPECT_FALSE(Load(*editor, kHead + body)) << body;
 }
 
+// What the editor accepts saves back to the same bytes after the first save;
+// a text value ending in a CR or holding a NUL is refused at load.
+TEST_F(PToolBarEditorTest, EveryAcceptedFileSavesBackUnchangedAfterItsFirstSave)
+{
+    editor->GetItem(Add(*editor, "Open", "image\\open.png"))->name = "ID_OPEN";
+    Add(*editor, "-");
+    Add(*editor, "Save");
+    std::string good = Saved(*editor);
+    EXPECT_EQ("", restest::FixedPointFaults(*editor, good, {"text", "name", "image"}, 400));
+}
+
 TEST_F(PToolBarEditorTest, AFailedSaveLeavesTheFileAndTheModifiedMark)
 {
     Add(*editor, "Open");

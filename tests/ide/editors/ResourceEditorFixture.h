@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "ByteMutation.h"
 #include "FakeIdeHost.h"
 #include "PPanelEditor.h"
 #include "RecordingWnd.h"
@@ -47,6 +48,74 @@ inline bool Load(PPanelEditor& editor, const std::string& text)
     SFileMem file;
     Fill(&file, text);
     return editor.LoadFile(&file);
+}
+
+// Damage of the kind that once broke the save-and-reload fixed point: CR,
+// blank, tab and NUL among the file's own bytes.
+const char kFixedPointSpecial[] = "[]=_\r\n \t\0" "01-9";
+
+// Loads text; when the editor accepts it, saves, loads that save and saves
+// again. The faults found (the two saves differ, or the first save does not
+// load), empty when none; *accepted tells whether the text loaded.
+inline std::string FixedPointFault(PPanelEditor& editor, const std::string& text, bool* accepted)
+{
+    *accepted = Load(editor, text);
+    if (!*accepted)
+        return "";
+    std::string first = Saved(editor);
+    if (!Load(editor, first))
+        return "the first save does not load:\n" + first;
+    std::string second = Saved(editor);
+    return second == first ? "" : "second save differs:\n" + first + "\n---\n" + second;
+}
+
+// The fixed point over seeded damage of good and over values that end in a
+// CR, a blank or a tab before the line's end, a NUL or the file's end: the
+// text keys given must refuse a CR or a NUL (no save could write it back).
+// The faults found, one per line; empty when none.
+inline std::string FixedPointFaults(PPanelEditor& editor, const std::string& good,
+                                    const std::vector<std::string>& textKeys, uint32_t seeds)
+{
+    std::string faults;
+    bool accepted = false;
+    for (const std::string& key : textKeys) {
+        size_t at = good.find("\r\n" + key + "=");
+        if (at == std::string::npos) {
+            faults += "no key " + key + " in the good file\n";
+            continue;
+        }
+        size_t end = good.find("\r\n", at + 2);
+        const std::string suffixes[] = {" ", "\t", "\r", std::string(" \0", 2),
+                                        std::string("\r\0", 2), std::string("\0 ", 2)};
+        for (const std::string& suffix : suffixes) {
+            std::string text = good.substr(0, end) + suffix + good.substr(end);
+            std::string fault = FixedPointFault(editor, text, &accepted);
+            bool unwritable = suffix.find_first_of(std::string("\r\0", 2)) != std::string::npos;
+            if (!fault.empty() || accepted == unwritable)
+                faults += key + " + suffix " + std::to_string(suffix.size()) + ": " +
+                          (fault.empty() ? (accepted ? "accepted" : "refused") : fault) + "\n";
+        }
+    }
+    std::string body = good;
+    while (body.size() >= 2 && body.compare(body.size() - 2, 2, "\r\n") == 0)
+        body.resize(body.size() - 2);
+    for (const char* end : {"", " ", "\r", "\t"}) {
+        std::string fault = FixedPointFault(editor, body + end, &accepted);
+        if (!fault.empty())
+            faults += std::string("file end: ") + fault + "\n";
+    }
+    int loaded = 0;
+    for (uint32_t seed = 1; seed <= seeds; seed++) {
+        MutationRandom random(seed * 7919u);
+        std::string damaged = Mutate(good, random, kFixedPointSpecial, int(sizeof kFixedPointSpecial) - 1);
+        std::string fault = FixedPointFault(editor, damaged, &accepted);
+        loaded += accepted ? 1 : 0;
+        if (!fault.empty())
+            faults += "seed " + std::to_string(seed) + ": " + fault + "\n";
+    }
+    if (seeds > 0 && loaded == 0)
+        faults += "no damaged file loaded\n";
+    return faults;
 }
 
 inline std::string ReadDisk(const std::string& path)

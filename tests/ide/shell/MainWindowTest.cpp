@@ -25,6 +25,7 @@
 #include "SRegistry.h"
 #include "ScratchProject.h"
 #include "SdkStartup.h"
+#include "SetupPayloadLayout.h"
 #include "TestPaths.h"
 #include "TestFiles.h"
 
@@ -434,7 +435,8 @@ TEST_F(MainWindowTest, BuildsFromTheWindow)
     EXPECT_EQ(bytes.substr(0, 2), "MZ");
     DWORD offset = 0;
     memcpy(&offset, bytes.data() + bytes.size() - 4, 4);
-    EXPECT_EQ(offset, stubSize);
+    // The payload begins behind the stub and its check record.
+    EXPECT_EQ(offset, stubSize + kSetupCheckRecord);
 
     // Make All Setups stops at the version that does not build.
     app->OnCommand(5157);

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 #include "PProject.h"
 #include "PSetupMaker.h"
 #include "SDisk.h"
@@ -17,6 +19,7 @@
 #include "SetupPayload.h"
 #include "TestPaths.h"
 #include "TestFiles.h"
+#include "SmallDisk.h"
 
 namespace {
 
@@ -145,9 +148,16 @@ TEST(SetupMakerTest, PacksTheReleaseExecutablesBehindTheStub)
     std::string stub = ReadAll(StubPath());
     ASSERT_GT(bytes.size(), stub.size() + 4);
     EXPECT_TRUE(bytes.compare(0, stub.size(), stub) == 0) << "the setup begins with the stub";
-    uint32_t offset = 0;
+    // The check record between the stub and the payload: tag, size, CRC-32.
+    uint32_t offset = 0, size = 0, crc = 0;
     memcpy(&offset, bytes.data() + bytes.size() - 4, 4);
-    EXPECT_EQ(offset, stub.size());
+    EXPECT_EQ(offset, stub.size() + kSetupCheckRecord);
+    EXPECT_EQ(bytes.compare(stub.size(), 4, "MVSC"), 0);
+    memcpy(&size, bytes.data() + stub.size() + 4, 4);
+    memcpy(&crc, bytes.data() + stub.size() + 8, 4);
+    EXPECT_EQ(size, bytes.size());
+    EXPECT_EQ(crc, uint32_t(crc32(0, reinterpret_cast<const Bytef*>(bytes.data() + offset),
+                                  uInt(bytes.size() - offset))));
 
     ReadBack back = Read(setup);
     ASSERT_EQ(back.fault, SETUP_SOUND);
@@ -265,29 +275,100 @@ TEST(SetupMakerTest, ALockedInputOrAnUnwritableSetupLeavesThePreviousOne)
 }
 
 // The payload stores sizes in 32 bits: a file of 4 GiB is refused before a
-// byte is written (a sparse file, where the file system offers them).
-TEST(SetupMakerTest, RefusesAFileOf4GiB)
+// byte is written, and so are files of 2 GiB or more together, as the
+// maker writes the check record by seeking back (sparse files, where the
+// file system offers them).
+TEST(SetupMakerTest, RefusesAFileOf4GiBAndASetupOf2GiB)
 {
-    std::string folder = MakeProject("setup-huge", ProjectTexts());
-    std::string huge = folder + "release\\Release\\huge.exe";
-    HANDLE file = CreateFileA(huge.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    DWORD ignored = 0;
-    DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &ignored, nullptr);
-    LARGE_INTEGER size;
-    size.QuadPart = 0x100000000LL;
-    bool sized = SetFilePointerEx(file, size, nullptr, FILE_BEGIN) && SetEndOfFile(file);
-    CloseHandle(file);
-    if (!sized) {
+    struct Case {
+        long long size;
+        const char* says;
+    };
+    const Case cases[] = {
+        {0x100000000LL, "huge.exe is too large for a setup"},
+        {0x80000000LL, "The files are too large for one setup (2 GB or more together)."},
+    };
+    for (const Case& c : cases) {
+        std::string folder = MakeProject("setup-huge", ProjectTexts());
+        std::string huge = folder + "release\\Release\\huge.exe";
+        HANDLE file = CreateFileA(huge.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        DWORD ignored = 0;
+        DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &ignored, nullptr);
+        LARGE_INTEGER size;
+        size.QuadPart = c.size;
+        bool sized = SetFilePointerEx(file, size, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+        CloseHandle(file);
+        if (!sized) {
+            DeleteFileA(huge.c_str());
+            GTEST_SKIP() << "no sparse file of " << c.size << " bytes here";
+        }
+        WriteAll(folder + "release\\demo.exe", "the previous setup");
+        PSetupOutcome outcome;
+        EXPECT_FALSE(Make(folder, -1, &outcome));
         DeleteFileA(huge.c_str());
-        GTEST_SKIP() << "no 4 GiB file here";
+        EXPECT_NE(Text(outcome.message).find(c.says), std::string::npos) << Text(outcome.message);
+        EXPECT_EQ(ReadAll(folder + "release\\demo.exe"), "the previous setup");
     }
-    WriteAll(folder + "release\\demo.exe", "the previous setup");
+}
+
+// Every single flipped byte behind the stub of a made setup (record, texts,
+// programs, offset) is refused before anything is written, and so is every
+// cut; the undamaged setup passes.
+TEST(SetupMakerTest, EveryFlippedByteOfAMadeSetupIsRefused)
+{
+    std::string folder = MakeProject("setup-flips", ProjectTexts());
     PSetupOutcome outcome;
-    EXPECT_FALSE(Make(folder, -1, &outcome));
-    DeleteFileA(huge.c_str());
-    EXPECT_NE(Text(outcome.message).find("huge.exe is too large for a setup"), std::string::npos)
-        << Text(outcome.message);
-    EXPECT_EQ(ReadAll(folder + "release\\demo.exe"), "the previous setup");
+    ASSERT_TRUE(Make(folder, -1, &outcome)) << Text(outcome.message);
+    std::string made = ReadAll(Text(outcome.setupPath));
+    size_t stubSize = ReadAll(StubPath()).size();
+    ASSERT_GT(made.size(), stubSize + kSetupCheckRecord);
+    std::string damaged = folder + "damaged.exe";
+    for (size_t at = stubSize; at < made.size(); at++) {
+        std::string bytes = made;
+        bytes[at] = char(bytes[at] ^ 0x20);
+        ASSERT_TRUE(WriteAll(damaged, bytes));
+        EXPECT_NE(Read(damaged).fault, SETUP_SOUND) << "byte " << at;
+    }
+    for (size_t length = stubSize + kSetupCheckRecord; length < made.size(); length++) {
+        ASSERT_TRUE(WriteAll(damaged, made.substr(0, length)));
+        EXPECT_EQ(Read(damaged).fault, FAULT_CUT) << "cut to " << length;
+    }
+    EXPECT_EQ(Read(Text(outcome.setupPath)).fault, SETUP_SOUND);
+}
+
+// A full disk: the failure names the setup it could not write, never the
+// stub, and the previous setup stays byte for byte, whether the disk fills
+// in the stub's copy or in the files behind it.
+TEST(SetupMakerTest, AFullDiskNamesTheSetupAndKeepsThePreviousOne)
+{
+    std::string disk = smalldisk::Folder();
+    if (disk.empty())
+        GTEST_SKIP() << "no small disk (MIVOKA_SMALL_DISK)";
+    size_t stubSize = ReadAll(StubPath()).size();
+    std::string program(64 * 1024, 'p');
+    program[0] = 'M';
+    program[1] = 'Z';
+    const unsigned long long leaves[] = {stubSize / 2, stubSize + 16 * 1024};
+    for (unsigned long long leave : leaves) {
+        std::string folder = disk + "setup-full\\";
+        SDisk files;
+        files.DeleteFolder(folder.c_str(), true);
+        ASSERT_TRUE(files.CreateFolder((folder + "release\\Release").c_str(), true));
+        WriteAll(folder + "demo.mvk", ReadAll(MakeProject("setup-full-source", ProjectTexts()) +
+                                              "demo.mvk"));
+        ASSERT_TRUE(WriteAll(folder + "release\\Release\\demo.exe", program));
+        std::string setup = folder + "release\\demo.exe";
+        ASSERT_TRUE(WriteAll(setup, "the previous setup"));
+        std::string filler = disk + "filler.bin";
+        ASSERT_TRUE(smalldisk::FillLeaving(filler, leave)) << leave;
+        PSetupOutcome outcome;
+        bool made = Make(folder, -1, &outcome);
+        DeleteFileA(filler.c_str());
+        EXPECT_FALSE(made) << leave;
+        EXPECT_EQ(Text(outcome.message), "The setup " + setup + " cannot be written.") << leave;
+        EXPECT_EQ(ReadAll(setup), "the previous setup") << leave;
+        files.DeleteFolder(folder.c_str(), true);
+    }
 }

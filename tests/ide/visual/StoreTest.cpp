@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
+#include <vector>
 
 #include "PVisualDlg.h"
 #include "SDisk.h"
@@ -278,4 +280,102 @@ TEST(VisualStore, LocalOfAnUnknownClassRefusesTheLoad)
     EXPECT_NE(std::string(host.messages.Get(host.messages.GetCount() - 1).GetBuffer())
                   .find("NoSuchClass"),
               std::string::npos);
+}
+
+namespace {
+
+const char* const kStoreFixtures[] = {"basic.src",  "constants.src", "disabled.src",
+                                      "empty.src",  "events.src",    "oneclass.src",
+                                      "operators.src", "run.src",    "twoclasses.src"};
+
+std::string WithLineEnds(const std::string& text, const char* end)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            out += end;
+            ++i;
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+struct StoreLoad
+{
+    bool loaded = false;
+    std::string model;
+    std::vector<std::string> messages;
+    bool stored = false;
+};
+
+StoreLoad LoadStore(const std::string& name, const std::string& source)
+{
+    const std::string res = MakeResFolder(name);
+    WriteFile(res + "vcg\\source.dat", source);
+    WriteFile(res + "vcg\\dialog.dat", "");
+    RecordingVisualHost host(res.c_str());
+    PVisual visual(&host);
+    StoreLoad load;
+    load.loaded = LoadModel(visual, res);
+    load.model = load.loaded ? ModelText(visual) : "";
+    for (int i = 0; i < host.messages.GetCount(); ++i)
+        load.messages.push_back(host.messages.Get(i).GetBuffer());
+    return load;
+}
+
+}  // namespace
+
+// A store whose line ends became LF opens as the same model it was.
+TEST(VisualStore, AStoreWithLfLineEndsLoadsTheSameModel)
+{
+    for (const char* fixture : kStoreFixtures) {
+        const std::string source = Fixture(fixture);
+        ASSERT_NE(source.find("\r\n"), std::string::npos) << fixture;
+        StoreLoad crlf = LoadStore("lf-crlf", source);
+        StoreLoad lf = LoadStore("lf-lf", WithLineEnds(source, "\n"));
+        ASSERT_TRUE(crlf.loaded) << fixture;
+        EXPECT_TRUE(lf.loaded) << fixture;
+        EXPECT_EQ(lf.model, crlf.model) << fixture;
+        EXPECT_EQ(lf.messages, crlf.messages) << fixture;
+    }
+}
+
+// A store that holds code but yields no class (cut before its first class,
+// line ends of a kind the reader does not take) is refused with one
+// message, and no later save writes the empty model over it or its backup.
+TEST(VisualStore, AStoreWithCodeButNoClassIsRefusedAndNeverSavedOver)
+{
+    for (const char* fixture : kStoreFixtures) {
+        const std::string source = Fixture(fixture);
+        const size_t firstClass = source.find("\r\nobject ");
+        if (firstClass == std::string::npos)
+            continue;
+        const std::string banner = source.substr(0, firstClass + 2);
+        const std::string cuts[] = {
+            banner + "object",
+            banner + source.substr(source.find("function ", firstClass)),
+            WithLineEnds(source, "\r"),
+        };
+        for (const std::string& cut : cuts) {
+            const std::string res = MakeResFolder("noclass");
+            const std::string vcg = res + "vcg\\";
+            WriteFile(vcg + "source.dat", cut);
+            WriteFile(vcg + "source.bak", source);
+            WriteFile(vcg + "dialog.dat", "");
+            const auto before = Snapshot(vcg);
+            RecordingVisualHost host(res.c_str());
+            PVisual visual(&host);
+            EXPECT_FALSE(LoadModel(visual, res)) << fixture << " " << cut.size();
+            EXPECT_EQ(visual.GetClassCount(), 0) << fixture;
+            EXPECT_EQ(host.messages.GetCount(), 1) << fixture << " " << cut.size();
+            EXPECT_FALSE(StoreModel(visual)) << fixture;
+            EXPECT_EQ(Snapshot(vcg), before) << fixture;
+        }
+    }
+    // The store of an empty model holds its banner only: it opens, empty.
+    StoreLoad empty = LoadStore("noclass-empty", Fixture("empty.src"));
+    EXPECT_TRUE(empty.loaded);
+    EXPECT_TRUE(empty.messages.empty());
 }

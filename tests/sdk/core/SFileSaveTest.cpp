@@ -42,6 +42,41 @@ TEST(SFileSave, CommitReplacesTheOldFileAndLeavesNothingElse)
     EXPECT_EQ(ReadRawFile(fresh), "");
 }
 
+// Files that belong together: each is completed (written out and closed)
+// with its target untouched, and only the commits replace them; a save
+// dropped after its completion leaves its target as it was. A save begun
+// for reading back lets the writer read what it wrote.
+TEST(SFileSave, CompletedSavesReplaceTheirTargetsOnlyAtTheirCommits)
+{
+    std::string folder = FreshFolder("save-complete");
+    std::string first = folder + "first.txt";
+    std::string second = folder + "second.txt";
+    WriteRawFile(first, "old first");
+    WriteRawFile(second, "old second");
+    {
+        SFileSave a, b;
+        ASSERT_TRUE(a.Begin(first.c_str(), true));
+        ASSERT_TRUE(b.Begin(second.c_str()));
+        a.Write("new first");
+        ASSERT_EQ(a.Seek(4), 4);
+        char read[6] = {};
+        EXPECT_EQ(a.ReadBytes(read, 5), 5);
+        EXPECT_STREQ(read, "first");
+        b.Write("new second");
+        EXPECT_TRUE(a.Complete());
+        EXPECT_TRUE(b.Complete());
+        EXPECT_TRUE(a.Complete()) << "completing twice changes nothing";
+        EXPECT_EQ(ReadRawFile(first), "old first");
+        EXPECT_EQ(ReadRawFile(second), "old second");
+        EXPECT_TRUE(a.Commit());
+        EXPECT_EQ(ReadRawFile(first), "new first");
+        EXPECT_EQ(ReadRawFile(second), "old second");
+        // b is dropped completed but not committed.
+    }
+    EXPECT_EQ(ReadRawFile(second), "old second");
+    EXPECT_EQ(FilesIn(folder).size(), 2u) << "no temporary file is left";
+}
+
 TEST(SFileSave, DroppedOrFailedSaveKeepsTheOldFile)
 {
     // A dropped save, and saves that fail after 0, 10 and 5,000 bytes of a
