@@ -9,6 +9,7 @@
 #include "PObjectDefinition.h"
 #include "SDisk.h"
 #include "SFileMem.h"
+#include "SFilePath.h"
 #include "SImage.h"
 #include "SStringArray.h"
 
@@ -365,9 +366,16 @@ bool PDocsWriter::LoadPicture(int id, int fromPicture, SFileMem* bytes)
     return false;
 }
 
+// The pages go into a folder of their own that takes the old one's place
+// only once complete, so a file needs no safe save of its own (thousands of
+// them would each wait for the disk).
 bool PDocsWriter::Save(const SString& path, SFileMem* bytes, SString* error)
 {
-    if (bytes->SavePath(TextOf(path)))
+    SFilePath file;
+    int size = bytes->GetSize();
+    bool written = file.Open(TextOf(path), true, true, false, false) &&
+                   (size == 0 || file.WriteBytes(bytes->GetData(), size) == size);
+    if (written && file.Flush() && file.Close())
         return true;
     *error = SString("The file ") + TextOf(path) + " could not be written.";
     return false;
