@@ -57,7 +57,7 @@ void PWndApp::OpenHelpPage(SBrowserCtrl* browser, bool force, const SString& pat
         return;
     m_helpPagesOpened++;
     bool anchored = anchor && *anchor;
-    if (chosen->HasBrowser()) {
+    if (chosen->HasPageEngine()) {
         chosen->Navigate(TextOf(anchored ? path + "#" + anchor : path), "");
         FinishHelp(browser, chosen, force);
         return;
@@ -80,7 +80,7 @@ void PWndApp::OpenGeneratedHelpPage(SBrowserCtrl* browser, bool force, const SSt
     if (!chosen)
         return;
     m_helpPagesOpened++;
-    if (chosen->HasBrowser()) {
+    if (chosen->HasPageEngine()) {
         ShowHelpPage(chosen, html);
         FinishHelp(browser, chosen, force);
         return;
