@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "CompiledSource.h"
 #include "PApp.h"
 #include "PBug.h"
 #include "PDocsWriter.h"
@@ -41,18 +42,7 @@ const char* const kShapes =
 
 bool Load(PApp* app, const char* program, std::string* errors)
 {
-    SFileMem stream;
-    stream.New(0);
-    stream.Write(program, int(strlen(program)));
-    stream.Begin();
-    PSource source;
-    SArray<PBug*> bugs;
-    bool loaded = source.LoadSourceStream(&stream, nullptr, &bugs, "main.src", false) &&
-                  app->LoadProgram(nullptr, &source, nullptr, false, false, false, &bugs);
-    for (int i = 0; i < bugs.GetCount(); ++i)
-        *errors += std::to_string(bugs.Get(i)->Code) + " " + Text(bugs.Get(i)->GetMessageText()) + "\n";
-    bugs.DeleteAll();
-    return loaded;
+    return compiledsource::Compile(app, program, errors);
 }
 
 HINSTANCE IdeResources()
