@@ -223,6 +223,7 @@ public:
                        bool force) override;
     void ShowMemberHelp(SBrowserCtrl* browser, PObjectDefinition* cls, const char* member,
                         bool force) override;
+    void RunHelpKey(const std::function<void()>& showPage) override;
     void OpenInExternalEditor(const char* file, int line) override;
     SString RunNewProjectDialog() override { return AskNewProject(); }
     bool RunVersionsDialog() override { return EditVersions(); }

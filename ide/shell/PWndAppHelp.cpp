@@ -103,6 +103,13 @@ void PWndApp::FinishHelpKey()
         OpenHelp();
 }
 
+void PWndApp::RunHelpKey(const std::function<void()>& showPage)
+{
+    DeferHelpKey();
+    showPage();
+    FinishHelpKey();
+}
+
 bool PWndApp::ShowHelpPage(SBrowserCtrl* browser, const SString& html)
 {
     SFileMem page;

@@ -9,12 +9,14 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "MainWindowFixture.h"
 #include "PDoc.h"
+#include "PHelpPages.h"
 #include "PSourceEditors.h"
 #include "PWndApp.h"
 #include "RealInput.h"
@@ -63,7 +65,7 @@ protected:
         // wrote (the whole folder takes the test long to copy under Wine).
         disk.DeleteFolder(docs.c_str(), true);
         ASSERT_TRUE(disk.CreateFolder(docs.c_str(), true));
-        for (const char* page : {"index.htm", "StringArray.htm", "StringArray-Insert.htm", "help.css"})
+        for (const char* page : {"index.htm", "StringArray.htm", "StringArray-Insert.htm", "Keyboard.htm", "help.css"})
             ASSERT_TRUE(disk.CopyFile((std::string(built) + "\\" + page).c_str(), (docs + page).c_str())) << page;
     }
     void TearDown() override
@@ -146,6 +148,25 @@ TEST_F(HelpKeyTest, F1OpensThePageOfTheWordAndHelpOnlyWithoutOne)
         PressF1At(editor, line, col);
         EXPECT_EQ(g_started, std::vector<std::string>{c.opened}) << "F1 on line " << line << " col " << col;
         EXPECT_TRUE(g_boxes.empty()) << c.line;
+    }
+
+    // The instruction editor's F1 goes through the same rule; a class page
+    // at a constant's anchor goes as a file URL (a path holds no anchor).
+    struct Lookup {
+        const char* name;
+        std::function<void()> showPage;
+        std::string opened;
+    };
+    const Lookup lookups[] = {
+        {"no page", [] {}, docs + "index.htm"},
+        {"a class", [&] { app->ShowClassHelpByName(nullptr, "StringArray", "", true); }, docs + "StringArray.htm"},
+        {"a constant", [&] { app->ShowClassHelpByName(nullptr, "Keyboard", "_A", true); },
+         Text(HelpFolderUrl(docs.c_str())) + "Keyboard.htm#_A"},
+    };
+    for (const Lookup& lookup : lookups) {
+        g_started.clear();
+        app->RunHelpKey(lookup.showPage);
+        EXPECT_EQ(g_started, std::vector<std::string>{lookup.opened}) << lookup.name;
     }
 
     // Help from its menu item: the index.
