@@ -6,6 +6,7 @@
 
 #include "IdeHost.h"
 #include "NameRules.h"
+#include "PProject.h"
 #include "SMessageBox.h"
 #include "SSelector.h"
 #include "SStringArray.h"
@@ -168,9 +169,23 @@ bool PDlgNewProject::CopyTemplate(const SString& templateFolder, const SString& 
     SString copied = projectFolder + fileName;
     if (!m_disk.CopyFolder(TextOf(templateFolder), TextOf(projectFolder)))
         return false;
-    if (copied.CompareNoCase(TextOf(target)) == 0)
-        return true;
-    return m_disk.RenameFile(TextOf(copied), TextOf(target));
+    if (copied.CompareNoCase(TextOf(target)) != 0 && !m_disk.RenameFile(TextOf(copied), TextOf(target)))
+        return false;
+    return NameApplication(target);
+}
+
+// The application takes the project's name: its setup, window titles and
+// version texts say what the user called it, not the template's name.
+bool PDlgNewProject::NameApplication(const SString& projectFile)
+{
+    PProject project;
+    if (!project.Load(TextOf(projectFile)))
+        return false;
+    SStringArray tabs;
+    int selected = -1;
+    bool hasTabs = project.ReadOpenDocuments(&tabs, &selected);
+    project.name = m_name.GetText();
+    return project.Save(hasTabs ? &tabs : nullptr, selected);
 }
 
 bool PDlgNewProject::CreateProject(bool inDefaultFolder)

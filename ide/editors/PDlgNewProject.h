@@ -53,6 +53,7 @@ private:
     bool IsVisualChecked() const;
     void Warn(const char* text, const char* caption);
     bool CopyTemplate(const SString& templateFolder, const SString& projectFolder, const SString& target);
+    bool NameApplication(const SString& projectFile);
 
     IdeHost* m_host;
     SDisk m_disk;

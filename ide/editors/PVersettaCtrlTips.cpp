@@ -258,7 +258,9 @@ bool PVersettaCtrl::ResolveExpression(int line, int col, Resolution* result) con
         return false;
     DeclarationHeader header;
     int declaration = FindEnclosingDeclaration(line, &header);
-    if (declaration < 0 || header.FunctionName.IsEmpty())
+    // An object's own block names classes and members too (its member
+    // declarations), though no routine encloses them.
+    if (declaration < 0 || (header.FunctionName.IsEmpty() && header.ObjectName.IsEmpty()))
         return false;
 
     // The chain of identifiers, rightmost first.

@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include <functional>
+
 #include "SArray.h"
 #include "SString.h"
 
@@ -103,6 +105,9 @@ public:
                                bool show) = 0;
     virtual void ShowMemberHelp(SBrowserCtrl* browser, PObjectDefinition* cls, const char* member,
                                 bool show) = 0;
+    // F1: showPage opens the page of what the key was pressed on; Help runs
+    // when it opened none.
+    virtual void RunHelpKey(const std::function<void()>& showPage) { showPage(); }
     virtual void OpenInExternalEditor(const char* file, int line) = 0;
 
     // ---------------------------------------------------------------- dialogs, build, test run

@@ -108,6 +108,11 @@ void IdeVisualHost::ShowClassHelp(SBrowserCtrl* browser, PObjectDefinition* cls,
     m_ide->ShowClassHelp(browser, cls, anchor, false);
 }
 
+void IdeVisualHost::RunHelpKey(const std::function<void()>& showPage)
+{
+    m_ide->RunHelpKey(showPage);
+}
+
 void IdeVisualHost::OpenDocument(const char* path)
 {
     SDisk disk;

@@ -29,6 +29,7 @@ public:
     bool AskObjectClass(PVisualDlg* dlg, VisualObjectChoice* choice) override;
     void ShowMemberHelp(SBrowserCtrl* browser, PObjectDefinition* cls, const char* member) override;
     void ShowClassHelp(SBrowserCtrl* browser, PObjectDefinition* cls, const char* anchor) override;
+    void RunHelpKey(const std::function<void()>& showPage) override;
     void OpenDocument(const char* path) override;
     SString GetProjectFolder() override;
     STreeCtrl* GetProjectTree() override;

@@ -5,6 +5,7 @@
 #include "PLanguage.h"
 #include "PObjectDefinition.h"
 #include "PObjectInfo.h"
+#include "SValue.h"
 
 namespace {
 
@@ -123,26 +124,30 @@ SString HelpMemberSyntax(const PObjectDefinition* holder, int row)
     return line;
 }
 
-SString HelpMemberPage(const PObjectDefinition* holder, int row, const char* docsFolder)
+namespace {
+
+// links: what goes before a page name in a link (the folder's URL for a page
+// shown from elsewhere, nothing for a page inside the folder); marked: the
+// heading says that a built-in class's member has no page of its own.
+SString MemberPage(const PObjectDefinition* holder, int row, const SString& links, bool marked)
 {
     if (!holder)
         return SString();
-    SString folder = HelpFolderUrl(docsFolder);
     SString className = Escaped(TextOf(holder->GetName()));
     SString member = Escaped(TextOf(holder->GetFunctionName(row)));
-    const char* heading = holder->GetOrigin() == 2
+    const char* heading = marked && holder->GetOrigin() == 2
                               ? "</span>&nbsp;&nbsp;<span style=\"color:#d0b1b1\">TODO</span></h1>"
                               : "</span></h1>";
     const SString lines[] = {
         "<html>",
         "<head>",
         kMetaLine,
-        SString("<link href=\"") + TextOf(folder) + "help.css\" REL=\"stylesheet\" TYPE=\"text/css\">",
+        SString("<link href=\"") + TextOf(links) + "help.css\" REL=\"stylesheet\" TYPE=\"text/css\">",
         "</head>",
         "<body class=\"functionPage\">",
         "<div class=\"head\">",
-        SString("<div class=\"navigator\"><a href=\"") + TextOf(folder) + "index.htm\">Index</a> &gt; <a href=\"" +
-            TextOf(folder) + TextOf(className) + ".htm\">" + TextOf(className) + "</a></div>",
+        SString("<div class=\"navigator\"><a href=\"") + TextOf(links) + "index.htm\">Index</a> &gt; <a href=\"" +
+            TextOf(links) + TextOf(className) + ".htm\">" + TextOf(className) + "</a></div>",
         SString("<h1>") + TextOf(member) + "&nbsp;&nbsp;<span style=\"color:#C0C0C0\">" + TextOf(className) +
             heading,
         "</div>",
@@ -158,6 +163,111 @@ SString HelpMemberPage(const PObjectDefinition* holder, int row, const char* doc
     SString page;
     for (const SString& line : lines)
         page += line + kLineEnd;
+    return page;
+}
+
+const char* const kKindHeadings[] = {"", "Methods", "Events", "Messages"};
+
+SString ConstantValue(const SValue* value)
+{
+    if (!value)
+        return SString();
+    return value->GetText().IsEmpty() ? value->GetString() : value->GetText();
+}
+
+void AddConstantLines(const PObjectDefinition* cls, SString* page)
+{
+    int first = cls->GetSystemConstantCount();
+    if (cls->GetConstantCount() <= first)
+        return;
+    *page += SString("<h2>Constants</h2>") + kLineEnd + "<div class=\"indent\">" + kLineEnd;
+    for (int i = first; i < cls->GetConstantCount(); ++i) {
+        SString name = Escaped(TextOf(cls->GetConstantName(i)));
+        *page += SString("<a id=\"") + TextOf(name) + "\"></a><span class=\"constant\">" + TextOf(name) +
+                 "</span> = " + TextOf(Escaped(TextOf(ConstantValue(cls->GetConstant(i))))) + "<br>" + kLineEnd;
+    }
+    *page += SString("</div>") + kLineEnd;
+}
+
+// Each kind under its heading, in name order, the way the index lists them.
+void AddMemberLines(const PObjectDefinition* cls, SString* page)
+{
+    for (int kind = ROW_FUNCTION; kind <= ROW_MESSAGE; ++kind) {
+        SString previous("");
+        bool first = true;
+        for (int row; (row = cls->GetNextFunctionByName(TextOf(previous), kind)) >= 0;) {
+            previous = cls->GetFunctionName(row);
+            if (first)
+                *page += SString("<h2>") + kKindHeadings[kind] + "</h2>" + kLineEnd;
+            first = false;
+            *page += SString("<div class=\"indent code\"><a class=\"member\" href=\"") +
+                     TextOf(HelpMemberPageName(cls, row)) + "\">" + TextOf(HelpMemberSyntax(cls, row)) + "</a></div>" +
+                     kLineEnd;
+        }
+    }
+}
+
+}  // namespace
+
+SString HelpMemberPage(const PObjectDefinition* holder, int row, const char* docsFolder)
+{
+    return MemberPage(holder, row, HelpFolderUrl(docsFolder), true);
+}
+
+SString HelpDocsMemberPage(const PObjectDefinition* holder, int row)
+{
+    return MemberPage(holder, row, SString(""), false);
+}
+
+SString HelpClassPageName(const PObjectDefinition* cls)
+{
+    return cls ? SString(TextOf(cls->GetName())) + ".htm" : SString();
+}
+
+SString HelpMemberPageName(const PObjectDefinition* holder, int row)
+{
+    if (!holder)
+        return SString();
+    return SString(TextOf(holder->GetName())) + "-" + TextOf(holder->GetFunctionName(row)) + ".htm";
+}
+
+SString HelpClassPage(const PObjectDefinition* cls)
+{
+    if (!cls)
+        return SString();
+    SString name = Escaped(TextOf(cls->GetName()));
+    SString heading = SString("<h1>") + TextOf(name);
+    const PObjectDefinition* base = cls->GetBaseDefinition();
+    if (base) {
+        SString baseName = Escaped(TextOf(base->GetName()));
+        heading += SString(" <span class=\"keyword\">from</span> <a href=\"") + TextOf(HelpClassPageName(base)) +
+                   "\">" + TextOf(baseName) + "</a>";
+    }
+    heading += "</h1>";
+    const SString head[] = {
+        "<html>",
+        "<head>",
+        kMetaLine,
+        SString("<title>") + TextOf(name) + " - MIVOKA Documentation</title>",
+        "<link href=\"help.css\" rel=\"stylesheet\" type=\"text/css\">",
+        "</head>",
+        "<body class=\"classPage\">",
+        "<div class=\"head\">",
+        "<div class=\"navigator\"><a href=\"index.htm\">Index</a></div>",
+        heading,
+        "</div>",
+        "<div class=\"content\">",
+    };
+    SString page;
+    for (const SString& line : head)
+        page += line + kLineEnd;
+    AddConstantLines(cls, &page);
+    AddMemberLines(cls, &page);
+    const char* const foot[] = {"<div class=\"cleaner\"></div>", "</div>"};
+    for (const char* line : foot)
+        page += SString(line) + kLineEnd;
+    page += SString("<div class=\"foot\">MIVOKA Documentation - ") + kFooterText + "</div>" + kLineEnd;
+    page += SString("</body>") + kLineEnd + "</html>" + kLineEnd;
     return page;
 }
 

@@ -1,7 +1,9 @@
-// The pages the help browser shows that no file holds: a member's page made
-// from its class descriptor, with the syntax coloured as the source editor
-// colours it, and a text wrapped as a page. Every inserted name and default
-// is escaped for HTML, and links into the documentation folder are file URLs.
+// The help pages made from class descriptors: a member's page (shown on the
+// fly when no file holds it, and written into the documentation folder) and
+// a class's page, with the syntax coloured as the source editor colours it,
+// and a text wrapped as a page. Every inserted name and default is escaped
+// for HTML; links from a page shown on the fly into the documentation folder
+// are file URLs, links between the folder's own pages are relative.
 #pragma once
 
 #include "SString.h"
@@ -25,6 +27,17 @@ SString HelpMemberSyntax(const PObjectDefinition* holder, int row);
 
 // The whole page of the member in row of holder; docsFolder is a path.
 SString HelpMemberPage(const PObjectDefinition* holder, int row, const char* docsFolder);
+
+// The documentation folder's own pages: links relative to the folder, and
+// a built-in member's page carries no mark since it is the page.
+SString HelpDocsMemberPage(const PObjectDefinition* holder, int row);
+// A class's page: its base linked, its constants with their values under
+// anchors of their bare names (the anchor F1 passes), and each of its own
+// members' syntax linked to the member's page.
+SString HelpClassPage(const PObjectDefinition* cls);
+// "Class.htm" and "Class-Member.htm".
+SString HelpClassPageName(const PObjectDefinition* cls);
+SString HelpMemberPageName(const PObjectDefinition* holder, int row);
 
 // A text shown as a page: it goes into the body unchanged.
 SString HelpTextPage(const char* body);

@@ -54,6 +54,7 @@ PMailFunction g_mail = MailDefault;
 
 // The help pane shows the documentation's index once the window is up.
 const UINT_PTR kHelpTimer = 1;
+const WPARAM kHelpKeyTask = 0x4801;
 
 // The side tabs' registry values and texts by tab value.
 const char* const kTabValues[3] = {"TabResource", "TabTool", "TabProperty"};
@@ -175,8 +176,20 @@ LRESULT PWndApp::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case SCM_TOOLBAR:
         OnCommand(int(lParam));
         break;
-    case WM_KEYDOWN:
+    case SWM_TASK:
+        if (wParam != kHelpKeyTask)
+            break;
+        FinishHelpKey();
+        return 0;
     case SWM_KEY_DOWN:
+        if (wParam == VK_F1 && (GetKeyState(VK_CONTROL) >= 0 || GetKeyState(VK_SHIFT) < 0)) {
+            DeferHelpKey();
+            PostTask(kHelpKeyTask, 0);
+            break;
+        }
+        HandleKey(wParam, false);
+        break;
+    case WM_KEYDOWN:
         HandleKey(wParam, false);
         break;
     case WM_SYSKEYDOWN:

@@ -223,6 +223,7 @@ public:
                        bool force) override;
     void ShowMemberHelp(SBrowserCtrl* browser, PObjectDefinition* cls, const char* member,
                         bool force) override;
+    void RunHelpKey(const std::function<void()>& showPage) override;
     void OpenInExternalEditor(const char* file, int line) override;
     SString RunNewProjectDialog() override { return AskNewProject(); }
     bool RunVersionsDialog() override { return EditVersions(); }
@@ -337,6 +338,14 @@ private:
     SBrowserCtrl* ChooseHelpBrowser(SBrowserCtrl* browser, bool force);
     void FinishHelp(SBrowserCtrl* browser, SBrowserCtrl* chosen, bool force);
     bool ShowHelpPage(SBrowserCtrl* browser, const SString& html);
+    // A class or member page: in the chosen browser, or, where that browser
+    // has no page engine (as under Wine), in the system's web browser.
+    void OpenHelpPage(SBrowserCtrl* browser, bool force, const SString& path, const char* anchor);
+    void OpenGeneratedHelpPage(SBrowserCtrl* browser, bool force, const SString& html);
+    // A child's F1 (forwarded before the child handles it) runs Help only
+    // when the child opened no page for it.
+    void DeferHelpKey();
+    void FinishHelpKey();
     bool LoadDialogFile(int id, SFileMem* file) const;
 
     class TopBar : public SControlBarCtrl {
@@ -365,6 +374,9 @@ private:
     SControlBarCtrl m_helpBar;
     SToolBarCtrl m_helpToolBar;
     SBrowserCtrl m_helpBrowser;
+    // Class and member pages opened, and their count at the last child's F1.
+    int m_helpPagesOpened = 0;
+    int m_helpPagesAtKey = 0;
     // Stands where the browser cannot be made.
     SWnd m_helpPane;
     SArray<PBug*> m_bugs;

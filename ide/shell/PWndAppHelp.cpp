@@ -41,13 +41,73 @@ SBrowserCtrl* PWndApp::ChooseHelpBrowser(SBrowserCtrl* browser, bool force)
         return browser;
     if (!force && !IsBarShown(BAR_HELP) && IsVisible())
         return nullptr;
-    return m_helpBrowser.GetHandle() ? &m_helpBrowser : nullptr;
+    return &m_helpBrowser;
 }
 
 void PWndApp::FinishHelp(SBrowserCtrl* browser, SBrowserCtrl* chosen, bool force)
 {
     if (!browser && chosen == &m_helpBrowser && force)
         ShowBar(BAR_HELP, true, false);
+}
+
+void PWndApp::OpenHelpPage(SBrowserCtrl* browser, bool force, const SString& path, const char* anchor)
+{
+    SBrowserCtrl* chosen = ChooseHelpBrowser(browser, force);
+    if (!chosen)
+        return;
+    m_helpPagesOpened++;
+    bool anchored = anchor && *anchor;
+    if (chosen->HasPageEngine()) {
+        chosen->Navigate(TextOf(anchored ? path + "#" + anchor : path), "");
+        FinishHelp(browser, chosen, force);
+        return;
+    }
+    // A file path holds no anchor: with one the page goes as a file URL.
+    if (!anchored) {
+        StartInShell(TextOf(path));
+        return;
+    }
+    SString folder = path.Left(path.ReverseFind('\\') + 1);
+    StartInShell(TextOf(HelpFolderUrl(TextOf(folder)) + TextOf(path.Mid(folder.GetLength())) + "#" + anchor));
+}
+
+// Without a page engine the page is written to one file of the temporary
+// folder, written over by the next, and that file goes to the system's
+// browser; its links lead into the documentation folder.
+void PWndApp::OpenGeneratedHelpPage(SBrowserCtrl* browser, bool force, const SString& html)
+{
+    SBrowserCtrl* chosen = ChooseHelpBrowser(browser, force);
+    if (!chosen)
+        return;
+    m_helpPagesOpened++;
+    if (chosen->HasPageEngine()) {
+        ShowHelpPage(chosen, html);
+        FinishHelp(browser, chosen, force);
+        return;
+    }
+    SString path = SDisk().GetTempFolder() + "Mivoka help page.htm";
+    SFileMem page;
+    page.New(0);
+    if (page.Write(TextOf(html), html.GetLength()) == html.GetLength() && page.SavePath(TextOf(path)))
+        StartInShell(TextOf(path));
+}
+
+void PWndApp::DeferHelpKey()
+{
+    m_helpPagesAtKey = m_helpPagesOpened;
+}
+
+void PWndApp::FinishHelpKey()
+{
+    if (m_helpPagesOpened == m_helpPagesAtKey)
+        OpenHelp();
+}
+
+void PWndApp::RunHelpKey(const std::function<void()>& showPage)
+{
+    DeferHelpKey();
+    showPage();
+    FinishHelpKey();
 }
 
 bool PWndApp::ShowHelpPage(SBrowserCtrl* browser, const SString& html)
@@ -65,7 +125,7 @@ bool PWndApp::ShowHelpPage(SBrowserCtrl* browser, const SString& html)
 void PWndApp::ShowHelpIndex(SBrowserCtrl* browser, bool force)
 {
     SBrowserCtrl* chosen = ChooseHelpBrowser(browser, force);
-    if (!chosen)
+    if (!chosen || !chosen->HasBrowser())
         return;
     SString index = GetDocsFolder() + "index.htm";
     if (SDisk().IsFile(TextOf(index)))
@@ -77,16 +137,11 @@ void PWndApp::ShowHelpIndex(SBrowserCtrl* browser, bool force)
 
 void PWndApp::ShowClassHelp(SBrowserCtrl* browser, PObjectDefinition* cls, const char* anchor, bool force)
 {
-    SBrowserCtrl* chosen = ChooseHelpBrowser(browser, force);
-    if (!chosen || !cls)
+    if (!cls)
         return;
-    SString page = GetDocsFolder() + TextOf(cls->GetName()) + ".htm";
-    if (!SDisk().IsFile(TextOf(page)))
-        return;
-    if (anchor && *anchor)
-        page += SString("#") + anchor;
-    chosen->Navigate(TextOf(page), "");
-    FinishHelp(browser, chosen, force);
+    SString page = GetDocsFolder() + TextOf(HelpClassPageName(cls));
+    if (SDisk().IsFile(TextOf(page)))
+        OpenHelpPage(browser, force, page, anchor);
 }
 
 void PWndApp::ShowClassHelpByName(SBrowserCtrl* browser, const char* className, const char* anchor, bool force)
@@ -107,22 +162,21 @@ void PWndApp::ShowClassHelpByCode(SBrowserCtrl* browser, ClassTypeCode code, con
 
 void PWndApp::ShowMemberHelp(SBrowserCtrl* browser, PObjectDefinition* cls, const char* member, bool force)
 {
-    SBrowserCtrl* chosen = ChooseHelpBrowser(browser, force);
-    if (!chosen)
-        return;
     PObjectDefinition* holder = nullptr;
     int row = cls && member && *member ? cls->FindInheritedFunction(&holder, member, 0) : -1;
     if (row < 0 || !holder) {
+        SBrowserCtrl* chosen = ChooseHelpBrowser(browser, force);
+        if (!chosen || !chosen->HasBrowser())
+            return;
         chosen->Clear();
         FinishHelp(browser, chosen, force);
         return;
     }
-    SString page = GetDocsFolder() + TextOf(holder->GetName()) + "-" + member + ".htm";
+    SString page = GetDocsFolder() + TextOf(HelpMemberPageName(holder, row));
     if (SDisk().IsFile(TextOf(page)))
-        chosen->Navigate(TextOf(page), "");
+        OpenHelpPage(browser, force, page, "");
     else
-        ShowHelpPage(chosen, HelpMemberPage(holder, row, TextOf(GetDocsFolder())));
-    FinishHelp(browser, chosen, force);
+        OpenGeneratedHelpPage(browser, force, HelpMemberPage(holder, row, TextOf(GetDocsFolder())));
 }
 
 void PWndApp::ShowMemberHelpByName(SBrowserCtrl* browser, const char* className, const char* member, bool force)
@@ -136,7 +190,7 @@ void PWndApp::ShowMemberHelpByName(SBrowserCtrl* browser, const char* className,
 void PWndApp::ShowHtmlText(SBrowserCtrl* browser, const char* text)
 {
     SBrowserCtrl* chosen = ChooseHelpBrowser(browser, true);
-    if (!chosen)
+    if (!chosen || !chosen->HasBrowser())
         return;
     if (!text || !*text)
         chosen->Clear();

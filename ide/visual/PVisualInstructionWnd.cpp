@@ -840,8 +840,8 @@ LRESULT PVisualInstructionWnd::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case WM_KEYDOWN:
     case SWM_KEY_DOWN:
-        if (wParam == VK_F1)
-            ShowTokenHelp();
+        if (wParam == VK_F1 && m_document->GetHost())
+            m_document->GetHost()->RunHelpKey([this] { ShowTokenHelp(); });
         break;
     case SCM_MEDIA:
         if (reinterpret_cast<SWnd*>(wParam) == &m_helpButton)

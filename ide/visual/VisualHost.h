@@ -8,6 +8,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <functional>
+
 #include "PBug.h"
 #include "SArray.h"
 #include "SString.h"
@@ -90,6 +92,9 @@ public:
     // The page of a class, at anchor when it is not empty, in browser (null:
     // the IDE's help pane).
     virtual void ShowClassHelp(SBrowserCtrl* browser, PObjectDefinition* cls, const char* anchor) {}
+    // F1: showPage opens the page of what the key was pressed on; the IDE
+    // runs Help when it opened none.
+    virtual void RunHelpKey(const std::function<void()>& showPage) { showPage(); }
     // Opens a written page with the shell.
     virtual void OpenDocument(const char* path) {}
     // The project folder with its trailing backslash; empty when no

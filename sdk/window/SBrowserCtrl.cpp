@@ -263,6 +263,12 @@ SBrowserCtrl::~SBrowserCtrl()
     DeletePage();
 }
 
+bool SBrowserCtrl::HasPageEngine() const
+{
+    static const CLSID kHtmlDocument = {0x25336920, 0x03F9, 0x11CF, {0x8F, 0xD0, 0x00, 0xAA, 0x00, 0x68, 0x6F, 0x13}};
+    return m_browser && CanCreateOcxClass(kHtmlDocument);
+}
+
 bool SBrowserCtrl::Create(DWORD style, DWORD exStyle, const RECT* rect, HWND parent, int id)
 {
     if (!(style & WS_POPUP))

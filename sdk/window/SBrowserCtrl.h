@@ -47,6 +47,9 @@ public:
         return Create(style, exStyle, rect, parent, id);
     }
     bool HasBrowser() const { return m_browser != nullptr; }
+    // A browser control that can show pages: Wine's, without its HTML
+    // engine, navigates but shows nothing.
+    bool HasPageEngine() const;
 
     bool Navigate(const char* url, const char* frame);
     // Writes the rest of the stream as this control's page file and shows it;

@@ -66,6 +66,21 @@ HRESULT RealCreate(REFCLSID clsid, REFIID iid, HWND window, void** control)
 
 }  // namespace
 
+bool CanCreateOcxClass(REFCLSID clsid)
+{
+    if (g_create)
+        return true;
+    if (!EnsureOle())
+        return false;
+    IClassFactory* factory = nullptr;
+    HRESULT result = CoGetClassObject(clsid, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
+                                      reinterpret_cast<void**>(&factory));
+    if (FAILED(result) || !factory)
+        return false;
+    factory->Release();
+    return true;
+}
+
 void SetOcxCreateFunction(SOcxCreateFunction function)
 {
     g_create = function;

@@ -20,6 +20,10 @@ typedef HRESULT (*SOcxCreateFunction)(REFCLSID clsid, REFIID iid, HWND window, v
 // Null restores the real function.
 void SetOcxCreateFunction(SOcxCreateFunction function);
 HRESULT CreateOcxControl(REFCLSID clsid, REFIID iid, HWND window, void** control);
+// Whether the system can make objects of clsid (a control's helper, such as
+// the browser's page engine); with a test's fake in place, true: the fake
+// stands for a system that has them.
+bool CanCreateOcxClass(REFCLSID clsid);
 
 // An event sink: an IDispatch that answers for IUnknown, IDispatch and its
 // control's event interface. It is reference counted and deletes itself at

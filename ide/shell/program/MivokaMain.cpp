@@ -3,9 +3,9 @@
 // otherwise the main window runs until it is closed, "/open" opening a
 // project first.
 #include "DialogBuilder.h"
-#include "DxClasses.h"
 #include "IdeArguments.h"
 #include "IdeAssociation.h"
+#include "IdeClassSet.h"
 #include "IdeFolders.h"
 #include "MessageLoop.h"
 #include "PBuild.h"
@@ -19,7 +19,6 @@
 #include "PVisualDialogEditor.h"
 #include "PVisualDocument.h"
 #include "PWndApp.h"
-#include "RuntimeClasses.h"
 #include "SDisk.h"
 #include "SImage.h"
 #include "SMillisecondClock.h"
@@ -99,8 +98,7 @@ int RunIde(HINSTANCE instance, const IdeArguments& arguments)
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
 {
-    RegisterRuntimeClasses();
-    RegisterDirect3DClasses();
+    RegisterIdeClasses();
     IdeArguments arguments = ReadIdeArguments();
     bool build = arguments.mode == IDE_START_BUILD;
     InitSdk(instance, showCommand, true, !build, false);

@@ -122,6 +122,7 @@ TEST_F(NewProjectDialogTest, DefaultNameMakesAProjectThatBuilds)
 
     PProject project;
     ASSERT_TRUE(project.Load(path.c_str()));
+    EXPECT_EQ(Text(project.name), "New Project") << "the application is named as the project, not the template";
     ASSERT_NE(IdeModule(), nullptr) << "the IDE program carries the runtime images";
     PRuntimeImages images(IdeModule());
     PBuildOutcome outcome;

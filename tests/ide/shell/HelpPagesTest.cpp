@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "CompiledSource.h"
 #include "FakeWebBrowser.h"
 #include "IdeFolders.h"
 #include "MainWindowFixture.h"
@@ -60,22 +61,7 @@ const char* const kShapes =
     "Integer count = 12)\r\n{\r\nreturn unit\r\n}\r\n\r\n"
     "object Square from Shape\r\n{\r\nInteger side\r\n}\r\n";
 
-// The program of a source, compiled as the re-parser compiles it.
-bool Compile(PApp* app, const char* program, std::string* errors)
-{
-    SFileMem stream;
-    stream.New(0);
-    stream.Write(program, int(strlen(program)));
-    stream.Begin();
-    PSource source;
-    SArray<PBug*> bugs;
-    bool loaded = source.LoadSourceStream(&stream, nullptr, &bugs, "main.src", false) &&
-                  app->LoadProgram(nullptr, &source, nullptr, false, false, false, &bugs);
-    for (int i = 0; i < bugs.GetCount(); ++i)
-        *errors += std::to_string(bugs.Get(i)->Code) + " " + Text(bugs.Get(i)->GetMessageText()) + "\n";
-    bugs.DeleteAll();
-    return loaded;
-}
+using compiledsource::Compile;
 
 std::vector<std::string> Lines(const std::string& text)
 {

@@ -1,0 +1,10 @@
+#include "IdeClassSet.h"
+
+#include "DxClasses.h"
+#include "RuntimeClasses.h"
+
+void RegisterIdeClasses()
+{
+    RegisterRuntimeClasses();
+    RegisterDirect3DClasses();
+}
