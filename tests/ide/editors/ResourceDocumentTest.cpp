@@ -16,9 +16,11 @@
 #include "PIdEditor.h"
 #include "PMenuEditor.h"
 #include "PModuleControls.h"
+#include "PictureProbe.h"
 #include "PPreference.h"
 #include "PResourceEditors.h"
 #include "PWaveEditor.h"
+#include "RealInput.h"
 #include "RecordingWnd.h"
 #include "SDialogEditor.h"
 #include "SFileMem.h"
@@ -316,5 +318,72 @@ TEST_F(ResourceDocumentTest, APanelEditorsPropertiesFollowItsTab)
     EXPECT_FALSE(panel->IsVisible());
     document.Activate(true);
     EXPECT_TRUE(panel->IsVisible());
+    document.Close();
+}
+
+// The sample's dialog in the dialog editor as a user sees it: every button
+// of the toolbox shows its own tile of its group's strip (221 to 224, in
+// group order), and a click on "Check" and then on the dialog places a
+// check box there.
+TEST_F(ResourceDocumentTest, TheToolboxShowsEveryTileAndPlacesTheClickedKind)
+{
+    std::string dialog = ReadFile(testpaths::DataDir() + "..\\..\\..\\samples\\sample\\res\\dialog\\main.dlg");
+    ASSERT_FALSE(dialog.empty());
+    PDoc document;
+    ASSERT_TRUE(Open(&document, DOC_DIALOG, Fixture("main.dlg", dialog)));
+    PDialogEditor* editor = static_cast<PDialogEditor*>(document.GetWnd());
+    SPanelCtrl* toolbox = editor->GetToolbox();
+    ASSERT_NE(toolbox, nullptr);
+    // Every layout command enabled: two controls selected.
+    editor->SelectAll();
+    editor->RefreshToolbox();
+    realinput::Pump(100);
+
+    const pictureprobe::Screen shot =
+        pictureprobe::CaptureClient(toolbox->GetHandle(), testpaths::TempDir() + "dialog-toolbox.png");
+    const int groupSizes[4] = {36, 14, 4, 3};
+    int shown = 0, disabled = 0;
+    for (int group = 0; group < 4; group++) {
+        const std::vector<pictureprobe::Tile> tiles =
+            pictureprobe::ResourceTiles(221 + group, GetModuleHandleA(nullptr));
+        ASSERT_EQ(int(tiles.size()), groupSizes[group]) << "strip " << 221 + group;
+        for (int id = 0; id < groupSizes[group]; id++) {
+            SPanelCtrl::_SButton* button = toolbox->FindButton(group, id);
+            ASSERT_NE(button, nullptr) << "group " << group << " button " << id;
+            if (!button->enabled) {
+                disabled++;
+                continue;
+            }
+            int distance = 0;
+            const int closest = pictureprobe::ClosestTile(shot, button->rect, tiles, &distance);
+            EXPECT_EQ(closest, button->imageIndex)
+                << "group " << group << " button " << id << " (" << (button->name.GetBuffer() ? button->name.GetBuffer() : "") << ") shows tile "
+                << closest << " at distance " << distance;
+            EXPECT_LE(distance, 24) << "group " << group << " button " << id;
+            shown++;
+        }
+    }
+    EXPECT_GE(shown, 36 + 14 + 3) << disabled << " buttons were disabled";
+
+    // A user's clicks: the Check tool, then an empty place of the dialog.
+    int checks = 0;
+    for (int i = 0; i < editor->GetControlCount(); i++)
+        checks += editor->GetControl(i)->Kind == KIND_CHECK;
+    const RECT& checkButton = toolbox->FindButton(0, KIND_CHECK)->rect;
+    POINT tool = {(checkButton.left + checkButton.right) / 2, (checkButton.top + checkButton.bottom) / 2};
+    ClientToScreen(toolbox->GetHandle(), &tool);
+    realinput::RealClick(tool);
+    realinput::Pump(100);
+    EXPECT_TRUE(toolbox->IsButtonChecked(0, KIND_CHECK));
+    // The dialog's top-left corner lies right of and below the rulers.
+    POINT place = {22 + 40, 22 + 64};
+    ClientToScreen(editor->GetHandle(), &place);
+    realinput::RealClick(place);
+    realinput::Pump(100);
+    int checksAfter = 0;
+    for (int i = 0; i < editor->GetControlCount(); i++)
+        checksAfter += editor->GetControl(i)->Kind == KIND_CHECK;
+    EXPECT_EQ(checksAfter, checks + 1) << "a check box was placed";
+    pictureprobe::CaptureClient(editor->GetHandle(), testpaths::TempDir() + "dialog-check-placed.png");
     document.Close();
 }
