@@ -84,6 +84,9 @@ const BarButton kKeywordButtons[] = {{3300, "true", 4}, {3301, "false", 5}, {330
 
 const DWORD kBarStyle = WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_LIST | TBSTYLE_TRANSPARENT |
                         CCS_NORESIZE | CCS_NODIVIDER | CCS_NOPARENTALIGN;
+// The kind and keyword bars put each picture above its word, so that both
+// bars share the first row of the 800-pixel window.
+const DWORD kPictureBarStyle = kBarStyle & ~DWORD(TBSTYLE_LIST);
 const DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
 // The SDK's anchor bits: the width grows with the parent's; the left and
 // top edges move with its right and bottom edges.
@@ -228,12 +231,12 @@ void PVisualInstructionWnd::LoadImages()
 void PVisualInstructionWnd::BuildBars(int* bottom)
 {
     RECT rect = {0, 0, 10, 10};
-    m_kindBar.Create(kBarStyle, 0, &rect, GetHandle(), kKindBarId);
+    m_kindBar.Create(kPictureBarStyle, 0, &rect, GetHandle(), kKindBarId);
     m_kindBar.SetImageList(m_keywordImages.GetHandle());
     for (const KindButton& button : kKindButtons)
         m_kindBar.AddButton(button.image, button.id, button.text, BTNS_CHECKGROUP | BTNS_AUTOSIZE,
                             TBSTATE_ENABLED, 0);
-    m_keywordBar.Create(kBarStyle, 0, &rect, GetHandle(), kKeywordBarId);
+    m_keywordBar.Create(kPictureBarStyle, 0, &rect, GetHandle(), kKeywordBarId);
     m_keywordBar.SetImageList(m_keywordImages.GetHandle());
     AddBarButtons(&m_keywordBar, kKeywordButtons, int(sizeof kKeywordButtons / sizeof kKeywordButtons[0]),
                   BTNS_AUTOSIZE);

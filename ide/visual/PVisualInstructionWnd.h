@@ -71,6 +71,7 @@ public:
     PVisualInstruction* GetBuilder() { return &m_builder; }
     PVisualCodeLine* GetCodeLine() const { return m_codeLine; }
     SToolBarCtrl* GetKindBar() { return &m_kindBar; }
+    SToolBarCtrl* GetKeywordBar() { return &m_keywordBar; }
     SToolBarCtrl* GetCategoryBar() { return &m_categoryBar; }
     SExListCtrl* GetObjectList() { return &m_objectList; }
     SExListCtrl* GetMemberList() { return &m_memberList; }

@@ -71,19 +71,27 @@ inline Screen CaptureClient(HWND window, const std::string& pngPath)
     return shot;
 }
 
-using Tile = std::vector<uint32_t>;  // 16 x 16 ARGB
+using Tile = std::vector<uint32_t>;  // a square of ARGB pixels, rows top down
 
-// The 16 x 16 tiles of a picture resource of type "BINARY", left to right.
-inline std::vector<Tile> ResourceTiles(int id, HINSTANCE module)
+inline int TileSize(const Tile& tile)
+{
+    int size = 0;
+    while (size * size < int(tile.size()))
+        size++;
+    return size;
+}
+
+// The square tiles of a picture resource of type "BINARY", left to right.
+inline std::vector<Tile> ResourceTiles(int id, HINSTANCE module, int size = 16)
 {
     std::vector<Tile> tiles;
     SImage image;
     if (!image.LoadResource("BINARY", id, module))
         return tiles;
-    for (int left = 0; left + 16 <= image.GetWidth(); left += 16) {
+    for (int left = 0; left + size <= image.GetWidth(); left += size) {
         Tile tile;
-        for (int y = 0; y < 16; y++) {
-            for (int x = 0; x < 16; x++) {
+        for (int y = 0; y < size; y++) {
+            for (int x = 0; x < size; x++) {
                 Gdiplus::ARGB color = 0;
                 image.GetPixel(left + x, y, &color);
                 tile.push_back(color);
@@ -100,8 +108,9 @@ inline std::vector<Tile> ResourceTiles(int id, HINSTANCE module)
 // the same on any background (a checked or hot button has its own).
 inline int TileDistance(const Screen& shot, RECT area, const Tile& tile)
 {
+    const int size = TileSize(tile);
     if (area.left < 0 || area.top < 0 || area.right > shot.width || area.bottom > shot.height ||
-        area.right - area.left < 16 || area.bottom - area.top < 16)
+        area.right - area.left < size || area.bottom - area.top < size)
         return 255;
     std::vector<int> opaque;
     for (size_t i = 0; i < tile.size(); i++) {
@@ -111,11 +120,11 @@ inline int TileDistance(const Screen& shot, RECT area, const Tile& tile)
     if (opaque.empty())
         return 255;
     int best = 255;
-    for (int top = area.top; top + 16 <= area.bottom; top++) {
-        for (int left = area.left; left + 16 <= area.right; left++) {
+    for (int top = area.top; top + size <= area.bottom; top++) {
+        for (int left = area.left; left + size <= area.right; left++) {
             long sum = 0;
             for (int i : opaque) {
-                uint32_t seen = shot.At(left + i % 16, top + i / 16), want = tile[size_t(i)];
+                uint32_t seen = shot.At(left + i % size, top + i / size), want = tile[size_t(i)];
                 int worst = 0;
                 for (int shift = 0; shift < 24; shift += 8) {
                     int d = std::abs(int((seen >> shift) & 0xFF) - int((want >> shift) & 0xFF));

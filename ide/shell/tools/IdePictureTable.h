@@ -131,16 +131,20 @@ inline const IdePicture* IdePictureAt(int index)
 }
 
 // The icons: file name in ide/shell/pictures, each holding 16, 32 and 48
-// pixel images with alpha.
+// pixel images with alpha; the setup stub's has a 24 pixel one too (its
+// icon group holds four images).
 struct IdeIcon {
     const char* file;
     const char* program;
+    int sizes[4];  // 0: none
 };
 
 const IdeIcon kIdeIcons[] = {
-    {"107.ico", "the IDE, large"},  {"108.ico", "the IDE, small"},
-    {"117.ico", "a built program without an icon of its own"},
-    {"icons/versetta.ico", "Versetta"}, {"icons/update.ico", "Update"},
-    {"icons/debug.ico", "Debug, the test run"}, {"icons/setupstub.ico", "the setup stub"},
+    {"107.ico", "the IDE, large", {16, 32, 48}},
+    {"108.ico", "the IDE, small", {16, 32, 48}},
+    {"117.ico", "a built program without an icon of its own", {16, 32, 48}},
+    {"icons/versetta.ico", "Versetta", {16, 32, 48}},
+    {"icons/update.ico", "Update", {16, 32, 48}},
+    {"icons/debug.ico", "Debug, the test run", {16, 32, 48}},
+    {"icons/setupstub.ico", "the setup stub", {16, 24, 32, 48}},
 };
-const int kIdeIconSizes[] = {16, 32, 48};

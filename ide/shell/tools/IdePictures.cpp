@@ -213,7 +213,7 @@ const char* const kCategoryPictures[14] = {
     "categories/applications-system", "devices/computer",
     "categories/preferences-desktop", "apps/accessories-character-map",
     "mimetypes/x-office-spreadsheet", "apps/accessories-calculator",
-    "devices/drive-harddisk", "categories/applications-multimedia",
+    "devices/media-floppy", "devices/camera-video",
     "places/network-workgroup", "categories/applications-games",
     "apps/preferences-system-windows", "apps/accessories-text-editor",
     nullptr, "apps/system-users",
@@ -398,7 +398,9 @@ bool WriteIcons(const std::string& folder)
 {
     for (const IdeIcon& icon : kIdeIcons) {
         std::vector<PictureCanvas> images;
-        for (int size : kIdeIconSizes) {
+        for (int size : icon.sizes) {
+            if (size == 0)
+                continue;
             images.push_back(IconPicture(icon.file, size));
             images.back().RoundCorners(size);
         }

@@ -209,19 +209,20 @@ PictureCanvas PictureCanvas::Scaled(int width, int height) const
     for (int y = 0; y < height; y++) {
         for (int x = 0; x < width; x++) {
             double a = 0, r = 0, g = 0, b = 0, weight = 0;
+            auto add = [&](uint32_t c, double w) {
+                double alpha = Channel(c, 24) * w;
+                a += alpha;
+                r += Channel(c, 16) * alpha;
+                g += Channel(c, 8) * alpha;
+                b += Channel(c, 0) * alpha;
+                weight += w;
+            };
             if (sx >= 1 && sy >= 1) {
                 // Area average over the source pixels the target pixel covers.
                 for (int v = int(y * sy); v < int(ceil((y + 1) * sy)) && v < m_height; v++) {
                     double wy = fmin(v + 1, (y + 1) * sy) - fmax(v, y * sy);
                     for (int u = int(x * sx); u < int(ceil((x + 1) * sx)) && u < m_width; u++) {
-                        double w = wy * (fmin(u + 1, (x + 1) * sx) - fmax(u, x * sx));
-                        uint32_t c = At(u, v);
-                        double alpha = Channel(c, 24) * w;
-                        a += alpha;
-                        r += Channel(c, 16) * alpha;
-                        g += Channel(c, 8) * alpha;
-                        b += Channel(c, 0) * alpha;
-                        weight += w;
+                        add(At(u, v), wy * (fmin(u + 1, (x + 1) * sx) - fmax(u, x * sx)));
                     }
                 }
             } else {
@@ -232,13 +233,7 @@ PictureCanvas PictureCanvas::Scaled(int width, int height) const
                     double w = (1 - fabs(fx - u)) * (1 - fabs(fy - v));
                     u = u < 0 ? 0 : (u >= m_width ? m_width - 1 : u);
                     v = v < 0 ? 0 : (v >= m_height ? m_height - 1 : v);
-                    uint32_t c = At(u, v);
-                    double alpha = Channel(c, 24) * w;
-                    a += alpha;
-                    r += Channel(c, 16) * alpha;
-                    g += Channel(c, 8) * alpha;
-                    b += Channel(c, 0) * alpha;
-                    weight += w;
+                    add(At(u, v), w);
                 }
             }
             if (a <= 0 || weight <= 0)

@@ -158,10 +158,10 @@ TEST_F(CommittedPictures, EveryNumberHasItsSizeAndTilesAndTheTilesOfAListDiffer)
     EXPECT_EQ(lists[LIST_COMMANDS].size(), 47u) << "150 to 196";
 }
 
-// The icon files hold 16, 32 and 48 pixel images, 32 bits each, whose
-// opacity varies (clear corners, soft edges), and Windows makes icons of
-// them at each size.
-TEST_F(CommittedPictures, IconsHoldThreeSizesWithAlpha)
+// The icon files hold their images (16, 32 and 48 pixels, the setup
+// stub's 24 too), 32 bits each, whose opacity varies (clear corners, soft
+// edges), and Windows makes icons of them at each size.
+TEST_F(CommittedPictures, IconsHoldTheirSizesWithAlpha)
 {
     for (const IdeIcon& icon : kIdeIcons) {
         std::string path = PicturesDir() + icon.file;
@@ -169,13 +169,16 @@ TEST_F(CommittedPictures, IconsHoldThreeSizesWithAlpha)
             c = c == '/' ? '\\' : c;
         SCOPED_TRACE(path);
         std::vector<char> bytes = ReadBytes(path);
-        ASSERT_GE(bytes.size(), 6u + 16 * 3) << icon.program;
+        int count = 0;
+        while (count < 4 && icon.sizes[count] != 0)
+            count++;
+        ASSERT_GE(bytes.size(), 6u + 16 * size_t(count)) << icon.program;
         auto u16 = [&](size_t at) { return int(uint8_t(bytes[at])) | int(uint8_t(bytes[at + 1])) << 8; };
         auto u32 = [&](size_t at) { return uint32_t(u16(at)) | uint32_t(u16(at + 2)) << 16; };
-        ASSERT_EQ(u16(4), 3);
-        for (int i = 0; i < 3; i++) {
+        ASSERT_EQ(u16(4), count);
+        for (int i = 0; i < count; i++) {
             const size_t entry = 6 + 16 * size_t(i);
-            const int size = kIdeIconSizes[i];
+            const int size = icon.sizes[i];
             EXPECT_EQ(int(uint8_t(bytes[entry])), size);
             EXPECT_EQ(u16(entry + 6), 32);
             const uint32_t length = u32(entry + 8), offset = u32(entry + 12);
