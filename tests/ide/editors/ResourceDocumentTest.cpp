@@ -16,7 +16,6 @@
 #include "PIdEditor.h"
 #include "PMenuEditor.h"
 #include "PModuleControls.h"
-#include "PictureProbe.h"
 #include "PPreference.h"
 #include "PResourceEditors.h"
 #include "PWaveEditor.h"
@@ -30,6 +29,7 @@
 #include "SResourceEntries.h"
 #include "SdkFixture.h"
 #include "SdkMessages.h"
+#include "ToolboxProbe.h"
 #include "TestPaths.h"
 
 namespace {
@@ -339,31 +339,8 @@ TEST_F(ResourceDocumentTest, TheToolboxShowsEveryTileAndPlacesTheClickedKind)
     editor->RefreshToolbox();
     realinput::Pump(100);
 
-    const pictureprobe::Screen shot =
-        pictureprobe::CaptureClient(toolbox->GetHandle(), testpaths::TempDir() + "dialog-toolbox.png");
-    const int groupSizes[4] = {36, 14, 4, 3};
-    int shown = 0, disabled = 0;
-    for (int group = 0; group < 4; group++) {
-        const std::vector<pictureprobe::Tile> tiles =
-            pictureprobe::ResourceTiles(221 + group, GetModuleHandleA(nullptr));
-        ASSERT_EQ(int(tiles.size()), groupSizes[group]) << "strip " << 221 + group;
-        for (int id = 0; id < groupSizes[group]; id++) {
-            SPanelCtrl::_SButton* button = toolbox->FindButton(group, id);
-            ASSERT_NE(button, nullptr) << "group " << group << " button " << id;
-            if (!button->enabled) {
-                disabled++;
-                continue;
-            }
-            int distance = 0;
-            const int closest = pictureprobe::ClosestTile(shot, button->rect, tiles, &distance);
-            EXPECT_EQ(closest, button->imageIndex)
-                << "group " << group << " button " << id << " (" << (button->name.GetBuffer() ? button->name.GetBuffer() : "") << ") shows tile "
-                << closest << " at distance " << distance;
-            EXPECT_LE(distance, 24) << "group " << group << " button " << id;
-            shown++;
-        }
-    }
-    EXPECT_GE(shown, 36 + 14 + 3) << disabled << " buttons were disabled";
+    const int shown = toolboxprobe::ExpectEveryButtonShowsItsTile(toolbox, "dialog-toolbox.png");
+    EXPECT_GE(shown, 36 + 14 + 3) << "buttons enabled";
 
     // A user's clicks: the Check tool, then an empty place of the dialog.
     int checks = 0;
