@@ -16,8 +16,9 @@ namespace {
 
 const int kAnchorAll = 68;
 // The toolbox strips among the IDE's pictures, in the order the toolbox
-// takes them.
-const int kToolboxPictures[4] = {224, 223, 222, 221};
+// takes them: group i gets strip 221 + i, as in the dialog editor (the
+// reverse order would put the Misc strip on the controls).
+const int kToolboxPictures[4] = {221, 222, 223, 224};
 
 }  // namespace
 

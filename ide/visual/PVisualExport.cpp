@@ -24,7 +24,8 @@ struct SupportFile
     const char* name;
 };
 const SupportFile kSupportFiles[] = {
-    {130, "help.css"}, {131, "help.js"}, {132, "icon.gif"}, {133, "icon2.gif"}};
+    {130, "help.css"},  {131, "help.js"},   {132, "icon.gif"}, {133, "icon2.gif"},
+    {134, "icon3.gif"}, {135, "icon4.gif"}, {136, "icon5.gif"}};
 
 }  // namespace
 

@@ -33,12 +33,19 @@ struct KindButton
     int id;
     const char* text;
     int kind;
+    int image;  // in the 24 x 24 list
 };
 
 const KindButton kKindButtons[] = {
-    {2000, "Standard", VCK_INSTRUCTION}, {2001, "if", VCK_IF},       {2002, "elseif", VCK_ELSEIF},
-    {2003, "while", VCK_WHILE},          {2004, "for", VCK_FOR},     {2005, "switch", VCK_SWITCH},
-    {2006, "case", VCK_CASE},            {2007, "return", VCK_RETURN}};
+    {2000, "Standard", VCK_INSTRUCTION, 0}, {2001, "if", VCK_IF, 1},   {2002, "elseif", VCK_ELSEIF, 1},
+    {2003, "while", VCK_WHILE, 1},          {2004, "for", VCK_FOR, 1}, {2005, "switch", VCK_SWITCH, 1},
+    {2006, "case", VCK_CASE, 2},            {2007, "return", VCK_RETURN, 3}};
+
+// The IDE's pictures of the window's image lists, in list order.
+const int kKeywordPictures[] = {257, 255, 258, 256, 263, 264, 265, 261, 262};
+const int kCategoryPictures[] = {259, 259, 266, 267, 268};
+const int kMemberPictures[] = {243, 244, 241, 247};
+const int kClassPictureFirst = 280, kClassPictureCount = 16;
 
 // Which kinds a line may be switched to, by its kind when the window opens.
 struct KindSwitch
@@ -61,6 +68,7 @@ struct BarButton
 {
     int id;
     const char* text;
+    int image = I_IMAGENONE;
 };
 
 // The operator bar; 0 stands for a separator.
@@ -71,11 +79,14 @@ const BarButton kOperatorButtons[] = {
     {0, nullptr}, {3200, "&&"}, {3201, "|"},  {3202, "^"},  {3203, "<<"}, {3204, ">>"},
     {3603, "~"},  {3602, "!"}};
 
-const BarButton kKeywordButtons[] = {{3300, "true"}, {3301, "false"}, {3302, "null"},
-                                     {3303, "this"}, {3107, "and"},   {3108, "or"}};
+const BarButton kKeywordButtons[] = {{3300, "true", 4}, {3301, "false", 5}, {3302, "null", 6},
+                                     {3303, "this", 7}, {3107, "and", 8},   {3108, "or", 8}};
 
 const DWORD kBarStyle = WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_LIST | TBSTYLE_TRANSPARENT |
                         CCS_NORESIZE | CCS_NODIVIDER | CCS_NOPARENTALIGN;
+// The kind and keyword bars put each picture above its word, so that both
+// bars share the first row of the 800-pixel window.
+const DWORD kPictureBarStyle = kBarStyle & ~DWORD(TBSTYLE_LIST);
 const DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
 // The SDK's anchor bits: the width grows with the parent's; the left and
 // top edges move with its right and bottom edges.
@@ -88,15 +99,24 @@ void AddBarButtons(SToolBarCtrl* bar, const BarButton* buttons, int count, BYTE 
         if (!buttons[i].text)
             bar->AddSeparator(0, 6);
         else
-            bar->AddButton(I_IMAGENONE, buttons[i].id, buttons[i].text, style, TBSTATE_ENABLED, 0);
+            bar->AddButton(buttons[i].image, buttons[i].id, buttons[i].text, style, TBSTATE_ENABLED, 0);
     }
 }
 
-const BarButton kCategoryButtons[] = {{PVisualInstructionWnd::kMembers, "Members"},
-                                      {PVisualInstructionWnd::kLocal, "Local"},
-                                      {PVisualInstructionWnd::kConstants, "Constants"},
-                                      {PVisualInstructionWnd::kIds, "IDs"},
-                                      {PVisualInstructionWnd::kResources, "Resources"}};
+const BarButton kCategoryButtons[] = {{PVisualInstructionWnd::kMembers, "Members", 0},
+                                      {PVisualInstructionWnd::kLocal, "Local", 1},
+                                      {PVisualInstructionWnd::kConstants, "Constants", 2},
+                                      {PVisualInstructionWnd::kIds, "IDs", 3},
+                                      {PVisualInstructionWnd::kResources, "Resources", 4}};
+
+void LoadPictures(SImageList* list, int size, const int* ids, int count)
+{
+    list->Create(size, size, ILC_COLOR32);
+    for (int i = 0; i < count; ++i) {
+        if (!list->AddResourceImage(ids[i], "BINARY", false))
+            list->AddBlank();
+    }
+}
 
 const ClassTypeCode kPointerType = 0x02505452;
 const ClassTypeCode kVoidType = 0x02564F49;
@@ -196,14 +216,28 @@ bool PVisualInstructionWnd::CreateFor(HWND owner)
     return CreateFrameWindow("Instruction", nullptr, owner, 0, true);
 }
 
+void PVisualInstructionWnd::LoadImages()
+{
+    LoadPictures(&m_keywordImages, 24, kKeywordPictures, int(sizeof kKeywordPictures / sizeof kKeywordPictures[0]));
+    LoadPictures(&m_categoryImages, 48, kCategoryPictures,
+                 int(sizeof kCategoryPictures / sizeof kCategoryPictures[0]));
+    LoadPictures(&m_memberImages, 16, kMemberPictures, int(sizeof kMemberPictures / sizeof kMemberPictures[0]));
+    int classes[kClassPictureCount];
+    for (int i = 0; i < kClassPictureCount; ++i)
+        classes[i] = kClassPictureFirst + i;
+    LoadPictures(&m_classImages, 16, classes, kClassPictureCount);
+}
+
 void PVisualInstructionWnd::BuildBars(int* bottom)
 {
     RECT rect = {0, 0, 10, 10};
-    m_kindBar.Create(kBarStyle, 0, &rect, GetHandle(), kKindBarId);
+    m_kindBar.Create(kPictureBarStyle, 0, &rect, GetHandle(), kKindBarId);
+    m_kindBar.SetImageList(m_keywordImages.GetHandle());
     for (const KindButton& button : kKindButtons)
-        m_kindBar.AddButton(I_IMAGENONE, button.id, button.text, BTNS_CHECKGROUP | BTNS_AUTOSIZE,
+        m_kindBar.AddButton(button.image, button.id, button.text, BTNS_CHECKGROUP | BTNS_AUTOSIZE,
                             TBSTATE_ENABLED, 0);
-    m_keywordBar.Create(kBarStyle, 0, &rect, GetHandle(), kKeywordBarId);
+    m_keywordBar.Create(kPictureBarStyle, 0, &rect, GetHandle(), kKeywordBarId);
+    m_keywordBar.SetImageList(m_keywordImages.GetHandle());
     AddBarButtons(&m_keywordBar, kKeywordButtons, int(sizeof kKeywordButtons / sizeof kKeywordButtons[0]),
                   BTNS_AUTOSIZE);
     m_operatorBar.Create(kBarStyle, 0, &rect, GetHandle(), kOperatorBarId);
@@ -234,6 +268,7 @@ void PVisualInstructionWnd::Build()
     SetMinSize(GetWidth(), GetHeight());
     Center(true);
     int top = 0;
+    LoadImages();
     BuildBars(&top);
     const int h = m_view.GetLineHeight();
     RECT client = {0, 0, 800, 600};
@@ -295,19 +330,23 @@ void PVisualInstructionWnd::BuildLists(int top)
     RECT rect = {0, top, 10, bottom};
     m_categoryBar.Create(kBarStyle | CCS_VERT | TBSTYLE_WRAPABLE, 0, &rect, GetHandle(),
                          kCategoryBarId);
+    m_categoryBar.SetImageList(m_categoryImages.GetHandle());
     for (const BarButton& button : kCategoryButtons)
-        m_categoryBar.AddButton(I_IMAGENONE, button.id, button.text, BTNS_CHECKGROUP, TBSTATE_ENABLED,
+        m_categoryBar.AddButton(button.image, button.id, button.text, BTNS_CHECKGROUP, TBSTATE_ENABLED,
                                 0);
     m_categoryBar.SendMessage(TB_CHECKBUTTON, WPARAM(kMembers), MAKELONG(TRUE, 0));
     const SIZE bar = m_categoryBar.GetMaxSize();
     m_categoryBar.Move(0, top, bar.cx, bottom - top);
+    // The window keeps its image lists; the lists only show them.
     const DWORD listStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_LIST | LVS_SINGLESEL |
-                            LVS_SHOWSELALWAYS;
+                            LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS;
     RECT objects = {bar.cx, top, client.right, top + 150};
     m_objectList.Create("", listStyle | LVS_SORTASCENDING, WS_EX_CLIENTEDGE, &objects, GetHandle(),
                         kObjectListId);
     RECT members = {bar.cx, top + 150, client.right, top + 300};
     m_memberList.Create("", listStyle, WS_EX_CLIENTEDGE, &members, GetHandle(), kMemberListId);
+    m_objectList.SetImageList(m_classImages.GetHandle(), true);
+    m_memberList.SetImageList(m_memberImages.GetHandle(), true);
     m_objectList.SetAnchor(kAnchorWidth);
     m_memberList.SetAnchor(kAnchorWidth);
 }

@@ -16,6 +16,7 @@
 #include "SComboCtrl.h"
 #include "SExListCtrl.h"
 #include "SMediaCtrl.h"
+#include "SImageList.h"
 #include "SToolBarCtrl.h"
 #include "SWnd.h"
 #include "VisualLineEditor.h"
@@ -70,6 +71,7 @@ public:
     PVisualInstruction* GetBuilder() { return &m_builder; }
     PVisualCodeLine* GetCodeLine() const { return m_codeLine; }
     SToolBarCtrl* GetKindBar() { return &m_kindBar; }
+    SToolBarCtrl* GetKeywordBar() { return &m_keywordBar; }
     SToolBarCtrl* GetCategoryBar() { return &m_categoryBar; }
     SExListCtrl* GetObjectList() { return &m_objectList; }
     SExListCtrl* GetMemberList() { return &m_memberList; }
@@ -166,12 +168,19 @@ private:
     SString HoverInfoText() const;
     SString CallTipText() const;
     void OnHelpButton(const MouseEventRecord* record);
+    void LoadImages();
 
     PVisual* m_document;
     PVisualCode m_node;
     int m_start;
     PVisualView m_view;
     _PBuilder m_builder;
+    // Keyword and kind pictures (24), categories (48), members (16) and
+    // the class pictures of the object list (16).
+    SImageList m_keywordImages;
+    SImageList m_categoryImages;
+    SImageList m_memberImages;
+    SImageList m_classImages;
     SToolBarCtrl m_kindBar;
     SToolBarCtrl m_operatorBar;
     SToolBarCtrl m_keywordBar;

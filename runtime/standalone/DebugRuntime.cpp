@@ -155,6 +155,9 @@ int RunDebugStandalone(HINSTANCE instance, int showCommand, const SceneHooks* sc
 {
     InitSdk(instance, showCommand, true, true, false);
     InstallDialogBuilder();
+    // The program under test shows the icon a build without one of its own
+    // gets.
+    LoadProgramIcons(instance);
     int code = RunDebugProgram(kDebugStartupName, scenes);
     UninitSdk();
     return code;

@@ -89,14 +89,19 @@ int RunBuiltProgram(const char* path, const SceneHooks* scenes)
     return code;
 }
 
+void LoadProgramIcons(HINSTANCE instance)
+{
+    HICON largeIcon = LoadIconA(instance, MAKEINTRESOURCEA(kApplicationIconId));
+    HICON smallIcon = LoadIconA(instance, MAKEINTRESOURCEA(kApplicationIconId));
+    SetApplicationIcons(smallIcon, largeIcon);
+}
+
 int RunStandalone(HINSTANCE instance, int showCommand, const SceneHooks* scenes)
 {
     InitSdk(instance, showCommand, true, true, false);
     // The program's Dialog objects load dialog files.
     InstallDialogBuilder();
-    HICON largeIcon = LoadIconA(instance, MAKEINTRESOURCEA(kApplicationIconId));
-    HICON smallIcon = LoadIconA(instance, MAKEINTRESOURCEA(kApplicationIconId));
-    SetApplicationIcons(smallIcon, largeIcon);
+    LoadProgramIcons(instance);
     int code = RunBuiltProgram(nullptr, scenes);
     UninitSdk();
     return code;

@@ -42,6 +42,9 @@ bool RunApplication(PApp* app, SResource* resources, const SceneHooks* scenes);
 // it; answers the exit code. The SDK must be started.
 int RunBuiltProgram(const char* path, const SceneHooks* scenes);
 
+// Gives the SDK's windows the program's icon (icon group 107 of its file).
+void LoadProgramIcons(HINSTANCE instance);
+
 // The whole program entry: SDK start-up, the application icon, the run and
 // SDK shutdown.
 int RunStandalone(HINSTANCE instance, int showCommand, const SceneHooks* scenes);

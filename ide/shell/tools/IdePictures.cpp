@@ -1,266 +1,439 @@
-// ide_pictures: draws the IDE's pictures into a folder with the SDK's image
-// writer: the menu, tool-bar and alerts pictures, the class pictures, the
-// start-up picture, the skin, the dialog editor's module placeholder, the
-// source editor's member-list pictures, the error balloon, the project tree's bitmaps, and the icons (the IDE's own and
-// the default icon of built executables). The IDE embeds the folder's files; rerun
-// this after changing a picture and commit what it wrote.
+// ide_pictures: makes the pictures the IDE and its programs carry, from the
+// PNG files of the Tango icon set (public domain; Debian's package
+// tango-icon-theme puts it in /usr/share/icons/Tango), composed and scaled,
+// and, where the set has nothing that fits (control kinds, member kinds,
+// keywords, the programs' own icons), drawn in the set's palette and
+// shading. The IDE embeds the output folder's files; rerun this after
+// changing a picture and commit what it wrote. The build needs neither this
+// program nor the set.
 //
-//   ide_pictures <folder>
-//
-// Every picture is a plain coloured tile with a mark of its number, so that
-// two pictures never look alike.
-#include <stdint.h>
+//   ide_pictures <set folder> <output folder>
 #include <stdio.h>
+#include <string.h>
 
+#include <string>
 #include <vector>
 
-#include "SFileMem.h"
-#include "SFilePath.h"
+#include "IdeDrawings.h"
+#include "IdePictureTable.h"
+#include "PictureFiles.h"
+#include "SDisk.h"
 #include "SImage.h"
 #include "SdkStartup.h"
 
 namespace {
 
-struct PictureRange {
-    int first;
-    int last;
-    int size;
+std::string g_set;
+std::string g_missing;
+
+// A picture of the set at one of its sizes ("actions/edit-copy"), scaled
+// when the size differs. A missing file is remembered and gives an empty
+// picture.
+PictureCanvas FromSet(const char* name, int size, int setSize = 0)
+{
+    int from = setSize ? setSize : size;
+    std::string path = g_set + "\\" + std::to_string(from) + "x" + std::to_string(from) + "\\" + name + ".png";
+    PictureCanvas picture;
+    if (!picture.Load(path.c_str())) {
+        g_missing += path + "\n";
+        return PictureCanvas(size, size);
+    }
+    return picture.Width() == size ? picture : picture.Scaled(size, size);
+}
+
+// A picture at a size the set lacks: from the next larger one, or scaled up
+// from its largest.
+PictureCanvas FromSetScaled(const char* name, int size)
+{
+    return FromSet(name, size, size <= 16 ? 16 : (size <= 24 ? 24 : 32));
+}
+
+PictureCanvas With(PictureCanvas base, const PictureCanvas& mark, int x, int y)
+{
+    base.Over(mark, x, y);
+    return base;
+}
+
+// ---------------------------------------------------------------- 150-196
+
+struct SetPicture {
+    int id;
+    const char* name;
 };
 
-// PNG resources: 150-196 menu, tool-bar and alerts pictures (16 x 16),
-// 221-231 the dialog editor's tool pictures, 280-295 the class pictures
-// (32 x 32; the IDE also shrinks them to 16 x 16).
-const PictureRange kTiles[] = {{150, 196, 16}, {221, 231, 16}, {280, 295, 32}};
+const SetPicture kCommandPictures[] = {
+    {152, "actions/edit-copy"},
+    {153, "actions/edit-cut"},             {154, "actions/document-new"},
+    {155, "actions/document-open"},        {156, "actions/edit-paste"},
+    {158, "actions/document-save"},        {159, "mimetypes/application-x-executable"},
+    {161, "actions/edit-undo"},            {162, "actions/edit-delete"},
+    {163, "apps/help-browser"},            {164, "actions/document-print"},
+    {165, "status/dialog-information"},    {166, "actions/edit-find"},
+    {167, "categories/preferences-system"}, {168, "apps/system-installer"},
+    {169, "actions/edit-find-replace"},    {170, "actions/go-jump"},
+    {172, "actions/document-properties"},  {174, "actions/system-log-out"},
+    {175, "actions/view-refresh"},         {176, "status/dialog-warning"},
+    {177, "status/dialog-error"},          {178, "actions/format-justify-left"},
+    {179, "actions/format-indent-more"},   {181, "emblems/emblem-photos"},
+    {182, "mimetypes/image-x-generic"},    {183, "apps/internet-mail"},
+    {184, "actions/go-home"},              {185, "actions/go-previous"},
+    {186, "actions/go-next"},              {187, "emblems/emblem-favorite"},
+    {188, "actions/media-record"},         {189, "actions/media-skip-forward"},
+    {194, "apps/internet-group-chat"},     {195, "mimetypes/video-x-generic"},
+    {196, "actions/media-playback-stop"},
+};
 
-uint32_t ColorOf(int id)
+PictureCanvas CommandPicture(int id)
 {
-    uint32_t hash = uint32_t(id) * 2654435761u;
-    uint32_t r = 60 + (hash >> 24) % 160, g = 60 + (hash >> 16) % 160, b = 60 + (hash >> 8) % 160;
-    return 0xFF000000u | (r << 16) | (g << 8) | b;
+    for (const SetPicture& picture : kCommandPictures) {
+        if (picture.id == id)
+            return FromSet(picture.name, 16);
+    }
+    switch (id) {
+    case 150:  // test: run the program
+        return With(PictureCanvas(16, 16), drawings::PlayBadge(13), 2, 1);
+    case 151:  // build: a package being made
+        return With(FromSet("mimetypes/package-x-generic", 16), drawings::ArrowBadge(8, true), 0, 0);
+    case 157: {  // save project: the disk over a folder
+        PictureCanvas c = FromSet("places/folder", 16);
+        c.Over(FromSet("actions/document-save", 16).Scaled(11, 11), 5, 5);
+        return c;
+    }
+    case 160: {  // save all: two disks
+        PictureCanvas c(16, 16);
+        c.Over(FromSet("actions/document-save", 16).Scaled(11, 11), 0, 0);
+        c.Over(FromSet("actions/document-save", 16).Scaled(11, 11), 5, 5);
+        return c;
+    }
+    case 171:  // build and run
+        return With(FromSet("mimetypes/package-x-generic", 16), drawings::PlayBadge(9), 7, 7);
+    case 173:  // import
+        return With(FromSet("mimetypes/text-x-generic", 16), drawings::ArrowBadge(9, true), 7, 6);
+    case 180:
+        return drawings::Separator();
+    case 190:
+    case 191:
+    case 192:
+        return drawings::Step(id - 190);
+    case 193:
+        return drawings::DebugWatch();
+    default:
+        return PictureCanvas(16, 16);
+    }
 }
 
-// A tile with a dark frame and the number's digits as rows of dots.
-std::vector<uint32_t> Tile(int id, int width, int height)
+// ---------------------------------------------------------------- strips
+
+// Control kinds the set has a picture for; the others are drawn.
+PictureCanvas ControlKindPicture(int kind)
 {
-    std::vector<uint32_t> pixels(size_t(width) * height, ColorOf(id));
-    for (int y = 0; y < height; y++) {
-        for (int x = 0; x < width; x++) {
-            if (x == 0 || y == 0 || x == width - 1 || y == height - 1)
-                pixels[size_t(y) * width + x] = 0xFF202020u;
+    const SetPicture kKinds[] = {
+        {2, "apps/internet-web-browser"},   {5, "mimetypes/text-x-script"},
+        {12, "categories/applications-graphics"}, {17, "mimetypes/image-x-generic"},
+        {18, "devices/multimedia-player"},  {23, "mimetypes/x-office-document"},
+        {27, "mimetypes/x-office-spreadsheet"}, {30, "actions/tab-new"},
+        {34, "actions/window-new"},
+    };
+    for (const SetPicture& picture : kKinds) {
+        if (picture.id == kind)
+            return FromSet(picture.name, 16);
+    }
+    return drawings::ControlKind(kind);
+}
+
+std::vector<PictureCanvas> StripTiles(int id, int tiles)
+{
+    std::vector<PictureCanvas> out;
+    for (int i = 0; i < tiles; i++) {
+        switch (id) {
+        case 221:
+            out.push_back(i == 0 ? drawings::Pointer(16) : ControlKindPicture(i));
+            break;
+        case 222:
+            out.push_back(drawings::Alignment(i));
+            break;
+        case 223:
+            out.push_back(drawings::Order(i));
+            break;
+        case 224:
+            out.push_back(drawings::Misc(i));
+            break;
+        case 225: {  // the source editor's own group: find, replace, go to, print
+            const char* names[] = {"actions/edit-find", "actions/edit-find-replace", "actions/go-jump",
+                                   "actions/document-print"};
+            out.push_back(FromSet(names[i], 16));
+            break;
+        }
+        case 226: {  // Code: comment, uncomment, indent, colours, auto indent, syntax, list
+            const char* names[] = {nullptr, nullptr, "actions/format-indent-more", "apps/preferences-desktop-theme",
+                                   "actions/format-justify-fill"};
+            out.push_back(i >= 2 && i <= 4 ? FromSet(names[i], 16) : drawings::CodeButton(i));
+            break;
+        }
+        case 227:  // image editor: default, select, zoom, dropper, square pen
+            out.push_back(i == 2 ? FromSet("actions/system-search", 16) : drawings::ImageTool(i));
+            break;
+        case 228: {  // General: export references, export code, purge
+            const char* names[] = {"mimetypes/text-html", "mimetypes/text-x-script", "places/user-trash"};
+            out.push_back(i == 0 ? FromSet(names[0], 16)
+                                 : (i == 1 ? With(FromSet(names[1], 16), FromSet("mimetypes/text-html", 16).Scaled(9, 9), 7, 7)
+                                           : FromSet(names[2], 16)));
+            break;
+        }
+        case 229:  // Classes: create a class
+            out.push_back(With(drawings::ClassCube(16, Tango::kSky), drawings::PlusBadge(8), 8, 8));
+            break;
+        case 230: {  // Member Items: object, connection, constant, function, event
+            PictureCanvas base = i == 0 ? drawings::ClassCube(16, Tango::kOrange)
+                                        : (i == 1 ? drawings::Connection(16) : drawings::Member(i == 2 ? 241 : (i == 3 ? 243 : 245), 16));
+            out.push_back(With(base, drawings::PlusBadge(8), 8, 8));
+            break;
+        }
+        case 231: {  // Local Items: object, connection
+            PictureCanvas base = i == 0 ? drawings::ClassCube(16, Tango::kChameleon) : drawings::Connection(16);
+            if (i == 1)
+                base.Over(drawings::ClassCube(8, Tango::kChameleon), 0, 0);
+            out.push_back(With(base, drawings::PlusBadge(8), 8, 8));
+            break;
+        }
+        default:
+            out.push_back(PictureCanvas(16, 16));
+            break;
         }
     }
-    int digits[3] = {id / 100 % 10, id / 10 % 10, id % 10};
-    int step = height / 4;
-    for (int row = 0; row < 3; row++) {
-        for (int dot = 0; dot < digits[row] && 2 + dot * 2 < width - 1; dot++)
-            pixels[size_t(step * (row + 1)) * width + 2 + dot * 2] = 0xFFFFFFFFu;
+    return out;
+}
+
+// ---------------------------------------------------------------- classes and the tree
+
+// The class categories 0 to 13 (Global, System, Services, Values, Arrays,
+// Math, Files, Media, Network, Direct3D, Controls, Editors, External,
+// declared in the source).
+const char* const kCategoryPictures[14] = {
+    "categories/applications-system", "devices/computer",
+    "categories/preferences-desktop", "apps/accessories-character-map",
+    "mimetypes/x-office-spreadsheet", "apps/accessories-calculator",
+    "devices/media-floppy", "devices/camera-video",
+    "places/network-workgroup", "categories/applications-games",
+    "apps/preferences-system-windows", "apps/accessories-text-editor",
+    nullptr, "apps/system-users",
+};
+
+PictureCanvas CategoryPicture(int category, int size)
+{
+    if (category == 12)
+        return drawings::Puzzle(size);
+    return FromSet(kCategoryPictures[category], size);
+}
+
+PictureCanvas ClassPicture(int id)
+{
+    if (id <= 293)
+        return CategoryPicture(id - 280, 32);
+    if (id == 294)
+        return drawings::IdTag(32);
+    return FromSet("mimetypes/package-x-generic", 32);
+}
+
+// The files of the thirteen resource kinds in the project tree.
+PictureCanvas ResourceFilePicture(int kind)
+{
+    switch (kind) {
+    case 0:
+        return drawings::IdTag(16);
+    case 1:
+        return FromSet("mimetypes/text-x-script", 16);
+    case 2:
+        return FromSet("actions/window-new", 16);
+    case 3:
+        return drawings::MenuFile(16);
+    case 4:
+        return drawings::ToolBarFile(16);
+    case 5:
+        return FromSet("mimetypes/image-x-generic", 16);
+    case 6:
+        return FromSet("emblems/emblem-photos", 16);
+    case 7:
+        return FromSet("mimetypes/audio-x-generic", 16);
+    case 8:
+        return FromSet("status/audio-volume-high", 16);
+    case 9:
+        return FromSet("mimetypes/x-office-spreadsheet-template", 16);
+    case 10:
+        return FromSet("mimetypes/text-x-generic", 16);
+    case 11:
+        return drawings::BinaryFile(16);
+    default:
+        return FromSet("emblems/emblem-system", 16);
     }
-    return pixels;
 }
 
-bool InCircle(int x, int y, int cx, int cy, int r)
+PictureCanvas TreePicture(int id)
 {
-    return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
+    if (id == 300)
+        return FromSet("places/folder", 16);
+    if (id == 301)
+        return FromSet("categories/applications-development", 16);
+    if (id <= 314)
+        return ResourceFilePicture(id - 302);
+    if (id >= 325)
+        return CategoryPicture(id - 325, 16);
+    switch (id) {
+    case 316:
+        return drawings::ClassCube(16, Tango::kSky);
+    case 317:
+        return drawings::DialogWindow(16);
+    case 318:
+        return drawings::Member(241, 16);
+    default: {
+        // 319 to 324: function, event and message handler, each followed by
+        // its faded "no statement" variant.
+        const int members[] = {243, 245, 246};
+        PictureCanvas picture = drawings::Member(members[(id - 319) / 2], 16);
+        if ((id - 319) % 2 == 1)
+            picture.Fade();
+        return picture;
+    }
+    }
 }
 
-// The dialog editor's stand-in for a plug-in control that draws nothing
-// itself: a green puzzle piece (a square with a knob on its top and right
-// sides) on a clear background.
-std::vector<uint32_t> PuzzlePiece(int size)
+// ---------------------------------------------------------------- the rest
+
+PictureCanvas OtherPicture(int id)
 {
-    std::vector<uint32_t> pixels(size_t(size) * size, 0x00000000u);
-    int knob = size / 8, low = size / 4, high = size - 2;
-    for (int y = 0; y < size; y++) {
-        for (int x = 0; x < size; x++) {
-            bool body = x >= 1 && x < size - low && y >= low && y <= high;
-            bool top = InCircle(x, y, (size - low) / 2, low - knob / 2, knob);
-            bool right = InCircle(x, y, size - low + knob / 2, (low + high) / 2, knob);
-            if (body || top || right)
-                pixels[size_t(y) * size + x] = 0xFF2E9E3Eu;
+    switch (id) {
+    case 114:
+        return drawings::Logo();
+    case 115:
+        return drawings::Splash();
+    case 116:
+        return drawings::Balloon();
+    case 118:
+        return drawings::Puzzle(48);
+    case 197:
+        return FromSet("mimetypes/x-office-document", 32);
+    case 250:
+        return drawings::Skin();
+    case 259:
+        return FromSetScaled("places/folder", 48);
+    case 260:
+        return FromSet("apps/help-browser", 24);
+    case 266:
+    case 267:
+    case 268:
+        return drawings::Category(id);
+    default:
+        break;
+    }
+    if (id >= 134 && id <= 136) {
+        // The reference pages' marks: method, event, constant, left in a
+        // 32 x 16 picture as the pages' other marks are.
+        const int members[] = {243, 245, 241};
+        PictureCanvas picture(32, 16);
+        picture.Over(drawings::Member(members[id - 134], 16), 0, 0);
+        return picture;
+    }
+    if (id >= 241 && id <= 247)
+        return drawings::Member(id, 16);
+    if (id >= 255 && id <= 265)
+        return drawings::Keyword(id);
+    return PictureCanvas();
+}
+
+PictureCanvas MakePicture(const IdePicture& entry)
+{
+    if (entry.tiles > 1 || (entry.id >= 221 && entry.id <= 231))
+        return PictureCanvas::Strip(StripTiles(entry.id, entry.tiles));
+    if (entry.id >= 150 && entry.id <= 196)
+        return CommandPicture(entry.id);
+    if (entry.id >= 280 && entry.id <= 295)
+        return ClassPicture(entry.id);
+    if (entry.id >= 300 && entry.id <= 338)
+        return TreePicture(entry.id);
+    return OtherPicture(entry.id);
+}
+
+bool WritePictures(const std::string& folder)
+{
+    for (int i = 0; i < IdePictureCount(); i++) {
+        const IdePicture& entry = *IdePictureAt(i);
+        PictureCanvas picture = MakePicture(entry);
+        picture.RoundCorners(entry.tiles > 1 ? 16 : entry.width);
+        if (picture.Width() != entry.width || picture.Height() != entry.height) {
+            printf("picture %d came out %d x %d\n", entry.id, picture.Width(), picture.Height());
+            return false;
+        }
+        std::string path = folder + "\\" + std::to_string(entry.id) + "." + entry.extension;
+        bool saved = false;
+        if (strcmp(entry.extension, "gif") == 0)
+            saved = SaveGif(path.c_str(), picture);
+        else if (strcmp(entry.extension, "bmp") == 0)
+            saved = SaveBitmap(path.c_str(), picture);
+        else
+            saved = SavePicture(path.c_str(), picture, IMAGE_PNG);
+        if (!saved) {
+            printf("%s could not be written\n", path.c_str());
+            return false;
         }
     }
-    return pixels;
+    return true;
 }
 
-// The test run's error balloon: a dark red rounded box with a white
-// warning disc at its left; the error text goes into the box right of it.
-std::vector<uint32_t> Balloon(int width, int height)
+PictureCanvas IconPicture(const char* file, int size)
 {
-    std::vector<uint32_t> pixels(size_t(width) * height, 0x00000000u);
-    int radius = 16;
-    for (int y = 0; y < height; y++) {
-        for (int x = 0; x < width; x++) {
-            int cx = x < radius ? radius : (x >= width - radius ? width - radius - 1 : x);
-            int cy = y < radius ? radius : (y >= height - radius ? height - radius - 1 : y);
-            if (!InCircle(x, y, cx, cy, radius))
+    if (strcmp(file, "107.ico") == 0 || strcmp(file, "108.ico") == 0)
+        return drawings::IdeIcon(size);
+    if (strstr(file, "versetta"))
+        return drawings::EditorIcon(size);
+    if (strstr(file, "update"))
+        return drawings::UpdateIcon(size);
+    if (strstr(file, "setupstub"))
+        return drawings::SetupIcon(size);
+    // The default program icon; the test run shows it too, as the program
+    // it runs will once built.
+    return drawings::ProgramIcon(size);
+}
+
+bool WriteIcons(const std::string& folder)
+{
+    for (const IdeIcon& icon : kIdeIcons) {
+        std::vector<PictureCanvas> images;
+        for (int size : icon.sizes) {
+            if (size == 0)
                 continue;
-            bool edge = !InCircle(x, y, cx, cy, radius - 2) || x < 2 || y < 2 || x >= width - 2 || y >= height - 2;
-            pixels[size_t(y) * width + x] = edge ? 0xFF301010u : 0xFFA02828u;
+            images.push_back(IconPicture(icon.file, size));
+            images.back().RoundCorners(size);
         }
-    }
-    int discX = 42, discY = height / 2, disc = 26;
-    for (int y = 0; y < height; y++) {
-        for (int x = 0; x < 84; x++) {
-            if (!InCircle(x, y, discX, discY, disc))
-                continue;
-            bool mark = (x >= discX - 3 && x <= discX + 3) &&
-                        ((y >= discY - 17 && y <= discY + 5) || (y >= discY + 10 && y <= discY + 16));
-            pixels[size_t(y) * width + x] = mark ? 0xFFA02828u : 0xFFFFFFFFu;
-        }
-    }
-    return pixels;
-}
-
-// The source editor's member list: 241 constant (a block), 243 method (a
-// diamond), 245 event (a flash); 242 and 244 are the inherited constant
-// and method, the same shapes in grey.
-std::vector<uint32_t> MemberPicture(int id)
-{
-    const int size = 16;
-    std::vector<uint32_t> pixels(size_t(size) * size, 0x00000000u);
-    bool inherited = id == 242 || id == 244;
-    uint32_t fill = inherited ? 0xFF9A9A9Au : (id == 241 ? 0xFF2F6FB8u : (id == 243 ? 0xFF8A3FB0u : 0xFFE0A800u));
-    uint32_t edge = inherited ? 0xFF5A5A5Au : 0xFF202020u;
-    for (int y = 0; y < size; y++) {
-        for (int x = 0; x < size; x++) {
-            bool inside = false, border = false;
-            if (id == 241 || id == 242) {
-                inside = x >= 3 && x <= 12 && y >= 3 && y <= 12;
-                border = inside && (x == 3 || x == 12 || y == 3 || y == 12);
-            } else if (id == 243 || id == 244) {
-                int d = (x > 7 ? x - 8 : 7 - x) + (y > 7 ? y - 8 : 7 - y);
-                inside = d <= 7;
-                border = d == 7;
-            } else {
-                // A flash: an upper stroke leaning right, a lower one leaning left.
-                inside = (y <= 7 && x >= 7 - y / 2 && x <= 11 - y / 2) || (y >= 7 && x >= 10 - (y - 7) && x <= 12 - (y - 7) / 2);
-                border = false;
-            }
-            if (inside)
-                pixels[size_t(y) * size + x] = border ? edge : fill;
-        }
-    }
-    return pixels;
-}
-
-bool SavePicture(const char* folder, const char* name, int width, int height, const std::vector<uint32_t>& pixels,
-                 int format)
-{
-    SImage image;
-    if (!image.SetPixels(width, height, reinterpret_cast<const Gdiplus::ARGB*>(pixels.data())))
-        return false;
-    SFilePath file;
-    char path[MAX_PATH];
-    snprintf(path, sizeof(path), "%s\\%s", folder, name);
-    return file.Open(path, true, true, false, false) && image.Save(&file, format, 32) && file.Close();
-}
-
-bool SavePng(const char* folder, const char* name, int width, int height,
-             const std::vector<uint32_t>& pixels)
-{
-    return SavePicture(folder, name, width, height, pixels, IMAGE_PNG);
-}
-
-void Put16(SFileMem* out, int value)
-{
-    char bytes[2] = {char(value & 0xFF), char((value >> 8) & 0xFF)};
-    out->Write(bytes, 2);
-}
-
-void Put32(SFileMem* out, uint32_t value)
-{
-    char bytes[4] = {char(value & 0xFF), char((value >> 8) & 0xFF), char((value >> 16) & 0xFF),
-                     char(value >> 24)};
-    out->Write(bytes, 4);
-}
-
-// An icon file with one 32-bit image: header, directory entry, the
-// bitmap header (height doubled for the mask), bottom-up pixels, an
-// all-clear AND mask.
-bool SaveIcon(const char* folder, const char* name, int id, int size)
-{
-    std::vector<uint32_t> pixels = Tile(id, size, size);
-    int maskRow = ((size + 31) / 32) * 4;
-    uint32_t imageBytes = 40 + uint32_t(size * size * 4 + maskRow * size);
-    SFileMem out;
-    out.New(0);
-    Put16(&out, 0);
-    Put16(&out, 1);
-    Put16(&out, 1);
-    char entry[4] = {char(size), char(size), 0, 0};
-    out.Write(entry, 4);
-    Put16(&out, 1);
-    Put16(&out, 32);
-    Put32(&out, imageBytes);
-    Put32(&out, 22);
-    Put32(&out, 40);
-    Put32(&out, uint32_t(size));
-    Put32(&out, uint32_t(size * 2));
-    Put16(&out, 1);
-    Put16(&out, 32);
-    for (int i = 0; i < 6; i++)
-        Put32(&out, i == 1 ? uint32_t(size * size * 4) : 0);
-    for (int y = size - 1; y >= 0; y--) {
-        for (int x = 0; x < size; x++)
-            Put32(&out, pixels[size_t(y) * size + x]);
-    }
-    std::vector<char> mask(size_t(maskRow) * size, 0);
-    out.Write(mask.data(), int(mask.size()));
-    char path[MAX_PATH];
-    snprintf(path, sizeof(path), "%s\\%s", folder, name);
-    return out.SavePath(path);
-}
-
-bool DrawAll(const char* folder)
-{
-    char name[32];
-    for (const PictureRange& range : kTiles) {
-        for (int id = range.first; id <= range.last; id++) {
-            snprintf(name, sizeof(name), "%d.png", id);
-            if (!SavePng(folder, name, range.size, range.size, Tile(id, range.size, range.size)))
-                return false;
-        }
-    }
-    // 114 the about box's logo, 115 the start-up picture, 250 the skin,
-    // 197 the new-project dialog's template picture (32 x 32) and 259 its
-    // family buttons' picture (48 x 48).
-    const int kLarge[][3] = {{114, 96, 96}, {115, 480, 300}, {250, 64, 64}, {197, 32, 32}, {259, 48, 48}};
-    for (const auto& large : kLarge) {
-        snprintf(name, sizeof(name), "%d.png", large[0]);
-        if (!SavePng(folder, name, large[1], large[2], Tile(large[0], large[1], large[2])))
+        std::string path = folder + "\\" + icon.file;
+        for (char& c : path)
+            c = c == '/' ? '\\' : c;
+        if (!SaveIcon(path.c_str(), images)) {
+            printf("%s could not be written\n", path.c_str());
             return false;
+        }
     }
-    for (int id = 241; id <= 245; id++) {
-        snprintf(name, sizeof(name), "%d.png", id);
-        if (!SavePng(folder, name, 16, 16, MemberPicture(id)))
-            return false;
-    }
-    if (!SavePng(folder, "118.png", 48, 48, PuzzlePiece(48)))
-        return false;
-    if (!SavePng(folder, "116.png", 420, 120, Balloon(420, 120)))
-        return false;
-    // 300-314 and 316-338: the project tree's pictures, bitmap resources.
-    for (int id = 300; id <= 338; id++) {
-        snprintf(name, sizeof(name), "%d.bmp", id);
-        if (id != 315 && !SavePicture(folder, name, 16, 16, Tile(id, 16, 16), IMAGE_BMP))
-            return false;
-    }
-    // 117 is an icon file: the icon of a built executable whose project has none.
-    return SaveIcon(folder, "117.ico", 117, 32) && SaveIcon(folder, "107.ico", 107, 32) &&
-           SaveIcon(folder, "108.ico", 108, 16);
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        printf("usage: ide_pictures <folder>\n");
+    if (argc < 3) {
+        printf("usage: ide_pictures <set folder> <output folder>\n");
         return 3;
     }
     InitSdk(GetModuleHandleA(nullptr), SW_HIDE, false, false, false);
-    bool ok = DrawAll(argv[1]);
+    g_set = argv[1];
+    std::string folder = argv[2];
+    SDisk disk;
+    disk.CreateFolder((folder + "\\icons").c_str());
+    bool ok = WritePictures(folder) && WriteIcons(folder);
     UninitSdk();
+    if (!g_missing.empty()) {
+        printf("the icon set lacks:\n%s", g_missing.c_str());
+        return 1;
+    }
     printf(ok ? "pictures written\n" : "a picture could not be written\n");
     return ok ? 0 : 1;
 }

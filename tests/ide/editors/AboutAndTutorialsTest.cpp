@@ -3,6 +3,9 @@
 // into families with the player address of a chosen entry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "DialogDriver.h"
 #include "FakeIdeHost.h"
 #include "PDlgAbout.h"
@@ -24,8 +27,9 @@ DWORD SteppedClock()
     return g_now;
 }
 
-// The window's client area as the screen shows it, kept as a PNG.
-void KeepScreenshot(SWnd& window, const std::string& name)
+// The window's client area as the screen shows it, kept as a PNG; the
+// pixels are answered (0xAARRGGBB, rows top down).
+std::vector<Gdiplus::ARGB> KeepScreenshot(SWnd& window, const std::string& name)
 {
     RECT box = {};
     GetClientRect(window.GetHandle(), &box);
@@ -53,6 +57,28 @@ void KeepScreenshot(SWnd& window, const std::string& name)
     DeleteObject(bitmap);
     DeleteDC(memory);
     ReleaseDC(window.GetHandle(), screen);
+    return pixels;
+}
+
+// The logo's pixels on the box's grey-blue background: the clearly blue
+// ones (the text is black on it). Answers their distinct colours and the
+// rectangle round them.
+size_t LogoColours(const std::vector<Gdiplus::ARGB>& pixels, int width, RECT* box)
+{
+    std::set<Gdiplus::ARGB> colours;
+    *box = {width, int(pixels.size()) / width, -1, -1};
+    for (size_t i = 0; i < pixels.size(); i++) {
+        const int r = int((pixels[i] >> 16) & 0xFF), b = int(pixels[i] & 0xFF);
+        if (b < r + 40)
+            continue;
+        colours.insert(pixels[i]);
+        const int x = int(i) % width, y = int(i) / width;
+        box->left = std::min<int>(box->left, x);
+        box->top = std::min<int>(box->top, y);
+        box->right = std::max<int>(box->right, x + 1);
+        box->bottom = std::max<int>(box->bottom, y + 1);
+    }
+    return colours.size();
 }
 
 class AboutTest : public SdkTest {};
@@ -64,11 +90,18 @@ TEST_F(AboutTest, CreditsScrollUpWithTheClock)
     about.SetClock(SteppedClock);
     std::string caption;
     int startY = 0, laterY = 0, textHeight = 0;
+    size_t logoColours = 0;
+    RECT logo = {}, clientArea = {};
     std::vector<Step> steps = {
         [&] {
             caption = Text(about.GetText());
             startY = about.GetView().GetScrollY();
             textHeight = about.GetView().GetTextHeight();
+            about.GetView().Redraw();
+            RECT client = {};
+            GetClientRect(about.GetHandle(), &client);
+            logoColours = LogoColours(KeepScreenshot(about, "about-box-start.png"), client.right, &logo);
+            clientArea = client;
             g_now += 2000;  // two seconds: 50 pixels up
         },
         [&] {},
@@ -82,6 +115,13 @@ TEST_F(AboutTest, CreditsScrollUpWithTheClock)
     EXPECT_EQ(RunScripted(&about, [&about] { return about.Run(nullptr); }, steps), -1);
     EXPECT_EQ(caption, std::string("Mivoka ") + kIdeVersionText);
     EXPECT_TRUE(about.HasLogo()) << "the logo comes from the IDE's resource 114";
+    // Under the blank first line, the logo's picture shows whole, well
+    // inside the box.
+    EXPECT_GE(logoColours, 16u) << "colours of the logo";
+    EXPECT_GE(logo.left, clientArea.left + 4);
+    EXPECT_GE(logo.top, clientArea.top + 4);
+    EXPECT_LE(logo.right, clientArea.right - 4);
+    EXPECT_LE(logo.bottom, clientArea.bottom - 4);
     EXPECT_GT(textHeight, 100) << "the credits text comes from the IDE's resource 113";
     EXPECT_NE(startY, laterY);
     EXPECT_NEAR(laterY - startY, -50, 3) << "25 pixels a second upwards";

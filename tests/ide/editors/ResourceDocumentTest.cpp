@@ -19,6 +19,7 @@
 #include "PPreference.h"
 #include "PResourceEditors.h"
 #include "PWaveEditor.h"
+#include "RealInput.h"
 #include "RecordingWnd.h"
 #include "SDialogEditor.h"
 #include "SFileMem.h"
@@ -28,6 +29,7 @@
 #include "SResourceEntries.h"
 #include "SdkFixture.h"
 #include "SdkMessages.h"
+#include "ToolboxProbe.h"
 #include "TestPaths.h"
 
 namespace {
@@ -316,5 +318,49 @@ TEST_F(ResourceDocumentTest, APanelEditorsPropertiesFollowItsTab)
     EXPECT_FALSE(panel->IsVisible());
     document.Activate(true);
     EXPECT_TRUE(panel->IsVisible());
+    document.Close();
+}
+
+// The sample's dialog in the dialog editor as a user sees it: every button
+// of the toolbox shows its own tile of its group's strip (221 to 224, in
+// group order), and a click on "Check" and then on the dialog places a
+// check box there.
+TEST_F(ResourceDocumentTest, TheToolboxShowsEveryTileAndPlacesTheClickedKind)
+{
+    std::string dialog = ReadFile(testpaths::DataDir() + "..\\..\\..\\samples\\sample\\res\\dialog\\main.dlg");
+    ASSERT_FALSE(dialog.empty());
+    PDoc document;
+    ASSERT_TRUE(Open(&document, DOC_DIALOG, Fixture("main.dlg", dialog)));
+    PDialogEditor* editor = static_cast<PDialogEditor*>(document.GetWnd());
+    SPanelCtrl* toolbox = editor->GetToolbox();
+    ASSERT_NE(toolbox, nullptr);
+    // Every layout command enabled: two controls selected.
+    editor->SelectAll();
+    editor->RefreshToolbox();
+    realinput::Pump(100);
+
+    const int shown = toolboxprobe::ExpectEveryButtonShowsItsTile(toolbox, "dialog-toolbox.png");
+    EXPECT_GE(shown, 36 + 14 + 3) << "buttons enabled";
+
+    // A user's clicks: the Check tool, then an empty place of the dialog.
+    int checks = 0;
+    for (int i = 0; i < editor->GetControlCount(); i++)
+        checks += editor->GetControl(i)->Kind == KIND_CHECK;
+    const RECT& checkButton = toolbox->FindButton(0, KIND_CHECK)->rect;
+    POINT tool = {(checkButton.left + checkButton.right) / 2, (checkButton.top + checkButton.bottom) / 2};
+    ClientToScreen(toolbox->GetHandle(), &tool);
+    realinput::RealClick(tool);
+    realinput::Pump(100);
+    EXPECT_TRUE(toolbox->IsButtonChecked(0, KIND_CHECK));
+    // The dialog's top-left corner lies right of and below the rulers.
+    POINT place = {22 + 40, 22 + 64};
+    ClientToScreen(editor->GetHandle(), &place);
+    realinput::RealClick(place);
+    realinput::Pump(100);
+    int checksAfter = 0;
+    for (int i = 0; i < editor->GetControlCount(); i++)
+        checksAfter += editor->GetControl(i)->Kind == KIND_CHECK;
+    EXPECT_EQ(checksAfter, checks + 1) << "a check box was placed";
+    pictureprobe::CaptureClient(editor->GetHandle(), testpaths::TempDir() + "dialog-check-placed.png");
     document.Close();
 }

@@ -20,6 +20,7 @@
 #include "SFileMem.h"
 #include "SdkStartup.h"
 #include "TestPaths.h"
+#include "ToolboxProbe.h"
 #include "VisualHost.h"
 
 namespace {
@@ -314,6 +315,32 @@ TEST(VisualDialogEditor, DialogPageOfTheDocumentWindow)
         reopened.Destroy();
         visual.Destroy();
         parent.Destroy();
+    }
+    UninitSdk();
+}
+
+// The visual designer's toolbox takes the strips in group order as the
+// dialog editor's does: each button shows its own tile (the controls'
+// strip on the controls, not the dialog commands').
+TEST(VisualDialogEditor, TheToolboxShowsEachGroupsStrip)
+{
+    InitSdk(GetModuleHandleA(nullptr), SW_SHOWNORMAL, false, false, false);
+    {
+        Fixture f;
+        RECT box = {40, 40, 640, 540};
+        RECT side = {660, 40, 860, 540};
+        SWnd page, sheet, tools;
+        ASSERT_TRUE(page.Create(WS_POPUP | WS_VISIBLE, "page", 0, &box, nullptr, nullptr, 0, nullptr));
+        ASSERT_TRUE(tools.Create(WS_POPUP | WS_VISIBLE, "tools", 0, &side, nullptr, nullptr, 0, nullptr));
+        ASSERT_TRUE(f.designer.CreateChild(WS_CHILD | WS_VISIBLE, 0, &box, page.GetHandle(), 1));
+        f.designer.SetPaneHosts(nullptr, tools.GetHandle());
+        f.designer.ShowPanes(true);
+        ASSERT_NE(f.designer.GetToolbox(), nullptr);
+        EXPECT_GE(toolboxprobe::ExpectEveryButtonShowsItsTile(f.designer.GetToolbox(), "visual-toolbox.png"), 36)
+            << "the controls group at least";
+        f.designer.Destroy();
+        tools.Destroy();
+        page.Destroy();
     }
     UninitSdk();
 }

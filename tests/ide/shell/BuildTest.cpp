@@ -255,11 +255,22 @@ TEST(BuildTest, IconAndVersionStringsReadBackFromTheExecutable)
     EXPECT_EQ(VersionString(built, "CompanyName"), L"Caf\u00E9 \u20AC");
     EXPECT_EQ(VersionString(built, "LegalCopyright"), L"");
     EXPECT_EQ(VersionString(built, "ProductVersion"), L"2.0");
-    EXPECT_EQ(IconImages(built), 1) << "no icon file in the project: the IDE's default icon";
+    // No icon file in the project: the IDE's default icon, each of its
+    // images under its number.
     SFileMem fallback;
     ASSERT_TRUE(IdeImages().LoadDefaultIcon(&fallback));
     ASSERT_GT(fallback.GetSize(), 22);
-    EXPECT_EQ(IconImage(built, 1), std::string(fallback.GetData() + 22, size_t(fallback.GetSize() - 22)));
+    const std::string icon(fallback.GetData(), size_t(fallback.GetSize()));
+    auto u32 = [&icon](size_t at) {
+        return size_t(uint8_t(icon[at])) | size_t(uint8_t(icon[at + 1])) << 8 | size_t(uint8_t(icon[at + 2])) << 16 |
+               size_t(uint8_t(icon[at + 3])) << 24;
+    };
+    const int images = uint8_t(icon[4]) | uint8_t(icon[5]) << 8;
+    EXPECT_EQ(IconImages(built), images);
+    for (int i = 0; i < images; i++) {
+        const size_t entry = 6 + 16 * size_t(i);
+        EXPECT_EQ(IconImage(built, i + 1), icon.substr(u32(entry + 12), u32(entry + 8))) << "image " << i + 1;
+    }
 }
 
 TEST(BuildTest, AnIconWhoseEntryLiesOutsideItsFileIsLeftOut)

@@ -62,8 +62,17 @@ TEST(VisualExport, ReferencesCarryTheIdesSupportFiles)
         EXPECT_FALSE(written.empty()) << kSupportNames[i];
         EXPECT_EQ(written, ReadFile(ResourceSource(sources[i]))) << kSupportNames[i];
     }
+    // The member marks the page links come from the IDE's pictures.
+    const char* const marks[] = {"icon3.gif", "icon4.gif", "icon5.gif"};
+    for (int i = 0; i < 3; ++i) {
+        const std::string written = ReadFile(references + marks[i]);
+        EXPECT_FALSE(written.empty()) << marks[i];
+        EXPECT_EQ(written, ReadFile(testpaths::DataDir() + "..\\..\\..\\ide\\shell\\pictures\\" +
+                                    std::to_string(134 + i) + ".gif"))
+            << marks[i];
+    }
     // The pictures are what the style sheet draws them as: 32 by 16.
-    for (const char* picture : {"icon.gif", "icon2.gif"}) {
+    for (const char* picture : {"icon.gif", "icon2.gif", "icon3.gif", "icon4.gif", "icon5.gif"}) {
         const std::string gif = ReadFile(references + picture);
         ASSERT_GE(gif.size(), 10u);
         EXPECT_EQ(gif.substr(0, 6), "GIF89a") << picture;

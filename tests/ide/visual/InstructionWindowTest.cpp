@@ -15,12 +15,14 @@
 #include "PVisualCodeLine.h"
 #include "PVisualInstructionWnd.h"
 #include "PVisualObj.h"
+#include "PictureProbe.h"
 #include "SComboCtrl.h"
 #include "SCursor.h"
 #include "SKeyboard.h"
 #include "SOcxHost.h"
 #include "SdkMessages.h"
 #include "SdkStartup.h"
+#include "TestPaths.h"
 #include "VisualEditor.h"
 #include "VisualText.h"
 
@@ -1022,4 +1024,73 @@ TEST_F(VisualInstructionWindow, TheRealBrowserControlFailsSoft)
     // F1 on the parameter asked for its class's page, in the pane.
     EXPECT_EQ(LastHelpPage(other), "Integer");
     EXPECT_EQ(other.host.helpBrowser, pane);
+}
+
+// The kind and keyword bars show the keyword pictures, the category bar
+// its five pictures, each button its own; the lists have theirs.
+TEST_F(VisualInstructionWindow, BarsShowTheirPictures)
+{
+    const int keywordPictures[] = {257, 255, 258, 256, 263, 264, 265, 261, 262};
+    const int categoryPictures[] = {259, 259, 266, 267, 268};
+    // Button id and the picture it shows.
+    const std::vector<std::pair<int, int>> kinds = {{2000, 257}, {2001, 255}, {2002, 255}, {2003, 255},
+                                                    {2004, 255}, {2005, 255}, {2006, 258}, {2007, 256}};
+    const std::vector<std::pair<int, int>> keywords = {{3300, 263}, {3301, 264}, {3302, 265},
+                                                       {3303, 261}, {3107, 262}, {3108, 262}};
+    const std::vector<std::pair<int, int>> categories = {{PVisualInstructionWnd::kMembers, 259},
+                                                         {PVisualInstructionWnd::kLocal, 259},
+                                                         {PVisualInstructionWnd::kConstants, 266},
+                                                         {PVisualInstructionWnd::kIds, 267},
+                                                         {PVisualInstructionWnd::kResources, 268}};
+    auto load = [](const int* ids, int count, int size) {
+        std::vector<pictureprobe::Tile> tiles;
+        for (int i = 0; i < count; ++i) {
+            std::vector<pictureprobe::Tile> one = pictureprobe::ResourceTiles(ids[i], GetModuleHandleA(nullptr), size);
+            tiles.push_back(one.empty() ? pictureprobe::Tile() : one[0]);
+        }
+        return tiles;
+    };
+    const std::vector<pictureprobe::Tile> keywordTiles = load(keywordPictures, 9, 24);
+    const std::vector<pictureprobe::Tile> categoryTiles = load(categoryPictures, 5, 48);
+    // Each button shows the picture it should: the closest of its bar's.
+    auto probe = [](SToolBarCtrl* bar, const std::vector<std::pair<int, int>>& buttons,
+                    const std::vector<pictureprobe::Tile>& tiles, const int* ids, const char* name) {
+        for (const auto& button : buttons)
+            bar->EnableButton(button.first, true);
+        const pictureprobe::Screen shot =
+            pictureprobe::CaptureClient(bar->GetHandle(), testpaths::TempDir() + name + ".png");
+        for (const auto& button : buttons) {
+            RECT rect = {};
+            bar->SendMessage(TB_GETRECT, WPARAM(button.first), LPARAM(&rect));
+            int distance = 0;
+            const int closest = pictureprobe::ClosestTile(shot, rect, tiles, &distance);
+            EXPECT_EQ(closest >= 0 ? ids[closest] : -1, button.second)
+                << name << " button " << button.first << " at distance " << distance;
+            EXPECT_LE(distance, 24) << name << " button " << button.first << " at " << rect.left << ", "
+                                    << rect.top << " of " << shot.width << " x " << shot.height;
+
+        }
+    };
+    PVisualCode* node = f->GetCodeAt(0);
+    int memberImages = 0, objectImages = 0;
+    // The window is centred on its small owner at the screen's corner: the
+    // first step brings it wholly onto the screen.
+    Edit(node, {[](PVisualInstructionWnd* w) {
+                    SetWindowPos(w->GetHandle(), HWND_TOP, 40, 40, 0, 0, SWP_NOSIZE);
+                    SetForegroundWindow(w->GetHandle());
+                },
+                [](PVisualInstructionWnd*) {},
+                [&](PVisualInstructionWnd* w) {
+                    pictureprobe::CaptureClient(w->GetHandle(), testpaths::TempDir() + "instruction-window.png");
+                    probe(w->GetKindBar(), kinds, keywordTiles, keywordPictures, "instruction-kind-bar");
+                    probe(w->GetKeywordBar(), keywords, keywordTiles, keywordPictures, "instruction-keyword-bar");
+                    probe(w->GetCategoryBar(), categories, categoryTiles, categoryPictures,
+                          "instruction-category-bar");
+                    memberImages = ImageList_GetImageCount(w->GetMemberList()->GetImageList(true));
+                    objectImages = ImageList_GetImageCount(w->GetObjectList()->GetImageList(true));
+                },
+                [](PVisualInstructionWnd* w) { Click(w, PVisualInstructionWnd::kCancelId); }});
+    EXPECT_FALSE(g_ranOut);
+    EXPECT_EQ(memberImages, 4) << "own and inherited member, constant, resource file";
+    EXPECT_EQ(objectImages, 16) << "the class categories, an identifier, a resource kind";
 }
