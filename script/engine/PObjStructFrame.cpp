@@ -2515,7 +2515,12 @@ PObjStruct::_PFunction::Step PObjStruct::_PFunction::CallMember(const _PCode& it
     }
     if (!receiver)
         return Failed(3002, item);
-    if (receiver != m_trusted && !IsAlive(receiver)) {
+    // A variable holds its object's part of the declared class. One of
+    // another class stands where the object was: the object is gone, and
+    // the pool gave its place to a new one.
+    if (receiver != m_trusted &&
+        (!IsAlive(receiver) || (!caller && item.cls && receiver->GetDefinition() != item.cls &&
+                                !receiver->IsKindOf(item.cls)))) {
         // The object is gone: the call names its class and member as compiled.
         const PObjectDefinition* target = caller ? nullptr : item.basePart ? item.basePart : item.cls;
         Fail(3010, item, target, target ? item.functionIndex : -1);

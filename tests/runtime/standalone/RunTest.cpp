@@ -58,6 +58,55 @@ BOOL CALLBACK CollectText(HWND child, LPARAM texts)
     return TRUE;
 }
 
+// The exit code of a started program, or -2 when it does not end in time.
+int WaitForExit(HANDLE process)
+{
+    DWORD code = DWORD(-2);
+    if (WaitForSingleObject(process, kRunLimitMs) == WAIT_OBJECT_0)
+        GetExitCodeProcess(process, &code);
+    else
+        TerminateProcess(process, 99);
+    CloseHandle(process);
+    return int(code);
+}
+
+struct BoxSearch {
+    DWORD process;
+    HWND found;
+};
+
+BOOL CALLBACK FindFatalErrorBox(HWND window, LPARAM context)
+{
+    BoxSearch* search = reinterpret_cast<BoxSearch*>(context);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    char title[64] = "";
+    GetWindowTextA(window, title, sizeof title);
+    if (owner != search->process || std::string(title) != "Fatal Error")
+        return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+// The text of the program's Fatal Error box, which is then answered; empty
+// when none shows within half a minute.
+std::string FatalErrorText(HANDLE process)
+{
+    BoxSearch search = {GetProcessId(process), nullptr};
+    for (int waited = 0; waited < 600 && !search.found; waited++) {
+        EnumWindows(FindFatalErrorBox, reinterpret_cast<LPARAM>(&search));
+        if (!search.found)
+            Sleep(50);
+    }
+    if (!search.found)
+        return "";
+    std::string texts;
+    EnumChildWindows(search.found, CollectText, reinterpret_cast<LPARAM>(&texts));
+    PostMessageA(search.found, WM_COMMAND, IDOK, 0);
+    size_t at = texts.find("The program stopped");
+    return at == std::string::npos ? texts : texts.substr(at, texts.find('|', at) - at);
+}
+
 }  // namespace
 
 TEST(RunTest, ProgramsEndWithTheirExitCodeAndReport)
@@ -67,18 +116,29 @@ TEST(RunTest, ProgramsEndWithTheirExitCodeAndReport)
         int exitCode;
         const char* file;
         const char* report;   // its lines; null: no file written
+        const char* box;      // the Fatal Error box's text; null: no box
     };
+    // A call through an empty variable is a check that stops the program:
+    // the user is told, and the exit code says so.
+    const char* missing = "The program stopped: Missing object.";
     const Case cases[] = {
-        {"loopcount", 0, "result.txt", "loop calls 7; "},
-        {"loopfail", 0, "result.txt", "loop calls 1; "},
-        {"constructorquit", 0, "result.txt", "loop calls 0; "},
-        {"constructorfail", 2, "result.txt", nullptr},
+        {"loopcount", 0, "result.txt", "loop calls 7; ", nullptr},
+        {"loopfail", 3, "result.txt", "loop calls 1; ", missing},
+        {"constructorquit", 0, "result.txt", "loop calls 0; ", nullptr},
+        {"constructorfail", 3, "result.txt", nullptr, missing},
     };
     for (const Case& c : cases) {
         std::string folderFile = Executable(c.name);
         folderFile = folderFile.substr(0, folderFile.rfind('\\') + 1) + c.file;
         DeleteFileA(folderFile.c_str());
-        EXPECT_EQ(StartProgram(Executable(c.name)), c.exitCode) << c.name;
+        if (c.box) {
+            HANDLE process = nullptr;
+            ASSERT_EQ(StartProgram(Executable(c.name), &process), 0) << c.name;
+            EXPECT_EQ(c.box, FatalErrorText(process)) << c.name;
+            EXPECT_EQ(WaitForExit(process), c.exitCode) << c.name;
+        } else {
+            EXPECT_EQ(StartProgram(Executable(c.name)), c.exitCode) << c.name;
+        }
         std::string report = Result(c.name, c.file);
         if (c.report)
             EXPECT_EQ(Report(report), c.report) << c.name;
