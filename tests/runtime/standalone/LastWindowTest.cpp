@@ -337,6 +337,19 @@ TEST(LastWindowTest, TheDxSampleEndsWithItsWindow)
     EXPECT_EQ(0, program.WaitForEnd(kEndLimitMs));
 }
 
+TEST(LastWindowTest, TheSampleEndsWithItsWindow)
+{
+    const std::string exe = Executable("sample");
+    Program program;
+    ASSERT_TRUE(Start(exe, "", &program));
+    HWND window = WaitForWindow(program, "Sample");
+    ASSERT_NE(nullptr, window);
+    Sleep(300);
+    EXPECT_LT(CpuShare(BaseName(exe), 1000), 0.05);
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, program.WaitForEnd(kEndLimitMs));
+}
+
 TEST(LastWindowTest, AStaleSpriteStopsRuntimeDxWithOneBox)
 {
     ResetReport("dxidle", "dxidle.txt");
