@@ -293,18 +293,10 @@ TEST(LastWindowTest, ACallOnADeletedDialogShowsOneFatalErrorBoxAndEndsWithThree)
     ResetReport("lastwindow", "lastwindow.txt");
     Program program;
     ASSERT_TRUE(Start(Executable("lastwindow"), "stale", &program));
-    HWND box = WaitForWindow(program, "Fatal Error");
-    ASSERT_NE(nullptr, box);
-    std::string texts;
-    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        char text[512] = "";
-        GetWindowTextA(child, text, sizeof text);
-        texts += std::string(text) + "|";
-    }
+    std::string texts = builtprograms::AnswerFatalErrorBox(program.info.dwProcessId);
     EXPECT_NE(std::string::npos,
-              texts.find("The program stopped: Dialog.Center was called on an object that no longer exists."))
+              texts.find("|The program stopped: Dialog.Center was called on an object that no longer exists.|"))
         << texts;
-    PostMessageA(box, WM_COMMAND, IDOK, 0);
     EXPECT_EQ(3, program.WaitForEnd(10000));
     EXPECT_EQ("mode stale; destructed; ", Report("lastwindow", "lastwindow.txt"))
         << "no later line ran; the Destructor did";
@@ -355,21 +347,13 @@ TEST(LastWindowTest, AStaleSpriteStopsRuntimeDxWithOneBox)
     ResetReport("dxidle", "dxidle.txt");
     Program program;
     ASSERT_TRUE(Start(Executable("dxidle"), "stale", &program));
-    HWND box = WaitForWindow(program, "Fatal Error");
-    if (!box && Report("dxidle", "dxidle.txt").find("no device") != std::string::npos)
+    std::string texts = builtprograms::AnswerFatalErrorBox(program.info.dwProcessId);
+    if (texts.empty() && Report("dxidle", "dxidle.txt").find("no device") != std::string::npos)
         GTEST_SKIP() << "no Direct3D device here";
-    ASSERT_NE(nullptr, box);
-    std::string texts;
-    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        char text[512] = "";
-        GetWindowTextA(child, text, sizeof text);
-        texts += std::string(text) + "|";
-    }
     EXPECT_NE(std::string::npos,
-              texts.find("The program stopped: DxSprite.SetPosition was called on an object that no longer "
-                         "exists."))
+              texts.find("|The program stopped: DxSprite.SetPosition was called on an object that no longer "
+                         "exists.|"))
         << texts;
-    PostMessageA(box, WM_COMMAND, IDOK, 0);
     EXPECT_EQ(3, program.WaitForEnd(10000));
     EXPECT_EQ("destructed; ", Report("dxidle", "dxidle.txt"));
 }

@@ -70,39 +70,10 @@ int WaitForExit(HANDLE process)
     return int(code);
 }
 
-struct BoxSearch {
-    DWORD process;
-    HWND found;
-};
-
-BOOL CALLBACK FindFatalErrorBox(HWND window, LPARAM context)
-{
-    BoxSearch* search = reinterpret_cast<BoxSearch*>(context);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    char title[64] = "";
-    GetWindowTextA(window, title, sizeof title);
-    if (owner != search->process || std::string(title) != "Fatal Error")
-        return TRUE;
-    search->found = window;
-    return FALSE;
-}
-
-// The text of the program's Fatal Error box, which is then answered; empty
-// when none shows within half a minute.
+// The text of the program's Fatal Error box, which is then answered.
 std::string FatalErrorText(HANDLE process)
 {
-    BoxSearch search = {GetProcessId(process), nullptr};
-    for (int waited = 0; waited < 600 && !search.found; waited++) {
-        EnumWindows(FindFatalErrorBox, reinterpret_cast<LPARAM>(&search));
-        if (!search.found)
-            Sleep(50);
-    }
-    if (!search.found)
-        return "";
-    std::string texts;
-    EnumChildWindows(search.found, CollectText, reinterpret_cast<LPARAM>(&texts));
-    PostMessageA(search.found, WM_COMMAND, IDOK, 0);
+    std::string texts = builtprograms::AnswerFatalErrorBox(GetProcessId(process));
     size_t at = texts.find("The program stopped");
     return at == std::string::npos ? texts : texts.substr(at, texts.find('|', at) - at);
 }
