@@ -5,6 +5,7 @@
 #include "MessageLoop.h"
 #include "PApp.h"
 #include "PObject.h"
+#include "PObjectDefinition.h"
 #include "SDisk.h"
 #include "SMessageBox.h"
 #include "SResource.h"
@@ -25,12 +26,23 @@ void DeleteTemporaryFiles(const SStringArray& files)
     }
 }
 
+bool NothingToStep(PApp* app, PObject* application)
+{
+    bool hasLoop = application && application->GetDefinition()->GetLoopIndex() != -1;
+    return !hasLoop && app->GetDxObjectCount() == 0;
+}
+
 }  // namespace
 
 void LoopStep(void* user)
 {
     RuntimeLoop* loop = static_cast<RuntimeLoop*>(user);
     PObject* application = loop->app->GetApplicationObject();
+    if (loop->scenes && loop->scenes->step && NothingToStep(loop->app, application)) {
+        // No Loop member and no device to draw: the step would only spin.
+        WaitMessage();
+        return;
+    }
     bool ok = application ? application->CallLoop() : true;
     if (!ok) {
         loop->app->Quit();
@@ -43,6 +55,10 @@ void LoopStep(void* user)
 void LoopWatch(const MSG* msg, void* user)
 {
     RuntimeLoop* loop = static_cast<RuntimeLoop*>(user);
+    // The message before this one destroyed the last dialog window, and
+    // its handler opened none: nothing is left that the user could close.
+    if (loop->app->IsLastWindowGone())
+        loop->app->RequestQuit();
     if (loop->scenes && loop->scenes->input)
         loop->scenes->input(loop->app, msg);
 }
@@ -74,6 +90,11 @@ int RunBuiltProgram(const char* path, const SceneHooks* scenes)
     if (loaded) {
         if (!RunApplication(app, resources, scenes))
             code = RUNTIME_EXIT_NOT_STARTED;
+        // Told after the stop: no full-screen device hides the box then.
+        if (app->GetStopCode() != 0) {
+            ShowSdkMessageBox(nullptr, app->GetStopText().GetBuffer(), "Fatal Error", MB_OK | MB_ICONERROR);
+            code = RUNTIME_EXIT_STOPPED;
+        }
         app->Reset();
     } else {
         ShowSdkMessageBox(nullptr, "Corrupted File", "Fatal Error", MB_OK | MB_ICONERROR);

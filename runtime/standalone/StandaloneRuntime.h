@@ -10,8 +10,14 @@ class PApp;
 class SResource;
 
 // The process exit codes: a normal end, a built file whose appended data is
-// missing or damaged, and a program that could not start.
-enum RuntimeExitCode { RUNTIME_EXIT_NORMAL = 0, RUNTIME_EXIT_CORRUPTED = 1, RUNTIME_EXIT_NOT_STARTED = 2 };
+// missing or damaged, a program that could not start, and one that a check
+// of the engine stopped (a call on a deleted object, a division by zero).
+enum RuntimeExitCode {
+    RUNTIME_EXIT_NORMAL = 0,
+    RUNTIME_EXIT_CORRUPTED = 1,
+    RUNTIME_EXIT_NOT_STARTED = 2,
+    RUNTIME_EXIT_STOPPED = 3
+};
 
 // What runtimedx adds to the loop: after a successful Loop call, advance
 // the program's Direct3D scenes; before each message of the thread loop is

@@ -6,8 +6,6 @@
 
 #include <stdint.h>
 
-#include <initializer_list>
-
 #include "PControlFrame.h"
 #include "PObjectDefinition.h"
 
@@ -71,7 +69,8 @@ public:
             return PObject::Call(memberIndex, args, result, caller);
         bool ok = true;
         if (!WindowReady(&ok)) {
-            if (ok && (kTable.minusOneWithoutWindow >> memberIndex & 1))
+            // Rows past 63 have no bit: a wider shift is undefined.
+            if (ok && memberIndex < 64 && (kTable.minusOneWithoutWindow >> memberIndex & 1))
                 ReturnInt(result, -1);
             return ok;
         }
@@ -86,13 +85,13 @@ private:
     static const Table kTable;
 };
 
-// The set of member rows for Table::minusOneWithoutWindow.
-constexpr uint64_t RowMask(std::initializer_list<int> rows)
+// The set of member rows for Table::minusOneWithoutWindow; the mask has a
+// bit for the first 64 rows only.
+template <int... Rows>
+constexpr uint64_t RowMask()
 {
-    uint64_t mask = 0;
-    for (int row : rows)
-        mask |= uint64_t(1) << row;
-    return mask;
+    static_assert(((Rows >= 0 && Rows < 64) && ...), "a row of the mask is below 64");
+    return (uint64_t(0) | ... | (uint64_t(1) << Rows));
 }
 
 // The rows of Create and Destroy, the same in every control class.

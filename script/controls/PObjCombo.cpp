@@ -207,7 +207,7 @@ template <>
 const PControlClass<P>::Table PControlClass<P>::kTable = {
     "Combo", 0x02434258, CATEGORY_CONTROLS, 6, nullptr, kRows, P::MEMBER_COUNT, kHandlers, P::ON_BUTTON,
     MakeControlWindow<P::_PComboCtrl>, CreateSdkControl<SComboCtrl>, P::CREATE, P::DESTROY,
-    RowMask({P::FIND_ITEM, P::FIND_ITEM_EXACT, P::GET_SEL, P::GET_TOP_INDEX, P::INSERT_ITEM, P::SET_TEXT_SEL}),
+    RowMask<P::FIND_ITEM, P::FIND_ITEM_EXACT, P::GET_SEL, P::GET_TOP_INDEX, P::INSERT_ITEM, P::SET_TEXT_SEL>(),
 };
 
 template class PControlClass<PObjCombo>;

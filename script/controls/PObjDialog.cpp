@@ -253,8 +253,6 @@ namespace wm = windowmembers;
 constexpr Handler W(PWindowMember shared) { return Handler{shared, nullptr, false}; }
 constexpr Handler D(PDialogMember own) { return Handler{nullptr, own, false}; }
 constexpr Handler Free(PDialogMember own) { return Handler{nullptr, own, true}; }
-// A method not built yet: the background picture's draw mode.
-constexpr Handler None() { return Handler{nullptr, nullptr, false}; }
 
 const Handler kHandlers[] = {
     D(AdjustPopupRect), D(BringToFront), D(Center), D(Close), D(CreateStatusBar), D(DestroyStatusBar),

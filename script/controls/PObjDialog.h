@@ -15,6 +15,7 @@
 #include "SImageList.h"
 #include "SString.h"
 
+class PApp;
 class PObjMenu;
 class PObjectDefinition;
 class SFile;
@@ -35,6 +36,7 @@ public:
     class _PDialog : public PScriptWindow<SDialog> {
     public:
         explicit _PDialog(PObjDialog* dialog) : m_dialog(dialog) {}
+        ~_PDialog() override;
         SWnd* CreateControlWindow(int kind, const SDialogControlRecord* record) override;
         // The Dialog object this window fires its events on, null once it
         // has let go of the window.
@@ -47,7 +49,12 @@ public:
         LRESULT OnScriptMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
     private:
+        // The program's count of top-level dialog windows (PApp) while this
+        // window is one of them.
+        void CountWindow(bool created);
+
         PObjDialog* m_dialog;
+        PApp* m_countedIn = nullptr;
     };
 
     explicit PObjDialog(PObjectDefinition* definition);

@@ -339,9 +339,32 @@ SWnd* PObjDialog::_PDialog::FindLiveChild(WPARAM wParam) const
     return children.Find(candidate) >= 0 ? candidate : nullptr;
 }
 
+PObjDialog::_PDialog::~_PDialog()
+{
+    CountWindow(false);
+}
+
+void PObjDialog::_PDialog::CountWindow(bool created)
+{
+    if (created) {
+        bool child = (GetWindowLongA(GetHandle(), GWL_STYLE) & WS_CHILD) != 0;
+        m_countedIn = child || !m_dialog ? nullptr : m_dialog->GetApp();
+        if (m_countedIn)
+            m_countedIn->CountDialogWindow(true);
+        return;
+    }
+    PApp* app = m_countedIn;
+    m_countedIn = nullptr;
+    if (app)
+        app->CountDialogWindow(false);
+}
+
 LRESULT PObjDialog::_PDialog::OnScriptMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    if (msg == WM_DESTROY)
+        CountWindow(false);
     if (msg == SWM_CREATED && m_dialog) {
+        CountWindow(true);
         SetOwner(m_dialog);
         if (FireWithResult(m_dialog, ON_CREATE) != 0)
             return -1;

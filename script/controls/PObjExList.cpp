@@ -418,8 +418,8 @@ const PControlClass<P>::Table PControlClass<P>::kTable = {
     "ExList", 0x02454C49, CATEGORY_CONTROLS, 8, PObjExList::DefineConstants, kRows, P::MEMBER_COUNT, kHandlers,
     P::ON_BEGIN_EDIT_ITEM, MakeControlWindow<P::_PExListCtrl>, CreateSdkControlNoCaption<SExListCtrl>, P::CREATE,
     P::DESTROY,
-    RowMask({P::DELETE_SEL, P::FIND_ITEM, P::GET_ITEM_FROM_POINT, P::GET_NEXT_ITEM, P::GET_SEL,
-             P::GET_SUB_ITEM_FROM_POINT, P::GET_TOP_INDEX, P::INSERT_COLUMN, P::INSERT_ITEM}),
+    RowMask<P::DELETE_SEL, P::FIND_ITEM, P::GET_ITEM_FROM_POINT, P::GET_NEXT_ITEM, P::GET_SEL,
+             P::GET_SUB_ITEM_FROM_POINT, P::GET_TOP_INDEX, P::INSERT_COLUMN, P::INSERT_ITEM>(),
 };
 
 template class PControlClass<PObjExList>;

@@ -286,7 +286,7 @@ template <>
 const PControlClass<P>::Table PControlClass<P>::kTable = {
     "Gui", 0x02475549, CATEGORY_CONTROLS, 11, PObjGui::DefineConstants, kRows, P::MEMBER_COUNT, kHandlers,
     P::ON_CLOSE_ITEM, MakeControlWindow<P::_PGuiCtrl>, CreateSdkControlNoCaption<SGuiCtrl>, P::CREATE, P::DESTROY,
-    RowMask({P::GET_ITEM_INDEX}),
+    RowMask<P::GET_ITEM_INDEX>(),
 };
 
 template class PControlClass<PObjGui>;

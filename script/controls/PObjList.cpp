@@ -334,8 +334,8 @@ template <>
 const PControlClass<P>::Table PControlClass<P>::kTable = {
     "List", 0x024C4953, CATEGORY_CONTROLS, 16, nullptr, kRows, P::MEMBER_COUNT, kHandlers, P::ON_BUTTON,
     MakeControlWindow<P::_PListCtrl>, CreateSdkControlNoCaption<SListCtrl>, P::CREATE, P::DESTROY,
-    RowMask({P::FIND_ITEM, P::FIND_ITEM_EXACT, P::GET_ITEM_FROM_POINT, P::GET_ITEM_IMAGE, P::GET_ITEM_IMAGE_ALT,
-             P::GET_SEL, P::GET_TOP_INDEX, P::INSERT_ITEM, P::INSERT_ITEMS, P::SET_TEXT_SEL}),
+    RowMask<P::FIND_ITEM, P::FIND_ITEM_EXACT, P::GET_ITEM_FROM_POINT, P::GET_ITEM_IMAGE, P::GET_ITEM_IMAGE_ALT,
+             P::GET_SEL, P::GET_TOP_INDEX, P::INSERT_ITEM, P::INSERT_ITEMS, P::SET_TEXT_SEL>(),
 };
 
 template class PControlClass<PObjList>;

@@ -275,8 +275,8 @@ const PControlClass<P>::Table PControlClass<P>::kTable = {
     "Property", 0x02505254, CATEGORY_CONTROLS, 21, PObjProperty::DefineConstants, kRows, P::MEMBER_COUNT,
     kHandlers, P::ON_BUTTON, MakeControlWindow<P::_PPropertyCtrl>, CreateSdkControlNoCaption<SPropertyCtrl>,
     P::CREATE, P::DESTROY,
-    RowMask({P::GET_GROUP_INDEX, P::GET_GROUP_INDEX_OF, P::GET_ITEM_INDEX, P::GET_ITEM_INDEX_OF, P::GET_SEL,
-             P::GET_SEL_GROUP, P::GET_SEL_ITEM, P::INSERT_GROUP, P::INSERT_ITEM}),
+    RowMask<P::GET_GROUP_INDEX, P::GET_GROUP_INDEX_OF, P::GET_ITEM_INDEX, P::GET_ITEM_INDEX_OF, P::GET_SEL,
+             P::GET_SEL_GROUP, P::GET_SEL_ITEM, P::INSERT_GROUP, P::INSERT_ITEM>(),
 };
 
 template class PControlClass<PObjProperty>;

@@ -62,7 +62,7 @@ PObjRadio::_PRadioCtrl::_PRadioCtrl() : PControlWindow(kEvents) {}
 template <>
 const PControlClass<P>::Table PControlClass<P>::kTable = {
     "Radio", 0x02524144, CATEGORY_CONTROLS, 22, nullptr, kRows, P::MEMBER_COUNT, kHandlers, P::ON_BUTTON,
-    MakeControlWindow<P::_PRadioCtrl>, CreateSdkControl<SRadioCtrl>, P::CREATE, P::DESTROY, RowMask({P::GET_GROUP}),
+    MakeControlWindow<P::_PRadioCtrl>, CreateSdkControl<SRadioCtrl>, P::CREATE, P::DESTROY, RowMask<P::GET_GROUP>(),
 };
 
 template class PControlClass<PObjRadio>;

@@ -232,7 +232,7 @@ template <>
 const PControlClass<P>::Table PControlClass<P>::kTable = {
     "RichEdit", 0x02524544, CATEGORY_CONTROLS, 23, nullptr, kRows, P::MEMBER_COUNT, kHandlers, P::ON_BUTTON,
     MakeControlWindow<P::_PRichEditCtrl>, CreateSdkControl<SRichEditCtrl>, P::CREATE, P::DESTROY,
-    RowMask({P::GET_SEL}),
+    RowMask<P::GET_SEL>(),
 };
 
 template class PControlClass<PObjRichEdit>;

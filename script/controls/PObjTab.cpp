@@ -156,7 +156,7 @@ template <>
 const PControlClass<P>::Table PControlClass<P>::kTable = {
     "Tab", 0x02544142, CATEGORY_CONTROLS, 29, nullptr, kRows, P::MEMBER_COUNT, kHandlers, P::ON_BUTTON,
     MakeControlWindow<P::_PTabCtrl>, CreateSdkControlNoCaption<STabCtrl>, P::CREATE, P::DESTROY,
-    RowMask({P::GET_SEL, P::INSERT_ITEM}),
+    RowMask<P::GET_SEL, P::INSERT_ITEM>(),
 };
 
 template class PControlClass<PObjTab>;

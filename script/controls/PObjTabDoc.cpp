@@ -247,7 +247,7 @@ template <>
 const PControlClass<P>::Table PControlClass<P>::kTable = {
     "TabDoc", TYPE_TABDOC, CATEGORY_CONTROLS, 30, nullptr, kRows, P::MEMBER_COUNT, kHandlers, P::ON_BUTTON,
     MakeControlWindow<P::_PTabDocCtrl>, CreateSdkControlNoCaption<STabDocCtrl>, P::CREATE, P::DESTROY,
-    RowMask({P::GET_FIRST_VISIBLE_ITEM, P::GET_ITEM_INDEX, P::GET_SEL, P::INSERT_ITEM}),
+    RowMask<P::GET_FIRST_VISIBLE_ITEM, P::GET_ITEM_INDEX, P::GET_SEL, P::INSERT_ITEM>(),
 };
 
 template class PControlClass<PObjTabDoc>;

@@ -168,7 +168,7 @@ bool CreateNative(SWnd* window, const PCreateRequest& request)
 template <>
 const PControlClass<P>::Table PControlClass<P>::kTable = {
     "ToolBar", TYPE_TOOLBAR, CATEGORY_CONTROLS, 31, nullptr, kRows, P::MEMBER_COUNT, kHandlers, P::ON_SELECT_ITEM,
-    MakeControlWindow<P::_PToolBarCtrl>, CreateNative, P::CREATE, P::DESTROY, RowMask({P::GET_ITEM_INDEX}),
+    MakeControlWindow<P::_PToolBarCtrl>, CreateNative, P::CREATE, P::DESTROY, RowMask<P::GET_ITEM_INDEX>(),
 };
 
 template class PControlClass<PObjToolBar>;

@@ -779,7 +779,7 @@ template <>
 const PControlClass<P>::Table PControlClass<P>::kTable = {
     "Tree", TYPE_TREE, CATEGORY_CONTROLS, 32, nullptr, kRows, P::MEMBER_COUNT, kHandlers, P::ON_BEGIN_DRAG_ITEM,
     MakeControlWindow<P::_PTreeCtrl>, CreateSdkControlNoCaption<STreeCtrl>, P::CREATE, P::DESTROY,
-    RowMask({P::GET_ITEM_INDEX, P::GET_LEVEL_ITEM_INDEX}),
+    RowMask<P::GET_ITEM_INDEX, P::GET_LEVEL_ITEM_INDEX>(),
 };
 
 template class PControlClass<PObjTree>;

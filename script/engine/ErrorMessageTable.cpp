@@ -1,7 +1,5 @@
 #include "ErrorMessageTable.h"
 
-#if MIVOKA_DIAGNOSTIC
-
 // 1000-1001: loading source files; 2000-2323: compiling and loading a program;
 // 3000-3024: running it. The French texts are Windows-1252 bytes, as the IDE
 // has always shown them.
@@ -110,5 +108,3 @@ const char* FindErrorMessage(int code)
     }
     return nullptr;
 }
-
-#endif

@@ -1,9 +1,7 @@
-// The codes of every error the engine reports, with their texts. Only the
-// diagnostic build (the IDE's engine) carries the texts; the release build of
-// the runtimes has neither the table nor error records.
+// The codes of every error the engine reports, with their texts. The
+// diagnostic build (the IDE's engine) makes records of them; the release
+// build of the runtimes only names the check that stopped a program.
 #pragma once
-
-#if MIVOKA_DIAGNOSTIC
 
 // One row of the table. "%p" in a text marks where the record's name goes.
 struct ErrorMessageRow
@@ -18,5 +16,3 @@ extern const ErrorMessageRow ErrorMessageTable[];
 
 // The text of a code, null when no row holds it.
 const char* FindErrorMessage(int code);
-
-#endif

@@ -63,7 +63,12 @@ PApp::PApp()
       m_quitting(false),
       m_inMainLoop(false),
       m_blockingLoop(0),
-      m_modalLoops(0)
+      m_modalLoops(0),
+      m_newListed(0),
+      m_deletingNew(false),
+      m_stopCode(0),
+      m_dialogWindows(0),
+      m_lastWindowGone(false)
 #if MIVOKA_DIAGNOSTIC
       ,
       m_recursionLimit(RECURSION_LIMIT),
@@ -139,6 +144,10 @@ void PApp::MarkStarted(SResource* package)
     m_blockingLoop = 1;
     m_modalLoops = 0;
     m_dxObjects.RemoveAll();
+    m_lastWindowGone = false;
+    m_stopCode = 0;
+    m_stopClass = "";
+    m_stopMember = "";
 }
 
 void PApp::MarkStopped()
@@ -162,6 +171,21 @@ bool PApp::Quit()
     else
         PostThreadMessage((DWORD)m_mainThread, WM_QUIT, 0, 0);
     return true;
+}
+
+void PApp::CountDialogWindow(bool created)
+{
+    if (created) {
+        InterlockedIncrement(&m_dialogWindows);
+        m_lastWindowGone = false;
+        return;
+    }
+    if (InterlockedDecrement(&m_dialogWindows) != 0 || !m_inMainLoop || !m_running || m_quitting)
+        return;
+    // The handler that closed it may still open another: the loop looks
+    // once this message is done, and the posted message makes sure it does.
+    m_lastWindowGone = true;
+    PostThreadMessageA((DWORD)m_mainThread, WM_NULL, 0, 0);
 }
 
 bool PApp::RequestQuit()

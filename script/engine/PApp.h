@@ -13,6 +13,7 @@
 #include "ClassTypeCode.h"
 #include "PLanguage.h"
 #include "PSource.h"
+#include "PSpinLock.h"
 #include "SArray.h"
 #include "SPath.h"
 #include "SString.h"
@@ -93,6 +94,28 @@ public:
     int GetModalLoopCount() const { return m_modalLoops; }
     bool Quit();
     bool RequestQuit();
+
+    // The objects made by "new" that still exist, in the order they were
+    // made: every deletion unlists its object, and the stop deletes those
+    // left, newest first (PAppRun.cpp).
+    void ListNewObject(PObject* object);
+    void UnlistNewObject(PObject* object);
+    int GetNewObjectCount() const { return m_newListed; }
+
+    // The first check that stopped the program: its code, and the class and
+    // member it names (empty when unknown). The runtimes tell the user.
+    void NoteStop(int code, const SString& className, const SString& member);
+    int GetStopCode() const { return m_stopCode; }
+    // "The program stopped: ..." for the noted check, empty without one.
+    SString GetStopText() const;
+
+    // The top-level windows of the program's Dialog objects, hidden ones
+    // included. Once the main loop has handled the message that destroyed
+    // the last of them, the program ends (see IsLastWindowGone).
+    void CountDialogWindow(bool created);
+    // True once the last dialog window went while the main loop ran and none
+    // came since; the loop then asks the program to quit.
+    bool IsLastWindowGone() const { return m_lastWindowGone && m_dialogWindows == 0; }
 
     PObject* GetGlobalObject() const { return m_globalObject; }
     void SetGlobalObject(PObject* object) { m_globalObject = object; }
@@ -198,6 +221,9 @@ public:
     // library for the run (PObjectDefinition::InitModuleClass).
     bool LoadModules(const SStringArray* paths, SArray<PBug*>* errors);
     bool StopApplication(bool failed);
+    // The stop's deletion of the "new" objects left: forced, newest first,
+    // while the program counts as not running, so that no script code runs.
+    void DeleteNewObjects();
     // An instance of a module program's main class for its host, linked to
     // the host's object and event callback (a HostEventCallback).
     PObject* NewModuleInstance(void* hostObject, void* eventCallback);
@@ -350,6 +376,17 @@ private:
     volatile BYTE m_blockingLoop;
     int32_t m_modalLoops;
     SArray<PObjDx*> m_dxObjects;
+    // The list of "new" objects: a deletion leaves a null that a later
+    // listing packs away. Objects are made and deleted on worker threads too.
+    SArray<PObject*> m_newObjects;
+    int m_newListed;
+    bool m_deletingNew;
+    PSpinLock m_newLock;
+    int m_stopCode;
+    SString m_stopClass;
+    SString m_stopMember;
+    volatile long m_dialogWindows;
+    bool m_lastWindowGone;
 #if MIVOKA_DIAGNOSTIC
     int32_t m_recursionLimit;
     int32_t m_options;

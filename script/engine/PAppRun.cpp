@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <mmsystem.h>
 
+#include "ErrorMessageTable.h"
 #include "PObjStruct.h"
 #include "PObject.h"
 #include "PObjectDefinition.h"
@@ -62,6 +63,7 @@ bool PApp::StopApplication(bool failed)
         PObject::DeleteObject(application, true);
         SetApplicationObject(nullptr);
     }
+    DeleteNewObjects();
     for (int i = 0; i < GetDefinitionCount(); i++) {
         PObjectDefinition* cls = GetDefinition(i);
         if (cls->GetOrigin() == ORIGIN_MODULE)
@@ -97,4 +99,97 @@ PObject* PApp::NewModuleInstance(void* hostObject, void* eventCallback)
     for (PObject* part = instance; part; part = part->GetBasePart())
         static_cast<PObjStruct*>(part)->SetHostLink(hostObject, (HostEventCallback)eventCallback);
     return instance;
+}
+
+// ---------------------------------------------------------------- new objects
+
+void PApp::ListNewObject(PObject* object)
+{
+    m_newLock.Lock();
+    // Pack the nulls of deleted objects away once they are the majority;
+    // never while the stop walks the list.
+    int count = m_newObjects.GetCount();
+    if (!m_deletingNew && count >= 64 && m_newListed * 2 < count) {
+        int kept = 0;
+        for (int i = 0; i < count; i++) {
+            PObject* listed = m_newObjects.Get(i);
+            if (!listed)
+                continue;
+            listed->SetNewSlot((uint32_t)kept + 1);
+            m_newObjects.Set(kept++, listed);
+        }
+        m_newObjects.SetCount(kept);
+    }
+    object->SetNewSlot((uint32_t)m_newObjects.Add(object) + 1);
+    m_newListed++;
+    m_newLock.Unlock();
+}
+
+void PApp::UnlistNewObject(PObject* object)
+{
+    m_newLock.Lock();
+    uint32_t slot = object->GetNewSlot();
+    if (slot && slot <= (uint32_t)m_newObjects.GetCount() && m_newObjects.Get((int)slot - 1) == object) {
+        m_newObjects.Set((int)slot - 1, nullptr);
+        m_newListed--;
+    }
+    object->SetNewSlot(0);
+    m_newLock.Unlock();
+}
+
+void PApp::DeleteNewObjects()
+{
+    // Release still runs (windows and files close); a Destructor does not.
+    m_running = false;
+    m_newLock.Lock();
+    m_deletingNew = true;
+    for (int i = m_newObjects.GetCount() - 1; i >= 0; i--) {
+        PObject* object = m_newObjects.Get(i);
+        if (!object)
+            continue;
+        m_newLock.Unlock();
+        // A deletion that fails or waits leaves the object listed, and one
+        // made meanwhile stands past the walk: both are let go of below.
+        PObject::DeleteObject(object, true);
+        m_newLock.Lock();
+    }
+    for (int i = 0; i < m_newObjects.GetCount(); i++) {
+        if (PObject* object = m_newObjects.Get(i))
+            object->SetNewSlot(0);
+    }
+    m_newObjects.RemoveAll();
+    m_newListed = 0;
+    m_deletingNew = false;
+    m_newLock.Unlock();
+}
+
+// ---------------------------------------------------------------- stop reason
+
+void PApp::NoteStop(int code, const SString& className, const SString& member)
+{
+    if (m_stopCode != 0 || code == 0)
+        return;
+    m_stopCode = code;
+    m_stopClass = className;
+    m_stopMember = member;
+}
+
+SString PApp::GetStopText() const
+{
+    if (m_stopCode == 0)
+        return SString("");
+    SString text("The program stopped: ");
+    if (m_stopCode == 3010 && !m_stopClass.IsEmpty() && !m_stopMember.IsEmpty())
+        return text + m_stopClass + "." + m_stopMember + " was called on an object that no longer exists.";
+    const char* message = FindErrorMessage(m_stopCode);
+    SString name = SString("[") + m_stopClass + "]";
+    for (const char* p = message ? message : ""; *p; p++) {
+        if (p[0] == '%' && p[1] == 'p') {
+            text += name;
+            p++;
+            continue;
+        }
+        text += *p;
+    }
+    return text + ".";
 }

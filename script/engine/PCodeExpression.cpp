@@ -547,6 +547,8 @@ bool PCodeInfo::CompileCall(SStringArray& tokens, const SArray<int>& kinds, int&
     call->ReturnType = result ? static_cast<int>(result->GetTypeCode()) : 0;
     call->Virtual = isVirtual;
     call->BasePart = holder != searched ? holder : nullptr;
+    // The class the call names, for the record of a call on a deleted object.
+    call->Class = searched;
     items.Add(call);
     return true;
 }

@@ -1146,6 +1146,8 @@ bool PObjStruct::_PFunction::BelowStackFloor(uintptr_t at)
     if (StackNearlyExhausted(at)) {
 #if MIVOKA_DIAGNOSTIC
         m_app->RaiseRunError(3023);
+#else
+        m_app->NoteStop(3023, SString(""), SString(""));
 #endif
         m_app->Quit();
         return false;
@@ -1268,6 +1270,8 @@ inline bool PObjStruct::MayCall(uint16_t memberIndex, bool* answer)
     if (root->m_activeCalls >= app->GetRecursionLimit()) {
 #if MIVOKA_DIAGNOSTIC
         app->RaiseRunError(3023, GetDefinition()->GetName().GetBuffer());
+#else
+        app->NoteStop(3023, GetDefinition()->GetName(), SString(""));
 #endif
         *answer = false;
         return false;
@@ -2511,8 +2515,17 @@ PObjStruct::_PFunction::Step PObjStruct::_PFunction::CallMember(const _PCode& it
     }
     if (!receiver)
         return Failed(3002, item);
-    if (receiver != m_trusted && !IsAlive(receiver))
-        return Failed(3010, item);
+    // A variable holds its object's part of the declared class. One of
+    // another class stands where the object was: the object is gone, and
+    // the pool gave its place to a new one.
+    if (receiver != m_trusted &&
+        (!IsAlive(receiver) || (!caller && item.cls && receiver->GetDefinition() != item.cls &&
+                                !receiver->IsKindOf(item.cls)))) {
+        // The object is gone: the call names its class and member as compiled.
+        const PObjectDefinition* target = caller ? nullptr : item.basePart ? item.basePart : item.cls;
+        Fail(3010, item, target, target ? item.functionIndex : -1);
+        return STEP_FAIL;
+    }
     // A virtual call of an object of one part (most calls) runs the row
     // itself, without the search of a part that overrides it.
     if (!caller && (item.basePart || (item.isVirtual && receiver->GetDerivedPart())))
@@ -3232,9 +3245,41 @@ bool PObjStruct::_PFunction::Intercept(const _PCode& item)
 // ---------------------------------------------------------------- records
 
 // Records a run-time failure at the item (diagnostic build); false.
+// The call of the line that takes the value the item pushes as its
+// receiver, null when another item takes it first.
+const PObjStruct::_PCode* PObjStruct::_PFunction::CallOfReceiver(const _PCode& item) const
+{
+    if (!m_items || &item < m_items || &item >= m_items + m_lineStart[m_lineCount])
+        return nullptr;
+    int at = (int)(&item - m_items);
+    int line = 0;
+    while (line + 1 < m_lineCount && m_lineStart[line + 1] <= at)
+        line++;
+    int height = 1;   // the item's value and what stands on it
+    for (int i = at + 1; i < m_lineStart[line + 1]; i++) {
+        int needs, change;
+        StackEffect(m_items[i], &needs, &change);
+        if (needs >= height)
+            return m_items[i].opcode == OP_CALL && needs == height ? &m_items[i] : nullptr;
+        height += change;
+    }
+    return nullptr;
+}
+
 bool PObjStruct::_PFunction::Fail(int code, const _PCode& item, const PObjectDefinition* target,
                                   int row, int argument)
 {
+    // A variable whose object is gone, about to be called: the record names
+    // the call.
+    if (code == 3010 && !target && item.opcode != OP_CALL) {
+        const _PCode* call = CallOfReceiver(item);
+        if (call && call->memberKind != ROW_EVENT) {
+            target = call->basePart ? call->basePart : call->cls;
+            row = target ? call->functionIndex : -1;
+        }
+    }
+    m_app->NoteStop(code, target ? target->GetName() : SString(""),
+                    target && row >= 0 ? target->GetRowLabel(row) : SString(""));
 #if MIVOKA_DIAGNOSTIC
     PBug* bug = new PBug();
     const int memberIndex = target ? target->GetMemberIndex(row) : -1;

@@ -214,6 +214,7 @@ private:
     bool Fail(int code, const _PCode& item, const PObjectDefinition* target = nullptr,
               int row = -1, int argument = 0);
     Step Failed(int code, const _PCode& item);
+    const _PCode* CallOfReceiver(const _PCode& item) const;
     void CompleteCallRecord(const _PCode& item, PObject* receiver, int row, PObject* caller);
     bool CheckObject(const _PCode& item, PObject* object, bool nullFails);
     bool CheckHeldObject(const _PCode& item, PObjectRef* ref);

@@ -53,6 +53,7 @@ PObject::PObject(PObjectDefinition* definition)
       m_systemObject(true),
       m_interceptable(false),
       m_referenced(false),
+      m_newSlot(0),
 #if MIVOKA_DIAGNOSTIC
       m_threadId(GetCurrentThreadId()),
 #endif

@@ -90,6 +90,10 @@ public:
     // release build would keep for the next call goes with its call instead.
     bool IsReferenced() const { return m_referenced; }
     void SetReferenced() { m_referenced = true; }
+    // Where the program context lists the object as made by "new" (one
+    // past its place), 0 when it is not listed there.
+    uint32_t GetNewSlot() const { return m_newSlot; }
+    void SetNewSlot(uint32_t slot) { m_newSlot = slot; }
     const SString& GetObjectValue() const;
     void SetObjectValue(const char* text);
 #if MIVOKA_DIAGNOSTIC
@@ -206,6 +210,9 @@ private:
     bool m_systemObject;
     bool m_interceptable;
     bool m_referenced;
+    // In the padding behind the flags: the release build's objects keep
+    // their size.
+    uint32_t m_newSlot;
 #if MIVOKA_DIAGNOSTIC
     uint32_t m_threadId;
 #endif

@@ -100,6 +100,9 @@ void PObjectDefinition::ClearFunctions()
     m_kinds.RemoveAll();
     m_memberIndexes.RemoveAll();
     m_rowNames.DeleteAll();
+#if !MIVOKA_DIAGNOSTIC
+    m_rowLabels.RemoveAll();
+#endif
     m_hidden.RemoveAll();
     m_callers.RemoveAll();
     m_paramCounts.RemoveAll();
@@ -403,6 +406,9 @@ void PObjectDefinition::AppendRow(int kind, int memberIndex, const char* name, b
     m_kinds.Add(kind);
     m_memberIndexes.Add((uint16_t)memberIndex);
     m_rowNames.Insert(name, -1, 1);
+#if !MIVOKA_DIAGNOSTIC
+    m_rowLabels.Add(nullptr);
+#endif
     m_hidden.Add(hidden);
     m_callers.Add(nullptr);
     m_returns.Add(returnSlot);
@@ -484,7 +490,21 @@ bool PObjectDefinition::AddFunction(int kind, int memberIndex, const char* name,
         slots->Add(MakeParam(params[i], &defaultCount));
     AppendRow(kind, memberIndex, rowName.GetBuffer(), false, returnSlot, paramCount,
               defaultCount, slots);
+#if !MIVOKA_DIAGNOSTIC
+    m_rowLabels.GetLast() = name;
+#endif
     return true;
+}
+
+SString PObjectDefinition::GetRowLabel(int row) const
+{
+    if (!IsRowValid(row))
+        return SString("");
+#if !MIVOKA_DIAGNOSTIC
+    if (const char* label = m_rowLabels.Get(row))
+        return SString(label);
+#endif
+    return RowName(row);
 }
 
 bool PObjectDefinition::AddMembers(const PMemberRow* rows, int count)

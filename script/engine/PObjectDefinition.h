@@ -132,6 +132,9 @@ public:
     int GetFunctionKind(int row) const;
     int GetMemberIndex(int row) const;
     SString GetFunctionName(int row) const;
+    // The name a person knows the row by: the release build names built-in
+    // rows by position, but keeps the name of their member table here.
+    SString GetRowLabel(int row) const;
     bool IsHidden(int row) const;
     PObjectDefinition* GetCallerClass(int row) const;
     PObjectInfo* GetReturnInfo(int row) const;
@@ -216,6 +219,10 @@ private:
     SArray<int> m_kinds;
     SArray<uint16_t> m_memberIndexes;
     SStringArray m_rowNames;
+#if !MIVOKA_DIAGNOSTIC
+    // Per row the built-in member table's name (static text), else null.
+    SArray<const char*> m_rowLabels;
+#endif
     SArray<bool> m_hidden;
     SArray<PObjectDefinition*> m_callers;
     SArray<PObjectInfo*> m_returns;

@@ -45,6 +45,8 @@ PObject* PObject::CreateObject(PObjectDefinition* cls)
         return nullptr;
     object->ClearSystemObject();
     object->SetInterceptable();
+    if (PApp* app = cls->GetApp())
+        app->ListNewObject(object);
 #if MIVOKA_DIAGNOSTIC
     if (cls->GetApp())
         cls->GetApp()->DebugObjectCreated(object);
@@ -108,6 +110,8 @@ bool PObject::FreeParts(PObject* object)
     PObject* top = object->GetTopPart();
     if (!IsAlive(top) || !top->Release())
         return false;
+    if (top->GetNewSlot())
+        top->GetApp()->UnlistNewObject(top);
 #if MIVOKA_DIAGNOSTIC
     top->GetApp()->DebugObjectDeleted(top);
 #endif

@@ -87,7 +87,9 @@ struct ModuleContext {
 
     void Stop()
     {
-        if (program.IsRunning())
+        // A program that quit still holds its objects: only the stop
+        // deletes them, with the windows they show.
+        if (program.GetMainThreadId() != 0)
             program.StopApplication(false);
         CleanUp();
         if (sdkStarted)

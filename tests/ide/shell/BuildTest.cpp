@@ -173,6 +173,8 @@ TEST(BuildTest, BuildsTheSampleAndTheRuntimeFixtures)
         {"constructorquit", "runtime\\standalone\\programs\\constructorquit", "constructorquit.mvk"},
         {"constructorfail", "runtime\\standalone\\programs\\constructorfail", "constructorfail.mvk"},
         {"appcomtalk", "runtime\\standalone\\programs\\appcomtalk", "appcomtalk.mvk"},
+        {"lastwindow", "runtime\\standalone\\programs\\lastwindow", "lastwindow.mvk"},
+        {"dxidle", "runtime\\standalone\\programs\\dxidle", "dxidle.mvk"},
     };
     SDisk disk;
     ASSERT_TRUE(disk.CreateFolder(BuiltPrograms().c_str(), true));

@@ -60,4 +60,31 @@ TEST(ModuleDialogTest, TheModuleShowsItsOwnDialogFile)
     host.Stop();
 }
 
+// The module's program never closes its dialog: stopping the host stops the
+// module, whose stop deletes the Dialog its script made, and its window.
+TEST(ModuleDialogTest, TheHostsStopTakesTheModulesDialogAlong)
+{
+    std::string folder = testpaths::TempDir() + "dialoghost-left\\";
+    ASSERT_TRUE(roundtrip::CopyProject(modulefixtures::ProgramFolder("dialoghost"), folder));
+    HWND dialog = nullptr;
+    {
+        scripthost::ScriptHost host;
+        host.AddModuleFile(DialogModulePath());
+        ASSERT_TRUE(host.Load(folder)) << host.Errors();
+        ASSERT_TRUE(host.Start()) << host.Errors();
+        SValue result;
+        ASSERT_TRUE(host.Call("ShowDialog", {}, &result)) << host.Errors();
+        dialog = (HWND)(intptr_t)result.GetInteger();
+        ASSERT_TRUE(IsWindow(dialog));
+        ASSERT_TRUE(host.Stop());
+    }
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 2000;) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+        Sleep(20);
+    }
+    EXPECT_FALSE(IsWindow(dialog));
+}
+
 }  // namespace

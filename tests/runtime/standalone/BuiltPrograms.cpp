@@ -1,5 +1,7 @@
 #include "BuiltPrograms.h"
 
+#include <windows.h>
+
 #include <fstream>
 #include <iterator>
 
@@ -14,7 +16,45 @@ std::string Folder(const std::string& name)
     return testpaths::FromEnv("MIVOKA_BUILT_PROGRAMS") + name + "\\release\\Release\\";
 }
 
+struct BoxSearch {
+    DWORD process;
+    HWND found;
+};
+
+BOOL CALLBACK FindFatalErrorBox(HWND window, LPARAM context)
+{
+    BoxSearch* search = reinterpret_cast<BoxSearch*>(context);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    char title[64] = "";
+    GetWindowTextA(window, title, sizeof title);
+    if (owner != search->process || std::string(title) != "Fatal Error")
+        return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
 }  // namespace
+
+std::string AnswerFatalErrorBox(unsigned long processId)
+{
+    BoxSearch search = {DWORD(processId), nullptr};
+    for (int waited = 0; waited < 600 && !search.found; waited++) {
+        EnumWindows(FindFatalErrorBox, reinterpret_cast<LPARAM>(&search));
+        if (!search.found)
+            Sleep(50);
+    }
+    if (!search.found)
+        return "";
+    std::string texts;
+    for (HWND child = GetWindow(search.found, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char text[512] = "";
+        GetWindowTextA(child, text, sizeof text);
+        texts += std::string(text) + "|";
+    }
+    PostMessageA(search.found, WM_COMMAND, IDOK, 0);
+    return texts;
+}
 
 std::string Executable(const std::string& name)
 {

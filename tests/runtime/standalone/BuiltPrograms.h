@@ -17,6 +17,11 @@ std::string Result(const std::string& name, const std::string& file);
 // The lines of a file a script's StringArray saved (each line Base64).
 std::vector<std::string> ReportLines(const std::string& text);
 
+// The texts of the "Fatal Error" box that the process shows, each followed
+// by "|", once the box has been answered with OK; empty when no box shows
+// within half a minute.
+std::string AnswerFatalErrorBox(unsigned long processId);
+
 using testfiles::ReadAll;
 using testfiles::WriteAll;
 

@@ -29,6 +29,7 @@
 
 namespace {
 
+using testfiles::ReadAll;
 using testfiles::WriteAll;
 
 const DWORD kRunLimitMs = 30000;
@@ -79,6 +80,14 @@ const char kRunErrorProgram[] =
 const char kBrokenProgram[] =
     "object Application\r\n{\r\n}\r\n\r\n"
     "function Application.Constructor()\r\n{\r\nundeclared = 3\r\n}\r\n";
+
+// Shows a dialog and waits; its Destructor writes a file beside the source.
+const char kWindowProgram[] =
+    "object Application\r\n{\r\nDialog dlg\r\nRectangle r new\r\nStringArray report new\r\n}\r\n\r\n"
+    "function Application.Constructor()\r\n{\r\ndlg = new Dialog\r\nr.Set(30, 30, 300, 200)\r\n"
+    "dlg.New(r, \"Test Run Last Window\")\r\n}\r\n\r\n"
+    "function Application.Destructor()\r\n{\r\nreport.Insert(\"destructed\")\r\n"
+    "report.SavePath(GetApplicationFolder() + \"destructed.txt\")\r\n}\r\n";
 
 struct Message {
     int code;
@@ -345,6 +354,24 @@ TEST_F(DebugProgramTest, AStopEndsWhenTheDebugWindowIsGone)
     start = GetTickCount();
     EXPECT_GE(Finish(10000), 0);
     EXPECT_LT(GetTickCount() - start, 5000u);
+}
+
+// The test run ends as a built program does once its last dialog window
+// is gone.
+TEST_F(DebugProgramTest, TheTestRunEndsWithItsLastWindow)
+{
+    MakeProject("lastwindow", kWindowProgram);
+    ASSERT_TRUE(Start());
+    HWND window = nullptr;
+    for (DWORD start = GetTickCount(); !window && GetTickCount() - start < kRunLimitMs;) {
+        process.WaitPumping(20);
+        window = FindWindowA(nullptr, "Test Run Last Window");
+    }
+    ASSERT_NE(nullptr, window);
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, Finish(2000));
+    EXPECT_NE(std::string::npos, ReadAll(folder + "destructed.txt").find("ZGVzdHJ1Y3RlZA"))
+        << "the Destructor ran";
 }
 
 TEST_F(DebugProgramTest, CompileErrorsGoAsRecordsThenTheEnd)

@@ -58,6 +58,26 @@ BOOL CALLBACK CollectText(HWND child, LPARAM texts)
     return TRUE;
 }
 
+// The exit code of a started program, or -2 when it does not end in time.
+int WaitForExit(HANDLE process)
+{
+    DWORD code = DWORD(-2);
+    if (WaitForSingleObject(process, kRunLimitMs) == WAIT_OBJECT_0)
+        GetExitCodeProcess(process, &code);
+    else
+        TerminateProcess(process, 99);
+    CloseHandle(process);
+    return int(code);
+}
+
+// The text of the program's Fatal Error box, which is then answered.
+std::string FatalErrorText(HANDLE process)
+{
+    std::string texts = builtprograms::AnswerFatalErrorBox(GetProcessId(process));
+    size_t at = texts.find("The program stopped");
+    return at == std::string::npos ? texts : texts.substr(at, texts.find('|', at) - at);
+}
+
 }  // namespace
 
 TEST(RunTest, ProgramsEndWithTheirExitCodeAndReport)
@@ -67,18 +87,29 @@ TEST(RunTest, ProgramsEndWithTheirExitCodeAndReport)
         int exitCode;
         const char* file;
         const char* report;   // its lines; null: no file written
+        const char* box;      // the Fatal Error box's text; null: no box
     };
+    // A call through an empty variable is a check that stops the program:
+    // the user is told, and the exit code says so.
+    const char* missing = "The program stopped: Missing object.";
     const Case cases[] = {
-        {"loopcount", 0, "result.txt", "loop calls 7; "},
-        {"loopfail", 0, "result.txt", "loop calls 1; "},
-        {"constructorquit", 0, "result.txt", "loop calls 0; "},
-        {"constructorfail", 2, "result.txt", nullptr},
+        {"loopcount", 0, "result.txt", "loop calls 7; ", nullptr},
+        {"loopfail", 3, "result.txt", "loop calls 1; ", missing},
+        {"constructorquit", 0, "result.txt", "loop calls 0; ", nullptr},
+        {"constructorfail", 3, "result.txt", nullptr, missing},
     };
     for (const Case& c : cases) {
         std::string folderFile = Executable(c.name);
         folderFile = folderFile.substr(0, folderFile.rfind('\\') + 1) + c.file;
         DeleteFileA(folderFile.c_str());
-        EXPECT_EQ(StartProgram(Executable(c.name)), c.exitCode) << c.name;
+        if (c.box) {
+            HANDLE process = nullptr;
+            ASSERT_EQ(StartProgram(Executable(c.name), &process), 0) << c.name;
+            EXPECT_EQ(c.box, FatalErrorText(process)) << c.name;
+            EXPECT_EQ(WaitForExit(process), c.exitCode) << c.name;
+        } else {
+            EXPECT_EQ(StartProgram(Executable(c.name)), c.exitCode) << c.name;
+        }
         std::string report = Result(c.name, c.file);
         if (c.report)
             EXPECT_EQ(Report(report), c.report) << c.name;

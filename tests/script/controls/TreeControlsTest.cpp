@@ -5,6 +5,9 @@
 #include <string>
 
 #include "ClassProgramFixture.h"
+#include "PObjTree.h"
+#include "PObjVersetta.h"
+#include "PObjectDefinition.h"
 #include "STreeCtrl.h"
 
 using scripthost::Int;
@@ -171,6 +174,37 @@ TEST_F(TreeControlsTest, ChecksOfTheDiagnosticBuild)
 #endif
     host.SetOptions(0);
     EXPECT_EQ("-1-10[]0", Answer("BeforeCreate"));
+}
+
+// The classes with more than 64 methods: a method past the 64 rows of the
+// mask of members that answer -1 without window stores nothing there.
+TEST_F(TreeControlsTest, MethodsPastRow63StoreNothingWithoutWindow)
+{
+    host.SetOptions(0);
+    struct Case {
+        const char* cls;
+        int methods;
+    } cases[] = {
+        {"Tree", PObjTree::ON_BEGIN_DRAG_ITEM},
+        {"Versetta", PObjVersetta::ON_BEGIN_CHAR},
+    };
+    for (const Case& c : cases) {
+        PObjectDefinition* cls = host.App().FindDefinitionByName(c.cls);
+        ASSERT_NE(nullptr, cls) << c.cls;
+        ASSERT_GT(c.methods, 64) << c.cls;
+        PObject* object = cls->Instantiate();
+        ASSERT_NE(nullptr, object) << c.cls;
+        for (int row = 64; row < c.methods; row++) {
+            ArgCell args[8] = {};
+            ResultCell cell;
+            cell.asInt = 0x5A5A;
+            void* result = &cell;
+            EXPECT_TRUE(object->Call((uint16_t)row, args, &result, nullptr)) << c.cls << " row " << row;
+            EXPECT_EQ(&cell, result) << c.cls << " row " << row;
+            EXPECT_EQ(0x5A5A, cell.asInt) << c.cls << " row " << row;
+        }
+        PObject::DeleteObject(object, true);
+    }
 }
 
 // ---------------------------------------------------------------- events

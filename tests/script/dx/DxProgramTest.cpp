@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "BuiltinClasses.h"
+#if MIVOKA_DIAGNOSTIC
+#include "PBug.h"
+#endif
 #include "DxClasses.h"
 #include "DxSceneStep.h"
 #include "DxTypeCodes.h"
@@ -567,6 +570,40 @@ TEST_F(DxProgramTest, ObjectsMadeAfterAResetInTheWalkStay)
     }
     EXPECT_EQ(0, host.App().GetDxObjectCount());
     EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
+}
+
+// A sprite that a Reset or RemoveSprite deleted, called through the variable
+// that still holds it: the program stops at that call, no later line runs,
+// and the stop names the class and member the call was made on.
+TEST_F(DxProgramTest, ACallOnASpriteLetGoOfStopsTheProgram)
+{
+    const char* cases[] = {"StaleAfterReset", "StaleAfterRemove"};
+    for (const char* function : cases) {
+        ScriptHost run;
+        ASSERT_TRUE(run.Load(testpaths::DataDir() + "programs\\scene")) << run.Errors();
+        ASSERT_TRUE(run.Start()) << run.Errors();
+        SValue got;
+        ASSERT_TRUE(run.Call("Open", {}, &got));
+        ASSERT_TRUE(run.Call("Init", {}, &got));
+        ASSERT_TRUE(run.Call("Textures", {Text(Picture().c_str()), Text("Z:\\none.bmp")}, &got));
+        EXPECT_FALSE(run.Call(function, {}, &got)) << function;
+        EXPECT_FALSE(run.App().IsRunning()) << function;
+        SString events = run.Member("events").GetString();
+        EXPECT_NE("after the call", std::string(events.GetBuffer() ? events.GetBuffer() : "")) << function;
+        EXPECT_EQ(3010, run.App().GetStopCode()) << function;
+        EXPECT_STREQ("The program stopped: DxSprite.SetPosition was called on an object that no longer exists.",
+                     run.App().GetStopText().GetBuffer())
+            << function;
+#if MIVOKA_DIAGNOSTIC
+        ASSERT_EQ(1, run.ErrorCount()) << function << ": " << run.Errors();
+        const PBug* bug = run.App().GetBugList().Get(0);
+        EXPECT_EQ(3010, bug->Code) << function;
+        EXPECT_GT(bug->Line, 0) << function;
+        EXPECT_STREQ("DxSprite", bug->TargetClass.GetBuffer()) << function;
+        EXPECT_STREQ("SetPosition", bug->TargetMember.GetBuffer()) << function;
+#endif
+        run.Stop();
+    }
 }
 
 TEST_F(DxProgramTest, MeshEntityLoadsABinaryResource)
