@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -50,16 +51,17 @@ TEST(Window, ButtonClickNotifiesParent)
 
 namespace {
 
-bool IsDark(COLORREF c)
+bool IsDark(uint32_t pixel)
 {
-    return GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 90;
+    return ((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF) < 3 * 90;
 }
 
 }  // namespace
 
 // The prefix has Wine's symbol face: a caption's close button shows a cross
-// (dark pixels in all four corners of its glyph and at its centre), not the
-// letter "r" that stands for it without the face.
+// (dark pixels in all four corners of its glyph), not the letter "r" that
+// stands for it without the face. The button is copied from the screen in
+// one piece, the window kept above the others.
 TEST(Window, TheCaptionsCloseButtonShowsACross)
 {
     HINSTANCE instance = GetModuleHandleA(nullptr);
@@ -76,34 +78,52 @@ TEST(Window, TheCaptionsCloseButtonShowsACross)
     RECT window;
     GetWindowRect(frame, &window);
     // The close button: the last of the caption's buttons, inside the frame.
-    int border = GetSystemMetrics(SM_CXFRAME);
-    int right = window.right - border - 2;
+    int right = window.right - GetSystemMetrics(SM_CXFRAME) - 2;
     int left = right - GetSystemMetrics(SM_CXSIZE) + 2;
     int top = window.top + GetSystemMetrics(SM_CYFRAME) + 2;
     int bottom = top + GetSystemMetrics(SM_CYSIZE) - 4;
+    int width = right - left, height = bottom - top;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
     HDC screen = GetDC(nullptr);
-    int minX = right, minY = bottom, maxX = left, maxY = top;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x)
-            if (IsDark(GetPixel(screen, x, y))) {
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(bitmap, nullptr);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, left, top, SRCCOPY);
+    GdiFlush();
+    const uint32_t* pixels = static_cast<const uint32_t*>(bits);
+    auto dark = [&](int x, int y) { return IsDark(pixels[y * width + x]); };
+    int minX = width, minY = height, maxX = 0, maxY = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (dark(x, y)) {
                 minX = std::min(minX, x);
                 maxX = std::max(maxX, x);
                 minY = std::min(minY, y);
                 maxY = std::max(maxY, y);
             }
-    ASSERT_GT(maxX - minX, 3) << "no glyph in the close button " << left << "," << top;
-    ASSERT_GT(maxY - minY, 3);
+    EXPECT_GT(maxX - minX, 3) << "no glyph in the close button at " << left << "," << top;
+    EXPECT_GT(maxY - minY, 3);
     // Each corner of the glyph's box (a third of it each way) holds dark pixels.
     int w = (maxX - minX + 1) / 3, h = (maxY - minY + 1) / 3;
     int corners[4][2] = {{minX, minY}, {maxX - w + 1, minY}, {minX, maxY - h + 1}, {maxX - w + 1, maxY - h + 1}};
     for (const auto& corner : corners) {
-        int dark = 0;
+        int count = 0;
         for (int y = corner[1]; y < corner[1] + h; ++y)
             for (int x = corner[0]; x < corner[0] + w; ++x)
-                dark += IsDark(GetPixel(screen, x, y));
-        EXPECT_GT(dark, 0) << "corner at " << corner[0] << "," << corner[1] << " of the glyph "
-                           << minX << "," << minY << "-" << maxX << "," << maxY;
+                count += dark(x, y);
+        EXPECT_GT(count, 0) << "corner at " << corner[0] << "," << corner[1] << " of the glyph "
+                            << minX << "," << minY << "-" << maxX << "," << maxY;
     }
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
     ReleaseDC(nullptr, screen);
     DestroyWindow(frame);
 }
