@@ -7,8 +7,9 @@ with a probe connection every 0.5 s that must be answered within 1 s.
 PROTOCOL is "http" (the probe asks GET /probe.txt and wants a 200) or
 "framed" (the probe plays the handshake and wants it admitted). The probes
 run while the pattern runs and TAIL seconds after it. Patterns:
-    burst ROUNDS COUNT    ROUNDS times COUNT clients that connect and close
-                          at once
+    burst ROUNDS COUNT EVERY_MS
+                          ROUNDS times, EVERY_MS apart, COUNT clients that
+                          connect and close at once
     silent COUNT GAP_MS   COUNT clients GAP_MS apart that never send a byte,
                           each watched until the server closes it
     hoard COUNT TARGET    COUNT clients that ask for TARGET and never read
@@ -117,9 +118,9 @@ class Probes:
         log.append("worst %d" % int(1000 * (max(answered) if answered else 99)))
 
 
-def burst(port, rounds, count, log):
-    """A round every 50 ms starts COUNT connects at once and closes them all
-    as soon as they are through, or after 20 ms: with a backlog of 4 the
+def burst(port, rounds, count, every_ms, log):
+    """A round every EVERY_MS starts COUNT connects at once and closes them
+    all as soon as they are through, or after 20 ms: with a backlog of 4 the
     kernel drops the rest, and they would come again only a second later."""
     through = 0
     for _ in range(rounds):
@@ -142,7 +143,7 @@ def burst(port, rounds, count, log):
         selector.close()
         for conn in conns:
             conn.close()
-        time.sleep(max(0.0, began + 0.05 - time.monotonic()))
+        time.sleep(max(0.0, began + every_ms / 1000 - time.monotonic()))
     log.append("through %d" % through)
 
 
@@ -310,7 +311,7 @@ def headers(port, count, log):
 
 
 PATTERNS = {
-    "burst": lambda port, a, log: burst(port, int(a[0]), int(a[1]), log),
+    "burst": lambda port, a, log: burst(port, int(a[0]), int(a[1]), int(a[2]), log),
     "silent": lambda port, a, log: silent(port, int(a[0]), int(a[1]), log),
     "hoard": lambda port, a, log: hoard(port, int(a[0]), a[1], log),
     "stream": lambda port, a, log: stream(port, float(a[0]), log),

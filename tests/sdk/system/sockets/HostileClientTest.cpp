@@ -16,7 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "LocalPair.h"
 #include "PeerProcess.h"
+#include "SdkMessages.h"
 
 using peers::Peer;
 
@@ -146,7 +148,8 @@ TEST(HostileClients, HttpServerKeepsAnswering)
         std::ofstream(root + "big.bin", std::ios::binary) << big;
     }
     const Pattern patterns[] = {
-        {"burst", {"200", "12"}, 3},
+        {"burst", {"200", "12", "50"}, 3},
+        {"burst", {"200", "1", "5"}, 3},
         {"silent", {"200", "40"}, 0},
         {"hoard", {"20", "/big.bin"}, 1},
         {"stream", {"5"}, 1},
@@ -175,7 +178,8 @@ struct CountingServer : SSocketServer {
 TEST(HostileClients, FramedServerKeepsAnswering)
 {
     const Pattern patterns[] = {
-        {"burst", {"200", "12"}, 3},
+        {"burst", {"200", "12", "50"}, 3},
+        {"burst", {"200", "1", "5"}, 3},
         {"silent", {"200", "40"}, 0},
         {"frames", {"5"}, 1},
         {"headers", {"200"}, 0},
@@ -204,6 +208,61 @@ TEST(HostileClients, FramedServerKeepsAnswering)
         }
         EXPECT_TRUE(peers::PumpUntil([&] { return server.GetClientCount() == 0; }, 6000))
             << pattern.name << ": " << server.GetClientCount();
+    }
+}
+
+// Pumps the thread's messages but drops every accept notice, as the
+// platform does in some bursts, until the peer has logged or ms have passed.
+bool PumpDroppingAccepts(Peer& peer, DWORD ms)
+{
+    DWORD start = GetTickCount();
+    while (peer.LogNow().empty()) {
+        if (GetTickCount() - start > ms)
+            return false;
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            if (msg.message != SWM_SOCKET_LISTEN)
+                DispatchMessageA(&msg);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    }
+    return true;
+}
+
+// With no accept notice at all, both servers still take the connection
+// (their timer tries an accept each quarter second) and answer it.
+TEST(HostileClients, LostAcceptNoticesStopNoListener)
+{
+    std::string root = TempFolder("lost_accept_www");
+    std::ofstream(root + "probe.txt", std::ios::binary) << "probe";
+    SHttpServer http;
+    http.SetRoot(root.c_str());
+    ASSERT_TRUE(http.Listen(0));
+    SSocketServer framed;
+    ASSERT_TRUE(framed.Listen(0));
+    struct Case {
+        int port;
+        std::vector<std::string> steps;
+        std::string answer;
+    } cases[] = {
+        {http.GetPort(), {"send:" + Hex("GET /probe.txt HTTP/1.0\r\n\r\n"), "recvall"},
+         Hex("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 5\r\n\r\nprobe")},
+        {framed.GetPort(), {"recv:1", "send:01000000000100000000", "recv:2"}, "00|0000"},
+    };
+    for (const Case& c : cases) {
+        for (int round = 0; round < 3; round++) {
+            Peer peer;
+            std::vector<std::string> args = {std::to_string(c.port)};
+            args.insert(args.end(), c.steps.begin(), c.steps.end());
+            ASSERT_TRUE(peer.Start("client", args));
+            DWORD start = GetTickCount();
+            ASSERT_TRUE(PumpDroppingAccepts(peer, 5000)) << c.port;
+            EXPECT_LT(GetTickCount() - start, 1500u);
+            std::vector<std::string> log;
+            ASSERT_TRUE(peer.WaitLog(&log, 1000));
+            std::string joined;
+            for (const std::string& line : log) joined += (joined.empty() ? "" : "|") + line;
+            EXPECT_EQ(joined, c.answer) << c.port;
+        }
     }
 }
 
