@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "CharClass.h"
 #include "SdkMessages.h"
 
 namespace {
@@ -23,7 +24,7 @@ const UINT kRequestTimerMs = 250;
 const int kAcceptsPerEvent = 64;
 const size_t kDrainPerCall = 64 * 1024;
 const size_t kSentPerEvent = 1024 * 1024;
-const size_t kPiece = 64 * 1024;
+const size_t kPiece = 256 * 1024;
 const char kServerError[] = "HTTP/1.0 500 Server Error";
 
 const wchar_t* const kDevices[] = {L"CON", L"NUL", L"AUX", L"PRN", L"CONIN$", L"CONOUT$", L"CLOCK$"};
@@ -86,17 +87,6 @@ bool IsRefusedSegment(const wchar_t* segment, size_t length)
     return !dots && (last == L'.' || last == L' ');
 }
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // The target's bytes up to "?" with each %XX decoded once; "+" is a plus in
 // a path. False for a bad escape, a NUL or another control byte.
 bool DecodeEscapes(const char* target, SString* bytes)
@@ -105,8 +95,8 @@ bool DecodeEscapes(const char* target, SString* bytes)
     for (const char* at = target; *at && *at != '?'; at++) {
         int c = (unsigned char)*at;
         if (c == '%') {
-            int high = HexValue(at[1]);
-            int low = high < 0 ? -1 : HexValue(at[2]);
+            int high = charclass::HexDigitValue(at[1]);
+            int low = high < 0 ? -1 : charclass::HexDigitValue(at[2]);
             if (low < 0)
                 return false;
             c = high * 16 + low;

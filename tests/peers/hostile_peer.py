@@ -147,7 +147,25 @@ def burst(port, rounds, count, every_ms, log):
     log.append("through %d" % through)
 
 
-def watch_until_closed(conns, started, limit, on_bytes=None):
+def note_closes(selector, conns, started, lives, timeout):
+    """Waits up to timeout for the server's closes; lives gets each closed
+    connection's life in seconds by its index."""
+    for key, _ in selector.select(timeout):
+        index = key.data
+        try:
+            piece = conns[index].recv(65536)
+        except BlockingIOError:
+            continue
+        except OSError:
+            piece = b""
+        if piece:
+            continue
+        lives[index] = time.monotonic() - started[index]
+        selector.unregister(conns[index])
+        conns[index].close()
+
+
+def watch_until_closed(conns, started, limit):
     """Waits until the server has closed each connection (or until limit
     seconds after the last one came); answers each one's life in seconds,
     None for one still open."""
@@ -156,23 +174,12 @@ def watch_until_closed(conns, started, limit, on_bytes=None):
     for index, conn in enumerate(conns):
         conn.setblocking(False)
         selector.register(conn, selectors.EVENT_READ, index)
-    open_count = len(conns)
+    found = {}
     deadline = time.monotonic() + limit
-    while open_count and time.monotonic() < deadline:
-        for key, _ in selector.select(0.05):
-            index = key.data
-            try:
-                piece = conns[index].recv(65536)
-            except BlockingIOError:
-                continue
-            except OSError:
-                piece = b""
-            if piece:
-                continue
-            lives[index] = time.monotonic() - started[index]
-            selector.unregister(conns[index])
-            conns[index].close()
-            open_count -= 1
+    while len(found) < len(conns) and time.monotonic() < deadline:
+        note_closes(selector, conns, started, found, 0.05)
+    for index, life in found.items():
+        lives[index] = life
     for index, conn in enumerate(conns):
         if lives[index] is None:
             conn.close()
@@ -219,19 +226,7 @@ def silent(port, count, gap_ms, log):
                 last_came = started[-1]
         if done.is_set() and len(lives) == watched:
             break
-        for key, _ in selector.select(0.02):
-            index = key.data
-            try:
-                piece = conns[index].recv(4096)
-            except BlockingIOError:
-                continue
-            except OSError:
-                piece = b""
-            if piece:
-                continue
-            lives[index] = time.monotonic() - started[index]
-            selector.unregister(conns[index])
-            conns[index].close()
+        note_closes(selector, conns, started, lives, 0.02)
         most = max(most, watched - len(lives))
     for index in range(watched):
         if index not in lives:
