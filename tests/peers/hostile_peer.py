@@ -237,6 +237,9 @@ def silent(port, count, gap_ms, log):
 
 
 def hoard(port, count, target, log):
+    # 20 ms apart: all of them hoard at once, but their connects never
+    # overflow the listener's queue of four (a probe caught behind a full
+    # queue waits out the kernel's one-second retry, whatever the server).
     conns = []
     for _ in range(count):
         try:
@@ -245,6 +248,7 @@ def hoard(port, count, target, log):
             conns.append(conn)
         except OSError:
             pass
+        time.sleep(0.02)
     # Never read; hold them while the server would be stuck on them.
     time.sleep(4.0)
     for conn in conns:
