@@ -7,9 +7,10 @@ with a probe connection every 0.5 s that must be answered within 1 s.
 PROTOCOL is "http" (the probe asks GET /probe.txt and wants a 200) or
 "framed" (the probe plays the handshake and wants it admitted). The probes
 run while the pattern runs and TAIL seconds after it. Patterns:
-    burst ROUNDS COUNT EVERY_MS
+    burst ROUNDS COUNT EVERY_MS NORMALS
                           ROUNDS times, EVERY_MS apart, COUNT clients that
-                          connect and close at once
+                          connect and close at once beside NORMALS clients
+                          that ask as the probe does
     silent COUNT GAP_MS   COUNT clients GAP_MS apart that never send a byte,
                           each watched until the server closes it
     hoard COUNT TARGET    COUNT clients that ask for TARGET and never read
@@ -118,13 +119,20 @@ class Probes:
         log.append("worst %d" % int(1000 * (max(answered) if answered else 99)))
 
 
-def burst(port, rounds, count, every_ms, log):
-    """A round every EVERY_MS starts COUNT connects at once and closes them
-    all as soon as they are through, or after 20 ms: with a backlog of 4 the
-    kernel drops the rest, and they would come again only a second later."""
-    through = 0
+def burst(protocol, port, rounds, count, every_ms, normals, log):
+    """A round every EVERY_MS (or as soon as the one before is done) starts
+    COUNT connects at once and closes them all as soon as they are through,
+    or after 20 ms: with a backlog of 4 the kernel drops the rest, and they
+    would come again only a second later. Beside them NORMALS clients of the
+    protocol ask and wait for their answers."""
+    through, normal_lost = 0, 0
     for _ in range(rounds):
         began = time.monotonic()
+        answers = []
+        beside = [threading.Thread(target=lambda: answers.append(probe_once(protocol, port)), daemon=True)
+                  for _ in range(normals)]
+        for thread in beside:
+            thread.start()
         conns = []
         for _ in range(count):
             conn = socket.socket()
@@ -143,8 +151,12 @@ def burst(port, rounds, count, every_ms, log):
         selector.close()
         for conn in conns:
             conn.close()
+        for thread in beside:
+            thread.join(6.0)
+        normal_lost += normals - len([a for a in answers if a is not None])
         time.sleep(max(0.0, began + every_ms / 1000 - time.monotonic()))
     log.append("through %d" % through)
+    log.append("normal_lost %d" % normal_lost)
 
 
 def note_closes(selector, conns, started, lives, timeout):
@@ -310,12 +322,12 @@ def headers(port, count, log):
 
 
 PATTERNS = {
-    "burst": lambda port, a, log: burst(port, int(a[0]), int(a[1]), int(a[2]), log),
-    "silent": lambda port, a, log: silent(port, int(a[0]), int(a[1]), log),
-    "hoard": lambda port, a, log: hoard(port, int(a[0]), a[1], log),
-    "stream": lambda port, a, log: stream(port, float(a[0]), log),
-    "frames": lambda port, a, log: frames(port, float(a[0]), log),
-    "headers": lambda port, a, log: headers(port, int(a[0]), log),
+    "burst": lambda protocol, port, a, log: burst(protocol, port, int(a[0]), int(a[1]), int(a[2]), int(a[3]), log),
+    "silent": lambda protocol, port, a, log: silent(port, int(a[0]), int(a[1]), log),
+    "hoard": lambda protocol, port, a, log: hoard(port, int(a[0]), a[1], log),
+    "stream": lambda protocol, port, a, log: stream(port, float(a[0]), log),
+    "frames": lambda protocol, port, a, log: frames(port, float(a[0]), log),
+    "headers": lambda protocol, port, a, log: headers(port, int(a[0]), log),
 }
 
 
@@ -335,7 +347,7 @@ def main():
     log = []
     probes = Probes(protocol, port)
     probes.scheduler.start()
-    PATTERNS[pattern](port, sys.argv[7:], log)
+    PATTERNS[pattern](protocol, port, sys.argv[7:], log)
     time.sleep(tail)
     probes.finish(log)
     write_ready(log_path, "\n".join(log) + "\n")

@@ -112,14 +112,19 @@ Outcome RunPattern(const char* protocol, int port, const Pattern& pattern, Count
 // Every pattern: the probes came at their pace and each was answered within
 // the second. Beside bursts, a probe may come while the kernel's queue of
 // four waiting connections is full, and the kernel makes it try again a
-// second later: a few of those may be late, none may go unanswered.
+// second later: up to one in five of those may be late, none may go
+// unanswered, and every normal client beside the burst is answered.
 void ExpectProbesAnswered(const Outcome& outcome, const Pattern& pattern)
 {
     ASSERT_TRUE(outcome.finished) << pattern.name;
     EXPECT_GE(outcome.Get("probes"), 4) << pattern.name << ": " << outcome.Text();
     EXPECT_EQ(outcome.Get("lost"), 0) << pattern.name << ": " << outcome.Text();
-    long lateAllowed = std::string(pattern.name) == "burst" ? outcome.Get("probes") / 10 : 0;
+    bool burst = std::string(pattern.name) == "burst";
+    long lateAllowed = burst ? outcome.Get("probes") / 5 : 0;
     EXPECT_LE(outcome.Get("late"), lateAllowed) << pattern.name << ": " << outcome.Text();
+    if (burst) {
+        EXPECT_EQ(outcome.Get("normal_lost"), 0) << outcome.Text();
+    }
 }
 
 // Silent clients arriving 40 ms apart: each closed 5 to 5.5 s after it came,
@@ -148,8 +153,8 @@ TEST(HostileClients, HttpServerKeepsAnswering)
         std::ofstream(root + "big.bin", std::ios::binary) << big;
     }
     const Pattern patterns[] = {
-        {"burst", {"200", "12", "50"}, 3},
-        {"burst", {"200", "1", "5"}, 3},
+        {"burst", {"100", "12", "0", "4"}, 3},
+        {"burst", {"200", "1", "5", "0"}, 3},
         {"silent", {"200", "40"}, 0},
         {"hoard", {"20", "/big.bin"}, 1},
         {"stream", {"5"}, 1},
@@ -178,8 +183,8 @@ struct CountingServer : SSocketServer {
 TEST(HostileClients, FramedServerKeepsAnswering)
 {
     const Pattern patterns[] = {
-        {"burst", {"200", "12", "50"}, 3},
-        {"burst", {"200", "1", "5"}, 3},
+        {"burst", {"100", "12", "0", "4"}, 3},
+        {"burst", {"200", "1", "5", "0"}, 3},
         {"silent", {"200", "40"}, 0},
         {"frames", {"5"}, 1},
         {"headers", {"200"}, 0},
