@@ -6,17 +6,28 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "CharClass.h"
 #include "SdkMessages.h"
 
 namespace {
 
 const DWORD kRequestMs = 5000;
+// A client that takes no byte of its answer for this long is dropped: it
+// would hold the answer's file and buffer, and a transfer is data that moves.
+const DWORD kStallMs = 1000;
+// The one timer of the server: expiry, the accept retry, and a send retry
+// for answers whose write notice may be late.
 const UINT_PTR kRequestTimer = 1;
 const UINT kRequestTimerMs = 250;
-const size_t kChunk = 1024 * 1024;
+// Bounds of the work one notice may do before the loop gets back to the
+// other clients.
+const int kAcceptsPerEvent = 64;
+const size_t kDrainPerCall = 64 * 1024;
+const size_t kSentPerEvent = 1024 * 1024;
+const size_t kPiece = 256 * 1024;
 const char kServerError[] = "HTTP/1.0 500 Server Error";
 
-const char* const kDevices[] = {"CON", "NUL", "AUX", "PRN", "CONIN$", "CONOUT$", "CLOCK$"};
+const wchar_t* const kDevices[] = {L"CON", L"NUL", L"AUX", L"PRN", L"CONIN$", L"CONOUT$", L"CLOCK$"};
 
 void ShutAndClose(SOCKET s, HWND window)
 {
@@ -26,46 +37,101 @@ void ShutAndClose(SOCKET s, HWND window)
 }
 
 // Reads what the client sent beyond its request line, so that closing the
-// socket ends the connection in order instead of resetting it.
+// socket ends the connection in order instead of resetting it. One read of
+// a bounded amount: a client that streams cannot keep the server here, and
+// each read re-enables the read notice that brings the server back.
 void DrainInput(SOCKET s)
 {
-    char discard[4096];
     u_long available = 0;
-    while (ioctlsocket(s, FIONREAD, &available) == 0 && available > 0)
-        if (recv(s, discard, sizeof discard, 0) <= 0)
-            return;
+    if (ioctlsocket(s, FIONREAD, &available) != 0 || available == 0)
+        return;
+    char* discard = static_cast<char*>(malloc(kDrainPerCall));
+    if (!discard)
+        abort();
+    recv(s, discard, (int)kDrainPerCall, 0);
+    free(discard);
 }
 
-// A name Windows opens as a device whatever its extension or folder.
-bool IsDeviceName(const char* segment, size_t length)
+// Windows takes COM and LPT followed by a superscript one, two or three
+// for devices too.
+bool IsPortDigit(wchar_t c)
+{
+    return (c >= L'0' && c <= L'9') || c == 0x00B9 || c == 0x00B2 || c == 0x00B3;
+}
+
+// A name Windows opens as a device whatever its extension or folder (blanks
+// before the extension are dropped as well).
+bool IsDeviceName(const wchar_t* segment, size_t length)
 {
     size_t base = 0;
-    while (base < length && segment[base] != '.')
+    while (base < length && segment[base] != L'.')
         base++;
-    for (const char* device : kDevices)
-        if (strlen(device) == base && _strnicmp(segment, device, base) == 0)
+    while (base > 0 && segment[base - 1] == L' ')
+        base--;
+    for (const wchar_t* device : kDevices)
+        if (wcslen(device) == base && _wcsnicmp(segment, device, base) == 0)
             return true;
-    if (base == 4 && (_strnicmp(segment, "COM", 3) == 0 || _strnicmp(segment, "LPT", 3) == 0))
-        return segment[3] >= '0' && segment[3] <= '9';
+    if (base == 4 && (_wcsnicmp(segment, L"COM", 3) == 0 || _wcsnicmp(segment, L"LPT", 3) == 0))
+        return IsPortDigit(segment[3]);
     return false;
 }
 
-bool IsRefusedSegment(const char* segment, size_t length)
+bool IsRefusedSegment(const wchar_t* segment, size_t length)
 {
     if (IsDeviceName(segment, length))
         return true;
     // Windows drops trailing dots and blanks when it opens a name, so "..."
     // or ".. " would climb like "..".
-    char last = segment[length - 1];
-    bool dots = length <= 2 && strspn(segment, ".") >= length;
-    return !dots && (last == '.' || last == ' ');
+    wchar_t last = segment[length - 1];
+    bool dots = length <= 2 && wcsspn(segment, L".") >= length;
+    return !dots && (last == L'.' || last == L' ');
 }
 
-SString ContentHeaders(const SString& extension)
+// The target's bytes up to "?" with each %XX decoded once; "+" is a plus in
+// a path. False for a bad escape, a NUL or another control byte.
+bool DecodeEscapes(const char* target, SString* bytes)
 {
-    if (extension == "htm")
+    *bytes = "";
+    for (const char* at = target; *at && *at != '?'; at++) {
+        int c = (unsigned char)*at;
+        if (c == '%') {
+            int high = charclass::HexDigitValue(at[1]);
+            int low = high < 0 ? -1 : charclass::HexDigitValue(at[2]);
+            if (low < 0)
+                return false;
+            c = high * 16 + low;
+            at += 2;
+        }
+        if (c < 32 || c == 127)
+            return false;
+        *bytes += (char)c;
+    }
+    return true;
+}
+
+// Browsers send names as UTF-8; bytes that are not UTF-8 are taken as the
+// system's 8-bit text.
+SUniString WideName(const SString& bytes)
+{
+    int length = bytes.GetLength();
+    int wide = length > 0 ? MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.GetBuffer(), length, nullptr, 0) : 0;
+    if (wide <= 0)
+        return SUniString(bytes.GetBuffer());
+    SUniString name;
+    name.Resize(wide, false);
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.GetBuffer(), length, name.GetBuffer(), wide);
+    return name;
+}
+
+SString ContentHeaders(const SUniString& path)
+{
+    const wchar_t* name = path.GetBuffer();
+    const wchar_t* slash = wcsrchr(name, L'\\');
+    const wchar_t* dot = wcsrchr(slash ? slash : name, L'.');
+    const wchar_t* extension = dot ? dot + 1 : L"";
+    if (_wcsicmp(extension, L"htm") == 0)
         return "Content-Type: text/html\r\n";
-    if (extension == "css" || extension == "txt")
+    if (_wcsicmp(extension, L"css") == 0 || _wcsicmp(extension, L"txt") == 0)
         return "Content-Type: text/plain\r\n";
     return "Content-Type: application/octet-stream\r\nContent-Transfer-Encoding: 8bit\r\n";
 }
@@ -113,6 +179,9 @@ bool SHttpServer::Listen(int port)
     if (!m_listener)
         return false;
     m_port = bound;
+    // Started once: a timer set again per connection would restart its
+    // period, and arrivals closer than that would keep expiry from running.
+    m_window.SetTimer(kRequestTimerMs, kRequestTimer);
     return true;
 }
 
@@ -122,6 +191,7 @@ bool SHttpServer::Close()
         ShutAndClose(m_listener, m_window.GetHandle());
     m_listener = 0;
     m_port = 0;
+    StopTimerWhenIdle();
     return true;
 }
 
@@ -135,34 +205,40 @@ SString SHttpServer::GetRoot() const
     return m_root.Get();
 }
 
-bool SHttpServer::ResolveTarget(const char* root, const char* target, SString* path)
+bool SHttpServer::ResolveTarget(const wchar_t* root, const char* target, SUniString* path)
 {
-    size_t rootLength = strlen(root);
-    if (rootLength == 0 || root[rootLength - 1] != '\\')
+    size_t rootLength = wcslen(root);
+    if (rootLength == 0 || root[rootLength - 1] != L'\\')
         return false;
-    for (const char* at = target; *at; at++)
-        if ((unsigned char)*at < 32 || *at == ':' || *at == 127)
+    SString bytes;
+    if (!DecodeEscapes(target, &bytes))
+        return false;
+    SUniString name = WideName(bytes);
+    if (name.GetLength() > 0 && name.GetAt(name.GetLength() - 1) == L'/')
+        name += L"index.htm";
+    for (const wchar_t* at = name.GetBuffer(); at && *at; at++)
+        if (*at < 32 || *at == L':' || *at == 127)
             return false;
-    // Segments of the target as a stack: ".." may only climb back what the
-    // target itself went down, so the path stays under the root.
-    SString joined;
+    // Segments of the name as a stack: ".." may only climb back what the
+    // name itself went down, so the path stays under the root.
+    SUniString joined;
     SArray<int> marks;
-    const char* from = target;
+    const wchar_t* from = name.GetBuffer() ? name.GetBuffer() : L"";
     while (*from) {
-        size_t length = strcspn(from, "/\\");
+        size_t length = wcscspn(from, L"/\\");
         if (length > 0) {
             if (IsRefusedSegment(from, length))
                 return false;
-            if (length == 2 && from[0] == '.' && from[1] == '.') {
+            if (length == 2 && from[0] == L'.' && from[1] == L'.') {
                 if (marks.GetCount() == 0)
                     return false;
                 joined = joined.Left(marks.GetLast());
                 marks.Remove(marks.GetCount() - 1);
-            } else if (!(length == 1 && from[0] == '.')) {
+            } else if (!(length == 1 && from[0] == L'.')) {
                 marks.Add(joined.GetLength());
                 if (!joined.IsEmpty())
-                    joined += "\\";
-                SString segment;
+                    joined += L"\\";
+                SUniString segment;
                 segment.Set(from, (int)length);
                 joined += segment;
             }
@@ -173,7 +249,7 @@ bool SHttpServer::ResolveTarget(const char* root, const char* target, SString* p
     }
     if (joined.IsEmpty())
         return false;
-    *path = SString(root) + joined;
+    *path = SUniString(root) + joined;
     return true;
 }
 
@@ -198,13 +274,11 @@ HANDLE SHttpServer::BuildAnswer(const char* line, SString* head)
         *head = version + "500 Server Error";
         return INVALID_HANDLE_VALUE;
     }
-    SString target = parts[1];
-    if (target.GetLength() > 0 && target.GetAt(target.GetLength() - 1) == '/')
-        target += "index.htm";
-    SString path;
+    SUniString root(rootText.GetBuffer());
+    SUniString path;
     HANDLE file = INVALID_HANDLE_VALUE;
-    if (ResolveTarget(rootText.GetBuffer(), target.GetBuffer(), &path))
-        file = CreateFileA(path.GetBuffer(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    if (ResolveTarget(root.GetBuffer(), parts[1].GetBuffer(), &path))
+        file = CreateFileW(path.GetBuffer(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     LARGE_INTEGER size;
     if (file != INVALID_HANDLE_VALUE &&
@@ -216,51 +290,28 @@ HANDLE SHttpServer::BuildAnswer(const char* line, SString* head)
         *head = version + "404 Not Found";
         return INVALID_HANDLE_VALUE;
     }
-    SPath named(path.GetBuffer());
     SString length;
     length.Format("Content-Length: %I64d\r\n\r\n", (long long)size.QuadPart);
-    *head = version + "200 OK\r\n" + ContentHeaders(named.GetFileExtension(false, true)) + length;
+    *head = version + "200 OK\r\n" + ContentHeaders(path) + length;
     return file;
-}
-
-void SHttpServer::SendFile(SOCKET s, const SString& head, HANDLE file)
-{
-    size_t headLength = (size_t)head.GetLength();
-    BYTE* buffer = static_cast<BYTE*>(malloc(kChunk + headLength));
-    if (!buffer)
-        abort();
-    memcpy(buffer, head.GetBuffer(), headLength);
-    size_t filled = headLength;
-    for (;;) {
-        DWORD read = 0;
-        if (file != INVALID_HANDLE_VALUE && !ReadFile(file, buffer + filled, (DWORD)kChunk, &read, nullptr))
-            read = 0;
-        filled += read;
-        if (filled == 0)
-            break;
-        if (SendAll(buffer, filled, s) != filled)
-            break;
-        if (read == 0)
-            break;
-        filled = 0;
-    }
-    free(buffer);
 }
 
 void SHttpServer::Accept()
 {
     // One notice may stand for several waiting connections: take them all
-    // (the listening socket does not block).
-    while (m_listener && AcceptOne()) {
-    }
+    // (the listening socket does not block). A connection reset before it
+    // was taken fails alone; the ones behind it still wait.
+    for (int i = 0; i < kAcceptsPerEvent && m_listener; i++)
+        if (!AcceptOne())
+            return;
 }
 
 bool SHttpServer::AcceptOne()
 {
     SOCKET s = accept(m_listener, nullptr, nullptr);
     if (s == INVALID_SOCKET)
-        return false;
-    if (WSAAsyncSelect(s, m_window.GetHandle(), SWM_SOCKET_CONNECTION, FD_READ | FD_CLOSE) != 0) {
+        return WSAGetLastError() != WSAEWOULDBLOCK;
+    if (WSAAsyncSelect(s, m_window.GetHandle(), SWM_SOCKET_CONNECTION, FD_READ | FD_WRITE | FD_CLOSE) != 0) {
         ShutAndClose(s, m_window.GetHandle());
         return true;
     }
@@ -270,8 +321,12 @@ bool SHttpServer::AcceptOne()
     connection->socket = s;
     connection->since = GetTickCount();
     connection->received = 0;
+    connection->answering = false;
+    connection->file = INVALID_HANDLE_VALUE;
+    connection->out = nullptr;
+    connection->outLength = 0;
+    connection->outSent = 0;
     m_connections.Add(connection);
-    m_window.SetTimer(kRequestTimerMs, kRequestTimer);
     return true;
 }
 
@@ -300,22 +355,75 @@ void SHttpServer::Read(int index)
 
 void SHttpServer::Answer(int index, bool complete)
 {
-    Connection* connection = m_connections.Get(index);
-    SOCKET s = connection->socket;
+    SOCKET s = m_connections.Get(index)->socket;
     SString head = kServerError;
     HANDLE file = INVALID_HANDLE_VALUE;
     if (complete) {
+        Connection* connection = m_connections.Get(index);
         SString line;
         line.Set(connection->line, (int)connection->received);
         file = BuildAnswer(line.GetBuffer(), &head);
     }
-    DrainInput(s);
     // The owner's event may have closed the server; the connection is ours.
-    if (!head.IsEmpty())
-        SendFile(s, head, file);
-    if (file != INVALID_HANDLE_VALUE)
-        CloseHandle(file);
-    Finish(Find(s));
+    index = Find(s);
+    if (index < 0 || head.IsEmpty()) {
+        if (file != INVALID_HANDLE_VALUE)
+            CloseHandle(file);
+        Finish(index);
+        return;
+    }
+    DrainInput(s);
+    Connection* connection = m_connections.Get(index);
+    size_t headLength = (size_t)head.GetLength();
+    connection->out = static_cast<BYTE*>(malloc(headLength > kPiece ? headLength : kPiece));
+    if (!connection->out)
+        abort();
+    memcpy(connection->out, head.GetBuffer(), headLength);
+    connection->outLength = headLength;
+    connection->outSent = 0;
+    connection->file = file;
+    connection->answering = true;
+    connection->since = GetTickCount();
+    Transfer(index);
+}
+
+bool SHttpServer::Refill(Connection* connection)
+{
+    connection->outLength = 0;
+    connection->outSent = 0;
+    DWORD read = 0;
+    if (connection->file == INVALID_HANDLE_VALUE ||
+        !ReadFile(connection->file, connection->out, (DWORD)kPiece, &read, nullptr))
+        return false;
+    connection->outLength = read;
+    return read > 0;
+}
+
+void SHttpServer::Transfer(int index)
+{
+    Connection* connection = m_connections.Get(index);
+    size_t moved = 0;
+    while (moved < kSentPerEvent) {
+        if (connection->outSent == connection->outLength && !Refill(connection)) {
+            Finish(index);
+            return;
+        }
+        size_t want = connection->outLength - connection->outSent;
+        int n = send(connection->socket, reinterpret_cast<const char*>(connection->out + connection->outSent),
+                     (int)want, 0);
+        if (n < 0 && WSAGetLastError() == WSAEWOULDBLOCK)
+            return;  // the write notice, or the timer, brings it back
+        if (n <= 0) {
+            Finish(index);
+            return;
+        }
+        connection->outSent += (size_t)n;
+        connection->since = GetTickCount();
+        moved += (size_t)n;
+    }
+    // A fast client gets its next share after the others' notices.
+    PostMessage(m_window.GetHandle(), SWM_SOCKET_CONNECTION, (WPARAM)connection->socket,
+                WSAMAKESELECTREPLY(FD_WRITE, 0));
 }
 
 void SHttpServer::Finish(int index)
@@ -324,17 +432,47 @@ void SHttpServer::Finish(int index)
         return;
     Connection* connection = m_connections.Get(index);
     m_connections.Remove(index);
+    if (connection->file != INVALID_HANDLE_VALUE)
+        CloseHandle(connection->file);
+    free(connection->out);
     DrainInput(connection->socket);
     ShutAndClose(connection->socket, m_window.GetHandle());
     free(connection);
-    if (m_connections.GetCount() == 0)
+    StopTimerWhenIdle();
+}
+
+void SHttpServer::StopTimerWhenIdle()
+{
+    if (!m_listener && m_connections.GetCount() == 0)
         m_window.KillTimer(kRequestTimer);
+}
+
+void SHttpServer::OnTimer()
+{
+    // Some platforms lose the accept notice of a connection that came
+    // beside others closed at once; a listener must not wait for it.
+    if (m_listener)
+        Accept();
+    Expire();
 }
 
 void SHttpServer::Expire()
 {
     for (int i = m_connections.GetCount() - 1; i >= 0; i--) {
+        if (i >= m_connections.GetCount())
+            continue;
         Connection* connection = m_connections.Get(i);
+        if (connection->answering) {
+            // An answer that moves has its own turns; one that stopped gets
+            // a try here in case its write notice was lost.
+            if (GetTickCount() - connection->since < kRequestTimerMs)
+                continue;
+            Transfer(i);
+            if (i < m_connections.GetCount() && m_connections.Get(i) == connection &&
+                GetTickCount() - connection->since >= kStallMs)
+                Finish(i);
+            continue;
+        }
         if (GetTickCount() - connection->since < kRequestMs)
             continue;
         if (connection->received > 0)
@@ -363,6 +501,15 @@ void SHttpServer::OnConnectionEvent(SOCKET s, int event)
     int index = Find(s);
     if (index < 0)
         return;
+    if (m_connections.Get(index)->answering) {
+        // What the client sends meanwhile is dropped; its close is seen
+        // when a send fails or it stops taking bytes.
+        if (event == FD_WRITE)
+            Transfer(index);
+        else
+            DrainInput(s);
+        return;
+    }
     if (event == FD_READ) {
         Read(index);
         return;
@@ -373,7 +520,7 @@ void SHttpServer::OnConnectionEvent(SOCKET s, int event)
     if (ioctlsocket(s, FIONREAD, &available) == 0 && available > 0)
         Read(index);
     index = Find(s);
-    if (index >= 0 && SocketPeerClosed(s))
+    if (index >= 0 && !m_connections.Get(index)->answering && SocketPeerClosed(s))
         Finish(index);
 }
 
@@ -389,7 +536,7 @@ LRESULT SHttpServer::_SWnd::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_TIMER:
         if (wParam == kRequestTimer) {
-            m_server->Expire();
+            m_server->OnTimer();
             return 0;
         }
         break;

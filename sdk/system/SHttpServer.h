@@ -1,8 +1,10 @@
 // A minimal HTTP file server: one GET per connection, answered from one root
 // folder and then closed. Runs on the creating thread, driven by socket
-// notices on a hidden message-only window. Targets are contained: a target
-// that would leave the root, or that names a stream, a drive or a device,
-// is not found.
+// notices on a hidden message-only window; an answer goes out as the client
+// takes it, so a client that reads nothing holds up nobody. Targets are
+// decoded (the query cut off, %XX escapes) and contained: a target that
+// would leave the root, or that names a stream, a drive or a device, is not
+// found.
 #pragma once
 
 #include "SocketFrames.h"
@@ -11,6 +13,7 @@
 #include "SNetwork.h"
 #include "SPath.h"
 #include "SString.h"
+#include "SUniString.h"
 #include "SWnd.h"
 
 class SHttpServer {
@@ -27,7 +30,8 @@ public:
     SHttpServer();
     virtual ~SHttpServer();
 
-    // The request line; false refuses it with answer (or a 500 when empty).
+    // The request line as received; false refuses it with answer (or a 500
+    // when empty).
     virtual bool OnRequest(const char* line, SString& answer) { return true; }
 
     // Port 0 binds a free port; GetPort then answers it.
@@ -40,9 +44,12 @@ public:
     void SetRoot(const char* folder);
     SString GetRoot() const;
 
-    // The file a target names below root (which ends with a backslash);
-    // false when it leaves the root or names no plain file.
-    static bool ResolveTarget(const char* root, const char* target, SString* path);
+    // The file a target names below root (which ends with a backslash): the
+    // target up to "?", each %XX decoded once, the bytes read as UTF-8 when
+    // they are UTF-8, else as 8-bit text; a decoded target ending in "/"
+    // names its folder's index.htm. False for a bad escape, a NUL or control
+    // byte, a ':', a device name, or a path that would leave the root.
+    static bool ResolveTarget(const wchar_t* root, const char* target, SUniString* path);
     // The answer to a request line: head gets what to send first (empty
     // for nothing at all); the result is the open file whose bytes follow,
     // or INVALID_HANDLE_VALUE.
@@ -53,20 +60,31 @@ public:
 private:
     struct Connection {
         SOCKET socket;
+        // When it came; once answering, when the client last took a byte.
         DWORD since;
         size_t received;
+        bool answering;
+        HANDLE file;  // the rest of the answer, INVALID_HANDLE_VALUE for none
+        BYTE* out;    // what was read to go next: the head, then the file's pieces
+        size_t outLength;
+        size_t outSent;
         char line[kMaxRequestLine];
     };
 
     void OnListenEvent(int event);
     void OnConnectionEvent(SOCKET s, int event);
+    void OnTimer();
     void Accept();
     bool AcceptOne();
     void Read(int index);
     void Answer(int index, bool complete);
-    void SendFile(SOCKET s, const SString& head, HANDLE file);
+    // Sends what the client takes, up to a bound; finishes the connection
+    // once all is out or the client has gone.
+    void Transfer(int index);
+    bool Refill(Connection* connection);
     void Finish(int index);
     void Expire();
+    void StopTimerWhenIdle();
     int Find(SOCKET s) const;
 
     SNetwork m_network;

@@ -11,8 +11,16 @@
 namespace {
 
 const DWORD kHandshakeMs = 5000;
+// A frame begun and left without a byte for this long holds its block and
+// its connection for nothing.
+const DWORD kFrameStallMs = 10000;
+// The one timer of a listening server: expiry, and the accept retry.
 const UINT_PTR kHandshakeTimer = 1;
 const UINT kHandshakeTimerMs = 250;
+// The work one notice or tick may do before the loop gets back to the
+// other clients.
+const int kAcceptsPerEvent = 64;
+const size_t kReadPerEvent = 64 * 1024;
 
 uint32_t ReadU32(const BYTE* at)
 {
@@ -56,6 +64,10 @@ bool SSocketServer::Listen(int port)
     if (!m_listener)
         return false;
     m_port = bound;
+    // Started once: a timer set again per connection would restart its
+    // period, and arrivals closer than that would keep expiry from ever
+    // running.
+    m_window.SetTimer(kHandshakeTimerMs, kHandshakeTimer);
     return true;
 }
 
@@ -201,23 +213,23 @@ void SSocketServer::ClosePending(int index)
     SOCKET s = m_pending.Get(index).socket;
     m_pending.Remove(index);
     ShutAndClose(s, m_window.GetHandle());
-    if (m_pending.GetCount() == 0)
-        m_window.KillTimer(kHandshakeTimer);
 }
 
 void SSocketServer::Accept()
 {
     // One notice may stand for several waiting connections: take them all
-    // (the listening socket does not block).
-    while (m_listener && AcceptOne()) {
-    }
+    // (the listening socket does not block). A connection reset before it
+    // was taken fails alone; the ones behind it still wait.
+    for (int i = 0; i < kAcceptsPerEvent && m_listener; i++)
+        if (!AcceptOne())
+            return;
 }
 
 bool SSocketServer::AcceptOne()
 {
     SOCKET s = accept(m_listener, nullptr, nullptr);
     if (s == INVALID_SOCKET)
-        return false;
+        return WSAGetLastError() != WSAEWOULDBLOCK;
     // The accepted socket inherits the listener's notices: replace them.
     BYTE greeting = 0;
     if (WSAAsyncSelect(s, m_window.GetHandle(), SWM_SOCKET_CONNECTION, FD_READ | FD_CLOSE) != 0 ||
@@ -230,7 +242,6 @@ bool SSocketServer::AcceptOne()
     pending.socket = s;
     pending.since = GetTickCount();
     m_pending.Add(pending);
-    m_window.SetTimer(kHandshakeTimerMs, kHandshakeTimer);
     return true;
 }
 
@@ -252,8 +263,6 @@ void SSocketServer::ReadHello(int index)
     BYTE hello[10];
     memcpy(hello, pending.hello, sizeof hello);
     m_pending.Remove(index);
-    if (m_pending.GetCount() == 0)
-        m_window.KillTimer(kHandshakeTimer);
     Admit(s, hello);
 }
 
@@ -281,11 +290,22 @@ void SSocketServer::Admit(SOCKET s, const BYTE* hello)
         ShutAndClose(s, window);
         return;
     }
-    Connection* connection = new Connection{s, address, id, nullptr, 0};
+    Connection* connection = new Connection{s, address, id, nullptr, 0, GetTickCount(), GetTickCount(), false};
     m_connections.Add(connection);
     OnEndConnectClient(id, address.GetBuffer(), version);
     // Frames that came right behind the hello raised no notice of their own.
-    ReceiveFrames(id);
+    Serve(id);
+}
+
+void SSocketServer::OnTimer()
+{
+    // Some platforms lose the accept notice of a connection that came
+    // beside others closed at once; a listener must not wait for it.
+    if (m_listener)
+        Accept();
+    ExpirePending();
+    ExpireFrames();
+    PollConnections();
 }
 
 void SSocketServer::ExpirePending()
@@ -295,21 +315,83 @@ void SSocketServer::ExpirePending()
             ClosePending(i);
 }
 
-void SSocketServer::ReceiveFrames(uint64_t id)
+void SSocketServer::ExpireFrames()
 {
-    for (;;) {
+    for (int i = m_connections.GetCount() - 1; i >= 0; i--) {
+        if (i >= m_connections.GetCount())
+            continue;  // the owner's event removed more than one
+        Connection* connection = m_connections.Get(i);
+        if (connection->frame && GetTickCount() - connection->progress >= kFrameStallMs)
+            Remove(i, true);
+    }
+}
+
+void SSocketServer::PollConnections()
+{
+    // A connection whose bytes wait with no read for a whole tick has lost
+    // its read notice, and one whose close notice came while bytes waited
+    // has no notice left to come; one served by its notices is left to them
+    // (a read here would start a second chain of notices beside theirs).
+    SArray<uint64_t> ids;
+    for (int i = 0; i < m_connections.GetCount(); i++) {
+        Connection* connection = m_connections.Get(i);
+        if (GetTickCount() - connection->stepped < kHandshakeTimerMs)
+            continue;
+        u_long available = 0;
+        if (connection->closing ||
+            (ioctlsocket(connection->socket, FIONREAD, &available) == 0 && available > 0))
+            ids.Add(connection->id);
+    }
+    for (int i = 0; i < ids.GetCount(); i++)
+        Serve(ids.Get(i));
+}
+
+void SSocketServer::Serve(uint64_t id)
+{
+    int index = FindConnection(id);
+    if (index < 0)
+        return;
+    Connection* connection = m_connections.Get(index);
+    connection->stepped = GetTickCount();
+    // One read per notice: each read re-enables the notice, and Winsock
+    // posts the next one while bytes wait, behind the other clients'. More
+    // reads here would each post one more.
+    BYTE* bytes = static_cast<BYTE*>(malloc(kReadPerEvent));
+    if (!bytes)
+        abort();
+    int n = recv(connection->socket, reinterpret_cast<char*>(bytes), (int)kReadPerEvent, 0);
+    if (n < 0 && WSAGetLastError() == WSAEWOULDBLOCK) {
+        // Nothing waits: a close notice, if any, was for an earlier
+        // connection of the same handle.
+        connection->closing = false;
+    } else if (n <= 0) {
+        Remove(index, true);  // the peer has gone, all its bytes read
+    } else {
+        Consume(id, bytes, (size_t)n);
+    }
+    free(bytes);
+}
+
+void SSocketServer::Consume(uint64_t id, const BYTE* bytes, size_t count)
+{
+    size_t done = 0;
+    while (done < count) {
+        // The owner's event may have removed the connection.
         int index = FindConnection(id);
         if (index < 0)
             return;
         Connection* connection = m_connections.Get(index);
-        int step = ReceiveMessageFrame(&connection->frame, &connection->position, connection->socket);
-        if (step == FRAME_NOTHING || step == FRAME_INCOMPLETE)
-            return;
+        size_t used = 0;
+        int step = GatherMessageFrame(&connection->frame, &connection->position, bytes + done, count - done, &used);
+        done += used;
+        connection->progress = GetTickCount();
         if (step == FRAME_ERROR) {
             // A stream that lost its framing cannot be read on.
             Remove(index, true);
             return;
         }
+        if (step == FRAME_INCOMPLETE)
+            return;
         BYTE* frame = connection->frame;
         size_t length = connection->position;
         connection->frame = nullptr;
@@ -348,13 +430,10 @@ void SSocketServer::OnConnectionEvent(SOCKET s, int event)
     int index = FindSocket(s);
     if (index < 0)
         return;
-    uint64_t id = m_connections.Get(index)->id;
-    ReceiveFrames(id);
-    if (event != FD_CLOSE)
-        return;
-    index = FindConnection(id);
-    if (index >= 0 && SocketPeerClosed(s))
-        Remove(index, true);
+    Connection* connection = m_connections.Get(index);
+    if (event == FD_CLOSE)
+        connection->closing = true;
+    Serve(connection->id);
 }
 
 LRESULT SSocketServer::_SWnd::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -369,7 +448,7 @@ LRESULT SSocketServer::_SWnd::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_TIMER:
         if (wParam == kHandshakeTimer) {
-            m_server->ExpirePending();
+            m_server->OnTimer();
             return 0;
         }
         break;

@@ -51,6 +51,9 @@ private:
         uint64_t id;
         BYTE* frame;
         size_t position;
+        DWORD progress;  // when a byte of the unfinished frame last came
+        DWORD stepped;   // when a read was last tried
+        bool closing;    // its close notice has come
     };
     // A connection between the greeting and the end of its hello.
     struct Pending {
@@ -66,12 +69,18 @@ private:
     bool AcceptOne();
     void ReadHello(int index);
     void Admit(SOCKET s, const BYTE* hello);
+    void OnTimer();
     void ExpirePending();
+    void ExpireFrames();
     void ClosePending(int index);
     int FindConnection(uint64_t id) const;
     int FindSocket(SOCKET s) const;
     int FindPending(SOCKET s) const;
-    void ReceiveFrames(uint64_t id);
+    // One read of at most 64 KB and the events of the frames it completes;
+    // the connection goes when its peer has gone.
+    void Serve(uint64_t id);
+    void Consume(uint64_t id, const BYTE* bytes, size_t count);
+    void PollConnections();
     // Removes the connection; fires OnDisconnectClient when told to.
     void Remove(int index, bool notify);
     void CloseAll();

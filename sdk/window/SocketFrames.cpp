@@ -13,6 +13,9 @@ namespace {
 
 // One recv or send call takes at most this much, so the count fits an int.
 const size_t kMaxCall = 1 << 30;
+// A step of ReceiveMessageFrame reads at most this much of a body, and a
+// body's block starts at this size.
+const size_t kFrameStep = 64 * 1024;
 
 BYTE* AllocOrEnd(size_t size)
 {
@@ -104,8 +107,22 @@ BYTE* BuildDataFrame(size_t size, const void* payload)
     return frame;
 }
 
-// Reads the rest of a frame header that arrives in pieces; FRAME_COMPLETE
-// when the header is whole and its length acceptable.
+// Whether the header bytes in so far can start a frame: FRAME_COMPLETE once
+// the header is whole and its length acceptable.
+int CheckHeader(const BYTE* frame, size_t received)
+{
+    if (!MagicPrefixMatches(frame, received))
+        return FRAME_ERROR;
+    if (received < (size_t)kFrameHeader)
+        return FRAME_INCOMPLETE;
+    uint64_t total = ReadU32(frame + 6);
+    if (total < (uint64_t)kFrameHeader || total > kFrameMaxLength)
+        return FRAME_ERROR;
+    return FRAME_COMPLETE;
+}
+
+// Reads the rest of a frame header that arrives in pieces. The block stays
+// the header's size: the body's room grows with what arrives.
 int GatherHeader(BYTE** frame, size_t* received, SOCKET s, u_long* available)
 {
     size_t want = kFrameHeader - *received;
@@ -116,18 +133,40 @@ int GatherHeader(BYTE** frame, size_t* received, SOCKET s, u_long* available)
         return FRAME_ERROR;
     *received += (size_t)n;
     *available -= (u_long)n;
-    if (!MagicPrefixMatches(*frame, *received))
-        return FRAME_ERROR;
-    if (*received < (size_t)kFrameHeader)
-        return FRAME_INCOMPLETE;
-    uint64_t total = ReadU32(*frame + 6);
-    if (total < (uint64_t)kFrameHeader || total > kFrameMaxLength)
-        return FRAME_ERROR;
-    BYTE* grown = static_cast<BYTE*>(realloc(*frame, (size_t)total));
-    if (!grown)
-        abort();
-    *frame = grown;
-    return FRAME_COMPLETE;
+    return CheckHeader(*frame, *received);
+}
+
+// The size of a frame's block once received bytes of it are in: the header
+// alone, then a first step, then doubling, never beyond the frame. The
+// block's size follows from received alone, so the callers keep no more
+// state than before, and a header that announces 16 MB holds 15 bytes
+// until the body's bytes come.
+size_t FrameRoom(size_t received, size_t total)
+{
+    if (received <= (size_t)kFrameHeader)
+        return kFrameHeader;
+    size_t room = kFrameStep;
+    while (room < received)
+        room *= 2;
+    return room < total ? room : total;
+}
+
+// Grows the block for the body's next bytes; answers how many fit now.
+size_t MakeRoom(BYTE** frame, size_t received, size_t total)
+{
+    size_t room = FrameRoom(received + 1, total);
+    if (room > FrameRoom(received, total)) {
+        BYTE* grown = static_cast<BYTE*>(realloc(*frame, room));
+        if (!grown)
+            abort();
+        *frame = grown;
+    }
+    return room - received;
+}
+
+size_t Smaller(size_t a, size_t b)
+{
+    return a < b ? a : b;
 }
 
 }  // namespace
@@ -299,13 +338,39 @@ int ReceiveMessageFrame(BYTE** frame, size_t* received, SOCKET s)
     }
     size_t total = ReadU32(*frame + 6);
     if (*received < total && available > 0) {
-        size_t want = total - *received;
-        if (want > available)
-            want = available;
+        size_t want = Smaller(Smaller(MakeRoom(frame, *received, total), available), kFrameStep);
         int n = recv(s, reinterpret_cast<char*>(*frame + *received), (int)want, 0);
         if (n <= 0)
             return FRAME_ERROR;
         *received += (size_t)n;
+    }
+    return *received >= total ? FRAME_COMPLETE : FRAME_INCOMPLETE;
+}
+
+int GatherMessageFrame(BYTE** frame, size_t* received, const BYTE* bytes, size_t count, size_t* used)
+{
+    *used = 0;
+    if (*frame && !MagicPrefixMatches(*frame, *received))
+        return FRAME_ERROR;
+    if (!*frame) {
+        *frame = AllocOrEnd(kFrameHeader);
+        *received = 0;
+    }
+    if (*received < (size_t)kFrameHeader) {
+        size_t want = Smaller(kFrameHeader - *received, count);
+        memcpy(*frame + *received, bytes, want);
+        *received += want;
+        *used = want;
+        int header = CheckHeader(*frame, *received);
+        if (header != FRAME_COMPLETE)
+            return header;
+    }
+    size_t total = ReadU32(*frame + 6);
+    while (*received < total && *used < count) {
+        size_t want = Smaller(MakeRoom(frame, *received, total), count - *used);
+        memcpy(*frame + *received, bytes + *used, want);
+        *received += want;
+        *used += want;
     }
     return *received >= total ? FRAME_COMPLETE : FRAME_INCOMPLETE;
 }

@@ -69,11 +69,16 @@ bool SendMessageFrame(int64_t dataSize, SOCKET s, const char* name, const void* 
 // would be longer than kFrameMaxLength.
 BYTE* BuildMessageFrame(const char* name, const void* data, size_t dataSize, bool isText,
                         size_t* length);
-// One step of receiving a NamedMessageFrame. The caller keeps frame (null
-// before the first step) and received between calls and frees the frame. A
-// header that arrives in pieces is gathered; FRAME_ERROR means the stream
-// cannot be resynchronised.
+// One step of receiving a NamedMessageFrame: a read of the header's rest and
+// one of at most 64 KB of the body. The caller keeps frame (null before the
+// first step) and received between calls and frees the frame. A header that
+// arrives in pieces is gathered; the frame's block grows with the bytes that
+// arrive, never at once to the length a header announces. FRAME_ERROR means
+// the stream cannot be resynchronised.
 int ReceiveMessageFrame(BYTE** frame, size_t* received, SOCKET s);
+// The same assembly from bytes already read (count > 0): used answers how
+// many of them went into the frame, the rest belongs to the frames after it.
+int GatherMessageFrame(BYTE** frame, size_t* received, const BYTE* bytes, size_t count, size_t* used);
 bool ParseMessageFrame(size_t length, const BYTE* frame, const char** name, size_t* nameSize,
                        const BYTE** data, size_t* dataSize, bool* isText);
 

@@ -32,6 +32,15 @@ void WriteFile(const std::string& path, const std::string& bytes)
     out << bytes;
 }
 
+// A file by its wide name, for names beyond the 8-bit text.
+void WriteWideFile(const std::wstring& path, const std::string& bytes)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    ::WriteFile(file, bytes.data(), (DWORD)bytes.size(), &written, nullptr);
+    CloseHandle(file);
+}
+
 struct Server : SHttpServer {
     bool refuse = false;
     std::vector<std::string> lines;
@@ -93,7 +102,8 @@ TEST_F(HttpServer, AnswersOfTheFixedForms)
         {"get /index.htm HTTP/1.0\r\n\r\n", "HTTP/1.0 500 Server Error"},
         {"GET /index.htm HTTP/2\r\n\r\n", "HTTP/2 500 Server Error"},
         {"GET /missing.htm HTTP/1.0\r\n\r\n", "HTTP/1.0 404 Not Found"},
-        {"GET /index.htm?x=1 HTTP/1.0\r\n\r\n", "HTTP/1.0 404 Not Found"},
+        {"GET /index.htm?x=1 HTTP/1.0\r\n\r\n",
+         "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: 11\r\n\r\n<p>home</p>"},
         {"GET /index.htm HTTP/1.0\n", "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: 11\r\n\r\n<p>home</p>"},
     };
     for (const Case& c : cases)
@@ -115,11 +125,101 @@ TEST_F(HttpServer, TraversalCorpusIsNotFound)
     // Climbing down and back up stays inside.
     EXPECT_EQ(Raw("GET /x/../a.css HTTP/1.0\r\n\r\n"),
               Hex("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 6\r\n\r\nbody{}"));
-    SString path;
-    EXPECT_FALSE(SHttpServer::ResolveTarget("C:\\www\\", "/a\x01.htm", &path));
-    EXPECT_FALSE(SHttpServer::ResolveTarget("C:\\www\\", "/", &path));
-    ASSERT_TRUE(SHttpServer::ResolveTarget("C:\\www\\", "/a//b/./c.htm", &path));
-    EXPECT_STREQ(path.GetBuffer(), "C:\\www\\a\\b\\c.htm");
+}
+
+// Targets are decoded once, then contained: what the decoded name says is
+// what is checked and opened.
+TEST(HttpTarget, DecodedThenContained)
+{
+    struct Case {
+        const char* target;
+        const wchar_t* path;  // null: refused
+    } cases[] = {
+        {"/a//b/./c.htm", L"C:\\www\\a\\b\\c.htm"},
+        {"/", L"C:\\www\\index.htm"},
+        {"/?x=1", L"C:\\www\\index.htm"},
+        {"/sub/?x=1/../../y", L"C:\\www\\sub\\index.htm"},
+        {"/sub%2f", L"C:\\www\\sub\\index.htm"},
+        {"/my%20page.htm", L"C:\\www\\my page.htm"},
+        {"/a+b.txt", L"C:\\www\\a+b.txt"},
+        {"/100%25.txt", L"C:\\www\\100%.txt"},
+        {"/%252e%252e/x", L"C:\\www\\%2e%2e\\x"},
+        {"/caf%C3%A9.htm", L"C:\\www\\caf\u00e9.htm"},
+        {"/caf%E9.htm", L"C:\\www\\caf\u00e9.htm"},
+        {"/%E2%82%AC.txt", L"C:\\www\\\u20ac.txt"},
+        {"/x/%2e%2e/a.css", L"C:\\www\\a.css"},
+        {"/sub", L"C:\\www\\sub"},
+        {"/a\x01.htm", nullptr},
+        {"/..%2fx", nullptr},
+        {"/%2e%2e/x", nullptr},
+        {"/%2E%2E%5Cx", nullptr},
+        {"/%00.htm", nullptr},
+        {"/a%0d.htm", nullptr},
+        {"/a%7f.htm", nullptr},
+        {"/%zz", nullptr},
+        {"/a%4", nullptr},
+        {"/a%", nullptr},
+        {"/c%3a%5cx", nullptr},
+        {"/index.htm%3a%3a$DATA", nullptr},
+        {"/%2e%2e%2e/x", nullptr},
+        {"/con%2etxt", nullptr},
+        {"/NUL%20.txt", nullptr},
+        {"/COM%C2%B9", nullptr},
+        {"/lpt%C2%B3.txt", nullptr},
+        {"?x=1", nullptr},
+    };
+    for (const Case& c : cases) {
+        SUniString path;
+        bool resolved = SHttpServer::ResolveTarget(L"C:\\www\\", c.target, &path);
+        EXPECT_EQ(resolved, c.path != nullptr) << c.target;
+        if (resolved && c.path) {
+            EXPECT_TRUE(path == c.path) << c.target;
+        }
+    }
+    SUniString path;
+    EXPECT_FALSE(SHttpServer::ResolveTarget(L"C:\\www", "/a.htm", &path));
+}
+
+TEST_F(HttpServer, DecodedTargetsServeTheirFiles)
+{
+    std::wstring wideRoot(root.begin(), root.end());
+    WriteWideFile(wideRoot + L"my page.htm", "spaced");
+    WriteWideFile(wideRoot + L"caf\u00e9.htm", "accented");
+    WriteWideFile(wideRoot + L"\u20ac.txt", "euro");
+    WriteWideFile(wideRoot + L"100%.txt", "percent");
+    WriteWideFile(wideRoot + L"a+b.txt", "plus");
+    CreateDirectoryA((root + "sub").c_str(), nullptr);
+    struct Case {
+        const char* target;
+        const char* answer;  // after "HTTP/1.0 "
+    } cases[] = {
+        {"/my%20page.htm", "200 OK\r\nContent-Type: text/html\r\nContent-Length: 6\r\n\r\nspaced"},
+        {"/index.htm?x=1", "200 OK\r\nContent-Type: text/html\r\nContent-Length: 11\r\n\r\n<p>home</p>"},
+        {"/?x=1", "200 OK\r\nContent-Type: text/html\r\nContent-Length: 11\r\n\r\n<p>home</p>"},
+        {"/caf%C3%A9.htm", "200 OK\r\nContent-Type: text/html\r\nContent-Length: 8\r\n\r\naccented"},
+        {"/caf%E9.htm", "200 OK\r\nContent-Type: text/html\r\nContent-Length: 8\r\n\r\naccented"},
+        {"/%E2%82%AC.txt", "200 OK\r\nContent-Type: text/plain\r\nContent-Length: 4\r\n\r\neuro"},
+        {"/100%25.txt", "200 OK\r\nContent-Type: text/plain\r\nContent-Length: 7\r\n\r\npercent"},
+        {"/a+b.txt", "200 OK\r\nContent-Type: text/plain\r\nContent-Length: 4\r\n\r\nplus"},
+        {"/sub", "404 Not Found"},
+        {"/a%20b.txt", "404 Not Found"},
+        {"/..%2fwww2/x.htm", "404 Not Found"},
+        {"/%2e%2e/www2/x.htm", "404 Not Found"},
+        {"/%2E%2E%5Cwww2%5Cx.htm", "404 Not Found"},
+        {"/%252e%252e/www2/x.htm", "404 Not Found"},
+        {"/%00.htm", "404 Not Found"},
+        {"/a%0d.htm", "404 Not Found"},
+        {"/%zz", "404 Not Found"},
+        {"/c%3a%5cx", "404 Not Found"},
+    };
+    server.lines.clear();
+    for (const Case& c : cases)
+        EXPECT_EQ(Raw(std::string("GET ") + c.target + " HTTP/1.0\r\n\r\n"), Hex(std::string("HTTP/1.0 ") + c.answer))
+            << c.target;
+    // The owner sees the line as it came.
+    ASSERT_EQ(server.lines.size(), sizeof cases / sizeof cases[0]);
+    for (size_t i = 0; i < server.lines.size(); i++)
+        EXPECT_EQ(server.lines[i], std::string("GET ") + cases[i].target + " HTTP/1.0");
 }
 
 TEST_F(HttpServer, CurlFetchesFilesWhole)

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <malloc.h>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "ByteMutation.h"
 #include "LocalPair.h"
 
 namespace {
@@ -121,6 +123,71 @@ TEST(SocketFrames, ReceiveRefusesBadHeadersWithoutAllocating)
             step = ReceiveMessageFrame(&frame, &received, pair.b);
         }
         EXPECT_EQ(step, FRAME_ERROR) << c.what;
+        FreeFrame(&frame);
+    }
+}
+
+// Frames assembled from bytes already read, cut anywhere: each comes out
+// whole, the bytes after it are left for the next, and a header's length
+// takes no memory before its bytes come.
+TEST(SocketFrames, GatheredFromPiecesCutAnywhere)
+{
+    std::string big(200000, '\0');
+    for (size_t i = 0; i < big.size(); i++) big[i] = (char)('a' + i % 23);
+    big.back() = '\0';
+    const std::string frames[] = {kPingHi, Frame(15 + 4 + (uint32_t)big.size(), 4, 1, std::string("big\0", 4) + big),
+                                  kPingHi};
+    std::string stream;
+    for (const std::string& frame : frames) stream += frame;
+    MutationRandom random(80);
+    for (int round = 0; round < 40; round++) {
+        BYTE* frame = nullptr;
+        size_t received = 0;
+        std::vector<std::string> out;
+        size_t at = 0;
+        while (at < stream.size()) {
+            size_t piece = round == 0 ? 1 : 1 + (size_t)random.Below(round < 20 ? 40 : 70000);
+            if (piece > stream.size() - at) piece = stream.size() - at;
+            size_t done = 0;
+            while (done < piece) {
+                size_t used = 0;
+                int step = GatherMessageFrame(&frame, &received, reinterpret_cast<const BYTE*>(stream.data() + at + done),
+                                              piece - done, &used);
+                ASSERT_NE(step, FRAME_ERROR) << "round " << round;
+                ASSERT_GT(used, 0u);
+                done += used;
+                if (step == FRAME_COMPLETE) {
+                    out.push_back(Bytes(frame, received));
+                    FreeFrame(&frame);
+                    received = 0;
+                }
+            }
+            at += piece;
+        }
+        ASSERT_EQ(out.size(), 3u) << "round " << round;
+        for (int i = 0; i < 3; i++)
+            EXPECT_TRUE(out[i] == frames[i]) << "round " << round << " frame " << i;
+        FreeFrame(&frame);
+    }
+
+    // A header that announces the most a frame may hold keeps its 15 bytes.
+    std::string header = Frame((uint32_t)kFrameMaxLength, 5, 1, "");
+    BYTE* frame = nullptr;
+    size_t received = 0;
+    size_t used = 0;
+    EXPECT_EQ(GatherMessageFrame(&frame, &received, reinterpret_cast<const BYTE*>(header.data()), header.size(), &used),
+              FRAME_INCOMPLETE);
+    EXPECT_EQ(used, 15u);
+    EXPECT_LE(_msize(frame), 64u);
+    FreeFrame(&frame);
+
+    const std::string bad[] = {std::string("xivoka") + U32(23), Frame(14, 5, 1, ""), Frame(0x1000000u, 5, 1, "")};
+    for (const std::string& bytes : bad) {
+        frame = nullptr;
+        received = 0;
+        EXPECT_EQ(GatherMessageFrame(&frame, &received, reinterpret_cast<const BYTE*>(bytes.data()), bytes.size(), &used),
+                  FRAME_ERROR)
+            << Hex(bytes);
         FreeFrame(&frame);
     }
 }
