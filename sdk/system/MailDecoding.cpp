@@ -4,22 +4,12 @@
 
 #include <vector>
 
+#include "CharClass.h"
 #include "MailBase64.h"
 
 namespace maildecoding {
 
 namespace {
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 bool IsBlank(char c)
 {
@@ -31,7 +21,7 @@ int EscapedByte(std::string_view text, size_t at)
 {
     if (at + 2 >= text.size())
         return -1;
-    int high = HexValue(text[at + 1]), low = HexValue(text[at + 2]);
+    int high = charclass::HexDigitValue(text[at + 1]), low = charclass::HexDigitValue(text[at + 2]);
     return high < 0 || low < 0 ? -1 : high * 16 + low;
 }
 
@@ -207,15 +197,9 @@ bool SameName(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
         return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = char(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = char(y - 'A' + 'a');
-        if (x != y)
+    for (size_t i = 0; i < a.size(); ++i)
+        if (charclass::ToLower(a[i]) != charclass::ToLower(b[i]))
             return false;
-    }
     return true;
 }
 
@@ -223,7 +207,7 @@ std::string Lower(std::string_view text)
 {
     std::string out(text);
     for (char& c : out)
-        c = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+        c = charclass::ToLower(c);
     return out;
 }
 
