@@ -10,6 +10,7 @@
 #include "DesignerFiles.h"
 #include "FakeWebBrowser.h"
 #include "MemoryPackage.h"
+#include "SBrowserCtrl.h"
 #include "SImage.h"
 #include "SOcxHost.h"
 #include "DesignerWindow.h"
@@ -232,6 +233,24 @@ TEST_F(PaintTest, HostedPreviewsShowTheirNamedBox)
         RECT name = {box.left, box.top, box.left + 60, box.top + 16};
         EXPECT_GT(CountOnScreen(copy, origin, name, RGB(0, 0, 0)), 15) << "the name of kind " << r->Kind;
     }
+
+    // The browser's end-of-page notice repaints the designer over whatever
+    // covered its picture.
+    RECT box = Shown(web);
+    HDC windowDc = GetDC(designer.GetHandle());
+    FillRect(windowDc, &box, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    ReleaseDC(designer.GetHandle(), windowDc);
+    GdiFlush();
+    designerinput::PumpFor(50);
+    OffsetRect(&box, origin.x, origin.y);
+    InflateRect(&box, -2, -2);
+    int all = (box.right - box.left) * (box.bottom - box.top);
+    ASSERT_TRUE(copy.LoadScreen(&area));
+    ASSERT_EQ(CountOnScreen(copy, origin, box, kHatch), 0) << "covered";
+    SendMessageA(designer.GetHandle(), SBR_END, reinterpret_cast<WPARAM>(web->Window), 0);
+    designerinput::PumpFor(100);
+    ASSERT_TRUE(copy.LoadScreen(&area));
+    EXPECT_GT(CountOnScreen(copy, origin, box, kHatch), all / 8) << "repainted";
 }
 
 TEST_F(PaintTest, EveryKindIsPaintedAndKeptAsAPicture)
