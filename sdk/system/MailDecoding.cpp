@@ -38,25 +38,16 @@ std::string WideToLocal(const std::wstring& wide)
     return out;
 }
 
-std::string Utf8ToLocal(std::string_view bytes)
+// Bytes of a code page as text of the system's one.
+std::string CodePageToLocal(UINT codePage, std::string_view bytes)
 {
     if (bytes.empty())
         return std::string();
-    int size = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), int(bytes.size()), nullptr, 0);
+    int size = MultiByteToWideChar(codePage, 0, bytes.data(), int(bytes.size()), nullptr, 0);
     if (size <= 0)
         return std::string(bytes.size(), '?');
     std::wstring wide(size_t(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, bytes.data(), int(bytes.size()), &wide[0], size);
-    return WideToLocal(wide);
-}
-
-// ISO-8859-1 is the first 256 code points, byte for byte.
-std::string Latin1ToLocal(std::string_view bytes)
-{
-    std::wstring wide;
-    wide.reserve(bytes.size());
-    for (char c : bytes)
-        wide += wchar_t((unsigned char)c);
+    MultiByteToWideChar(codePage, 0, bytes.data(), int(bytes.size()), &wide[0], size);
     return WideToLocal(wide);
 }
 
@@ -137,10 +128,13 @@ std::string ToLocal(std::string_view bytes, std::string_view charset)
 {
     charset = Trim(charset);
     if (SameName(charset, "utf-8") || SameName(charset, "utf8"))
-        return Utf8ToLocal(bytes);
+        return CodePageToLocal(CP_UTF8, bytes);
+    // Text labelled ISO-8859-1 is read as Windows-1252, its superset, as web
+    // browsers read it: mailers label 1252 text so (this system's MailSmtp
+    // among them), and its bytes 0x80 to 0x9F are letters, not controls.
     if (SameName(charset, "iso-8859-1") || SameName(charset, "iso8859-1") || SameName(charset, "latin1") ||
         SameName(charset, "us-ascii"))
-        return Latin1ToLocal(bytes);
+        return CodePageToLocal(1252, bytes);
     return std::string(bytes);
 }
 

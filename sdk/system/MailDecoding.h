@@ -13,9 +13,9 @@ namespace maildecoding {
 // other "=" stays as it stands.
 std::string QuotedPrintable(std::string_view text);
 
-// Bytes in a character set as 8-bit text: UTF-8 and ISO-8859-1 (US-ASCII
-// with them) converted, '?' for a character the code page lacks; the bytes
-// of any other set as they are.
+// Bytes in a character set as 8-bit text: UTF-8 and ISO-8859-1 (read as
+// Windows-1252, US-ASCII with it) converted, '?' for a character the code
+// page lacks; the bytes of any other set as they are.
 std::string ToLocal(std::string_view bytes, std::string_view charset);
 
 // A field's value with its encoded words ("=?charset?B|Q?text?=") decoded;

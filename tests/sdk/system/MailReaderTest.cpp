@@ -136,6 +136,32 @@ TEST(MailReader, UnreadablePartsAreLeftOut)
     EXPECT_EQ(msg.GetPriority(), int(SMailMsg::kPriorityNormal));
 }
 
+// Texts come in the code page: UTF-8 converted with '?' for what it lacks,
+// ISO-8859-1 read as Windows-1252 (whose 0x80 to 0x9F are letters), other
+// sets byte for byte.
+TEST(MailReader, CharacterSetsBecomeCodePageText)
+{
+    struct Case {
+        const char* charset;
+        const char* bytes;
+        const char* text;
+    } cases[] = {
+        {"utf-8", "caf\xC3\xA9 \xE2\x82\xAC \xCE\xA9", "caf\xE9 \x80 ?"},
+        {"UTF-8", "broken \xC3", "broken ?"},
+        {"iso-8859-1", "caf\xE9 \x80\x9C", "caf\xE9 \x80\x9C"},
+        {"us-ascii", "plain", "plain"},
+        {"koi8-r", "\xC1\xC2", "\xC1\xC2"},
+    };
+    for (const Case& c : cases) {
+        std::string text = std::string("Subject: =?") + c.charset + "?Q?" + c.bytes + "?=\r\n" +
+                           "Content-Type: text/plain; charset=" + c.charset + "\r\n\r\n" + c.bytes + "\r\n";
+        SMailMsg msg;
+        SMailReader::Read(text, &msg);
+        EXPECT_EQ(Str(msg.GetBody()), c.text) << c.charset;
+        EXPECT_EQ(Str(msg.GetSubject()), c.text) << c.charset;
+    }
+}
+
 // Damaged messages never crash the reader and each is read in bounded time.
 TEST(MailReaderMutation, DamagedMessagesAreReadInBoundedTime)
 {

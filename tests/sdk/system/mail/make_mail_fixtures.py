@@ -110,7 +110,10 @@ FIXTURES = {
 def body_text(part):
     payload = part.get_payload(decode=True) or b""
     charset = part.get_content_charset() or "us-ascii"
-    text = payload.decode(charset if charset != "us-ascii" else "latin-1", errors="replace")
+    # Text labelled ISO-8859-1 is read as Windows-1252, as browsers read it.
+    if charset in ("us-ascii", "iso-8859-1", "latin1", "latin-1"):
+        charset = "cp1252"
+    text = payload.decode(charset, errors="replace")
     text = text.replace("\r\n", "\n").replace("\n", "\r\n")
     if text.endswith("\r\n"):
         text = text[:-2]
