@@ -65,13 +65,12 @@ bool GetLogin(P& self, ArgCell* args, void** result)
     return ReturnText(result, self.Pop().GetLogin());
 }
 
-// Reading a stored message into a MailMsg is not offered: the message stays
-// as it is and the answer is false (GetRawMessage copies the message).
 bool GetMessage(P& self, ArgCell* args, void** result)
 {
-    if (!ArgAs<PObjMailMsg>(args, 1, TYPE_MAILMSG))
+    PObjMailMsg* msg = ArgAs<PObjMailMsg>(args, 1, TYPE_MAILMSG);
+    if (!msg)
         return MissingObject(&self, 1);
-    return PObject::ReturnBool(result, false);
+    return PObject::ReturnBool(result, self.Pop().GetMessage(ArgInt32(args, 0), &msg->Message()));
 }
 
 bool GetMessageCount(P& self, ArgCell* args, void** result)

@@ -165,7 +165,7 @@ bool SXml::Parse(const SString& text, bool complete)
             item = &root;
             root.SetNameAsWritten(Text(parts.Get(0)));
         } else {
-            if (open.GetCount() == 0 || open.GetCount() >= SXml::kMaxDepth)
+            if (open.GetCount() == 0)
                 return false;
             item = open.GetLast()->InsertChild(Text(parts.Get(0)));
             if (!item)
@@ -245,7 +245,8 @@ bool SXml::SetText(const char* text)
 SString SXml::GetText()
 {
     SFileMem memory;
-    SaveFile(&memory);
+    if (!SaveFile(&memory))
+        return SString();
     return memory.GetText();
 }
 

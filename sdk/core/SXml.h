@@ -23,6 +23,7 @@ public:
     bool LoadFile(SFile* stream, bool complete = false);
     bool SaveFile(SFile* stream);
     bool SetText(const char* text);
+    // The whole text SaveFile writes; empty when the tree cannot be written.
     SString GetText();
 
     SXmlItem* GetRoot() { return &root; }
@@ -49,8 +50,9 @@ public:
     bool SetContent(int id, const char* text);
     SString GetContent(int id);
 
-    // Nesting the reader accepts: the tree's recursive walks (writing,
-    // searching, deleting) must not run out of stack on a hostile file. The
+    // Levels of elements, the root's included: the tree's recursive walks
+    // (writing, searching, deleting) must not run out of stack on a hostile
+    // file. No element is made deeper, by the reader or by an insert, and the
     // writer refuses a deeper tree, so every saved document loads again.
     static const int kMaxDepth = 1000;
 

@@ -139,6 +139,12 @@ SXmlItem* SXmlItem::InsertChild(const char* childName)
 {
     if (!IsIdentifierText(childName) || !document)
         return nullptr;
+    // The tree never grows deeper than the writer writes and the reader reads.
+    int level = 1;
+    for (const SXmlItem* up = parent; up; up = up->parent)
+        ++level;
+    if (level >= SXml::kMaxDepth)
+        return nullptr;
     SXmlItem* child = new SXmlItem(document, this, document->TakeNextId(), childName);
     children.Add(child);
     return child;

@@ -734,9 +734,9 @@ SWnd* MakeControl(SResourceEntries* resources, SDialog* dialog, HWND parent, con
     if (kind < 1 || kind >= KIND_COUNT)
         return nullptr;
     const FactoryKind& k = kFactoryKinds[kind];
-    // The hosted controls run only in a live dialog, and only those whose
-    // host is built; a host whose control is missing fails alone.
-    if (IsActiveXKind(kind) && (!live || !k.make))
+    // Only the hosted controls whose host is built; a host whose control is
+    // missing fails alone.
+    if (IsActiveXKind(kind) && !k.make)
         return nullptr;
     SWnd* window = DialogWindowFor(dialog, record);
     // The kind's steps treat the object as of the kind's class.

@@ -3,6 +3,7 @@
 // and the arrow keys, the Tab key, deleting, and the messages of its window.
 #include <cstdlib>
 
+#include "SBrowserCtrl.h"
 #include "SDialogEditor.h"
 
 namespace {
@@ -10,7 +11,6 @@ namespace {
 const DWORD kEditCommands = 0x43F;
 const int kScrollLimit = 2000;
 const int kWheelStep = 50;
-const UINT kBrowserPreviewNotice = 0x8BBA;
 
 // Record fields are 16 bit: moves and sizes stop at the ends.
 short Saturate(int value)
@@ -942,7 +942,7 @@ LRESULT SDialogEditor::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_KILLFOCUS:
     case SWM_HSCROLLED:
     case SWM_VSCROLLED:
-    case kBrowserPreviewNotice:
+    case SBR_END:
         Redraw();
         break;
     case SWM_MOUSE_ENTER:

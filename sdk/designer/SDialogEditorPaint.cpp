@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ColorValue.h"
+#include "ControlFactory.h"
 #include "SDialogEditor.h"
 #include "SFileMem.h"
 #include "SResourceEntries.h"
@@ -144,11 +145,12 @@ void SDialogEditor::PaintRecord(_SCtrl* record, HDC dc)
     int width = shown.right - shown.left, height = shown.bottom - shown.top;
     if (width <= 0 || height <= 0)
         return;
+    // Kinds whose control cannot be made here still need to be seen and
+    // picked, so they get a box with their kind's name.
+    const ControlKindEntry* entry = FindControlKind(record->Kind);
+    const char* kindName = entry ? entry->caption : "";
     if (!record->Window) {
-        // Kinds whose control cannot be made here still need to be seen and
-        // picked, so they get a box with their kind's name.
-        const ControlKindEntry* entry = FindControlKind(record->Kind);
-        PaintPlaceholder(record, dc, shown, entry ? entry->caption : "");
+        PaintPlaceholder(record, dc, shown, kindName);
         return;
     }
     // The bitmap starts as what lies under the control in the designer's own
@@ -158,7 +160,17 @@ void SDialogEditor::PaintRecord(_SCtrl* record, HDC dc)
     HGDIOBJ old = SelectObject(memoryDc, bitmap);
     BitBlt(memoryDc, 0, 0, width, height, dc, shown.left, shown.top, SRCCOPY);
     if (!IsLayerDialog()) {
-        record->Window->Print(memoryDc, kPrintFlags);
+        // A hosted control may print nothing (a page not loaded yet, a
+        // component that draws only on screen): its name stays under it.
+        // The host window itself has nothing to show, so its erase, which
+        // would cover the name, is left out.
+        DWORD flags = kPrintFlags;
+        if (IsActiveXKind(record->Kind)) {
+            RECT local = {0, 0, width, height};
+            PaintPlaceholder(record, memoryDc, local, kindName);
+            flags &= ~DWORD(PRF_ERASEBKGND);
+        }
+        record->Window->Print(memoryDc, flags);
         if (record->Kind == KIND_EXTERN)
             CallExternDraw(record, memoryDc);
     } else if (record->Kind == KIND_MEDIA) {

@@ -2,6 +2,7 @@
 
 #include <d3dx9tex.h>
 
+#include "DecoderGuard.h"
 #include "SDx.h"
 #include "SFileMem.h"
 #include "SImage.h"
@@ -48,6 +49,10 @@ bool SDxTexture::Load(SFile& file, int size, const char* newName)
     SFileMem bytes;
     bytes.Resize(size, false);
     if (file.ReadBytes(bytes.GetData(), size) != size)
+        return false;
+    // The texture loader decodes through the same platform decoders as the
+    // pictures do.
+    if (!PassesDecoderGuard(reinterpret_cast<const uint8_t*>(bytes.GetData()), size_t(size)))
         return false;
     IDirect3DTexture9* created = nullptr;
     if (FAILED(D3DXCreateTextureFromFileInMemory(engine->GetDevice(), bytes.GetData(), UINT(size), &created)))

@@ -6,6 +6,8 @@
 #include "MailTexts.h"
 #include "NetReplies.h"
 #include "SFile.h"
+#include "SFileMem.h"
+#include "SMailReader.h"
 
 namespace {
 
@@ -74,11 +76,28 @@ int SMailPop::GetMessageCount()
 
 bool SMailPop::GetRawMessage(int index, SFile* target)
 {
+    return ReceiveMessage(index, target, INT64_MAX);
+}
+
+bool SMailPop::GetMessage(int index, SMailMsg* msg)
+{
+    if (!msg)
+        return false;
+    SFileMem raw;
+    if (!ReceiveMessage(index, &raw, kMaxMessage))
+        return false;
+    SMailReader::Read(std::string_view(raw.GetData() ? raw.GetData() : "", size_t(raw.GetSize())), msg);
+    return true;
+}
+
+bool SMailPop::ReceiveMessage(int index, SFile* target, int64_t limit)
+{
     if (!m_socket.IsConnected() || !target || index < 0)
         return false;
     if (!Command("RETR " + std::to_string(static_cast<long long>(index) + 1) + "\r\n"))
         return false;
     std::string line;
+    int64_t written = 0;
     for (;;) {
         // A message cut short is no message: the server never sent its end.
         if (!m_socket.ReceiveLineWithin(&line, kReplyMs))
@@ -88,6 +107,13 @@ bool SMailPop::GetRawMessage(int index, SFile* target)
         size_t skip = (!line.empty() && line[0] == '.') ? 1 : 0;
         line += "\r\n";
         int length = static_cast<int>(line.size() - skip);
+        written += length;
+        // The rest of a refused message would be read as the next replies:
+        // the session ends with it.
+        if (written > limit) {
+            m_socket.Close();
+            return false;
+        }
         if (target->WriteBytes(line.data() + skip, length) != length)
             return false;
     }

@@ -2,6 +2,7 @@
 // messages, copy one raw into a stream, delete messages and quit.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "SNetwork.h"
@@ -9,6 +10,7 @@
 #include "SString.h"
 
 class SFile;
+class SMailMsg;
 
 class SMailPop {
 public:
@@ -28,6 +30,12 @@ public:
     // every line ended by CR LF; true only once the final "." came.
     bool GetRawMessage(int index, SFile* target);
     bool DeleteMessage(int index);
+    // Reads message index as GetRawMessage does, at most kMaxMessage bytes,
+    // into msg (SMailReader). Not connected, a failed or cut-short copy, or
+    // a longer message: false, msg unchanged.
+    bool GetMessage(int index, SMailMsg* msg);
+
+    static constexpr int kMaxMessage = 64 * 1024 * 1024;
 
     SString GetServer() const { return m_server; }
     int GetPort() const { return m_port; }
@@ -42,6 +50,8 @@ private:
     // Sends line and reads the one-line reply; false for none or "-ERR".
     bool Command(const std::string& line);
     bool ReadReply();
+    // RETR and the message's lines into target; false past limit bytes.
+    bool ReceiveMessage(int index, SFile* target, int64_t limit);
 
     SNetwork m_network;
     SSocket m_socket;

@@ -7,6 +7,7 @@
 #include "SLevelMeter.h"
 #include "SWnd.h"
 #include "SSoundBuffer.h"
+#include "SWaveWnd.h"
 #include "WaveSamples.h"
 #include "SdkStartup.h"
 
@@ -68,7 +69,7 @@ bool WriteU32(SFile* out, uint32_t value)
 
 }  // namespace
 
-SWave::SWave() : m_disk(nullptr), m_buffer(nullptr), m_level(nullptr), m_levelWindow(nullptr)
+SWave::SWave() : m_disk(nullptr), m_buffer(nullptr), m_level(nullptr), m_levelWindow(nullptr), m_window(nullptr)
 {
     m_memory.New(0);
     Reset();
@@ -78,6 +79,7 @@ SWave::~SWave()
 {
     Reset();
     EnableTicks(this, false);
+    delete m_window;
 }
 
 SFilePath* SWave::NewDataFile()
@@ -427,12 +429,14 @@ bool SWave::Play(uint32_t start, uint32_t end)
     if (played != SSoundBuffer::DONE)
         return false;
     m_playCount++;
+    StartWindowTicks();
     return true;
 }
 
 void SWave::Stop()
 {
     m_paused = false;
+    StopWindowTicks();
     if (!m_buffer)
         return;
     m_buffer->Stop();
@@ -590,6 +594,23 @@ void SWave::Tick()
     }
     UpdateLevelControl();
     OnPlaying();
+}
+
+// The application window's list drives the sounds where there is one; a
+// sound is never driven by both.
+void SWave::StartWindowTicks()
+{
+    if (GetAppWindow())
+        return;
+    if (!m_window)
+        m_window = new _SWnd(this);
+    m_window->Start();
+}
+
+void SWave::StopWindowTicks()
+{
+    if (m_window)
+        m_window->Stop();
 }
 
 void SWave::ResetMeters()

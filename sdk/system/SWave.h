@@ -22,6 +22,8 @@ class SSoundBuffer;
 
 class SWave : public SWaveUpdater {
 public:
+    class _SWnd;
+
     // Edit progress in percent; false cancels the edit.
     typedef bool (*Progress)(int percent, void* user);
 
@@ -101,6 +103,10 @@ public:
     // Adds the sound to (or removes it from) the application window's sounds,
     // which that window's timer 1 ticks every 10 ms while it has any.
     static void EnableTicks(SWave* wave, bool enable);
+    // One playback step: the range's end (a jump back when looping, else a
+    // stop), then OnPlaying while the sound plays, OnEnd while it does not.
+    // Where the SDK has no application window, a playing sound's own hidden
+    // window (SWave::_SWnd) runs it every 5 ms until the sound stops.
     void Tick();
     void UpdateLevelControl();
 
@@ -199,6 +205,10 @@ private:
     void* m_progressUser;
     SLevelMeter* m_level;
     HWND m_levelWindow;
+    _SWnd* m_window;  // made at the first play without an application window
+
+    void StartWindowTicks();
+    void StopWindowTicks();
 
     SLevelMeter* LiveMeter();
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ComMemoryStream.h"
+#include "DecoderGuard.h"
 #include "SFile.h"
 #include "SFileMem.h"
 #include "SdkInstance.h"
@@ -136,22 +137,39 @@ Bitmap* LoadGdipBitmap(SFile* stream, int length)
     int count = (length < 0 || length > remaining) ? remaining : length;
     if (count <= 0)
         return nullptr;
-    IStream* com = nullptr;
+    std::vector<uint8_t> read;
+    const uint8_t* bytes = nullptr;
     if (stream->IsMemory()) {
         SFileMem* memory = static_cast<SFileMem*>(stream);
-        com = CreateComMemoryStream(memory->GetData() + memory->GetPosition(), size_t(count));
+        bytes = reinterpret_cast<const uint8_t*>(memory->GetData()) + memory->GetPosition();
         memory->SeekForward(count);
     } else {
-        std::vector<uint8_t> bytes(static_cast<size_t>(count));
-        if (stream->ReadData(bytes.data(), count) != count)
+        read.resize(static_cast<size_t>(count));
+        if (stream->ReadData(read.data(), count) != count)
             return nullptr;
-        com = CreateComMemoryStream(bytes.data(), bytes.size());
+        bytes = read.data();
     }
+    if (!PassesDecoderGuard(bytes, size_t(count)))
+        return nullptr;
+    IStream* com = CreateComMemoryStream(bytes, size_t(count));
     if (!com)
         return nullptr;
     Bitmap* decoded = AcceptDecoded(Bitmap::FromStream(com));
     com->Release();
     return decoded;
+}
+
+Bitmap* CloneBitmapArea(Bitmap* source, int x, int y, int width, int height, PixelFormat format)
+{
+    if (!source)
+        return nullptr;
+    source->GetLastStatus();
+    Bitmap* copy = source->Clone(x, y, width, height, format);
+    if (copy && copy->GetLastStatus() != Ok) {
+        delete copy;
+        return nullptr;
+    }
+    return copy;
 }
 
 bool ReadBitmapPixels(HBITMAP handle, int* width, int* height, std::vector<uint8_t>* pixels)
@@ -342,11 +360,7 @@ bool SImage::LoadBitmap(Bitmap* source, int x, int y, int width, int height)
     if (height < 0)
         height = int(source->GetHeight());
     // The copy is made before the old bitmap goes: the source may be this image's own.
-    Bitmap* copy = source->Clone(x, y, width, height, source->GetPixelFormat());
-    if (copy && copy->GetLastStatus() != Ok) {
-        delete copy;
-        copy = nullptr;
-    }
+    Bitmap* copy = CloneBitmapArea(source, x, y, width, height, source->GetPixelFormat());
     Free();
     bitmap = copy;
     return bitmap != nullptr;
@@ -503,12 +517,7 @@ Bitmap* SImage::ConvertFormat(PixelFormat format) const
 {
     if (!bitmap || format == 0)
         return nullptr;
-    Bitmap* copy = bitmap->Clone(0, 0, int(bitmap->GetWidth()), int(bitmap->GetHeight()), format);
-    if (copy && copy->GetLastStatus() != Ok) {
-        delete copy;
-        return nullptr;
-    }
-    return copy;
+    return CloneBitmapArea(bitmap, 0, 0, int(bitmap->GetWidth()), int(bitmap->GetHeight()), format);
 }
 
 HBITMAP SImage::GetHBitmap() const

@@ -61,6 +61,12 @@ bool IsSaneImageSize(int64_t width, int64_t height);
 // Decodes length bytes (negative: the rest) from the stream's position; null
 // when nothing decodes. The position advances by the bytes taken.
 Gdiplus::Bitmap* LoadGdipBitmap(SFile* stream, int length);
+// A copy of an area of a bitmap in a pixel format; null when it cannot be
+// made. GDI+'s wrapper hands the source's last failure on to the clone, so
+// the source's leftover status is cleared first: one refused call on a
+// picture must not fail every later copy of it.
+Gdiplus::Bitmap* CloneBitmapArea(Gdiplus::Bitmap* source, int x, int y, int width, int height,
+                                 Gdiplus::PixelFormat format);
 // The encoder of a MIME type ("image/png"); false when none is installed.
 bool GetEncoderClsid(const char* mimeType, CLSID* clsid);
 // The pixels of a GDI bitmap as a top-down 32-bit DIB (B, G, R, A rows).

@@ -96,11 +96,9 @@ void DrawImageTiled(Graphics* graphics, Image* image, const Rect& src, const Rec
         return;
     // The tile wrap mode repeats the whole image, so the tile is cut out first.
     Bitmap* whole = static_cast<Bitmap*>(image);
-    Bitmap* copy = whole->Clone(src.X, src.Y, src.Width, src.Height, whole->GetPixelFormat());
-    if (!copy || copy->GetLastStatus() != Ok) {
-        delete copy;
+    Bitmap* copy = CloneBitmapArea(whole, src.X, src.Y, src.Width, src.Height, whole->GetPixelFormat());
+    if (!copy)
         return;
-    }
     ImageAttributes attributes;
     attributes.SetWrapMode(WrapModeTile);
     SetKey(&attributes, key);

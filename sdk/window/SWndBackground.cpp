@@ -89,8 +89,8 @@ void SWnd::DrawBackgroundImage(Graphics* graphics, int width, int height)
     // A scaled drawing samples around its source: cut out, the centre cannot
     // pull the frame's colours into its edges.
     Bitmap* whole = picture->GetBitmap();
-    Bitmap* cut = whole->Clone(centre.X, centre.Y, centre.Width, centre.Height, whole->GetPixelFormat());
-    if (cut && cut->GetLastStatus() == Ok)
+    Bitmap* cut = CloneBitmapArea(whole, centre.X, centre.Y, centre.Width, centre.Height, whole->GetPixelFormat());
+    if (cut)
         picture->Draw(nullptr, &area, cut, graphics);
     delete cut;
 }

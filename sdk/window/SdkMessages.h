@@ -76,6 +76,7 @@ enum SdkControlMessage : UINT {
     SCM_TABDOC = 0x8CDA,
     SCM_TOOLBAR = 0x8CE4,
     SCM_TREE = 0x8CF8,
+    SCM_VISUALIZATION = 0x8D0C,
 };
 
 // Control type codes carried by every SDK window (0 = plain window).

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ByteMutation.h"
+#include "DamagedPictures.h"
 #include "PObjCursor.h"
 #include "PObjImage.h"
 #include "ProgramTestSupport.h"
@@ -151,6 +152,33 @@ TEST_F(GraphicsProgramTest, FontsCursorsListsAndClipboard)
         DeleteObject(info.hbmMask);
     if (info.hbmColor)
         DeleteObject(info.hbmColor);
+}
+
+// A refused area copy, a pixel read or a pixel write outside: later copies,
+// a depth change and a file read still work.
+TEST_F(GraphicsProgramTest, RefusedCallsLeaveLaterCopiesWorking)
+{
+    std::string red = testpaths::DataDir() + "programs\\graphics\\res\\image\\red.png";
+    for (int kind = 0; kind < 3; ++kind) {
+        const char* refused = kind == 2 ? "-" : "0";
+        EXPECT_EQ(Run("AfterRefusal", {Int(kind), Text(red.c_str())}), std::string(refused) + " 16 124 10124")
+            << "kind " << kind;
+    }
+}
+
+// Damaged picture headers that the platform's decoders do not survive: each
+// Load fails and empties the picture, the program goes on.
+TEST_F(GraphicsProgramTest, DamagedHeadersFailTheirLoad)
+{
+    std::string path = testpaths::TempDir() + "damaged.pic";
+    for (const damagedpictures::Damaged& d : damagedpictures::DamagedHeaders()) {
+        SFileMem file;
+        file.SetData(d.bytes.data(), int(d.bytes.size()));
+        ASSERT_TRUE(file.SavePath(path.c_str())) << d.what;
+        EXPECT_EQ(Run("LoadOver", {Text(path.c_str())}), "00") << d.what;
+    }
+    std::string red = testpaths::DataDir() + "programs\\graphics\\res\\image\\red.png";
+    EXPECT_EQ(Run("LoadOver", {Text(red.c_str())}), "11");
 }
 
 // The list file names one picture that is not there: a blank item stands

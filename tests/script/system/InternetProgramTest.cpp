@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "../../sdk/system/network/NetworkPeers.h"
 #include "ProgramTestSupport.h"
+#include "PObjMailMsg.h"
 #include "SFileMem.h"
 #include "SdkStartup.h"
 
@@ -89,6 +91,59 @@ TEST_F(InternetProgramTest, AMailWithAttachmentsReachesTheSmtpPeer)
         << log;
     // A cancel at the third step drops the connection and the message.
     EXPECT_EQ(Call("SendMail", {Int(peer.Port()), Int(3)}), "1122|1" + std::to_string(peer.Port()) + "|0|1/6|2/6|3/6|00");
+}
+
+// Sent through MailSmtp to the SMTP peer, served by the POP3 peer from the
+// file the SMTP peer stored, read back by GetMessage: the same fields and
+// bytes (recipients travel without their names).
+TEST_F(InternetProgramTest, AMessageComesBackAsItWasSent)
+{
+    std::string root = netpeers::Folder("script_roundtrip");
+    DeleteFileA((root + "message_1.eml").c_str());
+    DeleteFileA((root + "message_2.cut").c_str());
+    std::string binary;
+    for (int i = 0; i < 300 * 1024; ++i)
+        binary += char((i * 7 + i / 251) & 0xFF);
+    std::string binPath = testpaths::TempDir() + "roundtrip.bin";
+    SFileMem binFile;
+    binFile.WriteBytes(binary.data(), int(binary.size()));
+    ASSERT_TRUE(binFile.SavePath(binPath.c_str()));
+    peers::Peer smtp;
+    ASSERT_TRUE(smtp.StartScript("smtp_peer.py", {peers::UnixPath(root), "mivoka", "s3cret"}));
+    EXPECT_EQ(Call("SendRoundTrip", {Int(smtp.Port()), Text(binPath.c_str())}), "111|111");
+    ASSERT_TRUE(peers::PumpUntil([&] { return smtp.LogNow().find("end\n") != std::string::npos; }, 10000));
+    // The same message cut short, as a server that drops the connection.
+    SFileMem stored;
+    ASSERT_TRUE(stored.LoadPath((root + "message_1.eml").c_str()));
+    ASSERT_TRUE(stored.SavePath((root + "message_2.cut").c_str()));
+    peers::Peer pop;
+    ASSERT_TRUE(pop.StartScript("pop3_peer.py", {peers::UnixPath(root), "mivoka", "s3cret"}));
+    EXPECT_EQ(Call("ReadBack", {Int(pop.Port()), Int(0)}), "121|Round trip");
+
+    const SMailMsg& sent = reinterpret_cast<PObjMailMsg*>((intptr_t)host.Member("msg").GetInteger())->Message();
+    const SMailMsg& back = reinterpret_cast<PObjMailMsg*>((intptr_t)host.Member("back").GetInteger())->Message();
+    auto str = [](const SString& t) { return std::string(t.GetBuffer() ? t.GetBuffer() : "", size_t(t.GetLength())); };
+    EXPECT_EQ(str(back.GetSenderAddress()), str(sent.GetSenderAddress()));
+    EXPECT_EQ(str(back.GetSenderName()), str(sent.GetSenderName()));
+    ASSERT_EQ(back.GetRecipientCount(), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(str(back.GetRecipientAddress(i)), str(sent.GetRecipientAddress(i))) << i;
+    EXPECT_EQ(str(back.GetSubject()), str(sent.GetSubject()));
+    EXPECT_EQ(str(back.GetBody()), str(sent.GetBody()));
+    EXPECT_TRUE(back.IsHtmlEnabled());
+    EXPECT_EQ(back.GetPriority(), 2);
+    EXPECT_NE(str(back.GetHeader()).find("X-Mailer: Mivoka\r\n"), std::string::npos);
+    ASSERT_EQ(back.GetFileCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(str(back.GetFileName(i)), str(sent.GetFileName(i))) << i;
+        SFileMem got, want;
+        ASSERT_TRUE(back.GetFile(i, &got)) << i;
+        ASSERT_TRUE(sent.GetFile(i, &want)) << i;
+        EXPECT_EQ(got.GetSize(), want.GetSize()) << i;
+        EXPECT_TRUE(got.GetSize() == want.GetSize() && memcmp(got.GetData(), want.GetData(), size_t(got.GetSize())) == 0)
+            << i;
+    }
+    EXPECT_EQ(Call("ReadBack", {Int(pop.Port()), Int(1)}), "120|before");
 }
 
 #if MIVOKA_DIAGNOSTIC

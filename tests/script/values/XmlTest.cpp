@@ -132,6 +132,28 @@ TEST_F(XmlTest, TextRoundTrip)
     EXPECT_EQ(Call(copy, "SetText", {"<a><b></a>"}).i, 0);
 }
 
+// 1000 levels, the root's included, are the deepest tree: the insert for
+// level 1001 gives 0, and the deepest tree's text reads back the same.
+TEST_F(XmlTest, DeepestTreeKeepsItsWholeText)
+{
+    for (int levels : {999, 1000, 1001}) {
+        PObject* doc = Make("Xml");
+        int64_t id = ROOT, last = ROOT;
+        for (int level = 2; level <= levels && last != 0; ++level) {
+            last = Call(doc, "Insert", {id, "a"}).i;
+            id = last ? last : id;
+        }
+        EXPECT_EQ(last != 0, levels <= 1000) << levels;
+        Call(doc, "SetContent", {id, "bottom"});
+        std::string text = Call(doc, "GetText").s;
+        EXPECT_NE(text.find("bottom"), std::string::npos) << levels;
+        PObject* copy = Make("Xml");
+        ASSERT_EQ(Call(copy, "SetText", {text.c_str()}).i, 1) << levels;
+        EXPECT_EQ(Call(copy, "GetText").s, text) << levels;
+        EXPECT_EQ(Call(copy, "GetContent", {id}).s, "bottom") << levels;
+    }
+}
+
 TEST_F(XmlTest, SaveAndLoadDiskFiles)
 {
     std::string path = Scratch("doc.xml");

@@ -217,37 +217,50 @@ TEST(SXml, ValueListsAndTypedAttributes)
     EXPECT_TRUE(flag);
 }
 
-TEST(SXml, WriterAndReaderAgreeOnTheDeepestTree)
+// A chain of elements levels deep (the root is level 1) as text.
+static std::string Chain(int levels)
 {
-    // A chain of elements as deep as the reader takes is written and read
-    // back; one level more is refused by both, the writer with false.
-    struct Case {
-        int depth;
-        bool accepted;
-    };
-    const Case cases[] = {{SXml::kMaxDepth - 1, true}, {SXml::kMaxDepth, false}, {5000, false}};
-    for (const Case& c : cases) {
-        SXml xml("a");
-        int id = 1;
-        for (int i = 0; i < c.depth; ++i)
-            id = xml.Insert(id, "a");
-        xml.SetContent(id, "bottom");
-        SFileMem memory;
-        EXPECT_EQ(xml.SaveFile(&memory), c.accepted) << c.depth;
+    std::string text;
+    for (int i = 0; i < levels; ++i)
+        text += "<a>";
+    text += "bottom";
+    for (int i = 0; i < levels; ++i)
+        text += "</a>";
+    return text;
+}
 
-        std::string text;
-        for (int i = 0; i <= c.depth; ++i)
-            text += "<a>";
-        text += "bottom";
-        for (int i = 0; i <= c.depth; ++i)
-            text += "</a>";
+TEST(SXml, NoTreeGrowsDeeperThanTheWriterWrites)
+{
+    // The deepest tree has 1000 levels: the insert that would make level
+    // 1001 gives 0 and changes nothing, the reader refuses a text that deep,
+    // and the deepest tree's whole text reads back into the same tree.
+    for (int levels : {999, 1000, 1001}) {
+        bool fits = levels <= SXml::kMaxDepth;
+        SXml xml("a");
+        int id = 1, last = 1;
+        for (int level = 2; level <= levels && last != 0; ++level) {
+            last = xml.Insert(id, "a");
+            id = last ? last : id;
+        }
+        EXPECT_EQ(last != 0, fits) << levels;
+        SXmlItem* deepest = xml.FindItem(id);
+        ASSERT_NE(deepest, nullptr) << levels;
+        if (!fits) {
+            EXPECT_EQ(deepest->InsertChild("a"), nullptr) << levels;
+            EXPECT_EQ(xml.InsertWithAttributes(id, "a", 1, "k", "v"), 0) << levels;
+            EXPECT_EQ(xml.GetCount(id), 0) << levels;
+            EXPECT_EQ(xml.Insert(1, "b"), SXml::kMaxDepth + 1) << "no id was spent, " << levels;
+        }
+        xml.SetContent(id, "bottom");
+        std::string text = Str(xml.GetText());
+        ASSERT_FALSE(text.empty()) << levels;
         SXml back;
-        EXPECT_EQ(back.SetText(text.c_str()), c.accepted) << c.depth;
-        if (!c.accepted)
-            continue;
-        memory.Begin();
-        ASSERT_TRUE(back.LoadFile(&memory)) << c.depth;
-        EXPECT_EQ(Str(back.GetContent(c.depth + 1)), "bottom") << c.depth;
+        ASSERT_TRUE(back.SetText(text.c_str())) << levels;
+        EXPECT_EQ(Str(back.GetText()), text) << levels;
+        EXPECT_EQ(Str(back.GetContent(id)), "bottom") << levels;
+
+        SXml read;
+        EXPECT_EQ(read.SetText(Chain(levels).c_str()), fits) << levels;
     }
 }
 

@@ -8,6 +8,11 @@
 #include <string>
 
 #include "DesignerFiles.h"
+#include "FakeWebBrowser.h"
+#include "MemoryPackage.h"
+#include "SBrowserCtrl.h"
+#include "SImage.h"
+#include "SOcxHost.h"
 #include "DesignerWindow.h"
 #include "TestPaths.h"
 
@@ -16,6 +21,31 @@ namespace {
 const COLORREF kHatch = RGB(0x80, 0x80, 0x80);
 
 std::string Str(const SString& text) { return text.GetBuffer() ? text.GetBuffer() : ""; }
+
+FakeWebBrowser* g_browser = nullptr;
+
+// Only the web browser exists here, as the fake.
+HRESULT FakeHostedControls(REFCLSID, REFIID iid, HWND, void** control)
+{
+    if (!g_browser || !IsEqualIID(iid, IID_IWebBrowser2))
+        return REGDB_E_CLASSNOTREG;
+    return g_browser->QueryInterface(iid, control);
+}
+
+// The pixels of a screen copy inside box (screen coordinates of the copy's
+// origin at origin) that have the colour.
+int CountOnScreen(SImage& copy, POINT origin, RECT box, COLORREF color)
+{
+    int n = 0;
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x) {
+            Gdiplus::ARGB pixel = 0;
+            if (copy.GetPixel(x - origin.x, y - origin.y, &pixel) &&
+                RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF) == color)
+                ++n;
+        }
+    return n;
+}
 
 class PaintTest : public DesignerWindowTest {
 protected:
@@ -128,6 +158,99 @@ TEST_F(PaintTest, HiddenPagesLayersAndPlaceholders)
     InflateRect(&f, -2, -2);
     SurfaceShot shot(designer);
     EXPECT_GT(shot.Count(f, kHatch), (f.right - f.left) * (f.bottom - f.top) / 8);
+}
+
+// The hosted kinds get previews where their control exists: made hidden,
+// with a readable BROWSER_FILE shown instead of the BROWSER_URL, and printed
+// over a box with their kind's name, so that one printing nothing (the
+// fake browser, a missing Flash or media player) still shows its name. The
+// screen copy is kept with the test output.
+TEST_F(PaintTest, HostedPreviewsShowTheirNamedBox)
+{
+    FakeWebBrowser browser;
+    g_browser = &browser;
+    SetOcxCreateFunction(FakeHostedControls);
+    MemoryPackage package;
+    package.Put("page.htm", "<html><title>page</title></html>");
+    designer.SetResources(&package);
+    struct Restore {
+        SDialogEditor* designer;
+        ~Restore()
+        {
+            designer->SetResources(nullptr);
+            SetOcxCreateFunction(nullptr);
+            g_browser = nullptr;
+        }
+    } restore = {&designer};
+    designer.SetShowGrid(false);
+    designer.GetDialogRecord()->BackColor = RGB(255, 255, 255);
+    Record* web = Add(KIND_BROWSER, 20, 20, 180, 100);
+    Record* flash = Add(KIND_FLASH, 220, 20, 180, 100);
+    Record* player = Add(KIND_MEDIAPLAYER, 20, 140, 180, 100);
+    ASSERT_TRUE(web && flash && player);
+    // The preview holds the fake: it goes before the fake does. The fake
+    // takes one host at a time, so the first preview goes before the next.
+    struct DropPreview {
+        Record* record;
+        ~DropPreview()
+        {
+            delete record->Window;
+            record->Window = nullptr;
+        }
+    } drop = {web};
+    delete web->Window;
+    web->Window = nullptr;
+    web->SetProperty("BROWSER_FILE", "page.htm");
+    web->SetProperty("BROWSER_URL", "http://example.test/away.htm");
+    browser.navigations.clear();
+    ASSERT_TRUE(web->CreatePreviewWindow(&designer));
+    ASSERT_NE(web->Window, nullptr) << "the fake browser is made in the designer";
+    EXPECT_FALSE(IsWindowVisible(web->Window->GetHandle())) << "the preview is hidden";
+    ASSERT_EQ(browser.navigations.size(), 1u);
+    EXPECT_EQ(browser.navigations[0].find(L"example.test"), std::wstring::npos) << "the file beats the URL";
+    EXPECT_NE(browser.navigations[0].find(L".htm"), std::wstring::npos);
+
+    designer.Select(nullptr, false);
+    designer.Redraw();
+    designerinput::PumpFor(300);
+    RECT client;
+    GetClientRect(designer.GetHandle(), &client);
+    POINT origin = {0, 0};
+    ClientToScreen(designer.GetHandle(), &origin);
+    RECT area = {origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
+    SImage copy;
+    ASSERT_TRUE(copy.LoadScreen(&area));
+    SFileMem png;
+    ASSERT_TRUE(copy.Save(&png, IMAGE_PNG, 0));
+    EXPECT_TRUE(png.SavePath((testpaths::TempDir() + "designer-hosted-previews.png").c_str()));
+    for (Record* r : {web, flash, player}) {
+        RECT box = Shown(r);
+        OffsetRect(&box, origin.x, origin.y);
+        InflateRect(&box, -2, -2);
+        int all = (box.right - box.left) * (box.bottom - box.top);
+        EXPECT_GT(CountOnScreen(copy, origin, box, kHatch), all / 8) << "the hatch of kind " << r->Kind;
+        // The name is written in black from the box's top left corner.
+        RECT name = {box.left, box.top, box.left + 60, box.top + 16};
+        EXPECT_GT(CountOnScreen(copy, origin, name, RGB(0, 0, 0)), 15) << "the name of kind " << r->Kind;
+    }
+
+    // The browser's end-of-page notice repaints the designer over whatever
+    // covered its picture.
+    RECT box = Shown(web);
+    HDC windowDc = GetDC(designer.GetHandle());
+    FillRect(windowDc, &box, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    ReleaseDC(designer.GetHandle(), windowDc);
+    GdiFlush();
+    designerinput::PumpFor(50);
+    OffsetRect(&box, origin.x, origin.y);
+    InflateRect(&box, -2, -2);
+    int all = (box.right - box.left) * (box.bottom - box.top);
+    ASSERT_TRUE(copy.LoadScreen(&area));
+    ASSERT_EQ(CountOnScreen(copy, origin, box, kHatch), 0) << "covered";
+    SendMessageA(designer.GetHandle(), SBR_END, reinterpret_cast<WPARAM>(web->Window), 0);
+    designerinput::PumpFor(100);
+    ASSERT_TRUE(copy.LoadScreen(&area));
+    EXPECT_GT(CountOnScreen(copy, origin, box, kHatch), all / 8) << "repainted";
 }
 
 TEST_F(PaintTest, EveryKindIsPaintedAndKeptAsAPicture)

@@ -1,4 +1,5 @@
 // Textures, cameras and shape buffers on a real device.
+#include "DamagedPictures.h"
 #include "DxFixture.h"
 #include "SImage.h"
 
@@ -45,6 +46,13 @@ TEST_F(DxTest, TextureSizesAndRefusedInput)
     junk.Begin();
     EXPECT_EQ(engine->LoadTexture(&junk, -1, "junk"), nullptr);
     EXPECT_EQ(engine->LoadTexture(nullptr, -1, "none"), nullptr);
+    // Headers the platform's decoders do not survive never reach them.
+    for (const damagedpictures::Damaged& d : damagedpictures::DamagedHeaders()) {
+        SFileMem damaged;
+        damaged.SetData(d.bytes.data(), int(d.bytes.size()));
+        damaged.Begin();
+        EXPECT_EQ(engine->LoadTexture(&damaged, -1, "damaged"), nullptr) << d.what;
+    }
     EXPECT_EQ(engine->GetTextureCount(), 1);
 
     // Loading again releases the first Direct3D texture.

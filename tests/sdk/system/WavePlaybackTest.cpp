@@ -4,7 +4,11 @@
 // application window's ticking; without any buffer every member fails.
 #include <gtest/gtest.h>
 
+#include "RealInput.h"
+#include "SThreadWindows.h"
+#include "SdkInstance.h"
 #include "SdkStartup.h"
+#include "SWnd.h"
 #include "WaveTestSupport.h"
 
 using namespace wavetest;
@@ -252,6 +256,59 @@ TEST_F(WavePlaybackTest, ApplicationWindowTicks)
         SWave::EnableTicks(&wave, true);
     }
     EXPECT_EQ(0, GetAppWindow()->GetSoundList().GetCount());
+    UninitSdk();
+}
+
+// Where the SDK has no application window, a playing sound's own hidden
+// window steps it every 5 ms: the range ends once (then no more steps) and
+// a looping range jumps back. Where there is one, only its list drives the
+// sounds: a playing sound outside the list gets no step.
+TEST_F(WavePlaybackTest, OwnWindowDrivesPlaybackOnlyWithoutAnApplicationWindow)
+{
+    ASSERT_EQ(GetAppWindow(), nullptr);
+    SetInstanceHandle(GetModuleHandleA(nullptr));
+    ASSERT_TRUE(RegisterWindowClasses());
+    ASSERT_NE(AddThreadWindowTable(), nullptr);
+    {
+        CountingWave wave;
+        Load(wave);
+        ASSERT_TRUE(wave.Play(50, 80));
+        realinput::Pump(100);
+        EXPECT_GE(wave.playing, 5) << "steps while it plays";
+        EXPECT_EQ(wave.ends, 0);
+        fake->position = 80 * 4;
+        realinput::Pump(60);
+        EXPECT_FALSE(wave.IsPlaying()) << "the range's end stops it";
+        int ends = wave.ends, playing = wave.playing;
+        EXPECT_GE(ends, 1);
+        realinput::Pump(100);
+        EXPECT_EQ(wave.ends, ends) << "no more steps once it stopped";
+        EXPECT_EQ(wave.playing, playing);
+
+        wave.SetLoop(true);
+        ASSERT_TRUE(wave.Play(50, 80));
+        fake->position = 85 * 4;
+        realinput::Pump(60);
+        EXPECT_EQ(fake->position, 200u) << "a looping range jumps back to its start";
+        EXPECT_TRUE(wave.IsPlaying());
+        EXPECT_EQ(wave.ends, ends);
+        wave.Stop();
+    }
+    RemoveThreadWindowTable();
+    UnregisterWindowClasses();
+
+    InitSdk(GetModuleHandleA(nullptr), SW_SHOWNORMAL, false, false, false);
+    {
+        CountingWave wave;
+        Load(wave);
+        ASSERT_TRUE(wave.Play(0, 0));
+        realinput::Pump(100);
+        EXPECT_EQ(wave.playing, 0) << "a sound the application window does not list";
+        SWave::EnableTicks(&wave, true);
+        realinput::Pump(100);
+        EXPECT_GE(wave.playing, 3) << "the list drives it";
+        SWave::EnableTicks(&wave, false);
+    }
     UninitSdk();
 }
 

@@ -338,6 +338,40 @@ TEST(SImage, CopiesAndConversions)
     EXPECT_EQ(PixelAt(back, 5, 3), last);
 }
 
+// A refused call leaves a failure in the picture's GDI+ object; no later
+// copy of the picture may take that failure for its own.
+TEST(SImage, CopiesAfterARefusedCall)
+{
+    struct Case {
+        const char* what;
+        void (*fail)(SImage* picture);
+    } cases[] = {
+        {"area outside", [](SImage* picture) {
+             SImage part;
+             EXPECT_FALSE(part.LoadImage(picture, 10, 10, 4, 4));
+         }},
+        {"GetPixel outside", [](SImage* picture) {
+             ARGB color = 0;
+             EXPECT_FALSE(picture->GetPixel(9, 9, &color));
+         }},
+        {"SetPixel outside", [](SImage* picture) { EXPECT_NE(picture->SetPixel(-1, 9, 0xFF000000u), Ok); }},
+    };
+    for (const Case& c : cases) {
+        SImage picture;
+        MakePattern(picture, 6, 4, PixelFormat32bppARGB);
+        c.fail(&picture);
+        SImage copy;
+        EXPECT_TRUE(copy.LoadImage(&picture, 0, 0, -1, -1)) << c.what;
+        EXPECT_EQ(PixelAt(copy, 5, 3), PixelAt(picture, 5, 3)) << c.what;
+        c.fail(&picture);
+        SImage part;
+        EXPECT_TRUE(part.LoadImage(&picture, 1, 1, 2, 2)) << c.what;
+        c.fail(&picture);
+        EXPECT_TRUE(picture.SetColorDepth(24)) << c.what;
+        EXPECT_EQ(picture.GetColorDepth(), 24) << c.what;
+    }
+}
+
 TEST(SImage, MaskBitmapOnlyForAlphaPictures)
 {
     SImage opaque;

@@ -13,6 +13,7 @@
 #include "LocalPair.h"
 #include "NetworkPeers.h"
 #include "SFileMem.h"
+#include "TestPaths.h"
 
 using netpeers::Contents;
 using netpeers::Pattern;
@@ -290,6 +291,43 @@ TEST(Pop, ATwoMegabyteMessageInBoundedTime)
     EXPECT_TRUE(pop.GetRawMessage(0, &target));
     EXPECT_LT(GetTickCount() - start, 3000u);
     EXPECT_EQ(target.GetSize(), (int)line.size() * lines);
+}
+
+// The POP3 peer serves files of a folder: a stored message fills a MailMsg,
+// a message cut short (the peer closes halfway) and a session that is not
+// connected leave it as it was.
+TEST(PopPeer, GetMessageFillsAMailMsgOnlyFromAWholeMessage)
+{
+    std::string root = netpeers::Folder("pop3");
+    const char* stored[][2] = {{"nested_alternatives.eml", "1.eml"}, {"qp_utf8.eml", "2.cut"}};
+    for (auto& file : stored) {
+        SFileMem bytes;
+        ASSERT_TRUE(bytes.LoadPath((testpaths::DataDir() + "..\\mail\\" + file[0]).c_str())) << file[0];
+        ASSERT_TRUE(bytes.SavePath((root + file[1]).c_str())) << file[1];
+    }
+    Peer peer;
+    ASSERT_TRUE(peer.StartScript("pop3_peer.py", {peers::UnixPath(root), "me", "pw"}));
+    SMailPop pop;
+    SMailMsg msg;
+    msg.SetSubject("before");
+    EXPECT_FALSE(pop.GetMessage(0, &msg));
+    EXPECT_EQ(Text(msg.GetSubject()), "before");
+    ASSERT_TRUE(pop.Connect("127.0.0.1", "me", "pw", peer.Port()));
+    EXPECT_EQ(pop.GetMessageCount(), 2);
+    EXPECT_FALSE(pop.GetMessage(0, nullptr));
+    ASSERT_TRUE(pop.GetMessage(0, &msg));
+    EXPECT_EQ(Text(msg.GetSubject()), "Nested");
+    EXPECT_EQ(Text(msg.GetSenderName()), "Doe, Jane");
+    EXPECT_EQ(Text(msg.GetBody()), "plain version\r\nline 2");
+    ASSERT_EQ(msg.GetFileCount(), 2);
+    EXPECT_EQ(Text(msg.GetFileName(1)), "report.pdf");
+    SMailMsg kept;
+    kept.SetSubject("kept");
+    DWORD start = GetTickCount();
+    EXPECT_FALSE(pop.GetMessage(1, &kept));
+    EXPECT_LT(GetTickCount() - start, 6000u);
+    EXPECT_EQ(Text(kept.GetSubject()), "kept");
+    EXPECT_EQ(kept.GetFileCount(), 0);
 }
 
 TEST(SmtpScripted, RepliesSplitByteByByteAndALongEhloReply)
