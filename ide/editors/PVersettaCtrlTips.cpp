@@ -642,6 +642,7 @@ void PVersettaCtrl::UpdateCallTip(int pending, int offset)
         CloseTips(true, false);
         return;
     }
+    m_callTip->EnableTags(CanMarkUp(m_callTip->text));
     m_callTip->SetText(markup.GetBuffer());
     FitTip(m_callTip, 0);
 }
@@ -653,6 +654,12 @@ void PVersettaCtrl::UpdateCallTip(int pending, int offset)
 void PVersettaCtrl::FitTip(_PTooltipCtrl* tip, int extraHeight)
 {
     tip->EnableWrapping(false);
+    // The view wraps a marked-up text only within each of its pieces, so a
+    // row could run past the tip's edge: a text that must wrap shows plain.
+    if (tip->IsTagsEnabled() && tip->GetTextWidth() + 1 > kMaxTipWidth) {
+        tip->EnableTags(false);
+        tip->SetText(tip->text.GetBuffer());
+    }
     tip->SetClientTextSize(tip->GetTextWidth() + 1, tip->GetTextHeight() + extraHeight);
     tip->EnableWrapping(true);
     tip->FitInWorkArea(nullptr, nullptr, kMaxTipWidth, tip->GetTextHeight());

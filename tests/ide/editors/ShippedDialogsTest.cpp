@@ -16,6 +16,7 @@
 #include "SDialog.h"
 #include "SDialogEditor.h"
 #include "SFileMem.h"
+#include "ScreenCopy.h"
 #include "SdkFixture.h"
 #include "TestPaths.h"
 
@@ -161,22 +162,11 @@ namespace {
 
 class ShippedDialogWindows : public SdkTest {};
 
-int TextWidth(HWND window, HFONT font, const SString& text)
-{
-    SIZE extent = {};
-    HDC dc = GetDC(window);
-    HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
-    GetTextExtentPoint32A(dc, text.GetBuffer() ? text.GetBuffer() : "", text.GetLength(), &extent);
-    SelectObject(dc, old);
-    ReleaseDC(window, dc);
-    return extent.cx;
-}
-
 }  // namespace
 
 // Built as the IDE builds them, every label, radio button and check box of
-// the IDE's dialogs is wide enough for its text in its own font (the boxes
-// beside the box and its gap).
+// the IDE's dialogs is wide enough for its text in its own font (and, for
+// the boxes and the buttons, for the box and its gap beside the text).
 TEST_F(ShippedDialogWindows, LabelsRadiosAndChecksHoldTheirTexts)
 {
     std::vector<ShippedDialog> dialogs = AllShippedDialogs();
@@ -203,7 +193,8 @@ TEST_F(ShippedDialogWindows, LabelsRadiosAndChecksHoldTheirTexts)
             ASSERT_NE(window, nullptr) << record->Name.GetBuffer();
             RECT client;
             GetClientRect(window->GetHandle(), &client);
-            int needed = TextWidth(window->GetHandle(), window->GetFont(), record->Caption) +
+            int needed = screencopy::TextWidth(window->GetHandle(), window->GetFont(),
+                                                 record->Caption.GetBuffer() ? record->Caption.GetBuffer() : "") +
                          (boxed ? GetSystemMetrics(SM_CXMENUCHECK) + 6 : 0);
             EXPECT_GE(client.right, needed) << record->Name.GetBuffer() << " \"" << record->Caption.GetBuffer() << "\"";
         }

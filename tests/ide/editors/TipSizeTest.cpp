@@ -9,6 +9,7 @@
 #include "SFileMem.h"
 #include "SImage.h"
 #include "SMediaCtrl.h"
+#include "ScreenCopy.h"
 #include "TestPaths.h"
 
 using namespace editortest;
@@ -53,55 +54,19 @@ std::string Plain(std::string text)
     return text;
 }
 
-SIZE ExtentInFont(HWND window, HFONT font, const std::string& text)
-{
-    SIZE extent = {};
-    HDC dc = GetDC(window);
-    HGDIOBJ old = SelectObject(dc, font);
-    GetTextExtentPoint32A(dc, text.c_str(), int(text.size()), &extent);
-    SelectObject(dc, old);
-    ReleaseDC(window, dc);
-    return extent;
-}
-
 // The columns of the window's client area, as the screen shows them, that
 // hold the tip text's colour: the first and the last one.
 bool TextColumns(HWND window, const std::string& file, int* first, int* last)
 {
-    RECT client;
-    GetClientRect(window, &client);
-    POINT origin = {0, 0};
-    ClientToScreen(window, &origin);
-    int width = client.right, height = client.bottom;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
-    SelectObject(memory, old);
-    std::vector<Gdiplus::ARGB> pixels(size_t(width) * height);
-    for (size_t i = 0; i < pixels.size(); i++)
-        pixels[i] = static_cast<const Gdiplus::ARGB*>(bits)[i] | 0xFF000000u;
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    SImage image;
-    SFileMem png;
-    if (image.SetPixels(width, height, pixels.data()) && image.Save(&png, IMAGE_PNG, 0))
-        png.SavePath((testpaths::TempDir() + file).c_str());
+    screencopy::ScreenCopy copy;
+    if (!screencopy::CopyClient(window, file, &copy))
+        return false;
     COLORREF ink = GetSysColor(COLOR_INFOTEXT);
     *first = -1;
     *last = -1;
-    for (int x = 0; x < width; x++) {
-        for (int y = 0; y < height; y++) {
-            Gdiplus::ARGB p = pixels[size_t(y) * width + x];
+    for (int x = 0; x < copy.Width(); x++) {
+        for (int y = 0; y < copy.Height(); y++) {
+            Gdiplus::ARGB p = copy.At(x, y);
             int r = int((p >> 16) & 0xFF), g = int((p >> 8) & 0xFF), b = int(p & 0xFF);
             if (abs(r - GetRValue(ink)) + abs(g - GetGValue(ink)) + abs(b - GetBValue(ink)) < 120) {
                 if (*first < 0)
@@ -176,7 +141,7 @@ TEST_F(EditorTest, TipsAreAsWideAsTheirTextAndWrapOnlyPastTheLimit)
         Pump();
         const std::string shown = Plain(Text(hover ? editor->GetHoverTipShown() : editor->GetCallTipShown()));
         ASSERT_FALSE(shown.empty());
-        SIZE extent = ExtentInFont(tip->GetHandle(), tip->GetFont(), shown);
+        SIZE extent = {screencopy::TextWidth(tip->GetHandle(), tip->GetFont(), shown), 0};
         RECT client;
         GetClientRect(tip->GetHandle(), &client);
         RECT window;
@@ -196,6 +161,7 @@ TEST_F(EditorTest, TipsAreAsWideAsTheirTextAndWrapOnlyPastTheLimit)
             EXPECT_GE(textHeight, 2 * singleRow - 2) << "wrapped into rows";
             EXPECT_LE(textHeight, 3 * singleRow) << "no letter per row";
             EXPECT_GE(last - first + 1, textWidth * 8 / 10) << "the rows fill the tip: " << first << ".." << last;
+            EXPECT_LT(last, client.right - 2) << "no row cut at the tip's edge";
             continue;
         }
         EXPECT_GE(textWidth, extent.cx + 1) << shown;

@@ -5,14 +5,17 @@
 // visual classes before any build.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
 #include <gdiplus.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "DialogDriver.h"
 #include "MainWindowFixture.h"
+#include "PBug.h"
 #include "PDoc.h"
 #include "PPreference.h"
 #include "PResourceEditors.h"
@@ -20,14 +23,18 @@
 #include "PSourceEditors.h"
 #include "PThreadProject.h"
 #include "PVersettaCtrl.h"
+#include "PWndAlerts.h"
 #include "PWndApp.h"
 #include "RealInput.h"
 #include "SDisk.h"
 #include "SFileMem.h"
 #include "SImage.h"
 #include "SImageList.h"
+#include "SMenu.h"
 #include "SMessageBox.h"
 #include "SPanelCtrl.h"
+#include "ScreenCopy.h"
+#include "SdkMessages.h"
 #include "SdkStartup.h"
 #include "TestFiles.h"
 #include "TestPaths.h"
@@ -50,49 +57,8 @@ int RecordingBox(HWND, const char* text, const char* caption, UINT)
     return IDNO;
 }
 
-// A window's rectangle as the screen shows it, kept as a PNG in the build
-// folder.
-struct ScreenCopy {
-    RECT box = {};
-    std::vector<Gdiplus::ARGB> pixels;
-    Gdiplus::ARGB At(int x, int y) const
-    {
-        int width = box.right - box.left, height = box.bottom - box.top;
-        if (x < 0 || y < 0 || x >= width || y >= height)
-            return 0;
-        return pixels[size_t(y) * width + x];
-    }
-};
-
-bool CopyScreen(HWND window, const std::string& name, ScreenCopy* copy)
-{
-    if (!GetWindowRect(window, &copy->box))
-        return false;
-    int width = copy->box.right - copy->box.left, height = copy->box.bottom - copy->box.top;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, copy->box.left, copy->box.top, SRCCOPY);
-    SelectObject(memory, old);
-    copy->pixels.resize(size_t(width) * height);
-    for (size_t i = 0; i < copy->pixels.size(); i++)
-        copy->pixels[i] = static_cast<const Gdiplus::ARGB*>(bits)[i] | 0xFF000000u;
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    SImage image;
-    SFileMem png;
-    return image.SetPixels(width, height, copy->pixels.data()) && image.Save(&png, IMAGE_PNG, 0) &&
-           png.SavePath((testpaths::TempDir() + name).c_str());
-}
+using screencopy::CopyWindow;
+using screencopy::ScreenCopy;
 
 class FirstMinutesTest : public ::testing::Test {
 protected:
@@ -245,7 +211,7 @@ TEST_F(FirstMinutesTest, TheCodePanelComesWithTheSourceAndGoesWithTheDialog)
     panel->Redraw();
     Pump();
     ScreenCopy copy;
-    ASSERT_TRUE(CopyScreen(panel->GetHandle(), "code-panel.png", &copy));
+    ASSERT_TRUE(CopyWindow(panel->GetHandle(), "code-panel.png", &copy));
     // Each button that its strip has a picture for shows its own (seven
     // once the strips are complete).
     int general = std::min(StripTiles(225), 4), code = std::min(StripTiles(226), 7);
@@ -288,7 +254,7 @@ TEST_F(FirstMinutesTest, TheCodePanelComesWithTheSourceAndGoesWithTheDialog)
     tools->Redraw();
     Pump();
     ScreenCopy toolsCopy;
-    ASSERT_TRUE(CopyScreen(tools->GetHandle(), "image-tools-panel.png", &toolsCopy));
+    ASSERT_TRUE(CopyWindow(tools->GetHandle(), "image-tools-panel.png", &toolsCopy));
     int toolTiles = std::min(StripTiles(227), 5);
     EXPECT_GT(toolTiles, 0);
     EXPECT_EQ(DistinctIcons(toolsCopy, tools, 0, toolTiles), toolTiles);
@@ -317,26 +283,62 @@ TEST_F(FirstMinutesTest, ClosePopupsClosesTheListAndTheTip)
 
 TEST_F(FirstMinutesTest, StatusTextsStayUntilTheCaretMoves)
 {
-    ASSERT_TRUE(app->OpenProject(MakeProject("status-texts").c_str()));
+    // Two versions that build, one whose keyword breaks the source and one
+    // whose name the build refuses.
+    std::string project = MakeProject("status-texts");
+    WriteAll(folder + "res\\source\\main.src", "object Application\r\n{\r\nInteger n\r\n}\r\n\r\n"
+                                              "_ifdef BROKEN\r\nfunction Application.Broken(\r\n{\r\n}\r\n_end\r\n");
+    auto version = [](const char* name, const char* keywords) {
+        return std::string("<version><name value=\"") + name + "\"/><type value=\"0\"/><keywords value=\"" +
+               keywords + "\"/></version>";
+    };
+    WriteAll(project, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<xml><general><version value=\"1.0.0.0\"/>"
+                      "</general><application><name value=\"status\"/></application><versions>"
+                      "<default value=\"Good\"/>" + version("Good", "") + version("Broken", "BROKEN") +
+                      version("Last", "") + version("Bad Name", "") + "</versions></xml>\r\n");
+    ASSERT_TRUE(app->OpenProject(project.c_str()));
     PDoc* source = Open(DOC_SOURCE, "res\\source\\main.src");
     ASSERT_NE(source, nullptr);
     SVersettaCtrl* editor = source->GetTextEditor();
     editor->SetFocus();
     Pump();
     EXPECT_EQ(Status(), "Ln 1, Col 1") << "the current document shows its caret";
-    for (const char* text : {"Built Z:\\p\\p.exe", "Setup written: Z:\\p\\setup.exe", "Nothing to build."}) {
-        app->SetStatusText(text);
+    std::string release = folder + "release\\";
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        std::string want;  // how the text a second later starts
+    } cases[] = {
+        {"F7 built", [] { realinput::TypeKeys({{VK_F7, false, false}}); }, "Built " + release + "Good\\"},
+        {"Build All", [&] { app->OnCommand(5155); }, "Built 2 of 4 versions; "},
+        {"Make Setup", [&] { app->OnCommand(5156); }, "Setup written: " + release},
+        {"F7 failed",
+         [&] {
+             app->GetVersionBox()->SelectString(-1, "Bad Name", true);
+             app->SendMessage(SCM_COMBO + 1, 0, 0);
+             editor->SetFocus();
+             realinput::TypeKeys({{VK_F7, false, false}});
+         },
+         "\"Bad Name\" is not a valid version name."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.act();
+        Pump();
         editor->Redraw();
         realinput::Pump(1000);
-        EXPECT_EQ(Status(), text) << "a second later";
+        std::string shown = Status();
+        EXPECT_EQ(shown.substr(0, c.want.size()), c.want) << shown;
+        // An arrow key, and the caret's place is back.
+        realinput::TypeKeys({{VK_DOWN, false, false}});
+        Pump();
+        EXPECT_EQ(Status().rfind("Ln ", 0), 0u) << Status();
+        realinput::TypeKeys({{VK_UP, false, false}});
+        Pump();
     }
-    realinput::TypeKeys({{VK_DOWN}});
-    Pump();
-    EXPECT_EQ(Status(), "Ln 2, Col 1");
-    // A source stop's text, then the program goes on: the caret again.
+    // A source stop's text stays until the program goes on.
     app->ShowStop("main.src", 2);
     Pump();
-    EXPECT_EQ(Status(), "Stopped in main.src at line 3");
     realinput::Pump(1000);
     EXPECT_EQ(Status(), "Stopped in main.src at line 3");
     app->ClearStopText();
@@ -439,4 +441,174 @@ TEST_F(FirstMinutesTest, TheParseKnowsTheVisualClassesBeforeABuild)
     PVersettaCtrl* editor = static_cast<PVersettaCtrl*>(main->GetTextEditor());
     EXPECT_FALSE(editor->IsSyntaxError(SString("Main m_first new")));
     EXPECT_TRUE(editor->IsSyntaxError(SString("Main m_first new new")));
+}
+
+namespace {
+
+using screencopy::TextWidth;
+
+struct MenuProbe {
+    HMENU menu = nullptr;
+    HWND owner = nullptr;
+    std::string name;
+    std::vector<std::string> failures;
+};
+MenuProbe* g_probe = nullptr;
+
+// While the pop-up is shown: each item's label is drawn whole, its ink
+// spanning the label's extent in the menu font. The rows of ink on the
+// screen copy are the items' texts, top to bottom (the menus have no
+// pictures of their own yet: a picture would only widen its row's ink).
+void CALLBACK ProbeShownMenu(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    KillTimer(nullptr, timer);
+    MenuProbe* probe = g_probe;
+    HWND shown = FindWindowA("#32768", nullptr);
+    ScreenCopy copy;
+    if (!shown || !CopyWindow(shown, "menu-" + probe->name + ".png", &copy)) {
+        probe->failures.push_back(probe->name + ": not shown");
+        EndMenu();
+        return;
+    }
+    NONCLIENTMETRICSA metrics = {};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    HFONT font = CreateFontIndirectA(&metrics.lfMenuFont);
+    std::vector<std::string> labels;
+    std::vector<bool> greyed;
+    for (int i = 0; i < GetMenuItemCount(probe->menu); i++) {
+        char text[256] = "";
+        MENUITEMINFOA info = {};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_STRING | MIIM_FTYPE | MIIM_STATE;
+        info.dwTypeData = text;
+        info.cch = sizeof text - 1;
+        if (GetMenuItemInfoA(probe->menu, UINT(i), TRUE, &info) && !(info.fType & MFT_SEPARATOR) && text[0]) {
+            labels.push_back(text);
+            greyed.push_back((info.fState & MFS_DISABLED) != 0);
+        }
+    }
+    int width = copy.box.right - copy.box.left, height = copy.box.bottom - copy.box.top;
+    // Text ink, greyed text too; not the separators' light lines.
+    const int textColumn = 2;
+    auto isInk = [&](int x, int y) {
+        Gdiplus::ARGB p = copy.At(x, y);
+        return int((p >> 16) & 0xFF) + int((p >> 8) & 0xFF) + int(p & 0xFF) < 420;
+    };
+    // Bands of rows with ink; a gap of a row or two inside a text joins.
+    std::vector<std::pair<int, int>> bands;
+    for (int y = 0; y < height; y++) {
+        bool ink = false;
+        for (int x = textColumn; x < width - 2 && !ink; x++)
+            ink = isInk(x, y);
+        if (!ink)
+            continue;
+        if (!bands.empty() && y - bands.back().second <= 3)
+            bands.back().second = y;
+        else
+            bands.push_back({y, y});
+    }
+    if (bands.size() != labels.size())
+        probe->failures.push_back(probe->name + ": " + std::to_string(bands.size()) + " rows of text for " +
+                                  std::to_string(labels.size()) + " items");
+    for (size_t i = 0; i < bands.size() && i < labels.size(); i++) {
+        int first = -1, last = -1;
+        for (int x = textColumn; x < width - 2; x++) {
+            for (int y = bands[i].first; y <= bands[i].second; y++) {
+                if (isInk(x, y)) {
+                    if (first < 0)
+                        first = x;
+                    last = x;
+                    break;
+                }
+            }
+        }
+        std::string label = labels[i].substr(0, labels[i].find('\t'));
+        for (size_t at = label.find("&&"); at != std::string::npos; at = label.find("&&", at + 1))
+            label.erase(at, 1);
+        int extent = TextWidth(shown, font, label);
+        // Greyed text is drawn too light to measure; the glyphs' side
+        // bearings leave a few pixels.
+        if (!greyed[i] && (first < 0 || last - first + 1 < extent - 5))
+            probe->failures.push_back(probe->name + " \"" + label + "\": ink " + std::to_string(last - first + 1) +
+                                      " of " + std::to_string(extent));
+    }
+    DeleteObject(font);
+    EndMenu();
+}
+
+}  // namespace
+
+TEST_F(FirstMinutesTest, MenuItemsAndAlertColumnsHoldTheirTexts)
+{
+    ASSERT_TRUE(app->OpenProject(MakeProject("texts-whole").c_str()));
+    static const char* const kNames[] = {"", "File", "Edit", "Project", "Build", "Visual", "Debug",
+                                         "Tools", "Window", "Help", "Recent"};
+    int popups = 0;
+    for (int index = MENU_FILE; index <= MENU_RECENT; index++) {
+        MenuProbe probe;
+        probe.menu = app->GetMenu(index)->GetHandle();
+        probe.owner = app->GetHandle();
+        probe.name = kNames[index];
+        g_probe = &probe;
+        SetForegroundWindow(app->GetHandle());
+        SetTimer(nullptr, 0, 300, ProbeShownMenu);
+        TrackPopupMenu(probe.menu, TPM_RETURNCMD | TPM_NONOTIFY, 100, 100, 0, app->GetHandle(), nullptr);
+        g_probe = nullptr;
+        for (const std::string& failure : probe.failures)
+            ADD_FAILURE() << failure;
+        popups++;
+        Pump();
+    }
+    EXPECT_EQ(popups, 10);
+
+    // A pop-up where one item has a picture and a longer one has none, as
+    // the Tools menu is once its pictures are there: the plain item's text
+    // stands right of the picture column and is still drawn whole.
+    SImageList pictures;
+    ASSERT_TRUE(pictures.Create(16, 16, ILC_COLOR32));
+    // Light, so that the probe does not take it for text.
+    SImage light;
+    std::vector<Gdiplus::ARGB> pixels(16 * 16, 0xFFC0D0E0u);
+    ASSERT_TRUE(light.SetPixels(16, 16, pixels.data()));
+    ASSERT_TRUE(pictures.AddImage(&light));
+    SMenu mixed;
+    ASSERT_TRUE(mixed.CreatePopup(app->GetHandle()));
+    mixed.SetImageList(pictures.GetHandle());
+    ASSERT_TRUE(mixed.InsertItem(1, "Preferences", 0, -1, 0, false, false));
+    ASSERT_TRUE(mixed.InsertItem(2, "Pok-Application Folder", -1, -1, 0, false, false));
+    MenuProbe probe;
+    probe.menu = mixed.GetHandle();
+    probe.name = "Mixed";
+    g_probe = &probe;
+    SetForegroundWindow(app->GetHandle());
+    SetTimer(nullptr, 0, 300, ProbeShownMenu);
+    TrackPopupMenu(probe.menu, TPM_RETURNCMD | TPM_NONOTIFY, 100, 100, 0, app->GetHandle(), nullptr);
+    g_probe = nullptr;
+    for (const std::string& failure : probe.failures)
+        ADD_FAILURE() << failure;
+    Pump();
+
+    // The alerts' headings whole, with and without rows.
+    SExListCtrl* list = app->GetAlertsList();
+    HWND header = reinterpret_cast<HWND>(SendMessageA(list->GetHandle(), LVM_GETHEADER, 0, 0));
+    HFONT headerFont = reinterpret_cast<HFONT>(SendMessageA(header, WM_GETFONT, 0, 0));
+    int margins = 2 * 3 * GetSystemMetrics(SM_CXEDGE);
+    for (int filled = 0; filled < 2; filled++) {
+        if (filled) {
+            SArray<PBug*> bugs;
+            PBug* bug = new PBug(PBug::KIND_COMPILE, 2001);
+            bug->File.Set((folder + "res\\source\\main.src").c_str());
+            bug->Line = 3;
+            bugs.Add(bug);
+            app->ShowBugs(&bugs, true);
+            Pump();
+        }
+        app->GetAlerts()->FitColumns();
+        for (int column = 0; column < 3; column++) {
+            std::string heading = Text(list->GetColumnText(column));
+            EXPECT_GE(list->GetColumnWidth(column), TextWidth(header, headerFont, heading) + margins)
+                << heading << (filled ? " with a row" : " empty");
+        }
+    }
 }
