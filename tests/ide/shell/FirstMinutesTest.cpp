@@ -379,40 +379,59 @@ TEST_F(FirstMinutesTest, SaveAllSavesTheProjectToo)
 TEST_F(FirstMinutesTest, KeysGoToTheEditorWhenTheIdeComesBack)
 {
     ASSERT_TRUE(app->OpenProject(MakeProject("focus-back").c_str()));
-    PDoc* source = Open(DOC_SOURCE, "res\\source\\main.src");
-    ASSERT_NE(source, nullptr);
-    SVersettaCtrl* editor = source->GetTextEditor();
-    editor->SetSelection(0, 0, 0, 0);
+    SDisk().CreateFolder((folder + "res\\text").c_str(), true);
+    WriteAll(folder + "res\\text\\notes.txt", "notes\r\n");
     // Another program's window in front, then the IDE back by the system's
     // call and by a click on its caption (no window manager here switches
     // with Alt+Tab: that way is not tried).
     HWND other = CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE | WS_CAPTION, 0, 0, 300, 200, nullptr,
                                  nullptr, nullptr, nullptr);
     ASSERT_NE(other, nullptr);
-    for (int way = 0; way < 2; way++) {
-        SetForegroundWindow(other);
-        SetFocus(other);
-        Pump();
-        ASSERT_NE(GetFocus(), editor->GetHandle());
-        if (way == 0) {
-            SetForegroundWindow(app->GetHandle());
-        } else {
-            // Press and release reach the caption together: the frame's
-            // move loop, which a press on the caption starts, ends at once.
-            RECT frame;
-            GetWindowRect(app->GetHandle(), &frame);
-            realinput::Pump(GetDoubleClickTime() + 50);
-            SetCursorPos((frame.left + frame.right) / 2, frame.top + GetSystemMetrics(SM_CYCAPTION) / 2 + 2);
-            realinput::Pump(50);
-            realinput::Mouse(MOUSEEVENTF_LEFTDOWN);
-            realinput::Mouse(MOUSEEVENTF_LEFTUP);
-            realinput::Pump(200);
+    struct Case {
+        int kind;
+        const char* file;
+        bool typed;  // a text editor: the keys land at its caret
+    } cases[] = {
+        {DOC_SOURCE, "res\\source\\main.src", true},
+        {DOC_TEXT, "res\\text\\notes.txt", true},
+        {DOC_DIALOG, "res\\dialog\\main.dlg", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        PDoc* document = Open(c.kind, c.file);
+        ASSERT_NE(document, nullptr);
+        SVersettaCtrl* editor = document->GetTextEditor();
+        if (editor)
+            editor->SetSelection(0, 0, 0, 0);
+        for (int way = 0; way < 2; way++) {
+            SetForegroundWindow(other);
+            SetFocus(other);
+            Pump();
+            ASSERT_NE(GetFocus(), document->GetWnd()->GetHandle());
+            if (way == 0) {
+                SetForegroundWindow(app->GetHandle());
+            } else {
+                // Press and release reach the caption together: the frame's
+                // move loop, which a press on the caption starts, ends at once.
+                RECT frame;
+                GetWindowRect(app->GetHandle(), &frame);
+                realinput::Pump(GetDoubleClickTime() + 50);
+                SetCursorPos((frame.left + frame.right) / 2, frame.top + GetSystemMetrics(SM_CYCAPTION) / 2 + 2);
+                realinput::Pump(50);
+                realinput::Mouse(MOUSEEVENTF_LEFTDOWN);
+                realinput::Mouse(MOUSEEVENTF_LEFTUP);
+                realinput::Pump(200);
+            }
+            Pump();
+            HWND focus = GetFocus();
+            HWND wanted = document->GetWnd()->GetHandle();
+            EXPECT_TRUE(focus == wanted || IsChild(wanted, focus)) << "way " << way;
+            if (!c.typed)
+                continue;
+            realinput::TypeKeys({{'Z'}, {'Q'}});
+            Pump();
+            EXPECT_EQ(Text(*editor->GetLine(0)).substr(0, 2 * (way + 1)), way == 0 ? "zq" : "zqzq") << "way " << way;
         }
-        Pump();
-        EXPECT_EQ(GetFocus(), editor->GetHandle()) << "way " << way;
-        realinput::TypeKeys({{'Z'}, {'Q'}});
-        Pump();
-        EXPECT_EQ(Text(*editor->GetLine(0)).substr(0, 2 * (way + 1)), way == 0 ? "zq" : "zqzq") << "way " << way;
     }
     DestroyWindow(other);
 }
