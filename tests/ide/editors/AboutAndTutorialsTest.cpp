@@ -63,7 +63,7 @@ TEST_F(AboutTest, CreditsScrollUpWithTheClock)
     PDlgAbout about(IdeModule());
     about.SetClock(SteppedClock);
     std::string caption;
-    int startY = 0, laterY = 0, textHeight = 0;
+    int startY = 0, laterY = 0, textHeight = 0, buttons = 0;
     std::vector<Step> steps = {
         [&] {
             caption = Text(about.GetText());
@@ -74,6 +74,17 @@ TEST_F(AboutTest, CreditsScrollUpWithTheClock)
         [&] {},
         [&] {
             laterY = about.GetView().GetScrollY();
+            // The box has the scrolling credits alone: no button.
+            EnumChildWindows(
+                about.GetHandle(),
+                [](HWND child, LPARAM count) {
+                    char name[32] = "";
+                    GetClassNameA(child, name, sizeof name);
+                    if (lstrcmpiA(name, "Button") == 0)
+                        ++*reinterpret_cast<int*>(count);
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&buttons));
             about.GetView().Redraw();
             KeepScreenshot(about, "about-box.png");
             about.SendMessage(WM_CLOSE, 0, 0);
@@ -85,6 +96,7 @@ TEST_F(AboutTest, CreditsScrollUpWithTheClock)
     EXPECT_GT(textHeight, 100) << "the credits text comes from the IDE's resource 113";
     EXPECT_NE(startY, laterY);
     EXPECT_NEAR(laterY - startY, -50, 3) << "25 pixels a second upwards";
+    EXPECT_EQ(buttons, 0);
 }
 
 class GetStartedTest : public SdkTest {

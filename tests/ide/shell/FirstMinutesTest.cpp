@@ -38,6 +38,7 @@
 #include "SdkStartup.h"
 #include "TestFiles.h"
 #include "TestPaths.h"
+#include "VisualTemplate.h"
 
 namespace {
 
@@ -112,13 +113,17 @@ protected:
                           "</version></versions></xml>\r\n");
         return project;
     }
+    // The document of the file, opened unless the project opened it.
     PDoc* Open(int kind, const std::string& relative)
     {
         std::string path = folder + relative;
-        if (!app->OpenDocument(kind, path.c_str()))
+        if (app->FindDocument(path.c_str()) < 0 && !app->OpenDocument(kind, path.c_str()))
             return nullptr;
         Pump();
-        return app->GetDoc(app->FindDocument(path.c_str()));
+        int index = app->FindDocument(path.c_str());
+        app->SelectDocument(index);
+        Pump();
+        return app->GetDoc(index);
     }
     // The panel of the Tools page that is shown, null when none is.
     SPanelCtrl* ShownToolsPanel()
@@ -630,4 +635,57 @@ TEST_F(FirstMinutesTest, MenuItemsAndAlertColumnsHoldTheirTexts)
                 << heading << (filled ? " with a row" : " empty");
         }
     }
+}
+
+TEST_F(FirstMinutesTest, TheVisualTemplatesSourceHasNoFalseMark)
+{
+    ASSERT_NO_FATAL_FAILURE(visualtemplate::Copy("visual-clean", &folder));
+    ASSERT_TRUE(app->OpenProject((folder + "Default.mvk").c_str()));
+    ParseNow();
+    PDoc* document = Open(DOC_SOURCE, "res\\source\\Application.src");
+    ASSERT_NE(document, nullptr);
+    PVersettaCtrl* editor = static_cast<PVersettaCtrl*>(document->GetTextEditor());
+    auto markedLines = [&] {
+        editor->CheckVisibleLines();
+        std::string marked;
+        for (int i = 0; i < editor->GetLineCount(); i++) {
+            if (editor->IsLineChecked(i))
+                marked += Text(*editor->GetLine(i)) + "|";
+        }
+        return marked;
+    };
+    EXPECT_EQ(markedLines(), "");
+    int keyword = editor->FindKeyword("Main");
+    ASSERT_GE(keyword, 0) << "Main is coloured";
+    EXPECT_EQ(editor->GetKeywordData(keyword), int(PVersettaCtrl::KEYWORD_CLASS)) << "as a class";
+
+    // One "new" too many, typed: the line is marked; taken back: clean.
+    int line = -1;
+    for (int i = 0; i < editor->GetLineCount() && line < 0; i++) {
+        if (Text(*editor->GetLine(i)).find("Main m_first new") != std::string::npos)
+            line = i;
+    }
+    ASSERT_GE(line, 0);
+    int end = int(Text(*editor->GetLine(line)).size());
+    editor->SetSelection(line, end, line, end);
+    editor->SetFocus();
+    realinput::TypeKeys({{0, false, false, L' '}, {'N'}, {'E'}, {'W'}});
+    Pump();
+    EXPECT_EQ(markedLines(), "\tMain m_first new new|");
+    realinput::TypeKeys({{VK_BACK}, {VK_BACK}, {VK_BACK}, {VK_BACK}});
+    Pump();
+    EXPECT_EQ(markedLines(), "");
+
+    // After a build the copy of the visual code lies in the source folder:
+    // still no mark, and one class Main.
+    app->OnCommand(5153);
+    Pump();
+    ASSERT_TRUE(SDisk().IsFile((folder + "res\\source\\VisualCodeGenerator.src").c_str()));
+    ParseNow();
+    EXPECT_EQ(markedLines(), "");
+    PSource* source = app->GetParser()->GetSource();
+    int mains = 0;
+    for (int i = 0; source && i < source->GetObjectCount(); i++)
+        mains += Text(source->GetObject(i)->GetName()) == "Main";
+    EXPECT_EQ(mains, 1);
 }
