@@ -12,6 +12,7 @@
 #include "SComboCtrl.h"
 #include "SFileMem.h"
 #include "SImage.h"
+#include "ScreenCopy.h"
 #include "SdkFixture.h"
 
 using namespace dialogtest;
@@ -27,32 +28,17 @@ DWORD SteppedClock()
 // The window's client area as the screen shows it, kept as a PNG.
 void KeepScreenshot(SWnd& window, const std::string& name)
 {
-    RECT box = {};
-    GetClientRect(window.GetHandle(), &box);
-    int width = box.right, height = box.bottom;
-    HDC screen = GetDC(window.GetHandle());
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    std::vector<Gdiplus::ARGB> pixels(size_t(width) * height);
-    for (size_t i = 0; i < pixels.size(); i++)
-        pixels[i] = static_cast<const Gdiplus::ARGB*>(bits)[i] | 0xFF000000u;
-    SImage image;
-    SFileMem png;
-    if (image.SetPixels(width, height, pixels.data()) && image.Save(&png, IMAGE_PNG, 0))
-        png.SavePath((testpaths::TempDir() + name).c_str());
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(window.GetHandle(), screen);
+    screencopy::ScreenCopy copy;
+    screencopy::CopyClient(window.GetHandle(), name, &copy);
+}
+
+BOOL CALLBACK CountButton(HWND child, LPARAM count)
+{
+    char name[32] = "";
+    GetClassNameA(child, name, sizeof name);
+    if (lstrcmpiA(name, "Button") == 0)
+        ++*reinterpret_cast<int*>(count);
+    return TRUE;
 }
 
 class AboutTest : public SdkTest {};
@@ -75,16 +61,7 @@ TEST_F(AboutTest, CreditsScrollUpWithTheClock)
         [&] {
             laterY = about.GetView().GetScrollY();
             // The box has the scrolling credits alone: no button.
-            EnumChildWindows(
-                about.GetHandle(),
-                [](HWND child, LPARAM count) {
-                    char name[32] = "";
-                    GetClassNameA(child, name, sizeof name);
-                    if (lstrcmpiA(name, "Button") == 0)
-                        ++*reinterpret_cast<int*>(count);
-                    return TRUE;
-                },
-                reinterpret_cast<LPARAM>(&buttons));
+            EnumChildWindows(about.GetHandle(), CountButton, reinterpret_cast<LPARAM>(&buttons));
             about.GetView().Redraw();
             KeepScreenshot(about, "about-box.png");
             about.SendMessage(WM_CLOSE, 0, 0);

@@ -473,7 +473,6 @@ using screencopy::TextWidth;
 
 struct MenuProbe {
     HMENU menu = nullptr;
-    HWND owner = nullptr;
     std::string name;
     std::vector<std::string> failures;
 };
@@ -561,6 +560,22 @@ void CALLBACK ProbeShownMenu(HWND, UINT, UINT_PTR timer, DWORD)
     EndMenu();
 }
 
+// Shows the pop-up for the window and reports what its probe found.
+void ShowAndProbe(HMENU menu, HWND owner, const char* name)
+{
+    MenuProbe probe;
+    probe.menu = menu;
+    probe.name = name;
+    g_probe = &probe;
+    SetForegroundWindow(owner);
+    SetTimer(nullptr, 0, 300, ProbeShownMenu);
+    TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY, 100, 100, 0, owner, nullptr);
+    g_probe = nullptr;
+    for (const std::string& failure : probe.failures)
+        ADD_FAILURE() << failure;
+    Pump();
+}
+
 }  // namespace
 
 TEST_F(FirstMinutesTest, MenuItemsAndAlertColumnsHoldTheirTexts)
@@ -570,19 +585,8 @@ TEST_F(FirstMinutesTest, MenuItemsAndAlertColumnsHoldTheirTexts)
                                          "Tools", "Window", "Help", "Recent"};
     int popups = 0;
     for (int index = MENU_FILE; index <= MENU_RECENT; index++) {
-        MenuProbe probe;
-        probe.menu = app->GetMenu(index)->GetHandle();
-        probe.owner = app->GetHandle();
-        probe.name = kNames[index];
-        g_probe = &probe;
-        SetForegroundWindow(app->GetHandle());
-        SetTimer(nullptr, 0, 300, ProbeShownMenu);
-        TrackPopupMenu(probe.menu, TPM_RETURNCMD | TPM_NONOTIFY, 100, 100, 0, app->GetHandle(), nullptr);
-        g_probe = nullptr;
-        for (const std::string& failure : probe.failures)
-            ADD_FAILURE() << failure;
+        ShowAndProbe(app->GetMenu(index)->GetHandle(), app->GetHandle(), kNames[index]);
         popups++;
-        Pump();
     }
     EXPECT_EQ(popups, 10);
 
@@ -601,17 +605,7 @@ TEST_F(FirstMinutesTest, MenuItemsAndAlertColumnsHoldTheirTexts)
     mixed.SetImageList(pictures.GetHandle());
     ASSERT_TRUE(mixed.InsertItem(1, "Preferences", 0, -1, 0, false, false));
     ASSERT_TRUE(mixed.InsertItem(2, "Pok-Application Folder", -1, -1, 0, false, false));
-    MenuProbe probe;
-    probe.menu = mixed.GetHandle();
-    probe.name = "Mixed";
-    g_probe = &probe;
-    SetForegroundWindow(app->GetHandle());
-    SetTimer(nullptr, 0, 300, ProbeShownMenu);
-    TrackPopupMenu(probe.menu, TPM_RETURNCMD | TPM_NONOTIFY, 100, 100, 0, app->GetHandle(), nullptr);
-    g_probe = nullptr;
-    for (const std::string& failure : probe.failures)
-        ADD_FAILURE() << failure;
-    Pump();
+    ShowAndProbe(mixed.GetHandle(), app->GetHandle(), "Mixed");
 
     // The alerts' headings whole, with and without rows.
     SExListCtrl* list = app->GetAlertsList();
