@@ -192,8 +192,13 @@ bool PDlgNewProject::CreateProject(bool inDefaultFolder)
 {
     m_lastWarning = "";
     SString templateName = GetSelectedTemplate();
-    if (templateName.IsEmpty() || !m_host)
+    if (!m_host)
         return false;
+    // Create must not look dead to a user who cleared the selection.
+    if (templateName.IsEmpty()) {
+        Warn("Choose a template first.", "New Project");
+        return false;
+    }
     SString targetFolder = m_host->GetDefaultProjectsFolder();
     if (!inDefaultFolder) {
         SSelector selector(GetHandle());

@@ -24,6 +24,8 @@ const int kAnchorRightEdge = 66;
 const int kLevelWidth = 40;
 // The toolbox strips of the dialog editor among the IDE's pictures.
 const int kToolboxPictures[4] = {221, 222, 223, 224};
+// The image editor's tool buttons.
+const int kImageToolPicture = 227;
 
 void ShowPanel(SWnd* panel, bool shown)
 {
@@ -122,6 +124,12 @@ public:
     }
     void Activate(bool shown) override { ShowPanel(m_editor.GetToolsPanel(), shown); }
     void ApplyPreferences(PPreference*) override {}
+    void LoadPictures(HINSTANCE module) override
+    {
+        SFileMem strip;
+        if (strip.LoadResource("BINARY", kImageToolPicture, module))
+            m_editor.SetToolIcons(&strip);
+    }
 
     static int FormatOf(const char* path)
     {

@@ -10,4 +10,7 @@ public:
     void SetParseData(SVersettaCtrl* editor, PSource* source, PApp* app) override;
     void ApplyPreferences(SVersettaCtrl* editor, PPreference* preferences) override;
     void ToggleBreakpoint(SVersettaCtrl* editor) override;
+    void CreatePanel(SVersettaCtrl* editor, HWND toolsPage, HINSTANCE pictures) override;
+    void ClosePopups(SVersettaCtrl* editor) override;
+    void SetCaretTextDue(SVersettaCtrl* editor, bool due) override;
 };

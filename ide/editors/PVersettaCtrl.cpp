@@ -79,7 +79,8 @@ bool ParsesAsObject(const SString* line, DeclarationHeader* header)
 PVersettaCtrl::PVersettaCtrl(IdeHost* host)
     : m_host(host), m_program(nullptr), m_autoColor(true), m_autoIndent(true), m_syntaxChecking(true),
       m_autoList(true), m_memberList(nullptr), m_retiredList(nullptr), m_callTip(nullptr),
-      m_hoverTip(nullptr), m_hoverStart(0), m_hoverX(-1), m_hoverY(-1), m_ownLanguage(nullptr)
+      m_hoverTip(nullptr), m_hoverStart(0), m_hoverX(-1), m_hoverY(-1), m_ownLanguage(nullptr),
+      m_caretTextLine(-1), m_caretTextColumn(-1), m_caretTextDue(true)
 {
     m_program = m_host ? m_host->GetApp() : nullptr;
     LoadListImages();
@@ -422,17 +423,33 @@ LRESULT PVersettaCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     return SVersettaCtrl::OnMessage(msg, wParam, lParam);
 }
 
+// The editor repaints often; the caret text goes out only when it tells
+// something new, so that a message the IDE wrote since stays readable.
 void PVersettaCtrl::OnRepaint()
 {
     if (!m_host)
         return;
     int line = GetCaretLine(), col = GetCaretColumn();
+    if (!m_caretTextDue && line == m_caretTextLine && col == m_caretTextColumn)
+        return;
+    m_caretTextDue = false;
+    m_caretTextLine = line;
+    m_caretTextColumn = col;
     SString text;
     if (line < 0 || col < 0)
         text = "Ln 0, Col 0";
     else
         text.Format("Ln %d, Col %d", line + 1, col + 1);
     m_host->SetStatusText(text.GetBuffer());
+}
+
+void PVersettaCtrl::SetCaretTextDue(bool due)
+{
+    m_caretTextDue = due;
+    if (!due) {
+        m_caretTextLine = GetCaretLine();
+        m_caretTextColumn = GetCaretColumn();
+    }
 }
 
 void PVersettaCtrl::OnCommand(int id)

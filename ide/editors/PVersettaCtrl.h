@@ -62,6 +62,11 @@ public:
     bool IsSyntaxChecking() const { return m_syntaxChecking; }
     bool IsAutoList() const { return m_autoList; }
 
+    // The caret text goes to the status bar at the next repaint (true: the
+    // document became current), or only once the caret moved from where it
+    // is now (false: the IDE showed a text of its own).
+    void SetCaretTextDue(bool due);
+
     // ------------------------------------------------------------ completion data
     // The program of the newest background compilation (not owned); the
     // source is not kept.
@@ -117,8 +122,12 @@ public:
     bool ShowCallTip();
     void UpdateCallTip(int pending, int offset);
     void CloseTips(bool callTip, bool hoverTip);
+    // The member list and both tips.
+    void ClosePopups();
     // The markup the open call tip shows, empty without one.
     SString GetCallTipShown() const;
+    // The call tip's (true) or the hover tip's window, null when closed.
+    SMediaCtrl* GetTipWindow(bool callTip) const;
     // The tip's text with the parameter in bold. The tip's language has no
     // escape: a text holding "<" or ">" is shown as it stands, without bold.
     static SString GetCallTipMarkup(const SString& text, const SArray<uint32_t>& ranges, int parameter);
@@ -192,6 +201,7 @@ private:
     void RetireMemberList();
     bool ListKeyDown(int key, bool shift, bool ctrl, bool* letControl);
     void TipKeyDown(int key);
+    void FitTip(_PTooltipCtrl* tip, int extraHeight);
     void OnHoverMove(int x, int y);
     bool OnHoverTick();
     void BuildMenus();
@@ -218,4 +228,7 @@ private:
     int m_hoverX, m_hoverY;
     // Used when neither the program nor the host has a language.
     PLanguage* m_ownLanguage;
+    // The caret the status bar text last stood for.
+    int m_caretTextLine, m_caretTextColumn;
+    bool m_caretTextDue;
 };

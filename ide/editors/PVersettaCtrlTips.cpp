@@ -404,6 +404,12 @@ void PVersettaCtrl::CloseMemberList()
     m_memberList = nullptr;
 }
 
+void PVersettaCtrl::ClosePopups()
+{
+    CloseMemberList();
+    CloseTips(true, true);
+}
+
 void PVersettaCtrl::RetireMemberList()
 {
     // The list may be inside its own message handler (Enter, a double
@@ -592,13 +598,8 @@ bool PVersettaCtrl::ShowCallTip()
     }
     m_callTip->EnableTags(CanMarkUp(tip.text));
     m_callTip->SetText(markup.GetBuffer());
-    int width = m_callTip->GetTextWidth() + 1;
-    m_callTip->SetClientTextSize(width, m_callTip->GetTextHeight());
     m_callTip->SetWindowPos(HWND_TOPMOST, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
-    // A text wider than the tip may be wraps: the window grows by whole rows.
-    m_callTip->FitInWorkArea(nullptr, nullptr, kMaxTipWidth, m_callTip->GetTextHeight());
-    if (m_callTip->GetTextHeight() != m_callTip->GetClientTextHeight())
-        m_callTip->SetClientTextSize(m_callTip->GetClientTextWidth(), m_callTip->GetTextHeight());
+    FitTip(m_callTip, 0);
     m_callTip->SetWindowPos(HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     return true;
 }
@@ -643,13 +644,39 @@ void PVersettaCtrl::UpdateCallTip(int pending, int offset)
         CloseTips(true, false);
         return;
     }
+    m_callTip->EnableTags(CanMarkUp(m_callTip->text));
     m_callTip->SetText(markup.GetBuffer());
-    m_callTip->SetClientTextSize(m_callTip->GetTextWidth() + 1, m_callTip->GetTextHeight());
+    FitTip(m_callTip, 0);
+}
+
+// The tip takes the text's own width on one row; laid out in the window's
+// current width instead, a tip made small would keep one letter per row.
+// Only a text wider than the tip may be wraps, and the window then grows
+// by whole rows.
+void PVersettaCtrl::FitTip(_PTooltipCtrl* tip, int extraHeight)
+{
+    tip->EnableWrapping(false);
+    // The view wraps a marked-up text only within each of its pieces, so a
+    // row could run past the tip's edge: a text that must wrap shows plain.
+    if (tip->IsTagsEnabled() && tip->GetTextWidth() + 1 > kMaxTipWidth) {
+        tip->EnableTags(false);
+        tip->SetText(tip->text.GetBuffer());
+    }
+    tip->SetClientTextSize(tip->GetTextWidth() + 1, tip->GetTextHeight() + extraHeight);
+    tip->EnableWrapping(true);
+    tip->FitInWorkArea(nullptr, nullptr, kMaxTipWidth, tip->GetTextHeight());
+    if (tip->GetTextHeight() + extraHeight != tip->GetClientTextHeight())
+        tip->SetClientTextSize(tip->GetClientTextWidth(), tip->GetTextHeight() + extraHeight);
 }
 
 SListCtrl* PVersettaCtrl::GetMemberList() const
 {
     return m_memberList;
+}
+
+SMediaCtrl* PVersettaCtrl::GetTipWindow(bool callTip) const
+{
+    return callTip ? m_callTip : m_hoverTip;
 }
 
 SString PVersettaCtrl::GetCallTipShown() const
@@ -738,11 +765,8 @@ bool PVersettaCtrl::ShowHoverTip(int x, int y)
     // source text and program values show as they are.
     m_hoverTip->EnableTags(false);
     m_hoverTip->SetText(text.GetBuffer());
-    m_hoverTip->SetClientTextSize(m_hoverTip->GetTextWidth() + 1, m_hoverTip->GetTextHeight() + 2);
     m_hoverTip->SetWindowPos(HWND_TOPMOST, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
-    m_hoverTip->FitInWorkArea(nullptr, nullptr, kMaxTipWidth, m_hoverTip->GetTextHeight());
-    if (m_hoverTip->GetTextHeight() + 2 != m_hoverTip->GetClientTextHeight())
-        m_hoverTip->SetClientTextSize(m_hoverTip->GetClientTextWidth(), m_hoverTip->GetTextHeight() + 2);
+    FitTip(m_hoverTip, 2);
     m_hoverTip->SetWindowPos(HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     return true;
 }

@@ -35,7 +35,8 @@ PDoc::PDoc()
       m_placeholder(false),
       m_parseSource(nullptr),
       m_parseApp(nullptr),
-      m_parseDeliveries(0)
+      m_parseDeliveries(0),
+      m_pictureModule(nullptr)
 {
 }
 
@@ -99,6 +100,7 @@ bool PDoc::Open(int kind, const char* title, const char* path, HWND page, HWND p
     // A source editor starts with the options and the newest parse there is.
     if (IsSourceEditor() && host) {
         m_textEditor->EnableComment(true);
+        g_sourceEditorMaker->CreatePanel(m_textEditor, toolsPage, PictureModule());
         g_sourceEditorMaker->ApplyPreferences(m_textEditor, host->GetPreferences());
         g_sourceEditorMaker->SetParseData(m_textEditor, host->GetSource(), host->GetApp());
     }
@@ -179,6 +181,7 @@ bool PDoc::OpenResource(const RECT& rect, HWND page, HWND propertiesPage, HWND t
     m_editor = m_resourceEditor->Create(rect, page, kEditorId, propertiesPage, toolsPage);
     if (!m_editor)
         return false;
+    m_resourceEditor->LoadPictures(PictureModule());
     // The read comes before the window reports changes: loading is no edit.
     m_editor->SetNotifyParent(false);
     bool loaded = m_resourceEditor->Load(&file, m_path.GetBuffer());
@@ -255,11 +258,20 @@ void PDoc::Rename(const SString& path, const SString& title)
         m_title = title;
 }
 
-// Only resource editors bring side panels so far.
+HINSTANCE PDoc::PictureModule() const
+{
+    return m_pictureModule ? m_pictureModule : GetModuleHandleA(nullptr);
+}
+
 void PDoc::Activate(bool shown)
 {
     if (m_resourceEditor)
         m_resourceEditor->Activate(shown);
+    SPanelCtrl* panel = m_textEditor ? m_textEditor->GetPanel() : nullptr;
+    if (panel && panel->GetHandle())
+        panel->ShowWindow(shown ? SW_SHOWNA : SW_HIDE);
+    if (shown)
+        SetCaretTextDue(true);
 }
 
 PVisual* PDoc::GetVisual() const
@@ -282,8 +294,16 @@ void PDoc::ApplyPreferences(PPreference* preferences)
         m_resourceEditor->ApplyPreferences(preferences);
 }
 
+void PDoc::SetCaretTextDue(bool due)
+{
+    if (IsSourceEditor())
+        g_sourceEditorMaker->SetCaretTextDue(m_textEditor, due);
+}
+
 bool PDoc::ClosePopups()
 {
+    if (IsSourceEditor())
+        g_sourceEditorMaker->ClosePopups(m_textEditor);
     return m_kind != -1;
 }
 

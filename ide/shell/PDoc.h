@@ -43,6 +43,14 @@ public:
     virtual void ApplyPreferences(SVersettaCtrl* editor, PPreference* preferences) = 0;
     // The editor's own toggle, which also tells a running test.
     virtual void ToggleBreakpoint(SVersettaCtrl* editor) = 0;
+    // The editor's side panel in the tools page, with its pictures from the
+    // module's "BINARY" resources.
+    virtual void CreatePanel(SVersettaCtrl* editor, HWND toolsPage, HINSTANCE pictures) {}
+    // The member list and the tips, when open.
+    virtual void ClosePopups(SVersettaCtrl* editor) {}
+    // Due: the caret text is shown at the next repaint; else only once the
+    // caret left its place.
+    virtual void SetCaretTextDue(SVersettaCtrl* editor, bool due) {}
 };
 
 // One resource document's editor as the document drives it. The document
@@ -67,6 +75,9 @@ public:
     // panels are shown or hidden.
     virtual void Activate(bool shown) = 0;
     virtual void ApplyPreferences(PPreference* preferences) = 0;
+    // After Create: the side panels' pictures from the module's "BINARY"
+    // resources, for the editors that have pictures of their own.
+    virtual void LoadPictures(HINSTANCE module) {}
 };
 
 // Makes the resource editors for the documents of the shell; the program
@@ -91,6 +102,9 @@ public:
     PDoc();
     ~PDoc();
 
+    // Where the editors' panel pictures come from (null: the program).
+    void SetPictureModule(HINSTANCE module) { m_pictureModule = module; }
+
     PDoc(const PDoc&) = delete;
     PDoc& operator=(const PDoc&) = delete;
 
@@ -105,6 +119,9 @@ public:
     void Activate(bool shown);
     void ApplyPreferences(PPreference* preferences);
     bool ClosePopups();
+    // The status bar got a text of the IDE's own (false), or should show the
+    // source editor's caret again (true).
+    void SetCaretTextDue(bool due);
     // The breakpoint of the caret line, for a source document.
     void ToggleBreakpoint();
 
@@ -150,6 +167,7 @@ private:
     bool OpenSound(const RECT& rect, HWND page);
     bool OpenResource(const RECT& rect, HWND page, HWND propertiesPage, HWND toolsPage);
     bool SaveTo(const char* path);
+    HINSTANCE PictureModule() const;
 
     SString m_path;
     SString m_title;
@@ -165,4 +183,5 @@ private:
     PSource* m_parseSource;
     PApp* m_parseApp;
     int m_parseDeliveries;
+    HINSTANCE m_pictureModule;
 };

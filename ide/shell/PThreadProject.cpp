@@ -63,7 +63,10 @@ void PThreadProject::BuildPair()
         source->AddSymbol(TextOf(input.keywords.Get(i)));
     // Errors of the project do not stop the pair: whatever compiled is used.
     if (!input.projectFile.IsEmpty()) {
-        source->LoadSources(TextOf(input.projectFile), &input.includes, nullptr);
+        // The visual code's classes are read where the visual tool keeps
+        // them: a copy in the source folder exists only after a build.
+        SString visual = input.projectFolder + "res\\vcg\\source.dat";
+        source->LoadSources(TextOf(input.projectFile), &input.includes, nullptr, TextOf(visual));
         program->LoadProgram(TextOf(input.projectFolder), source, &input.modules, false, false, false, nullptr);
     }
     {

@@ -160,6 +160,16 @@ LRESULT PWndApp::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         SaveState();
         PostQuitMessage(0);
         break;
+    case WM_SETFOCUS:
+        // A click on the caption activates the frame; the keys belong to
+        // the editor that was in use.
+        if (PDoc* document = m_documentStrip.GetCurrentDoc()) {
+            if (document->GetWnd() && document->GetWnd()->GetHandle()) {
+                document->GetWnd()->SetFocus();
+                return 0;
+            }
+        }
+        break;
     case SWM_FILES_DROPPED:
         OnFilesDropped(reinterpret_cast<const SStringArray*>(wParam));
         break;
@@ -484,6 +494,23 @@ void PWndApp::ShowPropertiesTab()
 void PWndApp::SetStatusText(const char* text)
 {
     m_statusBar.SetText(text ? text : "", 1);
+    // The current editor's next repaint must not cover the text at once.
+    if (PDoc* document = m_documentStrip.GetCurrentDoc())
+        document->SetCaretTextDue(false);
+}
+
+void PWndApp::ClearStopText()
+{
+    if (!m_stopTextShown)
+        return;
+    m_stopTextShown = false;
+    m_statusBar.SetText("", 1);
+    PDoc* document = m_documentStrip.GetCurrentDoc();
+    if (!document)
+        return;
+    document->SetCaretTextDue(true);
+    if (document->GetWnd() && document->GetWnd()->GetHandle())
+        document->GetWnd()->Redraw();
 }
 
 SImageList* PWndApp::GetImageList(int which)

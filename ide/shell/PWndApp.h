@@ -110,6 +110,8 @@ public:
     // A failed save names the file in a message.
     bool SaveDocument(int index);
     bool SaveAllDocuments();
+    // Save All: every modified document, then a modified project.
+    void SaveAll();
     void RemoveDocument(int index);
     void RemoveAllDocuments();
     bool IsDocumentModified(int index) const;
@@ -211,6 +213,8 @@ public:
     SString GetPreCodeFolder(int which) override;
     SString GetUserPreCodeFolder() override { return GetPreCodeFolder(1); }
     void SetStatusText(const char* text) override;
+    // A test run's stop text goes when the program goes on or the run ends.
+    void ClearStopText();
     void ShowPropertiesTab() override;
     SImageList* GetImageList(int which) override;
     SString GetRegistryCompany() override { return SString(kIdeRegistryCompany); }
@@ -384,6 +388,8 @@ private:
     PProject m_project;
     SString m_currentVersion;
     HINSTANCE m_resourceModule = nullptr;
+    // A test run's "Stopped in" text is on the status bar.
+    bool m_stopTextShown = false;
     PWndDebug* m_debug = nullptr;
     SString m_testRunProgram;
     SSplash* m_balloon = nullptr;

@@ -241,10 +241,7 @@ void PWndApp::OnCommand(int id)
     case 5003: SaveProject(); break;
     case 5004: CloseProject(); break;
     case 5005: SaveCurrentDocument(); break;
-    case 5006:
-        SaveAllDocuments();
-        WakeParser();
-        break;
+    case 5006: SaveAll(); break;
     case 5008: Close(); break;
     case 5152: RunDebug(); break;
     case 5153: BuildVersion(-1, nullptr, true); break;
@@ -288,8 +285,7 @@ bool PWndApp::HandleKey(WPARAM key, bool system)
         if (!control)
             return false;
         if (GetKeyState(VK_SHIFT) < 0) {
-            SaveAllDocuments();
-            WakeParser();
+            SaveAll();
         } else {
             SaveCurrentDocument();
         }
@@ -358,8 +354,7 @@ void PWndApp::OnClose()
 {
     // The test run holds this window's thread: it must end first.
     if (IsTestRunning()) {
-        ShowSdkMessageBox(GetHandle(), "A test run is in progress. Stop it before closing Mivoka.", "Mivoka",
-                          MB_OK | MB_ICONWARNING);
+        ShowSdkMessageBox(GetHandle(), "You cannot close it while debugging.", "Warning", MB_OK | MB_ICONWARNING);
         return;
     }
     if (!CloseProject())
@@ -370,7 +365,8 @@ void PWndApp::OnClose()
 
 void PWndApp::OnFilesDropped(const SStringArray* files)
 {
-    if (!files || files->GetCount() < 1)
+    // The run holds the open project; a drop must not close it under it.
+    if (!files || files->GetCount() < 1 || IsTestRunning())
         return;
     OpenProject(TextOf(files->Get(0)));
 }
@@ -428,6 +424,16 @@ bool PWndApp::CloseProject()
     RemoveAllDocuments();
     ResetProject();
     return true;
+}
+
+// A user who saves all expects the title's mark to go: the project file,
+// which records the tabs and the application's settings, is saved too.
+void PWndApp::SaveAll()
+{
+    SaveAllDocuments();
+    if (m_project.IsOpen() && m_project.IsModified())
+        SaveProject();
+    WakeParser();
 }
 
 bool PWndApp::AskSaveProject()

@@ -212,6 +212,7 @@ bool PWndApp::RunDebug()
     ShowBugs(&debug->GetBugs(), false);
     UpdateProjectCommands(false);
     ClearDebugMarkers();
+    ClearStopText();
     ShowWindow(SW_SHOW);
     SetForegroundWindow(GetHandle());
     if (!failure.IsEmpty())
@@ -238,6 +239,7 @@ void PWndApp::SendDebugCommand(int command)
     // Every command lets the program go on from its stop: the stop's mark
     // would point at a line the program has left.
     ClearVisualStop(GetVisualDoc());
+    ClearStopText();
     m_debug->SendCommand(command);
 }
 
@@ -341,20 +343,22 @@ PDoc* PWndApp::ShowSourcePath(const char* path)
 void PWndApp::ShowStop(const char* file, int line)
 {
     ClearDebugMarkers();
-    // The name and line go to the status bar wherever the stop is: an
-    // include that is not open shows nowhere else.
-    SetStatusText(TextOf(SString("Stopped in ") + (file ? file : "") + " at line " +
-                         TextOf(IntToString(line + 1))));
     PDoc* document = ShowSourceFile(file, RESOURCE_SOURCE);
     if (!document)
         document = SelectOpenInclude(file);
     SVersettaCtrl* editor = document ? document->GetTextEditor() : nullptr;
-    if (!editor || line < 0 || line >= editor->GetLineCount())
-        return;
-    editor->SetSelection(line, 0, line, 0);
-    editor->ShowLine(line);
-    editor->SetFocus();
-    editor->SetHighlightedLine(line);
+    if (editor && line >= 0 && line < editor->GetLineCount()) {
+        editor->SetSelection(line, 0, line, 0);
+        editor->ShowLine(line);
+        editor->SetFocus();
+        editor->SetHighlightedLine(line);
+    }
+    // The name and line go to the status bar wherever the stop is (an
+    // include that is not open shows nowhere else), after the selection,
+    // which resets the bar.
+    SetStatusText(TextOf(SString("Stopped in ") + (file ? file : "") + " at line " +
+                         TextOf(IntToString(line + 1))));
+    m_stopTextShown = true;
 }
 
 PDoc* PWndApp::SelectOpenInclude(const char* name)
@@ -389,6 +393,7 @@ void PWndApp::ShowVisualStop(const char* className, const char* object, const ch
     PVisualCode* node = visual ? ShowVisualLine(visual, className, object, routine, position) : nullptr;
     // Selecting the document resets the status bar: the place goes there last.
     SetStatusText(TextOf(SString("Stopped in ") + TextOf(VisualPlaceText(className, object, routine, position))));
+    m_stopTextShown = true;
     if (!visual)
         return;
     visual->GetView()->SetStopLine(node);

@@ -138,6 +138,7 @@ bool PWndApp::OpenDocument(int kind, const char* path)
         return false;
     }
     SWnd* page = m_documentStrip.GetItemWindow(tab);
+    document->SetPictureModule(m_resourceModule);
     bool opened = document->Open(kind, TextOf(fileName), TextOf(fullPath), page ? page->GetHandle() : nullptr,
                                  GetPropertiesPage(), GetToolsPage(), this);
     if (!opened) {

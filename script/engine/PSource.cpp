@@ -170,7 +170,7 @@ void PSource::AddBreakpoint(const char* entry)
 }
 
 bool PSource::LoadSources(const char* projectFile, const SStringArray* includes,
-                          SArray<PBug*>* errors)
+                          SArray<PBug*>* errors, const char* storedVisualSource)
 {
     SPath project(projectFile ? projectFile : "");
     const SString folder = project.GetRootAndFolder();
@@ -178,7 +178,11 @@ bool PSource::LoadSources(const char* projectFile, const SStringArray* includes,
     pattern += "res\\source\\*.src";
     SStringArray files;
     m_disk.FindEx(&files, pattern.GetBuffer(), false, false, true, true, false);
-    if (files.GetCount() == 0)
+    // The name keeps the visual classes' naming that the compiler gives the
+    // generated file.
+    const SString visualName = SPath((folder + "res\\source\\VisualCodeGenerator.src").GetBuffer()).Get();
+    const bool stored = storedVisualSource && m_disk.IsFile(storedVisualSource);
+    if (files.GetCount() == 0 && !stored)
         return PBug::RaiseFileError(errors, 1000, "");
 
     Clear();
@@ -187,8 +191,18 @@ bool PSource::LoadSources(const char* projectFile, const SStringArray* includes,
     LoadIdentifiers(identifiers.GetBuffer());
     for (int i = 0; includes && i < includes->GetCount(); ++i)
         LoadSourceFile(includes->Get(i).GetBuffer(), errors);
-    for (int i = 0; i < files.GetCount(); ++i)
+    for (int i = 0; i < files.GetCount(); ++i) {
+        if (stored && SPath(files.Get(i).GetBuffer()).Get().CompareNoCase(visualName.GetBuffer()) == 0)
+            continue;
         LoadSourceFile(files.Get(i).GetBuffer(), errors);
+    }
+    if (stored) {
+        SFilePath file;
+        if (file.Open(storedVisualSource, false, false, true, true))
+            ParseSourceFile(&file, visualName.GetBuffer(), errors);
+        else
+            PBug::RaiseFileError(errors, 1001, storedVisualSource);
+    }
     return BuildDeclarations(errors, false);
 }
 

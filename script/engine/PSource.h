@@ -184,9 +184,11 @@ public:
     // 1 with the byte offset of the line's start in the file.
     void AddBreakpoint(const char* entry);
 
-    // Loads a whole project; callers judge success by the error list.
+    // Loads a whole project; callers judge success by the error list. A
+    // stored visual source, when it exists, is read as the project's
+    // res\source\VisualCodeGenerator.src, in place of a copy there.
     bool LoadSources(const char* projectFile, const SStringArray* includes,
-                     SArray<PBug*>* errors);
+                     SArray<PBug*>* errors, const char* storedVisualSource = nullptr);
     // Loads one in-memory source (the editor's and the visual tool's).
     bool LoadSourceStream(SFile* stream, const char* identifierFolder, SArray<PBug*>* errors,
                           const char* fileName, bool visual);

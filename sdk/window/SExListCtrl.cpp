@@ -24,6 +24,25 @@ struct SortContext {
     bool numeric;
 };
 
+// The width a header item needs to show its text whole: the text in the
+// header's font and the header's text margin on both sides.
+int HeaderTextWidth(HWND header, const SString& text)
+{
+    if (!header || text.IsEmpty())
+        return 0;
+    HDC dc = GetDC(header);
+    if (!dc)
+        return 0;
+    HFONT font = reinterpret_cast<HFONT>(::SendMessageA(header, WM_GETFONT, 0, 0));
+    HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+    SIZE extent = {};
+    GetTextExtentPoint32A(dc, text.GetBuffer(), text.GetLength(), &extent);
+    if (old)
+        SelectObject(dc, old);
+    ReleaseDC(header, dc);
+    return extent.cx + 2 * 3 * GetSystemMetrics(SM_CXEDGE);
+}
+
 double NumberOf(const SString& text)
 {
     SString digits;
@@ -186,8 +205,17 @@ SString SExListCtrl::GetColumnText(int column) const
 
 bool SExListCtrl::SetColumnWidth(int column, int width)
 {
-    LPARAM size = width == -1 ? LVSCW_AUTOSIZE_USEHEADER : LOWORD(width);
-    return SendMessage(LVM_SETCOLUMNWIDTH, column, size) != 0;
+    if (width != -1)
+        return SendMessage(LVM_SETCOLUMNWIDTH, column, LOWORD(width)) != 0;
+    if (!SendMessage(LVM_SETCOLUMNWIDTH, column, LVSCW_AUTOSIZE_USEHEADER))
+        return false;
+    // Some list views size a column to its contents alone and cut the
+    // heading: the column is widened to hold it whole.
+    HWND header = reinterpret_cast<HWND>(SendMessage(LVM_GETHEADER, 0, 0));
+    int needed = HeaderTextWidth(header, GetColumnText(column));
+    if (GetColumnWidth(column) < needed)
+        SendMessage(LVM_SETCOLUMNWIDTH, column, LOWORD(needed));
+    return true;
 }
 
 int SExListCtrl::GetColumnWidth(int column) const

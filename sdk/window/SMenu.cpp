@@ -210,8 +210,14 @@ bool SMenu::InsertRecord(_SItem* record, const char* text, HMENU child, int posi
         info.fState = (checked ? MFS_CHECKED : 0) | (disabled ? MF_GRAYED : 0);
         info.hSubMenu = child;
         info.hbmpItem = ownerDrawn ? HBMMENU_CALLBACK : nullptr;
-        if (PreparePicture(record, ownerDrawn) && !ownerDrawn)
+        bool picture = PreparePicture(record, ownerDrawn);
+        if (picture && !ownerDrawn)
             info.hbmpItem = record->bitmap;
+        // An item without a picture in a pop-up that has pictures keeps an
+        // empty picture slot: the menu puts every text right of the slot,
+        // and a row measured without it would cut its text's end.
+        if (!picture && !isBar && iconWidth > 0)
+            info.hbmpItem = HBMMENU_CALLBACK;
     }
     RegisterRecord(record);
     if (!InsertMenuItemA(handle, UINT(position), TRUE, &info)) {
@@ -407,7 +413,7 @@ bool SMenu::TrackPopupAtCursor(UINT flags, HWND owner)
 
 bool SMenu::OnMeasureItem(_SItem* item, MEASUREITEMSTRUCT* measure)
 {
-    if (!item || !measure || !item->image.HasImage())
+    if (!item || !measure || (!item->image.HasImage() && iconWidth <= 0))
         return false;
     measure->itemWidth = UINT(iconWidth + 4);
     int menuHeight = GetSystemMetrics(SM_CYMENU);
@@ -417,8 +423,11 @@ bool SMenu::OnMeasureItem(_SItem* item, MEASUREITEMSTRUCT* measure)
 
 bool SMenu::OnDrawItem(_SItem* item, DRAWITEMSTRUCT* draw)
 {
-    if (!item || !draw || !item->image.HasImage())
+    if (!item || !draw)
         return false;
+    // The empty slot of an item without a picture.
+    if (!item->image.HasImage())
+        return iconWidth > 0;
     Gdiplus::Graphics graphics(draw->hDC);
     const RECT& r = draw->rcItem;
     Gdiplus::Rect dest(r.left, r.top, r.right - r.left, r.bottom - r.top);

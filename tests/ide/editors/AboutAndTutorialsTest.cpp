@@ -15,6 +15,7 @@
 #include "SComboCtrl.h"
 #include "SFileMem.h"
 #include "SImage.h"
+#include "ScreenCopy.h"
 #include "SdkFixture.h"
 
 using namespace dialogtest;
@@ -31,33 +32,9 @@ DWORD SteppedClock()
 // pixels are answered (0xAARRGGBB, rows top down).
 std::vector<Gdiplus::ARGB> KeepScreenshot(SWnd& window, const std::string& name)
 {
-    RECT box = {};
-    GetClientRect(window.GetHandle(), &box);
-    int width = box.right, height = box.bottom;
-    HDC screen = GetDC(window.GetHandle());
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    std::vector<Gdiplus::ARGB> pixels(size_t(width) * height);
-    for (size_t i = 0; i < pixels.size(); i++)
-        pixels[i] = static_cast<const Gdiplus::ARGB*>(bits)[i] | 0xFF000000u;
-    SImage image;
-    SFileMem png;
-    if (image.SetPixels(width, height, pixels.data()) && image.Save(&png, IMAGE_PNG, 0))
-        png.SavePath((testpaths::TempDir() + name).c_str());
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(window.GetHandle(), screen);
-    return pixels;
+    screencopy::ScreenCopy copy;
+    screencopy::CopyClient(window.GetHandle(), name, &copy);
+    return copy.pixels;
 }
 
 // The logo's pixels on the box's grey-blue background: the clearly blue
@@ -81,6 +58,15 @@ size_t LogoColours(const std::vector<Gdiplus::ARGB>& pixels, int width, RECT* bo
     return colours.size();
 }
 
+BOOL CALLBACK CountButton(HWND child, LPARAM count)
+{
+    char name[32] = "";
+    GetClassNameA(child, name, sizeof name);
+    if (lstrcmpiA(name, "Button") == 0)
+        ++*reinterpret_cast<int*>(count);
+    return TRUE;
+}
+
 class AboutTest : public SdkTest {};
 
 TEST_F(AboutTest, CreditsScrollUpWithTheClock)
@@ -89,7 +75,7 @@ TEST_F(AboutTest, CreditsScrollUpWithTheClock)
     PDlgAbout about(IdeModule());
     about.SetClock(SteppedClock);
     std::string caption;
-    int startY = 0, laterY = 0, textHeight = 0;
+    int startY = 0, laterY = 0, textHeight = 0, buttons = 0;
     size_t logoColours = 0;
     RECT logo = {}, clientArea = {};
     std::vector<Step> steps = {
@@ -107,6 +93,8 @@ TEST_F(AboutTest, CreditsScrollUpWithTheClock)
         [&] {},
         [&] {
             laterY = about.GetView().GetScrollY();
+            // The box has the scrolling credits alone: no button.
+            EnumChildWindows(about.GetHandle(), CountButton, reinterpret_cast<LPARAM>(&buttons));
             about.GetView().Redraw();
             KeepScreenshot(about, "about-box.png");
             about.SendMessage(WM_CLOSE, 0, 0);
@@ -125,6 +113,7 @@ TEST_F(AboutTest, CreditsScrollUpWithTheClock)
     EXPECT_GT(textHeight, 100) << "the credits text comes from the IDE's resource 113";
     EXPECT_NE(startY, laterY);
     EXPECT_NEAR(laterY - startY, -50, 3) << "25 pixels a second upwards";
+    EXPECT_EQ(buttons, 0);
 }
 
 class GetStartedTest : public SdkTest {

@@ -153,20 +153,22 @@ TEST_F(NewProjectDialogTest, RefusedNamesAndTargetsLeaveNothing)
             g_boxes.clear();
             Create("Taken");
             boxes.push_back(g_boxes.empty() ? "(none)" : g_boxes[0]);
-            // Without a selected template Create does nothing.
+            // Without a selected template Create makes nothing, and says why.
             dialog.GetTemplateList().DeselectRange(0, dialog.GetTemplateList().GetItemCount());
             g_boxes.clear();
             Create("Fine");
-            stillOpen = dialog.IsModal() && g_boxes.empty();
+            stillOpen = dialog.IsModal();
+            boxes.push_back(g_boxes.empty() ? "(none)" : g_boxes[0]);
             Click(&dialog.GetCancelButton());
         },
     });
     EXPECT_EQ(result, -1);
     EXPECT_TRUE(stillOpen);
-    ASSERT_EQ(boxes.size(), std::size(invalid) + 1);
+    ASSERT_EQ(boxes.size(), std::size(invalid) + 2);
     for (size_t i = 0; i < std::size(invalid); i++)
         EXPECT_EQ(boxes[i], std::string(invalid[i]) + ": The project name is not valid.") << "name: " << invalid[i];
-    EXPECT_EQ(boxes.back(), "Taken: This project name already exists.\nPlease choose another one.");
+    EXPECT_EQ(boxes[std::size(invalid)], "Taken: This project name already exists.\nPlease choose another one.");
+    EXPECT_EQ(boxes.back(), "New Project: Choose a template first.");
     EXPECT_EQ(Documents(), (std::vector<std::string>{"Taken\\", "Taken\\notes.txt"}));
 }
 

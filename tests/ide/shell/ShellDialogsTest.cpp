@@ -203,6 +203,30 @@ TEST_F(ShellDialogsTest, TheApplicationDialogStoresWhatWasTypedOnlyOnOk)
     EXPECT_NE(ReadAll(project).find("<name value=\"New\"/>"), std::string::npos) << ReadAll(project);
 }
 
+TEST_F(ShellDialogsTest, TabWalksTheApplicationDialogInOrder)
+{
+    ASSERT_TRUE(app->OpenProject(MakeProject("tab-walk", "<name value=\"Walk\"/>", OneVersion("A")).c_str()));
+    std::vector<std::string> walk;
+    RunCommand(5101, {
+        [&] {
+            const char* const names[] = {"EDIT_APP", "EDIT_VERSION", "EDIT_AUTHOR", "EDIT_COPYRIGHT", "OK", "CANCEL"};
+            for (int press = 0; press < 7; press++) {
+                std::string name = "(none)";
+                for (const char* candidate : names) {
+                    SWnd* control = Control(candidate);
+                    if (control && GetFocus() == control->GetHandle())
+                        name = candidate;
+                }
+                walk.push_back(name);
+                realinput::TypeKeys({{VK_TAB, false, false}});
+            }
+            ClickOnScreen(Control("CANCEL"));
+        },
+    });
+    EXPECT_EQ(walk, (std::vector<std::string>{"EDIT_APP", "EDIT_VERSION", "EDIT_AUTHOR", "EDIT_COPYRIGHT", "OK",
+                                              "CANCEL", "EDIT_APP"}));
+}
+
 TEST_F(ShellDialogsTest, VersionsPreferencesAndPredefinedCodesFromTheirCommands)
 {
     RecordingEditors editors;

@@ -8,6 +8,7 @@
 // with a filter that runs one of its disabled tests.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <shlobj.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -78,10 +79,23 @@ bool Capture(const RECT& rect, const std::string& name, SImage* shot)
 }
 
 std::vector<std::string> g_boxes;
-int FakeBox(HWND, const char* text, const char*, UINT)
+std::vector<std::string> g_captions;
+int FakeBox(HWND, const char* text, const char* caption, UINT)
 {
     g_boxes.push_back(text ? text : "");
+    g_captions.push_back(caption ? caption : "");
     return IDOK;
+}
+
+// A drop of files on a window as the shell posts it.
+void PostFileDrop(HWND window, const std::string& path)
+{
+    HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + path.size() + 2);
+    DROPFILES* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), path.c_str(), path.size() + 1);
+    GlobalUnlock(memory);
+    PostMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
 }
 
 // Lines from 1; the breakpoint goes on line 18.
@@ -133,6 +147,7 @@ protected:
         SetSdkMessageBoxFunction(FakeBox);
         PDoc::SetSourceEditorMaker(&editors);
         g_boxes.clear();
+        g_captions.clear();
         app = new PWndApp();
         ASSERT_TRUE(app->Create());
         app->ShowWindow(SW_SHOW);
@@ -201,6 +216,7 @@ TEST_F(TestRunTest, F5StopsAtTheBreakpointStepsAndComesBack)
     const std::vector<WPARAM> keys = {VK_F11, VK_F12, VK_F10, VK_F10, VK_F5};
     bool hiddenAtStart = false, greyed = false, atEdge = false, painted = false;
     int caretAtStop = -1, markAtStop = -1, instances = 0;
+    std::string statusAtStop;
     HWND debugWindow = nullptr;
     g_step = [&]() {
         PWndDebug* debug = app->GetDebugWindow();
@@ -226,6 +242,10 @@ TEST_F(TestRunTest, F5StopsAtTheBreakpointStepsAndComesBack)
             return;
         stops.push_back(line);
         if (stops.size() == 1) {
+            // The editor repaints after the stop: its caret text does not
+            // cover the stop's.
+            RedrawWindow(editor->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+            statusAtStop = Text(app->GetStatusBar()->GetText(1));
             caretAtStop = editor->GetCaretLine();
             markAtStop = editor->GetHighlightedLine();
             // The window on the screen in the work area's right 250 pixels:
@@ -268,6 +288,9 @@ TEST_F(TestRunTest, F5StopsAtTheBreakpointStepsAndComesBack)
     EXPECT_EQ(stops, (std::vector<int>{17, 7, 18, 20, 21}));
     EXPECT_EQ(caretAtStop, 17);
     EXPECT_EQ(markAtStop, 17);
+    EXPECT_EQ(statusAtStop, "Stopped in main.src at line 18");
+    EXPECT_EQ(Text(app->GetStatusBar()->GetText(1)).find("Stopped in"), std::string::npos)
+        << "no stop text after the run";
     EXPECT_EQ(app->GetDebugWindow(), nullptr);
     EXPECT_TRUE(IsWindowVisible(app->GetHandle()));
     EXPECT_EQ(app->GetAlertCount(), 0);
@@ -669,13 +692,24 @@ TEST_F(TestRunTest, ARunTimeErrorGivesARowThatOpensAtItsLine)
 
 TEST_F(TestRunTest, StopEndsTheRunAndClosingWarnsMeanwhile)
 {
+    // Another project, dropped on the IDE during the run.
+    Open("stop-other", kWaitingProgram);
+    std::string otherProject = folder + "stop-other.mvk";
     Open("stop", kWaitingProgram);
-    bool stopped = false, stillOpen = false;
+    std::string project = Text(app->GetProject()->GetPath());
+    bool dropped = false, stopped = false, stillOpen = false, keptProject = false, keptRun = false;
     DWORD stopAt = 0;
     g_step = [&]() {
         PWndDebug* debug = app->GetDebugWindow();
         if (!debug || !debug->GetProgramWindow() || stopped)
             return;
+        if (!dropped) {
+            PostFileDrop(app->GetHandle(), otherProject);
+            dropped = true;
+            return;
+        }
+        keptProject = Text(app->GetProject()->GetPath()) == project;
+        keptRun = app->GetDebugWindow() == debug;
         app->Close();
         stillOpen = app->GetHandle() != nullptr;
         stopped = true;
@@ -684,11 +718,15 @@ TEST_F(TestRunTest, StopEndsTheRunAndClosingWarnsMeanwhile)
     };
     ASSERT_TRUE(app->RunDebug());
     EXPECT_TRUE(stopped);
+    EXPECT_TRUE(keptProject) << "the drop did not close the project";
+    EXPECT_TRUE(keptRun);
     EXPECT_TRUE(stillOpen);
     EXPECT_LT(GetTickCount() - stopAt, 5000u);
-    ASSERT_EQ(g_boxes.size(), 1u);
-    EXPECT_NE(g_boxes[0].find("test run"), std::string::npos) << g_boxes[0];
+    ASSERT_EQ(g_boxes.size(), 1u) << "the warning alone, no save question";
+    EXPECT_EQ(g_boxes[0], "You cannot close it while debugging.");
+    EXPECT_EQ(g_captions[0], "Warning");
     EXPECT_EQ(app->GetDebugWindow(), nullptr);
+    EXPECT_EQ(Text(app->GetProject()->GetPath()), project);
 }
 
 TEST_F(TestRunTest, AProgramThatIgnoresEverythingIsEndedAfterTheLimit)

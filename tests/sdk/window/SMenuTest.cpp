@@ -154,10 +154,18 @@ TEST_F(SMenuTest, PicturesComeFromTheImageList)
     EXPECT_EQ(window.SendMessage(WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure)), 1);
     EXPECT_EQ(measure.itemWidth, 20u);
     EXPECT_EQ(int(measure.itemHeight), std::max(GetSystemMetrics(SM_CYMENU), 16));
+    // An item without a picture keeps an empty slot of the same width, so
+    // that its text, placed right of the pictures, is measured whole.
+    MENUITEMINFOA plainInfo = {};
+    plainInfo.cbSize = sizeof plainInfo;
+    plainInfo.fMask = MIIM_BITMAP;
+    ASSERT_TRUE(GetMenuItemInfoA(menu.GetHandle(), 1, TRUE, &plainInfo));
+    EXPECT_EQ(plainInfo.hbmpItem, HBMMENU_CALLBACK);
     MEASUREITEMSTRUCT plain = {};
     plain.CtlType = ODT_MENU;
     plain.itemData = reinterpret_cast<ULONG_PTR>(menu.GetItemRecord(2));
-    EXPECT_EQ(window.SendMessage(WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&plain)), 0);
+    EXPECT_EQ(window.SendMessage(WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&plain)), 1);
+    EXPECT_EQ(plain.itemWidth, 20u);
     int foreign = 0;
     plain.itemData = reinterpret_cast<ULONG_PTR>(&foreign);
     EXPECT_EQ(window.SendMessage(WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&plain)), 0)
