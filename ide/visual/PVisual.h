@@ -221,9 +221,14 @@ public:
     // with the routine and its locals as they were when the file cannot be
     // read, a declaration cannot be met or the code does not rebuild.
     // inserted (or null) receives the new top-level lines.
+    // The whole insertion takes one undo step; refusal (or null) receives
+    // the message that tells the user why nothing was inserted.
     bool InsertPredefinedCode(PVisualDlg* dlg, PVisualObj* object, PVisualRou* routine,
                               PVisualCode* current, const char* path, bool noNesting,
-                              SArray<PVisualCode*>* inserted);
+                              SArray<PVisualCode*>* inserted, SString* refusal = nullptr);
+    // The menu's insertion into the current routine: the new lines selected,
+    // the first current and scrolled to; a refusal is shown.
+    bool InsertPredefinedCode(const char* path, bool noNesting);
 
     // Writes the whole model as one script source; breakpoints (or null)
     // receives in element 0 a working value and from element 1 on the byte
@@ -545,7 +550,8 @@ private:
     void OnDragMove(int x, int y);
     void EndDrag(bool cancelled, int x, int y);
     bool DropLines(const PVisualView::Hit& hit, bool dropAbove, int modifiers);
-    bool CanPasteHere();
+    bool CollectPasteRefs(PVisualDlg* dlg, PVisualRou* routine, SArray<PVisualObj*>* others);
+    PVisualObj* MakeCounterpart(PVisualDlg* dlg, PVisualRou* routine, PVisualObj* source);
     // The code clipboard's copies that name a deleted element go; answers
     // how many.
     int DropStaleClipboardLines();

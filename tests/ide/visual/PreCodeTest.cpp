@@ -29,20 +29,6 @@ std::string Piece(const std::string& name, const std::vector<std::string>& decla
     return text;
 }
 
-std::string Body(PVisualRou* routine)
-{
-    SString text = routine->GetText(false, 0, VTM_PLAIN, false, false, nullptr);
-    return Text(text);
-}
-
-std::string Locals(PVisualRou* routine)
-{
-    std::string text;
-    for (int i = 0; i < routine->GetLocalCount(); ++i)
-        text += Text(routine->GetLocal(i)->GetName()) + " ";
-    return text;
-}
-
 }  // namespace
 
 TEST(VisualPreCode, NestingRule)
