@@ -289,6 +289,8 @@ public:
     // the selection left the visual code).
     void OnTreeSelect(HTREEITEM item, int kind);
     void OnTreeOpen(HTREEITEM item, int kind);
+    void ShowSelectionHelp(int kind, PVisualDlg* dlg, PVisualObj* object, PVisualRou* routine,
+                           PVisualObj* local);
     void OnTreeKey(HTREEITEM item, int kind, int key);
     // The context menu of the item's kind at the screen point; false when
     // the kind has none (a folder) or the window is not made.
@@ -473,6 +475,7 @@ private:
     // The descriptor of dlg rebuilt and every call of its members pointed
     // at the new rows.
     void UpdateClass(PVisualDlg* dlg);
+    void SelectNewItem(HTREEITEM item);
     void Changed();
     void Refuse(const char* title, const char* text);
     bool RefuseSignedValue(const char* text);

@@ -427,6 +427,7 @@ void PVisual::OnTreeSelect(HTREEITEM item, int kind)
     m_host->ActivateDocument();
     PVisualDlg* dlg = nullptr;
     PVisualObj* object = nullptr;
+    PVisualObj* local = nullptr;
     PVisualRou* routine = nullptr;
     switch (kind) {
     case ITEM_CLASS:
@@ -437,15 +438,47 @@ void PVisual::OnTreeSelect(HTREEITEM item, int kind)
     case ITEM_HANDLER:
     case ITEM_FUNCTION:
     case ITEM_EVENT: routine = GetItemRoutine(item, &dlg, &object); break;
-    case ITEM_LOCAL: GetItemLocal(item, &routine, &object, &dlg); break;
+    case ITEM_LOCAL: local = GetItemLocal(item, &routine, &object, &dlg); break;
     default: break;
     }
+    PVisualObj* selected = object;
     bool dialogPage = dlg && object && object == dlg->GetDialogObject() && !routine;
     if (dialogPage)
         object = nullptr;
     UpdatePanelButtons();
     Show(dlg, object, routine, dialogPage);
     FillPropertyRows();
+    ShowSelectionHelp(kind, dlg, selected, routine, local);
+}
+
+// The help page of what was selected: an object's or a local's class, a
+// routine's member page in its object's class or its own class. Classes,
+// folders and constants have none.
+void PVisual::ShowSelectionHelp(int kind, PVisualDlg* dlg, PVisualObj* object, PVisualRou* routine,
+                                PVisualObj* local)
+{
+    switch (kind) {
+    case ITEM_DIALOG_OBJECT:
+    case ITEM_OBJECT:
+        if (object && object->GetClass())
+            m_host->ShowClassHelp(nullptr, object->GetClass(), "");
+        return;
+    case ITEM_HANDLER:
+        if (routine && object && object->GetClass())
+            m_host->ShowMemberHelp(nullptr, object->GetClass(), TextOf(routine->GetName()));
+        return;
+    case ITEM_FUNCTION:
+    case ITEM_EVENT:
+        if (routine && dlg && dlg->GetDefinition())
+            m_host->ShowMemberHelp(nullptr, dlg->GetDefinition(), TextOf(routine->GetName()));
+        return;
+    case ITEM_LOCAL:
+        if (local && local->GetClass())
+            m_host->ShowClassHelp(nullptr, local->GetClass(), "");
+        return;
+    default:
+        return;
+    }
 }
 
 void PVisual::OnTreeOpen(HTREEITEM item, int kind)
