@@ -539,6 +539,9 @@ private:
     bool m_dialogPage = false;
     // Above 0 while the document itself changes the tree's items: the
     // selection changes this makes are not the user's.
+    // Set by OnTreeSelect: SelectNewItem learns whether the tree's notice
+    // reached the document.
+    bool m_selectionNoticed = false;
     int m_treeRefreshing = 0;
     SExListCtrl* m_routineList = nullptr;
     int m_sortColumn = 2;

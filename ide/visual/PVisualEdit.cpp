@@ -81,9 +81,13 @@ void PVisual::SelectNewItem(HTREEITEM item)
     STreeCtrl* tree = GetTree();
     if (!tree || !item)
         return;
+    // The project tree hands the selection on when its owner forwards the
+    // tree's notices; the document follows it itself when none did.
+    m_selectionNoticed = false;
     tree->SelectItem(item);
+    if (!m_selectionNoticed)
+        OnTreeSelect(item, GetItemKind(item));
     tree->SetFocus();
-    FillPropertyRows();
 }
 
 PApp* PVisual::EnsureApp()

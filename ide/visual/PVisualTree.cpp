@@ -418,6 +418,7 @@ void PVisual::OnTreeSelect(HTREEITEM item, int kind)
 {
     if (m_treeRefreshing)
         return;
+    m_selectionNoticed = true;
     if (!item) {
         UpdatePanelButtons();
         Show(nullptr, nullptr, nullptr, false);
@@ -667,6 +668,16 @@ void PVisual::RefreshTree()
     HTREEITEM root = m_host->GetVisualCodeItem();
     if (!tree || !root)
         return;
+    // A selected local is no current element: it is noted before its item
+    // goes, so that it takes the selection back.
+    PVisualObj* local = nullptr;
+    HTREEITEM selected = GetSelectedItem();
+    if (GetItemKind(selected) == ITEM_LOCAL) {
+        PVisualRou* routine = nullptr;
+        PVisualObj* object = nullptr;
+        PVisualDlg* dlg = nullptr;
+        local = GetItemLocal(selected, &routine, &object, &dlg);
+    }
     ++m_treeRefreshing;
     ExpandedItems expanded;
     for (int i = 0; i < m_classes.GetCount(); ++i)
@@ -699,8 +710,12 @@ void PVisual::RefreshTree()
     }
     bool kept = ValidateSelection();
     // The current element's new item takes the selection back.
-    HTREEITEM current = m_currentRoutine  ? m_currentRoutine->GetItem()
-                        : m_currentObject ? m_currentObject->GetItem()
+    bool localKept = false;
+    for (int i = 0; local && m_currentRoutine && i < m_currentRoutine->GetLocalCount(); ++i)
+        localKept = localKept || m_currentRoutine->GetLocal(i) == local;
+    HTREEITEM current = localKept && local->GetItem() ? local->GetItem()
+                        : m_currentRoutine            ? m_currentRoutine->GetItem()
+                        : m_currentObject             ? m_currentObject->GetItem()
                         : m_currentClass  ? m_currentClass->GetItem()
                                           : nullptr;
     if (kept && current && IsVisualItem(tree->GetSelectedItem()))
