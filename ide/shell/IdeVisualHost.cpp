@@ -37,11 +37,13 @@ void IdeVisualHost::Alert(const char* message)
 
 void IdeVisualHost::Message(const char* title, const char* text)
 {
+    ++m_messages;
     ShowSdkMessageBox(m_ide->GetActiveDocumentWindow(), text, title, MB_OK | MB_ICONINFORMATION);
 }
 
 void IdeVisualHost::Warning(const char* title, const char* text)
 {
+    ++m_messages;
     ShowSdkMessageBox(m_ide->GetActiveDocumentWindow(), text, title, MB_OK | MB_ICONWARNING);
 }
 
