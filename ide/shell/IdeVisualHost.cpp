@@ -35,6 +35,11 @@ void IdeVisualHost::Alert(const char* message)
     bugs.DeleteAll();
 }
 
+PApp* IdeVisualHost::GetProjectApp()
+{
+    return m_ide->GetApp();
+}
+
 void IdeVisualHost::Message(const char* title, const char* text)
 {
     ++m_messages;

@@ -41,6 +41,7 @@ public:
     int ListResourceFiles(int kind, SStringArray* files) override;
     // How many message boxes Message and Warning have shown.
     int GetMessageCount() const { return m_messages; }
+    PApp* GetProjectApp() override;
 
 private:
     IdeHost* m_ide;

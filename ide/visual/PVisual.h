@@ -59,6 +59,9 @@ public:
     void SetClockYear(int year) { m_clockYear = year; }
 
     PApp* GetApp() const { return m_app; }
+    // The project's newest parse, which knows the identifiers as the ID
+    // editor left them; the document's own registry without a project.
+    PApp* GetProjectApp() const;
     const PLanguage& GetLanguage() const { return m_language; }
     PVisualObj* GetRootObject() const { return m_root; }
     int GetClassCount() const { return m_classes.GetCount(); }

@@ -68,6 +68,12 @@ void PVisual::Refuse(const char* title, const char* text)
     m_host->Warning(title, text);
 }
 
+PApp* PVisual::GetProjectApp() const
+{
+    PApp* project = m_host->GetProjectApp();
+    return project ? project : m_app;
+}
+
 void PVisual::Changed()
 {
     RefreshTree();
