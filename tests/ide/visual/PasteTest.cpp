@@ -5,9 +5,17 @@
 // undo step takes the pasted lines back.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <string>
 #include <vector>
 
+#include "PVisualView.h"
+#include "RealInput.h"
+#include "SCanvas.h"
+#include "SWnd.h"
+#include "SdkStartup.h"
+#include "TestPaths.h"
 #include "VisualEditor.h"
 
 using namespace visualtest;
@@ -216,4 +224,83 @@ TEST(VisualPaste, UndoTakesTheLinesBackAndPurgeTheUnusedCounterparts)
     EXPECT_EQ(m.e.visual.PurgeLocals(), 1);
     EXPECT_EQ(Locals(m.target), "");
     EXPECT_EQ(Trip(m.e.visual, "paste-undo"), "");
+}
+
+// The same paste as a user makes it: a click on the first line and
+// Shift+Down to the second, Ctrl+C, the other class's routine shown,
+// Ctrl+V twice. The pasted lines are selected on the screen.
+TEST(VisualPaste, ByRealInputIntoAnotherClass)
+{
+    InitSdk(GetModuleHandleA(nullptr), SW_SHOWNORMAL, false, false, false);
+    {
+        PasteModel m;
+        ASSERT_TRUE(m.Build());
+        SWnd parent;
+        RECT box = {20, 20, 620, 420};
+        ASSERT_TRUE(parent.Create(WS_POPUP | WS_VISIBLE, "paste", 0, &box, nullptr, nullptr, 0,
+                                  nullptr));
+        RECT client = {0, 0, 600, 400};
+        ASSERT_TRUE(m.e.visual.CreateChild(WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL, 0,
+                                           &client, parent.GetHandle(), 1));
+        const HWND hwnd = m.e.visual.GetHandle();
+        PVisualView* view = m.e.visual.GetView();
+        const int cw = view->GetCellWidth();
+        const int lh = view->GetLineHeight();
+        auto lineAt = [&](PVisualRou* routine, int n) {
+            POINT at = {21 + cw / 2 + 3 * cw, routine->GetHeaderHeight(lh) + n * lh + lh / 2};
+            ClientToScreen(hwnd, &at);
+            return at;
+        };
+        m.e.visual.Show(m.main, nullptr, m.source, false);
+        SetForegroundWindow(parent.GetHandle());
+        SetFocus(hwnd);
+        realinput::Pump(100);
+        // A plain press starts a drag of the line; let go on the same line it
+        // is a click.
+        ASSERT_TRUE(realinput::RealDrag(lineAt(m.source, 0), lineAt(m.source, 0)));
+        EXPECT_TRUE(m.source->GetCodeAt(0)->IsSelected()) << "the click";
+        // Wine's mouse input takes the modifier keys from the X server's
+        // state, which a sent Shift never reaches: Shift+Down adds the second
+        // line instead of a Shift+click.
+        realinput::TypeKeys({{VK_DOWN, false, true}});
+        EXPECT_TRUE(m.source->GetCodeAt(0)->IsSelected());
+        EXPECT_TRUE(m.source->GetCodeAt(1)->IsSelected());
+        realinput::TypeKeys({{'C', true, false}});
+        EXPECT_EQ(m.e.visual.GetCodeClipboardCount(), 2);
+
+        m.e.visual.Show(m.other, nullptr, m.target, false);
+        SetFocus(hwnd);
+        realinput::TypeKeys({{'V', true, false}});
+        EXPECT_EQ(Members(m.other), "m_dlg:Dialog MAX=7 m_total:Integer ");
+        EXPECT_EQ(Locals(m.target), "count ");
+        EXPECT_EQ(Body(m.target), "count = MAX\r\nm_total = count+1");
+        realinput::TypeKeys({{'V', true, false}});
+        EXPECT_EQ(Members(m.other), "m_dlg:Dialog MAX=7 m_total:Integer ");
+        EXPECT_EQ(Locals(m.target), "count ");
+        EXPECT_EQ(Body(m.target), "count = MAX\r\ncount = MAX\r\nm_total = count+1\r\nm_total = count+1");
+        EXPECT_EQ(m.e.LastMessage(), "");
+
+        // The second paste's lines (after the first line) are the selection.
+        m.e.visual.Redraw();
+        realinput::Pump(100);
+        SCanvasBitmap picture;
+        ASSERT_TRUE(picture.CaptureWindow(hwnd));
+        EXPECT_TRUE(picture.SavePng((testpaths::TempDir() + "visual-paste.png").c_str()));
+        const COLORREF selection = view->GetColour(VC_SELECTION);
+        auto count = [&](int n) {
+            const int top = m.target->GetHeaderHeight(lh) + n * lh;
+            int found = 0;
+            for (int y = top; y < top + lh; ++y)
+                for (int x = 21 + cw / 2; x < 300; ++x)
+                    found += picture.GetPixel(x, y) == selection;
+            return found;
+        };
+        EXPECT_EQ(count(0), 0) << "the first pasted line is not selected any more";
+        EXPECT_GT(count(1), 0) << "the second paste's first line";
+        EXPECT_GT(count(2), 0) << "the second paste's second line";
+        EXPECT_EQ(Trip(m.e.visual, "paste-real"), "");
+        m.e.visual.Destroy();
+        parent.Destroy();
+    }
+    UninitSdk();
 }
