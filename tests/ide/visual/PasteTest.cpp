@@ -10,10 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "PVisualView.h"
-#include "RealInput.h"
-#include "SCanvas.h"
-#include "SWnd.h"
+#include "CodeWindow.h"
 #include "SdkStartup.h"
 #include "TestPaths.h"
 #include "VisualEditor.h"
@@ -235,26 +232,10 @@ TEST(VisualPaste, ByRealInputIntoAnotherClass)
     {
         PasteModel m;
         ASSERT_TRUE(m.Build());
-        SWnd parent;
-        RECT box = {20, 20, 620, 420};
-        ASSERT_TRUE(parent.Create(WS_POPUP | WS_VISIBLE, "paste", 0, &box, nullptr, nullptr, 0,
-                                  nullptr));
-        RECT client = {0, 0, 600, 400};
-        ASSERT_TRUE(m.e.visual.CreateChild(WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL, 0,
-                                           &client, parent.GetHandle(), 1));
-        const HWND hwnd = m.e.visual.GetHandle();
-        PVisualView* view = m.e.visual.GetView();
-        const int cw = view->GetCellWidth();
-        const int lh = view->GetLineHeight();
-        auto lineAt = [&](PVisualRou* routine, int n) {
-            POINT at = {21 + cw / 2 + 3 * cw, routine->GetHeaderHeight(lh) + n * lh + lh / 2};
-            ClientToScreen(hwnd, &at);
-            return at;
-        };
+        CodeWindow window(m.e.visual);
         m.e.visual.Show(m.main, nullptr, m.source, false);
-        SetForegroundWindow(parent.GetHandle());
-        SetFocus(hwnd);
-        realinput::Pump(100);
+        ASSERT_TRUE(window.Open());
+        auto lineAt = [&](PVisualRou* routine, int n) { return window.LineAt(routine, n); };
         // A plain press starts a drag of the line; let go on the same line it
         // is a click.
         ASSERT_TRUE(realinput::RealDrag(lineAt(m.source, 0), lineAt(m.source, 0)));
@@ -269,7 +250,7 @@ TEST(VisualPaste, ByRealInputIntoAnotherClass)
         EXPECT_EQ(m.e.visual.GetCodeClipboardCount(), 2);
 
         m.e.visual.Show(m.other, nullptr, m.target, false);
-        SetFocus(hwnd);
+        window.Front();
         realinput::TypeKeys({{'V', true, false}});
         EXPECT_EQ(Members(m.other), "m_dlg:Dialog MAX=7 m_total:Integer ");
         EXPECT_EQ(Locals(m.target), "count ");
@@ -284,23 +265,14 @@ TEST(VisualPaste, ByRealInputIntoAnotherClass)
         m.e.visual.Redraw();
         realinput::Pump(100);
         SCanvasBitmap picture;
-        ASSERT_TRUE(picture.CaptureWindow(hwnd));
+        ASSERT_TRUE(picture.CaptureWindow(window.hwnd));
         EXPECT_TRUE(picture.SavePng((testpaths::TempDir() + "visual-paste.png").c_str()));
-        const COLORREF selection = view->GetColour(VC_SELECTION);
-        auto count = [&](int n) {
-            const int top = m.target->GetHeaderHeight(lh) + n * lh;
-            int found = 0;
-            for (int y = top; y < top + lh; ++y)
-                for (int x = 21 + cw / 2; x < 300; ++x)
-                    found += picture.GetPixel(x, y) == selection;
-            return found;
-        };
+        const COLORREF selection = m.e.visual.GetView()->GetColour(VC_SELECTION);
+        auto count = [&](int n) { return window.CountOnLine(picture, m.target, n, selection); };
         EXPECT_EQ(count(0), 0) << "the first pasted line is not selected any more";
         EXPECT_GT(count(1), 0) << "the second paste's first line";
         EXPECT_GT(count(2), 0) << "the second paste's second line";
         EXPECT_EQ(Trip(m.e.visual, "paste-real"), "");
-        m.e.visual.Destroy();
-        parent.Destroy();
     }
     UninitSdk();
 }

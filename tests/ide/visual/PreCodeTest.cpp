@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include <windows.h>
+
+#include "CodeWindow.h"
+#include "SdkStartup.h"
 #include "VisualEditor.h"
 #include "TestPaths.h"
 #include "VisualText.h"
@@ -292,4 +296,93 @@ TEST(VisualPreCode, ShippedPiecesGoIntoTheTemplateAndBuild)
         visual.OnUndo();
         EXPECT_EQ(Body(handler), before) << what;
     }
+}
+
+namespace {
+
+// Keys for a popup menu, sent from a helper thread once the menu is up:
+// the menu's own loop runs on this thread while it is open.
+DWORD WINAPI KeysIntoMenu(void* param)
+{
+    const std::vector<WORD>* keys = static_cast<const std::vector<WORD>*>(param);
+    for (int wait = 0; wait < 300 && !FindWindowA("#32768", nullptr); ++wait)
+        Sleep(10);
+    Sleep(100);
+    for (WORD key : *keys) {
+        std::vector<INPUT> press;
+        realinput::PushKey(&press, key, false);
+        realinput::PushKey(&press, key, true);
+        SendInput(UINT(press.size()), press.data(), sizeof(INPUT));
+        Sleep(80);
+    }
+    return 0;
+}
+
+}  // namespace
+
+// A right click on the first line, "Insert code...", "Ask yes or no": the
+// local and the line after the clicked one, selected and current on the
+// screen; Ctrl+Z takes the routine's text back byte for byte.
+TEST(VisualPreCode, AShippedPieceByRealInputAndItsUndo)
+{
+    InitSdk(GetModuleHandleA(nullptr), SW_SHOWNORMAL, false, false, false);
+    {
+        Editor e;
+        PVisualDlg* dlg = e.visual.CreateClass();
+        PVisualRou* f = e.Function(dlg, "Void", {});
+        ASSERT_TRUE(f);
+        ASSERT_TRUE(e.visual.CreateObject(dlg, f, false, e.Class("Integer"), "count", false));
+        ASSERT_TRUE(e.AddLines(dlg, nullptr, f, {"count=1", "count=2"}));
+        const std::string generated = Generate(e.visual);
+        CodeWindow window(e.visual);
+        e.visual.Show(dlg, nullptr, f, false);
+        ASSERT_TRUE(window.Open());
+        const std::string shipped = testpaths::DataDir() + "..\\..\\..\\ide\\visual\\DefPreCode\\";
+        e.visual.SetPreCodeFolders(shipped.c_str(), "");
+        e.visual.FillPredefinedCodeMenus();
+
+        // Edit, Insert, Insert group..., Insert keyword..., Insert code...;
+        // its second piece.
+        const std::vector<WORD> keys = {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN,
+                                        VK_RIGHT, VK_DOWN, VK_RETURN};
+        HANDLE typist = CreateThread(nullptr, 0, KeysIntoMenu, (void*)&keys, 0, nullptr);
+        const POINT at = window.LineAt(f, 0);
+        SetCursorPos(at.x, at.y);
+        realinput::Pump(50);
+        realinput::Mouse(MOUSEEVENTF_RIGHTDOWN);
+        realinput::Mouse(MOUSEEVENTF_RIGHTUP);
+        for (int wait = 0; wait < 300 && WaitForSingleObject(typist, 0) == WAIT_TIMEOUT; ++wait)
+            realinput::Pump(10);
+        WaitForSingleObject(typist, 2000);
+        CloseHandle(typist);
+        realinput::Pump(100);
+        EXPECT_EQ(e.LastMessage(), "");
+        EXPECT_EQ(Locals(f), "count answer ");
+        ASSERT_EQ(f->GetCodeCount(), 3);
+        EXPECT_EQ(Text(f->GetCodeAt(1)->GetLineText(f, VTM_PLAIN, true)),
+                  "answer = MessageBox(\"Do you want to go on?\", \"Question\", MB_YESNO, "
+                  "MBI_QUESTION)");
+        EXPECT_EQ(e.visual.GetCurrentLine(), f->GetCodeAt(1));
+        EXPECT_TRUE(f->GetCodeAt(1)->IsSelected());
+        EXPECT_FALSE(f->GetCodeAt(0)->IsSelected());
+        EXPECT_EQ(f->GetUndoCount(), 1);
+
+        e.visual.Redraw();
+        realinput::Pump(100);
+        SCanvasBitmap picture;
+        ASSERT_TRUE(picture.CaptureWindow(window.hwnd));
+        EXPECT_TRUE(picture.SavePng((testpaths::TempDir() + "visual-precode.png").c_str()));
+        const COLORREF selection = e.visual.GetView()->GetColour(VC_SELECTION);
+        EXPECT_GT(window.CountOnLine(picture, f, 1, selection), 0) << "the inserted line";
+        EXPECT_EQ(window.CountOnLine(picture, f, 2, selection), 0) << "the line after it";
+
+        window.Front();
+        realinput::TypeKeys({{'Z', true, false}});
+        EXPECT_EQ(f->GetCodeCount(), 2);
+        // The local stays for a purge; the routine's lines are as they were.
+        EXPECT_EQ(Body(f), "count = 1\r\ncount = 2");
+        EXPECT_EQ(e.visual.PurgeLocals(), 1);
+        EXPECT_EQ(Generate(e.visual), generated);
+    }
+    UninitSdk();
 }
