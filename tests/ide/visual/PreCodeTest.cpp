@@ -238,11 +238,12 @@ TEST(VisualPreCode, RefusalsTellWhyAndChangeNothing)
         EXPECT_FALSE(e.visual.InsertPredefinedCode(path.c_str(), false)) << c.what;
         EXPECT_EQ(e.host.messages.GetCount(), messages + 1) << c.what;
         const std::string shown = e.LastMessage();
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(shown, c.message) << c.what;
-        else
+        } else {
             EXPECT_EQ(shown.rfind(std::string("Error: The code \"Nap\" cannot be inserted: 2"), 0), 0u)
                 << c.what << ": " << shown;
+        }
         EXPECT_EQ(Snapshot(e.visual), before) << c.what;
         EXPECT_EQ(Locals(f), "count ") << c.what;
         EXPECT_EQ(f->GetUndoCount(), 1) << c.what;

@@ -154,8 +154,9 @@ TEST_F(VisualRouProperty, AGapKeepsTheWindowOpenAndNamesAreTheCallers)
         EXPECT_EQ(ok, c.message == nullptr) << c.what;
         EXPECT_EQ(stillOpen, c.message != nullptr) << c.what;
         EXPECT_EQ(host.messages.GetCount(), c.message ? 1 : 0) << c.what;
-        if (c.message && host.messages.GetCount() > 0)
+        if (c.message && host.messages.GetCount() > 0) {
             EXPECT_EQ(Text(host.messages.Get(0)), c.message) << c.what;
+        }
         EXPECT_EQ(params, c.message ? "" : c.params) << c.what;
     }
 }

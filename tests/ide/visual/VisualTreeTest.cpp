@@ -14,8 +14,10 @@
 #include "PVisualPropertyCtrl.h"
 #include "PVisualRou.h"
 #include "SdkStartup.h"
+#include "SCanvas.h"
 #include "SExListCtrl.h"
 #include "STreeCtrl.h"
+#include "TestPaths.h"
 #include "VisualProperties.h"
 #include "VisualTestSupport.h"
 
@@ -599,8 +601,9 @@ TEST_F(VisualTree, TheHelpFollowsTheSelection)
         tree.SelectItem(item);
         visual->OnTreeSelect(item, c.kind);
         ASSERT_EQ(host.helpPages.GetCount(), before + (c.page.empty() ? 0 : 1)) << c.path;
-        if (!c.page.empty())
+        if (!c.page.empty()) {
             EXPECT_EQ(Text(host.helpPages.Get(before)), c.page) << c.path;
+        }
     }
 }
 
@@ -687,6 +690,15 @@ TEST_F(VisualTree, OverviewColumnsFitTitlesAndCells)
     visual->Show(nullptr, nullptr, nullptr, false);
     ASSERT_TRUE(list->IsVisible());
     ASSERT_GT(list->GetItemCount(), 0);
+    list->Redraw();
+    SCanvasBitmap picture;
+    ASSERT_TRUE(picture.CaptureWindow(list->GetHandle()));
+    EXPECT_TRUE(picture.SavePng((testpaths::TempDir() + "visual-routine-list.png").c_str()));
+    // The titles are drawn by the list's header, a window of its own.
+    SCanvasBitmap titles;
+    const HWND header = HWND(SendMessageA(list->GetHandle(), LVM_GETHEADER, 0, 0));
+    ASSERT_TRUE(header && titles.CaptureWindow(header));
+    EXPECT_TRUE(titles.SavePng((testpaths::TempDir() + "visual-routine-titles.png").c_str()));
     for (int c = 0; c < 5; ++c) {
         const std::string title = Text(list->GetColumnText(c));
         const int width = int(SendMessageA(list->GetHandle(), LVM_GETCOLUMNWIDTH, c, 0));
