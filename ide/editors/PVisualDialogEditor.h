@@ -35,6 +35,10 @@ public:
     bool WriteDialog(SFileMem* text) override;
     void ShowPanes(bool shown) override;
     bool SelectControl(const char* name) override;
+    void ApplyPreferences(PPreference* preferences) override
+    {
+        PDialogEditor::ApplyPreferences(preferences);
+    }
     PVisualDlg* GetClass() const { return m_class; }
     // The object a designed control stands for: the dialog object for the
     // dialog itself.

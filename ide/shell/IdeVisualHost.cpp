@@ -35,13 +35,20 @@ void IdeVisualHost::Alert(const char* message)
     bugs.DeleteAll();
 }
 
+PApp* IdeVisualHost::GetProjectApp()
+{
+    return m_ide->GetApp();
+}
+
 void IdeVisualHost::Message(const char* title, const char* text)
 {
+    ++m_messages;
     ShowSdkMessageBox(m_ide->GetActiveDocumentWindow(), text, title, MB_OK | MB_ICONINFORMATION);
 }
 
 void IdeVisualHost::Warning(const char* title, const char* text)
 {
+    ++m_messages;
     ShowSdkMessageBox(m_ide->GetActiveDocumentWindow(), text, title, MB_OK | MB_ICONWARNING);
 }
 

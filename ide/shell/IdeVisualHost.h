@@ -40,9 +40,13 @@ public:
     void ShowHtml(const char* html) override;
     bool GetPlacementKey(SString* company, SString* application) override;
     int ListResourceFiles(int kind, SStringArray* files) override;
+    // How many message boxes Message and Warning have shown.
+    int GetMessageCount() const { return m_messages; }
+    PApp* GetProjectApp() override;
 
 private:
     IdeHost* m_ide;
     void (*m_changed)(void* context);
     void* m_context;
+    int m_messages = 0;
 };

@@ -82,6 +82,9 @@ bool PDoc::Open(int kind, const char* title, const char* path, HWND page, HWND p
     case DOC_VISUAL:
         m_resourceEditor = host ? new PVisualDocument(host) : nullptr;
         opened = m_resourceEditor && OpenResource(rect, page, propertiesPage, toolsPage);
+        m_failureReported =
+            !opened && m_resourceEditor &&
+            static_cast<PVisualDocument*>(m_resourceEditor)->HasShownMessage();
         break;
     default:
         m_resourceEditor = g_resourceEditorMaker ? g_resourceEditorMaker->Make(kind, host) : nullptr;

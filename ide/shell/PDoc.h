@@ -139,6 +139,8 @@ public:
     // viewer only) and not the read-only stand-ins.
     bool CanSave() const;
     bool IsPlaceholder() const { return m_placeholder; }
+    // After a failed Open: whether the document told the user why itself.
+    bool IsFailureReported() const { return m_failureReported; }
 
     // The newest parse of the project, for source documents; the source
     // editor takes it from here.
@@ -180,6 +182,7 @@ private:
     SMediaPlayerCtrl* m_player;
     PResourceEditor* m_resourceEditor;
     bool m_placeholder;
+    bool m_failureReported = false;
     PSource* m_parseSource;
     PApp* m_parseApp;
     int m_parseDeliveries;

@@ -65,8 +65,12 @@ void PVisualDocument::LoadPanelImages()
 
 bool PVisualDocument::Load(SFile* stream, const char* path)
 {
-    if (!m_visual->Load(stream))
+    if (!m_visual->Load(stream)) {
+        if (!HasShownMessage())
+            m_host.Warning("Error", (SString("The visual code in ") + (path ? path : "") +
+                                     " cannot be read.").GetBuffer());
         return false;
+    }
     m_visual->Show(nullptr, nullptr, nullptr, false);
     return true;
 }
@@ -74,6 +78,14 @@ bool PVisualDocument::Load(SFile* stream, const char* path)
 bool PVisualDocument::Save(SFile* stream, const char* path)
 {
     return m_visual->Store(stream);
+}
+
+// The dialog page's designer keeps the grid and snap switches of the
+// preferences, as every dialog editor does.
+void PVisualDocument::ApplyPreferences(PPreference* preferences)
+{
+    if (PVisualDesigner* designer = m_visual->GetDesigner())
+        designer->ApplyPreferences(preferences);
 }
 
 void PVisualDocument::Activate(bool shown)

@@ -28,9 +28,12 @@ public:
     bool Load(SFile* stream, const char* path) override;
     bool Save(SFile* stream, const char* path) override;
     void Activate(bool shown) override;
-    void ApplyPreferences(PPreference* preferences) override {}
+    void ApplyPreferences(PPreference* preferences) override;
 
     PVisual* GetVisual() const { return m_visual; }
+    // Whether the document has shown the user a message box (a failed load
+    // tells its cause itself).
+    bool HasShownMessage() const { return m_host.GetMessageCount() > 0; }
     // For the document's routine view: the test run's breakpoints and
     // value tips.
     PVisualDebugLink* GetDebugLink() { return &m_debugLink; }

@@ -4,6 +4,7 @@
 
 #include "PDoc.h"
 #include "PResourceCtrl.h"
+#include "SDisk.h"
 #include "SMessageBox.h"
 #include "SPath.h"
 
@@ -128,6 +129,13 @@ bool PWndApp::OpenDocument(int kind, const char* path)
     SString fileName = SPath(TextOf(fullPath)).GetFile();
     if (FindDocument(TextOf(fullPath)) >= 0)
         return false;
+    // Every project tree has the Visual Code node; a project without visual
+    // code has no vcg.gen behind it, and nothing makes one here.
+    if (kind == DOC_VISUAL && !SDisk().IsFile(TextOf(fullPath))) {
+        ShowSdkMessageBox(GetHandle(), "This project has no visual code.", "Mivoka",
+                          MB_OK | MB_ICONWARNING);
+        return false;
+    }
     PDoc* document = new PDoc();
     int previous = m_documentStrip.GetCurrent();
     m_documentStrip.SetRedraw(false, false);
@@ -146,9 +154,11 @@ bool PWndApp::OpenDocument(int kind, const char* path)
         m_documentStrip.SetRedraw(true, false);
         if (previous >= 0 && previous < m_documentStrip.GetItemCount())
             m_documentStrip.SetCurrent(previous);
+        const bool reported = document->IsFailureReported();
         delete document;
-        ShowSdkMessageBox(GetHandle(), TextOf(SString("Cannot open ") + TextOf(fullPath) + "."), "Mivoka",
-                          MB_OK | MB_ICONWARNING);
+        if (!reported)
+            ShowSdkMessageBox(GetHandle(), TextOf(SString("Cannot open ") + TextOf(fullPath) + "."),
+                              "Mivoka", MB_OK | MB_ICONWARNING);
         return false;
     }
     m_documentStrip.SetTabText(tab, TextOf(document->GetTitle()));

@@ -59,6 +59,9 @@ public:
     void SetClockYear(int year) { m_clockYear = year; }
 
     PApp* GetApp() const { return m_app; }
+    // The project's newest parse, which knows the identifiers as the ID
+    // editor left them; the document's own registry without a project.
+    PApp* GetProjectApp() const;
     const PLanguage& GetLanguage() const { return m_language; }
     PVisualObj* GetRootObject() const { return m_root; }
     int GetClassCount() const { return m_classes.GetCount(); }
@@ -221,9 +224,14 @@ public:
     // with the routine and its locals as they were when the file cannot be
     // read, a declaration cannot be met or the code does not rebuild.
     // inserted (or null) receives the new top-level lines.
+    // The whole insertion takes one undo step; refusal (or null) receives
+    // the message that tells the user why nothing was inserted.
     bool InsertPredefinedCode(PVisualDlg* dlg, PVisualObj* object, PVisualRou* routine,
                               PVisualCode* current, const char* path, bool noNesting,
-                              SArray<PVisualCode*>* inserted);
+                              SArray<PVisualCode*>* inserted, SString* refusal = nullptr);
+    // The menu's insertion into the current routine: the new lines selected,
+    // the first current and scrolled to; a refusal is shown.
+    bool InsertPredefinedCode(const char* path, bool noNesting);
 
     // Writes the whole model as one script source; breakpoints (or null)
     // receives in element 0 a working value and from element 1 on the byte
@@ -286,6 +294,8 @@ public:
     // the selection left the visual code).
     void OnTreeSelect(HTREEITEM item, int kind);
     void OnTreeOpen(HTREEITEM item, int kind);
+    void ShowSelectionHelp(int kind, PVisualDlg* dlg, PVisualObj* object, PVisualRou* routine,
+                           PVisualObj* local);
     void OnTreeKey(HTREEITEM item, int kind, int key);
     // The context menu of the item's kind at the screen point; false when
     // the kind has none (a folder) or the window is not made.
@@ -471,6 +481,7 @@ private:
     // The descriptor of dlg rebuilt and every call of its members pointed
     // at the new rows.
     void UpdateClass(PVisualDlg* dlg);
+    void SelectNewItem(HTREEITEM item);
     void Changed();
     void Refuse(const char* title, const char* text);
     bool RefuseSignedValue(const char* text);
@@ -536,6 +547,9 @@ private:
     bool m_loadRefused = false;
     // Above 0 while the document itself changes the tree's items: the
     // selection changes this makes are not the user's.
+    // Set by OnTreeSelect: SelectNewItem learns whether the tree's notice
+    // reached the document.
+    bool m_selectionNoticed = false;
     int m_treeRefreshing = 0;
     SExListCtrl* m_routineList = nullptr;
     int m_sortColumn = 2;
@@ -550,7 +564,8 @@ private:
     void OnDragMove(int x, int y);
     void EndDrag(bool cancelled, int x, int y);
     bool DropLines(const PVisualView::Hit& hit, bool dropAbove, int modifiers);
-    bool CanPasteHere();
+    bool CollectPasteRefs(PVisualDlg* dlg, PVisualRou* routine, SArray<PVisualObj*>* others);
+    PVisualObj* MakeCounterpart(PVisualDlg* dlg, PVisualRou* routine, PVisualObj* source);
     // The code clipboard's copies that name a deleted element go; answers
     // how many.
     int DropStaleClipboardLines();

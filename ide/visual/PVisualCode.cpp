@@ -2,6 +2,7 @@
 
 #include "ClassTypeCode.h"
 #include "PObjectDefinition.h"
+#include "PVisualDlg.h"
 #include "PVisualObj.h"
 #include "PVisualRou.h"
 #include "VisualText.h"
@@ -354,6 +355,77 @@ void PVisualCode::RefreshTexts()
         m_tokens.Get(i)->RefreshText();
     for (int i = 0; i < m_children.GetCount(); ++i)
         m_children.Get(i)->RefreshTexts();
+}
+
+void PVisualCode::ReplaceObject(const PVisualObj* oldObject, PVisualObj* newObject)
+{
+    if (!oldObject || !newObject)
+        return;
+    for (int i = 0; i < m_tokens.GetCount(); ++i) {
+        _PData* token = m_tokens.Get(i);
+        if (token->type != VTT_OBJECT || token->object != oldObject)
+            continue;
+        token->object = newObject;
+        token->RefreshText();
+    }
+    for (int i = 0; i < m_children.GetCount(); ++i)
+        m_children.Get(i)->ReplaceObject(oldObject, newObject);
+}
+
+namespace {
+
+bool IsObjectOf(const PVisualObj* object, const PVisualDlg* dialog, const PVisualRou* routine)
+{
+    for (int i = 0; i < dialog->GetObjectCount(); ++i) {
+        if (dialog->GetObjectAt(i) == object)
+            return true;
+    }
+    for (int i = 0; routine && i < routine->GetParamCount(); ++i) {
+        if (routine->GetParam(i) == object)
+            return true;
+    }
+    for (int i = 0; routine && i < routine->GetLocalCount(); ++i) {
+        if (routine->GetLocal(i) == object)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// The other objects keep the order they are first met in, so that the
+// counterparts a paste makes are made, and written, in the copy's order.
+void PVisualCode::CollectExternalRefs(const PVisualDlg* dialog, const PVisualRou* routine,
+                                      SStringArray* functionNames,
+                                      SArray<PVisualObj*>* controlObjects,
+                                      SArray<PVisualObj*>* otherObjects) const
+{
+    if (!dialog || !routine || !functionNames || !controlObjects || !otherObjects)
+        return;
+    for (int i = 0; i < m_tokens.GetCount(); ++i) {
+        const _PData* token = m_tokens.Get(i);
+        if (token->type != VTT_OBJECT)
+            continue;
+        PVisualObj* object = token->object;
+        if (!object) {
+            if (token->IsNamedCall() && token->cls != dialog->GetDefinition() &&
+                functionNames->FastFind(TextOf(token->member)) < 0)
+                functionNames->FastInsert(TextOf(token->member));
+            continue;
+        }
+        if ((object->GetClass() && object->GetClass()->IsGlobal()) ||
+            IsObjectOf(object, dialog, routine))
+            continue;
+        if (object->IsDialogControl()) {
+            if (controlObjects->Find(object) < 0)
+                controlObjects->Add(object);
+        } else if (otherObjects->Find(object) < 0) {
+            otherObjects->Add(object);
+        }
+    }
+    for (int i = 0; i < m_children.GetCount(); ++i)
+        m_children.Get(i)->CollectExternalRefs(dialog, routine, functionNames, controlObjects,
+                                               otherObjects);
 }
 
 // ---------------------------------------------------------------- text

@@ -7,8 +7,10 @@
 
 #include "SArray.h"
 #include "SString.h"
+#include "SStringArray.h"
 
 class PObjectDefinition;
+class PVisualDlg;
 class PVisualObj;
 class PVisualRou;
 class PVisualView;
@@ -172,6 +174,15 @@ public:
     // Points the calls of members of cls at the descriptor's current rows.
     void ResolveRows(const PObjectDefinition* cls);
     void RefreshTexts();
+    // Every object token naming oldObject names newObject afterwards.
+    void ReplaceObject(const PVisualObj* oldObject, PVisualObj* newObject);
+    // What the subtree names that code of routine in dialog does not reach:
+    // calls without an object of another class's functions (sorted names),
+    // dialog-control objects of another class, and any other object that is
+    // neither dialog's nor routine's (first seen first, no duplicates).
+    void CollectExternalRefs(const PVisualDlg* dialog, const PVisualRou* routine,
+                             SStringArray* functionNames, SArray<PVisualObj*>* controlObjects,
+                             SArray<PVisualObj*>* otherObjects) const;
 
     // ---- Lines and tokens for the view and the instruction line.
     struct _PNthLine

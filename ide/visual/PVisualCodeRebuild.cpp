@@ -197,7 +197,14 @@ private:
             ++i;
             return true;
         } else if ((object = m_dlg->FindObject(TextOf(name), true)) == nullptr) {
-            return false;
+            // A constant of Global written without its class, as a user
+            // types it in a predefined piece.
+            PObjectDefinition* global = m_visual->GetApp()->GetGlobalDefinition();
+            if (!global || !global->FindConstant(TextOf(name)))
+                return false;
+            m_node->AddConstantRef(global, TextOf(name));
+            ++i;
+            return true;
         }
         if (!object->GetClass())
             return false;

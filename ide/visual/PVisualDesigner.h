@@ -6,6 +6,7 @@
 #include <windows.h>
 
 
+class PPreference;
 class PVisualDlg;
 class SFileMem;
 class SWnd;
@@ -35,4 +36,6 @@ public:
     // Selects the designed control of that name and takes the focus;
     // false when none has it.
     virtual bool SelectControl(const char* name) = 0;
+    // The IDE's preferences changed: the grid and snap switches follow.
+    virtual void ApplyPreferences(PPreference* preferences) {}
 };

@@ -14,6 +14,7 @@
 #include "PVisualObj.h"
 #include "PVisualRou.h"
 #include "SDialogEditor.h"
+#include "STreeCtrl.h"
 #include "VisualHost.h"
 #include "VisualText.h"
 
@@ -67,10 +68,32 @@ void PVisual::Refuse(const char* title, const char* text)
     m_host->Warning(title, text);
 }
 
+PApp* PVisual::GetProjectApp() const
+{
+    PApp* project = m_host->GetProjectApp();
+    return project ? project : m_app;
+}
+
 void PVisual::Changed()
 {
     RefreshTree();
     m_host->ModelChanged();
+}
+
+// A created element's item takes the selection and the tree the focus, so
+// that the property rows show the new element and a typed name renames it.
+void PVisual::SelectNewItem(HTREEITEM item)
+{
+    STreeCtrl* tree = GetTree();
+    if (!tree || !item)
+        return;
+    // The project tree hands the selection on when its owner forwards the
+    // tree's notices; the document follows it itself when none did.
+    m_selectionNoticed = false;
+    tree->SelectItem(item);
+    if (!m_selectionNoticed)
+        OnTreeSelect(item, GetItemKind(item));
+    tree->SetFocus();
 }
 
 PApp* PVisual::EnsureApp()
@@ -265,6 +288,7 @@ PVisualDlg* PVisual::CreateClass()
 
     UpdateClass(dlg);
     Changed();
+    SelectNewItem(dlg->GetItem());
     return dlg;
 }
 
@@ -284,6 +308,8 @@ PVisualObj* PVisual::CreateConstant(PVisualDlg* dlg, const char* value, const ch
     dlg->AddObject(constant);
     UpdateClass(dlg);
     Changed();
+    if (!keepSelection)
+        SelectNewItem(constant->GetItem());
     return constant;
 }
 
@@ -350,6 +376,8 @@ PVisualObj* PVisual::CreateObject(PVisualDlg* dlg, PVisualRou* routine, bool ref
         object->SetClass(cls, false);
         routine->AddLocal(object);
         Changed();
+        if (select)
+            SelectNewItem(object->GetItem());
         return object;
     }
     object->SetName(TextOf(dlg->GetObjectName(TextOf(typed), cls, reference)));
@@ -365,6 +393,8 @@ PVisualObj* PVisual::CreateObject(PVisualDlg* dlg, PVisualRou* routine, bool ref
     object->SetClass(cls, object->CanReceiveEvents());
     dlg->AddObject(object);
     Changed();
+    if (select)
+        SelectNewItem(object->GetItem());
     return object;
 }
 
@@ -403,6 +433,7 @@ PVisualRou* PVisual::CreateRoutine(PVisualDlg* dlg, bool isEvent)
     if (isEvent)
         AddEventHandlers(dlg->GetDefinition(), dlg->GetDefinition()->FindFunction(TextOf(name)));
     Changed();
+    SelectNewItem(routine->GetItem());
     return routine;
 }
 
@@ -532,6 +563,9 @@ bool PVisual::EditRoutineProperties(PVisualDlg* dlg, PVisualRou* routine, bool i
     }
     UpdateClass(dlg);
     Changed();
+    FillPropertyRows();
+    m_host->ShowMemberHelp(nullptr, dlg->GetDefinition(), TextOf(routine->GetName()));
+    Redraw();
     return true;
 }
 

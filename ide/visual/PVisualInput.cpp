@@ -400,17 +400,28 @@ void PVisual::OnPaste()
         return;
     }
     PVisualRou* routine = m_currentRoutine;
-    if (!routine || m_codeClipboard.GetCount() == 0)
+    PVisualDlg* dlg = m_currentClass;
+    // A copy may name what a deletion freed since; those copies go first.
+    DropStaleClipboardLines();
+    if (!routine || !dlg || m_codeClipboard.GetCount() == 0)
         return;
-    if (!CanPasteHere()) {
+    SArray<PVisualObj*> others;
+    if (!CollectPasteRefs(dlg, routine, &others)) {
         m_host->Warning("Error", "You cannot paste the code here.");
         return;
     }
+    // The counterparts stay when the lines are undone: Purge takes the
+    // unused ones.
+    SArray<PVisualObj*> counterparts;
+    for (int i = 0; i < others.GetCount(); ++i)
+        counterparts.Add(MakeCounterpart(dlg, routine, others.Get(i)));
     routine->PushUndo();
     SArray<PVisualCode*> placed;
     for (int i = 0; i < m_codeClipboard.GetCount(); ++i) {
         PVisualCode* copy = new PVisualCode();
         copy->CopyFrom(m_codeClipboard.Get(i));
+        for (int k = 0; k < others.GetCount(); ++k)
+            copy->ReplaceObject(others.Get(k), counterparts.Get(k));
         if (!InsertCode(copy, i > 0, true)) {
             delete copy;
             break;
@@ -430,6 +441,119 @@ void PVisual::OnPaste()
     AfterCodeChange(false);
 }
 
+// False when a copy calls another class's function without an object or
+// uses another class's dialog control; others receives every other object
+// the copies name that the routine does not reach.
+bool PVisual::CollectPasteRefs(PVisualDlg* dlg, PVisualRou* routine, SArray<PVisualObj*>* others)
+{
+    for (int i = 0; i < m_codeClipboard.GetCount(); ++i) {
+        SStringArray functions;
+        SArray<PVisualObj*> controls;
+        m_codeClipboard.Get(i)->CollectExternalRefs(dlg, routine, &functions, &controls, others);
+        if (functions.GetCount() > 0 || controls.GetCount() > 0)
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+const char* TextOf(const SString& text)
+{
+    return text.GetBuffer() ? text.GetBuffer() : "";
+}
+
+// The name a copied object goes by in the target: a parameter's without
+// the parameters' "p", which a local may not carry.
+SString CounterpartName(const PVisualObj* source)
+{
+    SString name = source->GetName();
+    if (source->HasFlag(PVisualObj::FLAG_PARAMETER) && name.GetLength() > 1 &&
+        name.GetAt(0) == 'p') {
+        name = name.Mid(1);
+        name.SetLowerAt(0);
+    }
+    return name;
+}
+
+bool SameObject(const PVisualObj* own, const PVisualObj* source)
+{
+    return own->GetName() == CounterpartName(source) && own->GetClass() == source->GetClass() &&
+           own->IsReference() == source->IsReference();
+}
+
+// The name itself when free, else the name followed by 1, 2 and so on:
+// the copy's names stay recognisable in the target. Empty when none of the
+// first thousand is free (a name of a form the target's rules refuse): the
+// element's own naming rule then gives one.
+template <typename Free>
+SString NumberedName(const SString& name, Free isFree)
+{
+    if (isFree(TextOf(name)))
+        return name;
+    for (int n = 1; n <= 1000; ++n) {
+        SString numbered;
+        numbered.Format("%s%d", TextOf(name), n);
+        if (isFree(TextOf(numbered)))
+            return numbered;
+    }
+    return "";
+}
+
+}  // namespace
+
+// What the pasted lines name instead of source: an element of the target
+// that already stands for it (same name, class and connection flag; a
+// constant: name and value), else a new one made like it.
+PVisualObj* PVisual::MakeCounterpart(PVisualDlg* dlg, PVisualRou* routine, PVisualObj* source)
+{
+    if (source->IsConstant()) {
+        PVisualObj* own = dlg->FindConstant(TextOf(source->GetName()), true);
+        if (own && own->GetValueText() == source->GetValueText())
+            return own;
+        const SString name = NumberedName(
+            source->GetName(), [dlg](const char* text) { return dlg->IsConstantNameValid(text); });
+        PVisualObj* made = CreateConstant(dlg, "0", TextOf(name), true);
+        if (!made)
+            return source;
+        made->SetValueText(TextOf(source->GetValueText()));
+        UpdateClass(dlg);
+        return made;
+    }
+    if (source->GetName() == "m_dlg" && dlg->GetDialogObject())
+        return dlg->GetDialogObject();
+    const bool member = source->IsMember();
+    if (member) {
+        for (int i = 0; i < dlg->GetObjectCount(); ++i) {
+            PVisualObj* own = dlg->GetObjectAt(i);
+            if (own->IsMember() && !own->IsDialogControl() && SameObject(own, source))
+                return own;
+        }
+    } else {
+        for (int i = 0; i < routine->GetParamCount(); ++i) {
+            if (SameObject(routine->GetParam(i), source))
+                return routine->GetParam(i);
+        }
+        for (int i = 0; i < routine->GetLocalCount(); ++i) {
+            if (SameObject(routine->GetLocal(i), source))
+                return routine->GetLocal(i);
+        }
+    }
+    const bool reference = source->IsReference();
+    const SString wished = CounterpartName(source);
+    const SString name =
+        member ? NumberedName(wished,
+                              [dlg, reference](const char* text) {
+                                  return dlg->IsObjectNameValid(text, reference);
+                              })
+               : NumberedName(wished, [this, routine, reference](const char* text) {
+                     return routine->IsVariableNameFree(this, text, reference, false);
+                 });
+    PVisualObj* made = CreateObject(dlg, member ? nullptr : routine, reference, source->GetClass(),
+                                    TextOf(name), false);
+    return made ? made : source;
+}
+
 namespace {
 
 bool IsOneOf(const void* item, const SArray<const void*>& live)
@@ -442,55 +566,25 @@ bool IsOneOf(const void* item, const SArray<const void*>& live)
 }
 
 // Compares pointers only: a copy may name an element that a deletion
-// freed since, which must never be read. A null ownClass lets calls
-// without an object name any class.
+// freed since, which must never be read.
 bool RefersOnlyTo(PVisualCode* node, const SArray<const void*>& objects,
-                  const SArray<const void*>& classes, const void* ownClass)
+                  const SArray<const void*>& classes)
 {
     for (int t = 0; t < node->GetTokenCount(); ++t) {
         const PVisualCode::_PData* token = node->GetToken(t);
         if (token->type == VTT_OBJECT && token->object && !IsOneOf(token->object, objects))
             return false;
-        if (ownClass && token->type == VTT_OBJECT && !token->object && token->IsNamedCall() &&
-            token->cls != ownClass)
-            return false;
         if (token->cls && !IsOneOf(token->cls, classes))
             return false;
     }
     for (int i = 0; i < node->GetChildCount(); ++i) {
-        if (!RefersOnlyTo(node->GetChild(i), objects, classes, ownClass))
+        if (!RefersOnlyTo(node->GetChild(i), objects, classes))
             return false;
     }
     return true;
 }
 
 }  // namespace
-
-// The copies may name only what the current routine reaches: objects and
-// constants of its class, its parameters and locals, and live classes.
-bool PVisual::CanPasteHere()
-{
-    PVisualRou* routine = m_currentRoutine;
-    PVisualDlg* dlg = m_currentClass;
-    if (!routine || !dlg || !m_app)
-        return false;
-    SArray<const void*> objects;
-    objects.Add(m_root);
-    for (int i = 0; i < dlg->GetObjectCount(); ++i)
-        objects.Add(dlg->GetObjectAt(i));
-    for (int i = 0; i < routine->GetParamCount(); ++i)
-        objects.Add(routine->GetParam(i));
-    for (int i = 0; i < routine->GetLocalCount(); ++i)
-        objects.Add(routine->GetLocal(i));
-    SArray<const void*> classes;
-    for (int i = 0; i < m_app->GetDefinitionCount(); ++i)
-        classes.Add(m_app->GetDefinition(i));
-    for (int i = 0; i < m_codeClipboard.GetCount(); ++i) {
-        if (!RefersOnlyTo(m_codeClipboard.Get(i), objects, classes, dlg->GetDefinition()))
-            return false;
-    }
-    return true;
-}
 
 // Right after a deletion, while nothing new can sit at a freed address: the
 // copies that name an element no longer in the document go, so a later
@@ -520,7 +614,7 @@ int PVisual::DropStaleClipboardLines()
     }
     int dropped = 0;
     for (int i = m_codeClipboard.GetCount() - 1; i >= 0; --i) {
-        if (RefersOnlyTo(m_codeClipboard.Get(i), objects, classes, nullptr))
+        if (RefersOnlyTo(m_codeClipboard.Get(i), objects, classes))
             continue;
         m_codeClipboard.DeleteAt(i);
         ++dropped;

@@ -435,8 +435,9 @@ void PVisualInstructionWnd::FillObjectList()
                                     TextOf(cls->GetName()));
         }
     }
-    if (category == kIds && app) {
-        const SStringArray& ids = app->GetIdentifiers();
+    PApp* project = m_document->GetProjectApp();
+    if (category == kIds && project) {
+        const SStringArray& ids = project->GetIdentifiers();
         for (int i = 0; i < ids.GetCount(); ++i) {
             SString entry = kIdPrefix;
             entry += ids.Get(i);

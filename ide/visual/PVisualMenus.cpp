@@ -225,6 +225,9 @@ void PVisual::UpdateCodeMenu()
     const int needLine[] = {2008, 2009, 2010, 2011, 2013, 2500, 2600};
     for (int id : needLine)
         menu.Enable(id, current != nullptr);
+    // An empty submenu would open on nothing.
+    menu.Enable(2300, m_shippedIds.GetCount() > 0);
+    menu.Enable(2400, m_userIds.GetCount() > 0);
 }
 
 void PVisual::ShowCodeMenu(int x, int y)
@@ -293,17 +296,15 @@ void PVisual::RunMenuCommand(int id, int modifiers)
         OnDelete();
     else if (id > 2500 && id < 2700)
         RunCopyCommand(id);
-    if (id > 2300 && id < 3300 && m_currentRoutine) {
+    if (id > 2300 && id < 2400) {
         const int at = m_shippedIds.Find(id);
         if (at >= 0)
-            InsertPredefinedCode(m_currentClass, m_currentObject, m_currentRoutine, GetCurrentLine(),
-                                 TextOf(m_shippedPaths.Get(at)), modifiers == 1, nullptr);
+            InsertPredefinedCode(TextOf(m_shippedPaths.Get(at)), modifiers == 1);
     }
-    if (id > 2400 && id < 3400 && m_currentRoutine) {
+    if (id > 2400 && id < 2500) {
         const int at = m_userIds.Find(id);
         if (at >= 0)
-            InsertPredefinedCode(m_currentClass, m_currentObject, m_currentRoutine, GetCurrentLine(),
-                                 TextOf(m_userPaths.Get(at)), modifiers == 1, nullptr);
+            InsertPredefinedCode(TextOf(m_userPaths.Get(at)), modifiers == 1);
     }
 }
 

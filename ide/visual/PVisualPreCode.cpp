@@ -6,6 +6,9 @@
 
 #include "NameRules.h"
 #include "PApp.h"
+#include "PBug.h"
+#include "PCodeInfo.h"
+#include "PObjectInfo.h"
 #include "PObjectDefinition.h"
 #include "PVisualCode.h"
 #include "PVisualDlg.h"
@@ -247,45 +250,184 @@ static bool ArePlaceable(const SArray<PVisualCode*>& nodes)
     return true;
 }
 
+namespace {
+
+PObjectInfo* MakeSlot(const PVisualObj* object, const SString& name, int kind)
+{
+    PObjectInfo* slot = new PObjectInfo;
+    slot->SetDefinition(object->GetClass());
+    slot->SetName(TextOf(name));
+    slot->SetKind(kind);
+    slot->SetAutoCreate(!object->IsReference());
+    slot->SetAssignable(object->IsReference());
+    return slot;
+}
+
+// Compiles the piece's lines as the body of a function of its own, which
+// sees the declared objects under the names the file gives them and what
+// the routine sees: its class's functions, constants and members, its
+// parameters and locals. The rebuild's token checks let calls with too many
+// arguments through, the compiler does not. refusal receives the first
+// record as the alerts show it.
+bool CompilesAlone(PApp* app, const SStringArray& code, const SStringArray& wished,
+                   const SArray<PVisualObj*>& created, PVisualDlg* dlg, PVisualRou* routine,
+                   SString* refusal)
+{
+    PObjectDefinition scope(app, 0, "", "");
+    scope.SetBaseDefinition(dlg->GetDefinition());
+    SStringArray names;
+    names.Add("Function");
+    SArray<ClassTypeCode> types;
+    types.Add(TYPE_VOID);
+    if (!scope.AddUserFunction(ROW_FUNCTION, 0, names, types, nullptr, nullptr, false)) {
+        *refusal = "it cannot be compiled.";
+        return false;
+    }
+    for (int i = 0; i < created.GetCount(); ++i) {
+        PObjectInfo* slot = MakeSlot(created.Get(i), wished.Get(i), SLOT_LOCAL);
+        if (!scope.AddLocal(0, slot))
+            delete slot;
+    }
+    SArray<const PVisualObj*> seen;
+    for (int i = 0; i < routine->GetParamCount(); ++i)
+        seen.Add(routine->GetParam(i));
+    for (int i = 0; i < routine->GetLocalCount(); ++i)
+        seen.Add(routine->GetLocal(i));
+    for (int i = 0; i < seen.GetCount(); ++i) {
+        const PVisualObj* variable = seen.Get(i);
+        if (!variable->GetClass() || created.Find(const_cast<PVisualObj*>(variable)) >= 0 ||
+            scope.FindLocal(0, TextOf(variable->GetName()), true, true))
+            continue;
+        PObjectInfo* slot = MakeSlot(variable, variable->GetName(), SLOT_LOCAL);
+        if (!scope.AddLocal(0, slot))
+            delete slot;
+    }
+    for (int i = 0; i < dlg->GetObjectCount(); ++i) {
+        const PVisualObj* member = dlg->GetObjectAt(i);
+        if (member->IsConstant() || !member->GetClass())
+            continue;
+        PObjectInfo* slot = MakeSlot(member, member->GetName(), SLOT_MEMBER);
+        if (!scope.AddVariable(slot))
+            delete slot;
+    }
+    PCodeInfo compiled(&scope, 0);
+    SArray<PBug*> bugs;
+    const bool ok = compiled.CompileFunction(code, nullptr, nullptr, "", TextOf(dlg->GetName()),
+                                             "", "Function", &bugs) &&
+                    bugs.GetCount() == 0;
+    if (!ok) {
+        if (bugs.GetCount() > 0)
+            refusal->Format("%d: %s", bugs.Get(0)->Code, TextOf(bugs.Get(0)->GetMessageText()));
+        else
+            *refusal = "it cannot be compiled.";
+    }
+    bugs.DeleteAll();
+    return ok;
+}
+
+}  // namespace
+
+bool PVisual::InsertPredefinedCode(const char* path, bool noNesting)
+{
+    PVisualRou* routine = m_currentRoutine;
+    if (!routine || !m_currentClass)
+        return false;
+    SArray<PVisualCode*> added;
+    SString refusal;
+    if (!InsertPredefinedCode(m_currentClass, m_currentObject, routine, GetCurrentLine(), path,
+                              noNesting, &added, &refusal)) {
+        if (!refusal.IsEmpty())
+            m_host->Warning("Error", TextOf(refusal));
+        return false;
+    }
+    routine->DeselectAll();
+    for (int i = 0; i < added.GetCount(); ++i)
+        SelectLine(added.Get(i), false, false);
+    SetCurrentLine(added.Get(0));
+    SetRoutineImage(routine);
+    UpdateScrollRanges();
+    m_view->ScrollToLine(added.Get(0), 2);
+    AfterCodeChange(true);
+    return true;
+}
+
 bool PVisual::InsertPredefinedCode(PVisualDlg* dlg, PVisualObj* object, PVisualRou* routine,
                                    PVisualCode* current, const char* path, bool noNesting,
-                                   SArray<PVisualCode*>* inserted)
+                                   SArray<PVisualCode*>* inserted, SString* refusal)
 {
+    SString ignored;
+    if (!refusal)
+        refusal = &ignored;
+    *refusal = "";
     if (!dlg || !routine || !HasClass(dlg) || !m_app)
         return false;
     SStringArray lines;
-    if (!ReadLines(path, &lines) || lines.GetCount() < 3 || lines.Get(0) != kPreCodeHeader)
+    if (!ReadLines(path, &lines) || lines.GetCount() < 3 || lines.Get(0) != kPreCodeHeader) {
+        refusal->Format("The code \"%s\" cannot be inserted: it is no predefined code file.",
+                        path ? path : "");
         return false;
+    }
+    SString prefix;
+    prefix.Format("The code \"%s\" cannot be inserted: ", TextOf(lines.Get(1)));
     int count = 0;
     // A count beyond the lines the file holds cannot be met.
-    if (!ReadCount(lines.Get(2), &count) || count < 0 || count > lines.GetCount() - 3)
+    if (!ReadCount(lines.Get(2), &count) || count < 0 || count > lines.GetCount() - 3) {
+        *refusal = prefix + "its count of objects is wrong.";
         return false;
+    }
+    // The snapshot comes before the first local, so that one undo step
+    // takes the whole piece back.
+    routine->PushUndo();
     SStringArray wished;
     SStringArray given;
     SArray<PVisualObj*> created;
+    SString missing;
     for (int i = 0; i < count; ++i) {
         SStringArray tokens;
         SplitDeclaration(lines.Get(3 + i), &tokens);
         if (tokens.GetCount() < 2 || !IsIdentifier(TextOf(tokens.Get(1))))
             continue;
         PObjectDefinition* cls = m_app->FindDefinitionByName(TextOf(tokens.Get(0)));
-        if (!cls || !cls->IsCreatable() || cls->IsGlobal() || cls->IsVoid())
+        PVisualObj* local = nullptr;
+        if (cls && cls->IsCreatable() && !cls->IsGlobal() && !cls->IsVoid())
+            local = CreateObject(dlg, routine, false, cls, TextOf(tokens.Get(1)), false);
+        if (!local) {
+            if (missing.IsEmpty())
+                missing = tokens.Get(0);
             continue;
-        PVisualObj* local = CreateObject(dlg, routine, false, cls, TextOf(tokens.Get(1)), false);
-        if (!local)
-            continue;
+        }
         wished.Add(tokens.Get(1));
         given.Add(local->GetName());
         created.Add(local);
     }
     SStringArray code;
+    SStringArray plain;
     code.Add("@ User");
+    plain.Add("@ User");
+    const SStringArray none;
     for (int i = 3 + count; created.GetCount() == count && i < lines.GetCount(); ++i) {
         const SString line = PreCodeLine(lines.Get(i), wished, given);
-        if (!line.IsEmpty())
-            code.Add(line);
+        if (line.IsEmpty())
+            continue;
+        code.Add(line);
+        plain.Add(PreCodeLine(lines.Get(i), none, none));
     }
-    bool ok = created.GetCount() == count && code.GetCount() > 1;
+    bool ok = true;
+    if (created.GetCount() != count) {
+        *refusal = prefix + (missing.IsEmpty()
+                                 ? SString("a declaration of an object is incomplete.")
+                                 : SString("the class \"") + TextOf(missing) +
+                                       "\" does not exist or cannot be created.");
+        ok = false;
+    } else if (code.GetCount() < 2) {
+        *refusal = prefix + "it holds no code line.";
+        ok = false;
+    } else {
+        SString cause;
+        ok = CompilesAlone(m_app, plain, wished, created, dlg, routine, &cause);
+        if (!ok)
+            *refusal = prefix + TextOf(cause);
+    }
     SArray<PVisualCode*> added;
     if (ok) {
         const int before = routine->GetCodeCount();
@@ -299,13 +441,20 @@ bool PVisual::InsertPredefinedCode(PVisualDlg* dlg, PVisualObj* object, PVisualR
             added.Add(routine->GetCodeAt(i));
         routine->GetCode().Remove(before, routine->GetCodeCount() - before);
         ok = ok && added.GetCount() > 0 && ArePlaceable(added);
+        if (!ok)
+            *refusal = prefix + "its lines cannot be placed in this routine.";
     }
     int position = 0;
     SArray<PVisualCode*>* target = ok ? PreCodeTarget(routine, current, noNesting, &position) : nullptr;
+    if (ok && !target)
+        *refusal = prefix + "its lines cannot be placed here.";
     if (!target) {
         added.DeleteAll();
         for (int i = 0; i < created.GetCount(); ++i)
             routine->DeleteLocal(created.Get(i));
+        routine->DropLastUndo();
+        if (created.GetCount() > 0)
+            Changed();
         return false;
     }
     for (int i = 0; i < added.GetCount(); ++i) {

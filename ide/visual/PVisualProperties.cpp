@@ -96,7 +96,7 @@ void PVisual::RunPanelCommand(int group, int button)
     switch (button) {
     case 31:
     case 32:
-        CreateObject(dlg, nullptr, button == 32, nullptr, "", false);
+        CreateObject(dlg, nullptr, button == 32, nullptr, "", true);
         return;
     case 33:
         CreateConstant(dlg, "0", "", false);
@@ -110,7 +110,7 @@ void PVisual::RunPanelCommand(int group, int button)
     case 41:
     case 42:
         if (element.routine)
-            CreateObject(dlg, element.routine, button == 42, nullptr, "", false);
+            CreateObject(dlg, element.routine, button == 42, nullptr, "", true);
         return;
     default:
         return;

@@ -136,30 +136,31 @@ bool PVisualRouProperty::IsRowEditable(int row)
 
 // Rows up to the last one with a class other than Void; an empty name or
 // a Void row before it refuses with a message.
+// The parameters are the leading rows with a class; a class after a row
+// left at "Void" is the one fault. Names are the caller's to make legal.
 bool PVisualRouProperty::Apply()
 {
-    int last = -1;
-    for (int i = 0; i < kRows; ++i) {
-        if (m_typeCombos[i].GetCurSel() > 0)
-            last = i;
-    }
-    SStringArray types;
-    SStringArray names;
-    for (int i = 0; i <= last; ++i) {
-        SString name = m_nameFields[i].GetText();
-        name.Trim(-1, -1, false);
-        if (m_typeCombos[i].GetCurSel() <= 0 || name.IsEmpty()) {
-            m_document->GetHost()->Warning("Error", "Every parameter needs a class and a name.");
-            return false;
-        }
-        types.Add(m_typeCombos[i].GetSelectedText());
-        names.Add(name);
-    }
     m_returnClass = m_returnCombo.GetSelectedText();
     if (m_returnClass.IsEmpty())
         m_returnClass = "Void";
-    m_types = types;
-    m_names = names;
+    m_types.RemoveAll();
+    m_names.RemoveAll();
+    int firstEmpty = -1;
+    for (int i = 0; i < kRows; ++i) {
+        if (m_typeCombos[i].GetCurSel() <= 0) {
+            if (firstEmpty < 0)
+                firstEmpty = i;
+            continue;
+        }
+        if (firstEmpty >= 0) {
+            SString text;
+            text.Format("The parameter #%d cannot be Void", firstEmpty + 1);
+            m_document->GetHost()->Warning("Error", TextOf(text));
+            return false;
+        }
+        m_types.Add(m_typeCombos[i].GetSelectedText());
+        m_names.Add(m_nameFields[i].GetText());
+    }
     return true;
 }
 

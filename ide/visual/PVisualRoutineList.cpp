@@ -12,6 +12,11 @@ namespace {
 
 const int kAnchorAll = 68;
 const int kColumnWidth = 100;
+// What the list and its header draw beside a text: the margins on both
+// sides, and a small image with its gap in the first column.
+const int kCellMargin = 14;
+const int kTitleMargin = 20;
+const int kImageRoom = 20;
 
 const char* TextOf(const SString& text)
 {
@@ -90,12 +95,28 @@ void PVisual::SortRoutineList()
     m_routineList->SortItems(m_sortColumn, m_sortAscending, false, numeric);
 }
 
+// Each column as wide as its title and its widest cell with the margins the
+// list draws them with (the view's own fitting sizes to the cells alone and
+// cut the titles); the last, untitled column takes what is left.
 void PVisual::SizeRoutineList()
 {
     if (!m_routineList)
         return;
-    for (int i = 0; i < 6; ++i)
-        m_routineList->SetColumnWidth(i, -1);
+    const int columns = m_routineList->GetColumnCount();
+    const int rows = m_routineList->GetItemCount();
+    for (int c = 0; c + 1 < columns; ++c) {
+        int width = m_routineList->GetStringWidth(TextOf(m_routineList->GetColumnText(c))) +
+                    kTitleMargin;
+        const int image = c == 0 && m_routineList->GetImageList(true) ? kImageRoom : 0;
+        for (int r = 0; r < rows; ++r) {
+            const int cell = m_routineList->GetStringWidth(TextOf(m_routineList->GetItemText(r, c)));
+            if (cell + kCellMargin + image > width)
+                width = cell + kCellMargin + image;
+        }
+        m_routineList->SetColumnWidth(c, width);
+    }
+    if (columns > 0)
+        m_routineList->SetColumnWidth(columns - 1, -1);
 }
 
 void PVisual::OnRoutineListColumn(int column)

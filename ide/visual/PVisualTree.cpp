@@ -418,6 +418,7 @@ void PVisual::OnTreeSelect(HTREEITEM item, int kind)
 {
     if (m_treeRefreshing)
         return;
+    m_selectionNoticed = true;
     if (!item) {
         UpdatePanelButtons();
         Show(nullptr, nullptr, nullptr, false);
@@ -427,6 +428,7 @@ void PVisual::OnTreeSelect(HTREEITEM item, int kind)
     m_host->ActivateDocument();
     PVisualDlg* dlg = nullptr;
     PVisualObj* object = nullptr;
+    PVisualObj* local = nullptr;
     PVisualRou* routine = nullptr;
     switch (kind) {
     case ITEM_CLASS:
@@ -437,15 +439,47 @@ void PVisual::OnTreeSelect(HTREEITEM item, int kind)
     case ITEM_HANDLER:
     case ITEM_FUNCTION:
     case ITEM_EVENT: routine = GetItemRoutine(item, &dlg, &object); break;
-    case ITEM_LOCAL: GetItemLocal(item, &routine, &object, &dlg); break;
+    case ITEM_LOCAL: local = GetItemLocal(item, &routine, &object, &dlg); break;
     default: break;
     }
+    PVisualObj* selected = object;
     bool dialogPage = dlg && object && object == dlg->GetDialogObject() && !routine;
     if (dialogPage)
         object = nullptr;
     UpdatePanelButtons();
     Show(dlg, object, routine, dialogPage);
     FillPropertyRows();
+    ShowSelectionHelp(kind, dlg, selected, routine, local);
+}
+
+// The help page of what was selected: an object's or a local's class, a
+// routine's member page in its object's class or its own class. Classes,
+// folders and constants have none.
+void PVisual::ShowSelectionHelp(int kind, PVisualDlg* dlg, PVisualObj* object, PVisualRou* routine,
+                                PVisualObj* local)
+{
+    switch (kind) {
+    case ITEM_DIALOG_OBJECT:
+    case ITEM_OBJECT:
+        if (object && object->GetClass())
+            m_host->ShowClassHelp(nullptr, object->GetClass(), "");
+        return;
+    case ITEM_HANDLER:
+        if (routine && object && object->GetClass())
+            m_host->ShowMemberHelp(nullptr, object->GetClass(), TextOf(routine->GetName()));
+        return;
+    case ITEM_FUNCTION:
+    case ITEM_EVENT:
+        if (routine && dlg && dlg->GetDefinition())
+            m_host->ShowMemberHelp(nullptr, dlg->GetDefinition(), TextOf(routine->GetName()));
+        return;
+    case ITEM_LOCAL:
+        if (local && local->GetClass())
+            m_host->ShowClassHelp(nullptr, local->GetClass(), "");
+        return;
+    default:
+        return;
+    }
 }
 
 void PVisual::OnTreeOpen(HTREEITEM item, int kind)
@@ -634,6 +668,16 @@ void PVisual::RefreshTree()
     HTREEITEM root = m_host->GetVisualCodeItem();
     if (!tree || !root)
         return;
+    // A selected local is no current element: it is noted before its item
+    // goes, so that it takes the selection back.
+    PVisualObj* local = nullptr;
+    HTREEITEM selected = GetSelectedItem();
+    if (GetItemKind(selected) == ITEM_LOCAL) {
+        PVisualRou* routine = nullptr;
+        PVisualObj* object = nullptr;
+        PVisualDlg* dlg = nullptr;
+        local = GetItemLocal(selected, &routine, &object, &dlg);
+    }
     ++m_treeRefreshing;
     ExpandedItems expanded;
     for (int i = 0; i < m_classes.GetCount(); ++i)
@@ -666,8 +710,12 @@ void PVisual::RefreshTree()
     }
     bool kept = ValidateSelection();
     // The current element's new item takes the selection back.
-    HTREEITEM current = m_currentRoutine  ? m_currentRoutine->GetItem()
-                        : m_currentObject ? m_currentObject->GetItem()
+    bool localKept = false;
+    for (int i = 0; local && m_currentRoutine && i < m_currentRoutine->GetLocalCount(); ++i)
+        localKept = localKept || m_currentRoutine->GetLocal(i) == local;
+    HTREEITEM current = localKept && local->GetItem() ? local->GetItem()
+                        : m_currentRoutine            ? m_currentRoutine->GetItem()
+                        : m_currentObject             ? m_currentObject->GetItem()
                         : m_currentClass  ? m_currentClass->GetItem()
                                           : nullptr;
     if (kept && current && IsVisualItem(tree->GetSelectedItem()))

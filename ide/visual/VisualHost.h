@@ -15,6 +15,7 @@
 #include "SString.h"
 #include "SStringArray.h"
 
+class PApp;
 class PObjectDefinition;
 class PVisualCode;
 class PVisualDlg;
@@ -123,6 +124,9 @@ public:
     // resources of one kind (the engine's resource kinds) in the project
     // tree's order; answers how many. None without a project.
     virtual int ListResourceFiles(int kind, SStringArray* files) { return 0; }
+    // The newest parse of the whole project (its identifiers among it);
+    // null without a project.
+    virtual PApp* GetProjectApp() { return nullptr; }
 };
 
 class NullVisualHost : public VisualHost
@@ -174,6 +178,7 @@ public:
     void ShowHtml(const char* html) override { htmlShown.Add(SString(html)); }
     // The entries of resourceFiles under the kind's folder word.
     int ListResourceFiles(int kind, SStringArray* files) override;
+    PApp* GetProjectApp() override { return projectApp; }
 
     SStringArray alerts;
     SStringArray htmlShown;
@@ -201,4 +206,6 @@ public:
     bool confirmAnswer = false;
     // The project's resources as "folder\\file" ("dialog\\main.dlg").
     SStringArray resourceFiles;
+    // The project's parse, not owned; null: none.
+    PApp* projectApp = nullptr;
 };

@@ -893,9 +893,27 @@ TEST_F(VisualProgramTest, MadeThroughTheIdeSavesReopensBuildsAndRuns)
     ASSERT_EQ(visual->GetClassCount(), 1);
     PVisualDlg* dlg = visual->GetClass(0);
 
+    // The object the line saves, a string array of the class, made with
+    // the command panel's "Create object" and chosen in the object browser
+    // (the panel is there while no dialog page is shown; the new object's
+    // item takes the selection).
+    STreeCtrl* tree = app->GetResourceCtrl()->GetTree();
+    tree->SelectItem(dlg->GetItem());
+    Pump();
+    const UINT_PTR browse = SetTimer(nullptr, 0, 40, ChooseStringArray);
+    g_chosen = false;
+    visual->RunPanelCommand(30, 31);
+    KillTimer(nullptr, browse);
+    ASSERT_TRUE(g_chosen) << "the object browser listed StringArray";
+    PVisualObj* report = nullptr;
+    for (int i = 0; i < dlg->GetObjectCount(); i++) {
+        if (Text(dlg->GetObjectAt(i)->GetName()) == "m_report")
+            report = dlg->GetObjectAt(i);
+    }
+    ASSERT_NE(report, nullptr);
+
     // The class's "m_dlg" item selected in the project tree shows its
     // dialog page; a button drawn there becomes a bound object.
-    STreeCtrl* tree = app->GetResourceCtrl()->GetTree();
     ASSERT_NE(dlg->GetDialogObject(), nullptr);
     tree->SelectItem(dlg->GetDialogObject()->GetItem());
     Pump();
@@ -911,20 +929,6 @@ TEST_F(VisualProgramTest, MadeThroughTheIdeSavesReopensBuildsAndRuns)
     PVisualObj* button = dlg->FindBoundObject(buttonId);
     ASSERT_NE(button, nullptr);
     const std::string buttonName = Text(button->GetName());
-
-    // The object the line saves, a string array of the class, made with
-    // the command panel's "Create object" and chosen in the object browser.
-    const UINT_PTR browse = SetTimer(nullptr, 0, 40, ChooseStringArray);
-    g_chosen = false;
-    visual->RunPanelCommand(30, 31);
-    KillTimer(nullptr, browse);
-    ASSERT_TRUE(g_chosen) << "the object browser listed StringArray";
-    PVisualObj* report = nullptr;
-    for (int i = 0; i < dlg->GetObjectCount(); i++) {
-        if (Text(dlg->GetObjectAt(i)->GetName()) == "m_report")
-            report = dlg->GetObjectAt(i);
-    }
-    ASSERT_NE(report, nullptr);
 
     // The Events menu of the drawn button opens its Click handler.
     SMenu menu;

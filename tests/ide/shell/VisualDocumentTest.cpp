@@ -20,6 +20,10 @@
 #include "PResourceCtrl.h"
 #include "PVisual.h"
 #include "PVisualCode.h"
+#include "PVisualDialogEditor.h"
+#include "PVisualDocument.h"
+#include "SDialogEditor.h"
+#include "PPreference.h"
 #include "PVisualDlg.h"
 #include "PVisualObj.h"
 #include "PVisualPanelCtrl.h"
@@ -377,4 +381,85 @@ TEST_F(VisualDocumentTest, ARunTimeErrorInTheVisualCodeShowsItsBalloonAtTheInstr
     app->GetErrorBalloon()->Stop();
     app->SetResourceModule(nullptr);
     FreeLibrary(images);
+}
+
+namespace {
+
+std::vector<std::string> g_boxes;
+
+int RecordingBox(HWND, const char* text, const char* title, UINT)
+{
+    g_boxes.push_back(std::string(title ? title : "") + ": " + (text ? text : ""));
+    return IDOK;
+}
+
+// Every file below folder with its bytes, to tell that nothing was written.
+std::string FolderBytes(const std::string& folder)
+{
+    SStringArray files;
+    SDisk().FindEx(&files, (folder + "*").c_str(), true, false, true, true, false);
+    files.Sort();
+    std::string all;
+    for (int i = 0; i < files.GetCount(); ++i)
+        all += Text(files.Get(i)) + "\n" + ReadAll(Text(files.Get(i))) + "\n";
+    return all;
+}
+
+}  // namespace
+
+// The Visual Code node of a project without visual code, and a visual code
+// whose stored source is damaged: one box each that tells the cause, no
+// tab, nothing written.
+TEST_F(VisualDocumentTest, AFailedOpenOfTheVisualCodeShowsOneBoxWithItsCause)
+{
+    folder = testpaths::TempDir() + "visual-none\\";
+    SDisk disk;
+    disk.DeleteFolder(folder.c_str(), true);
+    ASSERT_TRUE(disk.CopyFolder((testpaths::DataDir() + "..\\..\\..\\samples\\sample\\").c_str(),
+                                folder.c_str()));
+    ASSERT_TRUE(app->OpenProject((folder + "sample.mvk").c_str()));
+    const std::string before = FolderBytes(folder + "res\\");
+    const int tabs = app->GetDocumentCount();
+    SetSdkMessageBoxFunction(RecordingBox);
+    g_boxes.clear();
+    app->GetResourceCtrl()->OpenItem(app->GetResourceCtrl()->FindVisualCodeNode());
+    Pump();
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_EQ(g_boxes[0], "Mivoka: This project has no visual code.");
+    EXPECT_EQ(app->GetDocumentCount(), tabs);
+    EXPECT_EQ(app->GetVisualDoc(), nullptr);
+    EXPECT_EQ(FolderBytes(folder + "res\\"), before);
+
+    ASSERT_NO_FATAL_FAILURE(visualtemplate::Copy("visual-damaged", &folder));
+    std::ofstream(folder + "res\\vcg\\source.dat", std::ios::binary) << "object Main\r\n{\r\n";
+    ASSERT_TRUE(app->OpenProject((folder + "Default.mvk").c_str()));
+    const std::string damaged = FolderBytes(folder + "res\\");
+    g_boxes.clear();
+    app->GetResourceCtrl()->OpenItem(app->GetResourceCtrl()->FindVisualCodeNode());
+    Pump();
+    SetSdkMessageBoxFunction(QuietBox);
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_EQ(g_boxes[0].rfind("Visual Code: The file ", 0), 0u) << g_boxes[0];
+    EXPECT_NE(g_boxes[0].find("source.dat cannot be read"), std::string::npos) << g_boxes[0];
+    EXPECT_EQ(app->GetVisualDoc(), nullptr);
+    EXPECT_EQ(FolderBytes(folder + "res\\"), damaged);
+}
+
+// The designer of the dialog pages follows the preferences' snap switch
+// at once, as every dialog editor does.
+TEST_F(VisualDocumentTest, APreferencesChangeReachesTheOpenDesigner)
+{
+    CloseWindow();
+    PVisualDocument::SetDesignerMaker(&PVisualDialogEditor::Make);
+    ASSERT_NO_FATAL_FAILURE(OpenWindow());
+    ASSERT_NO_FATAL_FAILURE(OpenTemplate("visual-preferences"));
+    PVisual* visual = app->GetVisualDoc()->GetVisual();
+    SDialogEditor* designer = dynamic_cast<SDialogEditor*>(visual->GetDesigner());
+    PVisualDocument::SetDesignerMaker(nullptr);
+    ASSERT_NE(designer, nullptr);
+    for (bool snap : {true, false, true}) {
+        app->GetPreferences()->snap = snap;
+        app->ApplyPreferences(true);
+        EXPECT_EQ(designer->GetStepX(false) > 1, snap) << snap;
+    }
 }

@@ -1093,4 +1093,30 @@ TEST_F(VisualInstructionWindow, BarsShowTheirPictures)
     EXPECT_FALSE(g_ranOut);
     EXPECT_EQ(memberImages, 4) << "own and inherited member, constant, resource file";
     EXPECT_EQ(objectImages, 16) << "the class categories, an identifier, a resource kind";
+
+// "IDs" lists the identifiers of the project's newest parse each time the
+// window opens, not those the document's registry read at its load.
+TEST_F(VisualInstructionWindow, IdsComeFromTheProjectAtEachOpening)
+{
+    e.visual.GetApp()->GetIdentifiers().Add(SString("LOADED"));
+    PApp project;
+    project.GetIdentifiers().Add(SString("FIRST"));
+    e.host.projectApp = &project;
+    std::vector<std::string> first;
+    std::vector<std::string> second;
+    Edit(f->GetCodeAt(0)->GetChild(0), {[&](PVisualInstructionWnd* w) {
+        ChooseCategory(w, PVisualInstructionWnd::kIds);
+        first = Entries(w->GetObjectList());
+        Click(w, PVisualInstructionWnd::kCancelId);
+    }});
+    // The ID editor added one; the parse that follows knows it.
+    project.GetIdentifiers().Add(SString("SECOND"));
+    Edit(f->GetCodeAt(0)->GetChild(0), {[&](PVisualInstructionWnd* w) {
+        ChooseCategory(w, PVisualInstructionWnd::kIds);
+        second = Entries(w->GetObjectList());
+        Click(w, PVisualInstructionWnd::kCancelId);
+    }});
+    e.host.projectApp = nullptr;
+    EXPECT_EQ(first, std::vector<std::string>({"ID_FIRST"}));
+    EXPECT_EQ(second, std::vector<std::string>({"ID_FIRST", "ID_SECOND"}));
 }

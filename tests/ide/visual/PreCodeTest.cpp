@@ -7,7 +7,12 @@
 #include <string>
 #include <vector>
 
+#include <windows.h>
+
+#include "CodeWindow.h"
+#include "SdkStartup.h"
 #include "VisualEditor.h"
+#include "TestPaths.h"
 #include "VisualText.h"
 
 using namespace visualtest;
@@ -26,20 +31,6 @@ std::string Piece(const std::string& name, const std::vector<std::string>& decla
         text += line + newline;
     for (const std::string& line : code)
         text += line + newline;
-    return text;
-}
-
-std::string Body(PVisualRou* routine)
-{
-    SString text = routine->GetText(false, 0, VTM_PLAIN, false, false, nullptr);
-    return Text(text);
-}
-
-std::string Locals(PVisualRou* routine)
-{
-    std::string text;
-    for (int i = 0; i < routine->GetLocalCount(); ++i)
-        text += Text(routine->GetLocal(i)->GetName()) + " ";
     return text;
 }
 
@@ -204,4 +195,195 @@ TEST(VisualPreCode, PlacementFollowsTheCurrentLine)
         EXPECT_EQ(list.Get(c.position), inserted.Get(0)) << c.what;
         EXPECT_EQ(Trip(e.visual, "precode-placed"), "") << c.what;
     }
+}
+
+// A piece that cannot go in says why, once, and leaves the routine, its
+// locals and its undo list as they were; the compiler, not only the token
+// checks, decides, so a call with too many arguments never reaches the build.
+TEST(VisualPreCode, RefusalsTellWhyAndChangeNothing)
+{
+    const std::string folder = MakeResFolder("precode-refused");
+    Editor e;
+    PVisualDlg* dlg = e.visual.CreateClass();
+    PVisualRou* f = e.Function(dlg, "Void", {});
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(e.visual.CreateObject(dlg, f, false, e.Class("Integer"), "count", true));
+    ASSERT_TRUE(e.AddLines(dlg, nullptr, f, {"count=1"}));
+    f->PushUndo();
+    struct Case
+    {
+        const char* what;
+        std::string file;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"too many arguments", Piece("Five", {"Point n"}, {"n.Set(1,2,3,4,5)"}),
+         "Error: The code \"Five\" cannot be inserted: 2102: The [Set] function has too many "
+         "parameters"},
+        {"a missing argument", Piece("Nap", {}, {"Sleep()"}), nullptr},
+        {"a class that does not exist", Piece("Ghost", {"NoSuch thing"}, {"Sleep(1)"}),
+         "Error: The code \"Ghost\" cannot be inserted: the class \"NoSuch\" does not exist or "
+         "cannot be created."},
+        {"no code line", Piece("Empty", {"Integer n"}, {"", "  "}),
+         "Error: The code \"Empty\" cannot be inserted: it holds no code line."},
+    };
+    e.visual.Show(dlg, nullptr, f, false);
+    e.visual.SetCurrentLine(f->GetCodeAt(0));
+    int index = 0;
+    for (const Case& c : cases) {
+        const std::string path = folder + "refused" + std::to_string(index++) + ".pc";
+        ASSERT_TRUE(WriteFile(path, c.file)) << c.what;
+        const std::string before = Snapshot(e.visual);
+        const int messages = e.host.messages.GetCount();
+        EXPECT_FALSE(e.visual.InsertPredefinedCode(path.c_str(), false)) << c.what;
+        EXPECT_EQ(e.host.messages.GetCount(), messages + 1) << c.what;
+        const std::string shown = e.LastMessage();
+        if (c.message) {
+            EXPECT_EQ(shown, c.message) << c.what;
+        } else {
+            EXPECT_EQ(shown.rfind(std::string("Error: The code \"Nap\" cannot be inserted: 2"), 0), 0u)
+                << c.what << ": " << shown;
+        }
+        EXPECT_EQ(Snapshot(e.visual), before) << c.what;
+        EXPECT_EQ(Locals(f), "count ") << c.what;
+        EXPECT_EQ(f->GetUndoCount(), 1) << c.what;
+    }
+}
+
+// The shipped pieces, each inserted into the template's button handler
+// after its line: one undo step, the new lines selected and the first
+// current, the model round-trips and the program builds.
+TEST(VisualPreCode, ShippedPiecesGoIntoTheTemplateAndBuild)
+{
+    const std::string templateRes =
+        testpaths::DataDir() + "..\\..\\..\\ide\\visual\\Templates\\Visual\\Default\\res\\";
+    const std::string shipped = testpaths::DataDir() + "..\\..\\..\\ide\\visual\\DefPreCode\\";
+    SArray<int> ids;
+    SStringArray names;
+    SStringArray paths;
+    ASSERT_EQ(PVisual::ListPredefinedCode(shipped.c_str(), 2301, &ids, &names, &paths), 6);
+    const char* const expected[] = {"Show a message", "Ask yes or no", "Wait one second",
+                                    "Number to text", "Text to number", "Quit the application"};
+    for (int i = 0; i < paths.GetCount(); ++i) {
+        const std::string what = Text(names.Get(i));
+        EXPECT_EQ(what, expected[i]);
+        const std::string res = MakeResFolder("precode-shipped" + std::to_string(i));
+        ASSERT_TRUE(WriteFile(res + "vcg\\source.dat", ReadFile(templateRes + "vcg\\source.dat")));
+        ASSERT_TRUE(WriteFile(res + "vcg\\dialog.dat", ReadFile(templateRes + "vcg\\dialog.dat")));
+        RecordingVisualHost host(res.c_str());
+        PVisual visual(&host);
+        visual.SetClockYear(kTestYear);
+        ASSERT_TRUE(LoadModel(visual, res)) << what;
+        PVisualRou* handler = visual.FindRoutine("Main", "m_close", "OnClick");
+        ASSERT_TRUE(handler) << what << ModelText(visual).substr(0, 600);
+        PVisualDlg* dlg = visual.GetClass(0);
+        visual.Show(dlg, dlg->FindObject("m_close", true), handler, false);
+        visual.SetCurrentLine(handler->GetCodeAt(0));
+        const std::string before = Body(handler);
+        const int lines = handler->GetCodeCount();
+        ASSERT_TRUE(visual.InsertPredefinedCode(Text(paths.Get(i)).c_str(), false))
+            << what << ": " << (host.messages.GetCount() ? Text(host.messages.Get(0)) : "");
+        EXPECT_EQ(handler->GetUndoCount(), 1) << what;
+        ASSERT_GT(handler->GetCodeCount(), lines) << what;
+        EXPECT_EQ(visual.GetCurrentLine(), handler->GetCodeAt(1)) << what;
+        for (int k = 1; k < handler->GetCodeCount() - (lines - 1); ++k)
+            EXPECT_TRUE(handler->GetCodeAt(k)->IsSelected()) << what << " line " << k;
+        EXPECT_FALSE(handler->GetCodeAt(0)->IsSelected()) << what;
+        EXPECT_EQ(Trip(visual, "precode-shipped"), "") << what;
+        EXPECT_EQ(CompileWithApplication(ReadFile(templateRes + "source\\Application.src"),
+                                         Generate(visual)),
+                  "")
+            << what;
+        visual.OnUndo();
+        EXPECT_EQ(Body(handler), before) << what;
+    }
+}
+
+namespace {
+
+// Keys for a popup menu, sent from a helper thread once the menu is up:
+// the menu's own loop runs on this thread while it is open.
+DWORD WINAPI KeysIntoMenu(void* param)
+{
+    const std::vector<WORD>* keys = static_cast<const std::vector<WORD>*>(param);
+    for (int wait = 0; wait < 300 && !FindWindowA("#32768", nullptr); ++wait)
+        Sleep(10);
+    Sleep(100);
+    for (WORD key : *keys) {
+        std::vector<INPUT> press;
+        realinput::PushKey(&press, key, false);
+        realinput::PushKey(&press, key, true);
+        SendInput(UINT(press.size()), press.data(), sizeof(INPUT));
+        Sleep(80);
+    }
+    return 0;
+}
+
+}  // namespace
+
+// A right click on the first line, "Insert code...", "Ask yes or no": the
+// local and the line after the clicked one, selected and current on the
+// screen; Ctrl+Z takes the routine's text back byte for byte.
+TEST(VisualPreCode, AShippedPieceByRealInputAndItsUndo)
+{
+    InitSdk(GetModuleHandleA(nullptr), SW_SHOWNORMAL, false, false, false);
+    {
+        Editor e;
+        PVisualDlg* dlg = e.visual.CreateClass();
+        PVisualRou* f = e.Function(dlg, "Void", {});
+        ASSERT_TRUE(f);
+        ASSERT_TRUE(e.visual.CreateObject(dlg, f, false, e.Class("Integer"), "count", false));
+        ASSERT_TRUE(e.AddLines(dlg, nullptr, f, {"count=1", "count=2"}));
+        const std::string generated = Generate(e.visual);
+        CodeWindow window(e.visual);
+        e.visual.Show(dlg, nullptr, f, false);
+        ASSERT_TRUE(window.Open());
+        const std::string shipped = testpaths::DataDir() + "..\\..\\..\\ide\\visual\\DefPreCode\\";
+        e.visual.SetPreCodeFolders(shipped.c_str(), "");
+        e.visual.FillPredefinedCodeMenus();
+
+        // Edit, Insert, Insert group..., Insert keyword..., Insert code...;
+        // its second piece.
+        const std::vector<WORD> keys = {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN,
+                                        VK_RIGHT, VK_DOWN, VK_RETURN};
+        HANDLE typist = CreateThread(nullptr, 0, KeysIntoMenu, (void*)&keys, 0, nullptr);
+        const POINT at = window.LineAt(f, 0);
+        SetCursorPos(at.x, at.y);
+        realinput::Pump(50);
+        realinput::Mouse(MOUSEEVENTF_RIGHTDOWN);
+        realinput::Mouse(MOUSEEVENTF_RIGHTUP);
+        for (int wait = 0; wait < 300 && WaitForSingleObject(typist, 0) == WAIT_TIMEOUT; ++wait)
+            realinput::Pump(10);
+        WaitForSingleObject(typist, 2000);
+        CloseHandle(typist);
+        realinput::Pump(100);
+        EXPECT_EQ(e.LastMessage(), "");
+        EXPECT_EQ(Locals(f), "count answer ");
+        ASSERT_EQ(f->GetCodeCount(), 3);
+        EXPECT_EQ(Text(f->GetCodeAt(1)->GetLineText(f, VTM_PLAIN, true)),
+                  "answer = MessageBox(\"Do you want to go on?\", \"Question\", MB_YESNO, "
+                  "MBI_QUESTION)");
+        EXPECT_EQ(e.visual.GetCurrentLine(), f->GetCodeAt(1));
+        EXPECT_TRUE(f->GetCodeAt(1)->IsSelected());
+        EXPECT_FALSE(f->GetCodeAt(0)->IsSelected());
+        EXPECT_EQ(f->GetUndoCount(), 1);
+
+        e.visual.Redraw();
+        realinput::Pump(100);
+        SCanvasBitmap picture;
+        ASSERT_TRUE(picture.CaptureWindow(window.hwnd));
+        EXPECT_TRUE(picture.SavePng((testpaths::TempDir() + "visual-precode.png").c_str()));
+        const COLORREF selection = e.visual.GetView()->GetColour(VC_SELECTION);
+        EXPECT_GT(window.CountOnLine(picture, f, 1, selection), 0) << "the inserted line";
+        EXPECT_EQ(window.CountOnLine(picture, f, 2, selection), 0) << "the line after it";
+
+        window.Front();
+        realinput::TypeKeys({{'Z', true, false}});
+        EXPECT_EQ(f->GetCodeCount(), 2);
+        // The local stays for a purge; the routine's lines are as they were.
+        EXPECT_EQ(Body(f), "count = 1\r\ncount = 2");
+        EXPECT_EQ(e.visual.PurgeLocals(), 1);
+        EXPECT_EQ(Generate(e.visual), generated);
+    }
+    UninitSdk();
 }

@@ -30,7 +30,8 @@ private:
     std::string Operand()
     {
         static const char* const operands[] = {"a", "b", "pA", "1", "20", "MAX", "(a+1)",
-                                               "Twice(a)", "Twice(b,2)", "StrToInt(s)"};
+                                               "Twice(a)", "Twice(b,2)", "StrToInt(s)", "Twice(-7)",
+                                               "StrToInt(\"-3\")"};
         return operands[m_random.Below(int(sizeof operands / sizeof operands[0]))];
     }
 
@@ -52,9 +53,34 @@ private:
         return text;
     }
 
+    // A code line as the generator writes it: blanks only between two
+    // characters of names and outside texts.
     void Line(int depth, const std::string& marker, const std::string& text)
     {
-        m_text += std::string(size_t(depth), '\t') + marker + text + "\r\n";
+        m_text += std::string(size_t(depth), '\t') + marker + Compact(text) + "\r\n";
+    }
+
+    static bool IsNameChar(char ch)
+    {
+        return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
+               ch == '_';
+    }
+
+    static std::string Compact(const std::string& text)
+    {
+        std::string out;
+        bool quoted = false;
+        for (size_t i = 0; i < text.size(); ++i) {
+            const char ch = text[i];
+            if (ch == '"')
+                quoted = !quoted;
+            if (!quoted && ch == ' ' &&
+                (out.empty() || i + 1 >= text.size() || !IsNameChar(out.back()) ||
+                 !IsNameChar(text[i + 1])))
+                continue;
+            out += ch;
+        }
+        return out;
     }
 
     static std::string Marker(bool disabled, bool inside)
@@ -78,9 +104,13 @@ private:
         const bool nested = inside || disabled;
         const int kind = depth > 3 ? m_random.Below(3) : m_random.Below(10);
         switch (kind) {
-        case 0:
-            Line(depth, "", "//=note " + std::to_string(m_random.Below(100)));
+        case 0: {
+            // Comments come back byte for byte, blanks at either end too.
+            static const char* const edges[] = {"", " ", "  ", "\t"};
+            m_text += std::string(size_t(depth), '\t') + "//=" + edges[m_random.Below(4)] + "note " +
+                      std::to_string(m_random.Below(100)) + "\r\n";
             return;
+        }
         case 1:
             Line(depth, marker, "a=" + Expression());
             return;
@@ -89,8 +119,12 @@ private:
                 Line(depth, marker, "continue");
             else if (loop == 2)
                 Line(depth, marker, "break");
-            else
-                Line(depth, marker, "s=\"x y\"");
+            else {
+                // Texts with the characters the stored form escapes.
+                static const char* const texts[] = {"\"x y\"", "\"%22\"", "\"50%25\"", "\"$$\"",
+                                                    "\"a%22b%25c$$d\""};
+                Line(depth, marker, std::string("s=") + texts[m_random.Below(5)]);
+            }
             return;
         case 3:
         case 4: {
@@ -134,7 +168,10 @@ private:
             return;
         }
         case 8:
-            Line(depth, marker, "return");
+            if (m_random.Below(2))
+                Line(depth, marker, "a=-" + std::to_string(m_random.Below(100)));
+            else
+                Line(depth, marker, "return");
             return;
         default:
             Line(depth, marker, "a+=Twice(" + Operand() + ")");
@@ -173,9 +210,11 @@ TEST(VisualRandomModels, ThousandSeededRoutinesRoundTrip)
     const int kRoutines = 25;
     for (int m = 0; m < kModels; ++m) {
         const uint32_t seed = uint32_t(1 + m * kRoutines);
-        RoundTrip trip = CheckRoundTrip("random", RandomModel(seed, kRoutines));
+        const std::string source = RandomModel(seed, kRoutines);
+        RoundTrip trip = CheckRoundTrip("random", source);
         ASSERT_TRUE(trip.loaded) << "seeds from " << seed << "\n" << trip.alerts;
         EXPECT_EQ(trip.alerts, "") << "seeds from " << seed;
+        EXPECT_EQ(trip.generated, source) << "seeds from " << seed;
         EXPECT_EQ(trip.regenerated, trip.generated) << "seeds from " << seed;
         EXPECT_EQ(trip.reloaded, trip.model) << "seeds from " << seed;
         EXPECT_EQ(trip.forbidden, "") << "seeds from " << seed;
@@ -184,4 +223,29 @@ TEST(VisualRandomModels, ThousandSeededRoutinesRoundTrip)
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
         std::chrono::steady_clock::now() - started).count();
     EXPECT_LT(seconds, 60);
+}
+
+// A hexadecimal literal reaches the model as its value: it comes back in
+// decimal, and from then on unchanged.
+TEST(VisualRandomModels, HexLiteralsComeBackDecimal)
+{
+    const std::string fixture = ReadFile(testpaths::DataDir() + "fixtures\\oneclass.src");
+    const std::string routine = "function Main.Hex(Integer pA)\r\n{\r\n\tInteger a new\r\n\t// User\r\n"
+                                "\ta=%s\r\n\tif pA==%s\r\n\t\ta=a+%s\r\n\tend\r\n}\r\n";
+    const struct
+    {
+        const char* hex;
+        const char* decimal;
+    } cases[] = {{"0x1F", "31"}, {"0xff", "255"}, {"0x0", "0"}, {"0x7FFFFFFF", "2147483647"}};
+    for (const auto& c : cases) {
+        char in[512];
+        char out[512];
+        snprintf(in, sizeof in, routine.c_str(), c.hex, c.hex, c.hex);
+        snprintf(out, sizeof out, routine.c_str(), c.decimal, c.decimal, c.decimal);
+        RoundTrip trip = CheckRoundTrip("hex", fixture + in);
+        ASSERT_TRUE(trip.loaded) << c.hex << "\n" << trip.alerts;
+        EXPECT_EQ(trip.alerts, "") << c.hex;
+        EXPECT_EQ(trip.generated, fixture + out) << c.hex;
+        EXPECT_EQ(trip.regenerated, trip.generated) << c.hex;
+    }
 }

@@ -13,16 +13,12 @@
 #include "PVisualRou.h"
 #include "PVisualRouProperty.h"
 #include "SdkStartup.h"
+#include "VisualEditor.h"
 #include "VisualTestSupport.h"
 
 using namespace visualtest;
 
 namespace {
-
-std::string Text(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
 
 // The steps run one per timer tick inside the window's modal loop; the
 // window is found by its title.
@@ -94,7 +90,7 @@ TEST_F(VisualRouProperty, NewSignatureIsReadFromTheRows)
                               {[](HWND w) {
                                    Choose(w, kReturnCombo, "String");
                                    Choose(w, kType0, "Integer");
-                                   Type(w, kName0, " count ");
+                                   Type(w, kName0, "count");
                                    Choose(w, kType0 + 1, "Button");
                                    Type(w, kName0 + 1, "target");
                                },
@@ -111,27 +107,72 @@ TEST_F(VisualRouProperty, NewSignatureIsReadFromTheRows)
     EXPECT_EQ(Text(signature.paramNames.Get(1)), "count");
 }
 
-TEST_F(VisualRouProperty, MissingNameKeepsTheWindowOpenAndCancelChangesNothing)
+// The parameters are the leading rows with a class: a class after a row
+// left at "Void" keeps the window open with the number of that row; names
+// are not the window's to test, the routine's naming rule makes them legal.
+TEST_F(VisualRouProperty, AGapKeepsTheWindowOpenAndNamesAreTheCallers)
 {
-    RecordingVisualHost host("");
-    PVisual visual(&host);
-    PVisualDlg* dlg = visual.CreateClass();
-    VisualSignature signature;
-    signature.returnClass = "Void";
-    bool stillOpen = false;
-    const bool ok = RunWindow(visual, dlg, nullptr, false, &signature,
-                              {[](HWND w) {
-                                   Choose(w, kType0, "Integer");
-                                   Click(w, PVisualRouProperty::kOkId);
-                               },
-                               [&stillOpen](HWND w) {
-                                   stillOpen = IsWindowVisible(w) != FALSE;
-                                   Click(w, PVisualRouProperty::kCancelId);
-                               }});
-    EXPECT_FALSE(ok);
-    EXPECT_TRUE(stillOpen);
-    EXPECT_EQ(host.messages.GetCount(), 1);
-    EXPECT_EQ(signature.paramClasses.GetCount(), 0);
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<int, const char*>> rows;  // row, class
+        std::vector<std::pair<int, const char*>> names;
+        const char* message;                           // null: accepted
+        const char* params;                            // classes and names read
+    };
+    const Case cases[] = {
+        {"rows 1 and 3 with a gap", {{0, "Integer"}, {2, "String"}}, {},
+         "Error: The parameter #2 cannot be Void", ""},
+        {"a gap at the first row", {{1, "Integer"}}, {}, "Error: The parameter #1 cannot be Void", ""},
+        {"an empty name", {{0, "Integer"}}, {}, nullptr, "Integer[] "},
+        {"names in the rows left at Void", {{0, "Integer"}}, {{0, " count "}, {1, "x"}, {5, "y"}},
+         nullptr, "Integer[ count ] "},
+    };
+    for (const Case& c : cases) {
+        RecordingVisualHost host("");
+        PVisual visual(&host);
+        PVisualDlg* dlg = visual.CreateClass();
+        VisualSignature signature;
+        signature.returnClass = "Void";
+        bool stillOpen = false;
+        const bool ok = RunWindow(
+            visual, dlg, nullptr, false, &signature,
+            {[&c](HWND w) {
+                 for (const auto& row : c.rows)
+                     Choose(w, kType0 + row.first, row.second);
+                 for (const auto& name : c.names)
+                     Type(w, kName0 + name.first, name.second);
+                 Click(w, PVisualRouProperty::kOkId);
+             },
+             [&stillOpen](HWND w) {
+                 stillOpen = IsWindowVisible(w) != FALSE;
+                 Click(w, PVisualRouProperty::kCancelId);
+             }});
+        std::string params;
+        for (int i = 0; i < signature.paramClasses.GetCount(); ++i)
+            params += Text(signature.paramClasses.Get(i)) + "[" + Text(signature.paramNames.Get(i)) + "] ";
+        EXPECT_EQ(ok, c.message == nullptr) << c.what;
+        EXPECT_EQ(stillOpen, c.message != nullptr) << c.what;
+        EXPECT_EQ(host.messages.GetCount(), c.message ? 1 : 0) << c.what;
+        if (c.message && host.messages.GetCount() > 0) {
+            EXPECT_EQ(Text(host.messages.Get(0)), c.message) << c.what;
+        }
+        EXPECT_EQ(params, c.message ? "" : c.params) << c.what;
+    }
+}
+
+// What the window hands back is made legal by the routine's naming rule.
+TEST(VisualRoutineNames, EmptyAndBlankNamesBecomeTheRulesNames)
+{
+    Editor e;
+    PVisualDlg* dlg = e.visual.CreateClass();
+    PVisualRou* f = e.Function(dlg, "Void", {{"Integer", ""}, {"Integer", " count "}, {"Button", ""}});
+    ASSERT_TRUE(f);
+    ASSERT_EQ(f->GetParamCount(), 3);
+    EXPECT_EQ(Text(f->GetParam(0)->GetName()), "pInteger");
+    EXPECT_EQ(Text(f->GetParam(1)->GetName()), "pCount");
+    EXPECT_EQ(Text(f->GetParam(2)->GetName()), "pButton");
+    EXPECT_EQ(Trip(e.visual, "routine-names"), "");
 }
 
 TEST_F(VisualRouProperty, RowsInUseAreLockedWhenEditing)

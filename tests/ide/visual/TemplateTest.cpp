@@ -3,10 +3,6 @@
 // generated source into a program.
 #include <gtest/gtest.h>
 
-#include "PApp.h"
-#include "PBug.h"
-#include "PSource.h"
-#include "SFileMem.h"
 #include "TestPaths.h"
 #include "VisualTestSupport.h"
 
@@ -41,21 +37,7 @@ TEST(VisualTemplate, ApplicationCompilesWithTheGeneratedSource)
 {
     // As a build sees them: the application source beside the copy of the
     // generated source.
-    const std::string program = ReadFile(TemplateRes() + "source\\Application.src") +
-                                ReadFile(TemplateRes() + "vcg\\source.dat");
-    SFileMem stream;
-    stream.New(0);
-    stream.Write(program.data(), int(program.size()));
-    stream.Begin();
-    PSource source;
-    SArray<PBug*> bugs;
-    ASSERT_TRUE(source.LoadSourceStream(&stream, nullptr, &bugs, "VisualCodeGenerator.src", false));
-    PApp app;
-    const bool loaded = app.LoadProgram(nullptr, &source, nullptr, true, false, false, &bugs);
-    std::string codes;
-    for (int i = 0; i < bugs.GetCount(); ++i)
-        codes += std::to_string(bugs.Get(i)->Code) + " " + bugs.Get(i)->GetMessageText().GetBuffer() + "\n";
-    bugs.DeleteAll();
-    EXPECT_TRUE(loaded) << codes;
-    EXPECT_EQ(codes, "");
+    EXPECT_EQ(CompileWithApplication(ReadFile(TemplateRes() + "source\\Application.src"),
+                                     ReadFile(TemplateRes() + "vcg\\source.dat")),
+              "");
 }

@@ -14,15 +14,6 @@
 
 using namespace visualtest;
 
-namespace {
-
-std::string Body(PVisualRou* routine)
-{
-    return Text(routine->GetText(false, 0, VTM_PLAIN, false, false, nullptr));
-}
-
-}  // namespace
-
 TEST(VisualUndo, SixteenSnapshotsAtMostAndEachUndoRestoresItsBody)
 {
     Editor e;

@@ -14,6 +14,7 @@
 #include "PVisualObj.h"
 #include "PVisualRou.h"
 #include "VisualTestSupport.h"
+#include "VisualText.h"
 
 namespace visualtest {
 
@@ -25,6 +26,21 @@ inline std::string Text(const SString& text)
 inline std::string Trip(PVisual& visual, const std::string& name)
 {
     return EditTripFaults(CheckEditedModel(visual, name));
+}
+
+// The routine's lines as the plain copy writes them.
+inline std::string Body(PVisualRou* routine)
+{
+    return Text(routine->GetText(false, 0, VTM_PLAIN, false, false, nullptr));
+}
+
+// The names of the routine's locals, each followed by a blank.
+inline std::string Locals(PVisualRou* routine)
+{
+    std::string text;
+    for (int i = 0; i < routine->GetLocalCount(); ++i)
+        text += Text(routine->GetLocal(i)->GetName()) + " ";
+    return text;
 }
 
 // Everything a refused command must leave as it was.

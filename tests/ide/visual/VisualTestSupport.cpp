@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "PApp.h"
 #include "PBug.h"
 #include "PObjectDefinition.h"
 #include "PSource.h"
@@ -379,6 +380,28 @@ PVisualDlg* LoadedModel::Dlg() const
 PVisualRou* LoadedModel::Routine(const char* name) const
 {
     return Dlg() ? Dlg()->FindRoutine(name, true) : nullptr;
+}
+
+std::string CompileWithApplication(const std::string& application, const std::string& generated)
+{
+    const std::string program = application + generated;
+    SFileMem stream;
+    stream.New(0);
+    stream.Write(program.data(), int(program.size()));
+    stream.Begin();
+    PSource source;
+    SArray<PBug*> bugs;
+    bool ok = source.LoadSourceStream(&stream, nullptr, &bugs, "VisualCodeGenerator.src", false);
+    PApp app;
+    ok = ok && app.LoadProgram(nullptr, &source, nullptr, true, false, false, &bugs);
+    std::string codes;
+    for (int i = 0; i < bugs.GetCount(); ++i)
+        codes += std::to_string(bugs.Get(i)->Code) + " " +
+                 Text(bugs.Get(i)->GetMessageText()) + "\n";
+    bugs.DeleteAll();
+    if (!ok && codes.empty())
+        codes = "refused without a record\n";
+    return codes;
 }
 
 }  // namespace visualtest

@@ -75,6 +75,11 @@ struct EditTrip
 };
 EditTrip CheckEditedModel(PVisual& visual, const std::string& name);
 
+// The records (code and text, one a line) of compiling the application
+// source with the generated source behind it, as a build sees them;
+// empty when the program compiles.
+std::string CompileWithApplication(const std::string& application, const std::string& generated);
+
 // The faults of a trip as one text, empty when it holds.
 std::string EditTripFaults(const EditTrip& trip);
 

@@ -14,8 +14,11 @@
 #include "PVisualPropertyCtrl.h"
 #include "PVisualRou.h"
 #include "SdkStartup.h"
+#include "SCanvas.h"
 #include "SExListCtrl.h"
 #include "STreeCtrl.h"
+#include "TestPaths.h"
+#include "VisualProperties.h"
 #include "VisualTestSupport.h"
 
 using namespace visualtest;
@@ -266,7 +269,7 @@ TEST_F(VisualTree, ExpandedItemsAndTheSelectionSurviveAnEdit)
     tree.SelectItem(function);
     visual->OnTreeSelect(function, PVisual::ITEM_FUNCTION);
     EXPECT_EQ(visual->GetCurrentRoutine(), this->function);
-    ASSERT_NE(visual->CreateConstant(main, "1", "ONE", false), nullptr);
+    ASSERT_NE(visual->CreateConstant(main, "1", "ONE", true), nullptr);
     ASSERT_NE(visual->CreateObject(main, nullptr, false, visual->FindClassDefinition("Button"), "cancel",
                                    false),
               nullptr);
@@ -567,4 +570,146 @@ TEST_F(VisualTree, OverviewListsRoutinesThatHoldSomethingSortedByColumn)
     EXPECT_FALSE(list->IsVisible());
     EXPECT_FALSE(visual->GoToRoutine("Main", "", "Missing"));
     EXPECT_EQ(visual->GetCurrentRoutine(), ten);
+}
+
+// A selection points the help at the page of what it shows; classes,
+// folders and constants have none.
+TEST_F(VisualTree, TheHelpFollowsTheSelection)
+{
+    BuildModel();
+    const std::string functionPath = "Main/Functions/" + Text(function->GetName());
+    const struct
+    {
+        std::string path;
+        int kind;
+        std::string page;  // empty: no page
+    } cases[] = {
+        {"Main", PVisual::ITEM_CLASS, ""},
+        {"Main/Constants", PVisual::ITEM_FOLDER, ""},
+        {"Main/Constants/LIMIT", PVisual::ITEM_CONSTANT, ""},
+        {"Main/Objects/m_ok", PVisual::ITEM_OBJECT, "Button"},
+        {"Main/Objects/m_ok/OnClick", PVisual::ITEM_HANDLER, "Button.OnClick"},
+        {functionPath, PVisual::ITEM_FUNCTION, "Main." + Text(function->GetName())},
+        {"Main/Events/" + Text(event->GetName()), PVisual::ITEM_EVENT,
+         "Main." + Text(event->GetName())},
+        {functionPath + "/tick", PVisual::ITEM_LOCAL, "Timer"},
+    };
+    for (const auto& c : cases) {
+        HTREEITEM item = Find(c.path.c_str());
+        ASSERT_NE(item, nullptr) << c.path;
+        const int before = host.helpPages.GetCount();
+        tree.SelectItem(item);
+        visual->OnTreeSelect(item, c.kind);
+        ASSERT_EQ(host.helpPages.GetCount(), before + (c.page.empty() ? 0 : 1)) << c.path;
+        if (!c.page.empty()) {
+            EXPECT_EQ(Text(host.helpPages.Get(before)), c.page) << c.path;
+        }
+    }
+}
+
+// The command panel's create buttons: the new element's item is selected,
+// the tree has the focus and the grid shows the element's rows; a typed name
+// renames it. A routine's properties refill the rows at once.
+TEST_F(VisualTree, CreatedElementsAreSelectedWithTheirRows)
+{
+    BuildModel();
+    ASSERT_TRUE(visual->CreatePanels(propertyHost.GetHandle(), panelHost.GetHandle()));
+    PVisual::_PPropertyCtrl* grid = visual->GetPropertyCtrl();
+    host.acceptRoutine = true;
+    host.routineAnswer = VisualSignature();
+    host.acceptObject = true;
+    host.objectAnswer.cls = visual->FindClassDefinition("Timer");
+    host.objectAnswer.name = "";
+    const std::string functionPath = "Main/Functions/" + Text(function->GetName());
+    const struct
+    {
+        const char* what;
+        std::string select;  // the item selected before the click
+        int button;
+        int kind;  // of the item selected afterwards
+        const char* nameRow;
+        const char* name;
+    } cases[] = {
+        {"class", "Main", 21, PVisual::ITEM_CLASS, "DLG_NAME", "Class1"},
+        {"member object", "Main", 31, PVisual::ITEM_OBJECT, "OBJ_NAME", "m_timer"},
+        {"constant", "Main", 33, PVisual::ITEM_CONSTANT, "CST_NAME", "CONSTANT"},
+        {"function", "Main", 34, PVisual::ITEM_FUNCTION, "FUN_NAME", "Function2"},
+        {"event", "Main", 35, PVisual::ITEM_EVENT, "EVT_NAME", "OnEvent2"},
+        {"local", functionPath, 41, PVisual::ITEM_LOCAL, "LOC_NAME", "timer"},
+    };
+    for (const auto& c : cases) {
+        HTREEITEM start = Find(c.select.c_str());
+        ASSERT_NE(start, nullptr) << c.what;
+        tree.SelectItem(start);
+        visual->OnTreeSelect(start, visual->GetItemKind(start));
+        SetFocus(parent.GetHandle());
+        visual->RunPanelCommand(c.button / 10 * 10, c.button);
+        // Items are made anew by every edit: the new one is known by its
+        // kind and text.
+        HTREEITEM selected = tree.GetSelectedItem();
+        EXPECT_EQ(visual->GetItemKind(selected), c.kind) << c.what;
+        EXPECT_EQ(Text(tree.GetItemText(selected)), c.name) << c.what;
+        EXPECT_EQ(GetFocus(), tree.GetHandle()) << c.what;
+        const int group = grid->FindGroup("");
+        ASSERT_GE(group, 0) << c.what;
+        const SPropertyCtrl::_SItem* row = grid->FindItem(group, c.nameRow);
+        ASSERT_NE(row, nullptr) << c.what;
+        EXPECT_EQ(Text(grid->GetValueText(row)), Text(tree.GetItemText(selected))) << c.what;
+    }
+    // A typed name renames the selected (last created) local.
+    VisualPropertyEdit edit;
+    ASSERT_TRUE(visual->ApplyPropertyChange(visual->GetSelectedElement(), "LOC_NAME", "alarm", &edit));
+    EXPECT_EQ(Text(tree.GetItemText(tree.GetSelectedItem())), "alarm");
+
+    // Properties from no parameter to two: two rows of the routine and
+    // three per parameter.
+    HTREEITEM item = Find(functionPath.c_str());
+    tree.SelectItem(item);
+    visual->OnTreeSelect(item, PVisual::ITEM_FUNCTION);
+    host.routineAnswer.paramClasses.Add(SString("Integer"));
+    host.routineAnswer.paramNames.Add(SString("a"));
+    host.routineAnswer.paramClasses.Add(SString("String"));
+    host.routineAnswer.paramNames.Add(SString("b"));
+    const int pages = host.helpPages.GetCount();
+    ASSERT_TRUE(visual->EditRoutineProperties(main, function, false));
+    const int group = grid->FindGroup("");
+    ASSERT_GE(group, 0);
+    EXPECT_EQ(grid->GetGroup(group)->items.GetCount(), 8);
+    ASSERT_EQ(host.helpPages.GetCount(), pages + 1);
+    EXPECT_EQ(Text(host.helpPages.Get(pages)), "Main." + Text(function->GetName()));
+}
+
+// The overview list's columns are as wide as their titles and their widest
+// cells with the margins the list draws, so that no title is cut.
+TEST_F(VisualTree, OverviewColumnsFitTitlesAndCells)
+{
+    BuildModel();
+    RECT box = {300, 0, 600, 500};
+    ASSERT_TRUE(visual->CreateRoutineList(parent.GetHandle(), box));
+    SExListCtrl* list = visual->GetRoutineList();
+    visual->Show(nullptr, nullptr, nullptr, false);
+    ASSERT_TRUE(list->IsVisible());
+    ASSERT_GT(list->GetItemCount(), 0);
+    list->Redraw();
+    SCanvasBitmap picture;
+    ASSERT_TRUE(picture.CaptureWindow(list->GetHandle()));
+    EXPECT_TRUE(picture.SavePng((testpaths::TempDir() + "visual-routine-list.png").c_str()));
+    // The titles are drawn by the list's header, a window of its own.
+    SCanvasBitmap titles;
+    const HWND header = HWND(SendMessageA(list->GetHandle(), LVM_GETHEADER, 0, 0));
+    ASSERT_TRUE(header && titles.CaptureWindow(header));
+    EXPECT_TRUE(titles.SavePng((testpaths::TempDir() + "visual-routine-titles.png").c_str()));
+    for (int c = 0; c < 5; ++c) {
+        const std::string title = Text(list->GetColumnText(c));
+        const int width = int(SendMessageA(list->GetHandle(), LVM_GETCOLUMNWIDTH, c, 0));
+        const int titleWidth =
+            int(SendMessageA(list->GetHandle(), LVM_GETSTRINGWIDTHA, 0, LPARAM(title.c_str())));
+        EXPECT_GE(width, titleWidth + 12) << title;
+        for (int r = 0; r < list->GetItemCount(); ++r) {
+            const std::string cell = Text(list->GetItemText(r, c));
+            const int cellWidth =
+                int(SendMessageA(list->GetHandle(), LVM_GETSTRINGWIDTHA, 0, LPARAM(cell.c_str())));
+            EXPECT_GE(width, cellWidth + 12) << title << " row " << r << " " << cell;
+        }
+    }
 }
