@@ -1093,6 +1093,7 @@ TEST_F(VisualInstructionWindow, BarsShowTheirPictures)
     EXPECT_FALSE(g_ranOut);
     EXPECT_EQ(memberImages, 4) << "own and inherited member, constant, resource file";
     EXPECT_EQ(objectImages, 16) << "the class categories, an identifier, a resource kind";
+}
 
 // "IDs" lists the identifiers of the project's newest parse each time the
 // window opens, not those the document's registry read at its load.
