@@ -64,7 +64,8 @@ if [[ -f $marlett && ! -f $fonts/marlett.ttf ]]; then
   cp "$marlett" "$fonts/marlett.ttf"
 fi
 
-# A first program starts Wine's services (they stay while the caller's server
-# does). Started here, they hold the log; started by the caller's first
-# program, they would hold its output pipe, and a test runner waits on that.
-"$WINE" reg query 'HKCU\Software\Wine\X11 Driver' </dev/null >>"$log" 2>&1 || true
+# A first program with a window starts Wine's services and its desktop
+# process (they stay while the caller's server does). Started here, they hold
+# the log; started by the caller's first program, they would hold its output
+# pipe, and a test runner waits on that. rundll32 makes a hidden window.
+"$WINE" rundll32.exe user32.dll,GetDesktopWindow </dev/null >>"$log" 2>&1 || true

@@ -22,5 +22,5 @@ export HOME=$3
 mkdir -p "$HOME/Desktop" "$HOME/Documents" "$WINEPREFIX"
 # Started here with their output in a log: inside a test they would hold
 # the test's output pipe open.
-"$WINESERVER" -p </dev/null >"$WINEPREFIX.log" 2>&1
+"$WINESERVER" -p </dev/null >"$WINEPREFIX.log" 2>&1 || true   # one may be running already
 "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-prefix.sh" "$WINEPREFIX" "$WINEPREFIX.log"
