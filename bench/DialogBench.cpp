@@ -115,10 +115,18 @@ std::vector<BuiltWindow> BuiltWindows(const std::string& text)
     return windows;
 }
 
+// The dialog's one tool-tip window, which every control's tip is a tool of.
+HWND MakeTipWindow(HWND dialog)
+{
+    return CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, dialog, nullptr,
+                           GetModuleHandleA(nullptr), nullptr);
+}
+
 // What the user sees of a control beside its window: its font, its tool tip
 // and the items of a combo box, made as the builder makes them. The dialog
 // is hidden: nothing is redrawn as the font is set.
-void DressDirectly(HWND child, HFONT font, const SDialogEditor::_SCtrl* r)
+void DressDirectly(HWND child, HWND tip, HFONT font, const SDialogEditor::_SCtrl* r)
 {
     SendMessageA(child, WM_SETFONT, WPARAM(font), FALSE);
     if (r->Kind == KIND_COMBO) {
@@ -127,9 +135,6 @@ void DressDirectly(HWND child, HFONT font, const SDialogEditor::_SCtrl* r)
         for (int j = 0; j < items.GetCount(); ++j)
             SendMessageA(child, CB_ADDSTRING, 0, LPARAM(items.Get(j).GetBuffer()));
     }
-    HWND tip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, child, nullptr,
-                               GetModuleHandleA(nullptr), nullptr);
     TOOLINFOA tool = {};
     tool.cbSize = sizeof tool;
     tool.uFlags = TTF_SUBCLASS | TTF_TRANSPARENT;
@@ -141,12 +146,14 @@ void DressDirectly(HWND child, HFONT font, const SDialogEditor::_SCtrl* r)
 
 // The same windows made straight from their classes with the styles the
 // built ones have (shown ones included), each with its own font, tool tip
+// (a tool of the dialog's tool-tip window, as a Win32 programmer makes it)
 // and items as the builder gives them.
 double TimeDirect(const SDialogEditor& designer, const std::vector<BuiltWindow>& built)
 {
     double start = Now();
     HWND parent = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1000, 700, nullptr, nullptr,
                                   GetModuleHandleA(nullptr), nullptr);
+    HWND tip = MakeTipWindow(parent);
     SArray<HFONT> fonts;
     for (int i = 0; i < designer.GetControlCount(); ++i) {
         const SDialogEditor::_SCtrl* r = designer.GetControl(i);
@@ -159,7 +166,7 @@ double TimeDirect(const SDialogEditor& designer, const std::vector<BuiltWindow>&
         HWND child = CreateWindowExA(r->ExStyle, window.className.c_str(), r->Caption.GetBuffer(),
                                      window.style | r->Style, r->X, r->Y, r->Width, r->Height, parent,
                                      HMENU(INT_PTR(r->Id)), GetModuleHandleA(nullptr), nullptr);
-        DressDirectly(child, font, r);
+        DressDirectly(child, tip, font, r);
     }
     double took = Now() - start;
     DestroyWindow(parent);

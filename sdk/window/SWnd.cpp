@@ -3,6 +3,7 @@
 #include "SImage.h"
 #include "SMessageBox.h"
 #include "SThreadWindows.h"
+#include "SWndTooltip.h"
 #include "SdkStartup.h"
 
 const char kSdkWindowClass[] = "MIVOKA";
@@ -90,8 +91,7 @@ SWnd::~SWnd()
     // thread's window, a foreign subclass) must not stay listed.
     RemoveWindowFromTable(this);
     FreeChannelSlots();
-    if (m_tooltip)
-        DestroyWindow(m_tooltip);
+    ReleaseWindowTooltip(m_tooltip, nullptr);
     DeleteSkins();
     delete m_backImage;
 }
@@ -138,8 +138,7 @@ void SWnd::ResetState()
     m_creationIndex = 0;
     m_paintingTransparent = 0;
     DeleteSkins();
-    if (m_tooltip)
-        DestroyWindow(m_tooltip);
+    ReleaseWindowTooltip(m_tooltip, m_hwnd);
     m_tooltip = nullptr;
     m_tooltipText = "";
 }
@@ -242,6 +241,8 @@ bool SWnd::Destroy()
         return false;
     HWND hwnd = m_hwnd;
     ::ShowWindow(hwnd, SW_HIDE);
+    ReleaseWindowTooltip(m_tooltip, hwnd);
+    m_tooltip = nullptr;
     if (!DestroyWindow(hwnd))
         return false;
     m_hwnd = nullptr;

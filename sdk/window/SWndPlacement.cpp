@@ -1,6 +1,6 @@
 // SWnd geometry: sizes, tracking limits, anchors, the placement kept in the
-// registry, menu bar, scroll bars, caret, cursor, tooltip, hot areas and
-// dragging by the client area.
+// registry, menu bar, scroll bars, caret, cursor, hot areas and dragging by
+// the client area.
 #include "SWnd.h"
 
 #include "SdkStartup.h"
@@ -706,37 +706,6 @@ void SWnd::SetCursor(HCURSOR cursor)
 bool SWnd::GetCursorPos(POINT* point) const
 {
     return m_hwnd && ::GetCursorPos(point) && ::ScreenToClient(m_hwnd, point);
-}
-
-// ---------------------------------------------------------------- tooltip
-
-bool SWnd::EnableTooltip(bool on)
-{
-    if (!m_hwnd)
-        return false;
-    if (m_tooltip)
-        DestroyWindow(m_tooltip);
-    m_tooltip = nullptr;
-    if (!on)
-        return true;
-    // Its extended style already places the tip among the topmost windows;
-    // restacking it again here costs a window-manager trip per control.
-    if (!LoadCommonControls())
-        return false;
-    m_tooltip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
-                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hwnd, nullptr,
-                                GetInstanceHandle(), nullptr);
-    if (!m_tooltip)
-        return false;
-    TTTOOLINFOA tool = {};
-    tool.cbSize = sizeof(tool);
-    tool.uFlags = TTF_SUBCLASS | TTF_TRANSPARENT;
-    tool.hwnd = m_hwnd;
-    tool.uId = 0;
-    ::GetClientRect(m_hwnd, &tool.rect);
-    tool.lpszText = LPSTR_TEXTCALLBACKA;
-    ::SendMessageA(m_tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
-    return true;
 }
 
 // ---------------------------------------------------------------- hot areas and dragging
