@@ -399,7 +399,7 @@ private:
     int m_maxUndo;
     SArray<_SUndo*> m_undo;
     // The scroll ranges were set for this many lines and this widest line.
-    int m_rangeLines, m_rangeColumns;
+    int m_rangeLines, m_rangeColumns, m_rangeLinePage, m_rangeColumnPage;
     RECT m_textArea, m_barArea;
     int m_maxColumns;
     bool m_maxColumnsDirty;

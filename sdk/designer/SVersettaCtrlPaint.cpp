@@ -612,15 +612,23 @@ void SVersettaCtrl::UpdateScrollRanges(bool force)
         return;
     int lines = m_lines.GetCount();
     int columns = GetMaxLineColumns();
-    if (!force && lines == m_rangeLines && columns == m_rangeColumns)
-        return;
+    int linePage = GetMaxViewLines(), columnPage = GetMaxViewChars();
+    // Each bar redraws itself when set, which costs more under Wine than
+    // painting the text: typing on the widest line moves only the
+    // horizontal one.
+    bool vertical = force || lines != m_rangeLines || linePage != m_rangeLinePage;
+    bool horizontal = force || columns != m_rangeColumns || columnPage != m_rangeColumnPage;
     m_rangeLines = lines;
     m_rangeColumns = columns;
-    SetScrollRange(GetMaxViewLines(), true, 0, lines, true);
-    SetScrollRange(GetMaxViewChars(), false, 0, columns, true);
-    if (!m_vbarShown)
+    m_rangeLinePage = linePage;
+    m_rangeColumnPage = columnPage;
+    if (vertical)
+        SetScrollRange(linePage, true, 0, lines, true);
+    if (horizontal)
+        SetScrollRange(columnPage, false, 0, columns, true);
+    if (vertical && !m_vbarShown)
         ShowScrollBar(m_hwnd, SB_VERT, FALSE);
-    if (!m_hbarShown)
+    if (horizontal && !m_hbarShown)
         ShowScrollBar(m_hwnd, SB_HORZ, FALSE);
 }
 
