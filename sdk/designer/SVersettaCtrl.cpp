@@ -95,6 +95,8 @@ SVersettaCtrl::SVersettaCtrl()
       m_maxUndo(64),
       m_rangeLines(-1),
       m_rangeColumns(-1),
+      m_rangeLinePage(-1),
+      m_rangeColumnPage(-1),
       m_maxColumns(0),
       m_maxColumnsDirty(false),
       m_tracking(false),
@@ -401,7 +403,7 @@ void SVersettaCtrl::SetSingleLine(bool on)
         ClearUndo();
     m_vbarShown = m_hbarShown = false;
     ClampSelection();
-    m_rangeLines = -1;
+    m_rangeLines = m_rangeColumns = -1;
     if (m_hwnd)
         Redraw();
 }

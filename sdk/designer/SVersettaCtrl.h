@@ -310,8 +310,10 @@ private:
     void SetColor(int role, COLORREF color);
     void Paint(HDC dc);
     void DrawLineText(HDC dc, int line, int x, int top, bool clip);
-    void DrawToken(HDC dc, const SString& line, int start, int end, int kind, int keyword, int top, int* x,
+    struct _STextRun;
+    void DrawToken(_STextRun* run, const SString& line, int start, int end, int kind, int keyword, int* x,
                    int* column, bool clip);
+    void FlushRun(_STextRun* run);
     void DrawSelection(HDC dc, int line, int top);
     void UpdateScrollRanges(bool force);
     void KeepCaretInView();
@@ -397,7 +399,7 @@ private:
     int m_maxUndo;
     SArray<_SUndo*> m_undo;
     // The scroll ranges were set for this many lines and this widest line.
-    int m_rangeLines, m_rangeColumns;
+    int m_rangeLines, m_rangeColumns, m_rangeLinePage, m_rangeColumnPage;
     RECT m_textArea, m_barArea;
     int m_maxColumns;
     bool m_maxColumnsDirty;

@@ -397,6 +397,22 @@ void SVersettaCtrl::DrawLine(HDC dc, int row, const RECT* rect)
     DrawSelection(dc, line, top);
 }
 
+// Tokens of one colour and face that follow each other go out in one text
+// call: the font is fixed-pitch, so the cells land where separate calls
+// would put them, and each call costs more than the characters it draws.
+struct SVersettaCtrl::_STextRun {
+    HDC dc;
+    int top;
+    int x;
+    COLORREF color;
+    HFONT font;
+    HFONT selected;
+    COLORREF selectedColor;
+    bool colorSet;
+    int count;
+    char buffer[512];
+};
+
 // The lexical colouring of one line: no state crosses a line end.
 void SVersettaCtrl::DrawLineText(HDC dc, int line, int x, int top, bool clip)
 {
@@ -405,13 +421,22 @@ void SVersettaCtrl::DrawLineText(HDC dc, int line, int x, int top, bool clip)
     int length = text->GetLength();
     HGDIOBJ oldFont = SelectObject(dc, m_normalFont);
     SetBkMode(dc, TRANSPARENT);
+    _STextRun run;
+    run.dc = dc;
+    run.top = top;
+    run.x = x;
+    run.color = 0;
+    run.font = run.selected = m_normalFont;
+    run.selectedColor = 0;
+    run.colorSet = false;
+    run.count = 0;
     int column = 0;
     int right = clip ? m_textArea.right : 0x3FFFFFFF;
     int tokenStart = 0, wordStart = 0;
     bool inString = false, inComment = false, inWord = false;
     auto draw = [&](int end, int kind, int keyword) {
         if (end > tokenStart)
-            DrawToken(dc, *text, tokenStart, end, kind, keyword, top, &x, &column, clip);
+            DrawToken(&run, *text, tokenStart, end, kind, keyword, &x, &column, clip);
         tokenStart = end;
     };
     // A word ends at p: coloured as a keyword or an upper word, or left in
@@ -469,10 +494,29 @@ void SVersettaCtrl::DrawLineText(HDC dc, int line, int x, int top, bool clip)
             endWord(p);
         draw(p, TOKEN_PLAIN, -1);
     }
+    FlushRun(&run);
     SelectObject(dc, oldFont);
 }
 
-void SVersettaCtrl::DrawToken(HDC dc, const SString& line, int start, int end, int kind, int keyword, int top,
+void SVersettaCtrl::FlushRun(_STextRun* run)
+{
+    if (run->count == 0)
+        return;
+    if (run->font != run->selected) {
+        SelectObject(run->dc, run->font);
+        run->selected = run->font;
+    }
+    if (!run->colorSet || run->color != run->selectedColor) {
+        ::SetTextColor(run->dc, run->color);
+        run->selectedColor = run->color;
+        run->colorSet = true;
+    }
+    TextOutA(run->dc, run->x, run->top, run->buffer, run->count);
+    run->x += run->count * m_charWidth;
+    run->count = 0;
+}
+
+void SVersettaCtrl::DrawToken(_STextRun* run, const SString& line, int start, int end, int kind, int keyword,
                               int* x, int* column, bool clip)
 {
     COLORREF color = m_colors[ROLE_TEXT];
@@ -496,33 +540,27 @@ void SVersettaCtrl::DrawToken(HDC dc, const SString& line, int start, int end, i
     if (firstCell < 0)
         firstCell = 0;
     int lastCell = clip ? (m_textArea.right - *x + m_charWidth - 1) / m_charWidth : 0x3FFFFFFF;
-    char buffer[512];
-    int count = 0;
     int cell = 0;
     int drawX = *x + firstCell * m_charWidth;
+    if (run->count > 0 && (run->color != color || run->font != font || run->x + run->count * m_charWidth != drawX))
+        FlushRun(run);
+    if (run->count == 0) {
+        run->x = drawX;
+        run->color = color;
+        run->font = font;
+    }
     const char* s = line.GetBuffer();
-    auto flush = [&]() {
-        if (count == 0)
-            return;
-        TextOutA(dc, drawX, top, buffer, count);
-        drawX += count * m_charWidth;
-        count = 0;
-    };
-    ::SetTextColor(dc, color);
-    HGDIOBJ oldFont = SelectObject(dc, font);
     for (int i = start; i < end; i++) {
         int width = s[i] == '\t' ? m_tabSize - *column % m_tabSize : 1;
         for (int w = 0; w < width; w++, cell++) {
             if (cell < firstCell || cell >= lastCell)
                 continue;
-            buffer[count++] = s[i] == '\t' ? ' ' : s[i];
-            if (count == int(sizeof buffer))
-                flush();
+            run->buffer[run->count++] = s[i] == '\t' ? ' ' : s[i];
+            if (run->count == int(sizeof run->buffer))
+                FlushRun(run);
         }
         *column += width;
     }
-    flush();
-    SelectObject(dc, oldFont);
     *x += cell * m_charWidth;
 }
 
@@ -574,15 +612,23 @@ void SVersettaCtrl::UpdateScrollRanges(bool force)
         return;
     int lines = m_lines.GetCount();
     int columns = GetMaxLineColumns();
-    if (!force && lines == m_rangeLines && columns == m_rangeColumns)
-        return;
+    int linePage = GetMaxViewLines(), columnPage = GetMaxViewChars();
+    // Each bar redraws itself when set, which costs more under Wine than
+    // painting the text: typing on the widest line moves only the
+    // horizontal one.
+    bool vertical = force || lines != m_rangeLines || linePage != m_rangeLinePage;
+    bool horizontal = force || columns != m_rangeColumns || columnPage != m_rangeColumnPage;
     m_rangeLines = lines;
     m_rangeColumns = columns;
-    SetScrollRange(GetMaxViewLines(), true, 0, lines, true);
-    SetScrollRange(GetMaxViewChars(), false, 0, columns, true);
-    if (!m_vbarShown)
+    m_rangeLinePage = linePage;
+    m_rangeColumnPage = columnPage;
+    if (vertical)
+        SetScrollRange(linePage, true, 0, lines, true);
+    if (horizontal)
+        SetScrollRange(columnPage, false, 0, columns, true);
+    if (vertical && !m_vbarShown)
         ShowScrollBar(m_hwnd, SB_VERT, FALSE);
-    if (!m_hbarShown)
+    if (horizontal && !m_hbarShown)
         ShowScrollBar(m_hwnd, SB_HORZ, FALSE);
 }
 
