@@ -499,25 +499,41 @@ void CALLBACK ProbeShownMenu(HWND, UINT, UINT_PTR timer, DWORD)
     HFONT font = CreateFontIndirectA(&metrics.lfMenuFont);
     std::vector<std::string> labels;
     std::vector<bool> greyed;
+    bool pictures = false;
     for (int i = 0; i < GetMenuItemCount(probe->menu); i++) {
         char text[256] = "";
         MENUITEMINFOA info = {};
         info.cbSize = sizeof info;
-        info.fMask = MIIM_STRING | MIIM_FTYPE | MIIM_STATE;
+        info.fMask = MIIM_STRING | MIIM_FTYPE | MIIM_STATE | MIIM_BITMAP;
         info.dwTypeData = text;
         info.cch = sizeof text - 1;
         if (GetMenuItemInfoA(probe->menu, UINT(i), TRUE, &info) && !(info.fType & MFT_SEPARATOR) && text[0]) {
             labels.push_back(text);
             greyed.push_back((info.fState & MFS_DISABLED) != 0);
         }
+        pictures = pictures || info.hbmpItem != nullptr;
     }
     int width = copy.box.right - copy.box.left, height = copy.box.bottom - copy.box.top;
     // Text ink, greyed text too; not the separators' light lines.
-    const int textColumn = 2;
     auto isInk = [&](int x, int y) {
         Gdiplus::ARGB p = copy.At(x, y);
         return int((p >> 16) & 0xFF) + int((p >> 8) & 0xFF) + int(p & 0xFF) < 420;
     };
+    // Where the menu has pictures, the texts start right of their column:
+    // 16 pixels from the first column with ink, the pictures' left edge.
+    int textColumn = 2;
+    if (pictures) {
+        auto blankColumn = [&](int x) {
+            for (int y = 0; y < height; y++)
+                if (isInk(x, y))
+                    return false;
+            return true;
+        };
+        int x = 2;
+        while (x < width && blankColumn(x))
+            x++;
+        textColumn = x + 17;
+    }
     // Bands of rows with ink; a gap of a row or two inside a text joins.
     std::vector<std::pair<int, int>> bands;
     for (int y = 0; y < height; y++) {
@@ -531,12 +547,19 @@ void CALLBACK ProbeShownMenu(HWND, UINT, UINT_PTR timer, DWORD)
         else
             bands.push_back({y, y});
     }
-    if (bands.size() != labels.size())
+    if (bands.size() != labels.size()) {
+        std::string rows;
+        for (const auto& band : bands)
+            rows += " " + std::to_string(band.first) + "-" + std::to_string(band.second);
         probe->failures.push_back(probe->name + ": " + std::to_string(bands.size()) + " rows of text for " +
-                                  std::to_string(labels.size()) + " items");
+                                  std::to_string(labels.size()) + " items (rows" + rows + ", text from x " +
+                                  std::to_string(textColumn) + ")");
+    }
+    // A text's ink is measured from the menu's left edge: a picture beside it
+    // only widens the span, a clipped text still ends short.
     for (size_t i = 0; i < bands.size() && i < labels.size(); i++) {
         int first = -1, last = -1;
-        for (int x = textColumn; x < width - 2; x++) {
+        for (int x = 2; x < width - 2; x++) {
             for (int y = bands[i].first; y <= bands[i].second; y++) {
                 if (isInk(x, y)) {
                     if (first < 0)
