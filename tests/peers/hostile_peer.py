@@ -36,22 +36,12 @@ import threading
 import time
 import zlib
 
-from peer_common import start_watchdog, write_ready
+from peer_common import recv_exact, start_watchdog, write_ready
 
 PROBE_EVERY = 0.5
 PROBE_LIMIT = 1.0
 HELLO = struct.pack("<BBII", 1, 0, 0x01000000, zlib.crc32(b""))
 MAGIC = b"mivoka"
-
-
-def recv_exact(conn, n):
-    data = b""
-    while len(data) < n:
-        piece = conn.recv(n - len(data))
-        if not piece:
-            return None
-        data += piece
-    return data
 
 
 def connect(port, timeout=5.0):

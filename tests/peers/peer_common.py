@@ -25,3 +25,14 @@ def start_watchdog(seconds):
             time.sleep(0.2)
         os._exit(4)
     threading.Thread(target=watch, daemon=True).start()
+
+
+def recv_exact(conn, n):
+    """Exactly n bytes from the socket, or None once the other side closed."""
+    data = b""
+    while len(data) < n:
+        piece = conn.recv(n - len(data))
+        if not piece:
+            return None
+        data += piece
+    return data

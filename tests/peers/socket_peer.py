@@ -32,19 +32,9 @@ import threading
 import time
 import zlib
 
-from peer_common import start_watchdog, write_ready
+from peer_common import recv_exact, start_watchdog, write_ready
 
 MAGIC = b"mivoka"
-
-
-def recv_exact(conn, n):
-    data = b""
-    while len(data) < n:
-        piece = conn.recv(n - len(data))
-        if not piece:
-            return None
-        data += piece
-    return data
 
 
 def run_steps(conn, steps, log):
