@@ -62,8 +62,8 @@ inline void RealDoubleClick(POINT at)
 // display's key map).
 struct Key {
     WORD vk;
-    bool ctrl;
-    bool shift;
+    bool ctrl = false;
+    bool shift = false;
     wchar_t unicode = 0;
 };
 

@@ -11,6 +11,7 @@
 
 #include "SFileMem.h"
 #include "SImage.h"
+#include "ScreenPixels.h"
 #include "TestPaths.h"
 
 namespace screencopy {
@@ -35,31 +36,15 @@ struct ScreenCopy {
 inline bool CopyScreen(const RECT& box, const std::string& name, ScreenCopy* copy)
 {
     copy->box = box;
-    int width = copy->Width(), height = copy->Height();
-    if (width <= 0 || height <= 0)
+    std::vector<uint32_t> pixels;
+    if (!ReadScreen(box, &pixels))
         return false;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, box.left, box.top, SRCCOPY);
-    SelectObject(memory, old);
-    copy->pixels.resize(size_t(width) * height);
-    for (size_t i = 0; bits && i < copy->pixels.size(); i++)
-        copy->pixels[i] = static_cast<const Gdiplus::ARGB*>(bits)[i] | 0xFF000000u;
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
+    copy->pixels.resize(pixels.size());
+    for (size_t i = 0; i < pixels.size(); i++)
+        copy->pixels[i] = pixels[i] | 0xFF000000u;
     SImage image;
     SFileMem png;
-    return bits && image.SetPixels(width, height, copy->pixels.data()) && image.Save(&png, IMAGE_PNG, 0) &&
+    return image.SetPixels(copy->Width(), copy->Height(), copy->pixels.data()) && image.Save(&png, IMAGE_PNG, 0) &&
            png.SavePath((testpaths::TempDir() + name).c_str());
 }
 

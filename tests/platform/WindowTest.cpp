@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
+
+#include "ScreenPixels.h"
 
 namespace {
 
@@ -83,21 +86,8 @@ TEST(Window, TheCaptionsCloseButtonShowsACross)
     int top = window.top + GetSystemMetrics(SM_CYFRAME) + 2;
     int bottom = top + GetSystemMetrics(SM_CYSIZE) - 4;
     int width = right - left, height = bottom - top;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    ASSERT_NE(bitmap, nullptr);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, left, top, SRCCOPY);
-    GdiFlush();
-    const uint32_t* pixels = static_cast<const uint32_t*>(bits);
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(screencopy::ReadScreen({left, top, right, bottom}, &pixels));
     auto dark = [&](int x, int y) { return IsDark(pixels[y * width + x]); };
     int minX = width, minY = height, maxX = 0, maxY = 0;
     for (int y = 0; y < height; ++y)
@@ -121,9 +111,5 @@ TEST(Window, TheCaptionsCloseButtonShowsACross)
         EXPECT_GT(count, 0) << "corner at " << corner[0] << "," << corner[1] << " of the glyph "
                             << minX << "," << minY << "-" << maxX << "," << maxY;
     }
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
     DestroyWindow(frame);
 }

@@ -1,34 +1,15 @@
 // Frames seen on the screen after Present: full screen on the display's one
 // mode, and the letterboxed picture inside its viewport.
 #include "DxFixture.h"
+#include "ScreenPixels.h"
 
 namespace {
 
-// The screen's pixels in rect, as 0x00RRGGBB.
 std::vector<uint32_t> CaptureScreen(const RECT& rect)
 {
-    int w = rect.right - rect.left, h = rect.bottom - rect.top;
-    std::vector<uint32_t> pixels(size_t(w) * size_t(h), 0);
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, w, h, screen, rect.left, rect.top, SRCCOPY);
-    GdiFlush();
-    const uint32_t* source = static_cast<const uint32_t*>(bits);
-    for (size_t i = 0; i < pixels.size(); ++i)
-        pixels[i] = source[i] & 0xFFFFFF;
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
+    std::vector<uint32_t> pixels;
+    screencopy::ReadScreen(rect, &pixels);
+    pixels.resize(size_t(rect.right - rect.left) * size_t(rect.bottom - rect.top), 0);
     return pixels;
 }
 
