@@ -12,10 +12,12 @@
 
 #include <windows.h>
 
+#include "CodeWindow.h"
 #include "PVisualCodeLine.h"
 #include "PVisualInstructionWnd.h"
 #include "PVisualView.h"
 #include "PictureProbe.h"
+#include "RealInput.h"
 #include "ScreenCopy.h"
 #include "SdkStartup.h"
 #include "TestPaths.h"
@@ -25,8 +27,11 @@ using namespace visualtest;
 
 namespace {
 
+// Stands for the Insert key in a text of keys.
+const char kInsert = '\x01';
+
 // The keys of a text in one batch: characters as typed characters, a
-// carriage return as the Enter key.
+// carriage return as the Enter key, kInsert as the Insert key.
 void SendBurst(const std::string& keys)
 {
     std::vector<INPUT> inputs;
@@ -34,8 +39,8 @@ void SendBurst(const std::string& keys)
         for (int up = 0; up < 2; ++up) {
             INPUT input = {};
             input.type = INPUT_KEYBOARD;
-            if (ch == '\r') {
-                input.ki.wVk = VK_RETURN;
+            if (ch == '\r' || ch == kInsert) {
+                input.ki.wVk = ch == '\r' ? VK_RETURN : VK_INSERT;
                 input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
             } else {
                 input.ki.wScan = WORD(static_cast<unsigned char>(ch));
@@ -70,6 +75,8 @@ HWND ValueEditor()
 struct Session
 {
     std::string keys;
+    // The window the keys start in; none: the open editor's code line.
+    HWND start = nullptr;
     std::function<void(PVisualInstructionWnd*)> atEnd;
     PVisualInstructionWnd* window = nullptr;
     int ticks = 0;
@@ -84,26 +91,39 @@ Session* g_session;
 void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
 {
     Session* s = g_session;
-    if (!s || s->finished || !s->window || !s->window->IsModal())
+    if (!s || s->finished || !s->window)
         return;
     ++s->ticks;
-    HWND line = GetDlgItem(s->window->GetHandle(), PVisualInstructionWnd::kCodeLineId);
+    const bool open = s->window->IsModal();
     if (s->sentAt < 0) {
+        if (!s->start && !open)
+            return;
+        HWND target = s->start ? s->start
+                               : GetDlgItem(s->window->GetHandle(), PVisualInstructionWnd::kCodeLineId);
         if (s->ticks == 1) {
-            SetWindowPos(s->window->GetHandle(), HWND_TOP, 40, 40, 0, 0, SWP_NOSIZE);
-            SetForegroundWindow(s->window->GetHandle());
-            SetFocus(line);
+            HWND top = GetAncestor(target, GA_ROOT);
+            SetWindowPos(top, HWND_TOP, 40, 40, 0, 0, SWP_NOSIZE);
+            SetForegroundWindow(top);
+            SetFocus(target);
             return;
         }
-        if (GetFocus() != line && s->ticks < 50)
+        if (GetFocus() != target && s->ticks < 50)
             return;
         s->sentAt = s->ticks;
         SendBurst(s->keys);
         return;
     }
+    const bool late = s->ticks - s->sentAt > 150;
+    if (!open) {
+        // The key that should have opened the editor went astray.
+        if (late) {
+            s->timedOut = true;
+            s->finished = true;
+        }
+        return;
+    }
     HWND editor = ValueEditor();
     s->quietTicks = editor ? 0 : s->quietTicks + 1;
-    const bool late = s->ticks - s->sentAt > 150;
     if (editor && late) {
         // A lost Enter leaves the value editor up: it is closed so that the
         // test ends and reports the fault.
@@ -202,22 +222,46 @@ TEST_F(VisualCodeLineTyping, EachFirstCharacterMakesItsTokenAndNoKeyIsLost)
     }
 }
 
-// The typed line as the code line shows it: the text's ink spans about the
-// width the code font gives the line, and the quoted text wears its colour.
-TEST_F(VisualCodeLineTyping, TheTypedLineIsShown)
+// The user's whole path: Insert in the document's window opens the
+// instruction editor on a new standard line, and the keys after it in the
+// same batch reach its code line and the value editors it opens. The line
+// as shown: the text's ink spans about the width the code font gives it,
+// and the quoted text wears its colour.
+TEST_F(VisualCodeLineTyping, KeysAfterInsertReachTheEditorItOpensAndShow)
 {
+    ASSERT_TRUE(e.AddLines(dlg, nullptr, f, {"pX=2"}));
+    const std::string before = Body(f);
+    CodeWindow window(e.visual);
+    ASSERT_TRUE(window.Open());
+    e.visual.Show(dlg, nullptr, f, false);
+    window.Front();
     Session session;
-    session.keys = "Hello world\r+42\r";
+    session.start = window.hwnd;
+    session.keys = std::string(1, kInsert) + "Hello world\r+42\r";
+    session.window = e.visual.GetInstructionEditor();
+    std::string tokens;
     pictureprobe::Screen shot;
     HWND line = nullptr;
     session.atEnd = [&](PVisualInstructionWnd* w) {
+        tokens = Tokens(w->GetNode());
+        SetWindowPos(w->GetHandle(), HWND_TOP, 40, 40, 0, 0, SWP_NOSIZE);
         // The cursor before the first token: no token is marked.
         w->GetBuilder()->SetCursor(-1);
         line = GetDlgItem(w->GetHandle(), PVisualInstructionWnd::kCodeLineId);
         shot = pictureprobe::CaptureClient(line, testpaths::TempDir() + "code-line-typed.png");
     };
-    ASSERT_EQ(Type(session), "<\"Hello world\"><+><42>");
+    g_session = &session;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 20, Tick);
+    for (int wait = 0; wait < 200 && !session.finished; ++wait)
+        realinput::Pump(50);
+    KillTimer(nullptr, timer);
+    g_session = nullptr;
+    ASSERT_TRUE(session.finished) << "the typing never settled";
+    EXPECT_FALSE(session.timedOut) << "the instruction editor did not open or a value editor stayed";
+    EXPECT_EQ(tokens, "<\"Hello world\"><+><42>");
+    EXPECT_EQ(Body(f), before) << "the cancelled line was inserted";
     ASSERT_GT(shot.width, 0);
+
     PVisualView* view = e.visual.GetView();
     const COLORREF back = view->GetBackground();
     const uint32_t background = 0xFF000000u | (GetRValue(back) << 16) | (GetGValue(back) << 8) | GetBValue(back);
