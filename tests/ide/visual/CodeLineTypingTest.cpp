@@ -68,9 +68,9 @@ HWND ValueEditor()
     return found;
 }
 
-// One typing session inside the editor's modal loop, driven by a thread
-// timer, which also ticks inside the value editor's own loop: the keys are
-// sent once the code line has the focus, the line is read back once no
+// One typing session, driven by a thread timer, which also ticks inside the
+// editors' modal loops: the keys are sent once their first window has the
+// focus, the line is read back once the instruction editor is open and no
 // value editor has been up for a while, then the editor is cancelled.
 struct Session
 {
@@ -139,7 +139,7 @@ void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
     s->window->EndModalCancel();
 }
 
-// The tokens of the line as "text" items, each followed by a blank.
+// The texts of the line's tokens, each in angle brackets.
 std::string Tokens(PVisualCode* node)
 {
     std::string text;
