@@ -103,6 +103,15 @@ void AppendBodyLine(PSource::_PItem& item, const SString& text, int number, int 
     item.Breakpoints.Add(breakpoint);
 }
 
+// The blanks around a line go, except those at the end of a visual code
+// comment: its text is the user's and comes back as it was typed.
+void TrimSourceLine(SString& line)
+{
+    line.TrimLeft(-1);
+    if (!StartsWith(line, "//="))
+        line.TrimRight(-1);
+}
+
 // A "//" comment is cut unless it starts the line; the text before it stays
 // as it is, blanks included.
 void CutComment(SString& line)
@@ -288,11 +297,12 @@ bool PSource::ReadAndPreprocess(SFile* stream, const char* fileName, RetainedLin
     while (!stream->IsEnd())
     {
         const int position = stream->GetPosition();
-        SString line = stream->ReadLine(false, -1, nullptr);
+        SString line = stream->ReadLine(true, -1, nullptr);
         // A stream that cannot move on would loop for ever.
         if (stream->GetPosition() == position)
             break;
         ++lineNumber;
+        TrimSourceLine(line);
         CutComment(line);
         if (line.GetLength() == 0)
             continue;

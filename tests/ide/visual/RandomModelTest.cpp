@@ -106,9 +106,13 @@ private:
         switch (kind) {
         case 0: {
             // Comments come back byte for byte, blanks at either end too.
-            static const char* const edges[] = {"", " ", "  ", "\t"};
-            m_text += std::string(size_t(depth), '\t') + "//=" + edges[m_random.Below(4)] + "note " +
-                      std::to_string(m_random.Below(100)) + "\r\n";
+            static const char* const edges[] = {"", " ", "  ", "\t", " \t "};
+            const char* const lead = edges[m_random.Below(5)];
+            const char* const trail = edges[m_random.Below(5)];
+            // Now and then a comment of blanks only.
+            const std::string note =
+                m_random.Below(8) == 0 ? "" : "note " + std::to_string(m_random.Below(100));
+            m_text += std::string(size_t(depth), '\t') + "//=" + lead + note + trail + "\r\n";
             return;
         }
         case 1:

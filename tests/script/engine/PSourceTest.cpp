@@ -104,6 +104,37 @@ TEST(PSource, VisualCodeLinesAreNumberedByInstruction)
         EXPECT_EQ(function->Instructions.Get(i), expected[i]) << "line " << i;
 }
 
+// A visual comment's text is the user's: its blanks at the end stay, while
+// every other line, markers and disabled code included, loses them.
+TEST(PSource, VisualCommentsKeepTheirTrailingBlanks)
+{
+    const struct
+    {
+        const char* line;
+        const char* kept;
+    } cases[] = {
+        {"\t//=  note  ", "@=  note  "},
+        {"//=note\t", "@=note\t"},
+        {"  //= \t ", "@= \t "},
+        {"//=", "@="},
+        {"\t// plain  ", "@ plain"},
+        {"\t//- y = 2  ", "@- y = 2"},
+        {"  x  =  1   ", "x=1"},
+        {"x = 1 //= tail  ", "x=1"},
+    };
+    for (const auto& c : cases)
+    {
+        PSource source;
+        ErrorList errors;
+        const std::string text =
+            "function Main.Run()\r\n{\r\n// User  \r\n" + std::string(c.line) + "\r\n}\r\n";
+        ASSERT_TRUE(ParseText(source, text, &errors)) << c.line << " " << Describe(errors);
+        ASSERT_EQ(source.GetItemCount(), 1) << c.line;
+        const PSource::_PItem* function = source.GetItem(0);
+        EXPECT_EQ(JoinLines(function->Lines), std::string("@ User|") + c.kept) << c.line;
+    }
+}
+
 TEST(PSource, CommentedOutEndLinesTakeNoVisualInstruction)
 {
     // A visual routine's instruction numbers are its display lines plus
