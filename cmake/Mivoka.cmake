@@ -4,11 +4,38 @@
 # (errors are results), warnings on, and the C run-time's own printf so that
 # number texts ("%I64d", "%f") are the Windows run-time's.
 function(mivoka_code_options target)
+  mivoka_code_flags(${target})
+  mivoka_precompiled(${target} mivoka_code_pch)
+endfunction()
+
+function(mivoka_code_flags target)
   target_compile_options(${target} PRIVATE
       -Wall -Wextra -Wno-unused-parameter -Wno-cast-function-type
       $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions>)
   target_compile_definitions(${target} PUBLIC
       _WIN32_WINNT=0x0601 WINVER=0x0601 NOMINMAX __USE_MINGW_ANSI_STDIO=0)
+endfunction()
+
+# Precompiled headers. Nearly every source includes windows.h (the tests
+# also GoogleTest), and parsing it is most of a small file's compile time:
+# about one second of two, three of four in a test. The header is compiled
+# once per set of options, in a host library of its own, and every target
+# with those options reuses it. It holds only what the sources include
+# anyway (winsock2.h first, since it must come before windows.h); a target
+# whose options differ from its host's gets GCC's warning and compiles as
+# before.
+option(MIVOKA_PRECOMPILED_HEADERS "compile windows.h (and GoogleTest) once per set of options" ON)
+set(MIVOKA_PCH_SOURCE ${CMAKE_CURRENT_LIST_DIR}/pch/empty.cpp)
+if(MIVOKA_PRECOMPILED_HEADERS)
+  add_library(mivoka_code_pch STATIC ${MIVOKA_PCH_SOURCE})
+  mivoka_code_flags(mivoka_code_pch)
+  target_precompile_headers(mivoka_code_pch PRIVATE <winsock2.h> <windows.h>)
+endif()
+
+function(mivoka_precompiled target host)
+  if(MIVOKA_PRECOMPILED_HEADERS)
+    target_precompile_headers(${target} REUSE_FROM ${host})
+  endif()
 endfunction()
 
 # One static library per folder, from every source file of the folder. The
@@ -136,6 +163,31 @@ function(mivoka_wine_path out path)
   set(${out} "Z:${winpath}" PARENT_SCOPE)
 endfunction()
 
+# -O1 after the build type's -O3: the test code itself needs no speed, and
+# GoogleTest's templates compile in about 60 % of the time (a small machine
+# builds the whole tree minutes sooner). The code under test keeps -O3.
+function(mivoka_test_flags target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -O1)
+  # __USE_MINGW_ANSI_STDIO as the system's libraries define it for their
+  # users, so that a test without them shares the precompiled header too.
+  target_compile_definitions(${target} PRIVATE _WIN32_WINNT=0x0601 WINVER=0x0601 NOMINMAX __USE_MINGW_ANSI_STDIO=0)
+endfunction()
+
+# The test programs' precompiled header, made at the first test program
+# (GoogleTest exists by then).
+function(mivoka_test_precompiled target)
+  if(NOT MIVOKA_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  if(NOT TARGET mivoka_test_pch)
+    add_library(mivoka_test_pch STATIC ${MIVOKA_PCH_SOURCE})
+    mivoka_test_flags(mivoka_test_pch)
+    target_link_libraries(mivoka_test_pch PRIVATE GTest::gtest)
+    target_precompile_headers(mivoka_test_pch PRIVATE <winsock2.h> <windows.h> <gtest/gtest.h>)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM mivoka_test_pch)
+endfunction()
+
 # One GoogleTest program per library folder, from every source file of its
 # test folder, registered as one ctest test (never one per case: Wine would
 # start at build time). Tests may use exceptions. MIVOKA_TEST_DATA names the
@@ -151,11 +203,8 @@ function(mivoka_test target)
     return()
   endif()
   add_executable(${target} ${sources})
-  # -O1 after the build type's -O3: the test code itself needs no speed, and
-  # GoogleTest's templates compile in about 60 % of the time (a small machine
-  # builds the whole tree minutes sooner). The code under test keeps -O3.
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -O1)
-  target_compile_definitions(${target} PRIVATE _WIN32_WINNT=0x0601 WINVER=0x0601 NOMINMAX)
+  mivoka_test_flags(${target})
+  mivoka_test_precompiled(${target})
   if(ARG_NO_MAIN)
     target_link_libraries(${target} PRIVATE test_common GTest::gtest ${ARG_LIBS})
   else()
