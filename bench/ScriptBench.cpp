@@ -1,11 +1,12 @@
 // The script benchmark: the programs of bench/script/project, loaded,
 // compiled and run by the runtimes' engine (the release build), timed from
 // inside the process so that Wine's start-up is not counted. Each program
-// runs its rounds (five, three for the long ones) and its best time counts. Prints one line per step: name,
-// seconds, result. bench/run-script.sh puts the figures beside Lua's and
-// Python's. A program name as the second argument runs that one alone (for
-// a profiler), a count after it runs it that many rounds (a profile of a
-// short program needs more samples than five rounds give).
+// runs its rounds (five, three for the long ones) and its best time counts.
+// Prints one line per step: name, seconds, result. bench/run-script.sh puts
+// the figures beside Lua's and Python's. A program name as the second
+// argument runs that one alone (run-script.sh runs the languages program by
+// program; a profiler), a count after it runs it that many rounds (a profile
+// of a short program needs more samples than five rounds give).
 //
 //   script_bench.exe <project folder> [program [rounds]]
 #include <stdio.h>

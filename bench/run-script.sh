@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The script benchmark beside Lua 5.4 and Python 3: builds script_bench and
 # array_bench, runs the three versions of every program (bench/script: the
-# programs of bench.src and classic.src, and the array sorts of arrays.src)
-# and prints one table: each program's best time in each language, the
-# ratios script/Lua and script/Python, and a MISMATCH where the results
-# differ. The script engine is timed from inside the Windows process
-# (reading, compiling and each program apart). Installs lua5.4 when it is
-# missing, as test.sh installs its packages.
+# programs of bench.src and classic.src, and the array sorts of arrays.src),
+# each its best of five rounds (three for the long ones), and prints one
+# table: each program's best time in each language, the ratios script/Lua
+# and script/Python, and a MISMATCH where the results differ. The script
+# engine is timed from inside the Windows process (reading, compiling and
+# each program apart). Installs lua5.4 when it is missing, as test.sh
+# installs its packages.
 #
 #   bench/run-script.sh [array count]
 set -euo pipefail
@@ -28,17 +29,22 @@ project="Z:$(echo "$scripts/project" | tr / '\\')"
 arrays="Z:$(echo "$scripts/arrays" | tr / '\\')"
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-lua5.4 "$scripts/bench.lua" > "$out/lua"
-python3 "$scripts/bench.py" > "$out/python"
-/usr/lib/wine/wine64 "$BUILD_DIR/bench/script_bench.exe" "$project" | tr -d '\r' > "$out/script"
+# Program by program, the three languages one after the other: on a shared
+# machine each ratio then compares times taken under the same load.
+programs=(fib loop loopinc concat join sort sort20k calls calls3 deep nbody spectral trees fannkuch
+          words dispatch)
+for program in "${programs[@]}"; do
+  lua5.4 "$scripts/bench.lua" "$program" >> "$out/lua"
+  python3 "$scripts/bench.py" "$program" >> "$out/python"
+  /usr/lib/wine/wine64 "$BUILD_DIR/bench/script_bench.exe" "$project" "$program" | tr -d '\r' >> "$out/script"
+done
 lua5.4 "$scripts/arrays.lua" "$count" >> "$out/lua"
 python3 "$scripts/arrays.py" "$count" >> "$out/python"
 # The array bench's start line is the profiler's mark, not a step.
 /usr/lib/wine/wine64 "$BUILD_DIR/bench/array_bench.exe" "$arrays" "$count" | tr -d '\r' |
   grep -v '^start ' >> "$out/script"
 
-python3 "$scripts/compare.py" "$out" fib loop loopinc concat join sort sort20k calls calls3 deep \
-  merge nbody spectral trees fannkuch words dispatch native:arraysort
+python3 "$scripts/compare.py" "$out" "${programs[@]:0:10}" merge "${programs[@]:10}" native:arraysort
 cat <<NOTE
 loop counts with "i += 1", loopinc with "i ++"; concat grows a text with +=, join joins
 an array of texts; sort20k is sort at 20,000 nodes; merge is the merge sort of $count

@@ -1,10 +1,10 @@
 -- The script benchmark's programs in Lua 5.4: the same algorithms, data
 -- layouts and results as bench.src, classic.src and bench.py. Each program
 -- runs its rounds and prints one line with its best time: name, seconds,
--- result. With a program name and a size it runs that one once and prints
--- its line (the tests' expected results come from there):
+-- result. A program name runs that one alone; a size after it runs it once
+-- at that size (the tests' expected results come from there):
 --
---   lua5.4 bench.lua [program size]
+--   lua5.4 bench.lua [program [size]]
 
 local function fib(n)
   if n < 2 then return n end
@@ -432,9 +432,9 @@ local function run(name, f, arg, rounds)
 end
 
 for _, p in ipairs(programs) do
-  if arg[1] == nil then
+  if arg[2] ~= nil then
+    if arg[1] == p[1] then run(p[1], p[2], tonumber(arg[2]), 1) end
+  elseif arg[1] == nil or arg[1] == p[1] then
     run(p[1], p[2], p[3], p[4])
-  elseif arg[1] == p[1] then
-    run(p[1], p[2], tonumber(arg[2]) or p[3], 1)
   end
 end

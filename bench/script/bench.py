@@ -1,10 +1,10 @@
 """The script benchmark's programs in Python 3: the same algorithms, data
 layouts and results as bench.src, classic.src and bench.lua. Each program
 runs its rounds and prints one line with its best time: name, seconds,
-result. With a program name and a size it runs that one once and prints its
-line (the tests' expected results come from there):
+result. A program name runs that one alone; a size after it runs it once at
+that size (the tests' expected results come from there):
 
-    python3 bench.py [program size]"""
+    python3 bench.py [program [size]]"""
 import bisect
 import math
 import sys
@@ -467,7 +467,8 @@ def run(name, f, arg, rounds):
 
 
 for name, f, size, rounds in PROGRAMS:
-    if len(sys.argv) < 2:
+    if len(sys.argv) > 2:
+        if sys.argv[1] == name:
+            run(name, f, int(sys.argv[2]), 1)
+    elif len(sys.argv) < 2 or sys.argv[1] == name:
         run(name, f, size, rounds)
-    elif sys.argv[1] == name:
-        run(name, f, int(sys.argv[2]) if len(sys.argv) > 2 else size, 1)
