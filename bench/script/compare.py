@@ -1,9 +1,9 @@
 """Puts the script engine's times beside Lua's and Python's (bench/run-script.sh,
 bench/run-arrays.sh). Reads the files lua, python and script of a folder, one
 line per program: name, seconds, result. Prints one row per program named on
-the command line (name or name:label) with both ratios, a MISMATCH where the
-three results differ, and what misses the goal (over Lua's time, or not ahead
-of Python's).
+the command line (name or name:label) with both ratios, a MISMATCH with the
+three results (script/Lua/Python) where they differ, and what misses the goal
+(over Lua's time, or not ahead of Python's).
 
     python3 compare.py <folder> <program[:label]>..."""
 import sys
