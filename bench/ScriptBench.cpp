@@ -1,11 +1,12 @@
 // The script benchmark: the programs of bench/script/project, loaded,
 // compiled and run by the runtimes' engine (the release build), timed from
 // inside the process so that Wine's start-up is not counted. Each program
-// runs five times and its best time counts. Prints one line per step: name,
-// seconds, result. bench/run-script.sh puts the figures beside Lua's and
-// Python's. A program name as the second argument runs that one alone (for
-// a profiler), a count after it runs it that many rounds (a profile of a
-// short program needs more samples than five rounds give).
+// runs its rounds (five, three for the long ones) and its best time counts.
+// Prints one line per step: name, seconds, result. bench/run-script.sh puts
+// the figures beside Lua's and Python's. A program name as the second
+// argument runs that one alone (run-script.sh runs the languages program by
+// program; a profiler), a count after it runs it that many rounds (a profile
+// of a short program needs more samples than five rounds give).
 //
 //   script_bench.exe <project folder> [program [rounds]]
 #include <stdio.h>
@@ -25,25 +26,43 @@ using namespace scripthost;
 namespace {
 
 
-int g_rounds = 5;
+// A count of rounds from the command line, for every program (0: each its
+// own).
+int g_rounds = 0;
 
+// The sizes and rounds are those of bench.lua and bench.py.
 struct Program {
     const char* name;
     const char* function;
     long long n;
+    int rounds;
 };
 
 const Program kPrograms[] = {
-    {"fib", "Fib", 27},           {"loop", "CountLoop", 10000000}, {"concat", "Concat", 100000},
-    {"sort", "SortBench", 200000}, {"calls", "Calls", 1000000},    {"calls3", "Calls3", 1000000},
-    {"deep", "Deep", 20000},
+    {"fib", "Fib", 27, 5},
+    {"loop", "CountLoop", 10000000, 5},
+    {"loopinc", "CountLoopInc", 10000000, 5},
+    {"concat", "Concat", 100000, 5},
+    {"join", "Join", 100000, 5},
+    {"sort", "SortBench", 200000, 5},
+    {"sort20k", "SortBench", 20000, 5},
+    {"calls", "Calls", 1000000, 5},
+    {"calls3", "Calls3", 1000000, 5},
+    {"deep", "Deep", 20000, 5},
+    {"nbody", "NBody", 500000, 3},
+    {"spectral", "Spectral", 500, 3},
+    {"trees", "BinaryTrees", 16, 3},
+    {"fannkuch", "Fannkuch", 9, 3},
+    {"words", "WordCount", 200000, 5},
+    {"dispatch", "Dispatch", 1000000, 5},
 };
 
 bool Run(ScriptHost& host, const Program& program)
 {
     SValue result;
     double seconds = 0;
-    for (int round = 0; round < g_rounds; round++) {
+    int rounds = g_rounds > 0 ? g_rounds : program.rounds;
+    for (int round = 0; round < rounds; round++) {
         double start = Now();
         bool ok = host.Call(program.function, {Int(program.n)}, &result);
         double took = Now() - start;
@@ -54,10 +73,14 @@ bool Run(ScriptHost& host, const Program& program)
         if (round == 0 || took < seconds)
             seconds = took;
     }
-    const char* name = program.name;
-    // The string program answers its text; the others a number.
-    long long value = result.IsString() ? result.GetString().GetLength() : result.GetInteger();
-    printf("%s %.4f %lld\n", name, seconds, value);
+    // The text programs answer their text, whose length the twins give; a
+    // Float result is compared to nine decimals.
+    if (result.IsString())
+        printf("%s %.4f %d\n", program.name, seconds, result.GetString().GetLength());
+    else if (result.IsFloat())
+        printf("%s %.4f %.9f\n", program.name, seconds, result.GetFloat());
+    else
+        printf("%s %.4f %lld\n", program.name, seconds, result.GetInteger());
     return true;
 }
 

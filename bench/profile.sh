@@ -3,11 +3,12 @@
 # program under the sampling profiler and prints the functions with the most
 # samples (flat profile, own time).
 #
-# "merge" profiles bench/run-arrays.sh's program (the array bench over a
-# quarter of its count) instead of one of the script bench, whose programs
-# run 40 rounds (five give a short program too few samples).
+# "merge" profiles the array bench's merge sort (over a quarter of its count)
+# instead of one of the script bench, whose programs run 40 rounds (five give
+# a short program too few samples); ROUNDS sets another count for the long
+# ones.
 #
-#   bench/profile.sh <program> [lines]     e.g. bench/profile.sh calls3
+#   [ROUNDS=n] bench/profile.sh <program> [lines]     e.g. bench/profile.sh calls3
 set -euo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/bench-env.sh"
@@ -19,7 +20,7 @@ if [[ $program == merge ]]; then
 else
   bench=script_bench
   project="Z:$(echo "$SRC_DIR/bench/script/project" | tr / '\\')"
-  argument="$program 40"
+  argument="$program ${ROUNDS:-40}"
 fi
 build_bench $bench
 build_bench sample_profiler

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdint.h>
+#include <stdio.h>
 #include <string.h>
 
 #include <windows.h>
@@ -88,35 +89,90 @@ TEST(InterpreterTest, BasicsRunConstructorAndFunctions)
 
 namespace {
 
+// The benchmark's results as its twins print them: a text's length, a
+// number, a Float to nine decimals.
+std::string BenchResult(const SValue& value)
+{
+    char text[64];
+    if (value.IsString())
+        snprintf(text, sizeof text, "%d", value.GetString().GetLength());
+    else if (value.IsFloat())
+        snprintf(text, sizeof text, "%.9f", value.GetFloat());
+    else
+        snprintf(text, sizeof text, "%lld", value.GetInteger());
+    return text;
+}
+
+std::string BenchProject(const std::string& name)
+{
+    return Private(testpaths::DataDir() + "..\\..\\..\\bench\\script\\" + name, ("bench_" + name).c_str());
+}
+
 // The benchmark's programs on small inputs give what their Lua and Python
-// twins give.
+// twins give (bench/script/bench.lua and bench.py, run as
+// "lua5.4 bench.lua <program> <size>"; both print the same).
 TEST(InterpreterTest, BenchmarkProgramsMatchTheirTwins)
 {
     ScriptHost host;
-    ASSERT_TRUE(host.Load(Private(testpaths::DataDir() + "..\\..\\..\\bench\\script\\project",
-                                  "bench")))
-        << host.Errors();
+    ASSERT_TRUE(host.Load(BenchProject("project"))) << host.Errors();
     ASSERT_TRUE(host.Start()) << host.Errors();
     struct Case {
         const char* function;
         long long n;
-        long long want;
+        const char* want;
     } cases[] = {
-        {"Fib", 15, 610},
-        {"CountLoop", 1000, 499500},
-        {"SortBench", 1, 64755326},
-        {"SortBench", 7, 44532205},
-        {"SortBench", 1000, 159427096},
-        {"Calls", 1000, 499500},
+        {"Fib", 15, "610"},
+        {"CountLoop", 1000, "499500"},
+        {"CountLoopInc", 1000, "499500"},
+        {"Concat", 50, "50"},
+        {"Join", 50, "50"},
+        {"SortBench", 1, "64755326"},
+        {"SortBench", 7, "44532205"},
+        {"SortBench", 1000, "159427096"},
+        {"Calls", 1000, "499500"},
+        {"Calls3", 1000, "1143"},
+        {"Deep", 3, "270"},
+        {"NBody", 0, "-0.169075164"},
+        {"NBody", 1000, "-0.169087605"},
+        {"Spectral", 20, "1.273839841"},
+        {"BinaryTrees", 4, "590"},
+        {"BinaryTrees", 6, "4398"},
+        {"Fannkuch", 3, "202"},
+        {"Fannkuch", 7, "22816"},
+        {"WordCount", 1, "1"},
+        {"WordCount", 2, "32"},
+        {"WordCount", 500, "216074368"},
+        {"Dispatch", 1000, "39473"},
     };
     for (const Case& c : cases) {
         SValue result;
         EXPECT_TRUE(host.Call(c.function, {Int(c.n)}, &result)) << c.function << ": " << host.Errors();
-        EXPECT_EQ(c.want, result.GetInteger()) << c.function << "(" << c.n << ")";
+        EXPECT_EQ(c.want, BenchResult(result)) << c.function << "(" << c.n << ")";
     }
-    SValue text;
-    EXPECT_TRUE(host.Call("Concat", {Int(50)}, &text)) << host.Errors();
-    EXPECT_EQ(50, text.GetString().GetLength());
+    EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
+}
+
+// The array benchmark's sorts leave the numbers that table.sort and list.sort
+// leave (bench/script/arrays.lua and arrays.py with the count).
+TEST(InterpreterTest, ArrayBenchmarkSortsMatchTheirTwins)
+{
+    ScriptHost host;
+    ASSERT_TRUE(host.Load(BenchProject("arrays"))) << host.Errors();
+    ASSERT_TRUE(host.Start()) << host.Errors();
+    struct Case {
+        long long n;
+        long long checksum;
+    } cases[] = {{1, 64755326}, {7, 44532205}, {1000, 159427096}};
+    for (const Case& c : cases) {
+        for (const char* sort : {"NativeSort", "MergeSort"}) {
+            SValue checksum;
+            EXPECT_TRUE(host.Call("Fill", {Int(c.n)})) << host.Errors();
+            EXPECT_TRUE(host.Call(sort, {Int(c.n)})) << sort << ": " << host.Errors();
+            EXPECT_TRUE(host.Call("Checksum", {}, &checksum)) << host.Errors();
+            EXPECT_EQ(c.checksum, checksum.GetInteger()) << sort << "(" << c.n << ")";
+        }
+    }
+    EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
 }
 
 }  // namespace
