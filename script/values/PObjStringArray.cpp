@@ -95,17 +95,24 @@ public:
         return PObject::ReturnInt(result, self.Array().GetCount());
     }
 
-    // The sorted and plain searches refuse a start outside the list.
+    // The sorted and plain searches refuse a start outside the list where
+    // the check is on. Without it (release build, or option off) the start
+    // is a bad range, no error: a search answers -1, FastInsert appends.
     static bool RangeGuard(L& self, ArgCell* args, bool* answer)
     {
         return IndexGuard(self, ArgInt32(args, 1), 1, answer);
+    }
+
+    static bool NotFound(bool answer, void** result)
+    {
+        return answer && PObject::ReturnInt(result, -1);
     }
 
     static bool FastFind(L& self, ArgCell* args, void** result)
     {
         bool answer;
         if (!RangeGuard(self, args, &answer))
-            return answer;
+            return NotFound(answer, result);
         return PObject::ReturnInt(result, self.Array().FastFind(PObject::GetArgString(args, 0), ArgInt32(args, 1),
                                                                 ArgInt32(args, 2)));
     }
@@ -114,7 +121,7 @@ public:
     {
         bool answer;
         if (!RangeGuard(self, args, &answer))
-            return answer;
+            return NotFound(answer, result);
         return PObject::ReturnInt(result, self.Array().FastIndex(PObject::GetArgString(args, 0), ArgInt32(args, 1),
                                                                  ArgInt32(args, 2)));
     }
@@ -122,9 +129,13 @@ public:
     static bool FastInsert(L& self, ArgCell* args, void** result)
     {
         bool answer;
-        if (!RangeGuard(self, args, &answer))
-            return answer;
-        int index = self.Array().FastInsert(PObject::GetArgString(args, 0), ArgInt32(args, 1), ArgInt32(args, 2));
+        int index;
+        if (RangeGuard(self, args, &answer))
+            index = self.Array().FastInsert(PObject::GetArgString(args, 0), ArgInt32(args, 1), ArgInt32(args, 2));
+        else if (answer)
+            index = self.Array().Add(PObject::GetArgString(args, 0));
+        else
+            return false;
         FireNew(self, index, 1);
         return PObject::ReturnInt(result, index);
     }
@@ -133,7 +144,7 @@ public:
     {
         bool answer;
         if (!RangeGuard(self, args, &answer))
-            return answer;
+            return NotFound(answer, result);
         return PObject::ReturnInt(result,
                                   self.Array().Find(PObject::GetArgString(args, 0), ArgInt32(args, 1), ArgInt32(args, 2)));
     }

@@ -315,6 +315,17 @@ TEST_F(ArrayTest, IndexChecks)
     SetChecks(0);
     Call(a, "Set", {-1, 9});
     EXPECT_EQ(Content(a), "9,9,9") << "without the check, -1 fills the array";
+    // Without the check a start outside the list is a bad range: the
+    // searches answer -1 and FastInsert appends.
+    PObject* list = Make("StringArray");
+    SetChecks(0);
+    EXPECT_EQ(Call(list, "FastFind", {"a"}).i, -1);
+    EXPECT_EQ(Call(list, "Find", {"a"}).i, -1);
+    EXPECT_EQ(Call(list, "FastIndex", {"a"}).i, -1);
+    EXPECT_EQ(Call(list, "FastInsert", {"b"}).i, 0);
+    EXPECT_EQ(Call(list, "FastInsert", {"a", 5}).i, 1);
+    EXPECT_EQ(Call(list, "FastFind", {"b", 7}).i, -1);
+    EXPECT_EQ(Content(list), "b,a");
 }
 
 // The File class is not part of the engine: every File argument is closed.
