@@ -31,6 +31,8 @@
         if (!holder)
             DISPATCH_ITEM();
         holder->SetValue(WrapAdd(holder->GetValue(), ip[1].opcode == OP_INCREMENT ? 1 : -1));
+    }
+int_step_test: {
         ip = end;
         long long a, b;
         if (!IntOperand(ip[0], vars, &a) || !IntOperand(ip[1], vars, &b))
@@ -38,6 +40,19 @@
         line++;
         TEST_TO_LINE(IntHolds(ip[2].opcode, a, b), ip[3].jump, ip[3].jump2);
         goto end_line;
+    }
+
+    // The same of a step "i += k" or "i -= k": the step as H_LINE_INT_ASSIGN
+    // makes it, the test as H_LINE_INT_STEP_TEST. A step whose operand has
+    // no holder runs item by item, to fail there.
+    ITEM_HANDLER(H_LINE_INT_ASSIGN_TEST) {
+        PObjInt* holder = static_cast<PObjInt*>(vars[ip->var]->GetHeldObject());
+        long long x;
+        if (!holder || !IntOperand(ip[1], vars, &x))
+            DISPATCH_ITEM();
+        holder->SetValue(ip[2].opcode == OP_ADD_ASSIGN ? WrapAdd(holder->GetValue(), x)
+                                                       : WrapSubtract(holder->GetValue(), x));
+        goto int_step_test;
     }
 
     // "s = x", "s += x" and "s -= x" of Integer variables and literals.

@@ -135,6 +135,12 @@ int LineHandler(const PObjStruct::_PCode* items, int count)
 #endif
 }
 
+// The assignments that step an Integer, "i += k" and "i -= k".
+bool IsIntStep(int opcode)
+{
+    return opcode == OP_ADD_ASSIGN || opcode == OP_SUBTRACT_ASSIGN;
+}
+
 // The Integer an operand item pushes; false for a variable without a holder.
 inline bool IntOperand(const PObjStruct::_PCode& item, PObjectRef* const* vars, long long* value)
 {

@@ -371,44 +371,51 @@ bool UsesJump2(int opcode)
     return (opcode >= OP_IF && opcode <= OP_END) && opcode != OP_FOR_INIT;
 }
 
-// The handlers of ExecuteLines, one per kind of item, in the order of its
-// table of handler addresses.
-enum ItemHandler {
-    H_BAD, H_LITERAL, H_INT_LITERAL, H_VARIABLE, H_TRUSTED_VARIABLE, H_VARIABLE_REF,
-    H_MEMBER, H_VALUE_MEMBER, H_INT_MEMBER, H_MEMBER_REF, H_THIS, H_CALLER, H_GLOBAL,
-    H_APPLICATION, H_CLASS, H_INT_VARIABLE, H_VALUE_VARIABLE, H_CALL, H_MEMBER_ACCESS, H_ADD,
-    H_SUBTRACT, H_MULTIPLY, H_DIVIDE, H_MODULO, H_EQUAL, H_NOT_EQUAL, H_GREATER,
-    H_GREATER_EQUAL, H_LESS, H_LESS_EQUAL, H_SIMILAR, H_SHORT_CIRCUIT, H_BITS, H_NOT,
-    H_BIT_NOT, H_NEGATE, H_TEST, H_ELSEIF, H_JUMP, H_FOR_INIT, H_SWITCH, H_RETURN, H_NEW,
-    H_ASSIGN, H_ASSIGN_VALUE, H_INCREMENT, H_DELETE, H_INTERCEPT, H_LABEL,
-    // Whole lines of Integer variables and literals (release build).
-    H_LINE_INT_TEST, H_LINE_INT_STEP, H_LINE_INT_ASSIGN, H_LINE_INT_STEP_TEST,
-    // The start of a line that is not its first item's: an elseif's check,
-    // an empty line's refusal, the end of the function (the row after the
-    // last line).
-    H_LINE_ELSEIF, H_LINE_EMPTY, H_LINE_FUNCTION_END,
-    // A String variable compared with a String literal (on the variable).
-    H_TEXT_COMPARE,
-    // An object variable compared with an Integer literal, "x != null" (on
-    // the variable, release build).
-    H_OBJECT_COMPARE,
-    // "s += "text"" of a String variable (release build).
-    H_LINE_TEXT_APPEND,
-    // Object lines of variables and members (release build): "x = y",
-    // "x = y.m", "x.m = y" and a test of two Integer members "a.v < b.v".
-    H_LINE_OBJECT_COPY, H_LINE_OBJECT_READ, H_LINE_OBJECT_STORE, H_LINE_MEMBER_INT_TEST,
-    // "while a < b and c < d" (or "or") of Integer variables and literals
-    // (release build).
-    H_LINE_INT_AND_TEST,
-    // IntegerArray lines (release build): "x = a.Get(i)", "a.Set(i, x)" and
-    // "a.Set(i, b.Get(j))".
-    H_LINE_ARRAY_GET, H_LINE_ARRAY_SET, H_LINE_ARRAY_COPY,
-    // Two Integer operands added, subtracted or multiplied, "n - 1" (on the
-    // first operand), and an Integer literal added to or subtracted from
-    // the cell below it, "... + 1" (on the literal) (release build).
-    H_INT_ARITHMETIC, H_LITERAL_ADD,
-    H_COUNT
-};
+// The handlers of ExecuteLines, one per kind of item: the one list that
+// makes both the handler numbers and the loop's table of their addresses.
+#define MIVOKA_ITEM_HANDLERS(X)                                                                 \
+    X(H_BAD) X(H_LITERAL) X(H_INT_LITERAL) X(H_VARIABLE) X(H_TRUSTED_VARIABLE)                  \
+    X(H_VARIABLE_REF) X(H_MEMBER) X(H_VALUE_MEMBER) X(H_INT_MEMBER) X(H_MEMBER_REF)             \
+    X(H_THIS) X(H_CALLER) X(H_GLOBAL) X(H_APPLICATION) X(H_CLASS) X(H_INT_VARIABLE)             \
+    X(H_VALUE_VARIABLE) X(H_CALL) X(H_MEMBER_ACCESS) X(H_ADD) X(H_SUBTRACT) X(H_MULTIPLY)       \
+    X(H_DIVIDE) X(H_MODULO) X(H_EQUAL) X(H_NOT_EQUAL) X(H_GREATER) X(H_GREATER_EQUAL)           \
+    X(H_LESS) X(H_LESS_EQUAL) X(H_SIMILAR) X(H_SHORT_CIRCUIT) X(H_BITS) X(H_NOT)                \
+    X(H_BIT_NOT) X(H_NEGATE) X(H_TEST) X(H_ELSEIF) X(H_JUMP) X(H_FOR_INIT) X(H_SWITCH)          \
+    X(H_RETURN) X(H_NEW) X(H_ASSIGN) X(H_ASSIGN_VALUE) X(H_INCREMENT) X(H_DELETE)               \
+    X(H_INTERCEPT) X(H_LABEL)                                                                   \
+    /* Whole lines of Integer variables and literals (release build); the */                    \
+    /* last two run a loop's step, "i ++" or "i += k", with its test. */                        \
+    X(H_LINE_INT_TEST) X(H_LINE_INT_STEP) X(H_LINE_INT_ASSIGN) X(H_LINE_INT_STEP_TEST)          \
+    X(H_LINE_INT_ASSIGN_TEST)                                                                   \
+    /* The start of a line that is not its first item's: an elseif's check, */                  \
+    /* an empty line's refusal, the end of the function (the row after the */                   \
+    /* last line). */                                                                           \
+    X(H_LINE_ELSEIF) X(H_LINE_EMPTY) X(H_LINE_FUNCTION_END)                                     \
+    /* A String variable compared with a String literal (on the variable). */                   \
+    X(H_TEXT_COMPARE)                                                                           \
+    /* An object variable compared with an Integer literal, "x != null" (on */                  \
+    /* the variable, release build). */                                                         \
+    X(H_OBJECT_COMPARE)                                                                         \
+    /* "s += "text"" of a String variable (release build). */                                   \
+    X(H_LINE_TEXT_APPEND)                                                                       \
+    /* Object lines of variables and members (release build): "x = y", */                       \
+    /* "x = y.m", "x.m = y" and a test of two Integer members "a.v < b.v". */                   \
+    X(H_LINE_OBJECT_COPY) X(H_LINE_OBJECT_READ) X(H_LINE_OBJECT_STORE)                          \
+    X(H_LINE_MEMBER_INT_TEST)                                                                   \
+    /* "while a < b and c < d" (or "or") of Integer variables and literals */                   \
+    /* (release build). */                                                                      \
+    X(H_LINE_INT_AND_TEST)                                                                      \
+    /* IntegerArray lines (release build): "x = a.Get(i)", "a.Set(i, x)" */                     \
+    /* and "a.Set(i, b.Get(j))". */                                                             \
+    X(H_LINE_ARRAY_GET) X(H_LINE_ARRAY_SET) X(H_LINE_ARRAY_COPY)                                \
+    /* Two Integer operands added, subtracted or multiplied, "n - 1" (on */                     \
+    /* the first operand), and an Integer literal added to or subtracted */                     \
+    /* from the cell below it, "... + 1" (on the literal) (release build). */                   \
+    X(H_INT_ARITHMETIC) X(H_LITERAL_ADD)
+
+#define MIVOKA_HANDLER_NUMBER(name) name,
+enum ItemHandler { MIVOKA_ITEM_HANDLERS(MIVOKA_HANDLER_NUMBER) H_COUNT };
+#undef MIVOKA_HANDLER_NUMBER
 
 // The handler of an item by its opcode and what the build found out about it.
 int PlainHandler(const PObjStruct::_PCode& item)
@@ -549,7 +556,8 @@ void PObjStruct::_PFunction::ChooseHandlers()
 }
 
 // The line rows, each with the handler its line starts with: a step
-// "i ++" that runs on into its loop's test "i < n" runs both lines as one.
+// "i ++" or "i += k" that runs on into its loop's test "i < n" runs both
+// lines as one.
 void PObjStruct::_PFunction::FindLines()
 {
     m_lines = new _PLine[m_lineCount + 1];
@@ -567,6 +575,9 @@ void PObjStruct::_PFunction::FindLines()
             to.exec = H_LINE_ELSEIF;
         else if (whole == H_LINE_INT_STEP && after == H_LINE_INT_TEST && m_fallTo[line] < 0)
             to.exec = H_LINE_INT_STEP_TEST;
+        else if (whole == H_LINE_INT_ASSIGN && IsIntStep(to.end[-1].opcode) &&
+                 after == H_LINE_INT_TEST && m_fallTo[line] < 0)
+            to.exec = H_LINE_INT_ASSIGN_TEST;
         else
             to.exec = whole != H_BAD ? whole : to.first->exec;
         whole = after;
@@ -912,23 +923,9 @@ inline bool PObjStruct::_PFunction::CheckValueHolder(const _PCode& item, PObject
 bool PObjStruct::_PFunction::ExecuteLines()
 {
 #if MIVOKA_THREADED_ITEMS
-    static const void* const kHandlers[] = {
-        &&H_BAD, &&H_LITERAL, &&H_INT_LITERAL, &&H_VARIABLE, &&H_TRUSTED_VARIABLE,
-        &&H_VARIABLE_REF, &&H_MEMBER, &&H_VALUE_MEMBER, &&H_INT_MEMBER, &&H_MEMBER_REF,
-        &&H_THIS, &&H_CALLER, &&H_GLOBAL, &&H_APPLICATION, &&H_CLASS, &&H_INT_VARIABLE,
-        &&H_VALUE_VARIABLE, &&H_CALL, &&H_MEMBER_ACCESS, &&H_ADD, &&H_SUBTRACT, &&H_MULTIPLY,
-        &&H_DIVIDE, &&H_MODULO, &&H_EQUAL, &&H_NOT_EQUAL, &&H_GREATER, &&H_GREATER_EQUAL,
-        &&H_LESS, &&H_LESS_EQUAL, &&H_SIMILAR, &&H_SHORT_CIRCUIT, &&H_BITS, &&H_NOT,
-        &&H_BIT_NOT, &&H_NEGATE, &&H_TEST, &&H_ELSEIF, &&H_JUMP, &&H_FOR_INIT, &&H_SWITCH,
-        &&H_RETURN, &&H_NEW, &&H_ASSIGN, &&H_ASSIGN_VALUE, &&H_INCREMENT, &&H_DELETE,
-        &&H_INTERCEPT, &&H_LABEL, &&H_LINE_INT_TEST, &&H_LINE_INT_STEP, &&H_LINE_INT_ASSIGN,
-        &&H_LINE_INT_STEP_TEST, &&H_LINE_ELSEIF, &&H_LINE_EMPTY, &&H_LINE_FUNCTION_END,
-        &&H_TEXT_COMPARE, &&H_OBJECT_COMPARE, &&H_LINE_TEXT_APPEND, &&H_LINE_OBJECT_COPY, &&H_LINE_OBJECT_READ,
-        &&H_LINE_OBJECT_STORE, &&H_LINE_MEMBER_INT_TEST, &&H_LINE_INT_AND_TEST, &&H_LINE_ARRAY_GET,
-        &&H_LINE_ARRAY_SET, &&H_LINE_ARRAY_COPY, &&H_INT_ARITHMETIC, &&H_LITERAL_ADD,
-    };
-    static_assert(sizeof(kHandlers) / sizeof(kHandlers[0]) == H_COUNT,
-                  "a handler address per ItemHandler, in its order");
+#define MIVOKA_HANDLER_ADDRESS(name) &&name,
+    static const void* const kHandlers[] = {MIVOKA_ITEM_HANDLERS(MIVOKA_HANDLER_ADDRESS)};
+#undef MIVOKA_HANDLER_ADDRESS
 #endif
     if (!m_lines)
         return true;   // a function without lines
@@ -1543,6 +1540,7 @@ after_call:
 #undef DISPATCH_ITEM
 #undef ITEM_HANDLER
 #undef MIVOKA_THREADED_ITEMS
+#undef MIVOKA_ITEM_HANDLERS
 
 // ---------------------------------------------------------------- operands
 
