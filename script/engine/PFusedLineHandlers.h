@@ -33,9 +33,17 @@
         holder->SetValue(WrapAdd(holder->GetValue(), ip[1].opcode == OP_INCREMENT ? 1 : -1));
     }
 int_step_test: {
+        // A test of the stepped variable itself ("i < n" after "i ++") reads
+        // the value just written, without its holder's look-up again.
+        const PObjInt* stepped = static_cast<PObjInt*>(vars[ip->var]->GetHeldObject());
+        const int steppedVar = ip->var;
         ip = end;
         long long a, b;
-        if (!IntOperand(ip[0], vars, &a) || !IntOperand(ip[1], vars, &b))
+        if (ip[0].opcode != OP_LITERAL && ip[0].var == steppedVar)
+            a = stepped->GetValue();
+        else if (!IntOperand(ip[0], vars, &a))
+            goto line_done;
+        if (!IntOperand(ip[1], vars, &b))
             goto line_done;
         line++;
         TEST_TO_LINE(IntHolds(ip[2].opcode, a, b), ip[3].jump, ip[3].jump2);
@@ -47,8 +55,12 @@ int_step_test: {
     // no holder runs item by item, to fail there.
     ITEM_HANDLER(H_LINE_INT_ASSIGN_TEST) {
         PObjInt* holder = static_cast<PObjInt*>(vars[ip->var]->GetHeldObject());
-        long long x;
-        if (!holder || !IntOperand(ip[1], vars, &x))
+        if (!holder)
+            DISPATCH_ITEM();
+        // The literal step first: the commonest, and kept in line by the
+        // compiler that way.
+        long long x = ip[1].number;
+        if (ip[1].opcode != OP_LITERAL && !IntOperand(ip[1], vars, &x))
             DISPATCH_ITEM();
         holder->SetValue(ip[2].opcode == OP_ADD_ASSIGN ? WrapAdd(holder->GetValue(), x)
                                                        : WrapSubtract(holder->GetValue(), x));

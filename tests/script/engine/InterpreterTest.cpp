@@ -204,6 +204,7 @@ TEST(InterpreterTest, EveryOpcodeGivesItsResult)
         {"TextCompare", {}, Int(1 + 4 + 16 + 32 + 64 + 128 + 512 + 1024 + 2048 + 4096 + 8192)},
         {"TextMoves", {}, Text("one!oneone!one!")},
         {"SteppedLoops", {Int(2)}, Text("369|12|100602|-2|12|8|2|-9223372036854775808|0|10")},
+        {"StepTestOperands", {}, Text("15|3|21|7|52|32")},
     };
     for (const Expectation& e : table) {
         SValue got;
