@@ -259,6 +259,8 @@ TEST(InterpreterTest, EveryOpcodeGivesItsResult)
         {"WideCountdown", {Int(2)}, Wide(L"21.1..")},
         {"TextCompare", {}, Int(1 + 4 + 16 + 32 + 64 + 128 + 512 + 1024 + 2048 + 4096 + 8192)},
         {"TextMoves", {}, Text("one!oneone!one!")},
+        {"SteppedLoops", {Int(2)}, Text("369|12|100602|-2|12|8|2|-9223372036854775808|0|10")},
+        {"StepTestOperands", {}, Text("15|3|21|7|52|32")},
     };
     for (const Expectation& e : table) {
         SValue got;
@@ -301,6 +303,7 @@ TEST(InterpreterTest, RunTimeErrorsStopTheProgram)
         {"DivideZero", {}, 3012, true},
         {"ModuloZero", {}, 3012, true},
         {"DivideAssignZero", {}, 3012, true},
+        {"DivideInSteppedLoop", {}, 3012, true},
         {"BitsOfFloat", {}, 3015, false},
         {"ReturnOther", {}, 3017, true},
         {"Deep", {Int(0)}, 3023, true},

@@ -1,0 +1,787 @@
+// Part of PObjStructFrame.cpp and included there alone, so that the item
+// loop inlines what a call needs: entering and leaving frames, the known
+// calls and the general one, passing arguments and taking results.
+
+namespace {
+
+// The current thread's stack reservation, [low, high).
+void StackBounds(uintptr_t* lowest, uintptr_t* highest)
+{
+    typedef VOID(WINAPI * StackLimits)(PULONG_PTR low, PULONG_PTR high);
+    static StackLimits limits = (StackLimits)(void*)GetProcAddress(
+        GetModuleHandleA("kernel32.dll"), "GetCurrentThreadStackLimits");
+    volatile char marker = 0;
+    ULONG_PTR low = 0, high = 0;
+    if (limits) {
+        limits(&low, &high);
+    } else {
+        MEMORY_BASIC_INFORMATION info = {};
+        VirtualQuery((const void*)&marker, &info, sizeof(info));
+        low = (ULONG_PTR)info.AllocationBase;
+        high = (ULONG_PTR)info.BaseAddress + info.RegionSize;
+    }
+    *lowest = (uintptr_t)low;
+    *highest = (uintptr_t)high;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- running
+
+// A script's runaway recursion ends the program, never the process: each
+// call first looks at how much of the thread's stack is left. Nested calls
+// of one object stop at the recursion limit long before; this guards calls
+// that go from object to object (a walk down a long list of objects). The
+// floor is kept per thread, so a frame used from another thread finds its own.
+bool PObjStruct::_PFunction::BelowStackFloor(uintptr_t at)
+{
+    // Threads' stacks do not overlap: an address outside the stack the
+    // floor was taken from is another thread's, without a system call to
+    // ask which thread runs.
+    if (at < m_stackLow || at >= m_stackHigh) {
+        StackBounds(&m_stackLow, &m_stackHigh);
+        // A margin for the code below the interpreter: a quarter of a small
+        // stack, 256 KB of a large one.
+        uintptr_t margin = (m_stackHigh - m_stackLow) / 4;
+        if (margin > 256 * 1024)
+            margin = 256 * 1024;
+        m_stackFloor = m_stackLow + margin;
+    }
+    return at < m_stackFloor;
+}
+
+// What every call's start does first: the stack looked at, the frame busy
+// and its locals made. False when the call cannot start (nothing is left
+// to undo then).
+[[gnu::always_inline]] inline bool PObjStruct::_PFunction::StartCall(uintptr_t at)
+{
+    if (StackNearlyExhausted(at)) {
+#if MIVOKA_DIAGNOSTIC
+        m_app->RaiseRunError(3023);
+#else
+        m_app->NoteStop(3023, SString(""), SString(""));
+#endif
+        m_app->Quit();
+        return false;
+    }
+    m_busy = true;
+    m_runAt = at;
+    if (m_autoSlots && !CreateLocals()) {
+        // The locals made before the failing one go again at once.
+        DeleteLocals();
+        m_busy = false;
+        return false;
+    }
+    return true;
+}
+
+// A call's start: the frame busy, its locals made and its parameters set.
+// False when the call cannot start (nothing is left to undo then).
+[[gnu::always_inline]] inline bool PObjStruct::_PFunction::Enter(ArgCell* args, void** result,
+                                                                 PObject* caller, SValue* out,
+                                                                 uintptr_t at)
+{
+    if (!StartCall(at))
+        return false;
+    if (m_ownHeld)
+        ReleaseOwnIntegers();
+    int count = PObject::GetArgCount(args);
+    if (count > m_paramCount)
+        count = m_paramCount;
+    for (int i = 0; i < count; i++)
+        m_slots.Get(i)->SetHeldObject((PObject*)CellToPointer(args[i + 1]));
+    m_passed = count;
+    m_caller = caller;
+    m_result = result;
+    m_out = out;
+    return true;
+}
+
+// Enter for a call whose arguments are all Integers, one per parameter,
+// all declared Integer (m_intParams): the values go straight into holders
+// of the frame's own, which its parameters keep from call to call, so
+// neither the caller's temporaries nor the argument block are written and
+// the end of the call has no parameter to let go.
+[[gnu::always_inline]] inline bool PObjStruct::_PFunction::EnterWithIntegers(const SValue* values,
+                                                                             int count, SValue* out,
+                                                                             uintptr_t at)
+{
+    if (!m_ownHeld && !HoldOwnIntegers())
+        return false;
+    if (!StartCall(at))
+        return false;
+    for (int i = 0; i < count; i++)
+        static_cast<PObjInt*>(m_ownIntegers[i])->SetValue(values[i].GetInteger());
+    m_passed = 0;
+    m_caller = nullptr;
+    m_result = nullptr;
+    m_out = out;
+    return true;
+}
+
+// The parameters hold the frame's own Integer holders (made at the first
+// such call); false when one cannot be made.
+bool PObjStruct::_PFunction::HoldOwnIntegers()
+{
+    for (int i = 0; i < m_paramCount; i++) {
+        if (!m_ownIntegers[i] && !(m_ownIntegers[i] = m_app->NewInteger()))
+            return false;
+    }
+    for (int i = 0; i < m_paramCount; i++)
+        m_slots.Get(i)->SetHeldObject(m_ownIntegers[i]);
+    m_ownHeld = true;
+    return true;
+}
+
+// A call of any other kind passes objects of its caller's: the parameters
+// start empty again, as they are between calls.
+void PObjStruct::_PFunction::ReleaseOwnIntegers()
+{
+    for (int i = 0; i < m_paramCount; i++)
+        m_slots.Get(i)->SetHeldObject(nullptr);
+    m_ownHeld = false;
+}
+
+// A call's end after Enter: the parameters and locals go, the frame is idle.
+inline bool PObjStruct::_PFunction::Leave(bool ok)
+{
+    for (int i = 0; i < m_passed; i++)
+        m_slots.Get(i)->SetHeldObject(nullptr);
+    if (m_autoSlots && !DeleteLocals())
+        ok = false;
+    m_busy = false;
+    if (m_home)
+        m_home->m_nestedHint = m_depth;
+#if MIVOKA_DIAGNOSTIC
+    if (m_app->IsDebugMode())
+        m_app->EndStepIn(this);
+#endif
+    return ok;
+}
+
+inline bool PObjStruct::_PFunction::Run(ArgCell* args, void** result, PObject* caller, SValue* out)
+{
+    char here = 0;
+    if (!Enter(args, result, caller, out, (uintptr_t)&here))
+        return false;
+    return Leave(RunLines());
+}
+
+// Whether a call of the object may run: false with the call's answer when
+// the program stopped, the object waits for its deletion (only its
+// destructor still runs) or the recursion limit is reached.
+inline bool PObjStruct::MayCall(uint16_t memberIndex, bool* answer)
+{
+    PApp* app = GetDefinition() ? GetDefinition()->GetApp() : nullptr;
+    *answer = true;
+    if (!app || !app->IsRunning())
+        return false;
+    PObjStruct* root = Root();
+    if (root->m_pendingDeletion && memberIndex != GetDefinition()->GetDestructorIndex())
+        return false;
+    if (root->m_activeCalls >= app->GetRecursionLimit()) {
+#if MIVOKA_DIAGNOSTIC
+        app->RaiseRunError(3023, GetDefinition()->GetName().GetBuffer());
+#else
+        app->NoteStop(3023, GetDefinition()->GetName(), SString(""));
+#endif
+        *answer = false;
+        return false;
+    }
+    return true;
+}
+
+// The frame a call runs in, counted as an active call until EndCall: a
+// recursive call of the same function runs in a frame of its own, kept
+// with the frame for the next call at that depth.
+inline PObjStruct::_PFunction* PObjStruct::TakeFrame(_PFunction* frame)
+{
+    if (frame->IsBusy())
+        frame = frame->GetNestedFrame();
+    if (frame)
+        Root()->m_activeCalls++;
+    return frame;
+}
+
+inline void PObjStruct::EndCall()
+{
+    Root()->m_activeCalls--;
+}
+
+// Here beside Run and CallMember, both inlined, so that a call of another
+// object's member nests few native calls.
+inline bool PObjStruct::CallFrame(_PFunction* frame, uint16_t memberIndex, ArgCell* args,
+                                  void** result, SValue* out, PObject* caller)
+{
+    bool answer;
+    if (!MayCall(memberIndex, &answer))
+        return answer;
+    if (!frame)
+        return PObject::Call(memberIndex, args, result, caller);
+    frame = TakeFrame(frame);
+    if (!frame)
+        return false;
+    bool ok = frame->Run(args, result, caller, out);
+    EndCall();
+    return ok;
+}
+
+bool PObjStruct::Call(uint16_t memberIndex, ArgCell* args, void** result, PObject* caller)
+{
+    return CallFrame(FindFrame(memberIndex), memberIndex, args, result, nullptr, caller);
+}
+
+inline bool PObjStruct::_PFunction::RunLines()
+{
+    m_line = 0;
+    const bool ok = ExecuteLines();
+    if (!ok || !m_app->IsRunning())
+        m_app->Quit();
+    return ok;
+}
+
+// ---------------------------------------------------------------- calls
+
+inline bool PObjStruct::_PFunction::PassInteger(long long value, int index, int counts[4])
+{
+    PObject* temporary = TakeTemporary(TEMP_INTEGER, counts[TEMP_INTEGER]++);
+    if (!temporary)
+        return false;
+    static_cast<PObjInt*>(temporary)->SetValue(value);
+    m_args[index + 1] = PointerToCell(temporary);
+    return true;
+}
+
+// What a call's cell reads when the callee returns nothing: the type's
+// empty value, as the result cell's zero would give. Inline: every call of
+// a source function clears its cell, an Integer's with one store.
+inline void PObjStruct::_PFunction::ClearResult(ClassTypeCode type, SValue* out)
+{
+    switch (type) {
+    case TYPE_FLOAT:
+        out->SetFloat(0.0);
+        break;
+    case TYPE_STRING:
+        out->SetString("");
+        break;
+    case TYPE_UNISTRING:
+        out->SetUniString(L"");
+        break;
+    default:
+        out->SetInt(0);
+        break;
+    }
+}
+
+// A call of a source function comes back with the callee's frame entered in
+// *entered, its call kept in it, for the caller's loop to run its lines (see
+// H_CALL) and then end it through FinishCall.
+PObjStruct::_PFunction::Step PObjStruct::_PFunction::CallMember(const _PCode& item,
+                                                                _PFunction** entered)
+{
+    const int argCount = item.argCount;
+    SValue* cells = m_stack + m_top - argCount - 1;   // receiver, then the arguments
+    PObject* receiver = ObjectIn(cells[0]);
+    int row = item.functionIndex;
+    int member = item.memberIndex;
+    PObject* caller = nullptr;
+
+    if (item.memberKind == ROW_EVENT) {
+        PObject* part = EventPart(item);
+        PObject* owner = part ? part->GetOwner() : nullptr;
+        int handler = owner ? part->GetBinding(row) : -1;
+        if (handler >= 0) {
+            receiver = owner;
+            row = handler;
+            member = owner->GetDefinition()->GetMemberIndex(handler);
+            caller = m_object;
+        } else if (m_app->IsModule() && m_object->GetHostCallback() &&
+                   m_object->GetHostObject()) {
+            return CallHost(item, row);
+        }
+    }
+    if (!receiver)
+        return Failed(3002, item);
+    // A variable holds its object's part of the declared class. One of
+    // another class stands where the object was: the object is gone, and
+    // the pool gave its place to a new one.
+    if (receiver != m_trusted &&
+        (!IsAlive(receiver) || (!caller && item.cls && receiver->GetDefinition() != item.cls &&
+                                !receiver->IsKindOf(item.cls)))) {
+        // The object is gone: the call names its class and member as compiled.
+        const PObjectDefinition* target = caller ? nullptr : item.basePart ? item.basePart : item.cls;
+        Fail(3010, item, target, target ? item.functionIndex : -1);
+        return STEP_FAIL;
+    }
+    // A virtual call of an object of one part (most calls) runs the row
+    // itself, without the search of a part that overrides it.
+    if (!caller && (item.basePart || (item.isVirtual && receiver->GetDerivedPart())))
+        receiver = DispatchPart(item, receiver, &row, &member);
+    if (!receiver)
+        return Failed(3002, item);
+#if MIVOKA_DIAGNOSTIC
+    if (!IsAlive(receiver))
+        return Failed(3010, item);
+#endif
+
+    // The argument block was sized by the compiler's largest call.
+    if (argCount + 1 > m_argSize)
+        return Failed(3011, item);
+    // A built-in member with a shortcut reads its arguments from the cells
+    // and writes its result into the receiver's; no script code runs, and
+    // after it only a program stopped meanwhile has to be seen to.
+    if (!caller && receiver == ObjectIn(cells[0])) {
+        if (PDirectMember direct = DirectMember(item, receiver)) {
+            if (direct(receiver, cells, argCount)) {
+                m_top -= argCount;
+                return m_app->IsRunning() ? STEP_NEXT : STEP_END_LINE;
+            }
+        }
+    }
+    int counts[4] = {0, 0, 0, 0};
+    m_args[0] = argCount;
+    const bool cached = item.argClass == receiver->GetDefinition() && item.argRow == row;
+    if (!cached)
+        item.argClass = nullptr;   // the types are filled again below
+    for (int i = 0; i < argCount; i++) {
+        // An Integer argument of a row called before, the commonest, is
+        // passed here without the general path's call.
+        if (cached && i < _PCode::CACHED_ARGS && item.argTypes[i] == TYPE_INTEGER) {
+            if (!PassInteger(cells[i + 1].GetInteger(), i, counts))
+                return STEP_FAIL;
+            continue;
+        }
+        if (!PassArgument(item, receiver, row, i, counts))
+            return STEP_FAIL;
+    }
+    if (!cached && argCount <= _PCode::CACHED_ARGS) {
+        item.argClass = receiver->GetDefinition();
+        item.argRow = row;
+    }
+
+    // The receiver's cell takes the result: a frame of a source class
+    // writes it there itself, any other callee through the result cell.
+    m_top -= argCount;
+    SValue& out = cells[0];
+    if (_PFunction* frame = DirectFrame(item, receiver, member)) {
+        ClearResult(item.returnType, &out);
+        PObjStruct* target = static_cast<PObjStruct*>(receiver);
+        bool answer;
+        if (!target->MayCall((uint16_t)member, &answer))
+            return AfterCallOf(item, receiver, row, caller, answer);
+        frame = target->TakeFrame(frame);
+        if (!frame)
+            return AfterCallOf(item, receiver, row, caller, false);
+        if (!frame->Enter(m_args, nullptr, caller, &out, m_runAt - kCallStack)) {
+            target->EndCall();
+            return AfterCallOf(item, receiver, row, caller, false);
+        }
+        frame->m_site = CallSite{receiver, caller, row};
+        *entered = frame;
+        NoteKnownFrame(item, receiver, row, member, caller);
+        return STEP_NEXT;
+    }
+    ResultCell cell;
+    cell.asInt = 0;
+    void* result = nullptr;
+    switch (item.returnType) {
+    case TYPE_FLOAT:
+        cell.asFloat = 0.0;
+        result = &cell;
+        break;
+    case TYPE_STRING:
+    case TYPE_UNISTRING:
+        break;
+    case TYPE_VOID:
+        out.SetInt(0);
+        break;
+    default:
+        result = &cell;
+        break;
+    }
+
+    bool ok = receiver->Call((uint16_t)member, m_args, &result, caller);
+    if (ok && m_app->IsRunning())
+        TakeResult(item.returnType, result, cell, &out);
+    else
+        FreeText(item.returnType, result);
+    return AfterCallOf(item, receiver, row, caller, ok);
+}
+
+// The end of a call whose frame the caller's loop ran.
+inline PObjStruct::_PFunction::Step PObjStruct::_PFunction::FinishCall(
+    const _PCode& item, _PFunction* callee, bool ok)
+{
+    const CallSite& site = callee->m_site;
+    ok = callee->Leave(ok);
+    static_cast<PObjStruct*>(site.receiver)->EndCall();
+    return AfterCallOf(item, site.receiver, site.row, site.caller, ok);
+}
+
+// A call that CallMember ran in the receiver's own frame, in the commonest
+// shape: no event, no base part named, the row the item names, Integer
+// arguments only. The next call of a receiver of that class takes
+// CallKnownFrame.
+void PObjStruct::_PFunction::NoteKnownFrame(const _PCode& item, PObject* receiver, int row,
+                                            int member, PObject* caller) const
+{
+    item.frameClass = nullptr;
+    if (caller || item.memberKind == ROW_EVENT || item.basePart || row != item.functionIndex ||
+        member != item.memberIndex)
+        return;
+    if (item.argCount > _PCode::CACHED_ARGS || item.argClass != receiver->GetDefinition() ||
+        item.argRow != row)
+        return;
+    for (int i = 0; i < item.argCount; i++) {
+        if (item.argTypes[i] != TYPE_INTEGER)
+            return;
+    }
+    item.frameClass = receiver->GetDefinition();
+}
+
+// The idle frame after the calling frame's depth, when the call is the
+// running function calling itself (a recursion's every call): the frames
+// of a home frame's depths end in the order opposite to their start, so
+// it is the next one kept; null for any other case (GetNestedFrame then).
+inline PObjStruct::_PFunction* PObjStruct::_PFunction::NextDepthFrame(_PFunction* home)
+{
+    int at;
+    if (this == home)
+        at = 0;
+    else if (m_home == home)
+        at = m_depth + 1;
+    else
+        return nullptr;
+    if (at >= home->m_nested.GetCount())
+        return nullptr;
+    _PFunction* frame = home->m_nested.Get(at);
+    if (frame->m_busy)
+        return nullptr;
+    home->m_nestedHint = at + 1;
+    return frame;
+}
+
+// CallMember's path for a call noted by NoteKnownFrame, on a live receiver
+// of the noted class whose row is not overridden: the same steps in the
+// same order, without the looks that the note answers. False, with
+// nothing done, when the call is not such a call (CallMember then makes
+// it); true with the step otherwise.
+[[gnu::always_inline]] inline bool PObjStruct::_PFunction::CallKnownFrame(const _PCode& item,
+                                                                          _PFunction** entered,
+                                                                          Step* step)
+{
+    const int argCount = item.argCount;
+    SValue* cells = m_stack + m_top - argCount - 1;
+    PObject* receiver = ObjectIn(cells[0]);
+    if (!receiver || receiver->GetDefinition() != item.frameClass)
+        return false;
+    if ((item.isVirtual && receiver->GetDerivedPart()) || argCount + 1 > m_argSize)
+        return false;
+    if (receiver != m_trusted && !IsAlive(receiver))
+        return false;
+    PObjStruct* target = static_cast<PObjStruct*>(receiver);
+    _PFunction* frame = target->FindFrame(item.memberIndex);
+    if (!frame || frame->m_returnType != item.returnType || !frame->m_intParams ||
+        argCount != frame->m_paramCount)
+        return false;
+
+    const int row = item.functionIndex;
+    m_top -= argCount;
+    SValue& out = cells[0];
+    ClearResult(item.returnType, &out);
+    bool answer;
+    if (!target->MayCall((uint16_t)item.memberIndex, &answer)) {
+        *step = AfterCallOf(item, receiver, row, nullptr, answer);
+        return true;
+    }
+    if (frame->m_busy) {
+        _PFunction* next = NextDepthFrame(frame);
+        frame = next ? next : frame->GetNestedFrame();
+    }
+    if (!frame) {
+        *step = AfterCallOf(item, receiver, row, nullptr, false);
+        return true;
+    }
+    target->Root()->m_activeCalls++;
+    if (!frame->EnterWithIntegers(cells + 1, argCount, &out, m_runAt - kCallStack)) {
+        target->EndCall();
+        *step = AfterCallOf(item, receiver, row, nullptr, false);
+        return true;
+    }
+    frame->m_site = CallSite{receiver, nullptr, row};
+    *entered = frame;
+    *step = STEP_NEXT;
+    return true;
+}
+
+// The frame that runs a call directly: the receiver's own frame of the row
+// when it returns the type the call expects.
+PObjStruct::_PFunction* PObjStruct::_PFunction::DirectFrame(const _PCode& item, PObject* receiver,
+                                                            int member)
+{
+    if (!IsSourceObject(receiver))
+        return nullptr;
+    _PFunction* frame = static_cast<PObjStruct*>(receiver)->FindFrame(member);
+    return frame && frame->m_returnType == item.returnType ? frame : nullptr;
+}
+
+// The step after a call: a failed callee's record completed, a program
+// that stopped ends the line, a receiver deleted meanwhile goes now.
+PObjStruct::_PFunction::Step PObjStruct::_PFunction::AfterCallOf(const _PCode& item,
+                                                                 PObject* receiver, int row,
+                                                                 PObject* caller, bool ok)
+{
+    if (!ok) {
+        CompleteCallRecord(item, receiver, row, caller);
+        return STEP_FAIL;
+    }
+    if (!m_app->IsRunning())
+        return STEP_END_LINE;
+    // A source object has work after a call only when a deletion waits.
+    if (IsSourceObject(receiver) && !static_cast<PObjStruct*>(receiver)->IsDeletionPending())
+        return STEP_NEXT;
+    PObject::AfterCall(receiver);
+    return STEP_NEXT;
+}
+
+// The part whose own event row the running function raises.
+PObject* PObjStruct::_PFunction::EventPart(const _PCode& item)
+{
+    if (!item.basePart || m_object->GetDefinition() == item.basePart)
+        return m_object;
+    return m_object->FindBasePart(item.basePart);
+}
+
+// The part that runs the row: the part of a named base class, or, for a
+// virtual call, the most derived part whose class overrides the row.
+PObject* PObjStruct::_PFunction::DispatchPart(const _PCode& item, PObject* receiver, int* row,
+                                              int* member)
+{
+    if (item.basePart) {
+        if (receiver->GetDefinition() == item.basePart)
+            return receiver;
+        return receiver->FindBasePart(item.basePart);
+    }
+    if (!item.isVirtual)
+        return receiver;
+    for (PObject* derived = receiver->GetDerivedPart(); derived;
+         derived = derived->GetDerivedPart()) {
+        int overriding = derived->GetDefinition()->GetOverride(*row);
+        if (overriding < 0)
+            break;
+        receiver = derived;
+        *row = overriding;
+        *member = derived->GetDefinition()->GetMemberIndex(overriding);
+    }
+    return receiver;
+}
+
+void PObjStruct::_PFunction::FreeText(ClassTypeCode type, void* result)
+{
+    if (type == TYPE_STRING)
+        delete[] (char*)result;
+    else if (type == TYPE_UNISTRING)
+        delete[] (wchar_t*)result;
+}
+
+// A callee's result into the cell: texts arrive as new arrays that the
+// interpreter takes over, numbers and objects in the result cell.
+void PObjStruct::_PFunction::TakeResult(ClassTypeCode type, void* result, const ResultCell& cell,
+                                        SValue* out)
+{
+    switch (type) {
+    case TYPE_STRING:
+        out->SetString((const char*)result);
+        break;
+    case TYPE_UNISTRING:
+        out->SetUniString((const wchar_t*)result);
+        break;
+    case TYPE_FLOAT:
+        out->SetFloat(cell.asFloat);
+        break;
+    case TYPE_VOID:
+        break;
+    default:
+        out->SetInt(cell.asInt);
+        break;
+    }
+    FreeText(type, result);
+}
+
+// The event of a module program's main object goes to the host's callback
+// with the argument cells themselves.
+PObjStruct::_PFunction::Step PObjStruct::_PFunction::CallHost(const _PCode& item, int row)
+{
+    const int argCount = item.argCount;
+    SValue* cells = m_stack + m_top - argCount - 1;
+    SArray<SValue*> args;
+    PObject* part = EventPart(item);
+    for (int i = 0; i < argCount; i++) {
+        args.Add(&cells[i + 1]);
+        // The host may keep an object it is given.
+        PObjectInfo* param = part ? part->GetDefinition()->GetParam(row, i) : nullptr;
+        PObject* object = ObjectIn(cells[i + 1]);
+        if (param && param->GetDefinition() && !param->GetDefinition()->IsBasicValue() &&
+            object && IsAlive(object))
+            object->SetReferenced();
+    }
+
+    ResultCell cell;
+    cell.asInt = 0;
+    void* result = nullptr;
+    if (item.returnType == TYPE_FLOAT)
+        cell.asFloat = 0.0;
+    if (item.returnType != TYPE_STRING && item.returnType != TYPE_UNISTRING &&
+        item.returnType != TYPE_VOID)
+        result = &cell;
+    bool noHandler = false;
+    bool ok = m_object->GetHostCallback()(m_object->GetHostObject(), row, &result, &args,
+                                          &noHandler);
+    // The arguments were read; the receiver's cell takes the result.
+    m_top -= argCount;
+    SValue& out = cells[0];
+    if (item.returnType == TYPE_FLOAT)
+        out.SetFloat(0.0);
+    else
+        out.SetInt(0);
+    if (!ok) {
+        FreeText(item.returnType, result);
+        return noHandler ? STEP_NEXT : STEP_FAIL;
+    }
+    TakeResult(item.returnType, result, cell, &out);
+    if (!m_app->IsRunning())
+        return STEP_END_LINE;
+    PObject::AfterCall(m_object);
+    return STEP_NEXT;
+}
+
+// Argument i of a call into cell i + 1 of the frame's argument block: a
+// value in the next temporary of its parameter's type, an object as its
+// part of the parameter's class.
+bool PObjStruct::_PFunction::PassArgument(const _PCode& item, PObject* receiver, int row,
+                                          int index, int counts[4])
+{
+    const SValue& value = m_stack[m_top - item.argCount + index];
+    PObjectDefinition* cls = receiver->GetDefinition();
+    PObjectInfo* param = nullptr;
+    ClassTypeCode type;
+    if (item.argClass == cls && item.argRow == row) {
+        type = item.argTypes[index];
+    } else {
+        param = cls->GetParam(row, index);
+        if (!param)
+            return Fail(3011, item, cls, row, index);
+        type = param->GetTypeCode();
+        if (index < _PCode::CACHED_ARGS)
+            item.argTypes[index] = type;
+    }
+    PObject* temporary = nullptr;
+    switch (type) {
+    case TYPE_INTEGER:
+        return PassInteger(value.GetInteger(), index, counts);
+    case TYPE_FLOAT:
+        temporary = TakeTemporary(TEMP_FLOAT, counts[TEMP_FLOAT]++);
+        if (temporary)
+            static_cast<PObjFloat*>(temporary)->SetValue(value.GetFloat());
+        break;
+    case TYPE_STRING:
+        temporary = TakeTemporary(TEMP_STRING, counts[TEMP_STRING]++);
+        if (temporary)
+            AssignText(static_cast<PObjString*>(temporary)->Value(), value);
+        break;
+    case TYPE_UNISTRING:
+        temporary = TakeTemporary(TEMP_UNISTRING, counts[TEMP_UNISTRING]++);
+        if (temporary)
+            static_cast<PObjUniString*>(temporary)->Value() = value.GetUniString();
+        break;
+    default: {
+        PObject* object = ObjectIn(value);
+        if (!IsAlive(object))
+            return Fail(3010, item);
+        if (!param)
+            param = cls->GetParam(row, index);
+        PObjectDefinition* declared = param->GetDefinition();
+        if (!object) {
+            m_args[index + 1] = PointerToCell(nullptr);
+            return true;
+        }
+        if (!object->IsKindOf(declared))
+            return Fail(3011, item, cls, row, index);
+        // The callee may keep it (an array does).
+        PObject* part = object->FindPart(declared);
+        if (part)
+            part->SetReferenced();
+        m_args[index + 1] = PointerToCell(part);
+        return true;
+    }
+    }
+    if (!temporary)
+        return false;
+    m_args[index + 1] = PointerToCell(temporary);
+    return true;
+}
+
+bool PObjStruct::_PFunction::Return(const _PCode& item)
+{
+    if (m_top > 0) {
+        const SValue& value = m_stack[m_top - 1];
+        switch (m_returnType) {
+        case TYPE_VOID:
+            break;
+        case TYPE_UNISTRING: {
+            const SUniString text = value.GetUniString();
+            if (m_out)
+                m_out->SetUniString(TextOf(text));
+            else
+                PObject::ReturnUniString(m_result, TextOf(text));
+            break;
+        }
+        case TYPE_STRING: {
+            // The cell ends with the frame: its text moves to the caller's.
+            if (m_out) {
+                m_stack[m_top - 1].MoveTextTo(*m_out);
+                break;
+            }
+            const char* own = value.GetOwnText();
+            SString text;
+            if (!own) {
+                text = value.GetString();
+                own = TextOf(text);
+            }
+            PObject::ReturnString(m_result, own);
+            break;
+        }
+        case TYPE_FLOAT:
+            if (m_out)
+                m_out->SetFloat(value.GetFloat());
+            else
+                PObject::ReturnFloat(m_result, value.GetFloat());
+            break;
+        case TYPE_INTEGER:
+            if (m_out)
+                m_out->SetInt(value.GetInteger());
+            else
+                PObject::ReturnInt(m_result, value.GetInteger());
+            break;
+        default: {
+            PObject* object = ObjectIn(value);
+            if (!IsAlive(object))
+                return Fail(3010, item, m_returnClass);
+            if (!object)
+                break;
+            if (!object->IsKindOf(m_returnClass))
+                return Fail(3017, item, m_returnClass);
+            PObject* part = object->FindPart(m_returnClass);
+            if (part)
+                part->SetReferenced();
+            if (m_out)
+                PushObject(*m_out, part);
+            else
+                PObject::ReturnObject(m_result, part);
+            break;
+        }
+        }
+    }
+    GoToLine(item.jump);
+    return true;
+}

@@ -1,0 +1,259 @@
+// Part of PObjStructFrame.cpp: the handlers of the fused lines and item
+// forms (chosen in PFusedLines.h), included into the body of ExecuteLines,
+// whose macros and registers they use, and nowhere else.
+
+    // "a < b" with a test: the line's four items at once.
+    ITEM_HANDLER(H_LINE_INT_TEST) {
+        long long a, b;
+        if (!IntOperand(ip[0], vars, &a))
+            FRAME_RETURN(self->Fail(3002, ip[0]));
+        if (!IntOperand(ip[1], vars, &b))
+            FRAME_RETURN(self->Fail(3002, ip[1]));
+        TEST_TO_LINE(IntHolds(ip[2].opcode, a, b), ip[3].jump, ip[3].jump2);
+        goto end_line;
+    }
+
+    // "i ++" and "i --" of an Integer variable.
+    ITEM_HANDLER(H_LINE_INT_STEP) {
+        PObjInt* holder = static_cast<PObjInt*>(vars[ip->var]->GetHeldObject());
+        if (!holder)
+            DISPATCH_ITEM();
+        holder->SetValue(WrapAdd(holder->GetValue(), ip[1].opcode == OP_INCREMENT ? 1 : -1));
+        goto line_done;
+    }
+
+    // A loop's step and its test, the line after it: nothing the step does
+    // can stop the program, so the test follows without the check between
+    // lines. A test whose operand has no holder runs as its own line, to
+    // fail there.
+    ITEM_HANDLER(H_LINE_INT_STEP_TEST) {
+        PObjInt* holder = static_cast<PObjInt*>(vars[ip->var]->GetHeldObject());
+        if (!holder)
+            DISPATCH_ITEM();
+        holder->SetValue(WrapAdd(holder->GetValue(), ip[1].opcode == OP_INCREMENT ? 1 : -1));
+    }
+int_step_test: {
+        // A test of the stepped variable itself ("i < n" after "i ++") reads
+        // the value just written, without its holder's look-up again.
+        const PObjInt* stepped = static_cast<PObjInt*>(vars[ip->var]->GetHeldObject());
+        const int steppedVar = ip->var;
+        ip = end;
+        long long a, b;
+        if (ip[0].opcode != OP_LITERAL && ip[0].var == steppedVar)
+            a = stepped->GetValue();
+        else if (!IntOperand(ip[0], vars, &a))
+            goto line_done;
+        if (!IntOperand(ip[1], vars, &b))
+            goto line_done;
+        line++;
+        TEST_TO_LINE(IntHolds(ip[2].opcode, a, b), ip[3].jump, ip[3].jump2);
+        goto end_line;
+    }
+
+    // The same of a step "i += k" or "i -= k": the step as H_LINE_INT_ASSIGN
+    // makes it, the test as H_LINE_INT_STEP_TEST. A step whose operand has
+    // no holder runs item by item, to fail there.
+    ITEM_HANDLER(H_LINE_INT_ASSIGN_TEST) {
+        PObjInt* holder = static_cast<PObjInt*>(vars[ip->var]->GetHeldObject());
+        if (!holder)
+            DISPATCH_ITEM();
+        // The literal step first: the commonest, and kept in line by the
+        // compiler that way.
+        long long x = ip[1].number;
+        if (ip[1].opcode != OP_LITERAL && !IntOperand(ip[1], vars, &x))
+            DISPATCH_ITEM();
+        holder->SetValue(ip[2].opcode == OP_ADD_ASSIGN ? WrapAdd(holder->GetValue(), x)
+                                                       : WrapSubtract(holder->GetValue(), x));
+        goto int_step_test;
+    }
+
+    // "s = x", "s += x" and "s -= x" of Integer variables and literals.
+    ITEM_HANDLER(H_LINE_INT_ASSIGN) {
+        PObjInt* holder = static_cast<PObjInt*>(vars[ip->var]->GetHeldObject());
+        if (!holder)
+            DISPATCH_ITEM();
+        long long x;
+        if (!IntOperand(ip[1], vars, &x))
+            FRAME_RETURN(self->Fail(3002, ip[1]));
+        if (ip[2].opcode == OP_ADD_ASSIGN)
+            x = WrapAdd(holder->GetValue(), x);
+        else if (ip[2].opcode == OP_SUBTRACT_ASSIGN)
+            x = WrapSubtract(holder->GetValue(), x);
+        holder->SetValue(x);
+        goto line_done;
+    }
+
+    // "s += "text"": the literal's text goes onto the variable's without
+    // its copy into a cell. A variable without a String holder runs item
+    // by item, to fail there.
+    ITEM_HANDLER(H_LINE_TEXT_APPEND) {
+        PObject* holder = vars[ip->var]->GetHeldObject();
+        if (!holder || holder->GetDefinition()->GetTypeCode() != TYPE_STRING)
+            DISPATCH_ITEM();
+        static_cast<PObjString*>(holder)->Value() += ip[1].constant->GetOwnText();
+        goto line_done;
+    }
+
+    // The object lines take what the items' checks would find from the
+    // liveness stamps of the references: a variable or member found alive
+    // at the present removal count, an object of the class its member item
+    // met last, an object of exactly the target's declared class. Anything
+    // else (null, a stamp of an older count, another class, a target that
+    // cannot be assigned) runs the line item by item, with its checks and
+    // failures; nothing is changed before that is known.
+    ITEM_HANDLER(H_LINE_OBJECT_COPY) {
+#if !MIVOKA_DIAGNOSTIC
+        if (!CopyKnown(vars[ip[1].var], vars[ip->var], PLiveObjects::RemovalCount()))
+            DISPATCH_ITEM();
+        goto line_done;
+#else
+        DISPATCH_ITEM();
+#endif
+    }
+
+    ITEM_HANDLER(H_LINE_OBJECT_READ) {
+#if !MIVOKA_DIAGNOSTIC
+        const unsigned long stamp = PLiveObjects::RemovalCount();
+        const PObjectRef* member = KnownMemberRef(vars[ip[1].var], ip[2], stamp);
+        if (!member || !CopyKnown(member, vars[ip->var], stamp))
+            DISPATCH_ITEM();
+        goto line_done;
+#else
+        DISPATCH_ITEM();
+#endif
+    }
+
+    ITEM_HANDLER(H_LINE_OBJECT_STORE) {
+#if !MIVOKA_DIAGNOSTIC
+        const unsigned long stamp = PLiveObjects::RemovalCount();
+        PObjectRef* member = KnownMemberRef(vars[ip->var], ip[1], stamp);
+        if (!member || !CopyKnown(vars[ip[2].var], member, stamp))
+            DISPATCH_ITEM();
+        goto line_done;
+#else
+        DISPATCH_ITEM();
+#endif
+    }
+
+    ITEM_HANDLER(H_LINE_MEMBER_INT_TEST) {
+#if !MIVOKA_DIAGNOSTIC
+        const unsigned long stamp = PLiveObjects::RemovalCount();
+        const PObject* a = KnownValueHolder(vars[ip[0].var], ip[1], stamp);
+        const PObject* b = KnownValueHolder(vars[ip[2].var], ip[3], stamp);
+        if (!a || !b)
+            DISPATCH_ITEM();
+        TEST_TO_LINE(IntHolds(ip[4].opcode, static_cast<const PObjInt*>(a)->GetValue(),
+                              static_cast<const PObjInt*>(b)->GetValue()),
+                     ip[5].jump, ip[5].jump2);
+        goto end_line;
+#else
+        DISPATCH_ITEM();
+#endif
+    }
+
+    // The second test runs only when the first leaves the answer open, as
+    // the "and" item would. An operand without a holder runs the line item
+    // by item, to fail at that item.
+    ITEM_HANDLER(H_LINE_INT_AND_TEST) {
+        long long a, b;
+        if (!IntOperand(ip[0], vars, &a) || !IntOperand(ip[1], vars, &b))
+            DISPATCH_ITEM();
+        bool holds = IntHolds(ip[2].opcode, a, b);
+        if (holds != (ip[3].opcode == OP_OR)) {
+            if (!IntOperand(ip[4], vars, &a) || !IntOperand(ip[5], vars, &b))
+                DISPATCH_ITEM();
+            holds = IntHolds(ip[6].opcode, a, b);
+        }
+        TEST_TO_LINE(holds, ip[7].jump, ip[7].jump2);
+        goto end_line;
+    }
+
+    // The IntegerArray lines do what the items would with the member's
+    // shortcut (see KnownIntegerArray). Anything else (an operand without
+    // a holder, an index out of range, a null, deleted or other object)
+    // runs the line item by item, with its checks and failures; nothing is
+    // changed before that is known.
+    ITEM_HANDLER(H_LINE_ARRAY_GET) {
+#if !MIVOKA_DIAGNOSTIC
+        PObject* target = vars[ip->var]->GetHeldObject();
+        const PObjIntegerArray* array = KnownIntegerArray(ip[1], vars, ip[3], PLiveObjects::RemovalCount());
+        long long index;
+        int64_t value;
+        if (!target || !array || ip[3].argCount >= self->m_argSize || !IntOperand(ip[2], vars, &index) ||
+            !array->ElementAt(index, &value))
+            DISPATCH_ITEM();
+        static_cast<PObjInt*>(target)->SetValue(value);
+        goto line_done;
+#else
+        DISPATCH_ITEM();
+#endif
+    }
+
+    ITEM_HANDLER(H_LINE_ARRAY_SET) {
+#if !MIVOKA_DIAGNOSTIC
+        PObjIntegerArray* array = KnownIntegerArray(ip[0], vars, ip[3], PLiveObjects::RemovalCount());
+        long long index, value;
+        if (!array || ip[3].argCount >= self->m_argSize || !IntOperand(ip[1], vars, &index) ||
+            !IntOperand(ip[2], vars, &value) || !array->PutElement(index, value))
+            DISPATCH_ITEM();
+        goto line_done;
+#else
+        DISPATCH_ITEM();
+#endif
+    }
+
+    ITEM_HANDLER(H_LINE_ARRAY_COPY) {
+#if !MIVOKA_DIAGNOSTIC
+        const unsigned long stamp = PLiveObjects::RemovalCount();
+        PObjIntegerArray* to = KnownIntegerArray(ip[0], vars, ip[5], stamp);
+        const PObjIntegerArray* from = KnownIntegerArray(ip[2], vars, ip[4], stamp);
+        long long at, index;
+        int64_t value;
+        if (!to || !from || ip[5].argCount >= self->m_argSize || !IntOperand(ip[1], vars, &at) ||
+            !IntOperand(ip[3], vars, &index) || !from->ElementAt(index, &value) ||
+            !to->PutElement(at, value))
+            DISPATCH_ITEM();
+        goto line_done;
+#else
+        DISPATCH_ITEM();
+#endif
+    }
+
+    // What the three items would push, or the failure of the operand
+    // that has no holder.
+    ITEM_HANDLER(H_INT_ARITHMETIC) {
+        long long a, b;
+        if (!IntOperand(ip[0], vars, &a)) {
+            self->m_top = top;
+            FRAME_RETURN(self->Fail(3002, ip[0]));
+        }
+        if (!IntOperand(ip[1], vars, &b)) {
+            self->m_top = top + 1;
+            FRAME_RETURN(self->Fail(3002, ip[1]));
+        }
+        if (ip[2].opcode == OP_ADD)
+            a = WrapAdd(a, b);
+        else if (ip[2].opcode == OP_SUBTRACT)
+            a = WrapSubtract(a, b);
+        else
+            a = WrapMultiply(a, b);
+        stack[top++].SetInt(a);
+        ip += 2;
+        NEXT_ITEM();
+    }
+
+    ITEM_HANDLER(H_LITERAL_ADD) {
+        SValue& cell = stack[top - 1];
+        if (cell.IsInt()) {
+            cell.SetInt(ip[1].opcode == OP_ADD ? WrapAdd(cell.GetInteger(), ip->number)
+                                               : WrapSubtract(cell.GetInteger(), ip->number));
+        } else {
+            stack[top].SetInt(ip->number);
+            if (ip[1].opcode == OP_ADD)
+                cell.Add(stack[top]);
+            else
+                cell.Subtract(stack[top]);
+        }
+        ip += 1;
+        NEXT_ITEM();
+    }

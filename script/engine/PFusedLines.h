@@ -1,0 +1,179 @@
+// Part of PObjStructFrame.cpp and included there alone (its definitions
+// belong to that unit): which lines run fused, as one handler for the whole
+// line or for a few items of it, and the operand read those handlers share.
+// The handlers themselves stand in PFusedLineHandlers.h, inside the loop.
+
+namespace {
+
+#if !MIVOKA_DIAGNOSTIC
+// An item that pushes an Integer without a check that could refuse it
+// other than a missing holder: an Integer variable or literal (whatever
+// handler a faster form gave it).
+bool IsIntOperand(const PObjStruct::_PCode& item)
+{
+    const int plain = PlainHandler(item);
+    return plain == H_INT_VARIABLE || plain == H_INT_LITERAL;
+}
+
+bool IsAddOrSubtract(int opcode)
+{
+    return opcode == OP_ADD || opcode == OP_SUBTRACT;
+}
+
+// "a - b" of two Integer operands runs on the first of its items, and "+ 1"
+// (an Integer literal and an addition or subtraction) on the literal's; the
+// later items keep their own handlers for a jump that lands on them.
+void ChooseArithmetic(PObjStruct::_PCode* first, const PObjStruct::_PCode* end)
+{
+    for (PObjStruct::_PCode* item = first; item < end; item++) {
+        if (item + 2 < end && IsIntOperand(item[0]) && IsIntOperand(item[1]) &&
+            (IsAddOrSubtract(item[2].opcode) || item[2].opcode == OP_MULTIPLY)) {
+            item->exec = H_INT_ARITHMETIC;
+            item += 2;
+        } else if (item + 1 < end && item->exec == H_INT_LITERAL &&
+                   IsAddOrSubtract(item[1].opcode)) {
+            item->exec = H_LITERAL_ADD;
+            item += 1;
+        }
+    }
+}
+
+bool IsIntCompare(int opcode)
+{
+    return opcode >= OP_EQUAL && opcode <= OP_LESS_EQUAL;
+}
+
+bool IsTestStatement(int opcode)
+{
+    return opcode == OP_IF || opcode == OP_WHILE || opcode == OP_FOR_CONDITION;
+}
+
+// "a < b" of two Integer operands, the items at first.
+bool IsIntComparison(const PObjStruct::_PCode* first)
+{
+    return IsIntOperand(first[0]) && IsIntOperand(first[1]) && IsIntCompare(first[2].opcode);
+}
+
+// "a < b and c < d" with a test: the "and" (or "or") goes to the test.
+bool IsIntAndTest(const PObjStruct::_PCode* items, int count)
+{
+    return count == 8 && IsIntComparison(items) &&
+           (items[3].opcode == OP_AND || items[3].opcode == OP_OR) && items[3].jump == 7 &&
+           IsIntComparison(items + 4) && IsTestStatement(items[7].opcode);
+}
+
+// A call of IntegerArray's member row with its arguments on a variable
+// declared IntegerArray; the run finds out whether its object is one.
+bool IsIntegerArrayCall(const PObjStruct::_PCode& variable, const PObjStruct::_PCode& call,
+                        int row, int argCount)
+{
+    return variable.opcode == OP_VARIABLE && variable.member->GetTypeCode() == TYPE_INTEGERARRAY &&
+           call.opcode == OP_CALL && call.memberIndex == row && call.argCount == argCount;
+}
+
+int ArrayLineHandler(const PObjStruct::_PCode* items, int count)
+{
+    if (count == 5 && items[0].exec == H_TRUSTED_VARIABLE &&
+        items[0].member->GetTypeCode() == TYPE_INTEGER &&
+        IsIntegerArrayCall(items[1], items[3], NUMBER_ARRAY_GET, 1) && IsIntOperand(items[2]) &&
+        items[4].opcode == OP_VALUE_ASSIGN)
+        return H_LINE_ARRAY_GET;
+    if (count == 4 && IsIntegerArrayCall(items[0], items[3], NUMBER_ARRAY_SET, 2) &&
+        IsIntOperand(items[1]) && IsIntOperand(items[2]))
+        return H_LINE_ARRAY_SET;
+    if (count == 6 && IsIntegerArrayCall(items[0], items[5], NUMBER_ARRAY_SET, 2) &&
+        IsIntOperand(items[1]) && IsIntegerArrayCall(items[2], items[4], NUMBER_ARRAY_GET, 1) &&
+        IsIntOperand(items[3]))
+        return H_LINE_ARRAY_COPY;
+    return H_BAD;
+}
+
+#endif
+
+// The handler that runs the whole line of these items, H_BAD for none.
+// Each keeps the items' own order of checks and results; a line whose
+// objects turn out other than the build expected runs item by item.
+int LineHandler(const PObjStruct::_PCode* items, int count)
+{
+#if MIVOKA_DIAGNOSTIC
+    // The diagnostic build records each item's own failure.
+    return H_BAD;
+#else
+    const int last = count > 0 ? items[count - 1].opcode : OP_NONE;
+    if (count == 4 && IsIntComparison(items) && IsTestStatement(last))
+        return H_LINE_INT_TEST;
+    // A trusted variable declared Integer holds an Integer of its own (or
+    // its caller's temporary) whenever it holds one.
+    const bool intTarget = count > 0 && items[0].exec == H_TRUSTED_VARIABLE &&
+                           items[0].member->GetTypeCode() == TYPE_INTEGER;
+    if (count == 2 && intTarget && (last == OP_INCREMENT || last == OP_DECREMENT))
+        return H_LINE_INT_STEP;
+    if (count == 3 && intTarget && IsIntOperand(items[1]) &&
+        (last == OP_VALUE_ASSIGN || last == OP_ADD_ASSIGN || last == OP_SUBTRACT_ASSIGN))
+        return H_LINE_INT_ASSIGN;
+    // The same of a String variable: it holds a String of its own.
+    if (count == 3 && last == OP_ADD_ASSIGN && items[0].exec == H_TRUSTED_VARIABLE &&
+        items[0].member->GetTypeCode() == TYPE_STRING && items[1].opcode == OP_LITERAL &&
+        items[1].constant->IsString())
+        return H_LINE_TEXT_APPEND;
+    if (count == 3 && items[0].opcode == OP_VARIABLE_REF && items[1].opcode == OP_VARIABLE &&
+        last == OP_ASSIGN)
+        return H_LINE_OBJECT_COPY;
+    if (count == 4 && items[0].opcode == OP_VARIABLE_REF && items[1].opcode == OP_VARIABLE &&
+        items[2].opcode == OP_MEMBER && last == OP_ASSIGN)
+        return H_LINE_OBJECT_READ;
+    if (count == 4 && items[0].opcode == OP_VARIABLE && items[1].opcode == OP_MEMBER_REF &&
+        items[2].opcode == OP_VARIABLE && last == OP_ASSIGN)
+        return H_LINE_OBJECT_STORE;
+    if (count == 6 && items[0].opcode == OP_VARIABLE && items[1].opcode == OP_INT_MEMBER &&
+        items[2].opcode == OP_VARIABLE && items[3].opcode == OP_INT_MEMBER &&
+        IsIntCompare(items[4].opcode) && IsTestStatement(last))
+        return H_LINE_MEMBER_INT_TEST;
+    if (IsIntAndTest(items, count))
+        return H_LINE_INT_AND_TEST;
+    return ArrayLineHandler(items, count);
+#endif
+}
+
+// The assignments that step an Integer, "i += k" and "i -= k".
+bool IsIntStep(int opcode)
+{
+    return opcode == OP_ADD_ASSIGN || opcode == OP_SUBTRACT_ASSIGN;
+}
+
+// The Integer an operand item pushes; false for a variable without a holder.
+inline bool IntOperand(const PObjStruct::_PCode& item, PObjectRef* const* vars, long long* value)
+{
+    if (item.opcode == OP_LITERAL) {
+        *value = item.number;
+        return true;
+    }
+    PObject* holder = vars[item.var]->GetHeldObject();
+    if (!holder)
+        return false;
+    *value = static_cast<PObjInt*>(holder)->GetValue();
+    return true;
+}
+
+// A String variable, a String literal and a comparison of the two, in this
+// order in one line, compare on the variable's item: neither text is copied
+// into a cell. The literal and the comparison keep their own handlers for a
+// jump that lands on them.
+void ChooseTextCompares(PObjStruct::_PCode* first, const PObjStruct::_PCode* end)
+{
+    for (PObjStruct::_PCode* item = first; item + 2 < end; item++) {
+        if (item->opcode == OP_STRING_VARIABLE && item[1].opcode == OP_LITERAL &&
+            item[1].constant->IsString() && item[2].opcode >= OP_EQUAL &&
+            item[2].opcode <= OP_LESS_EQUAL)
+            item->exec = H_TEXT_COMPARE;
+#if !MIVOKA_DIAGNOSTIC
+        // The release build's object variable refuses nothing where it is
+        // read: the comparison reads the object's address as its cell would.
+        if (item->opcode == OP_VARIABLE && item[1].exec == H_INT_LITERAL &&
+            item[2].opcode >= OP_EQUAL && item[2].opcode <= OP_LESS_EQUAL)
+            item->exec = H_OBJECT_COMPARE;
+#endif
+    }
+}
+
+}  // namespace

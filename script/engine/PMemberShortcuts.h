@@ -1,0 +1,193 @@
+// Part of PObjStructFrame.cpp and included there alone (its definitions
+// belong to that unit): the shortcuts of member access that the items and
+// the fused lines take while what an earlier run found still holds (a
+// member's index in its class, an object found alive at the present removal
+// count, a built-in member's direct call), and the general member look-up
+// they fall back to.
+
+namespace {
+
+// Whether the call item's member shortcut serves this receiver: of the class
+// the item found it for, and no event, named part or overriding part to go
+// to instead.
+inline bool IsShortcutCallOf(const PObjStruct::_PCode& item, const PObject* receiver)
+{
+    return receiver->GetDefinition() == item.directClass && item.memberKind != ROW_EVENT &&
+           !item.basePart && !(item.isVirtual && receiver->GetDerivedPart());
+}
+
+#if !MIVOKA_DIAGNOSTIC
+// The reference of a member item's member in a variable's object: when the
+// variable's object was found alive at the stamp and is of the class the
+// item met last (whose index it kept), else null.
+inline PObjectRef* KnownMemberRef(const PObjectRef* variable, const PObjStruct::_PCode& member,
+                                  unsigned long stamp)
+{
+    PObject* owner = variable->GetHeldObject();
+    if (!owner || variable->GetAliveAt() != stamp || owner->GetDefinition() != member.memberClass)
+        return nullptr;
+    return static_cast<PObjStruct*>(owner)->GetMember(member.memberAt);
+}
+
+// The Integer holder of a member item's member in a variable's object, both
+// found alive at the stamp, else null.
+inline const PObject* KnownValueHolder(const PObjectRef* variable, const PObjStruct::_PCode& member,
+                                       unsigned long stamp)
+{
+    const PObjectRef* ref = KnownMemberRef(variable, member, stamp);
+    if (!ref || ref->GetAliveAt() != stamp)
+        return nullptr;
+    return ref->GetHeldObject();
+}
+
+// What the object assignment into target takes from a reference: its
+// object (or null), when the target can be assigned and the object was
+// found alive at the stamp and is of exactly the target's declared class.
+inline bool KnownAssignable(const PObjectRef* from, const PObjectRef* target, unsigned long stamp,
+                            PObject** object)
+{
+    const PObjectInfo* slot = target->GetSlot();
+    if (slot->CannotAssign())
+        return false;
+    PObject* held = from->GetHeldObject();
+    if (held && (from->GetAliveAt() != stamp || held->GetDefinition() != slot->GetDefinition()))
+        return false;
+    *object = held;
+    return true;
+}
+
+// The object assignment of from into target when KnownAssignable allows it:
+// the object marked referenced, the target holding it as found alive at the
+// stamp. False, with nothing changed, when it does not.
+inline bool CopyKnown(const PObjectRef* from, PObjectRef* target, unsigned long stamp)
+{
+    PObject* object;
+    if (!KnownAssignable(from, target, stamp, &object))
+        return false;
+    if (object && !object->IsReferenced())
+        object->SetReferenced();
+    target->SetHeldObject(object, stamp);
+    return true;
+}
+
+// The IntegerArray of a variable item that its call item would run through
+// the member's shortcut, as H_CALL would (IsDirectCall): the object found
+// alive at the stamp (or held by a trusted variable), of exactly the class
+// IntegerArray, met by the call before with the shortcut found, with no
+// event, part or derived part to go to instead. Else null.
+inline PObjIntegerArray* KnownIntegerArray(const PObjStruct::_PCode& variable,
+                                           PObjectRef* const* vars,
+                                           const PObjStruct::_PCode& call, unsigned long stamp)
+{
+    const PObjectRef* ref = vars[variable.var];
+    PObject* object = ref->GetHeldObject();
+    if (!object || (!variable.trusted && ref->GetAliveAt() != stamp))
+        return nullptr;
+    if (!IsShortcutCallOf(call, object) || !call.direct ||
+        object->GetDefinition()->GetTypeCode() != TYPE_INTEGERARRAY)
+        return nullptr;
+    return static_cast<PObjIntegerArray*>(object);
+}
+#endif
+
+}  // namespace
+
+// Whether the item's call on this receiver takes the shortcut found for
+// it before, as CallMember would: a live receiver of that class, no event,
+// no part to dispatch to, room for the arguments. Anything else goes the
+// general way, which also reports the failures.
+bool PObjStruct::_PFunction::IsDirectCall(const _PCode& item, PObject* receiver)
+{
+    if (!receiver || !IsShortcutCallOf(item, receiver))
+        return false;
+    if (item.argCount + 1 > m_argSize)
+        return false;
+#if MIVOKA_DIAGNOSTIC
+    return IsAlive(receiver);
+#else
+    return receiver == m_trusted || IsAlive(receiver);
+#endif
+}
+
+// The shortcut of the item's member in the receiver's class (a built-in
+// one), when the member's row returns what the call expects; found once per
+// class the item meets.
+PDirectMember PObjStruct::_PFunction::DirectMember(const _PCode& item, PObject* receiver)
+{
+    const PObjectDefinition* cls = receiver->GetDefinition();
+    if (item.directClass == cls)
+        return item.direct;
+    PDirectMember direct = FindDirectMember(cls->GetTypeCode(), item.memberIndex);
+    const int row = item.functionIndex;
+    PObjectInfo* returns = cls->GetReturnInfo(row);
+    if (!returns || returns->GetTypeCode() != item.returnType ||
+        cls->GetMemberIndex(row) != item.memberIndex)
+        direct = nullptr;
+    item.directClass = cls;
+    item.direct = direct;
+    return direct;
+}
+
+// The reference of the member variable that the item names, looked up in
+// the object on top of the stack.
+bool PObjStruct::_PFunction::MemberRef(const _PCode& item, PObjectRef** ref)
+{
+    PObject* object = ObjectIn(m_stack[m_top - 1]);
+    if (!object)
+        return Fail(3002, item);
+    if (!IsAlive(object))
+        return Fail(3010, item);
+    PObjStruct* part = static_cast<PObjStruct*>(object);
+    if (object->GetDefinition() == item.memberClass) {
+        *ref = part->GetMember(item.memberAt);   // none once torn down
+        return *ref ? true : Fail(3002, item);
+    }
+    if (object->GetDefinition()->GetOrigin() != ORIGIN_SOURCE)
+        return Fail(3002, item);
+    *ref = PObjStruct::FindMemberRef(part, item.member, nullptr);
+    if (!*ref)
+        return Fail(3002, item);
+    const int at = part->FindOwnMember(item.member);
+    if (at >= 0) {
+        item.memberClass = object->GetDefinition();
+        item.memberAt = at;
+    }
+    return true;
+}
+
+// Pushes the value of an Integer, Float, String or UniString holder, by the
+// item's kind of variable.
+bool PObjStruct::_PFunction::PushValueOf(const _PCode& item, PObject* holder)
+{
+    if (!holder)
+        return Fail(3002, item);
+    SValue& cell = m_stack[m_top++];
+    switch (item.opcode) {
+    case OP_INT_VARIABLE:
+    case OP_INT_MEMBER:
+        cell.SetInt(static_cast<PObjInt*>(holder)->GetValue());
+        break;
+    case OP_FLOAT_VARIABLE:
+    case OP_FLOAT_MEMBER:
+        cell.SetFloat(static_cast<PObjFloat*>(holder)->GetValue());
+        break;
+    case OP_STRING_VARIABLE:
+    case OP_STRING_MEMBER:
+        cell.SetString(TextOf(static_cast<PObjString*>(holder)->GetValue()));
+        break;
+    case OP_STRING_INTERPOLATED: {
+        // A backquote in an interpolated text stands for an apostrophe.
+        SString text = static_cast<PObjString*>(holder)->GetValue();
+        for (int i = 0; i < text.GetLength(); i++) {
+            if (text.GetAt(i) == '`')
+                text.SetAt(i, '\'');
+        }
+        cell.SetString(TextOf(text));
+        break;
+    }
+    default:
+        cell.SetUniString(TextOf(static_cast<PObjUniString*>(holder)->GetValue()));
+        break;
+    }
+    return true;
+}
