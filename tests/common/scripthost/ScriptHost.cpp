@@ -142,18 +142,31 @@ std::string NewTempFile()
     return name;
 }
 
-bool RunAndWait(const std::string& commandLine, DWORD* exitCode)
+// Starts store_program and waits for it. Under Wine on a loaded machine a
+// process start fails now and then for no reason of its own (seen on two
+// cores: one start in some hundreds), so a failed start is tried again a
+// few times before it counts; the last error is kept for the message.
+bool RunAndWait(const std::string& commandLine, DWORD* exitCode, DWORD* error)
 {
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
     std::vector<char> line(commandLine.begin(), commandLine.end());
     line.push_back('\0');
-    if (!CreateProcessA(MIVOKA_STORE_PROGRAM, line.data(), nullptr, nullptr, FALSE,
-                        CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process))
+    bool started = false;
+    for (int attempt = 0; attempt < 4 && !started; attempt++) {
+        if (attempt > 0)
+            Sleep(250 * attempt);
+        started = CreateProcessA(MIVOKA_STORE_PROGRAM, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
+                                 nullptr, nullptr, &startup, &process) != FALSE;
+        *error = started ? 0 : GetLastError();
+    }
+    if (!started)
         return false;
     WaitForSingleObject(process.hProcess, INFINITE);
     bool ok = GetExitCodeProcess(process.hProcess, exitCode) != FALSE;
+    if (!ok)
+        *error = GetLastError();
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return ok;
@@ -195,11 +208,11 @@ bool StoreProgram(const std::string& folder, bool module, const SStringArray& mo
         *errors = "no temporary file for the stored program";
         return false;
     }
-    DWORD exitCode = 1;
+    DWORD exitCode = 1, error = 0;
     std::string commandLine =
         "store_program " + Quoted(folder) + " " + Quoted(entry.path) + arguments;
-    if (!RunAndWait(commandLine, &exitCode)) {
-        *errors = "store_program does not start: " MIVOKA_STORE_PROGRAM;
+    if (!RunAndWait(commandLine, &exitCode, &error)) {
+        *errors = "store_program does not start (error " + std::to_string(error) + "): " MIVOKA_STORE_PROGRAM;
         return false;
     }
     if (exitCode != 0) {
