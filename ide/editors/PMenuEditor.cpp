@@ -157,6 +157,7 @@ bool PMenuEditor::LoadFile(SFile* stream)
         if (total > sections)
             return false;
     }
+    m_items.reserve(total);
     bool redraw = m_tree.SetRedraw(false, false);
     bool built = BuildTree(ini, menuCount, counts.data());
     m_tree.SetRedraw(redraw, redraw);
