@@ -439,7 +439,7 @@ void AmplifyPlain(unsigned char* bytes, int64_t count, int64_t stride, int width
 void SWave::AmplifySamples(unsigned char* bytes, int64_t count, int64_t stride, double ratio)
 {
     int width = BytesPerSample();
-    if (ratio - ratio == 0.0) {
+    if (isfinite(ratio)) {
         AmplifyPlain(bytes, count, stride, width, ratio);
         return;
     }
