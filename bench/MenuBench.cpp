@@ -1,7 +1,7 @@
 // The IDE's menu editor beside the SDK's menu reader, given the same file in
 // the same run: a menu file of 5,000 items (50 bar items with 99 items each)
 // loaded into the editor's tree and saved again, and the same file read by
-// ReadMenuFile into the menus a program shows. The goal is at most 3 times
+// ReadMenuFile into the menus a program shows. The goal is at most 2 times
 // the reader's time.
 //
 //   menu_bench.exe [bar items, items per pop-up, rounds; default 50 99 3]
@@ -107,18 +107,25 @@ int main(int argc, char** argv)
     file.WriteBytes(text.data(), int(text.size()));
     HWND host = CreateWindowExA(0, "STATIC", "bench", WS_POPUP | WS_VISIBLE, 0, 0, 620, 620, nullptr, nullptr,
                                 GetModuleHandleA(nullptr), nullptr);
+    if (!host) {
+        fprintf(stderr, "the host window could not be made\n");
+        return 1;
+    }
     RECT box = {0, 0, 600, 600};
     double editorBest = 1e9, readerBest = 1e9;
     bool same = true;
     for (int round = 0; round < rounds; ++round) {
         PMenuEditor editor(nullptr);
-        editor.Create(&box, host, 1);
+        if (!editor.Create(&box, host, 1)) {
+            fprintf(stderr, "the editor's window could not be made\n");
+            return 1;
+        }
         Pump();
         std::string saved;
         double edited = EditorLoadAndSave(editor, file, &saved);
         double read = ReaderLoad(file, host);
         if (edited < 0 || read < 0) {
-            fprintf(stderr, "a load failed\n");
+            fprintf(stderr, "%s failed\n", edited < 0 ? "the editor's load and save" : "ReadMenuFile");
             return 1;
         }
         same = same && saved == text;
@@ -131,7 +138,7 @@ int main(int argc, char** argv)
     printf("menu file: %d items in %d menus, %.2f MB, saved back %s; best of %d rounds\n", bar * (perPopup + 1),
            bar + 1, text.size() / 1e6, same ? "byte for byte" : "CHANGED", rounds);
     printf("%-34s %12s %12s %8s\n", "", "PMenuEditor", "ReadMenuFile", "ratio");
-    printf("%-34s %10.2f ms %10.2f ms %8.2f  (goal: at most 3.00)\n", "load and save / read", editorBest * 1e3,
+    printf("%-34s %10.2f ms %10.2f ms %8.2f  (goal: at most 2.00)\n", "load and save / read", editorBest * 1e3,
            readerBest * 1e3, editorBest / readerBest);
     UninitSdk();
     return same ? 0 : 1;

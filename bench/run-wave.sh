@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs the sound edit benchmark under Wine beside sox doing the
-# same edits to the same 200 MB file (16-bit stereo at 44.1 kHz), and prints
-# the ratio of each edit's time to sox's (goal: at most 3).
+# same edits to the same 200 MB file (16-bit stereo at 44.1 kHz), both sides
+# timed from opening the file to the result written, and prints the ratio of
+# each edit's time to sox's (goal: at most 1.2).
 #
 #   bench/run-wave.sh [megabytes]
 set -euo pipefail
@@ -25,10 +26,11 @@ time_of() {  # prints the seconds a command takes
 sox_amplify=$(time_of sox "$work/big.wav" "$work/sox_amp.wav" vol 2.0)
 sox_convert=$(time_of sox -D "$work/big.wav" -b 8 "$work/sox_8.wav")
 rm -f "$work/sox_amp.wav" "$work/sox_8.wav"
-wine_path="Z:$(printf '%s' "$work/big.wav" | tr / '\\')"
-ours=$(/usr/lib/wine/wine64 "$BUILD_DIR/bench/wave_bench.exe" "$wine_path")
+winpath() { echo "Z:$(printf '%s' "$1" | tr / '\\')"; }
+ours=$(/usr/lib/wine/wine64 "$BUILD_DIR/bench/wave_bench.exe" "$(winpath "$work/big.wav")" \
+       "$(winpath "$work/ours.wav")")
 echo "$ours"
 amplify=$(echo "$ours" | awk '/FxAmplify/ {print $2}')
 convert=$(echo "$ours" | awk '/FxConvertBits/ {print $2}')
-printf 'sox vol 2.0        %.3f s   ratio %.2f\n' "$sox_amplify" "$(echo "$amplify / $sox_amplify" | bc -l)"
-printf 'sox -b 8           %.3f s   ratio %.2f\n' "$sox_convert" "$(echo "$convert / $sox_convert" | bc -l)"
+printf 'sox vol 2.0        %.3f s   ratio %.2f  (goal: at most 1.20)\n' "$sox_amplify" "$(echo "$amplify / $sox_amplify" | bc -l)"
+printf 'sox -b 8           %.3f s   ratio %.2f  (goal: at most 1.20)\n' "$sox_convert" "$(echo "$convert / $sox_convert" | bc -l)"

@@ -1,5 +1,6 @@
 #include "PMenuEditor.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,7 @@ bool PMenuEditor::LoadFile(SFile* stream)
         if (total > sections)
             return false;
     }
+    m_items.reserve(total);
     bool redraw = m_tree.SetRedraw(false, false);
     bool built = BuildTree(ini, menuCount, counts.data());
     m_tree.SetRedraw(redraw, redraw);
@@ -184,23 +186,21 @@ bool PMenuEditor::BuildTree(const PIniIndex& ini, int menuCount, const int* coun
     struct Frame {
         int menu;
         int next;
-        HTREEITEM parent;
+        int parent;
         int level;
     };
+    std::vector<_PPlace> places;
     std::vector<char> attached(size_t(menuCount), 0);
     attached[0] = 1;
-    std::vector<Frame> stack = {{0, 0, nullptr, 0}};
+    std::vector<Frame> stack = {{0, 0, -1, 0}};
     while (!stack.empty()) {
         Frame frame = stack.back();
         if (frame.next >= counts[frame.menu]) {
             stack.pop_back();
-            if (frame.parent)
-                m_tree.Expand(frame.parent, true, false);
             continue;
         }
         stack.back().next++;
-        std::string section = ItemSection(frame.menu, frame.next);
-        const char* s = section.c_str();
+        int s = ini.FindSection(ItemSection(frame.menu, frame.next).c_str());
         bool separator = ini.GetFlag(s, "separator");
         if (separator && frame.level == 0) {
             m_dropped++;
@@ -227,13 +227,34 @@ bool PMenuEditor::BuildTree(const PIniIndex& ini, int menuCount, const int* coun
         record->disabled = ini.GetFlag(s, "disabled") ? 1 : 0;
         bool hasChildren = opens && counts[target] > 0;
         int icon = separator ? ICON_SEPARATOR : hasChildren ? ICON_PARENT : ICON_ITEM;
-        HTREEITEM item = InsertRecord(record, frame.parent, icon);
-        if (!item)
-            return false;
+        places.push_back({record, frame.parent, icon, frame.level, hasChildren});
         if (opens)
             attached[size_t(target)] = 1;
         if (hasChildren)
-            stack.push_back({target, 0, item, frame.level + 1});
+            stack.push_back({target, 0, int(places.size() - 1), frame.level + 1});
+    }
+    return FillTree(places);
+}
+
+// The items go in level by level, each after its earlier siblings: the tree
+// looks every parent handle up among the items it holds, and a parent put
+// in early is found early. The opened items are expanded deepest first.
+bool PMenuEditor::FillTree(const std::vector<_PPlace>& places)
+{
+    std::vector<size_t> order(places.size());
+    for (size_t i = 0; i < places.size(); i++)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&places](size_t a, size_t b) { return places[a].level < places[b].level; });
+    for (size_t i : order) {
+        const _PPlace& place = places[i];
+        HTREEITEM parent = place.parent < 0 ? nullptr : places[size_t(place.parent)].record->treeItem;
+        if (!InsertRecord(place.record, parent, place.icon))
+            return false;
+    }
+    for (auto i = order.rbegin(); i != order.rend(); ++i) {
+        if (places[*i].opens)
+            m_tree.Expand(places[*i].record->treeItem, true, false);
     }
     return true;
 }
@@ -256,6 +277,13 @@ bool PMenuEditor::SaveFile(SFile* stream)
         counts.push_back(0);
         stack.push_back({first, 0, 0});
     }
+    // Each record knows its tree item: one message per item fewer than
+    // asking the tree for the item's data (every tree message looks its
+    // item up among all of them).
+    std::unordered_map<HTREEITEM, const _PItem*> byTreeItem;
+    byTreeItem.reserve(m_items.size());
+    for (const auto& entry : m_items)
+        byTreeItem.emplace(entry.second->treeItem, entry.second.get());
     _PItem empty;
     while (!stack.empty()) {
         Frame& frame = stack.back();
@@ -274,7 +302,8 @@ bool PMenuEditor::SaveFile(SFile* stream)
             counts.push_back(0);
         }
         counts[size_t(menu)]++;
-        const _PItem* record = GetItem(item);
+        auto known = byTreeItem.find(item);
+        const _PItem* record = known != byTreeItem.end() ? known->second : GetItem(item);
         if (!record)
             record = &empty;
         items.Section(ItemSection(menu, index).c_str());

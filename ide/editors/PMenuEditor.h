@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "PPanelEditor.h"
 #include "SImageList.h"
@@ -87,7 +88,17 @@ private:
     bool OnPropertyChanged(SPropertyCtrl::_SItem* property) override;
     _PItem* NewRecord();
     HTREEITEM InsertRecord(_PItem* record, HTREEITEM parent, int icon);
+    // An item of a load: its record, its parent's place among the items
+    // (-1: the bar), its icon, its depth and whether it opens a menu.
+    struct _PPlace {
+        _PItem* record;
+        int parent;
+        int icon;
+        int level;
+        bool opens;
+    };
     bool BuildTree(const PIniIndex& ini, int menuCount, const int* counts);
+    bool FillTree(const std::vector<_PPlace>& places);
     int LevelOf(HTREEITEM item) const;
     int BranchHeight(HTREEITEM item) const;
     void ResetIcon(HTREEITEM item);

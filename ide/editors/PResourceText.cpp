@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <unordered_set>
 #include <vector>
 
 #include "IdeHost.h"
@@ -16,7 +15,6 @@
 
 namespace {
 
-const std::string kEmpty;
 // The first choice of a property list: no value, shown as two em-dashes.
 const char kEmptyChoice[] = "|\x97\x97";
 const char kImageFolder[] = "image\\";
@@ -47,36 +45,67 @@ size_t LineEnd(const char* text, size_t p, size_t length)
     return length;
 }
 
+char FoldedChar(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+// FNV-1a over the folded bytes, seeded so that equal keys of different
+// sections spread.
+size_t FoldedHash(std::string_view text, uint32_t seed)
+{
+    uint32_t hash = 2166136261u ^ (seed * 2654435761u);
+    for (char c : text)
+        hash = (hash ^ (unsigned char)FoldedChar(c)) * 16777619u;
+    return hash;
+}
+
+bool SameFolded(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (FoldedChar(a[i]) != FoldedChar(b[i]))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- PIniIndex
 
-std::string PIniIndex::Folded(const char* text, size_t length)
-{
-    std::string folded(text, length);
-    for (char& c : folded) {
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    }
-    return folded;
-}
-
 void PIniIndex::Parse(const char* text, size_t length)
 {
+    m_text.assign(text, length);
+    m_sections.clear();
     m_entries.clear();
     m_unwritable = false;
-    std::unordered_set<std::string> sections;
-    std::string section;
+    // Every section and key takes a line: tables of twice the lines never fill.
+    size_t lines = 1 + size_t(std::count(m_text.begin(), m_text.end(), '\n'));
+    size_t slots = 16;
+    while (slots < 2 * lines)
+        slots *= 2;
+    m_sectionSlots.assign(slots, 0);
+    m_entrySlots.assign(slots, 0);
+    const char* base = m_text.data();
+    uint32_t section = 0;
     bool findable = false;  // the lines belong to the first section of its name
     size_t p = 0;
     while (p < length) {
-        size_t end = LineEnd(text, p, length);
-        const char* line = text + p;
+        size_t end = LineEnd(base, p, length);
+        const char* line = base + p;
         size_t n = end - p;
+        uint32_t at = uint32_t(p);
         p = end < length ? end + 2 : end;
         if (IsHeader(line, n)) {
-            section = Folded(line + 1, n - 2);
-            findable = sections.insert(section).second;
+            size_t slot = SectionSlot(std::string_view(line + 1, n - 2));
+            findable = m_sectionSlots[slot] == 0;
+            if (findable) {
+                m_sections.push_back({at + 1, uint32_t(n - 2)});
+                m_sectionSlots[slot] = uint32_t(m_sections.size());
+                section = uint32_t(m_sections.size() - 1);
+            }
             continue;
         }
         size_t first = 0, last = n;
@@ -96,36 +125,67 @@ void PIniIndex::Parse(const char* text, size_t length)
         if (!equals)
             continue;
         size_t keyEnd = size_t(static_cast<const char*>(equals) - line);
-        std::string key = section;
-        key += '\0';
-        key += Folded(line + first, keyEnd - first);
-        m_entries.emplace(std::move(key), std::string(line + keyEnd + 1, last - keyEnd - 1));
+        size_t slot = EntrySlot(section, std::string_view(line + first, keyEnd - first));
+        if (m_entrySlots[slot] != 0)
+            continue;
+        m_entries.push_back({section, {uint32_t(at + first), uint32_t(keyEnd - first)},
+                             {uint32_t(at + keyEnd + 1), uint32_t(last - keyEnd - 1)}});
+        m_entrySlots[slot] = uint32_t(m_entries.size());
     }
-    m_sectionCount = sections.size();
 }
 
-const std::string& PIniIndex::Get(const char* section, const char* key) const
+size_t PIniIndex::SectionSlot(std::string_view name) const
 {
-    std::string entry = Folded(section, strlen(section));
-    entry += '\0';
-    entry += Folded(key, strlen(key));
-    auto found = m_entries.find(entry);
-    return found == m_entries.end() ? kEmpty : found->second;
+    size_t mask = m_sectionSlots.size() - 1;
+    for (size_t slot = FoldedHash(name, 0) & mask;; slot = (slot + 1) & mask) {
+        uint32_t held = m_sectionSlots[slot];
+        if (held == 0 || SameFolded(Text(m_sections[held - 1]), name))
+            return slot;
+    }
 }
 
-SString PIniIndex::GetString(const char* section, const char* key) const
+size_t PIniIndex::EntrySlot(uint32_t section, std::string_view key) const
 {
-    const std::string& value = Get(section, key);
-    if (value.find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
+    size_t mask = m_entrySlots.size() - 1;
+    for (size_t slot = FoldedHash(key, section + 1) & mask;; slot = (slot + 1) & mask) {
+        uint32_t held = m_entrySlots[slot];
+        if (held == 0)
+            return slot;
+        const Entry& entry = m_entries[held - 1];
+        if (entry.section == section && SameFolded(Text(entry.key), key))
+            return slot;
+    }
+}
+
+int PIniIndex::FindSection(const char* section) const
+{
+    if (m_sectionSlots.empty() || !section)
+        return -1;
+    uint32_t held = m_sectionSlots[SectionSlot(section)];
+    return int(held) - 1;
+}
+
+std::string_view PIniIndex::Get(int section, const char* key) const
+{
+    if (section < 0 || size_t(section) >= m_sections.size() || !key)
+        return std::string_view();
+    uint32_t held = m_entrySlots[EntrySlot(uint32_t(section), key)];
+    return held == 0 ? std::string_view() : Text(m_entries[held - 1].value);
+}
+
+SString PIniIndex::GetString(int section, const char* key) const
+{
+    std::string_view value = Get(section, key);
+    if (value.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos)
         m_unwritable = true;
     SString text;
     text.Set(value.data(), int(value.size()));
     return text;
 }
 
-int PIniIndex::GetInt(const char* section, const char* key) const
+int PIniIndex::GetInt(int section, const char* key) const
 {
-    return presourcetext::ToInt(Get(section, key).c_str());
+    return presourcetext::ToInt(Get(section, key));
 }
 
 // ---------------------------------------------------------------- PIniWriter
@@ -185,14 +245,20 @@ namespace presourcetext {
 
 int ToInt(const char* text)
 {
-    const char* p = text ? text : "";
-    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
+    return ToInt(std::string_view(text ? text : ""));
+}
+
+int ToInt(std::string_view text)
+{
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r')))
         ++p;
-    bool negative = *p == '-';
-    if (*p == '-' || *p == '+')
+    bool negative = p < end && *p == '-';
+    if (p < end && (*p == '-' || *p == '+'))
         ++p;
     long long value = 0;
-    for (; *p >= '0' && *p <= '9'; ++p) {
+    for (; p < end && *p >= '0' && *p <= '9'; ++p) {
         value = value * 10 + (*p - '0');
         if (value > (long long)INT_MAX + 1)
             value = (long long)INT_MAX + 1;

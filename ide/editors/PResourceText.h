@@ -15,8 +15,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
-#include <unordered_map>
+#include <string_view>
+#include <vector>
 
 #include "SResourceEntries.h"
 #include "SString.h"
@@ -30,28 +32,56 @@ class PIniIndex {
 public:
     void Parse(const char* text, size_t length);
 
-    // An empty text when the key is missing.
-    const std::string& Get(const char* section, const char* key) const;
+    // A findable section's number, or -1; the lookups below take either.
+    int FindSection(const char* section) const;
+    // An empty text when the key is missing. The text lives as long as the
+    // index, until the next Parse.
+    std::string_view Get(const char* section, const char* key) const { return Get(FindSection(section), key); }
+    std::string_view Get(int section, const char* key) const;
     // A text value; one holding a CR, an LF or a NUL, which no save could
     // write back as it stands, is marked (HeldUnwritableText).
-    SString GetString(const char* section, const char* key) const;
+    SString GetString(const char* section, const char* key) const { return GetString(FindSection(section), key); }
+    SString GetString(int section, const char* key) const;
     // A text taken by GetString cannot be saved as it was read: the editor
     // refuses the file rather than change it on its first save.
     bool HeldUnwritableText() const { return m_unwritable; }
     // presourcetext::ToInt of the value.
-    int GetInt(const char* section, const char* key) const;
+    int GetInt(const char* section, const char* key) const { return GetInt(FindSection(section), key); }
+    int GetInt(int section, const char* key) const;
     // Only "1" is true.
     bool GetFlag(const char* section, const char* key) const { return Get(section, key) == "1"; }
+    bool GetFlag(int section, const char* key) const { return Get(section, key) == "1"; }
     // Distinct sections that a lookup can find, and the key lines they hold:
     // bounds for the counts a file claims.
-    size_t GetSectionCount() const { return m_sectionCount; }
+    size_t GetSectionCount() const { return m_sections.size(); }
     size_t GetKeyCount() const { return m_entries.size(); }
 
 private:
-    static std::string Folded(const char* text, size_t length);
+    // A piece of m_text.
+    struct Span {
+        uint32_t at;
+        uint32_t length;
+    };
+    struct Entry {
+        uint32_t section;
+        Span key;
+        Span value;
+    };
 
-    std::unordered_map<std::string, std::string> m_entries;
-    size_t m_sectionCount = 0;
+    std::string_view Text(Span span) const { return std::string_view(m_text.data() + span.at, span.length); }
+    // The slot of the section or key named (number + 1 in it), or the empty
+    // slot where it would go. Names compare without regard to case.
+    size_t SectionSlot(std::string_view name) const;
+    size_t EntrySlot(uint32_t section, std::string_view key) const;
+
+    // One copy of the text; sections and entries point into it, and two
+    // open-addressed tables find them without a string made per lookup
+    // (the menu editor makes ten lookups per item of a 5,000-item file).
+    std::string m_text;
+    std::vector<Span> m_sections;
+    std::vector<Entry> m_entries;
+    std::vector<uint32_t> m_sectionSlots;
+    std::vector<uint32_t> m_entrySlots;
     mutable bool m_unwritable = false;
 };
 
@@ -103,6 +133,7 @@ bool WriteDocument(SFile* stream, const char* magic, const std::string& text);
 // atoi rules (leading white space, a sign, the digits up to the first other
 // character), held within the range of int.
 int ToInt(const char* text);
+int ToInt(std::string_view text);
 
 // A count read from a file: below 0 reads as none; false beyond the bound.
 bool ReadCount(const PIniIndex& index, const char* section, const char* key, size_t bound, int* count);

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstring>
+#include <memory>
 
 #include "CharClass.h"
 #include "SCrc32.h"
@@ -12,6 +13,10 @@
 namespace {
 
 const int kCopyChunk = 256;
+// Copies of large streams go through a buffer of this size: a sound or an
+// archive member of hundreds of megabytes in 256-byte steps spent most of
+// its time in the calls.
+const int kLargeCopyChunk = 1 << 20;
 const int kFillChunk = 100;
 
 }  // namespace
@@ -206,11 +211,14 @@ int SFile::WriteFile(SFile* source, int n)
         return written > 0 ? written : 0;
     }
 
-    char chunk[kCopyChunk];
+    char small[kCopyChunk];
+    int size = n <= kCopyChunk ? kCopyChunk : (n < kLargeCopyChunk ? n : kLargeCopyChunk);
+    std::unique_ptr<char[]> large(size > kCopyChunk ? new char[size] : nullptr);
+    char* chunk = large ? large.get() : small;
     int former = BeginGrowth(this, n);
     int total = 0;
     while (total < n) {
-        int want = n - total < kCopyChunk ? n - total : kCopyChunk;
+        int want = n - total < size ? n - total : size;
         int got = source->ReadBytes(chunk, want);
         if (got <= 0)
             break;

@@ -177,6 +177,7 @@ private:
     bool PasteInto(SFile* in, int64_t f, uint32_t samples);
     bool CopyRange(SFile* out, int64_t f, int64_t c);
     bool ConvertInto(SFile* source, SFile* target, int oldBits, int newBits);
+    void AmplifySamples(unsigned char* bytes, int64_t count, int64_t stride, double ratio);
     bool RotateFrames(SFile* mono, int64_t f, double a, double loops, bool clockWise);
 
     bool m_loaded;

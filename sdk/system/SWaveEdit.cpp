@@ -404,12 +404,60 @@ bool SWave::FxMute()
     return done;
 }
 
+namespace {
+
+// ScaledSample and the width's clamp in one step, for a finite ratio: a
+// product beyond the width clamps alike whether it is first held to what an
+// int64_t holds or not, and the truncation toward zero agrees inside the
+// width. Plain loops over fixed widths, which the compiler turns into
+// vector code.
+template <typename Sample>
+void AmplifyRun(unsigned char* bytes, int64_t count, int64_t stride, double ratio, double low, double high,
+                int bias)
+{
+    Sample* p = reinterpret_cast<Sample*>(bytes);
+    for (int64_t k = 0; k < count; k++) {
+        double x = ratio * (double)((int32_t)p[k * stride] - bias);
+        x = x < low ? low : (x > high ? high : x);
+        p[k * stride] = (Sample)((int32_t)x + bias);
+    }
+}
+
+void AmplifyPlain(unsigned char* bytes, int64_t count, int64_t stride, int width, double ratio)
+{
+    if (width == 1)
+        AmplifyRun<uint8_t>(bytes, count, stride, ratio, -128.0, 127.0, 128);
+    else if (width == 2)
+        AmplifyRun<int16_t>(bytes, count, stride, ratio, -32768.0, 32767.0, 0);
+    else
+        AmplifyRun<int32_t>(bytes, count, stride, ratio, (double)INT32_MIN, (double)INT32_MAX, 0);
+}
+
+}  // namespace
+
+// Samples of one channel (stride: the channels) or of all (stride 1).
+void SWave::AmplifySamples(unsigned char* bytes, int64_t count, int64_t stride, double ratio)
+{
+    int width = BytesPerSample();
+    if (isfinite(ratio)) {
+        AmplifyPlain(bytes, count, stride, width, ratio);
+        return;
+    }
+    // An infinite or undefined ratio: ScaledSample's own rules for 0 times
+    // infinity and the like.
+    for (int64_t k = 0; k < count; k++) {
+        unsigned char* p = bytes + k * stride * width;
+        EncodeSample(p, width, ScaledSample(ratio, DecodeSample(p, width)));
+    }
+}
+
 bool SWave::FxAmplify(double ratio)
 {
     if (!Editable() || m_selCount == 0)
         return false;
     int align = GetFormatFrameSize();
     int channels = GetChannelCount();
+    int bps = BytesPerSample();
     int64_t f = (int64_t)m_selFirst * align;
     int64_t c = (int64_t)m_selCount * align;
     int64_t chunk = ChunkFor(c, align);
@@ -420,15 +468,14 @@ bool SWave::FxAmplify(double ratio)
         done = ReportProgress(step++);
         int64_t n = c - s < chunk ? c - s : chunk;
         done = done && ReadAt(m_disk, f + s, block.bytes, n);
-        for (int64_t k = 0; done && k < n / align; k++) {
-            for (int ch = 0; ch < channels; ch++) {
-                if (m_selChannel >= 0 && ch != m_selChannel)
-                    continue;
-                int64_t v = GetFrameValue(ch, block.bytes, (uint32_t)k);
-                SetFrameValue(ch, block.bytes, (uint32_t)k, ScaledSample(ratio, v));
-            }
-        }
-        done = done && WriteAt(m_disk, f + s, block.bytes, n);
+        if (!done)
+            break;
+        unsigned char* bytes = reinterpret_cast<unsigned char*>(block.bytes);
+        if (m_selChannel < 0)
+            AmplifySamples(bytes, n / bps, 1, ratio);
+        else
+            AmplifySamples(bytes + m_selChannel * bps, n / align, channels, ratio);
+        done = WriteAt(m_disk, f + s, block.bytes, n);
     }
     FillBuffer();
     return done;
@@ -492,13 +539,47 @@ bool SWave::FxReverse()
 
 namespace {
 
-int64_t ConvertSample(int64_t v, int from, int to)
+// A sample's value at another width: widening multiplies, narrowing divides
+// by 256 per byte, truncating toward zero. Fixed widths (the bits are eight
+// times the bytes), so that each pair compiles to its own vector loop.
+template <typename From, typename To>
+void ConvertRun(const unsigned char* in, unsigned char* out, int64_t count)
 {
-    if (to > from)
-        return v * ((int64_t)1 << (to - from));
-    for (int shift = from - to; shift > 0; shift -= 8)
-        v /= 256;
-    return v;
+    const From* p = reinterpret_cast<const From*>(in);
+    To* q = reinterpret_cast<To*>(out);
+    // Every value of a width times or over the other's step fits 32 bits.
+    const int32_t fromBias = sizeof(From) == 1 ? 128 : 0;
+    const int32_t toBias = sizeof(To) == 1 ? 128 : 0;
+    if constexpr (sizeof(To) > sizeof(From)) {
+        const int32_t factor = (int32_t)(1u << (8 * (sizeof(To) - sizeof(From))));
+        for (int64_t k = 0; k < count; k++)
+            q[k] = (To)(((int32_t)p[k] - fromBias) * factor + toBias);
+    } else {
+        const int32_t divisor = (int32_t)(1u << (8 * (sizeof(From) - sizeof(To))));
+        for (int64_t k = 0; k < count; k++)
+            q[k] = (To)(((int32_t)p[k] - fromBias) / divisor + toBias);
+    }
+}
+
+template <typename From>
+void ConvertFrom(const unsigned char* in, unsigned char* out, int64_t count, int toBits)
+{
+    if (toBits == 8)
+        ConvertRun<From, uint8_t>(in, out, count);
+    else if (toBits == 16)
+        ConvertRun<From, int16_t>(in, out, count);
+    else
+        ConvertRun<From, int32_t>(in, out, count);
+}
+
+void ConvertSamples(const unsigned char* in, unsigned char* out, int64_t count, int fromBits, int toBits)
+{
+    if (fromBits == 8)
+        ConvertFrom<uint8_t>(in, out, count, toBits);
+    else if (fromBits == 16)
+        ConvertFrom<int16_t>(in, out, count, toBits);
+    else
+        ConvertFrom<int32_t>(in, out, count, toBits);
 }
 
 }  // namespace
@@ -515,10 +596,8 @@ bool SWave::ConvertInto(SFile* source, SFile* target, int oldBits, int newBits)
         int64_t n = samples - s < chunkSamples ? samples - s : chunkSamples;
         if (!ReadAt(source, s * from, in.bytes, n * from))
             return false;
-        const unsigned char* p = reinterpret_cast<unsigned char*>(in.bytes);
-        unsigned char* q = reinterpret_cast<unsigned char*>(out.bytes);
-        for (int64_t k = 0; k < n; k++)
-            EncodeSample(q + k * to, to, ConvertSample(DecodeSample(p + k * from, from), oldBits, newBits));
+        ConvertSamples(reinterpret_cast<unsigned char*>(in.bytes), reinterpret_cast<unsigned char*>(out.bytes), n,
+                       oldBits, newBits);
         if (target->WriteBytes(out.bytes, (int)(n * to)) != (int)(n * to))
             return false;
     }

@@ -17,8 +17,9 @@ inline int64_t DecodeSample(const unsigned char* p, int bytes)
 inline void EncodeSample(unsigned char* p, int bytes, int64_t value)
 {
     if (bytes == 1) {
-        int64_t v = value + 128;
-        p[0] = (unsigned char)(v < 0 ? 0 : (v > 255 ? 255 : v));
+        // Held before the bias is added: INT64_MAX + 128 would wrap.
+        int64_t v = value < -128 ? -128 : (value > 127 ? 127 : value);
+        p[0] = (unsigned char)(v + 128);
         return;
     }
     int64_t low = bytes == 2 ? -32768 : INT32_MIN;

@@ -504,6 +504,28 @@ TEST_F(PMenuEditorTest, DropsMoveIntoOrBesideTheTarget)
     EXPECT_EQ(moved, editor->GetItem(moved)->treeItem) << "the record follows its re-created item";
 }
 
+// The save finds each item's record through the record's own tree item;
+// items re-created by moves must still save with their own values, and a
+// load of the result gives the same tree again.
+TEST_F(PMenuEditorTest, ASaveAfterMovesWritesEveryItemWithItsOwnValues)
+{
+    BuildSample();
+    STreeDropRecord intoEdit = {Find(*editor, "Recent"), Find(*editor, "Edit"), nullptr, 0};
+    ASSERT_TRUE(editor->OnDrop(&intoEdit, false));
+    STreeDropRecord beforeHelp = {Find(*editor, "Open"), Find(*editor, "Help"), nullptr, 0};
+    ASSERT_TRUE(editor->OnDrop(&beforeHelp, true));
+    std::string shape = "File1(-2),Edit1(Recent1(One0,Two0)),Open0,Help0";
+    ASSERT_EQ(shape, Shape(*editor));
+    std::string saved = restest::Saved(*editor);
+    EXPECT_NE(std::string::npos, saved.find("[0:2]\r\ndisabled=0\r\nchecked=1\r\ndata=7\r\nimage=\r\n"
+                                             "tip=Ctrl+O\r\ntext=Open\r\nmenu=0\r\nseparator=0\r\nname=ID_11\r\n"))
+        << saved;
+    EXPECT_NE(std::string::npos, saved.find("[3:1]\r\ndisabled=1\r\n")) << saved;
+    ASSERT_TRUE(restest::Load(*editor, saved));
+    EXPECT_EQ(shape, Shape(*editor));
+    EXPECT_EQ(saved, restest::Saved(*editor));
+}
+
 TEST_F(PMenuEditorTest, NoDropOrNewItemGoesDeeperThanAProgramLoads)
 {
     HTREEITEM item = Add(*editor, nullptr, "L0");

@@ -5,6 +5,7 @@
 
 #include <math.h>
 
+#include "WaveSamples.h"
 #include "WaveTestSupport.h"
 
 using namespace wavetest;
@@ -254,6 +255,96 @@ TEST(WaveEditTest, ConvertBitsInPlaceOrIntoAStream)
     SWave empty;
     ASSERT_TRUE(empty.New(1, 8000));
     EXPECT_FALSE(empty.FxConvertBits(8, nullptr));
+}
+
+// Stereo samples of one width covering its extremes, values next to them
+// and odd negatives (where a shift and a division part), frame-interleaved.
+std::string EdgeSamples(int bytes, std::vector<int64_t>* values)
+{
+    int64_t low = bytes == 1 ? -128 : bytes == 2 ? -32768 : INT32_MIN;
+    int64_t high = -(low + 1);
+    std::vector<int64_t> v = {low, low + 1, high, high - 1, 0, 1, -1, 2, -3, 127, -127, 255, -255, 256, -257};
+    for (int64_t step = 1; step <= high / 3; step = step * 7 + 3) {
+        v.push_back(step);
+        v.push_back(-step);
+    }
+    if (bytes == 1) {
+        for (int64_t x = low; x <= high; x++)
+            v.push_back(x);
+    }
+    values->clear();
+    std::string data;
+    for (int64_t x : v) {
+        int64_t held = x < low ? low : x > high ? high : x;
+        values->push_back(held);
+        unsigned char sample[4];
+        EncodeSample(sample, bytes, held);
+        data.append(reinterpret_cast<char*>(sample), bytes);
+    }
+    if (values->size() % 2 != 0) {
+        values->push_back(0);
+        unsigned char sample[4];
+        EncodeSample(sample, bytes, 0);
+        data.append(reinterpret_cast<char*>(sample), bytes);
+    }
+    return data;
+}
+
+// Every width, ratio and channel choice gives what the per-sample rules give
+// (ScaledSample, then the width's clamp), and frames outside the selection
+// stay as they were.
+TEST(WaveEditTest, AmplifyFollowsThePerSampleRulesAtEveryWidth)
+{
+    const double ratios[] = {2.0, 0.5, -1.0, -3.7, 1.0 / 3, 0.0, 1e10, -1e300, INFINITY, -INFINITY, NAN};
+    for (int bytes : {1, 2, 4}) {
+        std::vector<int64_t> values;
+        std::string data = EdgeSamples(bytes, &values);
+        Fmt fmt;
+        fmt.bits = bytes * 8;
+        uint32_t frames = (uint32_t)(values.size() / 2);
+        for (double ratio : ratios) {
+            for (int channel : {-1, 0, 1}) {
+                SWave wave;
+                ASSERT_TRUE(LoadBytes(wave, WaveBytes(fmt, data), false));
+                ASSERT_TRUE(wave.FxSelect(channel, 1, frames - 2, nullptr, nullptr));
+                ASSERT_TRUE(wave.FxAmplify(ratio));
+                std::string want = data;
+                for (size_t i = 2; i < values.size() - 2; i++) {
+                    if (channel >= 0 && (int)(i % 2) != channel)
+                        continue;
+                    EncodeSample(reinterpret_cast<unsigned char*>(&want[i * bytes]), bytes,
+                                 ScaledSample(ratio, values[i]));
+                }
+                ASSERT_EQ(want, DataOf(wave)) << bytes * 8 << " bits, ratio " << ratio << ", channel " << channel;
+            }
+        }
+    }
+}
+
+// Every pair of widths, in place: a wider sample is the value times the
+// step, a narrower one the value divided by it, truncated toward zero.
+TEST(WaveEditTest, ConvertBitsFollowsThePerSampleRulesForEveryPair)
+{
+    for (int from : {1, 2, 4}) {
+        for (int to : {1, 2, 4}) {
+            if (from == to)
+                continue;
+            std::vector<int64_t> values;
+            std::string data = EdgeSamples(from, &values);
+            Fmt fmt;
+            fmt.bits = from * 8;
+            SWave wave;
+            ASSERT_TRUE(LoadBytes(wave, WaveBytes(fmt, data), false));
+            ASSERT_TRUE(wave.FxConvertBits(to * 8, nullptr));
+            std::string want(values.size() * to, '\0');
+            int64_t step = (int64_t)1 << (8 * (to > from ? to - from : from - to));
+            for (size_t i = 0; i < values.size(); i++) {
+                int64_t v = to > from ? values[i] * step : values[i] / step;
+                EncodeSample(reinterpret_cast<unsigned char*>(&want[i * to]), to, v);
+            }
+            ASSERT_EQ(want, DataOf(wave)) << from * 8 << " to " << to * 8 << " bits";
+        }
+    }
 }
 
 TEST(WaveEditTest, SurroundRotationOnSixChannelsOnly)
