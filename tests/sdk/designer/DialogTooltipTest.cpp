@@ -87,23 +87,27 @@ std::string ToolText(HWND tip, HWND window)
 int ToolCount(HWND tip) { return int(SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0)); }
 
 // The tool-tip windows of this thread that the window owns.
+struct TipCount {
+    HWND owner;
+    int found;
+};
+
+// A named CALLBACK, since a lambda does not convert to the 32-bit build's
+// stdcall WNDENUMPROC.
+BOOL CALLBACK CountTipWindow(HWND window, LPARAM param)
+{
+    auto* count = reinterpret_cast<TipCount*>(param);
+    char name[64] = "";
+    GetClassNameA(window, name, sizeof name);
+    if (lstrcmpiA(name, TOOLTIPS_CLASSA) == 0 && GetWindow(window, GW_OWNER) == count->owner)
+        ++count->found;
+    return TRUE;
+}
+
 int TipWindowsOwnedBy(HWND owner)
 {
-    struct Count {
-        HWND owner;
-        int found;
-    } count = {owner, 0};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM param) -> BOOL {
-            auto* count = reinterpret_cast<Count*>(param);
-            char name[64] = "";
-            GetClassNameA(window, name, sizeof name);
-            if (lstrcmpiA(name, TOOLTIPS_CLASSA) == 0 && GetWindow(window, GW_OWNER) == count->owner)
-                ++count->found;
-            return TRUE;
-        },
-        LPARAM(&count));
+    TipCount count = {owner, 0};
+    EnumThreadWindows(GetCurrentThreadId(), CountTipWindow, LPARAM(&count));
     return count.found;
 }
 
