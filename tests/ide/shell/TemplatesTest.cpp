@@ -221,8 +221,9 @@ protected:
         ASSERT_TRUE(disk.CopyFolder((std::string(built) + "\\Expert").c_str(), expert.c_str()));
         visual = Text(app->GetTemplatesFolder(true));
         addedVisual = !disk.IsFolder((visual + "Default").c_str());
-        if (addedVisual)
+        if (addedVisual) {
             ASSERT_TRUE(disk.CopyFolder((std::string(built) + "\\Visual\\Default").c_str(), (visual + "Default").c_str()));
+        }
     }
     void TearDown() override
     {

@@ -230,8 +230,9 @@ TEST(DxSampleTest, RunsFramesAndReports)
     // The count covers 61 frames at a time from the constructor's first call.
     int fps = -1;
     ASSERT_EQ(1, sscanf(Line(lines, "fps ").c_str(), "fps %d", &fps)) << report;
-    if (frames > 61)
+    if (frames > 61) {
         EXPECT_GT(fps, 0) << report;
+    }
     EXPECT_LT(fps, 100000) << report;
     EXPECT_EQ("entities 1", Line(lines, "entities ")) << report;
     EXPECT_EQ("cameras 1", Line(lines, "cameras ")) << report;

@@ -181,8 +181,9 @@ TEST_F(DialogTooltipTest, ChangingOrRemovingOneControlsTipKeepsTheOthers)
         EXPECT_EQ(ToolText(tip, handle), test.textAfter ? test.textAfter : TipOf(changed));
         EXPECT_EQ(control->GetTooltip(), test.toolsAfter == kControls ? tip : nullptr);
         for (int i = 0; i < kControls; ++i) {
-            if (i != changed)
+            if (i != changed) {
                 EXPECT_EQ(ToolText(tip, dialog.GetControl(i)->GetHandle()), TipOf(i)) << i;
+            }
         }
         EXPECT_EQ(TipWindowsOwnedBy(dialog.GetHandle()), 1);
     }
