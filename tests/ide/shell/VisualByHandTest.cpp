@@ -1,0 +1,461 @@
+// The visual code in the IDE's main window as a user works it, with the
+// mouse and the keys through the system's input queue under Xvfb: lines
+// copied and pasted between routines and classes, the command panel's
+// create buttons, the Visual Code node of a project without visual code, a
+// predefined piece from the code menu; each result saved, checked and
+// kept as a screen copy.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "IdeRun.h"
+#include "MainWindowFixture.h"
+#include "PDoc.h"
+#include "PObjectDefinition.h"
+#include "PResourceCtrl.h"
+#include "PVisual.h"
+#include "PVisualCode.h"
+#include "PVisualDlg.h"
+#include "PVisualObj.h"
+#include "PVisualObjects.h"
+#include "PVisualPanelCtrl.h"
+#include "PVisualPropertyCtrl.h"
+#include "PVisualRou.h"
+#include "PVisualRouProperty.h"
+#include "PVisualView.h"
+#include "PWndApp.h"
+#include "ProcessWindow.h"
+#include "RealInput.h"
+#include "SDisk.h"
+#include "SMessageBox.h"
+#include "STabDocCtrl.h"
+#include "STreeCtrl.h"
+#include "ScreenCopy.h"
+#include "SdkMessages.h"
+#include "TestFiles.h"
+#include "TestPaths.h"
+#include "VisualTemplate.h"
+#include "VisualTestSupport.h"
+#include "VisualText.h"
+
+namespace {
+
+using mainwindow::Pump;
+using mainwindow::TreeItems;
+using screencopy::CopyClient;
+using screencopy::ScreenCopy;
+using testfiles::ReadAll;
+using testfiles::WriteAll;
+
+std::string Text(const SString& text)
+{
+    return text.GetBuffer() ? text.GetBuffer() : "";
+}
+
+std::vector<std::string> g_boxes;
+int RecordingBox(HWND, const char* text, const char* caption, UINT)
+{
+    g_boxes.push_back(std::string(caption ? caption : "") + ": " + (text ? text : ""));
+    return IDOK;
+}
+
+// Waits, handling this thread's messages, until the condition holds or the
+// limit passes; the condition's last answer.
+bool WaitFor(const std::function<bool()>& condition, int milliseconds = 5000)
+{
+    DWORD end = GetTickCount() + DWORD(milliseconds);
+    while (!condition()) {
+        if (int(end - GetTickCount()) <= 0)
+            return condition();
+        realinput::Pump(20);
+    }
+    return true;
+}
+
+POINT Centre(HWND window, const RECT& r)
+{
+    POINT at = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ClientToScreen(window, &at);
+    return at;
+}
+
+// A left click at a screen point with Shift held down through the input
+// queue; the key goes up once the click is handled.
+void ShiftClick(POINT at)
+{
+    realinput::Pump(GetDoubleClickTime() + 50);
+    SetCursorPos(at.x, at.y);
+    realinput::Pump(50);
+    INPUT shift = {};
+    shift.type = INPUT_KEYBOARD;
+    shift.ki.wVk = VK_SHIFT;
+    SendInput(1, &shift, sizeof shift);
+    WaitFor([] { return (GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0; }, 2000);
+    realinput::Pump(30);
+    realinput::Mouse(MOUSEEVENTF_LEFTDOWN);
+    realinput::Pump(50);
+    realinput::Mouse(MOUSEEVENTF_LEFTUP);
+    realinput::Pump(150);
+    shift.ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(1, &shift, sizeof shift);
+    WaitFor([] { return (GetAsyncKeyState(VK_SHIFT) & 0x8000) == 0; }, 2000);
+    realinput::Pump(50);
+}
+
+// A modal window of this process answered from a helper thread as a user
+// answers it: once the window with the title is shown, prepare runs (on
+// the helper thread; it may send the window's controls messages), then the
+// button is clicked with the mouse. The modal loop of this thread handles
+// the input meanwhile.
+class ModalAnswer {
+public:
+    ModalAnswer(const char* title, int buttonId, std::function<void(HWND)> prepare = nullptr)
+        : m_title(title), m_buttonId(buttonId), m_prepare(std::move(prepare))
+    {
+        m_thread = std::thread([this] { Run(); });
+    }
+    ~ModalAnswer()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    ModalAnswer(const ModalAnswer&) = delete;
+    ModalAnswer& operator=(const ModalAnswer&) = delete;
+    bool Clicked() const { return m_clicked; }
+
+private:
+    void Run()
+    {
+        for (int waited = 0; waited < 400 && !m_stop; waited++) {
+            HWND window = processwindow::FindShown(GetCurrentProcessId(), m_title);
+            HWND button = window ? GetDlgItem(window, m_buttonId) : nullptr;
+            if (!button || !IsWindowVisible(button)) {
+                Sleep(25);
+                continue;
+            }
+            Sleep(100);
+            if (m_prepare)
+                m_prepare(window);
+            RECT r;
+            GetClientRect(button, &r);
+            POINT at = Centre(button, r);
+            SetCursorPos(at.x, at.y);
+            Sleep(50);
+            realinput::Mouse(MOUSEEVENTF_LEFTDOWN);
+            Sleep(50);
+            realinput::Mouse(MOUSEEVENTF_LEFTUP);
+            m_clicked = true;
+            return;
+        }
+    }
+
+    const char* m_title;
+    int m_buttonId;
+    std::function<void(HWND)> m_prepare;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_clicked{false};
+    std::thread m_thread;
+};
+
+std::string Members(PVisualDlg* dlg)
+{
+    std::string text;
+    for (int i = 0; i < dlg->GetObjectCount(); ++i) {
+        const PVisualObj* object = dlg->GetObjectAt(i);
+        text += Text(object->GetName());
+        if (object->IsConstant())
+            text += "=" + Text(object->GetValueText());
+        else
+            text += ":" + Text(object->GetClass()->GetName());
+        text += " ";
+    }
+    return text;
+}
+
+std::string Locals(PVisualRou* routine)
+{
+    std::string text;
+    for (int i = 0; i < routine->GetLocalCount(); ++i)
+        text += Text(routine->GetLocal(i)->GetName()) + " ";
+    return text;
+}
+
+std::string Body(PVisualRou* routine)
+{
+    return Text(routine->GetText(false, 0, VTM_PLAIN, false, false, nullptr));
+}
+
+// The current year, as the generator writes it into its banner.
+std::string Year()
+{
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return std::to_string(now.wYear);
+}
+
+class VisualByHandTest : public mainwindow::MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        // What earlier tests of the thread left in its queue.
+        MSG left;
+        while (PeekMessageA(&left, nullptr, 0, 0, PM_REMOVE)) {
+        }
+        MainWindowFixture::SetUp();
+        g_boxes.clear();
+        SetSdkMessageBoxFunction(RecordingBox);
+        ASSERT_NO_FATAL_FAILURE(OpenWindow());
+        tree = app->GetResourceCtrl()->GetTree();
+    }
+
+    PVisual* Visual()
+    {
+        PDoc* document = app->GetVisualDoc();
+        return document ? document->GetVisual() : nullptr;
+    }
+
+    // The side tab of the value shown in its strip.
+    void ShowSideTab(int value)
+    {
+        for (int strip = 0; strip < 3; strip++) {
+            STabDocCtrl* side = app->GetSideStrip(strip);
+            int tab = side ? side->FindTab(value) : -1;
+            if (tab >= 0 && side->GetCurrent() != tab)
+                side->SetCurrent(tab);
+        }
+        Pump();
+    }
+
+    // The item scrolled into view and clicked on its text.
+    void ClickItem(HTREEITEM item, bool twice = false)
+    {
+        ShowSideTab(TAB_RESOURCES);
+        tree->SendMessage(TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
+        Pump();
+        RECT r;
+        *reinterpret_cast<HTREEITEM*>(&r) = item;
+        ASSERT_TRUE(tree->SendMessage(TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r)));
+        POINT at = Centre(tree->GetHandle(), r);
+        if (twice)
+            realinput::RealDoubleClick(at);
+        else
+            realinput::RealClick(at);
+        Pump();
+    }
+
+    // A screen point on display line n of the shown routine.
+    POINT LineAt(PVisual* visual, PVisualRou* routine, int n, int column = 3)
+    {
+        const int cw = visual->GetView()->GetCellWidth();
+        const int lh = visual->GetView()->GetLineHeight();
+        POINT at = {21 + cw / 2 + column * cw, routine->GetHeaderHeight(lh) + n * lh + lh / 2};
+        ClientToScreen(visual->GetHandle(), &at);
+        return at;
+    }
+
+    // The pixels of colour on display line n of the routine in a copy of
+    // the document's client area.
+    int CountOnLine(PVisual* visual, const ScreenCopy& copy, PVisualRou* routine, int n, COLORREF colour)
+    {
+        const int lh = visual->GetView()->GetLineHeight();
+        const int cw = visual->GetView()->GetCellWidth();
+        const int top = routine->GetHeaderHeight(lh) + n * lh;
+        const Gdiplus::ARGB wanted = 0xFF000000u | (GetRValue(colour) << 16) | (GetGValue(colour) << 8) |
+                                     GetBValue(colour);
+        int found = 0;
+        for (int y = top; y < top + lh; ++y)
+            for (int x = 21 + cw / 2; x < 300; ++x)
+                found += copy.At(x, y) == wanted;
+        return found;
+    }
+
+    // A routine of the class made through the routine properties window,
+    // accepted with its OK button clicked.
+    PVisualRou* NewFunction(PVisual* visual, PVisualDlg* dlg)
+    {
+        ModalAnswer ok("Properties", PVisualRouProperty::kOkId);
+        PVisualRou* routine = visual->CreateFunction(dlg);
+        EXPECT_TRUE(ok.Clicked());
+        return routine;
+    }
+
+    STreeCtrl* tree = nullptr;
+    std::string folder;
+};
+
+}  // namespace
+
+// Main.Function1 has the local count, Main the constant MAX = 7 and the
+// member m_total, and the lines count=MAX, m_total=count+1, Function2().
+// The first two lines clicked and Shift+clicked, Ctrl+C; Ctrl+V into
+// Main.Function2 makes only the local; into Other.Function1 the constant,
+// the member and the local, and a second paste nothing more. Saved,
+// closed, reopened: the tree and the generated bytes hold, the bytes equal
+// the golden file, the round trip holds and the command line builds it.
+// A call of Main's Function2 pasted into Other is refused with one box.
+TEST_F(VisualByHandTest, LinesCopiedAndPastedBetweenRoutinesAndClasses)
+{
+    ASSERT_NO_FATAL_FAILURE(visualtemplate::Copy("visual-by-hand-paste", &folder));
+    const std::string project = folder + "Default.mvk";
+    const std::string res = folder + "res\\";
+    ASSERT_NO_FATAL_FAILURE(visualtemplate::Open(app, folder));
+    PVisual* visual = Visual();
+    ASSERT_NE(visual, nullptr);
+
+    // The fixture: classes Main and Other, their routines made through the
+    // routine properties window.
+    PVisualDlg* main = visual->FindClass("Main");
+    ASSERT_NE(main, nullptr);
+    PVisualDlg* other = visual->CreateClass();
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(visual->RenameClass(other, "Other"));
+    PVisualRou* source = NewFunction(visual, main);
+    PVisualRou* sibling = NewFunction(visual, main);
+    PVisualRou* target = NewFunction(visual, other);
+    ASSERT_TRUE(source && sibling && target);
+    PObjectDefinition* integer = visual->FindClassDefinition("Integer");
+    ASSERT_TRUE(visual->CreateConstant(main, "7", "MAX", false));
+    ASSERT_TRUE(visual->CreateObject(main, nullptr, false, integer, "m_total", false));
+    ASSERT_TRUE(visual->CreateObject(main, source, false, integer, "count", false));
+    SStringArray lines;
+    for (const char* line : {"@ User", "count=MAX", "m_total=count+1", "Function2()"})
+        lines.Add(SString(line));
+    ASSERT_TRUE(visual->RebuildCode(main, nullptr, source, lines));
+    ASSERT_EQ(Text(source->GetName()), "Function1");
+    ASSERT_EQ(Text(sibling->GetName()), "Function2");
+    ASSERT_EQ(Text(target->GetName()), "Function1");
+    ASSERT_EQ(g_boxes.size(), 0u) << g_boxes[0];
+    ASSERT_TRUE(app->SaveDocument(app->IndexOfDocument(app->GetVisualDoc())));
+
+    // Main.Function1 shown from its item; its first line clicked, the second
+    // Shift+clicked, Ctrl+C.
+    ASSERT_NO_FATAL_FAILURE(ClickItem(source->GetItem()));
+    ASSERT_TRUE(WaitFor([&] { return visual->GetCurrentRoutine() == source; }));
+    realinput::RealClick(LineAt(visual, source, 0));
+    EXPECT_TRUE(WaitFor([&] { return source->GetCodeAt(0)->IsSelected(); })) << "the click";
+    ShiftClick(LineAt(visual, source, 1));
+    EXPECT_TRUE(WaitFor([&] { return source->GetCodeAt(1)->IsSelected(); })) << "the Shift+click";
+    EXPECT_TRUE(source->GetCodeAt(0)->IsSelected());
+    EXPECT_FALSE(source->GetCodeAt(2)->IsSelected());
+    realinput::TypeKeys({{'C', true, false}});
+    EXPECT_TRUE(WaitFor([&] { return visual->GetCodeClipboardCount() == 2; }));
+    ScreenCopy copied;
+    ASSERT_TRUE(CopyClient(visual->GetHandle(), "visual-by-hand-copied.png", &copied));
+    const COLORREF selection = visual->GetView()->GetColour(VC_SELECTION);
+    EXPECT_GT(CountOnLine(visual, copied, source, 0, selection), 0);
+    EXPECT_GT(CountOnLine(visual, copied, source, 1, selection), 0);
+    EXPECT_EQ(CountOnLine(visual, copied, source, 2, selection), 0);
+
+    // Into Main.Function2: the class has the constant and the member, the
+    // routine gets its own count.
+    const std::string mainMembers = Members(main);
+    ASSERT_NO_FATAL_FAILURE(ClickItem(sibling->GetItem()));
+    ASSERT_TRUE(WaitFor([&] { return visual->GetCurrentRoutine() == sibling; }));
+    realinput::RealClick(LineAt(visual, sibling, 2));
+    realinput::TypeKeys({{'V', true, false}});
+    EXPECT_TRUE(WaitFor([&] { return sibling->GetCodeCount() == 2; }));
+    EXPECT_EQ(Locals(sibling), "count ");
+    EXPECT_EQ(Members(main), mainMembers);
+    EXPECT_EQ(Body(sibling), "count = MAX\r\nm_total = count+1");
+
+    // Into Other.Function1, twice.
+    const std::string otherBefore = Members(other);
+    ASSERT_NO_FATAL_FAILURE(ClickItem(target->GetItem()));
+    ASSERT_TRUE(WaitFor([&] { return visual->GetCurrentRoutine() == target; }));
+    realinput::RealClick(LineAt(visual, target, 2));
+    realinput::TypeKeys({{'V', true, false}});
+    EXPECT_TRUE(WaitFor([&] { return target->GetCodeCount() == 2; }));
+    EXPECT_EQ(Members(other), otherBefore + "MAX=7 m_total:Integer ");
+    EXPECT_EQ(Locals(target), "count ");
+    EXPECT_EQ(Body(target), "count = MAX\r\nm_total = count+1");
+    realinput::TypeKeys({{'V', true, false}});
+    EXPECT_TRUE(WaitFor([&] { return target->GetCodeCount() == 4; }));
+    EXPECT_EQ(Members(other), otherBefore + "MAX=7 m_total:Integer ");
+    EXPECT_EQ(Locals(target), "count ");
+    EXPECT_EQ(g_boxes.size(), 0u) << g_boxes[0];
+    visual->Redraw();
+    Pump();
+    ScreenCopy pasted;
+    ASSERT_TRUE(CopyClient(visual->GetHandle(), "visual-by-hand-pasted.png", &pasted));
+    // The second paste went in after the first pasted line, the current
+    // one: its lines are the selection.
+    EXPECT_EQ(Body(target), "count = MAX\r\ncount = MAX\r\nm_total = count+1\r\nm_total = count+1");
+    EXPECT_EQ(CountOnLine(visual, pasted, target, 0, selection), 0) << "the first paste's first line";
+    EXPECT_GT(CountOnLine(visual, pasted, target, 1, selection), 0) << "the second paste's lines";
+    EXPECT_GT(CountOnLine(visual, pasted, target, 2, selection), 0);
+    EXPECT_EQ(CountOnLine(visual, pasted, target, 3, selection), 0) << "the first paste's second line";
+
+    // Saved, closed, reopened.
+    HTREEITEM root = app->GetResourceCtrl()->FindVisualCodeNode();
+    ASSERT_NE(root, nullptr);
+    const std::string items = TreeItems(tree, root);
+    ASSERT_TRUE(app->SaveDocument(app->IndexOfDocument(app->GetVisualDoc())));
+    const std::string generated = ReadAll(res + "vcg\\source.dat");
+    const std::string dialogs = ReadAll(res + "vcg\\dialog.dat");
+    app->RemoveDocument(app->IndexOfDocument(app->GetVisualDoc()));
+    ASSERT_EQ(app->GetVisualDoc(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(ClickItem(root, true));
+    ASSERT_TRUE(WaitFor([&] { return Visual() != nullptr; })) << "the node's double-click opens it";
+    visual = Visual();
+    EXPECT_EQ(TreeItems(tree, root), items);
+    ASSERT_TRUE(app->SaveDocument(app->IndexOfDocument(app->GetVisualDoc())));
+    EXPECT_EQ(ReadAll(res + "vcg\\source.dat"), generated);
+    EXPECT_EQ(ReadAll(res + "vcg\\dialog.dat"), dialogs);
+
+    // The golden file carries the year of the banner as YEAR.
+    std::string golden = ReadAll(testpaths::DataDir() + "golden\\visual-paste-source.dat");
+    const size_t year = golden.find("YEAR");
+    if (year != std::string::npos)
+        golden.replace(year, 4, Year());
+    EXPECT_EQ(generated, golden);
+    if (generated != golden)
+        WriteAll(testpaths::TempDir() + "visual-paste-source.dat", generated);
+    visualtest::RoundTrip trip = visualtest::CheckRoundTrip("visual-by-hand-trip", generated, dialogs);
+    ASSERT_TRUE(trip.loaded) << trip.alerts;
+    EXPECT_EQ(trip.regenerated, trip.generated);
+    EXPECT_EQ(trip.reloaded, trip.model);
+    EXPECT_EQ(trip.alerts, "");
+    EXPECT_EQ(trip.forbidden, "");
+    EXPECT_EQ(trip.instructions, "");
+
+    // A line that calls Main's own Function2 has no meaning in Other: one
+    // box, and Other as it was.
+    main = visual->FindClass("Main");
+    other = visual->FindClass("Other");
+    ASSERT_TRUE(main && other);
+    source = visual->FindRoutine("Main", "", "Function1");
+    target = visual->FindRoutine("Other", "", "Function1");
+    ASSERT_TRUE(source && target);
+    ASSERT_NO_FATAL_FAILURE(ClickItem(source->GetItem()));
+    ASSERT_TRUE(WaitFor([&] { return visual->GetCurrentRoutine() == source; }));
+    realinput::RealClick(LineAt(visual, source, 2));
+    EXPECT_TRUE(WaitFor([&] { return source->GetCodeAt(2)->IsSelected(); }));
+    realinput::TypeKeys({{'C', true, false}});
+    EXPECT_TRUE(WaitFor([&] { return visual->GetCodeClipboardCount() == 1; }));
+    const std::string otherMembers = Members(other);
+    const std::string otherBody = Body(target);
+    ASSERT_NO_FATAL_FAILURE(ClickItem(target->GetItem()));
+    ASSERT_TRUE(WaitFor([&] { return visual->GetCurrentRoutine() == target; }));
+    realinput::RealClick(LineAt(visual, target, 5));
+    g_boxes.clear();
+    realinput::TypeKeys({{'V', true, false}});
+    EXPECT_TRUE(WaitFor([] { return !g_boxes.empty(); }));
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_NE(g_boxes[0].find("You cannot paste the code here."), std::string::npos) << g_boxes[0];
+    EXPECT_EQ(Members(other), otherMembers);
+    EXPECT_EQ(Body(target), otherBody);
+    EXPECT_EQ(Locals(target), "count ");
+    EXPECT_EQ(target->GetUndoCount(), 0);
+
+    // The command line builds the saved project without an error record.
+    EndSdk();
+    iderun::BuildRun run = iderun::RunIde("/build " + iderun::Quoted(project));
+    EXPECT_EQ(run.code, 0u) << run.out << run.err;
+    EXPECT_EQ(run.err.find("error"), std::string::npos) << run.err;
+}
