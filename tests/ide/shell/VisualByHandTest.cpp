@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,6 +41,7 @@
 #include "SdkMessages.h"
 #include "TestFiles.h"
 #include "TestPaths.h"
+#include "VisualProperties.h"
 #include "VisualTemplate.h"
 #include "VisualTestSupport.h"
 #include "VisualText.h"
@@ -232,21 +234,11 @@ protected:
         Pump();
     }
 
-    // The item scrolled into view and clicked on its text.
+    // The item clicked on its text, its tab shown first.
     void ClickItem(HTREEITEM item, bool twice = false)
     {
         ShowSideTab(TAB_RESOURCES);
-        tree->SendMessage(TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
-        Pump();
-        RECT r;
-        *reinterpret_cast<HTREEITEM*>(&r) = item;
-        ASSERT_TRUE(tree->SendMessage(TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r)));
-        POINT at = Centre(tree->GetHandle(), r);
-        if (twice)
-            realinput::RealDoubleClick(at);
-        else
-            realinput::RealClick(at);
-        Pump();
+        ASSERT_TRUE(mainwindow::ClickTreeItem(tree, item, twice));
     }
 
     // A screen point on display line n of the shown routine.
@@ -458,4 +450,148 @@ TEST_F(VisualByHandTest, LinesCopiedAndPastedBetweenRoutinesAndClasses)
     iderun::BuildRun run = iderun::RunIde("/build " + iderun::Quoted(project));
     EXPECT_EQ(run.code, 0u) << run.out << run.err;
     EXPECT_EQ(run.err.find("error"), std::string::npos) << run.err;
+}
+
+namespace {
+
+// The keys that type text as itself.
+std::vector<realinput::Key> Typed(const std::string& text)
+{
+    std::vector<realinput::Key> keys;
+    for (char c : text)
+        keys.push_back({0, false, false, wchar_t(c)});
+    return keys;
+}
+
+// The row of the property pane's first group with that caption, -1 when
+// none is shown.
+int RowOf(SPropertyCtrl* grid, const char* caption)
+{
+    for (int i = 0; grid->GetItem(0, i); i++) {
+        if (Text(grid->GetItem(0, i)->caption) == caption)
+            return grid->GetItemRow(0, i);
+    }
+    return -1;
+}
+
+std::string RowText(SPropertyCtrl* grid, const char* caption)
+{
+    for (int i = 0; grid->GetItem(0, i); i++) {
+        if (Text(grid->GetItem(0, i)->caption) == caption)
+            return Text(grid->GetItem(0, i)->text);
+    }
+    return "<no row>";
+}
+
+// The object browser's first class chosen when none is.
+void ChooseFirstClass(HWND browser)
+{
+    HWND list = GetDlgItem(browser, PVisualObjects::kListId);
+    if (SendMessageA(list, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED) >= 0)
+        return;
+    LVITEMA item = {};
+    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    item.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageA(list, LVM_SETITEMSTATE, 0, LPARAM(&item));
+}
+
+}  // namespace
+
+// Each create button of the command panel clicked with the mouse (its
+// window answered with OK where it has one): the new element's item is
+// selected, the tree has the focus, the property pane shows the element's
+// rows, and a name typed into its Name row renames it.
+TEST_F(VisualByHandTest, TheCreateButtonsSelectTheNewElementAndItsRowsRenameIt)
+{
+    ASSERT_NO_FATAL_FAILURE(visualtemplate::Copy("visual-by-hand-create", &folder));
+    ASSERT_NO_FATAL_FAILURE(visualtemplate::Open(app, folder));
+    PVisual* visual = Visual();
+    ASSERT_NE(visual, nullptr);
+    PVisualDlg* main = visual->FindClass("Main");
+    ASSERT_NE(main, nullptr);
+    struct Case {
+        const char* what;
+        int group, button;
+        const char* window;  // the modal window it opens, null: none
+        int ok;
+        std::function<void(HWND)> prepare;
+        const char* typed;    // into the Name row
+        const char* renamed;  // the element's name afterwards
+    };
+    const Case cases[] = {
+        {"class", 20, 21, nullptr, 0, nullptr, "Report", "Report"},
+        {"object", 30, 31, "Object List", PVisualObjects::kOkId, ChooseFirstClass, "m_picked", "m_picked"},
+        {"constant", 30, 33, nullptr, 0, nullptr, "LIMIT", "LIMIT"},
+        {"function", 30, 34, "Properties", PVisualRouProperty::kOkId, nullptr, "Compute", "Compute"},
+        {"event", 30, 35, "Properties", PVisualRouProperty::kOkId, nullptr, "OnDone", "OnDone"},
+    };
+    SPropertyCtrl* grid = visual->GetPropertyCtrl();
+    ASSERT_NE(grid, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Main's item selected: the panel's commands act on its class.
+        ASSERT_NO_FATAL_FAILURE(ClickItem(main->GetItem()));
+        ASSERT_EQ(tree->GetSelectedItem(), main->GetItem());
+        ShowSideTab(TAB_TOOLS);
+        SPanelCtrl* panel = visual->GetPanelCtrl();
+        ASSERT_TRUE(IsWindowVisible(panel->GetHandle()));
+        SPanelCtrl::_SButton* button = panel->FindButton(c.group, c.button);
+        ASSERT_NE(button, nullptr);
+        const HTREEITEM before = tree->GetSelectedItem();
+        {
+            std::unique_ptr<ModalAnswer> answer;
+            if (c.window)
+                answer.reset(new ModalAnswer(c.window, c.ok, c.prepare));
+            realinput::RealClick(Centre(panel->GetHandle(), button->rect));
+            ASSERT_TRUE(WaitFor([&] { return tree->GetSelectedItem() != before; })) << "a new item is selected";
+            if (answer) {
+                EXPECT_TRUE(answer->Clicked());
+            }
+        }
+        const VisualElement element = visual->GetSelectedElement();
+        std::string name;
+        if (std::string(c.what) == "class")
+            name = element.dlg ? Text(element.dlg->GetName()) : "";
+        else if (element.routine)
+            name = Text(element.routine->GetName());
+        else if (element.object)
+            name = Text(element.object->GetName());
+        ASSERT_FALSE(name.empty());
+        EXPECT_EQ(GetFocus(), tree->GetHandle()) << "the tree has the focus";
+        EXPECT_EQ(RowText(grid, "Name"), name) << "the pane shows the new element's rows";
+
+        // The Name row clicked (selected), then double-clicked (its editor
+        // opened), the new name typed, Enter.
+        ShowSideTab(TAB_PROPERTIES);
+        ASSERT_TRUE(IsWindowVisible(grid->GetHandle()));
+        const int row = RowOf(grid, "Name");
+        ASSERT_GE(row, 0);
+        RECT cell;
+        ASSERT_TRUE(grid->GetValueRect(row, &cell));
+        POINT at = {cell.left + 20, (cell.top + cell.bottom) / 2};
+        ClientToScreen(grid->GetHandle(), &at);
+        realinput::RealClick(at);
+        EXPECT_EQ(grid->GetSel(), row);
+        realinput::RealDoubleClick(at);
+        ASSERT_TRUE(WaitFor([&] { return GetParent(GetFocus()) == grid->GetHandle(); }))
+            << "the row's editor; selected row " << grid->GetSel() << " of " << row << ", focus "
+            << GetFocus() << " grid " << grid->GetHandle();
+        std::vector<realinput::Key> keys = Typed(c.typed);
+        keys.push_back({VK_RETURN, false, false});
+        realinput::TypeKeys(keys);
+        const VisualElement renamed = visual->GetSelectedElement();
+        std::string now;
+        if (std::string(c.what) == "class")
+            now = renamed.dlg ? Text(renamed.dlg->GetName()) : "";
+        else if (renamed.routine)
+            now = Text(renamed.routine->GetName());
+        else if (renamed.object)
+            now = Text(renamed.object->GetName());
+        EXPECT_EQ(now, c.renamed);
+        EXPECT_EQ(Text(tree->GetItemText(tree->GetSelectedItem())).find(c.renamed), 0u)
+            << Text(tree->GetItemText(tree->GetSelectedItem()));
+        ScreenCopy pane;
+        EXPECT_TRUE(CopyClient(grid->GetHandle(), std::string("visual-by-hand-create-") + c.what + ".png", &pane));
+    }
+    EXPECT_EQ(g_boxes.size(), 0u) << g_boxes[0];
 }
