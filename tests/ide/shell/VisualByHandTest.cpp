@@ -595,3 +595,133 @@ TEST_F(VisualByHandTest, TheCreateButtonsSelectTheNewElementAndItsRowsRenameIt)
     }
     EXPECT_EQ(g_boxes.size(), 0u) << g_boxes[0];
 }
+
+namespace {
+
+// The item of the menu whose text (before its key's tab) is text; -1.
+int MenuPosition(HMENU menu, const char* text)
+{
+    for (int i = 0; i < GetMenuItemCount(menu); i++) {
+        char item[256] = "";
+        GetMenuStringA(menu, UINT(i), item, sizeof item, MF_BYPOSITION);
+        std::string label = item;
+        if (label.substr(0, label.find('\t')) == text)
+            return i;
+    }
+    return -1;
+}
+
+// Clicks its way through a pop-up menu from a helper thread once the menu
+// is up (the menu's own loop runs on the test's thread): each item of the
+// path, by its text, at the place the shown menu has it.
+class MenuClicks {
+public:
+    MenuClicks(HMENU menu, std::vector<std::string> path) : m_menu(menu), m_path(std::move(path))
+    {
+        m_thread = std::thread([this] { Run(); });
+    }
+    ~MenuClicks() { m_thread.join(); }
+    MenuClicks(const MenuClicks&) = delete;
+    MenuClicks& operator=(const MenuClicks&) = delete;
+    // The items clicked, as many as the path has when all went well.
+    int Clicked() const { return m_clicked; }
+
+private:
+    void Run()
+    {
+        HMENU menu = m_menu;
+        for (const std::string& text : m_path) {
+            const int position = menu ? MenuPosition(menu, text.c_str()) : -1;
+            RECT r = {};
+            // The rectangle is there once the menu (or the submenu) is shown.
+            bool shown = false;
+            for (int waited = 0; position >= 0 && waited < 300 && !shown; waited++) {
+                shown = GetMenuItemRect(nullptr, menu, UINT(position), &r) && r.right > r.left;
+                if (!shown)
+                    Sleep(10);
+            }
+            if (!shown)
+                return;
+            Sleep(150);
+            SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            Sleep(100);
+            realinput::Mouse(MOUSEEVENTF_LEFTDOWN);
+            Sleep(50);
+            realinput::Mouse(MOUSEEVENTF_LEFTUP);
+            m_clicked++;
+            menu = GetSubMenu(menu, position);
+        }
+    }
+
+    HMENU m_menu;
+    std::vector<std::string> m_path;
+    std::atomic<int> m_clicked{0};
+    std::thread m_thread;
+};
+
+}  // namespace
+
+// A right click on the close button's handler's line, "Insert code...",
+// "Ask yes or no", all with the mouse: the local answer and the piece's line
+// after the clicked one, selected and current on the screen. Ctrl+Z takes
+// the line back; the purge button takes the local; saved, the visual code
+// is byte for byte what it was.
+TEST_F(VisualByHandTest, APredefinedPieceFromTheCodeMenuAndItsUndo)
+{
+    ASSERT_NO_FATAL_FAILURE(visualtemplate::Copy("visual-by-hand-precode", &folder));
+    ASSERT_NO_FATAL_FAILURE(visualtemplate::Open(app, folder));
+    PVisual* visual = Visual();
+    ASSERT_NE(visual, nullptr);
+    PVisualRou* handler = visualtemplate::CodeHandler(visual);
+    ASSERT_NE(handler, nullptr);
+    ASSERT_EQ(handler->GetCodeCount(), 1);
+    ASSERT_GT(visual->GetPreCodePaths(false).GetCount(), 0) << "the shipped pieces beside the program";
+    const std::string res = folder + "res\\";
+    const std::string stored = ReadAll(res + "vcg\\source.dat");
+    const std::string body = Body(handler);
+    const std::string locals = Locals(handler);
+
+    ASSERT_NO_FATAL_FAILURE(ClickItem(handler->GetItem()));
+    ASSERT_TRUE(WaitFor([&] { return visual->GetCurrentRoutine() == handler; }));
+    {
+        MenuClicks clicks(visual->GetMenu(PVisual::POPUP_CODE)->GetHandle(), {"Insert code...", "Ask yes or no"});
+        const POINT at = LineAt(visual, handler, 0);
+        SetCursorPos(at.x, at.y);
+        realinput::Pump(50);
+        realinput::Mouse(MOUSEEVENTF_RIGHTDOWN);
+        realinput::Mouse(MOUSEEVENTF_RIGHTUP);
+        WaitFor([&] { return handler->GetCodeCount() == 2; }, 8000);
+        realinput::Pump(100);
+        EXPECT_EQ(clicks.Clicked(), 2);
+    }
+    EXPECT_EQ(g_boxes.size(), 0u) << g_boxes[0];
+    EXPECT_EQ(Locals(handler), locals + "answer ");
+    ASSERT_EQ(handler->GetCodeCount(), 2);
+    EXPECT_EQ(Text(handler->GetCodeAt(1)->GetLineText(handler, VTM_PLAIN, true)),
+              "answer = MessageBox(\"Do you want to go on?\", \"Question\", MB_YESNO, MBI_QUESTION)");
+    EXPECT_EQ(visual->GetCurrentLine(), handler->GetCodeAt(1));
+    EXPECT_TRUE(handler->GetCodeAt(1)->IsSelected());
+    EXPECT_FALSE(handler->GetCodeAt(0)->IsSelected());
+    visual->Redraw();
+    Pump();
+    ScreenCopy inserted;
+    ASSERT_TRUE(CopyClient(visual->GetHandle(), "visual-by-hand-precode.png", &inserted));
+    const COLORREF selection = visual->GetView()->GetColour(VC_SELECTION);
+    EXPECT_EQ(CountOnLine(visual, inserted, handler, 0, selection), 0) << "the clicked line";
+    EXPECT_GT(CountOnLine(visual, inserted, handler, 1, selection), 0) << "the inserted line";
+
+    realinput::TypeKeys({{'Z', true, false}});
+    EXPECT_TRUE(WaitFor([&] { return handler->GetCodeCount() == 1; }));
+    EXPECT_EQ(Body(handler), body);
+    EXPECT_EQ(Locals(handler), locals + "answer ") << "the local stays for a purge";
+
+    // "Purge the local objects" clicked in the command panel.
+    ShowSideTab(TAB_TOOLS);
+    SPanelCtrl* panel = visual->GetPanelCtrl();
+    SPanelCtrl::_SButton* purge = panel->FindButton(10, 13);
+    ASSERT_NE(purge, nullptr);
+    realinput::RealClick(Centre(panel->GetHandle(), purge->rect));
+    EXPECT_TRUE(WaitFor([&] { return Locals(handler) == locals; }));
+    ASSERT_TRUE(app->SaveDocument(app->IndexOfDocument(app->GetVisualDoc())));
+    EXPECT_EQ(ReadAll(res + "vcg\\source.dat"), stored);
+}
