@@ -42,6 +42,7 @@
 #include "TestFiles.h"
 #include "TestPaths.h"
 #include "VisualProperties.h"
+#include "VisualEditor.h"
 #include "VisualTemplate.h"
 #include "VisualTestSupport.h"
 #include "VisualText.h"
@@ -54,6 +55,9 @@ using screencopy::CopyClient;
 using screencopy::ScreenCopy;
 using testfiles::ReadAll;
 using testfiles::WriteAll;
+using visualtest::Body;
+using visualtest::Locals;
+using visualtest::Members;
 
 std::string Text(const SString& text)
 {
@@ -164,34 +168,6 @@ private:
     std::atomic<bool> m_clicked{false};
     std::thread m_thread;
 };
-
-std::string Members(PVisualDlg* dlg)
-{
-    std::string text;
-    for (int i = 0; i < dlg->GetObjectCount(); ++i) {
-        const PVisualObj* object = dlg->GetObjectAt(i);
-        text += Text(object->GetName());
-        if (object->IsConstant())
-            text += "=" + Text(object->GetValueText());
-        else
-            text += ":" + Text(object->GetClass()->GetName());
-        text += " ";
-    }
-    return text;
-}
-
-std::string Locals(PVisualRou* routine)
-{
-    std::string text;
-    for (int i = 0; i < routine->GetLocalCount(); ++i)
-        text += Text(routine->GetLocal(i)->GetName()) + " ";
-    return text;
-}
-
-std::string Body(PVisualRou* routine)
-{
-    return Text(routine->GetText(false, 0, VTM_PLAIN, false, false, nullptr));
-}
 
 // The current year, as the generator writes it into its banner.
 std::string Year()
