@@ -430,6 +430,79 @@ TEST_F(VisualByHandTest, LinesCopiedAndPastedBetweenRoutinesAndClasses)
 
 namespace {
 
+// The item of the menu whose text (before its key's tab) is text; -1.
+int MenuPosition(HMENU menu, const char* text)
+{
+    for (int i = 0; i < GetMenuItemCount(menu); i++) {
+        char item[256] = "";
+        GetMenuStringA(menu, UINT(i), item, sizeof item, MF_BYPOSITION);
+        std::string label = item;
+        if (label.substr(0, label.find('\t')) == text)
+            return i;
+    }
+    return -1;
+}
+
+// Clicks its way through a pop-up menu from a helper thread once the menu
+// is up (the menu's own loop runs on the test's thread): each item of the
+// path, by its text, at the place the shown menu has it.
+class MenuClicks {
+public:
+    MenuClicks(HMENU menu, std::vector<std::string> path) : m_menu(menu), m_path(std::move(path))
+    {
+        m_thread = std::thread([this] { Run(); });
+    }
+    ~MenuClicks() { m_thread.join(); }
+    MenuClicks(const MenuClicks&) = delete;
+    MenuClicks& operator=(const MenuClicks&) = delete;
+    // The items clicked, as many as the path has when all went well.
+    int Clicked() const { return m_clicked; }
+
+private:
+    void Run()
+    {
+        HMENU menu = m_menu;
+        for (const std::string& text : m_path) {
+            const int position = menu ? MenuPosition(menu, text.c_str()) : -1;
+            RECT r = {};
+            // The rectangle is there once the menu (or the submenu) is shown.
+            bool shown = false;
+            for (int waited = 0; position >= 0 && waited < 300 && !shown; waited++) {
+                shown = GetMenuItemRect(nullptr, menu, UINT(position), &r) && r.right > r.left;
+                if (!shown)
+                    Sleep(10);
+            }
+            if (!shown) {
+                // A menu left open would hold the test's thread for good.
+                std::vector<INPUT> escape;
+                for (int i = 0; i < 3; i++) {
+                    realinput::PushKey(&escape, VK_ESCAPE, false);
+                    realinput::PushKey(&escape, VK_ESCAPE, true);
+                }
+                SendInput(UINT(escape.size()), escape.data(), sizeof(INPUT));
+                return;
+            }
+            Sleep(150);
+            SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            Sleep(100);
+            realinput::Mouse(MOUSEEVENTF_LEFTDOWN);
+            Sleep(50);
+            realinput::Mouse(MOUSEEVENTF_LEFTUP);
+            m_clicked++;
+            menu = GetSubMenu(menu, position);
+        }
+    }
+
+    HMENU m_menu;
+    std::vector<std::string> m_path;
+    std::atomic<int> m_clicked{0};
+    std::thread m_thread;
+};
+
+}  // namespace
+
+namespace {
+
 // The keys that type text as itself.
 std::vector<realinput::Key> Typed(const std::string& text)
 {
@@ -457,6 +530,14 @@ std::string RowText(SPropertyCtrl* grid, const char* caption)
             return Text(grid->GetItem(0, i)->text);
     }
     return "<no row>";
+}
+
+// A parameter row of the routine properties window set: its class chosen
+// in the row's list, its name written.
+void SetParameter(HWND window, int row, const char* cls, const char* name)
+{
+    SendMessageA(GetDlgItem(window, 3200 + row), CB_SELECTSTRING, WPARAM(-1), LPARAM(cls));
+    SetWindowTextA(GetDlgItem(window, 3100 + row), name);
 }
 
 // The object browser's first class chosen when none is.
@@ -498,7 +579,8 @@ TEST_F(VisualByHandTest, TheCreateButtonsSelectTheNewElementAndItsRowsRenameIt)
         {"class", 20, 21, nullptr, 0, nullptr, "Report", "Report"},
         {"object", 30, 31, "Object List", PVisualObjects::kOkId, ChooseFirstClass, "m_picked", "m_picked"},
         {"constant", 30, 33, nullptr, 0, nullptr, "LIMIT", "LIMIT"},
-        {"function", 30, 34, "Properties", PVisualRouProperty::kOkId, nullptr, "Compute", "Compute"},
+        {"function", 30, 34, "Properties", PVisualRouProperty::kOkId, [](HWND w) { SetParameter(w, 0, "Integer", "a"); },
+         "Compute", "Compute"},
         {"event", 30, 35, "Properties", PVisualRouProperty::kOkId, nullptr, "OnDone", "OnDone"},
     };
     SPropertyCtrl* grid = visual->GetPropertyCtrl();
@@ -570,72 +652,46 @@ TEST_F(VisualByHandTest, TheCreateButtonsSelectTheNewElementAndItsRowsRenameIt)
         EXPECT_TRUE(CopyClient(grid->GetHandle(), std::string("visual-by-hand-create-") + c.what + ".png", &pane));
     }
     EXPECT_EQ(g_boxes.size(), 0u) << g_boxes[0];
+
+    // The function of one parameter given a second through "Properties" of
+    // its item's menu, opened with a right click: the pane shows the
+    // routine's two rows and three for each parameter.
+    PVisualRou* function = visual->FindRoutine("Main", "", "Compute");
+    ASSERT_NE(function, nullptr);
+    ASSERT_EQ(function->GetParamCount(), 1);
+    ASSERT_NO_FATAL_FAILURE(ClickItem(function->GetItem()));
+    ASSERT_EQ(tree->GetSelectedItem(), function->GetItem());
+    {
+        ModalAnswer ok("Properties", PVisualRouProperty::kOkId, [](HWND w) { SetParameter(w, 1, "String", "b"); });
+        MenuClicks clicks(visual->GetMenu(PVisual::POPUP_FUNCTION)->GetHandle(), {"Properties"});
+        RECT r;
+        *reinterpret_cast<HTREEITEM*>(&r) = function->GetItem();
+        ASSERT_TRUE(tree->SendMessage(TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r)));
+        const POINT at = Centre(tree->GetHandle(), r);
+        realinput::Pump(GetDoubleClickTime() + 50);
+        SetCursorPos(at.x, at.y);
+        realinput::Pump(50);
+        // Both at once: the tree follows a pressed button in a loop of its
+        // own until the button is up.
+        realinput::Mouse(MOUSEEVENTF_RIGHTDOWN);
+        realinput::Mouse(MOUSEEVENTF_RIGHTUP);
+        WaitFor([&] { return function->GetParamCount() == 2; }, 8000);
+        realinput::Pump(100);
+        EXPECT_EQ(clicks.Clicked(), 1) << "the menu's Properties";
+        EXPECT_TRUE(ok.Clicked());
+    }
+    ASSERT_EQ(function->GetParamCount(), 2);
+    EXPECT_EQ(Text(function->GetParam(1)->GetClass()->GetName()), "String");
+    int rows = 0;
+    while (grid->GetItem(0, rows))
+        rows++;
+    EXPECT_EQ(rows, 8);
+    ShowSideTab(TAB_PROPERTIES);
+    ScreenCopy pane;
+    EXPECT_TRUE(CopyClient(grid->GetHandle(), "visual-by-hand-properties.png", &pane));
+    EXPECT_EQ(g_boxes.size(), 0u) << g_boxes[0];
 }
 
-namespace {
-
-// The item of the menu whose text (before its key's tab) is text; -1.
-int MenuPosition(HMENU menu, const char* text)
-{
-    for (int i = 0; i < GetMenuItemCount(menu); i++) {
-        char item[256] = "";
-        GetMenuStringA(menu, UINT(i), item, sizeof item, MF_BYPOSITION);
-        std::string label = item;
-        if (label.substr(0, label.find('\t')) == text)
-            return i;
-    }
-    return -1;
-}
-
-// Clicks its way through a pop-up menu from a helper thread once the menu
-// is up (the menu's own loop runs on the test's thread): each item of the
-// path, by its text, at the place the shown menu has it.
-class MenuClicks {
-public:
-    MenuClicks(HMENU menu, std::vector<std::string> path) : m_menu(menu), m_path(std::move(path))
-    {
-        m_thread = std::thread([this] { Run(); });
-    }
-    ~MenuClicks() { m_thread.join(); }
-    MenuClicks(const MenuClicks&) = delete;
-    MenuClicks& operator=(const MenuClicks&) = delete;
-    // The items clicked, as many as the path has when all went well.
-    int Clicked() const { return m_clicked; }
-
-private:
-    void Run()
-    {
-        HMENU menu = m_menu;
-        for (const std::string& text : m_path) {
-            const int position = menu ? MenuPosition(menu, text.c_str()) : -1;
-            RECT r = {};
-            // The rectangle is there once the menu (or the submenu) is shown.
-            bool shown = false;
-            for (int waited = 0; position >= 0 && waited < 300 && !shown; waited++) {
-                shown = GetMenuItemRect(nullptr, menu, UINT(position), &r) && r.right > r.left;
-                if (!shown)
-                    Sleep(10);
-            }
-            if (!shown)
-                return;
-            Sleep(150);
-            SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-            Sleep(100);
-            realinput::Mouse(MOUSEEVENTF_LEFTDOWN);
-            Sleep(50);
-            realinput::Mouse(MOUSEEVENTF_LEFTUP);
-            m_clicked++;
-            menu = GetSubMenu(menu, position);
-        }
-    }
-
-    HMENU m_menu;
-    std::vector<std::string> m_path;
-    std::atomic<int> m_clicked{0};
-    std::thread m_thread;
-};
-
-}  // namespace
 
 // A right click on the close button's handler's line, "Insert code...",
 // "Ask yes or no", all with the mouse: the local answer and the piece's line

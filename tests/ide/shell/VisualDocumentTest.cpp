@@ -304,6 +304,9 @@ TEST_F(VisualDocumentTest, RightClickOnAVisualItemShowsTheMenuOfItsKind)
         MouseEventRecord press = {4 | 8, (box.left + box.right) / 2, (box.top + box.bottom) / 2, 0, 0};
         SendMessageA(GetParent(tree->GetHandle()), SCM_TREE + STN_MOUSE, reinterpret_cast<WPARAM>(tree),
                      reinterpret_cast<LPARAM>(&press));
+        // The menu follows once the press is handled.
+        Pump();
+        realinput::Pump(200);
         KillTimer(nullptr, timer);
         EXPECT_EQ(g_shownMenu, c.menu ? visual->GetMenu(c.kind - 1)->GetHandle() : nullptr);
         Pump();
