@@ -768,9 +768,14 @@ LRESULT PResourceCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
             OnKey(int(lParam));
         return 0;
     case SCM_TREE + STN_MOUSE: {
+        // The tree follows a right press in a loop of its own that holds the
+        // mouse until a button message comes: a menu shown inside the press
+        // takes that message, and the window of its command (the routine
+        // properties) would find every click going to the tree. The menu
+        // follows once the press is over.
         const MouseEventRecord* mouse = reinterpret_cast<const MouseEventRecord*>(lParam);
         if (mouse && mouse->code == (4 | 8))
-            ShowContextMenu(mouse->clientX, mouse->clientY, m_tree.GetSelectedItem());
+            PostTask(kShowContextMenu, MAKELPARAM(mouse->clientX, mouse->clientY));
         return 0;
     }
     case SCM_TREE + STN_SELECTED:
@@ -783,6 +788,8 @@ LRESULT PResourceCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case SWM_TASK:
         if (wParam == kSelectEditedName)
             SelectEditedName();
+        else if (wParam == kShowContextMenu)
+            ShowContextMenu(short(LOWORD(lParam)), short(HIWORD(lParam)), m_tree.GetSelectedItem());
         return 0;
     case SCM_TREE + STN_BEGIN_EDIT:
         return OnBeginEdit(reinterpret_cast<TVITEMA*>(lParam)) ? 0 : -1;

@@ -100,7 +100,7 @@ public:
     static bool IsPlainFileName(const char* name);
 
 private:
-    enum { kSelectEditedName = 1 };
+    enum { kSelectEditedName = 1, kShowContextMenu = 2 };
     SString GetResFolder() const;
     SString RelativeName(int kind, const char* fileName) const;
     bool OnBeginEdit(TVITEMA* item);

@@ -18,6 +18,7 @@
 #include "ControlKinds.h"
 #include "FakeIdeHost.h"
 #include "IdeAssociation.h"
+#include "IdeRun.h"
 #include "MainWindowFixture.h"
 #include "PDlgNewProject.h"
 #include "PDoc.h"
@@ -118,57 +119,9 @@ TEST(IdeArgumentsTest, ReadsTheThreeStartsAndTheirSwitches)
 
 namespace {
 
-struct BuildRun {
-    DWORD code = 1000;
-    std::string out;
-    std::string err;
-};
-
-HANDLE InheritableFile(const std::string& path)
-{
-    SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
-    return CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
-}
-
-// Starts Mivoka.exe with the arguments; a build that waits for anybody
-// fails after a minute.
-BuildRun RunIde(const std::string& arguments)
-{
-    BuildRun run;
-    std::string outPath = testpaths::TempDir() + "ide-out.txt";
-    std::string errPath = testpaths::TempDir() + "ide-err.txt";
-    HANDLE out = InheritableFile(outPath);
-    HANDLE err = InheritableFile(errPath);
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = out;
-    startup.hStdError = err;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    std::string command = "\"" + IdeProgram() + "\" " + arguments;
-    std::vector<char> line(command.begin(), command.end());
-    line.push_back('\0');
-    PROCESS_INFORMATION process = {};
-    if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
-        if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0)
-            GetExitCodeProcess(process.hProcess, &run.code);
-        else
-            TerminateProcess(process.hProcess, 1002);
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
-    }
-    CloseHandle(out);
-    CloseHandle(err);
-    run.out = ReadAll(outPath);
-    run.err = ReadAll(errPath);
-    return run;
-}
-
-std::string Quoted(const std::string& text)
-{
-    return "\"" + text + "\"";
-}
+using iderun::BuildRun;
+using iderun::Quoted;
+using iderun::RunIde;
 
 std::string CopySample(const std::string& name)
 {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "PWndApp.h"
+#include "RealInput.h"
 #include "SMessageBox.h"
 #include "STreeCtrl.h"
 #include "SdkStartup.h"
@@ -42,6 +43,27 @@ inline std::string TreeItems(STreeCtrl* tree, HTREEITEM item, int depth = 0)
         text += TreeItems(tree, child, depth + 1);
     }
     return text;
+}
+
+// The item scrolled into view and clicked (or double-clicked) on its text
+// with the mouse; the tree's tab must be shown. False when the item has no
+// place on the screen.
+inline bool ClickTreeItem(STreeCtrl* tree, HTREEITEM item, bool twice = false)
+{
+    tree->SendMessage(TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
+    Pump();
+    RECT r;
+    *reinterpret_cast<HTREEITEM*>(&r) = item;
+    if (!tree->SendMessage(TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r)))
+        return false;
+    POINT at = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ClientToScreen(tree->GetHandle(), &at);
+    if (twice)
+        realinput::RealDoubleClick(at);
+    else
+        realinput::RealClick(at);
+    Pump();
+    return true;
 }
 
 class MainWindowFixture : public ::testing::Test {

@@ -304,6 +304,9 @@ TEST_F(VisualDocumentTest, RightClickOnAVisualItemShowsTheMenuOfItsKind)
         MouseEventRecord press = {4 | 8, (box.left + box.right) / 2, (box.top + box.bottom) / 2, 0, 0};
         SendMessageA(GetParent(tree->GetHandle()), SCM_TREE + STN_MOUSE, reinterpret_cast<WPARAM>(tree),
                      reinterpret_cast<LPARAM>(&press));
+        // The menu follows once the press is handled.
+        Pump();
+        realinput::Pump(200);
         KillTimer(nullptr, timer);
         EXPECT_EQ(g_shownMenu, c.menu ? visual->GetMenu(c.kind - 1)->GetHandle() : nullptr);
         Pump();
@@ -393,6 +396,14 @@ int RecordingBox(HWND, const char* text, const char* title, UINT)
     return IDOK;
 }
 
+// Waits a bounded time for the first box, then a moment for a second.
+void WaitForBoxes()
+{
+    for (int waited = 0; waited < 200 && g_boxes.empty(); waited++)
+        realinput::Pump(20);
+    realinput::Pump(300);
+}
+
 // Every file below folder with its bytes, to tell that nothing was written.
 std::string FolderBytes(const std::string& folder)
 {
@@ -408,8 +419,8 @@ std::string FolderBytes(const std::string& folder)
 }  // namespace
 
 // The Visual Code node of a project without visual code, and a visual code
-// whose stored source is damaged: one box each that tells the cause, no
-// tab, nothing written.
+// whose stored source is damaged, double-clicked with the mouse: one box
+// each that tells the cause, no tab, nothing written.
 TEST_F(VisualDocumentTest, AFailedOpenOfTheVisualCodeShowsOneBoxWithItsCause)
 {
     folder = testpaths::TempDir() + "visual-none\\";
@@ -422,8 +433,9 @@ TEST_F(VisualDocumentTest, AFailedOpenOfTheVisualCodeShowsOneBoxWithItsCause)
     const int tabs = app->GetDocumentCount();
     SetSdkMessageBoxFunction(RecordingBox);
     g_boxes.clear();
-    app->GetResourceCtrl()->OpenItem(app->GetResourceCtrl()->FindVisualCodeNode());
-    Pump();
+    ASSERT_TRUE(mainwindow::ClickTreeItem(app->GetResourceCtrl()->GetTree(),
+                                          app->GetResourceCtrl()->FindVisualCodeNode(), true));
+    WaitForBoxes();
     ASSERT_EQ(g_boxes.size(), 1u);
     EXPECT_EQ(g_boxes[0], "Mivoka: This project has no visual code.");
     EXPECT_EQ(app->GetDocumentCount(), tabs);
@@ -435,13 +447,15 @@ TEST_F(VisualDocumentTest, AFailedOpenOfTheVisualCodeShowsOneBoxWithItsCause)
     ASSERT_TRUE(app->OpenProject((folder + "Default.mvk").c_str()));
     const std::string damaged = FolderBytes(folder + "res\\");
     g_boxes.clear();
-    app->GetResourceCtrl()->OpenItem(app->GetResourceCtrl()->FindVisualCodeNode());
-    Pump();
+    ASSERT_TRUE(mainwindow::ClickTreeItem(app->GetResourceCtrl()->GetTree(),
+                                          app->GetResourceCtrl()->FindVisualCodeNode(), true));
+    WaitForBoxes();
     SetSdkMessageBoxFunction(QuietBox);
     ASSERT_EQ(g_boxes.size(), 1u);
     EXPECT_EQ(g_boxes[0].rfind("Visual Code: The file ", 0), 0u) << g_boxes[0];
     EXPECT_NE(g_boxes[0].find("source.dat cannot be read"), std::string::npos) << g_boxes[0];
     EXPECT_EQ(app->GetVisualDoc(), nullptr);
+    EXPECT_EQ(app->GetDocumentCount(), tabs);
     EXPECT_EQ(FolderBytes(folder + "res\\"), damaged);
 }
 

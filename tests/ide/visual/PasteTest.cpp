@@ -64,21 +64,6 @@ struct PasteModel
     }
 };
 
-std::string Members(PVisualDlg* dlg)
-{
-    std::string text;
-    for (int i = 0; i < dlg->GetObjectCount(); ++i) {
-        const PVisualObj* object = dlg->GetObjectAt(i);
-        text += Text(object->GetName());
-        if (object->IsConstant())
-            text += "=" + Text(object->GetValueText());
-        else
-            text += ":" + Text(object->GetClass()->GetName());
-        text += " ";
-    }
-    return text;
-}
-
 }  // namespace
 
 // Each row starts from the fixture, prepares the target, copies Main's two

@@ -43,6 +43,22 @@ inline std::string Locals(PVisualRou* routine)
     return text;
 }
 
+// The class's members, each "name:Class " or, for a constant, "NAME=value ".
+inline std::string Members(PVisualDlg* dlg)
+{
+    std::string text;
+    for (int i = 0; i < dlg->GetObjectCount(); ++i) {
+        const PVisualObj* object = dlg->GetObjectAt(i);
+        text += Text(object->GetName());
+        if (object->IsConstant())
+            text += "=" + Text(object->GetValueText());
+        else
+            text += ":" + Text(object->GetClass()->GetName());
+        text += " ";
+    }
+    return text;
+}
+
 // Everything a refused command must leave as it was.
 inline std::string Snapshot(PVisual& visual)
 {
