@@ -5,17 +5,26 @@
 #
 # "merge" profiles bench/run-arrays.sh's program (the array bench over a
 # quarter of its count) instead of one of the script bench, whose programs
-# run 40 rounds (five give a short program too few samples).
+# run 40 rounds (five give a short program too few samples). "versetta"
+# profiles the source editor's typing of bench/run-versetta.sh (3,000 keys
+# at the middle of 100,000 lines), on a private display when none is set.
 #
 #   bench/profile.sh <program> [lines]     e.g. bench/profile.sh calls3
 set -euo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/bench-env.sh"
 program=${1:?usage: bench/profile.sh <program> [lines]}
+if [[ $program == versetta && -z "${DISPLAY:-}" ]]; then
+  exec xvfb-run -a "$0" "$@"
+fi
 if [[ $program == merge ]]; then
   bench=array_bench
   project="Z:$(echo "$SRC_DIR/bench/script/arrays" | tr / '\\')"
   argument=250000
+elif [[ $program == versetta ]]; then
+  bench=versetta_bench
+  project=100000
+  argument="3000 1 profile"
 else
   bench=script_bench
   project="Z:$(echo "$SRC_DIR/bench/script/project" | tr / '\\')"

@@ -86,8 +86,12 @@ LRESULT SVersettaCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         break;
     case WM_ERASEBKGND:
     case WM_PRINTCLIENT:
-        if (HDC dc = ContentPaintDc(this, msg, wParam, lParam))
-            Paint(dc);
+        if (HDC dc = ContentPaintDc(this, msg, wParam, lParam)) {
+            // The window's own DC is clipped to the update region.
+            RECT update;
+            bool screen = msg == WM_ERASEBKGND && GetClipBox(reinterpret_cast<HDC>(wParam), &update) != ERROR;
+            Paint(dc, screen ? &update : nullptr);
+        }
         break;
     case WM_SETTEXT: {
         const char* text = reinterpret_cast<const char*>(lParam);
@@ -154,6 +158,11 @@ LRESULT SVersettaCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         break;
     case WM_MOUSEWHEEL:
         OnWheel(GET_WHEEL_DELTA_WPARAM(wParam));
+        return 0;
+    case WM_TIMER:
+        if (wParam != kBarTimer)
+            break;
+        RedrawDueBars();
         return 0;
     case SWM_HSCROLLED:
     case SWM_VSCROLLED:
@@ -394,6 +403,7 @@ bool SVersettaCtrl::OnKeyDown(int key)
     if (!OnBeginKey(key, shift, ctrl))
         return false;
     int caretLine = GetCaretLine(), caretCol = GetCaretColumn();
+    _SViewState before = SaveViewState();
     int page = GetMaxFullViewLines() > 1 ? GetMaxFullViewLines() : 1;
     switch (key) {
     case VK_BACK:
@@ -462,7 +472,7 @@ bool SVersettaCtrl::OnKeyDown(int key)
     OnEndKey(key, shift, ctrl);
     if (m_hwnd && (GetCaretLine() != caretLine || GetCaretColumn() != caretCol || key == VK_BACK ||
                    key == VK_TAB || key == VK_RETURN || (ctrl && (key == VK_UP || key == VK_DOWN))))
-        Redraw();
+        RefreshView(before);
     return true;
 }
 
@@ -486,6 +496,7 @@ void SVersettaCtrl::OnCharMessage(int ch)
         return;
     if (!OnBeginChar(ch) || m_readOnly || !m_loaded)
         return;
+    _SViewState before = SaveViewState();
     unsigned char code = static_cast<unsigned char>(ch);
     if (ch == '\r') {
         if (m_singleLine || !InsertLineBreak())
@@ -502,8 +513,7 @@ void SVersettaCtrl::OnCharMessage(int ch)
         return;
     NotifyChange();
     m_scrollRequest = 1;
-    if (m_hwnd)
-        Redraw();
+    RefreshView(before);
 }
 
 // ---------------------------------------------------------------- mouse
