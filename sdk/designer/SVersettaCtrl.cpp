@@ -217,6 +217,7 @@ void SVersettaCtrl::AfterLoad(const char* name)
     if (name)
         m_documentName = name;
     m_maxColumnsDirty = true;
+    m_changedFirst = m_changedLast = -1;
     Layout();
     SetSelection(0, 0, -1, -1);
     m_rangeLines = m_rangeColumns = -1;

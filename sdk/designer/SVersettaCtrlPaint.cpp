@@ -349,6 +349,9 @@ void SVersettaCtrl::Paint(HDC dc, const RECT* update)
         GetClientRect(&client);
         bool whole = update->left <= 0 && update->top <= 0 && update->right >= client.right &&
                      update->bottom >= client.bottom;
+        // Every row drawn: no change is left to show.
+        if (moved || whole)
+            m_changedFirst = m_changedLast = -1;
         if (moved && !whole) {
             InvalidateRect(m_hwnd, nullptr, TRUE);
         } else {
