@@ -116,11 +116,19 @@ int main(int argc, char** argv)
     std::string text = MakeSource(lines);
     HWND host = MakeHost();
     RECT box = {0, 0, 800, 600};
+    // Without windows every key would be refused and time as nothing.
+    if (!host) {
+        fprintf(stderr, "no window can be made (error %lu)\n", GetLastError());
+        return 1;
+    }
 
     double editorLoad = 1e9, nativeLoad = 1e9, editorKey = 1e9, nativeKey = 1e9, editorPaint = 1e9, nativePaint = 1e9;
     for (int round = 0; round < rounds; ++round) {
         SVersettaCtrl editor;
-        editor.CreateChild(WS_VISIBLE, 0, &box, host, 1);
+        if (!editor.CreateChild(WS_VISIBLE, 0, &box, host, 1)) {
+            fprintf(stderr, "the editor's window cannot be made\n");
+            return 1;
+        }
         Pump();
         double load = LoadEditor(editor, text);
         editorLoad = load < editorLoad ? load : editorLoad;
