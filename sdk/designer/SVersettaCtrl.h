@@ -13,6 +13,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "SArray.h"
 #include "SImageList.h"
 #include "SMenu.h"
@@ -317,8 +319,11 @@ private:
     void CreateFonts();
     void DeleteFonts();
     void SetColor(int role, COLORREF color);
-    // Without an update rectangle (printing) every row is drawn.
-    void Paint(HDC dc, const RECT* update);
+    // Without an update region (printing) every row is drawn.
+    void Paint(HDC dc, HRGN update);
+    bool RegionParts(HRGN region, std::vector<RECT>* parts) const;
+    HRGN UpdateRegion(HDC windowDc) const;
+    void DrawBarCell(HDC dc, int line, int top);
     void DrawLineText(HDC dc, int line, int x, int top, bool clip);
     struct _STextRun;
     void DrawToken(_STextRun* run, const SString& line, int start, int end, int kind, int keyword, int* x,
@@ -344,7 +349,7 @@ private:
     _SViewState SaveViewState() const;
     void RefreshView(const _SViewState& before);
     bool BlitScroll(int lines, int columns);
-    void AddRows(HRGN region, int firstLine, int lastLine) const;
+    void AddRows(HRGN region, const RECT& client, int firstLine, int lastLine) const;
     void PlaceSystemCaret();
 
     // Keyboard and mouse.

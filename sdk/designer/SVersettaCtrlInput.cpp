@@ -59,6 +59,23 @@ const int kMenuIds[] = {1000, 1001, 1002, 1003, 1004, 1005};
 
 }  // namespace
 
+// The part of the client area a paint's DC may draw on (the update
+// region), in client coordinates; the whole client when it cannot be read.
+HRGN SVersettaCtrl::UpdateRegion(HDC windowDc) const
+{
+    RECT client;
+    GetClientRect(&client);
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    if (GetRandomRgn(windowDc, region, SYSRGN) == 1) {
+        POINT origin = {0, 0};
+        ClientToScreen(&origin);
+        OffsetRgn(region, -origin.x, -origin.y);
+        return region;
+    }
+    SetRectRgn(region, client.left, client.top, client.right, client.bottom);
+    return region;
+}
+
 void SVersettaCtrl::SetPrintFunction(PrintFunction print)
 {
     g_print = print ? print : PrintOnPrinter;
@@ -87,10 +104,10 @@ LRESULT SVersettaCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND:
     case WM_PRINTCLIENT:
         if (HDC dc = ContentPaintDc(this, msg, wParam, lParam)) {
-            // The window's own DC is clipped to the update region.
-            RECT update;
-            bool screen = msg == WM_ERASEBKGND && GetClipBox(reinterpret_cast<HDC>(wParam), &update) != ERROR;
-            Paint(dc, screen ? &update : nullptr);
+            HRGN update = msg == WM_ERASEBKGND ? UpdateRegion(reinterpret_cast<HDC>(wParam)) : nullptr;
+            Paint(dc, update);
+            if (update)
+                DeleteObject(update);
         }
         break;
     case WM_SETTEXT: {

@@ -5,6 +5,8 @@
 #include <math.h>
 #include <string.h>
 
+#include <vector>
+
 #include "ControlSupport.h"
 #include "FontFunctions.h"
 #include "NameRules.h"
@@ -331,43 +333,72 @@ int SVersettaCtrl::DisplayColumn(int line, int col) const
 
 // ---------------------------------------------------------------- painting
 
-// A paint of the screen draws only the rows the update touches, unless the
-// view moved since the screen was last painted: then the rest of the screen
-// shows the old position and is redrawn as well.
-void SVersettaCtrl::Paint(HDC dc, const RECT* update)
+// A paint of the screen draws only the rows the update touches, each only
+// across the part of it the update covers (a key's row and the column a
+// sideways scroll uncovers), unless the view moved since the screen was
+// last painted: then the rest of the screen shows the old position and is
+// redrawn as well.
+void SVersettaCtrl::Paint(HDC dc, HRGN update)
 {
     if (!m_loaded)
         return;
     UpdateScrollRanges(false);
     KeepCaretInView();
     int rows = GetMaxViewLines();
-    int first = 0, last = rows - 1;
+    std::vector<RECT> parts;
+    bool all = true;
     if (update) {
         bool moved = m_paintedLine != GetFirstVisibleLine() || m_paintedColumn != GetFirstVisibleColumn() ||
                      m_paintedBar != m_barPixels;
-        RECT client;
+        RECT client, box;
         GetClientRect(&client);
-        bool whole = update->left <= 0 && update->top <= 0 && update->right >= client.right &&
-                     update->bottom >= client.bottom;
+        GetRgnBox(update, &box);
+        bool whole = box.left <= 0 && box.top <= 0 && box.right >= client.right && box.bottom >= client.bottom &&
+                     PtInRegion(update, 0, 0) && PtInRegion(update, client.right - 1, client.bottom - 1);
         // Every row drawn: no change is left to show.
         if (moved || whole)
             m_changedFirst = m_changedLast = -1;
-        if (moved && !whole) {
+        if (moved && !whole)
             InvalidateRect(m_hwnd, nullptr, TRUE);
-        } else {
-            first = update->top > 0 ? update->top / m_lineHeight : 0;
-            last = update->bottom > 0 ? (update->bottom - 1) / m_lineHeight : -1;
-            m_clipLeft = update->left;
-            m_clipRight = update->right;
-        }
+        else
+            all = !RegionParts(update, &parts);
         m_paintedLine = GetFirstVisibleLine();
         m_paintedColumn = GetFirstVisibleColumn();
         m_paintedBar = m_barPixels;
     }
-    for (int row = first; row <= last && row < rows; row++)
+    for (int row = 0; row < rows; row++) {
+        int top = row * m_lineHeight, bottom = top + m_lineHeight;
+        if (!all) {
+            m_clipLeft = 0x3FFFFFFF;
+            m_clipRight = -0x3FFFFFFF;
+            for (const RECT& part : parts) {
+                if (part.top >= bottom || part.bottom <= top)
+                    continue;
+                m_clipLeft = part.left < m_clipLeft ? part.left : m_clipLeft;
+                m_clipRight = part.right > m_clipRight ? part.right : m_clipRight;
+            }
+            if (m_clipRight <= m_clipLeft)
+                continue;
+        }
         DrawLine(dc, row, nullptr);
+    }
     m_clipLeft = 0;
     m_clipRight = 0x3FFFFFFF;
+}
+
+// The rectangles of a region; false when they cannot be read.
+bool SVersettaCtrl::RegionParts(HRGN region, std::vector<RECT>* parts) const
+{
+    DWORD size = GetRegionData(region, 0, nullptr);
+    if (size < sizeof(RGNDATAHEADER))
+        return false;
+    std::vector<char> data(size);
+    RGNDATA* header = reinterpret_cast<RGNDATA*>(data.data());
+    if (GetRegionData(region, size, header) != size)
+        return false;
+    const RECT* rects = reinterpret_cast<const RECT*>(header->Buffer);
+    parts->assign(rects, rects + header->rdh.nCount);
+    return true;
 }
 
 void SVersettaCtrl::DrawLine(HDC dc, int row, const RECT* rect)
@@ -386,27 +417,15 @@ void SVersettaCtrl::DrawLine(HDC dc, int row, const RECT* rect)
     HBRUSH textBrush = line == m_highlighted ? m_brushes[ROLE_HIGHLIGHT]
                        : focus               ? m_brushes[ROLE_BACK_FOCUS]
                                              : m_brushes[ROLE_BACK];
-    FillBox(dc, m_textArea.left, top, m_textArea.right, bottom, textBrush);
-    FillBox(dc, 0, top, m_barPixels, bottom, m_brushes[exists ? ROLE_BAR : ROLE_BAR_GRAY]);
-    FillBox(dc, m_barPixels, top, m_barPixels + m_barGap, bottom, m_brushes[ROLE_BACK]);
+    // What lies outside the update never reaches the screen.
+    int fillLeft = m_clipLeft > m_textArea.left ? m_clipLeft : m_textArea.left;
+    int fillRight = m_clipRight < m_textArea.right ? m_clipRight : m_textArea.right;
+    FillBox(dc, fillLeft, top, fillRight, bottom, textBrush);
+    // A sideways scroll uncovers a column of the text only.
+    if (m_clipLeft < m_textArea.left)
+        DrawBarCell(dc, line, top);
     if (!exists)
         return;
-    bool checked = IsLineChecked(line) || IsErrorLine(line);
-    bool marked = IsLineMarked(line);
-    if (checked)
-        FillBox(dc, 0, top, m_barPixels, bottom, m_brushes[ROLE_CHECK]);
-    if (marked)
-        FillBox(dc, 2, top + 2, m_barPixels - 2, bottom - 2, m_brushes[ROLE_MARK]);
-    if (m_showNumbers) {
-        char number[16];
-        wsprintfA(number, "%d", line + 1);
-        HGDIOBJ old = SelectObject(dc, m_numberFont);
-        SetBkMode(dc, TRANSPARENT);
-        ::SetTextColor(dc, m_colors[checked || marked ? ROLE_NUMBER_ON_MARK : ROLE_NUMBER]);
-        RECT cell = {0, top, m_barPixels, bottom};
-        DrawTextA(dc, number, -1, &cell, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-        SelectObject(dc, old);
-    }
     int x = m_textArea.left - GetFirstVisibleColumn() * m_charWidth;
     // An update right of the line's end (the column a sideways scroll
     // uncovers) holds none of its text.
@@ -424,6 +443,33 @@ void SVersettaCtrl::DrawLine(HDC dc, int row, const RECT* rect)
         FillBox(dc, m_textArea.left, top, right, bottom, m_brushes[ROLE_BACK]);
     }
     DrawSelection(dc, line, top);
+}
+
+// The bar cell and the gap of a row: marks and the line number.
+void SVersettaCtrl::DrawBarCell(HDC dc, int line, int top)
+{
+    int bottom = top + m_lineHeight;
+    bool exists = line >= 0 && line < m_lines.GetCount();
+    FillBox(dc, 0, top, m_barPixels, bottom, m_brushes[exists ? ROLE_BAR : ROLE_BAR_GRAY]);
+    FillBox(dc, m_barPixels, top, m_barPixels + m_barGap, bottom, m_brushes[ROLE_BACK]);
+    if (!exists)
+        return;
+    bool checked = IsLineChecked(line) || IsErrorLine(line);
+    bool marked = IsLineMarked(line);
+    if (checked)
+        FillBox(dc, 0, top, m_barPixels, bottom, m_brushes[ROLE_CHECK]);
+    if (marked)
+        FillBox(dc, 2, top + 2, m_barPixels - 2, bottom - 2, m_brushes[ROLE_MARK]);
+    if (!m_showNumbers)
+        return;
+    char number[16];
+    wsprintfA(number, "%d", line + 1);
+    HGDIOBJ old = SelectObject(dc, m_numberFont);
+    SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, m_colors[checked || marked ? ROLE_NUMBER_ON_MARK : ROLE_NUMBER]);
+    RECT box = {0, top, m_barPixels, bottom};
+    DrawTextA(dc, number, -1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, old);
 }
 
 // Tokens of one colour and face that follow each other go out in one text
@@ -704,8 +750,9 @@ void SVersettaCtrl::SetScrollBar(bool vertical, bool range, int page, int maximu
                 memcmp(was.rgstate, now.rgstate, sizeof was.rgstate) == 0;
     if (same)
         return;
+    if (!m_barsDue)
+        ::SetTimer(m_hwnd, kBarTimer, USER_TIMER_MINIMUM, nullptr);
     m_barsDue |= vertical ? 1 : 2;
-    ::SetTimer(m_hwnd, kBarTimer, USER_TIMER_MINIMUM, nullptr);
 }
 
 void SVersettaCtrl::RedrawDueBars()
@@ -777,12 +824,10 @@ SVersettaCtrl::_SViewState SVersettaCtrl::SaveViewState() const
 }
 
 // The rows of lines first .. last (INT_MAX: to the bottom of the view).
-void SVersettaCtrl::AddRows(HRGN region, int firstLine, int lastLine) const
+void SVersettaCtrl::AddRows(HRGN region, const RECT& client, int firstLine, int lastLine) const
 {
     if (firstLine < 0)
         return;
-    RECT client;
-    GetClientRect(&client);
     int top = GetFirstVisibleLine();
     int rows = GetMaxViewLines();
     int first = firstLine - top < 0 ? 0 : firstLine - top;
@@ -839,14 +884,16 @@ void SVersettaCtrl::RefreshView(const _SViewState& before)
     }
     m_paintedLine = GetFirstVisibleLine();
     m_paintedColumn = GetFirstVisibleColumn();
+    RECT client;
+    GetClientRect(&client);
     HRGN region = CreateRectRgn(0, 0, 0, 0);
-    AddRows(region, changedFirst, changedLast);
-    AddRows(region, before.caretLine, before.caretLine);
-    AddRows(region, before.selectionFirst, before.selectionLast);
+    AddRows(region, client, changedFirst, changedLast);
+    AddRows(region, client, before.caretLine, before.caretLine);
+    AddRows(region, client, before.selectionFirst, before.selectionLast);
     int caret = GetCaretLine();
-    AddRows(region, caret, caret);
+    AddRows(region, client, caret, caret);
     if (HasSelection())
-        AddRows(region, m_selStartLine, m_selEndLine);
+        AddRows(region, client, m_selStartLine, m_selEndLine);
     Redraw(RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW, nullptr, region);
     DeleteObject(region);
 }

@@ -855,7 +855,9 @@ TEST_F(SVersettaCtrlTest, TypingPastTheRightEdgeScrollsAsAWholeRepaintDraws)
         }
     }
     EXPECT_EQ(differing, 0);
-    SCROLLINFO info = {sizeof(info), SIF_POS};
+    SCROLLINFO info = {};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_POS;
     GetScrollInfo(editor.GetHandle(), SB_HORZ, &info);
     EXPECT_EQ(info.nPos, 7) << "the bar follows once the keys are handled";
 }
