@@ -835,10 +835,10 @@ void SVersettaCtrl::AddRows(HRGN region, const RECT& client, int firstLine, int 
     if (first >= rows || lastRow < first)
         return;
     int last = lastRow >= rows ? rows - 1 : int(lastRow);
-    HRGN rows_ = CreateRectRgn(0, first * m_lineHeight, client.right,
-                               lastLine == INT_MAX ? client.bottom : (last + 1) * m_lineHeight);
-    CombineRgn(region, region, rows_, RGN_OR);
-    DeleteObject(rows_);
+    HRGN band = CreateRectRgn(0, first * m_lineHeight, client.right,
+                             lastLine == INT_MAX ? client.bottom : (last + 1) * m_lineHeight);
+    CombineRgn(region, region, band, RGN_OR);
+    DeleteObject(band);
 }
 
 // Moves the pixels still valid after a scroll of the view and marks the
