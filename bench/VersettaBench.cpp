@@ -3,12 +3,16 @@
 // its first screen painted, then 1,000 characters typed at line 50,000,
 // each key handled and painted.
 //
-//   versetta_bench.exe [lines keys rounds]
+//   versetta_bench.exe [lines keys rounds [profile]]
+//
+// With "profile" only the source editor types, after a line "start ..." that
+// tells bench/profile.sh where its samples begin.
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <cstring>
 
 #include "BenchClock.h"
 #include "SFileMem.h"
@@ -105,26 +109,41 @@ int main(int argc, char** argv)
     int lines = argc > 1 ? atoi(argv[1]) : 100000;
     int keys = argc > 2 ? atoi(argv[2]) : 1000;
     int rounds = argc > 3 ? atoi(argv[3]) : 3;
+    bool profile = argc > 4 && strcmp(argv[4], "profile") == 0;
     if (lines < 1 || keys < 1 || rounds < 1)
         return 2;
     InitSdk(GetModuleHandleA(nullptr), SW_SHOWNORMAL, false, false, false);
     std::string text = MakeSource(lines);
     HWND host = MakeHost();
     RECT box = {0, 0, 800, 600};
+    // Without windows every key would be refused and time as nothing.
+    if (!host) {
+        fprintf(stderr, "no window can be made (error %lu)\n", GetLastError());
+        return 1;
+    }
 
     double editorLoad = 1e9, nativeLoad = 1e9, editorKey = 1e9, nativeKey = 1e9, editorPaint = 1e9, nativePaint = 1e9;
     for (int round = 0; round < rounds; ++round) {
         SVersettaCtrl editor;
-        editor.CreateChild(WS_VISIBLE, 0, &box, host, 1);
+        if (!editor.CreateChild(WS_VISIBLE, 0, &box, host, 1)) {
+            fprintf(stderr, "the editor's window cannot be made\n");
+            return 1;
+        }
         Pump();
         double load = LoadEditor(editor, text);
         editorLoad = load < editorLoad ? load : editorLoad;
+        if (profile) {
+            printf("start typing\n");
+            fflush(stdout);
+        }
         double key = TypeEditor(editor, lines / 2, keys);
         editorKey = key < editorKey ? key : editorKey;
         double paint = Repaint(editor.GetHandle(), 20);
         editorPaint = paint < editorPaint ? paint : editorPaint;
         editor.Destroy();
         Pump();
+        if (profile)
+            continue;
 
         HWND edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE |
                                         ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL,

@@ -6,17 +6,26 @@
 # "merge" profiles the array bench's merge sort (over a quarter of its count)
 # instead of one of the script bench, whose programs run 40 rounds (five give
 # a short program too few samples); ROUNDS sets another count for the long
-# ones.
+# ones. "versetta" profiles the source editor's typing of
+# bench/run-versetta.sh (3,000 keys at the middle of 100,000 lines), on a
+# private display when none is set.
 #
 #   [ROUNDS=n] bench/profile.sh <program> [lines]     e.g. bench/profile.sh calls3
 set -euo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/bench-env.sh"
 program=${1:?usage: bench/profile.sh <program> [lines]}
+if [[ $program == versetta && -z "${DISPLAY:-}" ]]; then
+  exec xvfb-run -a "$0" "$@"
+fi
 if [[ $program == merge ]]; then
   bench=array_bench
   project="Z:$(echo "$SRC_DIR/bench/script/arrays" | tr / '\\')"
   argument=250000
+elif [[ $program == versetta ]]; then
+  bench=versetta_bench
+  project=100000
+  argument="3000 1 profile"
 else
   bench=script_bench
   project="Z:$(echo "$SRC_DIR/bench/script/project" | tr / '\\')"

@@ -6,9 +6,12 @@
 #   bench/run-versetta.sh [lines keys rounds]
 set -euo pipefail
 
+# The whole script runs on the display: the prefix set-up starts Wine's
+# desktop process, and one started without a display makes every later
+# window of the prefix fail (the editor then has no window to type into).
+if [[ -z "${DISPLAY:-}" ]]; then
+  exec xvfb-run -a "$0" "$@"
+fi
 source "$(dirname "${BASH_SOURCE[0]}")/bench-env.sh"
 build_bench versetta_bench
-if [[ -z "${DISPLAY:-}" ]]; then
-  exec xvfb-run -a /usr/lib/wine/wine64 "$BUILD_DIR/bench/versetta_bench.exe" "$@"
-fi
 exec /usr/lib/wine/wine64 "$BUILD_DIR/bench/versetta_bench.exe" "$@"

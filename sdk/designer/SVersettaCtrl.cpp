@@ -2,6 +2,7 @@
 // the editing operations, the per-line marks and the undo list.
 #include "SVersettaCtrl.h"
 
+#include <limits.h>
 #include <string.h>
 
 #include "FontFunctions.h"
@@ -99,6 +100,14 @@ SVersettaCtrl::SVersettaCtrl()
       m_rangeColumnPage(-1),
       m_maxColumns(0),
       m_maxColumnsDirty(false),
+      m_changedFirst(-1),
+      m_changedLast(-1),
+      m_paintedLine(-1),
+      m_paintedColumn(-1),
+      m_paintedBar(-1),
+      m_clipLeft(0),
+      m_clipRight(0x3FFFFFFF),
+      m_barsDue(0),
       m_tracking(false),
       m_trackingBar(false),
       m_trackLine(0)
@@ -194,7 +203,8 @@ void SVersettaCtrl::Close(bool redraw)
     DropGoTo();
     ClearUndo();
     m_maxColumns = 0;
-    m_maxColumnsDirty = false;
+    m_maxColumnsDirty = true;
+    m_paintedLine = -1;
     if (redraw && m_hwnd)
         Redraw();
 }
@@ -207,6 +217,7 @@ void SVersettaCtrl::AfterLoad(const char* name)
     if (name)
         m_documentName = name;
     m_maxColumnsDirty = true;
+    m_changedFirst = m_changedLast = -1;
     Layout();
     SetSelection(0, 0, -1, -1);
     m_rangeLines = m_rangeColumns = -1;
@@ -421,28 +432,102 @@ void SVersettaCtrl::InsertLineRaw(int index)
     int count = m_lines.GetCount();
     if (index < 0 || index > count)
         index = count;
-    m_lines.Insert("", index, 1);
-    m_checked.Insert(false, index, 1);
-    m_errors.Insert(false, index, 1);
-    m_marked.Insert(false, index, 1);
-    m_lineData.Insert(0, index, 1);
+    InsertLines(index, 1);
 }
 
 void SVersettaCtrl::RemoveLineRaw(int index)
 {
     if (index < 0 || index >= m_lines.GetCount())
         return;
-    m_lines.DeleteAt(index, 1);
-    m_checked.Remove(index, 1);
-    m_errors.Remove(index, 1);
-    m_marked.Remove(index, 1);
-    m_lineData.Remove(index, 1);
-    m_maxColumnsDirty = true;
+    RemoveLines(index, 1);
 }
 
 void SVersettaCtrl::SetLineText(int index, const char* text, int length)
 {
+    ForgetWidth(index);
     LineAt(index)->Set(length > 0 ? text : "", length > 0 ? length : 0);
+    CountWidth(index);
+    LinesChanged(index, index);
+}
+
+void SVersettaCtrl::SpliceLine(int index, int at, int remove, const char* text, int length)
+{
+    ForgetWidth(index);
+    Splice(*LineAt(index), at, remove, text, length);
+    CountWidth(index);
+    LinesChanged(index, index);
+}
+
+// New lines are empty: width 0.
+void SVersettaCtrl::InsertLines(int index, int count)
+{
+    m_lines.Insert("", index, count);
+    m_checked.Insert(false, index, count);
+    m_errors.Insert(false, index, count);
+    m_marked.Insert(false, index, count);
+    m_lineData.Insert(0, index, count);
+    if (!m_maxColumnsDirty) {
+        if (m_widthCounts.GetCount() == 0)
+            m_widthCounts.Add(0);
+        m_widthCounts.Set(0, m_widthCounts.Get(0) + count);
+    }
+    LinesChanged(index, INT_MAX);
+}
+
+void SVersettaCtrl::RemoveLines(int index, int count)
+{
+    for (int i = index; i < index + count; i++)
+        ForgetWidth(i);
+    m_lines.DeleteAt(index, count);
+    m_checked.Remove(index, count);
+    m_errors.Remove(index, count);
+    m_marked.Remove(index, count);
+    m_lineData.Remove(index, count);
+    LinesChanged(index, INT_MAX);
+}
+
+// A line changed behind the store's back (through GetLine) may leave a
+// count that does not add up: the counts are then made again when next
+// asked for.
+void SVersettaCtrl::ForgetWidth(int line)
+{
+    if (m_maxColumnsDirty)
+        return;
+    int width = GetLineColumns(line, false);
+    if (width >= m_widthCounts.GetCount() || m_widthCounts.Get(width) <= 0) {
+        m_maxColumnsDirty = true;
+        return;
+    }
+    m_widthCounts.Set(width, m_widthCounts.Get(width) - 1);
+}
+
+void SVersettaCtrl::CountWidth(int line)
+{
+    if (m_maxColumnsDirty)
+        return;
+    int width = GetLineColumns(line, false);
+    if (width >= m_widthCounts.GetCount())
+        m_widthCounts.Insert(0, -1, width + 1 - m_widthCounts.GetCount());
+    m_widthCounts.Set(width, m_widthCounts.Get(width) + 1);
+    if (width > m_maxColumns)
+        m_maxColumns = width;
+}
+
+void SVersettaCtrl::CountAllWidths()
+{
+    m_widthCounts.RemoveAll();
+    m_maxColumns = 0;
+    m_maxColumnsDirty = false;
+    for (int i = 0; i < m_lines.GetCount(); i++)
+        CountWidth(i);
+}
+
+void SVersettaCtrl::LinesChanged(int first, int last)
+{
+    if (m_changedFirst < 0 || first < m_changedFirst)
+        m_changedFirst = first;
+    if (last > m_changedLast)
+        m_changedLast = last;
 }
 
 void SVersettaCtrl::InsertLine(int index)
@@ -460,19 +545,11 @@ void SVersettaCtrl::RemoveLine(int index)
         return;
     ClearUndo();
     if (m_lines.GetCount() == 1) {
-        LineAt(0)->Set("", 0);
-        m_maxColumnsDirty = true;
+        SetLineText(0, "", 0);
     } else {
         RemoveLineRaw(index);
     }
     ClampSelection();
-}
-
-void SVersettaCtrl::TouchLineWidth(int line)
-{
-    int width = GetLineColumns(line, false);
-    if (width > m_maxColumns)
-        m_maxColumns = width;
 }
 
 void SVersettaCtrl::CheckDigits(int oldCount)
@@ -690,20 +767,13 @@ bool SVersettaCtrl::DeleteSelection()
         return false;
     int oldCount = m_lines.GetCount();
     int sl = m_selStartLine, sc = m_selStartCol, el = m_selEndLine, ec = m_selEndCol;
-    SString* start = LineAt(sl);
     if (sl == el) {
-        Splice(*start, sc, ec - sc, "", 0);
+        SpliceLine(sl, sc, ec - sc, "", 0);
     } else {
         const SString* end = LineAt(el);
-        Splice(*start, sc, start->GetLength() - sc, end->GetBuffer() + ec, end->GetLength() - ec);
-        m_lines.DeleteRange(sl + 1, el - sl);
-        m_lines.Remove(sl + 1, el - sl);
-        m_checked.Remove(sl + 1, el - sl);
-        m_errors.Remove(sl + 1, el - sl);
-        m_marked.Remove(sl + 1, el - sl);
-        m_lineData.Remove(sl + 1, el - sl);
+        SpliceLine(sl, sc, LineAt(sl)->GetLength() - sc, end->GetBuffer() + ec, end->GetLength() - ec);
+        RemoveLines(sl + 1, el - sl);
     }
-    m_maxColumnsDirty = true;
     SetCaret(sl, sc);
     CheckDigits(oldCount);
     return true;
@@ -731,18 +801,13 @@ bool SVersettaCtrl::PutText(const char* text, int length)
     int oldCount = m_lines.GetCount();
     SString* caretLine = LineAt(line);
     if (breaks == 0) {
-        Splice(*caretLine, col, 0, text, length);
-        TouchLineWidth(line);
+        SpliceLine(line, col, 0, text, length);
         SetCaret(line, col + length);
         return true;
     }
     SString tail;
     tail.Set(caretLine->GetBuffer() + col, caretLine->GetLength() - col);
-    m_lines.Insert("", line + 1, breaks);
-    m_checked.Insert(false, line + 1, breaks);
-    m_errors.Insert(false, line + 1, breaks);
-    m_marked.Insert(false, line + 1, breaks);
-    m_lineData.Insert(0, line + 1, breaks);
+    InsertLines(line + 1, breaks);
     int pieceStart = 0;
     int target = line;
     int lastLength = 0;
@@ -752,19 +817,15 @@ bool SVersettaCtrl::PutText(const char* text, int length)
         int end = i;
         if (i < length && end > pieceStart && text[end - 1] == '\r')
             end--;
-        SString* into = LineAt(target);
         if (target == line)
-            Splice(*into, col, into->GetLength() - col, text + pieceStart, end - pieceStart);
+            SpliceLine(target, col, LineAt(target)->GetLength() - col, text + pieceStart, end - pieceStart);
         else
-            into->Set(text + pieceStart, end - pieceStart);
+            SetLineText(target, text + pieceStart, end - pieceStart);
         lastLength = end - pieceStart;
-        TouchLineWidth(target);
         target++;
         pieceStart = i + 1;
     }
-    SString* last = LineAt(line + breaks);
-    Splice(*last, last->GetLength(), 0, tail.GetBuffer(), tail.GetLength());
-    TouchLineWidth(line + breaks);
+    SpliceLine(line + breaks, LineAt(line + breaks)->GetLength(), 0, tail.GetBuffer(), tail.GetLength());
     SetCaret(line + breaks, lastLength);
     CheckDigits(oldCount);
     return true;
@@ -778,18 +839,16 @@ bool SVersettaCtrl::Backspace()
     if (!CaretOnly(&line, &col))
         return false;
     if (col > 0) {
-        Splice(*LineAt(line), col - 1, 1, "", 0);
-        m_maxColumnsDirty = true;
+        SpliceLine(line, col - 1, 1, "", 0);
         SetCaret(line, col - 1);
         return true;
     }
     if (line == 0)
         return false;
     int oldCount = m_lines.GetCount();
-    SString* previous = LineAt(line - 1);
-    int joint = previous->GetLength();
+    int joint = LineAt(line - 1)->GetLength();
     const SString* current = LineAt(line);
-    Splice(*previous, joint, 0, current->GetBuffer(), current->GetLength());
+    SpliceLine(line - 1, joint, 0, current->GetBuffer(), current->GetLength());
     RemoveLineRaw(line);
     SetCaret(line - 1, joint);
     CheckDigits(oldCount);
@@ -803,19 +862,16 @@ bool SVersettaCtrl::DeleteForward()
     int line, col;
     if (!CaretOnly(&line, &col))
         return false;
-    SString* current = LineAt(line);
-    if (col < current->GetLength()) {
-        Splice(*current, col, 1, "", 0);
-        m_maxColumnsDirty = true;
+    if (col < LineAt(line)->GetLength()) {
+        SpliceLine(line, col, 1, "", 0);
         return true;
     }
     if (line + 1 >= m_lines.GetCount())
         return false;
     int oldCount = m_lines.GetCount();
     const SString* next = LineAt(line + 1);
-    Splice(*current, col, 0, next->GetBuffer(), next->GetLength());
+    SpliceLine(line, col, 0, next->GetBuffer(), next->GetLength());
     RemoveLineRaw(line + 1);
-    TouchLineWidth(line);
     CheckDigits(oldCount);
     return true;
 }
@@ -898,7 +954,7 @@ void SVersettaCtrl::EditLines(bool comment)
             continue;
         if (comment) {
             int at = LeadingTabs(*line, line->GetLength());
-            Splice(*line, at, 0, "//", 2);
+            SpliceLine(l, at, 0, "//", 2);
             if (l == sl && sc > at)
                 sc += 2;
             if (l == el && ec > at)
@@ -906,20 +962,18 @@ void SVersettaCtrl::EditLines(bool comment)
             changed = true;
         } else if (line->GetLength() - indent >= 2 && line->GetBuffer()[indent] == '/' &&
                    line->GetBuffer()[indent + 1] == '/') {
-            Splice(*line, indent, 2, "", 0);
+            SpliceLine(l, indent, 2, "", 0);
             if (l == sl && sc > indent && sc > 1)
                 sc -= 2;
             if (l == el && ec > indent && ec > 1)
                 ec -= 2;
             changed = true;
         }
-        TouchLineWidth(l);
     }
     if (!changed) {
         DropLastUndo();
         return;
     }
-    m_maxColumnsDirty = true;
     if (el >= 0 && (el != sl || ec != sc))
         SetSelection(sl, sc, el, ec);
     else
@@ -947,14 +1001,12 @@ void SVersettaCtrl::BlockIndent(bool unindent)
     int lines = lastLine - sl + 1;
     RecordUndo(sl, lines, lines - 1);
     for (int l = sl; l <= lastLine; l++) {
-        SString* line = LineAt(l);
+        const SString* line = LineAt(l);
         if (!unindent)
-            Splice(*line, 0, 0, "\t", 1);
+            SpliceLine(l, 0, 0, "\t", 1);
         else if (line->GetLength() > 0 && line->GetBuffer()[0] == '\t')
-            Splice(*line, 0, 1, "", 0);
-        TouchLineWidth(l);
+            SpliceLine(l, 0, 1, "", 0);
     }
-    m_maxColumnsDirty = true;
     int last = m_lines.GetCount() - 1;
     if (lastLine + 1 <= last)
         SetSelection(sl, 0, lastLine + 1, 0);
@@ -1083,23 +1135,19 @@ bool SVersettaCtrl::Undo()
         return false;
     }
     int oldCount = m_lines.GetCount();
-    if (c > 1) {
-        m_lines.Insert("", f, c - 1);
-        m_checked.Insert(false, f, c - 1);
-        m_errors.Insert(false, f, c - 1);
-        m_marked.Insert(false, f, c - 1);
-        m_lineData.Insert(0, f, c - 1);
+    if (c > 1)
+        InsertLines(f, c - 1);
+    for (int i = 0; i < c; i++) {
+        const SString* text = *step->ElementAt(i);
+        SetLineText(f + i, text->GetBuffer(), text->GetLength());
     }
-    for (int i = 0; i < c; i++)
-        LineAt(f + i)->Copy(**step->ElementAt(i), true);
     for (int i = 0; i < a; i++) {
         if (m_lines.GetCount() == 1) {
-            LineAt(0)->Set("", 0);
+            SetLineText(0, "", 0);
             break;
         }
         RemoveLineRaw(f + c);
     }
-    m_maxColumnsDirty = true;
     SetCaret(step->caretLine, step->caretColumn);
     delete step;
     m_undo.RemoveLast();

@@ -13,6 +13,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "SArray.h"
 #include "SImageList.h"
 #include "SMenu.h"
@@ -297,7 +299,16 @@ private:
     bool CaretOnly(int* line, int* col) const;
     void SelectionLineRange(int* first, int* count) const;
     int CountLineBreaks(const char* text, int length) const;
-    void TouchLineWidth(int line);
+    // Every change of the line store goes through these: they keep the
+    // count of lines per display width (the widest line without a recount
+    // of the document) and the range of lines the next refresh repaints.
+    void SpliceLine(int index, int at, int remove, const char* text, int length);
+    void InsertLines(int index, int count);
+    void RemoveLines(int index, int count);
+    void ForgetWidth(int line);
+    void CountWidth(int line);
+    void CountAllWidths();
+    void LinesChanged(int first, int last);
     void CheckDigits(int oldCount);
     bool InsertLineBreak();
     void BlockIndent(bool unindent);
@@ -308,7 +319,11 @@ private:
     void CreateFonts();
     void DeleteFonts();
     void SetColor(int role, COLORREF color);
-    void Paint(HDC dc);
+    // Without an update region (printing) every row is drawn.
+    void Paint(HDC dc, HRGN update);
+    bool RegionParts(HRGN region, std::vector<RECT>* parts) const;
+    HRGN UpdateRegion(HDC windowDc) const;
+    void DrawBarCell(HDC dc, int line, int top);
     void DrawLineText(HDC dc, int line, int x, int top, bool clip);
     struct _STextRun;
     void DrawToken(_STextRun* run, const SString& line, int start, int end, int kind, int keyword, int* x,
@@ -316,7 +331,25 @@ private:
     void FlushRun(_STextRun* run);
     void DrawSelection(HDC dc, int line, int top);
     void UpdateScrollRanges(bool force);
+    // The ranges and, when not -1, the positions; later: the bars redraw
+    // from a timer.
+    void UpdateScrollBars(bool force, int firstLine, int firstColumn, bool later);
+    void SetScrollBar(bool vertical, bool range, int page, int maximum, int position, bool later);
+    void RedrawDueBars();
+    static const UINT_PTR kBarTimer = 0x5643;
     void KeepCaretInView();
+    void ScrollTarget(int* line, int* column);
+
+    // What the screen showed before a key, so that the repaint after it
+    // covers only the rows that changed.
+    struct _SViewState {
+        int caretLine;
+        int selectionFirst, selectionLast;
+    };
+    _SViewState SaveViewState() const;
+    void RefreshView(const _SViewState& before);
+    bool BlitScroll(int lines, int columns);
+    void AddRows(HRGN region, const RECT& client, int firstLine, int lastLine) const;
     void PlaceSystemCaret();
 
     // Keyboard and mouse.
@@ -401,8 +434,22 @@ private:
     // The scroll ranges were set for this many lines and this widest line.
     int m_rangeLines, m_rangeColumns, m_rangeLinePage, m_rangeColumnPage;
     RECT m_textArea, m_barArea;
+    // m_widthCounts[w] lines are w display columns wide; the widest is
+    // m_maxColumns. Not kept while m_maxColumnsDirty (a load, a close).
+    SArray<int> m_widthCounts;
     int m_maxColumns;
     bool m_maxColumnsDirty;
+    // The lines changed since the last refresh (-1: none; last INT_MAX: to
+    // the end, as lines moved).
+    int m_changedFirst, m_changedLast;
+    // The scroll position and bar width the screen was painted with (-1:
+    // nothing painted yet); a paint at another position redraws it all.
+    int m_paintedLine, m_paintedColumn, m_paintedBar;
+    // The horizontal span of the update being painted.
+    int m_clipLeft, m_clipRight;
+    // The bars set without a redraw, due from the timer (1 vertical, 2
+    // horizontal).
+    int m_barsDue;
     bool m_tracking, m_trackingBar;
     int m_trackLine;
 };

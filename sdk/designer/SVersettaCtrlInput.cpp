@@ -59,6 +59,23 @@ const int kMenuIds[] = {1000, 1001, 1002, 1003, 1004, 1005};
 
 }  // namespace
 
+// The part of the client area a paint's DC may draw on (the update
+// region), in client coordinates; the whole client when it cannot be read.
+HRGN SVersettaCtrl::UpdateRegion(HDC windowDc) const
+{
+    RECT client;
+    GetClientRect(&client);
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    if (GetRandomRgn(windowDc, region, SYSRGN) == 1) {
+        POINT origin = {0, 0};
+        ClientToScreen(&origin);
+        OffsetRgn(region, -origin.x, -origin.y);
+        return region;
+    }
+    SetRectRgn(region, client.left, client.top, client.right, client.bottom);
+    return region;
+}
+
 void SVersettaCtrl::SetPrintFunction(PrintFunction print)
 {
     g_print = print ? print : PrintOnPrinter;
@@ -86,8 +103,12 @@ LRESULT SVersettaCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         break;
     case WM_ERASEBKGND:
     case WM_PRINTCLIENT:
-        if (HDC dc = ContentPaintDc(this, msg, wParam, lParam))
-            Paint(dc);
+        if (HDC dc = ContentPaintDc(this, msg, wParam, lParam)) {
+            HRGN update = msg == WM_ERASEBKGND ? UpdateRegion(reinterpret_cast<HDC>(wParam)) : nullptr;
+            Paint(dc, update);
+            if (update)
+                DeleteObject(update);
+        }
         break;
     case WM_SETTEXT: {
         const char* text = reinterpret_cast<const char*>(lParam);
@@ -154,6 +175,11 @@ LRESULT SVersettaCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         break;
     case WM_MOUSEWHEEL:
         OnWheel(GET_WHEEL_DELTA_WPARAM(wParam));
+        return 0;
+    case WM_TIMER:
+        if (wParam != kBarTimer)
+            break;
+        RedrawDueBars();
         return 0;
     case SWM_HSCROLLED:
     case SWM_VSCROLLED:
@@ -394,6 +420,7 @@ bool SVersettaCtrl::OnKeyDown(int key)
     if (!OnBeginKey(key, shift, ctrl))
         return false;
     int caretLine = GetCaretLine(), caretCol = GetCaretColumn();
+    _SViewState before = SaveViewState();
     int page = GetMaxFullViewLines() > 1 ? GetMaxFullViewLines() : 1;
     switch (key) {
     case VK_BACK:
@@ -462,7 +489,7 @@ bool SVersettaCtrl::OnKeyDown(int key)
     OnEndKey(key, shift, ctrl);
     if (m_hwnd && (GetCaretLine() != caretLine || GetCaretColumn() != caretCol || key == VK_BACK ||
                    key == VK_TAB || key == VK_RETURN || (ctrl && (key == VK_UP || key == VK_DOWN))))
-        Redraw();
+        RefreshView(before);
     return true;
 }
 
@@ -486,6 +513,7 @@ void SVersettaCtrl::OnCharMessage(int ch)
         return;
     if (!OnBeginChar(ch) || m_readOnly || !m_loaded)
         return;
+    _SViewState before = SaveViewState();
     unsigned char code = static_cast<unsigned char>(ch);
     if (ch == '\r') {
         if (m_singleLine || !InsertLineBreak())
@@ -502,8 +530,7 @@ void SVersettaCtrl::OnCharMessage(int ch)
         return;
     NotifyChange();
     m_scrollRequest = 1;
-    if (m_hwnd)
-        Redraw();
+    RefreshView(before);
 }
 
 // ---------------------------------------------------------------- mouse

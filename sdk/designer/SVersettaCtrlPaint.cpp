@@ -1,8 +1,11 @@
 // SVersettaCtrl: fonts, colours, keywords, layout, view sizes and painting.
 #include "SVersettaCtrl.h"
 
+#include <limits.h>
 #include <math.h>
 #include <string.h>
+
+#include <vector>
 
 #include "ControlSupport.h"
 #include "FontFunctions.h"
@@ -304,16 +307,13 @@ int SVersettaCtrl::GetLineColumns(int line, bool chars) const
 
 int SVersettaCtrl::GetMaxLineColumns() const
 {
-    if (m_maxColumnsDirty) {
-        int widest = 0;
-        for (int i = 0; i < m_lines.GetCount(); i++) {
-            int width = GetLineColumns(i, false);
-            if (width > widest)
-                widest = width;
-        }
-        const_cast<SVersettaCtrl*>(this)->m_maxColumns = widest;
-        const_cast<SVersettaCtrl*>(this)->m_maxColumnsDirty = false;
-    }
+    SVersettaCtrl* self = const_cast<SVersettaCtrl*>(this);
+    if (m_maxColumnsDirty)
+        self->CountAllWidths();
+    // The widest line got narrower: the next width that has lines.
+    while (self->m_maxColumns > 0 &&
+           (self->m_maxColumns >= m_widthCounts.GetCount() || m_widthCounts.Get(self->m_maxColumns) == 0))
+        self->m_maxColumns--;
     return m_maxColumns;
 }
 
@@ -333,15 +333,72 @@ int SVersettaCtrl::DisplayColumn(int line, int col) const
 
 // ---------------------------------------------------------------- painting
 
-void SVersettaCtrl::Paint(HDC dc)
+// A paint of the screen draws only the rows the update touches, each only
+// across the part of it the update covers (a key's row and the column a
+// sideways scroll uncovers), unless the view moved since the screen was
+// last painted: then the rest of the screen shows the old position and is
+// redrawn as well.
+void SVersettaCtrl::Paint(HDC dc, HRGN update)
 {
     if (!m_loaded)
         return;
     UpdateScrollRanges(false);
     KeepCaretInView();
     int rows = GetMaxViewLines();
-    for (int row = 0; row < rows; row++)
+    std::vector<RECT> parts;
+    bool all = true;
+    if (update) {
+        bool moved = m_paintedLine != GetFirstVisibleLine() || m_paintedColumn != GetFirstVisibleColumn() ||
+                     m_paintedBar != m_barPixels;
+        RECT client, box;
+        GetClientRect(&client);
+        GetRgnBox(update, &box);
+        bool whole = box.left <= 0 && box.top <= 0 && box.right >= client.right && box.bottom >= client.bottom &&
+                     PtInRegion(update, 0, 0) && PtInRegion(update, client.right - 1, client.bottom - 1);
+        // Every row drawn: no change is left to show.
+        if (moved || whole)
+            m_changedFirst = m_changedLast = -1;
+        if (moved && !whole)
+            InvalidateRect(m_hwnd, nullptr, TRUE);
+        else
+            all = !RegionParts(update, &parts);
+        m_paintedLine = GetFirstVisibleLine();
+        m_paintedColumn = GetFirstVisibleColumn();
+        m_paintedBar = m_barPixels;
+    }
+    for (int row = 0; row < rows; row++) {
+        int top = row * m_lineHeight, bottom = top + m_lineHeight;
+        if (!all) {
+            m_clipLeft = 0x3FFFFFFF;
+            m_clipRight = -0x3FFFFFFF;
+            for (const RECT& part : parts) {
+                if (part.top >= bottom || part.bottom <= top)
+                    continue;
+                m_clipLeft = part.left < m_clipLeft ? part.left : m_clipLeft;
+                m_clipRight = part.right > m_clipRight ? part.right : m_clipRight;
+            }
+            if (m_clipRight <= m_clipLeft)
+                continue;
+        }
         DrawLine(dc, row, nullptr);
+    }
+    m_clipLeft = 0;
+    m_clipRight = 0x3FFFFFFF;
+}
+
+// The rectangles of a region; false when they cannot be read.
+bool SVersettaCtrl::RegionParts(HRGN region, std::vector<RECT>* parts) const
+{
+    DWORD size = GetRegionData(region, 0, nullptr);
+    if (size < sizeof(RGNDATAHEADER))
+        return false;
+    std::vector<char> data(size);
+    RGNDATA* header = reinterpret_cast<RGNDATA*>(data.data());
+    if (GetRegionData(region, size, header) != size)
+        return false;
+    const RECT* rects = reinterpret_cast<const RECT*>(header->Buffer);
+    parts->assign(rects, rects + header->rdh.nCount);
+    return true;
 }
 
 void SVersettaCtrl::DrawLine(HDC dc, int row, const RECT* rect)
@@ -360,29 +417,20 @@ void SVersettaCtrl::DrawLine(HDC dc, int row, const RECT* rect)
     HBRUSH textBrush = line == m_highlighted ? m_brushes[ROLE_HIGHLIGHT]
                        : focus               ? m_brushes[ROLE_BACK_FOCUS]
                                              : m_brushes[ROLE_BACK];
-    FillBox(dc, m_textArea.left, top, m_textArea.right, bottom, textBrush);
-    FillBox(dc, 0, top, m_barPixels, bottom, m_brushes[exists ? ROLE_BAR : ROLE_BAR_GRAY]);
-    FillBox(dc, m_barPixels, top, m_barPixels + m_barGap, bottom, m_brushes[ROLE_BACK]);
+    // What lies outside the update never reaches the screen.
+    int fillLeft = m_clipLeft > m_textArea.left ? m_clipLeft : m_textArea.left;
+    int fillRight = m_clipRight < m_textArea.right ? m_clipRight : m_textArea.right;
+    FillBox(dc, fillLeft, top, fillRight, bottom, textBrush);
+    // A sideways scroll uncovers a column of the text only.
+    if (m_clipLeft < m_textArea.left)
+        DrawBarCell(dc, line, top);
     if (!exists)
         return;
-    bool checked = IsLineChecked(line) || IsErrorLine(line);
-    bool marked = IsLineMarked(line);
-    if (checked)
-        FillBox(dc, 0, top, m_barPixels, bottom, m_brushes[ROLE_CHECK]);
-    if (marked)
-        FillBox(dc, 2, top + 2, m_barPixels - 2, bottom - 2, m_brushes[ROLE_MARK]);
-    if (m_showNumbers) {
-        char number[16];
-        wsprintfA(number, "%d", line + 1);
-        HGDIOBJ old = SelectObject(dc, m_numberFont);
-        SetBkMode(dc, TRANSPARENT);
-        ::SetTextColor(dc, m_colors[checked || marked ? ROLE_NUMBER_ON_MARK : ROLE_NUMBER]);
-        RECT cell = {0, top, m_barPixels, bottom};
-        DrawTextA(dc, number, -1, &cell, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-        SelectObject(dc, old);
-    }
     int x = m_textArea.left - GetFirstVisibleColumn() * m_charWidth;
-    DrawLineText(dc, line, x, top, true);
+    // An update right of the line's end (the column a sideways scroll
+    // uncovers) holds none of its text.
+    if (x + (GetLineColumns(line, false) + 1) * m_charWidth > m_clipLeft)
+        DrawLineText(dc, line, x, top, true);
     if (focus && line != m_highlighted) {
         // The indentation keeps the plain background on the caret's row.
         const SString* text = LineAt(line);
@@ -395,6 +443,33 @@ void SVersettaCtrl::DrawLine(HDC dc, int row, const RECT* rect)
         FillBox(dc, m_textArea.left, top, right, bottom, m_brushes[ROLE_BACK]);
     }
     DrawSelection(dc, line, top);
+}
+
+// The bar cell and the gap of a row: marks and the line number.
+void SVersettaCtrl::DrawBarCell(HDC dc, int line, int top)
+{
+    int bottom = top + m_lineHeight;
+    bool exists = line >= 0 && line < m_lines.GetCount();
+    FillBox(dc, 0, top, m_barPixels, bottom, m_brushes[exists ? ROLE_BAR : ROLE_BAR_GRAY]);
+    FillBox(dc, m_barPixels, top, m_barPixels + m_barGap, bottom, m_brushes[ROLE_BACK]);
+    if (!exists)
+        return;
+    bool checked = IsLineChecked(line) || IsErrorLine(line);
+    bool marked = IsLineMarked(line);
+    if (checked)
+        FillBox(dc, 0, top, m_barPixels, bottom, m_brushes[ROLE_CHECK]);
+    if (marked)
+        FillBox(dc, 2, top + 2, m_barPixels - 2, bottom - 2, m_brushes[ROLE_MARK]);
+    if (!m_showNumbers)
+        return;
+    char number[16];
+    wsprintfA(number, "%d", line + 1);
+    HGDIOBJ old = SelectObject(dc, m_numberFont);
+    SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, m_colors[checked || marked ? ROLE_NUMBER_ON_MARK : ROLE_NUMBER]);
+    RECT box = {0, top, m_barPixels, bottom};
+    DrawTextA(dc, number, -1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, old);
 }
 
 // Tokens of one colour and face that follow each other go out in one text
@@ -431,7 +506,7 @@ void SVersettaCtrl::DrawLineText(HDC dc, int line, int x, int top, bool clip)
     run.colorSet = false;
     run.count = 0;
     int column = 0;
-    int right = clip ? m_textArea.right : 0x3FFFFFFF;
+    int right = clip ? (m_textArea.right < m_clipRight ? m_textArea.right : m_clipRight + m_charWidth) : 0x3FFFFFFF;
     int tokenStart = 0, wordStart = 0;
     bool inString = false, inComment = false, inWord = false;
     auto draw = [&](int end, int kind, int keyword) {
@@ -534,12 +609,21 @@ void SVersettaCtrl::DrawToken(_STextRun* run, const SString& line, int start, in
         if (IsConstantName(word.Get()))
             color = m_colors[ROLE_UPPER];
     }
-    // Only the cells inside the text area are drawn, so a very long line
-    // costs no more than the visible part of it.
+    // Only the cells inside the text area and the update are drawn, so a
+    // very long line costs no more than the visible part of it. A cell on
+    // each side of the update goes too: a glyph may reach into the next.
     int firstCell = clip ? (m_textArea.left - *x + m_charWidth - 1) / m_charWidth : 0;
+    int lastCell = clip ? (m_textArea.right - *x + m_charWidth - 1) / m_charWidth : 0x3FFFFFFF;
+    if (clip && m_clipLeft > m_textArea.left && m_clipLeft - *x >= 0) {
+        int updateCell = (m_clipLeft - *x) / m_charWidth - 1;
+        firstCell = updateCell > firstCell ? updateCell : firstCell;
+    }
+    if (clip && m_clipRight < m_textArea.right) {
+        int updateCell = (m_clipRight - *x + m_charWidth - 1) / m_charWidth + 1;
+        lastCell = updateCell < lastCell ? updateCell : lastCell;
+    }
     if (firstCell < 0)
         firstCell = 0;
-    int lastCell = clip ? (m_textArea.right - *x + m_charWidth - 1) / m_charWidth : 0x3FFFFFFF;
     int cell = 0;
     int drawX = *x + firstCell * m_charWidth;
     if (run->count > 0 && (run->color != color || run->font != font || run->x + run->count * m_charWidth != drawX))
@@ -608,58 +692,210 @@ void SVersettaCtrl::ResetScrollBars()
 
 void SVersettaCtrl::UpdateScrollRanges(bool force)
 {
+    UpdateScrollBars(force, -1, -1, false);
+}
+
+// Each bar redraws itself when set, which costs more under Wine than
+// painting the text (about 3 ms a bar): a bar is set only when its range,
+// page or position changed, range and position in one call, and after a
+// key it is redrawn only when its arrows or thumb moved, from a timer, so
+// that a burst of keys redraws it once.
+void SVersettaCtrl::UpdateScrollBars(bool force, int firstLine, int firstColumn, bool later)
+{
     if (!m_hwnd || !m_loaded)
         return;
     int lines = m_lines.GetCount();
     int columns = GetMaxLineColumns();
     int linePage = GetMaxViewLines(), columnPage = GetMaxViewChars();
-    // Each bar redraws itself when set, which costs more under Wine than
-    // painting the text: typing on the widest line moves only the
-    // horizontal one.
     bool vertical = force || lines != m_rangeLines || linePage != m_rangeLinePage;
     bool horizontal = force || columns != m_rangeColumns || columnPage != m_rangeColumnPage;
     m_rangeLines = lines;
     m_rangeColumns = columns;
     m_rangeLinePage = linePage;
     m_rangeColumnPage = columnPage;
-    if (vertical)
-        SetScrollRange(linePage, true, 0, lines, true);
-    if (horizontal)
-        SetScrollRange(columnPage, false, 0, columns, true);
+    SetScrollBar(true, vertical, linePage, lines, firstLine >= 0 && firstLine != GetFirstVisibleLine() ? firstLine : -1,
+                 later);
+    SetScrollBar(false, horizontal, columnPage, columns,
+                 firstColumn >= 0 && firstColumn != GetFirstVisibleColumn() ? firstColumn : -1, later);
     if (vertical && !m_vbarShown)
         ShowScrollBar(m_hwnd, SB_VERT, FALSE);
     if (horizontal && !m_hbarShown)
         ShowScrollBar(m_hwnd, SB_HORZ, FALSE);
 }
 
+// The range (when it changed) and the position (when not -1) of one bar.
+void SVersettaCtrl::SetScrollBar(bool vertical, bool range, int page, int maximum, int position, bool later)
+{
+    if (!range && position < 0)
+        return;
+    SCROLLINFO info = {};
+    info.cbSize = sizeof(info);
+    info.fMask = (range ? SIF_RANGE | SIF_PAGE : 0) | (position >= 0 ? SIF_POS : 0);
+    info.nMin = 0;
+    info.nMax = maximum;
+    info.nPage = UINT(page);
+    info.nPos = position;
+    int bar = vertical ? SB_VERT : SB_HORZ;
+    if (!later) {
+        SetScrollInfo(m_hwnd, bar, &info, TRUE);
+        return;
+    }
+    LONG object = vertical ? OBJID_VSCROLL : OBJID_HSCROLL;
+    SCROLLBARINFO was = {}, now = {};
+    was.cbSize = now.cbSize = sizeof(SCROLLBARINFO);
+    bool known = GetScrollBarInfo(m_hwnd, object, &was) != 0;
+    SetScrollInfo(m_hwnd, bar, &info, FALSE);
+    bool same = known && GetScrollBarInfo(m_hwnd, object, &now) && was.xyThumbTop == now.xyThumbTop &&
+                was.xyThumbBottom == now.xyThumbBottom && EqualRect(&was.rcScrollBar, &now.rcScrollBar) &&
+                memcmp(was.rgstate, now.rgstate, sizeof was.rgstate) == 0;
+    if (same)
+        return;
+    if (!m_barsDue)
+        ::SetTimer(m_hwnd, kBarTimer, USER_TIMER_MINIMUM, nullptr);
+    m_barsDue |= vertical ? 1 : 2;
+}
+
+void SVersettaCtrl::RedrawDueBars()
+{
+    ::KillTimer(m_hwnd, kBarTimer);
+    int due = m_barsDue;
+    m_barsDue = 0;
+    for (int bar = SB_HORZ; bar <= SB_VERT; bar++) {
+        if (!(due & (bar == SB_VERT ? 1 : 2)))
+            continue;
+        SCROLLINFO info = {};
+        info.cbSize = sizeof(info);
+        info.fMask = SIF_POS;
+        info.nPos = ::GetScrollPos(m_hwnd, bar);
+        SetScrollInfo(m_hwnd, bar, &info, TRUE);
+    }
+}
+
 void SVersettaCtrl::KeepCaretInView()
 {
+    int line, column;
+    ScrollTarget(&line, &column);
+    if (line >= 0 && line != GetFirstVisibleLine())
+        SetScrollPos(line, true, true);
+    if (column >= 0 && column != GetFirstVisibleColumn())
+        SetScrollPos(column, false, true);
+    PlaceSystemCaret();
+}
+
+// Where the pending scroll request takes the view (-1: where it is); the
+// request is used up.
+void SVersettaCtrl::ScrollTarget(int* line, int* column)
+{
+    *line = *column = -1;
     int caretLine = GetCaretLine();
     int caretCol = GetCaretColumn();
-    if (m_scrollRequest != 0 && caretLine >= 0) {
-        int request = m_scrollRequest;
-        m_scrollRequest = 0;
-        int full = GetMaxFullViewLines();
-        int first = GetFirstVisibleLine();
-        if (request == 3) {
-            first = caretLine > full / 2 ? caretLine - full / 2 : 0;
-        } else if (caretLine < first) {
-            first = caretLine;
-        } else if (caretLine >= first + full) {
-            first = caretLine - full + 1;
-        }
-        if (first != GetFirstVisibleLine())
-            SetScrollPos(first, true, true);
-        int display = DisplayColumn(caretLine, caretCol);
-        int firstColumn = GetFirstVisibleColumn();
-        int chars = GetMaxFullViewChars();
-        if (display < firstColumn)
-            SetScrollPos(display, false, true);
-        else if (display >= firstColumn + chars)
-            SetScrollPos(display - chars + 1, false, true);
-    }
+    int request = m_scrollRequest;
     m_scrollRequest = 0;
-    PlaceSystemCaret();
+    if (request == 0 || caretLine < 0)
+        return;
+    int full = GetMaxFullViewLines();
+    int first = GetFirstVisibleLine();
+    if (request == 3) {
+        first = caretLine > full / 2 ? caretLine - full / 2 : 0;
+    } else if (caretLine < first) {
+        first = caretLine;
+    } else if (caretLine >= first + full) {
+        first = caretLine - full + 1;
+    }
+    *line = first;
+    int display = DisplayColumn(caretLine, caretCol);
+    int firstColumn = GetFirstVisibleColumn();
+    int chars = GetMaxFullViewChars();
+    if (display < firstColumn)
+        *column = display;
+    else if (display >= firstColumn + chars)
+        *column = display - chars + 1;
+}
+
+// ---------------------------------------------------------------- repainting what changed
+
+SVersettaCtrl::_SViewState SVersettaCtrl::SaveViewState() const
+{
+    _SViewState state;
+    state.caretLine = GetCaretLine();
+    state.selectionFirst = HasSelection() ? m_selStartLine : -1;
+    state.selectionLast = HasSelection() ? m_selEndLine : -1;
+    return state;
+}
+
+// The rows of lines first .. last (INT_MAX: to the bottom of the view).
+void SVersettaCtrl::AddRows(HRGN region, const RECT& client, int firstLine, int lastLine) const
+{
+    if (firstLine < 0)
+        return;
+    int top = GetFirstVisibleLine();
+    int rows = GetMaxViewLines();
+    int first = firstLine - top < 0 ? 0 : firstLine - top;
+    long long lastRow = lastLine == INT_MAX ? rows - 1 : (long long)lastLine - top;
+    if (first >= rows || lastRow < first)
+        return;
+    int last = lastRow >= rows ? rows - 1 : int(lastRow);
+    HRGN band = CreateRectRgn(0, first * m_lineHeight, client.right,
+                             lastLine == INT_MAX ? client.bottom : (last + 1) * m_lineHeight);
+    CombineRgn(region, region, band, RGN_OR);
+    DeleteObject(band);
+}
+
+// Moves the pixels still valid after a scroll of the view and marks the
+// uncovered part for repainting. False when nothing of the view stays.
+bool SVersettaCtrl::BlitScroll(int lines, int columns)
+{
+    int rows = GetMaxViewLines(), chars = GetMaxViewChars();
+    if (lines >= rows || -lines >= rows || columns >= chars || -columns >= chars)
+        return false;
+    RECT client;
+    GetClientRect(&client);
+    const UINT flags = SW_INVALIDATE | SW_ERASE;
+    if (lines)
+        ScrollWindowEx(m_hwnd, 0, -lines * m_lineHeight, &client, &client, nullptr, nullptr, flags);
+    if (columns)
+        ScrollWindowEx(m_hwnd, -columns * m_charWidth, 0, &m_textArea, &m_textArea, nullptr, nullptr, flags);
+    return true;
+}
+
+// After an edit or a move: the rows of the changed lines, of the caret's
+// old and new line and of the old and new selection are repainted; a
+// scrolled view moves its pixels and repaints only what it uncovers. The
+// colouring keeps no state across a line end, so no other row changes.
+void SVersettaCtrl::RefreshView(const _SViewState& before)
+{
+    if (!m_hwnd)
+        return;
+    int changedFirst = m_changedFirst, changedLast = m_changedLast;
+    m_changedFirst = m_changedLast = -1;
+    RECT pending;
+    bool known = m_loaded && m_paintedLine >= 0 && m_paintedBar == m_barPixels &&
+                 !GetUpdateRect(m_hwnd, &pending, FALSE);
+    if (known) {
+        int line, column;
+        ScrollTarget(&line, &column);
+        UpdateScrollBars(false, line, column, true);
+        int lines = GetFirstVisibleLine() - m_paintedLine, columns = GetFirstVisibleColumn() - m_paintedColumn;
+        known = (lines == 0 && columns == 0) || BlitScroll(lines, columns);
+    }
+    if (!known) {
+        Redraw();
+        return;
+    }
+    m_paintedLine = GetFirstVisibleLine();
+    m_paintedColumn = GetFirstVisibleColumn();
+    RECT client;
+    GetClientRect(&client);
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    AddRows(region, client, changedFirst, changedLast);
+    AddRows(region, client, before.caretLine, before.caretLine);
+    AddRows(region, client, before.selectionFirst, before.selectionLast);
+    int caret = GetCaretLine();
+    AddRows(region, client, caret, caret);
+    if (HasSelection())
+        AddRows(region, client, m_selStartLine, m_selEndLine);
+    Redraw(RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW, nullptr, region);
+    DeleteObject(region);
 }
 
 void SVersettaCtrl::PlaceSystemCaret()

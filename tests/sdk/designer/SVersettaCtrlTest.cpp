@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "PrintedClient.h"
 #include "RealInput.h"
 #include "RecordingWnd.h"
+#include "ScreenCopy.h"
 #include "SClipboard.h"
 #include "SFileMem.h"
 #include "SImage.h"
@@ -725,6 +727,174 @@ TEST_F(SVersettaCtrlTest, KeywordHookSeesWordBounds)
     for (const auto& call : hooked.seen)
         EXPECT_EQ(call[1], 0) << "a keyword inside a string or a comment is not offered";
     hooked.Destroy();
+}
+
+// The lines an editor paints, as its keyword hook sees them: every line of
+// these tests starts with the keyword.
+class RowCounter : public SVersettaCtrl {
+public:
+    int OnDrawKeyword(int keyword, int line, int startCol, int endCol) override
+    {
+        painted.push_back(line);
+        return 0;
+    }
+    std::vector<int> painted;
+};
+
+// A key repaints the rows whose text or caret changed and no other: the
+// colouring keeps no state across a line end, so an opened string or
+// comment recolours nothing below it. A mark drawn onto the screen in
+// another row survives the key, and the rows the key did paint look as a
+// whole repaint draws them.
+TEST_F(SVersettaCtrlTest, AKeyRepaintsOnlyTheRowsItChanged)
+{
+    struct Case {
+        const char* name;
+        const char* typed;
+        int caretLine, caretColumn;
+        std::vector<int> painted;
+    };
+    const Case cases[] = {
+        {"a letter", "x", 2, 5, {2}},
+        {"an opened string", "\"", 2, 5, {2}},
+        {"an opened comment", "//", 2, 5, {2}},
+        {"a move down", "{DOWN}", 2, 5, {2, 3}},
+    };
+    // The fixture's editor lies under the one counted here.
+    editor.ShowWindow(SW_HIDE);
+    int h = 0;
+    for (const Case& c : cases) {
+        RowCounter counted;
+        RECT box = {0, 0, 400, 300};
+        ASSERT_TRUE(counted.CreateChild(WS_VISIBLE, 0, &box, parent.GetHandle(), 102));
+        counted.EnableComment(true);
+        counted.EnableStrings(true);
+        counted.NewKeyword("if", SDK_COLOR_NONE, false, 0);
+        Load(counted, {"if a", "if b", "if c c", "if d", "if e", "if f"});
+        counted.SetFocus();
+        counted.SetSelection(c.caretLine, c.caretColumn, -1, -1);
+        counted.Redraw();
+        Pump();
+        h = counted.GetCharHeight();
+        // A mark on the screen in row 5, which the key must leave alone.
+        HDC dc = GetDC(counted.GetHandle());
+        RECT mark = {counted.GetMarginWidth() + 40, 5 * h + 2, counted.GetMarginWidth() + 60, 5 * h + 8};
+        HBRUSH magenta = CreateSolidBrush(0xFF00FF);
+        FillRect(dc, &mark, magenta);
+        DeleteObject(magenta);
+        ReleaseDC(counted.GetHandle(), dc);
+        counted.painted.clear();
+
+        TypeKeys(ParseScript(c.typed));
+        Pump();
+        std::vector<int> lines = counted.painted;
+        std::sort(lines.begin(), lines.end());
+        lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+        EXPECT_EQ(lines, c.painted) << c.name;
+
+        screencopy::ScreenCopy screen;
+        ASSERT_TRUE(screencopy::CopyClient(counted.GetHandle(), std::string("versetta-key-rows-") +
+                                                                    std::to_string(&c - cases) + ".png",
+                                           &screen));
+        EXPECT_EQ(screen.At(mark.left + 5, mark.top + 2) & 0xFFFFFF, 0xFF00FFu) << c.name << ": row 5 was repainted";
+        PrintedClient whole(counted);
+        // The system caret blinks on the screen only.
+        POINT caret = counted.PositionToPoint(counted.GetCaretLine(), counted.GetCaretColumn());
+        int differing = 0;
+        for (int row = 0; row < 5; row++) {
+            for (int y = row * h; y < (row + 1) * h; y++) {
+                for (int x = 0; x < whole.width; x++) {
+                    if (x == caret.x && y >= caret.y && y < caret.y + h)
+                        continue;
+                    COLORREF printed = whole.At(x, y);
+                    Gdiplus::ARGB shown = screen.At(x, y);
+                    COLORREF seen = RGB((shown >> 16) & 0xFF, (shown >> 8) & 0xFF, shown & 0xFF);
+                    if (printed != seen && differing++ == 0)
+                        ADD_FAILURE() << c.name << ": first difference at " << x << "," << y;
+                }
+            }
+        }
+        EXPECT_EQ(differing, 0) << c.name << ": the screen's rows 0-4 differ from a whole repaint";
+        counted.Destroy();
+    }
+}
+
+// Typing past the right edge scrolls the view a column a key by moving its
+// pixels: what the screen then shows is what a whole repaint draws.
+TEST_F(SVersettaCtrlTest, TypingPastTheRightEdgeScrollsAsAWholeRepaintDraws)
+{
+    editor.EnableComment(true);
+    editor.NewKeyword("while", SDK_COLOR_NONE, true, 0);
+    Lines lines;
+    for (int i = 0; i < 30; i++)
+        lines.push_back("while (x" + std::to_string(i) + " < 10) y = \"s\" + z; // note " + std::to_string(i));
+    Load(editor, lines);
+    editor.SetFocus();
+    editor.SetSelection(12, 0, -1, -1);
+    editor.Redraw();
+    Pump();
+    std::string typed(editor.GetMaxFullViewChars() + 6, 'm');
+    TypeKeys(ParseScript(typed));
+    realinput::Pump(100);
+    EXPECT_EQ(editor.GetFirstVisibleColumn(), 7);
+    screencopy::ScreenCopy screen;
+    ASSERT_TRUE(screencopy::CopyClient(editor.GetHandle(), "versetta-scrolled-by-typing.png", &screen));
+    PrintedClient whole(editor);
+    // The system caret blinks on the screen only.
+    POINT caret = editor.PositionToPoint(editor.GetCaretLine(), editor.GetCaretColumn());
+    int h = editor.GetCharHeight();
+    int differing = 0;
+    for (int y = 0; y < whole.height; y++) {
+        for (int x = 0; x < whole.width; x++) {
+            if (x == caret.x && y >= caret.y && y < caret.y + h)
+                continue;
+            Gdiplus::ARGB shown = screen.At(x, y);
+            bool differs = whole.At(x, y) != RGB((shown >> 16) & 0xFF, (shown >> 8) & 0xFF, shown & 0xFF);
+            if (differs && differing++ == 0)
+                ADD_FAILURE() << "first difference at " << x << "," << y;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    SCROLLINFO info = {};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_POS;
+    GetScrollInfo(editor.GetHandle(), SB_HORZ, &info);
+    EXPECT_EQ(info.nPos, 7) << "the bar follows once the keys are handled";
+}
+
+// The widest line is kept through every kind of edit without a recount:
+// after each step it is what counting every line gives.
+TEST_F(SVersettaCtrlTest, TheWidestLineFollowsEveryEdit)
+{
+    Load(editor, {"\tab", "abcdefghij", "abc", "\t\tx", "", "abcdefghij"});
+    auto widest = [&] {
+        int most = 0;
+        for (int i = 0; i < editor.GetLineCount(); i++)
+            most = std::max(most, editor.GetLineColumns(i, false));
+        return most;
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> edit;
+    };
+    const Step steps[] = {
+        {"typed on a short line", [&] { editor.SetSelection(2, 3, -1, -1); editor.InsertText("0123456789"); }},
+        {"deleted back", [&] { editor.SetSelection(2, 3, 2, 13); editor.DeleteSelection(); }},
+        {"one of two widest narrower", [&] { editor.SetSelection(1, 10, -1, -1); editor.Backspace(); }},
+        {"the last widest narrower", [&] { editor.SetSelection(5, 10, -1, -1); editor.Backspace(); }},
+        {"lines joined", [&] { editor.SetSelection(0, 3, -1, -1); editor.DeleteForward(); }},
+        {"undone", [&] { editor.Undo(); }},
+        {"lines deleted", [&] { editor.SetSelection(1, 2, 5, 1); editor.DeleteSelection(); }},
+        {"pasted lines", [&] { editor.InsertText("\t\t\t\tz\r\nqq\r\n"); }},
+        {"undone again", [&] { editor.Undo(); }},
+        {"indented", [&] { editor.SelectAll(); editor.SendMessage(WM_KEYDOWN, VK_TAB, 0); }},
+        {"commented", [&] { editor.SelectAll(); editor.CommentLines(); }},
+        {"line removed", [&] { editor.RemoveLine(0); }},
+    };
+    for (const Step& step : steps) {
+        step.edit();
+        EXPECT_EQ(editor.GetMaxLineColumns(), widest()) << step.name;
+    }
 }
 
 TEST_F(SVersettaCtrlTest, PointsAndPositions)
