@@ -1,7 +1,7 @@
 # Sourced by the bench/run-*.sh scripts: the Wine environment that test.sh
 # uses, and `build_bench <target>`, which configures the build tree when it
 # is missing, builds one benchmark program and sets up the prefix as the
-# tests have it.
+# tests have it, its Wine session ended.
 SRC_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_DIR=${BUILD_DIR:-$SRC_DIR/build-win64}
 export WINEPREFIX=${WINEPREFIX:-$BUILD_DIR/wineprefix}
@@ -16,4 +16,8 @@ build_bench() {
   fi
   cmake --build "$BUILD_DIR" -j "${JOBS:-4}" --target "$1" >/dev/null
   "$SRC_DIR/scripts/wine-prefix.sh" "$WINEPREFIX" "$BUILD_DIR/wine-setup.log"
+  # The set-up made a window, perhaps without a display: its Wine session
+  # must end before the benchmark starts, or the benchmark joins it and can
+  # make no window on the display it is given.
+  /usr/lib/wine/wineserver -w
 }

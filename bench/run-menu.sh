@@ -9,9 +9,6 @@ set -euo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/bench-env.sh"
 build_bench menu_bench
-# The prefix set-up made a window without a display: its Wine session must
-# end before the benchmark starts, or it joins it and can make no window.
-/usr/lib/wine/wineserver -w
 if [[ -z "${DISPLAY:-}" ]]; then
   exec xvfb-run -a /usr/lib/wine/wine64 "$BUILD_DIR/bench/menu_bench.exe" "$@"
 fi
