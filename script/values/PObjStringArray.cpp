@@ -50,6 +50,17 @@ void PObjStringArray::AppendTexts(const SStringArray& texts)
         m_array.Add(*texts.SArray<SString*>::Get(i));
 }
 
+void PObjStringArray::TakeTexts(SStringArray& texts)
+{
+    int first = m_array.GetCount();
+    int count = texts.GetCount();
+    m_array.SetCount(first + count);
+    for (int i = 0; i < count; i++)
+        m_array.SArray<SString*>::Set(first + i, texts.SArray<SString*>::Get(i));
+    // The strings have changed owner: the list lets them go without deleting.
+    texts.Remove(0, -1);
+}
+
 namespace {
 
 typedef PObjStringArray L;
