@@ -229,7 +229,7 @@ bool Split(S& self, ArgCell* args, void** result)
     int count = parser.Parse(PObject::GetArgString(args, 1), ArgInt32(args, 2), quote ? quote : '"', &tokens);
     if (count < 0)
         return PObject::ReturnInt(result, -1);
-    array->AppendTexts(tokens);
+    array->TakeTexts(tokens);
     return PObject::ReturnInt(result, count);
 }
 
@@ -241,7 +241,7 @@ bool SplitTags(S& self, ArgCell* args, void** result)
     SStringParser parser(self.GetValue().GetBuffer());
     SStringArray items;
     int count = parser.ParseTags(&items);
-    array->AppendTexts(items);
+    array->TakeTexts(items);
     return PObject::ReturnInt(result, count);
 }
 

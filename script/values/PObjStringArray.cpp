@@ -1,6 +1,7 @@
 #include "PObjStringArray.h"
 
 #include "ArrayMembers.h"
+#include "PObjString.h"
 #include "PObjTable.h"
 #include "PObjectDefinition.h"
 #include "SValue.h"
@@ -48,6 +49,17 @@ void PObjStringArray::AppendTexts(const SStringArray& texts)
 {
     for (int i = 0; i < texts.GetCount(); i++)
         m_array.Add(*texts.SArray<SString*>::Get(i));
+}
+
+void PObjStringArray::TakeTexts(SStringArray& texts)
+{
+    int first = m_array.GetCount();
+    int count = texts.GetCount();
+    m_array.SetCount(first + count);
+    for (int i = 0; i < count; i++)
+        m_array.SArray<SString*>::Set(first + i, texts.SArray<SString*>::Get(i));
+    // The strings have changed owner: the list lets them go without deleting.
+    texts.Remove(0, -1);
 }
 
 namespace {
@@ -108,13 +120,32 @@ public:
         return answer && PObject::ReturnInt(result, -1);
     }
 
+    // The String argument itself as the operand of a search, spared the
+    // copy that the list's text members make: null while an OnCompare
+    // handler may run, which could change the argument between two
+    // comparisons, and for a missing argument.
+    static SString* SearchOperand(L& self, ArgCell* args)
+    {
+        if (IsEventBound(&self, STRING_ARRAY_ON_COMPARE))
+            return nullptr;
+        PObject* object = PObject::GetArgObject(args, 0);
+        if (!object || object->GetTypeCode() != TYPE_STRING)
+            return nullptr;
+        SString& text = static_cast<PObjString*>(object)->Value();
+        return text.GetBuffer() ? &text : nullptr;
+    }
+
     static bool FastFind(L& self, ArgCell* args, void** result)
     {
         bool answer;
         if (!RangeGuard(self, args, &answer))
             return NotFound(answer, result);
-        return PObject::ReturnInt(result, self.Array().FastFind(PObject::GetArgString(args, 0), ArgInt32(args, 1),
-                                                                ArgInt32(args, 2)));
+        int start = ArgInt32(args, 1), end = ArgInt32(args, 2);
+        SString* operand = SearchOperand(self, args);
+        // SStringArray::FastFind's answer for a negative start, kept here.
+        if (!operand || start < 0)
+            return PObject::ReturnInt(result, self.Array().FastFind(PObject::GetArgString(args, 0), start, end));
+        return PObject::ReturnInt(result, self.Array().FindSorted(operand, start, end));
     }
 
     static bool FastIndex(L& self, ArgCell* args, void** result)

@@ -36,6 +36,9 @@ public:
     // Appends texts to the list without events (String's Split and
     // SplitTags): each a copy with its user integer.
     void AppendTexts(const SStringArray& texts);
+    // The same for texts the caller lets go: the list takes the strings over
+    // as they are, user integers included, and texts is left empty.
+    void TakeTexts(SStringArray& texts);
 
 private:
     _PArray m_array;

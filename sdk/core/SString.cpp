@@ -198,18 +198,31 @@ wchar_t* SString::ToWide() const
 // ---------------------------------------------------------------------------
 // Concatenation
 
+namespace {
+
+// The two texts in one buffer of their joined length, not a copy that grows
+// again. A sum past the text limit keeps the left text alone, as an append
+// that does not fit is refused.
+SString Joined(const SString& left, const char* right, int rightLength)
+{
+    if (rightLength < 0 || !textrules::FitsTextLength(1LL * left.GetLength() + rightLength)) return left;
+    SString joined;
+    joined.Resize(left.GetLength() + rightLength, false);
+    textalgo::CopyChars(joined.GetBuffer(), left.GetBuffer(), left.GetLength());
+    textalgo::CopyChars(joined.GetBuffer() + left.GetLength(), right, rightLength);
+    return joined;
+}
+
+}  // namespace
+
 SString SString::operator+(const char* text) const
 {
-    SString joined(*this);
-    joined += text;
-    return joined;
+    return Joined(*this, text, TextLength(text));
 }
 
 SString SString::operator+(const SString& other) const
 {
-    SString joined(*this);
-    joined.ReplaceRangeRaw(joined.m_length, 0, other.m_text, other.m_length);
-    return joined;
+    return Joined(*this, other.m_text, other.m_length);
 }
 
 SString& SString::operator+=(const char* text)

@@ -2,12 +2,27 @@
 
 #include "CharClass.h"
 #include "SStringParser.h"
+#include "TextAlgorithms.h"
+#include "TextRules.h"
 
 namespace {
 
 const char* TextOf(const SString* s)
 {
     return (s && s->GetBuffer()) ? s->GetBuffer() : "";
+}
+
+// Join's way for a result beyond the text limit.
+SString JoinPieces(const SStringArray& list, const char* separator, int start, int end)
+{
+    SString joined;
+    joined.Resize(0, false);
+    for (int i = start; i < end; ++i) {
+        if (i > start) joined += separator;
+        const SString* element = list.SArray<SString*>::Get(i);
+        if (element) joined += *element;
+    }
+    return joined;
 }
 
 }  // namespace
@@ -115,10 +130,18 @@ SString SStringArray::GetFirst() const
     return Get(0);
 }
 
+// Each element is made from the text directly: a temporary string to copy
+// from would cost a heap buffer per insertion. The text may lie in one of
+// this list's strings, which stay where they are while the slots move.
 int SStringArray::Insert(const char* text, int index, int count)
 {
-    SString value(text);
-    return SArray<SString*>::Insert(&value, index, count);
+    if (count < 1 || count > kMaxCount - m_count) return -1;
+    if (index < 0 || index > m_count) index = m_count;
+    int old = m_count;
+    SetCount(m_count + count);
+    MoveSlots(m_buffer + index + count, m_buffer + index, old - index);
+    for (int i = 0; i < count; ++i) m_buffer[index + i] = new SString(text);
+    return index;
 }
 
 int SStringArray::Split(const char* text, const char* separators, int index)
@@ -138,15 +161,30 @@ int SStringArray::Split(const char* text, const char* separators, int index)
     return count;
 }
 
+// The length is summed first so that the text is written into one buffer;
+// a join beyond the text limit appends piece by piece, each append that does
+// not fit refused as it always was.
 SString SStringArray::Join(const char* separator, int start, int count) const
 {
     SString joined;
     joined.Resize(0, false);
     if (start < 0 || start >= m_count || count == 0) return joined;
     int end = (count < 0 || count > m_count - start) ? m_count : start + count;
+    int separatorLength = charclass::TextLength(separator);
+    long long total = separatorLength < 0 ? -1 : 1LL * separatorLength * (end - start - 1);
+    for (int i = start; i < end && total >= 0; ++i)
+        if (m_buffer[i]) total += m_buffer[i]->GetLength();
+    if (!textrules::FitsTextLength(total)) return JoinPieces(*this, separator, start, end);
+    joined.Resize(int(total), false);
+    char* out = joined.GetBuffer();
     for (int i = start; i < end; ++i) {
-        if (i > start) joined += separator;
-        if (m_buffer[i]) joined += *m_buffer[i];
+        if (i > start) {
+            textalgo::CopyChars(out, separator, separatorLength);
+            out += separatorLength;
+        }
+        if (!m_buffer[i]) continue;
+        textalgo::CopyChars(out, m_buffer[i]->GetBuffer(), m_buffer[i]->GetLength());
+        out += m_buffer[i]->GetLength();
     }
     return joined;
 }

@@ -50,6 +50,8 @@ TEST_F(ArrayProgramTest, HandlersThatChangeTheArrayMidMember)
         {"DeleteWith", {Int(7)}, "d0 0"},
         {"DeadElement", {}, "02"},
         {"SplitAndSort", {Text("ccc,a,bb")}, "a|bb|ccc"},
+        {"FindByLength", {Text("ccc,a,bb"), Text("xy")}, "1"},
+        {"FindByLength", {Text("ccc,a,bb"), Text("xyzw")}, "-1"},
         // Once the searched object is deleted, the empty slots after it do
         // not match it.
         {"DeleteFoundOf", {Int(0), Int(0), Int(0)}, "1:---"},

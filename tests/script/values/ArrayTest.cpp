@@ -328,6 +328,25 @@ TEST_F(ArrayTest, IndexChecks)
     EXPECT_EQ(Content(list), "b,a");
 }
 
+// The sorted search of a StringArray, its text argument read in place.
+TEST_F(ArrayTest, StringArrayFastFindInASortedList)
+{
+    PObject* list = Make("StringArray");
+    for (const char* text : {"m", "c", "x", "mm"})
+        Call(list, "FastInsert", {text});
+    ASSERT_EQ(Content(list), "c,m,mm,x");
+    struct Case {
+        std::vector<Arg> args;
+        int64_t want;
+    } cases[] = {
+        {{"m"}, 1}, {{"mm"}, 2}, {{"q"}, -1}, {{""}, -1}, {{"x", 1}, 3}, {{"c", 1}, -1}, {{"m", 0, 2}, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Call(list, "FastFind", c.args).i, c.want);
+    SetChecks(0);
+    EXPECT_EQ(Call(list, "FastFind", {"m", -1}).i, -1) << "a negative start finds nothing";
+}
+
 // The File class is not part of the engine: every File argument is closed.
 TEST_F(ArrayTest, ClosedFilesAndMissingResources)
 {

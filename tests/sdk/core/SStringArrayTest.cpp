@@ -2,6 +2,7 @@
 // wildcard lookups and the Base64 line form.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -176,4 +177,109 @@ TEST(SStringArray, NullSlotsLeftByDeleteRangeReadAsEmpty)
     EXPECT_STREQ(list.Join(",").GetBuffer(), "a,,c");
     EXPECT_EQ(list.Find(""), 1);
     EXPECT_EQ(list.FindSimilar("\x01", nullptr), 3);
+}
+
+// Join writes every piece into one buffer sized beforehand: empty elements,
+// empty or missing separators, null slots and bytes after a NUL inside an
+// element must all land where the piece-by-piece join put them.
+TEST(SStringArray, JoinSizesOneBufferForEveryPiece)
+{
+    struct Case {
+        std::vector<const char*> texts;
+        const char* separator;
+        int start;
+        int count;
+        const char* want;
+    };
+    const Case cases[] = {
+        {{"", "", ""}, ",", 0, -1, ",,"},
+        {{"", "a", ""}, "--", 0, -1, "--a--"},
+        {{"a", "b", "c"}, "", 0, -1, "abc"},
+        {{"a", "b", "c"}, nullptr, 0, -1, "abc"},
+        {{"ab"}, ", ", 0, -1, "ab"},
+        {{""}, ",", 0, -1, ""},
+        {{"a", "b", "c", "d"}, "+", 2, -1, "c+d"},
+        {{"a", "b", "c", "d"}, "+", 3, 5, "d"},
+        {{"a", "b", "c", "d"}, "+", -1, -1, ""},
+    };
+    for (const Case& c : cases) {
+        SStringArray list = Make(c.texts);
+        SString joined = list.Join(c.separator, c.start, c.count);
+        EXPECT_STREQ(joined.GetBuffer(), c.want) << "want: " << c.want;
+        EXPECT_EQ(joined.GetLength(), int(strlen(c.want))) << "want: " << c.want;
+        EXPECT_EQ(joined.GetCapacity(), joined.GetLength() < 8 ? 8 : 16) << "want: " << c.want;
+    }
+
+    SStringArray holes = Make({"a", "b", "c", "d"});
+    holes.DeleteRange(1, 2);
+    EXPECT_STREQ(holes.Join("<>").GetBuffer(), "a<><><>d");
+
+    // An element's length counts, not its first NUL.
+    SStringArray nul = Make({"x"});
+    SString inner;
+    inner.Set("p\0q", 3);
+    nul.Add(inner);
+    SString joined = nul.Join(";");
+    ASSERT_EQ(joined.GetLength(), 5);
+    EXPECT_EQ(memcmp(joined.GetBuffer(), "x;p\0q", 6), 0);
+
+    // Long joins follow the storage rule too.
+    SStringArray many;
+    for (int i = 0; i < 1000; ++i) many.Add("word");
+    SString text = many.Join(" ");
+    EXPECT_EQ(text.GetLength(), 1000 * 5 - 1);
+    EXPECT_EQ(text.GetCapacity(), 8192);
+    EXPECT_EQ(text.Find("word word"), 0);
+    EXPECT_EQ(text.ReverseFind(' '), 1000 * 5 - 6);
+}
+
+// Insert makes each element from the text itself, also when that text is
+// one of the list's own strings and the list grows under it.
+TEST(SStringArray, InsertMakesTheElementsFromTheText)
+{
+    SStringArray list = Make({"a", "b"});
+    EXPECT_EQ(list.Insert("x", 1, 3), 1);
+    EXPECT_EQ(Dump(list), "a|x|x|x|b");
+    EXPECT_EQ(list.Insert("y", 99, 1), 5);
+    EXPECT_EQ(list.Insert("z", -1, 0), -1);
+    EXPECT_EQ(list.Insert(nullptr, 0, 1), 0);
+    EXPECT_EQ(Dump(list), "|a|x|x|x|b|y");
+    for (int i = 0; i < list.GetCount(); ++i) {
+        EXPECT_EQ(list.SArray<SString*>::Get(i)->GetData(), 0);
+        EXPECT_EQ(list.SArray<SString*>::Get(i)->GetCapacity(), 8);
+    }
+
+    SStringArray own = Make({"first element", "b"});
+    const char* inside = own.SArray<SString*>::Get(0)->GetBuffer() + 6;
+    // The list grows from 8 slots to 16 under the text.
+    EXPECT_EQ(own.Insert(inside, 0, 7), 0);
+    EXPECT_EQ(own.Insert(own.SArray<SString*>::Get(7)->GetBuffer(), 0, 1), 0);
+    EXPECT_EQ(own.GetCount(), 10);
+    EXPECT_STREQ(own.Get(0).GetBuffer(), "first element");
+    EXPECT_STREQ(own.Get(1).GetBuffer(), "element");
+    EXPECT_STREQ(own.Get(8).GetBuffer(), "first element");
+    EXPECT_STREQ(own.Get(9).GetBuffer(), "b");
+}
+
+TEST(SStringArray, SplitAtTheEnds)
+{
+    struct Case {
+        const char* text;
+        const char* separators;
+        int count;
+        const char* want;
+    };
+    const Case cases[] = {
+        {",a", ",", 2, "|a"},
+        {",a,", ",", 3, "|a|"},
+        {",,", ",", 3, "||"},
+        {";a,b;", ",;", 4, "|a|b|"},
+        {"abc", "", 1, "abc"},
+        {"a b", ",", 1, "a b"},
+    };
+    for (const Case& c : cases) {
+        SStringArray list = Make({"keep"});
+        EXPECT_EQ(list.Split(c.text, c.separators, 0), c.count) << "input: " << c.text;
+        EXPECT_EQ(Dump(list), std::string(c.want) + "|keep") << "input: " << c.text;
+    }
 }

@@ -332,3 +332,64 @@ TEST(SStringStorage, AppendingNullGivesABufferAndNothingElse)
     w = w + static_cast<const wchar_t*>(nullptr);
     EXPECT_STREQ(w.GetBuffer(), L"abcdefgh");
 }
+
+// A sum is made in one buffer of the joined length under the storage rule;
+// either side may be the result's own source, hold a NUL inside, or be null.
+TEST(SStringStorage, ConcatenationMakesOneBufferByTheRule)
+{
+    SString abc("abc");
+    SString seven("1234567");
+    SString none;
+    SString inner;
+    inner.Set("a\0b", 3);
+    struct Case {
+        SString sum;
+        const char* bytes;
+        int length;
+        int capacity;
+    };
+    const Case cases[] = {
+        {abc + "de", "abcde", 5, 8},
+        {seven + "8", "12345678", 8, 16},
+        {seven + seven, "12345671234567", 14, 16},
+        {abc + static_cast<const char*>(nullptr), "abc", 3, 8},
+        {none + "", "", 0, 8},
+        {none + none, "", 0, 8},
+        {none + abc, "abc", 3, 8},
+        {inner + abc, "a\0babc", 6, 8},
+        {abc + inner, "abca\0b", 6, 8},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.sum.GetBuffer(), nullptr) << c.bytes;
+        EXPECT_EQ(c.sum.GetLength(), c.length) << c.bytes;
+        EXPECT_EQ(memcmp(c.sum.GetBuffer(), c.bytes, size_t(c.length) + 1), 0) << c.bytes;
+        EXPECT_EQ(c.sum.GetCapacity(), c.capacity) << c.bytes;
+    }
+    SString self("xy");
+    self = self + self;
+    self = self + self.GetBuffer();
+    EXPECT_STREQ(self.GetBuffer(), "xyxyxyxy");
+    EXPECT_EQ(self.GetCapacity(), 16);
+}
+
+// Within one capacity an assignment writes into the buffer the string has,
+// a part of itself included; only a change of the capacity replaces it.
+TEST(SStringStorage, AssignmentWithinTheCapacityKeepsTheBuffer)
+{
+    SString s("0123456789abcdef");  // 16 bytes: capacity 32
+    char* buffer = s.GetBuffer();
+    s = "sixteen bytes..!";
+    EXPECT_EQ(s.GetBuffer(), buffer);
+    const SString longer("twenty-one bytes long");
+    s = longer;
+    EXPECT_EQ(s.GetBuffer(), buffer);
+    s.Set(s.GetBuffer() + 4, 16);
+    EXPECT_EQ(s.GetBuffer(), buffer);
+    EXPECT_STREQ(s.GetBuffer(), "ty-one bytes lon");
+    s = s;
+    EXPECT_EQ(s.GetBuffer(), buffer);
+    EXPECT_STREQ(s.GetBuffer(), "ty-one bytes lon");
+    s = s.GetBuffer() + 12;  // 4 bytes: the rule gives back the memory
+    EXPECT_STREQ(s.GetBuffer(), " lon");
+    EXPECT_EQ(s.GetCapacity(), 8);
+}
