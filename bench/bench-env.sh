@@ -16,4 +16,10 @@ build_bench() {
   fi
   cmake --build "$BUILD_DIR" -j "${JOBS:-4}" --target "$1" >/dev/null
   "$SRC_DIR/scripts/wine-prefix.sh" "$WINEPREFIX" "$BUILD_DIR/wine-setup.log"
+  # The prefix set-up starts Wine's desktop process; without a display here
+  # it has none, and a benchmark started on its private display before that
+  # session ends would join it and make no window at all.
+  if [[ -z "${DISPLAY:-}" ]]; then
+    /usr/lib/wine/wineserver -w
+  fi
 }
