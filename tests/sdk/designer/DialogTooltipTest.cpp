@@ -86,24 +86,28 @@ std::string ToolText(HWND tip, HWND window)
 
 int ToolCount(HWND tip) { return int(SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0)); }
 
+struct TipCount {
+    HWND owner;
+    int found;
+};
+
+// A named callback, not a lambda: the 32-bit build needs its calling
+// convention.
+BOOL CALLBACK CountOwnedTip(HWND window, LPARAM param)
+{
+    auto* count = reinterpret_cast<TipCount*>(param);
+    char name[64] = "";
+    GetClassNameA(window, name, sizeof name);
+    if (lstrcmpiA(name, TOOLTIPS_CLASSA) == 0 && GetWindow(window, GW_OWNER) == count->owner)
+        ++count->found;
+    return TRUE;
+}
+
 // The tool-tip windows of this thread that the window owns.
 int TipWindowsOwnedBy(HWND owner)
 {
-    struct Count {
-        HWND owner;
-        int found;
-    } count = {owner, 0};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM param) -> BOOL {
-            auto* count = reinterpret_cast<Count*>(param);
-            char name[64] = "";
-            GetClassNameA(window, name, sizeof name);
-            if (lstrcmpiA(name, TOOLTIPS_CLASSA) == 0 && GetWindow(window, GW_OWNER) == count->owner)
-                ++count->found;
-            return TRUE;
-        },
-        LPARAM(&count));
+    TipCount count = {owner, 0};
+    EnumThreadWindows(GetCurrentThreadId(), CountOwnedTip, LPARAM(&count));
     return count.found;
 }
 
