@@ -7,10 +7,11 @@
 // anchors) and the range and position messages of progress bars and
 // sliders.
 //
-//   dialog_bench.exe [controls rounds]
+//   dialog_bench.exe [controls[,controls...] rounds]   e.g. 500,2000,8000 3
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -175,40 +176,86 @@ double TimeDirect(const SDialogEditor& designer, const std::vector<BuiltWindow>&
     return took;
 }
 
+// One dialog size's document and windows, made once, and its best times.
+struct Size {
+    int controls = 0;
+    std::string text;
+    SDialogEditor designer;
+    std::vector<BuiltWindow> built;
+    double load = 0, build = 1e9, direct = 1e9;
+};
+
+bool Prepare(Size* size, int rounds)
+{
+    size->text = MakeDialog(size->controls);
+    size->load = TimeLoad(size->text, rounds);
+    size->designer.Reset(true);
+    SFileMem memory;
+    memory.SetData(size->text.data(), int(size->text.size()));
+    memory.Begin();
+    size->designer.Load(&memory);
+    size->built = BuiltWindows(size->text);
+    return int(size->built.size()) == size->designer.GetControlCount();
+}
+
+// How the time grows from one size to the next: 1 is linear.
+double Exponent(double fewTime, int few, double manyTime, int many)
+{
+    return std::log(manyTime / fewTime) / std::log(double(many) / double(few));
+}
+
 }  // namespace
 
+// Several sizes (a comma-separated list) are measured in the same rounds, so
+// that the growth from one to the next is not a change of the machine's load.
 int main(int argc, char** argv)
 {
-    int controls = argc > 1 ? std::atoi(argv[1]) : 500;
+    std::vector<int> counts;
+    for (const char* at = argc > 1 ? argv[1] : "500"; *at;) {
+        char* end = nullptr;
+        long count = std::strtol(at, &end, 10);
+        if (end == at || count < 1)
+            break;
+        counts.push_back(int(count));
+        at = *end == ',' ? end + 1 : end;
+    }
+    if (counts.empty())
+        counts.push_back(500);
     int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
     InitSdk(GetModuleHandleA(nullptr), SW_SHOWNORMAL, false, false, false);
-    std::string text = MakeDialog(controls);
-    double load = TimeLoad(text, rounds);
-    SDialogEditor designer;
-    designer.Reset(true);
-    SFileMem memory;
-    memory.SetData(text.data(), int(text.size()));
-    memory.Begin();
-    designer.Load(&memory);
-    std::vector<BuiltWindow> built = BuiltWindows(text);
-    if (int(built.size()) != designer.GetControlCount()) {
-        std::printf("build failed\n");
-        return 1;
+    std::vector<Size> sizes(counts.size());
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        sizes[i].controls = counts[i];
+        if (!Prepare(&sizes[i], rounds)) {
+            std::printf("build failed\n");
+            return 1;
+        }
     }
     // Rounds alternate between the two so that a load on the machine that
     // comes and goes weighs on both alike.
-    double build = 1e9, direct = 1e9;
     for (int round = 0; round < rounds; ++round) {
-        double took = TimeBuild(text);
-        build = took < build ? took : build;
-        took = TimeDirect(designer, built);
-        direct = took < direct ? took : direct;
+        for (Size& size : sizes) {
+            double took = TimeBuild(size.text);
+            size.build = took < size.build ? took : size.build;
+            took = TimeDirect(size.designer, size.built);
+            size.direct = took < size.direct ? took : size.direct;
+        }
     }
-    std::printf("dialog of %d controls, %d bytes, best of %d rounds\n", controls, int(text.size()), rounds);
-    std::printf("  load (text to document)        %8.2f ms\n", load * 1000);
-    std::printf("  build (file to live dialog)    %8.2f ms\n", build * 1000);
-    std::printf("  CreateWindowEx of the same     %8.2f ms   build / direct %.2f\n", direct * 1000,
-                direct > 0 ? build / direct : 0.0);
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        const Size& size = sizes[i];
+        std::printf("dialog of %d controls, %d bytes, best of %d rounds\n", size.controls, int(size.text.size()),
+                    rounds);
+        std::printf("  load (text to document)        %8.2f ms\n", size.load * 1000);
+        std::printf("  build (file to live dialog)    %8.2f ms\n", size.build * 1000);
+        std::printf("  CreateWindowEx of the same     %8.2f ms   build / direct %.2f\n", size.direct * 1000,
+                    size.direct > 0 ? size.build / size.direct : 0.0);
+        if (i > 0) {
+            const Size& few = sizes[i - 1];
+            std::printf("  growth from %d controls: build exponent %.2f, direct %.2f (1 is linear)\n", few.controls,
+                        Exponent(few.build, few.controls, size.build, size.controls),
+                        Exponent(few.direct, few.controls, size.direct, size.controls));
+        }
+    }
     UninitSdk();
     return 0;
 }

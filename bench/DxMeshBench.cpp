@@ -264,20 +264,41 @@ double Rate(int count, F f)
 
 // Rounds alternate between the two, so that neither gains from going first
 // or from a quieter moment of a busy machine; the best round of each counts.
+// Each side answers its hit count, which must be the same in every round.
+struct PairFigures {
+    double ours = 0, peer = 0;
+    int oursHits = 0, peerHits = 0;
+    bool agreed = true;
+};
+
 template <typename F, typename G>
-void RatePair(int count, F ours, G peer, double* oursRate, double* peerRate)
+PairFigures RatePair(int count, F ours, G peer)
 {
     double bestOurs = 1e30, bestPeer = 1e30;
+    PairFigures figures;
     for (int round = 0; round < 7; ++round) {
         double start = Now();
-        ours();
+        int oursHits = ours();
         bestOurs = std::fmin(bestOurs, Now() - start);
         start = Now();
-        peer();
+        int peerHits = peer();
         bestPeer = std::fmin(bestPeer, Now() - start);
+        figures.agreed = figures.agreed && oursHits == peerHits;
+        figures.oursHits = oursHits;
+        figures.peerHits = peerHits;
     }
-    *oursRate = count / bestOurs;
-    *peerRate = count / bestPeer;
+    figures.ours = count / bestOurs;
+    figures.peer = count / bestPeer;
+    return figures;
+}
+
+void PairRow(const char* what, const PairFigures& figures, const char* goal)
+{
+    Row(what, "/s   ", figures.ours, figures.peer, goal);
+    if (figures.agreed)
+        printf("  %d hits on both sides\n", figures.oursHits);
+    else
+        printf("  MISMATCH: ours %d hits, peer %d\n", figures.oursHits, figures.peerHits);
 }
 
 volatile int g_sink = 0;
@@ -306,53 +327,42 @@ void BenchContacts()
     }
     int passes = 50 * g_scale;
     int tests = passes * n;
-    double ours = 0, peer = 0;
-    RatePair(tests, [&] {
+    // Each pass pairs every item with another partner; the sums go to a
+    // volatile sink as well, so that no loop can be dropped.
+    auto count = [&](auto test) {
         int hits = 0;
         for (int p = 0; p < passes; ++p)
             for (int i = 0; i < n; ++i)
-                hits += DxOrientedBoxesOverlap(boxes[size_t(i)], boxes[size_t((i + p + 1) % n)]);
+                hits += test(i, p);
         g_sink = hits;
+        return hits;
+    };
+    PairRow("DxOrientedBoxesOverlap", RatePair(tests, [&] {
+        return count([&](int i, int p) { return DxOrientedBoxesOverlap(boxes[size_t(i)], boxes[size_t((i + p + 1) % n)]); });
     }, [&] {
-        int hits = 0;
-        for (int p = 0; p < passes; ++p)
-            for (int i = 0; i < n; ++i)
-                hits += TextbookObb(boxes[size_t(i)], boxes[size_t((i + p + 1) % n)]);
-        g_sink = hits;
-    }, &ours, &peer);
-    Row("DxOrientedBoxesOverlap", "/s   ", ours, peer, "ours / textbook, goal >= 0.9");
-    RatePair(tests, [&] {
-        int hits = 0;
-        for (int p = 0; p < passes; ++p)
-            for (int i = 0; i < n; ++i)
-                hits += DxSphereHitsTriangle(&triangles[size_t(i) * 3], nullptr, centres[size_t((i + p) % n)], 1.5f);
-        g_sink = hits;
+        return count([&](int i, int p) { return TextbookObb(boxes[size_t(i)], boxes[size_t((i + p + 1) % n)]); });
+    }), "ours / textbook, goal >= 0.9");
+    PairRow("DxSphereHitsTriangle", RatePair(tests, [&] {
+        return count([&](int i, int p) {
+            return DxSphereHitsTriangle(&triangles[size_t(i) * 3], nullptr, centres[size_t((i + p) % n)], 1.5f);
+        });
     }, [&] {
-        int hits = 0;
-        for (int p = 0; p < passes; ++p)
-            for (int i = 0; i < n; ++i)
-                hits += TextbookSphereTriangle(&triangles[size_t(i) * 3], centres[size_t((i + p) % n)], 1.5f);
-        g_sink = hits;
-    }, &ours, &peer);
-    Row("DxSphereHitsTriangle", "/s   ", ours, peer, "ours / textbook, goal >= 0.9");
-    RatePair(tests, [&] {
-        int hits = 0;
-        for (int p = 0; p < passes; ++p)
-            for (int i = 0; i < n; ++i) {
-                size_t k = size_t((i + p) % n);
-                hits += DxRayHitsBox(directions[k], origins[k], aabbs[size_t(i)], FLT_MAX, false);
-            }
-        g_sink = hits;
+        return count([&](int i, int p) {
+            return TextbookSphereTriangle(&triangles[size_t(i) * 3], centres[size_t((i + p) % n)], 1.5f);
+        });
+    }), "ours / textbook, goal >= 1.0");
+    PairRow("DxRayHitsBox", RatePair(tests, [&] {
+        return count([&](int i, int p) {
+            size_t k = size_t((i + p) % n);
+            // A ray from its origin, as the probe takes it.
+            return DxRayHitsBox(directions[k], origins[k], aabbs[size_t(i)], FLT_MAX, true);
+        });
     }, [&] {
-        int hits = 0;
-        for (int p = 0; p < passes; ++p)
-            for (int i = 0; i < n; ++i) {
-                size_t k = size_t((i + p) % n);
-                hits += D3DXBoxBoundProbe(&aabbs[size_t(i)].min, &aabbs[size_t(i)].max, &origins[k], &directions[k]);
-            }
-        g_sink = hits;
-    }, &ours, &peer);
-    Row("DxRayHitsBox", "/s   ", ours, peer, "ours / D3DXBoxBoundProbe, goal >= 0.9");
+        return count([&](int i, int p) {
+            size_t k = size_t((i + p) % n);
+            return int(D3DXBoxBoundProbe(&aabbs[size_t(i)].min, &aabbs[size_t(i)].max, &origins[k], &directions[k]));
+        });
+    }), "ours / D3DXBoxBoundProbe, goal >= 0.9");
 }
 
 void BenchPicks(SDx& engine)

@@ -4,7 +4,8 @@
 // from the creation time the system keeps for the process to the moment a
 // visible top-level window of that process with the title shows.
 //   start_bench <built.exe> <plain.exe> [title] [rounds]
-// Prints the best and the median of the rounds for each, and their ratio.
+// The rounds alternate between the two. Prints the best and the median of
+// the rounds for each, and their ratio.
 #include <windows.h>
 
 #include <algorithm>
@@ -56,18 +57,28 @@ struct Figures {
     double median;
 };
 
-bool Measure(const std::string& program, const char* title, int rounds, Figures* figures)
+Figures Summary(std::vector<double> times)
 {
-    std::vector<double> times;
-    for (int i = 0; i < rounds; i++) {
-        double time = TimeToWindow(program, title);
-        if (time < 0)
-            return false;
-        times.push_back(time);
-    }
     std::sort(times.begin(), times.end());
-    figures->best = times.front();
-    figures->median = times[times.size() / 2];
+    return {times.front(), times[times.size() / 2]};
+}
+
+// Rounds alternate between the two programs, so that a load on the machine
+// that comes and goes weighs on both alike.
+bool Measure(const std::string& built, const std::string& plain, const char* title, int rounds, Figures* builtFigures,
+             Figures* plainFigures)
+{
+    std::vector<double> builtTimes, plainTimes;
+    for (int i = 0; i < rounds; i++) {
+        double builtTime = TimeToWindow(built, title);
+        double plainTime = TimeToWindow(plain, title);
+        if (builtTime < 0 || plainTime < 0)
+            return false;
+        builtTimes.push_back(builtTime);
+        plainTimes.push_back(plainTime);
+    }
+    *builtFigures = Summary(builtTimes);
+    *plainFigures = Summary(plainTimes);
     return true;
 }
 
@@ -86,13 +97,14 @@ int main(int argc, char** argv)
     // libraries from disk alone.
     TimeToWindow(argv[1], title);
     TimeToWindow(argv[2], title);
-    if (!Measure(argv[1], title, rounds, &built) || !Measure(argv[2], title, rounds, &plain)) {
+    if (!Measure(argv[1], argv[2], title, rounds, &built, &plain)) {
         fprintf(stderr, "a program did not show its window \"%s\"\n", title);
         return 1;
     }
     printf("start to first dialog, %d rounds (best / median, ms)\n", rounds);
     printf("  built executable      %8.1f / %8.1f\n", built.best, built.median);
     printf("  plain Win32 program   %8.1f / %8.1f\n", plain.best, plain.median);
-    printf("  ratio (best)          %8.2f   goal: at most 1.5\n", built.best / plain.best);
+    printf("  ratio (best)          %8.2f   goal: at most 1.1\n", built.best / plain.best);
+    printf("  ratio (median)        %8.2f\n", built.median / plain.median);
     return 0;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs the dialog benchmark under Wine's 64-bit loader with the
 # environment test.sh uses, on a private Xvfb display when none is set.
-# Arguments go to the benchmark (controls, rounds; default 500 5).
+# Arguments go to the benchmark (controls, a comma-separated list of sizes
+# measured in the same rounds, and rounds; default 500 5).
 #
 #   bench/run-dialog.sh [controls rounds]
 set -euo pipefail

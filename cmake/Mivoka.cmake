@@ -129,6 +129,15 @@ mivoka_delay_import(msimg32 msimg32.dll)
 mivoka_delay_import(dsound dsound.dll)
 mivoka_delay_import(msacm32 msacm32.dll)
 mivoka_delay_import(comctl32 comctl32.dll)
+# Bound late as well, and started by the SDK as they are bound (SdkStartup):
+# the drawing library, sockets, the multimedia timers and OLE automation.
+# The drawing library's import library also holds data of its own (encoder
+# GUIDs, cached formats): it follows its delay-load twin in LIBS, which
+# takes every function first.
+mivoka_delay_import(gdiplus gdiplus.dll)
+mivoka_delay_import(ws2_32 ws2_32.dll)
+mivoka_delay_import(winmm winmm.dll)
+mivoka_delay_import(oleaut32 oleaut32.dll)
 
 # The script folders are built twice from the same sources: the diagnostic
 # build of the IDE (name_diag: argument checks, error texts and records,

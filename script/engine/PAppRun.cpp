@@ -4,7 +4,6 @@
 
 #include <stdlib.h>
 #include <windows.h>
-#include <mmsystem.h>
 
 #include "ErrorMessageTable.h"
 #include "PObjStruct.h"
@@ -17,7 +16,7 @@ bool PApp::StartApplication(SResource* package)
     if (!IsBuild())
         return false;
     MarkStarted(package);
-    srand((unsigned)timeGetTime());
+    srand((unsigned)GetTickCount());
 #if MIVOKA_DIAGNOSTIC
     // Objects are alive only in a registered thread's list.
     int32_t thread = (int32_t)GetCurrentThreadId();

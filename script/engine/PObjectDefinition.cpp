@@ -386,16 +386,37 @@ bool PObjectDefinition::CheckNewRow(int kind, int memberIndex, const char* name,
 // class's registry position and its own position, which is how the stored
 // program refers to it ("_" + "%02X%02X", characters 1 and 4 swapped, lower
 // case: position 2, row 10 gives "_a200").
+namespace {
+
+// A value as "%02x" writes it (at least two digits), without the formatter:
+// a program's start names thousands of rows.
+char* PutHex(char* at, unsigned value)
+{
+    char digits[2 * sizeof(unsigned)];
+    int count = 0;
+    do {
+        digits[count++] = "0123456789abcdef"[value & 15];
+        value >>= 4;
+    } while (value);
+    if (count < 2)
+        digits[count++] = '0';
+    while (count)
+        *at++ = digits[--count];
+    return at;
+}
+
+}  // namespace
+
 SString PObjectDefinition::MakeReleaseRowName() const
 {
     int position = m_app ? m_app->IndexOfTypeCode(m_typeCode) : 0;
     char text[32];
-    snprintf(text, sizeof(text), "_%02X%02X", (unsigned)position, (unsigned)GetFunctionCount());
+    char* end = PutHex(PutHex(text + 1, (unsigned)position), (unsigned)GetFunctionCount());
+    text[0] = '_';
+    *end = '\0';
     char swap = text[1];
     text[1] = text[4];
     text[4] = swap;
-    for (char* p = text; *p; p++)
-        *p = (char)tolower((unsigned char)*p);
     return SString(text);
 }
 

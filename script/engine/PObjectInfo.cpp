@@ -1,5 +1,7 @@
 #include "PObjectInfo.h"
 
+#include <cstring>
+
 #include "PApp.h"
 #include "PObjectDefinition.h"
 #include "SStringArray.h"
@@ -44,7 +46,9 @@ SString PObjectInfo::GetDefaultText() const
 void PObjectInfo::SetHint(const PObjectDefinition* type, const char* text)
 {
     m_hint = text ? text : "";
-    if (!type)
+    // Only a hint naming members of the type (":Name") is rewritten; the
+    // start of a program makes thousands of slots whose hints name none.
+    if (!type || !text || !strchr(text, ':'))
         return;
     SString prefix = type->GetName();
     prefix += ".";

@@ -1,6 +1,7 @@
 #include "DialogBuilder.h"
 
 #include <cstdlib>
+#include <unordered_map>
 
 #include "ColorValue.h"
 #include "ControlFactory.h"
@@ -59,6 +60,29 @@ void SetIconFromResources(SDialog* dialog, const Record* r, SResourceEntries* re
         dialog->SetIcon(icon);
 }
 
+// The first control of each identifier, read off once (the factory gives
+// each window its record's identifier, which the dialog lists it under): the
+// steps after the controls are made look up a control per record, which
+// along the dialog's whole list would grow with the square of a long
+// dialog's length. An identifier missing here is asked of the dialog.
+class ControlIndex {
+public:
+    explicit ControlIndex(SDialog* dialog) : m_dialog(dialog)
+    {
+        for (int i = 0; i < dialog->GetControlCount(); ++i)
+            m_first.emplace(dialog->GetControl(i)->GetIdentifier(), dialog->GetControl(i));
+    }
+    SWnd* Find(int id) const
+    {
+        auto known = m_first.find(id);
+        return known != m_first.end() ? known->second : m_dialog->GetControlById(id);
+    }
+
+private:
+    SDialog* m_dialog;
+    std::unordered_map<int, SWnd*> m_first;
+};
+
 // TAB records are made in reverse order among themselves, each in the place
 // of a TAB record of the list; every other record keeps its place.
 bool CreateControls(SDialog* dialog, const SDialogEditor& document, SResourceEntries* resources)
@@ -79,11 +103,11 @@ bool CreateControls(SDialog* dialog, const SDialogEditor& document, SResourceEnt
     return true;
 }
 
-void ApplyTabOrder(SDialog* dialog, const SDialogEditor& document)
+void ApplyTabOrder(const ControlIndex& controls, const SDialogEditor& document)
 {
     for (int i = 0; i < document.GetControlCount(); ++i) {
         const Record* r = document.GetControl(i);
-        SWnd* window = dialog->GetControlById(r->Id);
+        SWnd* window = controls.Find(r->Id);
         if (!window || !r->GetBoolProperty("TABENABLED"))
             continue;
         window->SetTabGroup(r->GetIntProperty("TABGROUP"));
@@ -109,12 +133,12 @@ void CreateStatusBar(SDialog* dialog, const Record* r)
 
 // A tab shows the windows of its selected page and hides those of the
 // others; pairs of page and identifier name them.
-void LinkTabPages(SDialog* dialog, const Record* r, STabCtrl* tab)
+void LinkTabPages(const ControlIndex& controls, const Record* r, STabCtrl* tab)
 {
     SStringParser numbers;
     numbers.SetAndParse(r->GetProperty("TAB_CHILDREN_PRIVATE").GetBuffer(), " ", 0, 0);
     for (int i = 0; i + 1 < numbers.GetCount(); i += 2) {
-        SWnd* child = dialog->GetControlById(numbers.GetInt(i + 1));
+        SWnd* child = controls.Find(numbers.GetInt(i + 1));
         if (child && child != tab)
             tab->AttachWindow(child, numbers.GetInt(i));
     }
@@ -123,26 +147,27 @@ void LinkTabPages(SDialog* dialog, const Record* r, STabCtrl* tab)
 
 // The meter must be a level control of the file; an identifier of another
 // kind changes nothing.
-void LinkWaveLevel(SDialog* dialog, const SDialogEditor& document, const Record* r, SWaveEditor* editor)
+void LinkWaveLevel(const ControlIndex& controls, const SDialogEditor& document, const Record* r,
+                   SWaveEditor* editor)
 {
     const Record* level = document.FindControlById(r->GetIntProperty("WAVEEDITOR_LEVEL"));
     if (!level || level->Kind != KIND_LEVEL)
         return;
-    SWnd* window = dialog->GetControlById(level->Id);
+    SWnd* window = controls.Find(level->Id);
     editor->SetLevelControl(window && window->GetControlType() == SCT_LEVEL ? static_cast<SLevelCtrl*>(window)
                                                                              : nullptr);
 }
 
-void ApplyLinks(SDialog* dialog, const SDialogEditor& document)
+void ApplyLinks(const ControlIndex& controls, const SDialogEditor& document)
 {
     for (int i = 0; i < document.GetControlCount(); ++i) {
         const Record* r = document.GetControl(i);
-        SWnd* window = dialog->GetControlById(r->Id);
+        SWnd* window = controls.Find(r->Id);
         // Identifiers may repeat: the first control with this one must be the tab.
         if (window && r->Kind == KIND_TAB && window->GetControlType() == SCT_TAB)
-            LinkTabPages(dialog, r, static_cast<STabCtrl*>(window));
+            LinkTabPages(controls, r, static_cast<STabCtrl*>(window));
         if (window && r->Kind == KIND_WAVEEDITOR && window->GetControlType() == SCT_WAVEEDITOR)
-            LinkWaveLevel(dialog, document, r, static_cast<SWaveEditor*>(window));
+            LinkWaveLevel(controls, document, r, static_cast<SWaveEditor*>(window));
     }
 }
 
@@ -169,11 +194,11 @@ void LoadMenu(SDialog* dialog, const Record* r, const BuildArguments& a)
     dialog->SetMenu(menus.Get(0)->GetHandle(), true);
 }
 
-void ApplyAnchors(SDialog* dialog, const SDialogEditor& document)
+void ApplyAnchors(const ControlIndex& controls, const SDialogEditor& document)
 {
     for (int i = 0; i < document.GetControlCount(); ++i) {
         const Record* r = document.GetControl(i);
-        SWnd* window = dialog->GetControlById(r->Id);
+        SWnd* window = controls.Find(r->Id);
         if (window)
             window->SetAnchor(r->GetIntProperty("HALIGN") | r->GetIntProperty("VALIGN"));
     }
@@ -227,10 +252,11 @@ bool BuildFrom(SDialog* dialog, const SDialogEditor& document, HWND parent, bool
                          r->GetBoolProperty("DIALOG_SHAPE"));
     if (!CreateControls(dialog, document, a.resources))
         return false;
-    ApplyTabOrder(dialog, document);
+    ControlIndex controls(dialog);
+    ApplyTabOrder(controls, document);
     if (!layered)
         CreateStatusBar(dialog, r);
-    ApplyLinks(dialog, document);
+    ApplyLinks(controls, document);
     if (!layered) {
         LoadToolBar(dialog, r, a);
         LoadMenu(dialog, r, a);
@@ -238,7 +264,7 @@ bool BuildFrom(SDialog* dialog, const SDialogEditor& document, HWND parent, bool
     if (r->BackColor != kColorDefault)
         dialog->SetBackColor(ResolveColorValue(r->BackColor));
     ApplySizeLimits(dialog, r);
-    ApplyAnchors(dialog, document);
+    ApplyAnchors(controls, document);
     if (r->GetBoolProperty("DIALOG_MAXIMIZED"))
         dialog->ShowWindow(SW_SHOWMAXIMIZED);
     if (r->GetBoolProperty("DIALOG_MINIMIZED"))

@@ -49,15 +49,17 @@ void ClosestPointOnFlatTriangle(const D3DXVECTOR3& p, const D3DXVECTOR3& a, cons
 void DxClosestPointOnTriangle(const D3DXVECTOR3& p, const D3DXVECTOR3& a, const D3DXVECTOR3& b,
                               const D3DXVECTOR3& c, D3DXVECTOR3* out)
 {
+    // All six projections first: they do not depend on each other, so they
+    // are worked out side by side instead of one region test at a time.
     D3DXVECTOR3 ab = b - a, ac = c - a;
-    D3DXVECTOR3 ap = p - a;
+    D3DXVECTOR3 ap = p - a, bp = p - b, cp = p - c;
     float d1 = Dot(ab, ap), d2 = Dot(ac, ap);
+    float d3 = Dot(ab, bp), d4 = Dot(ac, bp);
+    float d5 = Dot(ab, cp), d6 = Dot(ac, cp);
     if (d1 <= 0.0f && d2 <= 0.0f) {
         *out = a;
         return;
     }
-    D3DXVECTOR3 bp = p - b;
-    float d3 = Dot(ab, bp), d4 = Dot(ac, bp);
     if (d3 >= 0.0f && d4 <= d3) {
         *out = b;
         return;
@@ -67,8 +69,6 @@ void DxClosestPointOnTriangle(const D3DXVECTOR3& p, const D3DXVECTOR3& a, const 
         *out = a + ab * (d1 / (d1 - d3));
         return;
     }
-    D3DXVECTOR3 cp = p - c;
-    float d5 = Dot(ab, cp), d6 = Dot(ac, cp);
     if (d6 >= 0.0f && d5 <= d6) {
         *out = c;
         return;
@@ -95,9 +95,41 @@ void DxClosestPointOnTriangle(const D3DXVECTOR3& p, const D3DXVECTOR3& a, const 
     *out = a + ab * (vb * denom) + ac * (vc * denom);
 }
 
+namespace {
+
+// Whether the sphere lies beside the triangle's bounding box on some axis
+// by more than its radius: then no point of the triangle is in reach. The
+// margin (a few hundred units of rounding at the centre's size) keeps every
+// sphere whose answer the exact test could give either way for the exact
+// test, so that the answers are the same with and without this one.
+inline bool BesideTriangleBox(const D3DXVECTOR3* t, const D3DXVECTOR3& centre, float radius)
+{
+    // The exact test squares the radius: a negative one reaches as far.
+    radius = std::fabs(radius);
+    float reach = radius + 1e-5f * (radius + std::fabs(centre.x) + std::fabs(centre.y) + std::fabs(centre.z));
+    const float* p = &centre.x;
+    bool beside = false;
+    for (int axis = 0; axis < 3; ++axis) {
+        float u = (&t[0].x)[axis], v = (&t[1].x)[axis], w = (&t[2].x)[axis];
+        // Compares, not fmin and fmax: those are library calls here.
+        float low = u < v ? u : v;
+        low = w < low ? w : low;
+        float high = u > v ? u : v;
+        high = w > high ? w : high;
+        // Bitwise, not short-circuit: one unpredictable branch instead of six.
+        beside = beside | (low - p[axis] > reach) | (p[axis] - high > reach);
+    }
+    return beside;
+}
+
+}  // namespace
+
 bool DxSphereHitsTriangle(const D3DXVECTOR3* triangle, D3DXVECTOR3* closest, const D3DXVECTOR3& centre,
                           float radius)
 {
+    // Most spheres of a scene are nowhere near most of its triangles.
+    if (BesideTriangleBox(triangle, centre, radius))
+        return false;
     D3DXVECTOR3 local;
     D3DXVECTOR3* point = closest ? closest : &local;
     DxClosestPointOnTriangle(centre, triangle[0], triangle[1], triangle[2], point);

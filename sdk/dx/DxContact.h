@@ -12,7 +12,9 @@
 // point) answers the nearest point of its longest edge.
 void DxClosestPointOnTriangle(const D3DXVECTOR3& p, const D3DXVECTOR3& a, const D3DXVECTOR3& b,
                               const D3DXVECTOR3& c, D3DXVECTOR3* out);
-// triangle: three consecutive corners. closest may be null. Touching counts.
+// triangle: three consecutive corners. Touching counts. closest may be null;
+// on a hit it holds the triangle's point nearest to the centre, on a miss it
+// may be left as it was.
 bool DxSphereHitsTriangle(const D3DXVECTOR3* triangle, D3DXVECTOR3* closest, const D3DXVECTOR3& centre,
                           float radius);
 // Touching boxes overlap.

@@ -693,10 +693,13 @@ uint32_t STimer::GetCounter() const
 
 void InitClock()
 {
-    g_clock.startSeconds = float(timeGetTime()) / 1000.0f;
+    // The multimedia timer only where there is no performance counter: its
+    // library is bound at its first call, which a start need not pay for.
     LARGE_INTEGER frequency;
-    if (!QueryPerformanceFrequency(&frequency) || frequency.QuadPart == 0)
+    if (!QueryPerformanceFrequency(&frequency) || frequency.QuadPart == 0) {
+        g_clock.startSeconds = float(timeGetTime()) / 1000.0f;
         return;
+    }
     LARGE_INTEGER counter;
     QueryPerformanceCounter(&counter);
     g_clock.available = true;

@@ -77,12 +77,20 @@ bool AddWindowToTable(SWnd* wnd)
     SThreadWindows* table = FindTable(wnd->GetThreadId());
     if (!table)
         return false;
+    // After every entry of the same or a lower handle, found by halving as
+    // the lookups find theirs: a walk from the start would make a dialog of
+    // thousands of controls pay for each new one along all those before it.
     uintptr_t key = HandleKey(wnd);
-    int count = table->windows.GetCount();
-    int at = 0;
-    while (at < count && HandleKey(table->windows.Get(at)) <= key)
-        at++;
-    table->windows.Insert(wnd, at);
+    int low = 0;
+    int high = table->windows.GetCount();
+    while (low < high) {
+        int middle = (low + high) / 2;
+        if (HandleKey(table->windows.Get(middle)) <= key)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    table->windows.Insert(wnd, low);
     return true;
 }
 

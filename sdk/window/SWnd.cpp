@@ -75,7 +75,6 @@ SWnd::SWnd()
       m_skins(nullptr),
       m_tooltip(nullptr)
 {
-    SystemParametersInfoA(SPI_GETWORKAREA, 0, &m_workArea, 0);
     m_caretPositionSet = 0;
     ResetState();
     SetBackColor(SDK_COLOR_NONE);

@@ -386,7 +386,6 @@ private:
     void PlaceCaret();
     void NudgeMouseCursor();
 
-    RECT m_workArea;
     DWORD m_threadId;
     WNDPROC m_oldProc;
     BYTE m_paintWhenSubclassed;

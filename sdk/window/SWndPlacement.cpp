@@ -258,10 +258,15 @@ bool SWnd::Center(bool onParent)
 {
     if (!m_hwnd)
         return false;
-    RECT reference = m_workArea;
+    // The work area is asked here, not kept from the object's making: it may
+    // have changed since, and the question would cost every control of a
+    // dialog a call into the system that only centring needs.
+    RECT reference;
     HWND parent = GetParent();
     if (onParent && parent)
         ::GetWindowRect(parent, &reference);
+    else
+        SystemParametersInfoA(SPI_GETWORKAREA, 0, &reference, 0);
     POINT at = {(reference.left + reference.right) / 2 - GetWidth() / 2,
                 (reference.top + reference.bottom) / 2 - GetHeight() / 2};
     if (!IsPopup() && parent)

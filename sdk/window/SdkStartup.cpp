@@ -10,6 +10,7 @@
 #include "SWndApp.h"
 
 #include <commctrl.h>
+#include <delayimp.h>
 #include <dsound.h>
 #include <gdiplus.h>
 #include <objbase.h>
@@ -25,7 +26,12 @@ struct SdkValues {
     DWORD processId = 0;
     int showCommand = 0;
     bool inModule = false;
+    // The drawing and socket libraries are bound at their first call and
+    // started as they are bound (NoteLateBinding), not at the start: loading
+    // them costs a start milliseconds under Wine before its first window.
+    bool networkWanted = false;
     bool networkStarted = false;
+    bool gdiplusWanted = false;
     ULONG_PTR gdiplusToken = 0;
     int screenDepth = 0;
     HFONT messageFont = nullptr;
@@ -53,6 +59,24 @@ struct SdkValues {
 };
 
 SdkValues g_sdk;
+// Guards the late starts of the drawing and socket libraries. Of its own: a
+// first drawing call may come while g_lateLock is held. The start and stop
+// calls are bound late too, and their own binding must not start again the
+// library that the thread holding the lock is starting or stopping.
+SRWLOCK g_startLock = SRWLOCK_INIT;
+volatile DWORD g_startThread = 0;
+
+void LockStarts()
+{
+    AcquireSRWLockExclusive(&g_startLock);
+    g_startThread = GetCurrentThreadId();
+}
+
+void UnlockStarts()
+{
+    g_startThread = 0;
+    ReleaseSRWLockExclusive(&g_startLock);
+}
 // What opens at its first use (the sound device, the rich edit library) may
 // first be used on any thread; it opens once.
 SRWLOCK g_lateLock = SRWLOCK_INIT;
@@ -111,6 +135,65 @@ HRESULT CreateDefaultSoundDevice(void* context)
     return DirectSoundCreate8(nullptr, static_cast<IDirectSound8**>(context), nullptr);
 }
 
+bool IsLoaded(const char* dll)
+{
+    return GetModuleHandleA(dll) != nullptr;
+}
+
+// The calls below run inside the first call into the library (its binding),
+// which the library's own start must precede.
+void StartGdiplus()
+{
+    LockStarts();
+    if (g_sdk.gdiplusWanted && !g_sdk.gdiplusToken) {
+        Gdiplus::GdiplusStartupInput input;
+        if (Gdiplus::GdiplusStartup(&g_sdk.gdiplusToken, &input, nullptr) != Gdiplus::Ok)
+            g_sdk.gdiplusToken = 0;
+    }
+    UnlockStarts();
+}
+
+bool StartNetwork()
+{
+    LockStarts();
+    if (g_sdk.networkWanted && !g_sdk.networkStarted) {
+        WSADATA data;
+        g_sdk.networkStarted = WSAStartup(MAKEWORD(2, 2), &data) == 0;
+    }
+    bool started = g_sdk.networkStarted;
+    UnlockStarts();
+    return started;
+}
+
+void StopLateLibraries()
+{
+    LockStarts();
+    if (g_sdk.networkStarted)
+        WSACleanup();
+    g_sdk.networkStarted = false;
+    g_sdk.networkWanted = false;
+    if (g_sdk.gdiplusToken)
+        Gdiplus::GdiplusShutdown(g_sdk.gdiplusToken);
+    g_sdk.gdiplusToken = 0;
+    g_sdk.gdiplusWanted = false;
+    UnlockStarts();
+}
+
+// Every binding of a delay-loaded function ends here. Once a library is
+// bound its functions are called directly, so a start after an earlier
+// start and stop in the same process finds it loaded and starts it at once
+// (InitSdk).
+FARPROC WINAPI NoteLateBinding(unsigned note, PDelayLoadInfo info)
+{
+    if (note != dliNoteEndProcessing || !info || !info->szDll || g_startThread == GetCurrentThreadId())
+        return nullptr;
+    if (lstrcmpiA(info->szDll, "gdiplus.dll") == 0)
+        StartGdiplus();
+    else if (lstrcmpiA(info->szDll, "ws2_32.dll") == 0)
+        StartNetwork();
+    return nullptr;
+}
+
 // A class without windows (the second class at the start) takes the icons
 // by being registered again with them: a window made only to reach the class
 // costs a program's start a window's creation. A class with windows cannot
@@ -138,9 +221,12 @@ bool RegisterClassAgainWithIcons(const char* name, HICON smallIcon, HICON largeI
 
 // ---------------------------------------------------------------- start-up
 
+// The delay-load helper's notice of each binding (declared in delayimp.h
+// with C linkage).
+PfnDliHook __pfnDliNotifyHook2 = NoteLateBinding;
+
 void InitSdkCore(HINSTANCE instance, int showCommand, bool inModule)
 {
-    g_sdk.networkStarted = false;
     g_sdk.processId = GetCurrentProcessId();
     SetInstanceHandle(instance);
     g_sdk.showCommand = showCommand;
@@ -150,7 +236,7 @@ void InitSdkCore(HINSTANCE instance, int showCommand, bool inModule)
     InitRegionalSettings();
     SetRegion(0);
     CreateSystemCursors();
-    srand(timeGetTime());
+    srand(GetTickCount());
     InitClock();
     g_sdk.findReplaceMessage = RegisterWindowMessageA("commdlg_FindReplace");
     InitCommandLine(instance, inModule);
@@ -167,12 +253,14 @@ void InitSdkCore(HINSTANCE instance, int showCommand, bool inModule)
 void InitSdk(HINSTANCE instance, int showCommand, bool network, bool sound, bool inModule)
 {
     InitSdkCore(instance, showCommand, inModule);
-    Gdiplus::GdiplusStartupInput input;
-    Gdiplus::GdiplusStartup(&g_sdk.gdiplusToken, &input, nullptr);
-    if (network) {
-        WSADATA data;
-        g_sdk.networkStarted = WSAStartup(MAKEWORD(2, 2), &data) == 0;
-    }
+    LockStarts();
+    g_sdk.gdiplusWanted = true;
+    g_sdk.networkWanted = network;
+    UnlockStarts();
+    if (IsLoaded("gdiplus.dll"))
+        StartGdiplus();
+    if (network && IsLoaded("ws2_32.dll"))
+        StartNetwork();
     AcquireSRWLockExclusive(&g_lateLock);
     g_sdk.soundWanted = sound;
     g_sdk.soundTried = false;
@@ -281,12 +369,7 @@ void UninitSdk()
     g_sdk.soundWanted = false;
     g_sdk.soundTried = false;
     ReleaseSRWLockExclusive(&g_lateLock);
-    if (g_sdk.networkStarted)
-        WSACleanup();
-    g_sdk.networkStarted = false;
-    if (g_sdk.gdiplusToken)
-        Gdiplus::GdiplusShutdown(g_sdk.gdiplusToken);
-    g_sdk.gdiplusToken = 0;
+    StopLateLibraries();
     AcquireSRWLockExclusive(&g_lateLock);
     if (g_sdk.richEdit)
         FreeLibrary(g_sdk.richEdit);
@@ -318,7 +401,7 @@ void UninitSdk()
 int GetShowCommand() { return g_sdk.showCommand; }
 DWORD GetSdkProcessId() { return g_sdk.processId; }
 bool IsSdkInModule() { return g_sdk.inModule; }
-bool IsNetworkStarted() { return g_sdk.networkStarted; }
+bool IsNetworkStarted() { return StartNetwork(); }
 int GetScreenDepth() { return g_sdk.screenDepth; }
 void SetScreenDepth(int bits) { g_sdk.screenDepth = bits; }
 UINT GetFindReplaceMessage() { return g_sdk.findReplaceMessage; }

@@ -42,6 +42,8 @@ void CreateSystemCursors();
 int GetShowCommand();
 DWORD GetSdkProcessId();
 bool IsSdkInModule();
+// Whether sockets can be used: a start that asked for the network starts the
+// socket library here at the latest (else at its first call).
 bool IsNetworkStarted();
 int GetScreenDepth();
 // Plays another display depth (a test of the 16-bit picture path).

@@ -204,6 +204,39 @@ TEST(DxContact, SeededClosestPointsBeatBruteSampling)
     }
 }
 
+// The sphere test turns most spheres away by the triangle's box before the
+// closest point is sought: its answer must still be the closest point's, at
+// every scale, also for spheres that only just touch and flat triangles.
+TEST(DxContact, SeededSphereTestAgreesWithTheClosestPoint)
+{
+    MutationRandom random(79);
+    const float scales[] = {0.01f, 1.0f, 1000.0f};
+    for (float scale : scales) {
+        for (int i = 0; i < 4000; ++i) {
+            D3DXVECTOR3 t[3] = {RandomPoint(random, 4 * scale), RandomPoint(random, 4 * scale),
+                                RandomPoint(random, 4 * scale)};
+            if (i % 10 == 0)
+                t[2] = t[0] + (t[1] - t[0]) * Uniform(random, 0, 2);
+            D3DXVECTOR3 centre = RandomPoint(random, 6 * scale);
+            D3DXVECTOR3 q;
+            DxClosestPointOnTriangle(centre, t[0], t[1], t[2], &q);
+            D3DXVECTOR3 d = q - centre;
+            float squared = d.x * d.x + d.y * d.y + d.z * d.z;
+            // Exactly touching (as the test itself measures), then a radius
+            // anywhere from far short to far beyond the distance.
+            float radii[] = {std::sqrt(squared), Uniform(random, 0, 3) * std::sqrt(squared)};
+            for (float radius : radii) {
+                bool want = squared <= radius * radius;
+                D3DXVECTOR3 closest(0, 0, 0);
+                ASSERT_EQ(DxSphereHitsTriangle(t, &closest, centre, radius), want)
+                    << "scale " << scale << ", case " << i << ", radius " << radius;
+                if (want)
+                    EXPECT_EQ(Distance(closest, q), 0.0f) << "scale " << scale << ", case " << i;
+            }
+        }
+    }
+}
+
 TEST(DxContact, SeededOrientedBoxProperties)
 {
     MutationRandom random(1230);
