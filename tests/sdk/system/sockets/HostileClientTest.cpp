@@ -103,7 +103,9 @@ Outcome RunPattern(const char* protocol, int port, const Pattern& pattern, Count
         std::istringstream fields(line);
         std::string key;
         long value = 0;
-        if (fields >> key >> value)
+        if (line.compare(0, 11, "peer_error ") == 0)
+            ADD_FAILURE() << pattern.name << ": " << line;
+        else if (fields >> key >> value)
             outcome.values[key] = value;
     }
     return outcome;
