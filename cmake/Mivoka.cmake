@@ -136,6 +136,19 @@ function(mivoka_wine_path out path)
   set(${out} "Z:${winpath}" PARENT_SCOPE)
 endfunction()
 
+# GoogleTest's header, parsed once per test program instead of once per
+# test source: every test source includes it, and it costs about a second
+# of each (a fifth of a small test source's compile time). Not under a
+# compiler launcher: ccache caches no source compiled with a precompiled
+# header unless told to be sloppy, and caching saves more. windows.h stays
+# out: the socket tests include winsock2.h before it.
+function(mivoka_test_precompiled_header target)
+  if(CMAKE_CXX_COMPILER_LAUNCHER)
+    return()
+  endif()
+  target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
+endfunction()
+
 # One GoogleTest program per library folder, from every source file of its
 # test folder, registered as one ctest test (never one per case: Wine would
 # start at build time). Tests may use exceptions. MIVOKA_TEST_DATA names the
@@ -156,6 +169,7 @@ function(mivoka_test target)
   # builds the whole tree minutes sooner). The code under test keeps -O3.
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -O1)
   target_compile_definitions(${target} PRIVATE _WIN32_WINNT=0x0601 WINVER=0x0601 NOMINMAX)
+  mivoka_test_precompiled_header(${target})
   if(ARG_NO_MAIN)
     target_link_libraries(${target} PRIVATE test_common GTest::gtest ${ARG_LIBS})
   else()
