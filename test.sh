@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine (installs what is missing), builds the whole tree
 # for 64-bit Windows with mingw-w64 and runs every test program with ctest under
-# Wine's 64-bit loader and a private Xvfb display. Exits non-zero on any failure.
+# Wine's 64-bit loader, each under an Xvfb display and a Wine prefix of its own
+# (scripts/test-isolated.sh). Exits non-zero on any failure.
 #
 #   ./test.sh [ctest arguments]     e.g. ./test.sh -R sdk_core
 #   ./test.sh --i686                only compile the tree for 32-bit Windows
