@@ -1,7 +1,7 @@
 // A disk that runs out of space: test.sh mounts a small file system of its
 // own (root only) and names it in MIVOKA_SMALL_DISK as a Windows folder.
 // Tests that need one skip without it. The tests that use it never run
-// beside each other (they run serially or in one program).
+// beside each other (one ctest resource lock, "small_disk").
 #pragma once
 
 #include <windows.h>
@@ -39,6 +39,10 @@ inline bool FillLeaving(const std::string& filler, unsigned long long leave)
     std::string folder = filler.substr(0, filler.find_last_of('\\') + 1);
     unsigned long long free = FreeBytes(folder);
     if (free < leave)
+        return false;
+    // Never the machine's own disk: a folder that is not the small file
+    // system (not mounted, or gone) would be filled to its last bytes.
+    if (free - leave > 64ull * 1024 * 1024)
         return false;
     FILE* f = std::fopen(filler.c_str(), "wb");
     if (!f)
