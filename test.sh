@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine (installs what is missing), builds the whole tree
 # for 64-bit Windows with mingw-w64 and runs every test program with ctest under
-# Wine's 64-bit loader and a private Xvfb display. Exits non-zero on any failure.
+# Wine's 64-bit loader, each under an Xvfb display and a Wine prefix of its own
+# (scripts/test-isolated.sh). Exits non-zero on any failure.
 #
 #   ./test.sh [ctest arguments]     e.g. ./test.sh -R sdk_core
 #   ./test.sh --i686                only compile the tree for 32-bit Windows
 #   ./test.sh --build-only          set up and build the 64-bit tree, run nothing
 #
-# Environment: BUILD_DIR (default build-win64), JOBS, CMAKE_EXTRA_ARGS.
+# Environment: BUILD_DIR (default build-win64), JOBS (compile jobs, default:
+# the cores), TEST_JOBS (tests at once, default: twice JOBS, since most test
+# programs wait on windows, time-outs and peers far more than they compute),
+# CMAKE_EXTRA_ARGS.
 set -euo pipefail
 
 SRC_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 BUILD_DIR=${BUILD_DIR:-$SRC_DIR/build-win64}
 JOBS=${JOBS:-$(nproc)}
-export BUILD_DIR JOBS
+TEST_JOBS=${TEST_JOBS:-$((JOBS * 2))}
+export BUILD_DIR JOBS TEST_JOBS
 export WINEPREFIX="$BUILD_DIR/wineprefix"
 export WINEDEBUG=-all,err+module
 # winedbg off: a crash ends the program with a failure instead of a dialog;
@@ -93,15 +98,33 @@ mount_small_disk() {
   export MIVOKA_SMALL_DISK="Z:${SMALL_DISK//\//\\}\\"
 }
 
+# The one prefix scripts/wine-prefix.sh makes: never run itself, the test
+# programs run in copies of it (scripts/test-isolated.sh), the other tests
+# in the shared prefix, a copy made when the template changes. Its server
+# must have ended before anything copies it: only then is the registry on
+# disk.
+make_prefixes() {
+  local template=$WINEPREFIX-template
+  "$SRC_DIR/scripts/wine-prefix.sh" "$template" "$BUILD_DIR/wine-setup.log"
+  WINEPREFIX=$template timeout 120 "$WINESERVER" -w 2>/dev/null ||
+    WINEPREFIX=$template "$WINESERVER" -k 2>/dev/null || true
+  if [[ ! -f $WINEPREFIX/.mivoka-prefix ||
+        $(<"$WINEPREFIX/.mivoka-prefix") != $(<"$template/.mivoka-prefix") ]]; then
+    rm -rf "$WINEPREFIX"
+    cp -a "$template" "$WINEPREFIX"
+  fi
+}
+
 mkdir -p "$WINEPREFIX"
 "$WINESERVER" -k 2>/dev/null || true     # a server left by an interrupted run
 "$WINESERVER" -w 2>/dev/null || true
+make_prefixes
 "$WINESERVER" -p                         # persistent for the whole run
 trap stop_wine EXIT
 mount_small_disk
 
-# Make or update the prefix and start Wine's services here, their output in a
-# log: started inside ctest they would hold the test's output pipe open.
+# Start Wine's services in the shared prefix here, their output in a log:
+# started inside ctest they would hold the test's output pipe open.
 "$SRC_DIR/scripts/wine-prefix.sh" "$WINEPREFIX" "$BUILD_DIR/wine-setup.log"
 
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" "$@"
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$TEST_JOBS" "$@"

@@ -232,16 +232,30 @@ function(mivoka_test target)
   endif()
 endfunction()
 
-# One ctest test running a test program, with its own scratch folder.
+# The prefix the test programs' own prefixes are copied from: made by
+# scripts/wine-prefix.sh (test.sh does) and never run itself.
+set(MIVOKA_PREFIX_TEMPLATE "${WINE_PREFIX}-template")
+
+# One ctest test running a test program, with its own scratch folder, its
+# own X display and its own copy of the Wine prefix (scripts/test-isolated.sh),
+# so that test programs that type, click, take the focus or fill the
+# clipboard run side by side.
 function(mivoka_register_test name program timeout)
   set(temp ${CMAKE_CURRENT_BINARY_DIR}/${name}.tmp)
   file(MAKE_DIRECTORY ${temp})
   mivoka_wine_path(data_win ${CMAKE_CURRENT_SOURCE_DIR})
   mivoka_wine_path(temp_win ${temp})
-  add_test(NAME ${name} COMMAND ${program} ${ARGN} WORKING_DIRECTORY ${temp})
+  if(CMAKE_CROSSCOMPILING_EMULATOR)
+    add_test(NAME ${name}
+             COMMAND ${CMAKE_SOURCE_DIR}/scripts/test-isolated.sh ${CMAKE_CROSSCOMPILING_EMULATOR}
+                     $<TARGET_FILE:${program}> ${ARGN}
+             WORKING_DIRECTORY ${temp})
+  else()
+    add_test(NAME ${name} COMMAND ${program} ${ARGN} WORKING_DIRECTORY ${temp})
+  endif()
   set_tests_properties(${name} PROPERTIES
       TIMEOUT ${timeout}
-      ENVIRONMENT "${MIVOKA_WINE_ENV};MIVOKA_TEST_DATA=${data_win};MIVOKA_TEST_TEMP=${temp_win}"
+      ENVIRONMENT "${MIVOKA_WINE_ENV};MIVOKA_TEST_DATA=${data_win};MIVOKA_TEST_TEMP=${temp_win};MIVOKA_SHARED_PREFIX=${WINE_PREFIX};MIVOKA_PREFIX_TEMPLATE=${MIVOKA_PREFIX_TEMPLATE};MIVOKA_OWN_PREFIX=${CMAKE_CURRENT_BINARY_DIR}/${name}.prefix"
       FAIL_REGULAR_EXPRESSION "wine: Unhandled")
 endfunction()
 

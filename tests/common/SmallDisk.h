@@ -1,7 +1,7 @@
 // A disk that runs out of space: test.sh mounts a small file system of its
 // own (root only) and names it in MIVOKA_SMALL_DISK as a Windows folder.
 // Tests that need one skip without it. The tests that use it never run
-// beside each other (they run serially or in one program).
+// beside each other (one ctest resource lock, "small_disk").
 #pragma once
 
 #include <windows.h>

@@ -34,6 +34,7 @@ import struct
 import sys
 import threading
 import time
+import traceback
 import zlib
 
 from peer_common import recv_exact, start_watchdog, write_ready
@@ -337,9 +338,14 @@ def main():
     log = []
     probes = Probes(protocol, port)
     probes.scheduler.start()
-    PATTERNS[pattern](protocol, port, sys.argv[7:], log)
-    time.sleep(tail)
-    probes.finish(log)
+    # The peer's own output goes nowhere (detached): a fault of the peer is
+    # told in its log, or the test would only see a peer that never ended.
+    try:
+        PATTERNS[pattern](protocol, port, sys.argv[7:], log)
+        time.sleep(tail)
+        probes.finish(log)
+    except Exception:
+        log.append("peer_error " + " | ".join(traceback.format_exc().splitlines()))
     write_ready(log_path, "\n".join(log) + "\n")
 
 

@@ -18,8 +18,28 @@ std::string Str(const SString& text) { return text.GetBuffer() ? text.GetBuffer(
 // Menus and modal dialogs run their own loops: a thread timer ends them.
 HWND s_testDialog = nullptr;
 
+BOOL CALLBACK FindShownMenu(HWND window, LPARAM found)
+{
+    char name[16] = "";
+    GetClassNameA(window, name, sizeof name);
+    if (std::string(name) == "#32768" && IsWindowVisible(window))
+        *reinterpret_cast<bool*>(found) = true;
+    return TRUE;
+}
+
+// Ends this thread's pop-up menu once it shows. The timer is set before the
+// real click that opens the menu, and the click's steps pump messages: on a
+// loaded machine the first tick came before the menu, and the menu then
+// waited for ever. Gives up after 15 s, so that no tick is left to close a
+// later test's menu.
+int s_endMenuTicks = 0;
 void CALLBACK EndMenuSoon(HWND, UINT, UINT_PTR id, DWORD)
 {
+    bool shown = false;
+    EnumThreadWindows(GetCurrentThreadId(), FindShownMenu, reinterpret_cast<LPARAM>(&shown));
+    if (!shown && ++s_endMenuTicks < 100)
+        return;
+    s_endMenuTicks = 0;
     KillTimer(nullptr, id);
     EndMenu();
 }

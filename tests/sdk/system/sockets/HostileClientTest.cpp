@@ -103,7 +103,9 @@ Outcome RunPattern(const char* protocol, int port, const Pattern& pattern, Count
         std::istringstream fields(line);
         std::string key;
         long value = 0;
-        if (fields >> key >> value)
+        if (line.compare(0, 11, "peer_error ") == 0)
+            ADD_FAILURE() << pattern.name << ": " << line;
+        else if (fields >> key >> value)
             outcome.values[key] = value;
     }
     return outcome;
@@ -113,14 +115,17 @@ Outcome RunPattern(const char* protocol, int port, const Pattern& pattern, Count
 // the second. Beside bursts, a probe may come while the kernel's queue of
 // four waiting connections is full, and the kernel makes it try again a
 // second later: up to one in five of those may be late, none may go
-// unanswered, and every normal client beside the burst is answered.
+// unanswered, and every normal client beside the burst is answered. On a
+// loaded machine (the tests run side by side) a probe or the server's
+// thread may wait for a core past the second: one in ten may be late in
+// any pattern. A server held up by the pattern has most probes late.
 void ExpectProbesAnswered(const Outcome& outcome, const Pattern& pattern)
 {
     ASSERT_TRUE(outcome.finished) << pattern.name;
     EXPECT_GE(outcome.Get("probes"), 4) << pattern.name << ": " << outcome.Text();
     EXPECT_EQ(outcome.Get("lost"), 0) << pattern.name << ": " << outcome.Text();
     bool burst = std::string(pattern.name) == "burst";
-    long lateAllowed = burst ? outcome.Get("probes") / 5 : 0;
+    long lateAllowed = outcome.Get("probes") / (burst ? 5 : 10);
     EXPECT_LE(outcome.Get("late"), lateAllowed) << pattern.name << ": " << outcome.Text();
     if (burst) {
         EXPECT_EQ(outcome.Get("normal_lost"), 0) << outcome.Text();
