@@ -24,6 +24,16 @@ void StackBounds(uintptr_t* lowest, uintptr_t* highest)
     *highest = (uintptr_t)high;
 }
 
+// The object's part of the class a parameter or result is declared with;
+// null when the object is of no such class. Most objects passed are of the
+// declared class itself, their own part, without a search of the parts.
+inline PObject* PartOfClass(PObject* object, const PObjectDefinition* cls)
+{
+    if (cls && object->GetDefinition() == cls)
+        return object;
+    return object->IsKindOf(cls) ? object->FindPart(cls) : nullptr;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- running
@@ -315,6 +325,7 @@ PObjStruct::_PFunction::Step PObjStruct::_PFunction::CallMember(const _PCode& it
     }
     // A virtual call of an object of one part (most calls) runs the row
     // itself, without the search of a part that overrides it.
+    PObject* const called = receiver;
     if (!caller && (item.basePart || (item.isVirtual && receiver->GetDerivedPart())))
         receiver = DispatchPart(item, receiver, &row, &member);
     if (!receiver)
@@ -378,7 +389,7 @@ PObjStruct::_PFunction::Step PObjStruct::_PFunction::CallMember(const _PCode& it
         }
         frame->m_site = CallSite{receiver, caller, row};
         *entered = frame;
-        NoteKnownFrame(item, receiver, row, member, caller);
+        NoteKnownFrame(item, called, receiver, row, member, caller);
         return STEP_NEXT;
     }
     ResultCell cell;
@@ -419,16 +430,24 @@ inline PObjStruct::_PFunction::Step PObjStruct::_PFunction::FinishCall(
 }
 
 // A call that CallMember ran in the receiver's own frame, in the commonest
-// shape: no event, no base part named, the row the item names, Integer
-// arguments only. The next call of a receiver of that class takes
+// shape: no event, no base part named, Integer arguments only, the row the
+// item names or (release build) an override the call site's dispatch cache
+// holds. The next call of a receiver (called) of that class takes
 // CallKnownFrame.
-void PObjStruct::_PFunction::NoteKnownFrame(const _PCode& item, PObject* receiver, int row,
-                                            int member, PObject* caller) const
+void PObjStruct::_PFunction::NoteKnownFrame(const _PCode& item, PObject* called,
+                                            PObject* receiver, int row, int member,
+                                            PObject* caller) const
 {
     item.frameClass = nullptr;
-    if (caller || item.memberKind == ROW_EVENT || item.basePart || row != item.functionIndex ||
-        member != item.memberIndex)
+    if (caller || item.memberKind == ROW_EVENT || item.basePart)
         return;
+#if MIVOKA_DIAGNOSTIC
+    if (row != item.functionIndex || member != item.memberIndex)
+        return;
+#else
+    if ((row != item.functionIndex || member != item.memberIndex) && !item.dispatch)
+        return;
+#endif
     if (item.argCount > _PCode::CACHED_ARGS || item.argClass != receiver->GetDefinition() ||
         item.argRow != row)
         return;
@@ -436,7 +455,7 @@ void PObjStruct::_PFunction::NoteKnownFrame(const _PCode& item, PObject* receive
         if (item.argTypes[i] != TYPE_INTEGER)
             return;
     }
-    item.frameClass = receiver->GetDefinition();
+    item.frameClass = called->GetDefinition();
 }
 
 // The idle frame after the calling frame's depth, when the call is the
@@ -473,24 +492,32 @@ inline PObjStruct::_PFunction* PObjStruct::_PFunction::NextDepthFrame(_PFunction
     const int argCount = item.argCount;
     SValue* cells = m_stack + m_top - argCount - 1;
     PObject* receiver = ObjectIn(cells[0]);
-    if (!receiver || receiver->GetDefinition() != item.frameClass)
-        return false;
-    if ((item.isVirtual && receiver->GetDerivedPart()) || argCount + 1 > m_argSize)
+    if (!receiver || receiver->GetDefinition() != item.frameClass || argCount + 1 > m_argSize)
         return false;
     if (receiver != m_trusted && !IsAlive(receiver))
         return false;
+    int row = item.functionIndex;
+    int member = item.memberIndex;
+    if (item.isVirtual && receiver->GetDerivedPart()) {
+#if MIVOKA_DIAGNOSTIC
+        return false;   // the search of the overriding part runs every time
+#else
+        receiver = CachedDispatch(item, receiver, &row, &member);
+        if (!receiver || !IsSourceObject(receiver))
+            return false;
+#endif
+    }
     PObjStruct* target = static_cast<PObjStruct*>(receiver);
-    _PFunction* frame = target->FindFrame(item.memberIndex);
+    _PFunction* frame = target->FindFrame(member);
     if (!frame || frame->m_returnType != item.returnType || !frame->m_intParams ||
         argCount != frame->m_paramCount)
         return false;
 
-    const int row = item.functionIndex;
     m_top -= argCount;
     SValue& out = cells[0];
     ClearResult(item.returnType, &out);
     bool answer;
-    if (!target->MayCall((uint16_t)item.memberIndex, &answer)) {
+    if (!target->MayCall((uint16_t)member, &answer)) {
         *step = AfterCallOf(item, receiver, row, nullptr, answer);
         return true;
     }
@@ -564,6 +591,11 @@ PObject* PObjStruct::_PFunction::DispatchPart(const _PCode& item, PObject* recei
     }
     if (!item.isVirtual)
         return receiver;
+#if !MIVOKA_DIAGNOSTIC
+    if (PObject* part = CachedDispatch(item, receiver, row, member))
+        return part;
+    PObject* const called = receiver;
+#endif
     for (PObject* derived = receiver->GetDerivedPart(); derived;
          derived = derived->GetDerivedPart()) {
         int overriding = derived->GetDefinition()->GetOverride(*row);
@@ -573,7 +605,64 @@ PObject* PObjStruct::_PFunction::DispatchPart(const _PCode& item, PObject* recei
         *row = overriding;
         *member = derived->GetDefinition()->GetMemberIndex(overriding);
     }
+#if !MIVOKA_DIAGNOSTIC
+    NoteDispatch(item, called, receiver, *row, *member);
+#endif
     return receiver;
+}
+
+// The part, row and member a virtual call of the receiver's row ran before
+// on an object of the same class; null when the call site has not met that
+// class from that part. The chain of an object's parts follows its class,
+// so the two classes stand for the search of GetOverride along it.
+PObject* PObjStruct::_PFunction::CachedDispatch(const _PCode& item, PObject* receiver, int* row,
+                                                int* member)
+{
+    const PDispatchCache* cache = item.dispatch;
+    if (!cache || cache->from != receiver->GetDefinition())
+        return nullptr;
+    const PObjectDefinition* top = receiver->GetTopPart()->GetDefinition();
+    if (!top)
+        return nullptr;
+    for (const PDispatchCache::Way& way : cache->ways) {
+        if (way.top != top)
+            continue;
+        PObject* part = receiver;
+        for (int i = 0; part && i < way.steps; i++)
+            part = part->GetDerivedPart();
+        if (!part)
+            return nullptr;
+        *row = way.row;
+        *member = way.member;
+        return part;
+    }
+    return nullptr;
+}
+
+// What the search from the receiver (called) found, kept for the next call
+// of an object of its class; a call site that meets more classes than it
+// keeps replaces the oldest.
+void PObjStruct::_PFunction::NoteDispatch(const _PCode& item, PObject* called, PObject* part,
+                                          int row, int member)
+{
+    const PObjectDefinition* top = called->GetTopPart()->GetDefinition();
+    if (!top || !called->GetDefinition())
+        return;
+    int steps = 0;
+    for (PObject* at = called; at != part; at = at->GetDerivedPart()) {
+        if (!at)
+            return;
+        steps++;
+    }
+    if (!item.dispatch)
+        item.dispatch = new PDispatchCache();
+    PDispatchCache* cache = item.dispatch;
+    if (cache->from != called->GetDefinition()) {
+        *cache = PDispatchCache();
+        cache->from = called->GetDefinition();
+    }
+    cache->ways[cache->next] = PDispatchCache::Way{top, row, member, steps};
+    cache->next = (cache->next + 1) % PDispatchCache::WAYS;
 }
 
 void PObjStruct::_PFunction::FreeText(ClassTypeCode type, void* result)
@@ -705,12 +794,11 @@ bool PObjStruct::_PFunction::PassArgument(const _PCode& item, PObject* receiver,
             m_args[index + 1] = PointerToCell(nullptr);
             return true;
         }
-        if (!object->IsKindOf(declared))
+        PObject* part = PartOfClass(object, declared);
+        if (!part)
             return Fail(3011, item, cls, row, index);
         // The callee may keep it (an array does).
-        PObject* part = object->FindPart(declared);
-        if (part)
-            part->SetReferenced();
+        part->SetReferenced();
         m_args[index + 1] = PointerToCell(part);
         return true;
     }
@@ -769,11 +857,10 @@ bool PObjStruct::_PFunction::Return(const _PCode& item)
                 return Fail(3010, item, m_returnClass);
             if (!object)
                 break;
-            if (!object->IsKindOf(m_returnClass))
+            PObject* part = PartOfClass(object, m_returnClass);
+            if (!part)
                 return Fail(3017, item, m_returnClass);
-            PObject* part = object->FindPart(m_returnClass);
-            if (part)
-                part->SetReferenced();
+            part->SetReferenced();
             if (m_out)
                 PushObject(*m_out, part);
             else

@@ -92,6 +92,7 @@ PObjStruct::_PFunction::_PFunction(PObjStruct* object)
       m_row(-1),
       m_ownsLines(true),
       m_items(nullptr),
+      m_itemCount(0),
       m_lineStart(nullptr),
       m_lineCount(0),
       m_fallTo(nullptr),
@@ -145,12 +146,15 @@ bool PObjStruct::_PFunction::Free()
     m_stack = nullptr;
     m_stackSize = 0;
     if (m_ownsLines) {
+        for (int i = 0; i < m_itemCount; i++)
+            delete m_items[i].dispatch;
         delete[] m_items;
         delete[] m_lineStart;
         delete[] m_fallTo;
         delete[] m_lines;
     }
     m_items = nullptr;
+    m_itemCount = 0;
     m_lineStart = nullptr;
     m_fallTo = nullptr;
     m_lines = nullptr;
@@ -225,7 +229,7 @@ bool PObjStruct::_PFunction::BuildLines(PCodeInfo* code)
         for (int i = 0; i < compiled->GetCount(); i++) {
             if (!BuildItem(&m_items[next], compiled->Get(i)))
                 return false;
-            next++;
+            m_itemCount = ++next;
         }
     }
     m_lineStart[lineCount] = next;
@@ -652,6 +656,7 @@ bool PObjStruct::_PFunction::BuildItem(_PCode* item, const void* source)
     item->directClass = nullptr;
     item->direct = nullptr;
     item->frameClass = nullptr;
+    item->dispatch = nullptr;
 #if MIVOKA_DIAGNOSTIC
     item->position = &data;
 #endif

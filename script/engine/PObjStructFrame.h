@@ -15,6 +15,24 @@ class PObjectDefinition;
 class PObjectInfo;
 class PObjectRef;
 
+// A virtual call's resolutions met at one call site, one way per class of
+// object the call went to: the part of the object that runs the row (so
+// many derived parts up from the receiver's part) and the row and member
+// it runs there. A receiver's part and its object's class decide them, as
+// the classes' chain of parts is fixed.
+struct PDispatchCache {
+    enum { WAYS = 4 };
+    struct Way {
+        const PObjectDefinition* top;   // the object's class (its top part's)
+        int row;
+        int member;
+        int steps;
+    };
+    const PObjectDefinition* from;      // the receiver part's class
+    Way ways[WAYS];
+    int next;                           // the way the next class takes
+};
+
 // One executable item, made from one compiled item when the frame is built.
 struct PObjStruct::_PCode {
     int opcode;
@@ -65,6 +83,10 @@ struct PObjStruct::_PCode {
     // in, with Integer arguments only and no event, base part or caller to
     // see to (see CallKnownFrame); null until such a call.
     mutable const PObjectDefinition* frameClass;
+    // Virtual calls (release build): the overrides the call resolved,
+    // owned by the item; null until the first call of an object of more
+    // than one part (see CachedDispatch).
+    mutable PDispatchCache* dispatch;
 #if MIVOKA_DIAGNOSTIC
     const void* position;            // the compiled item, for run-time records
 #endif
@@ -175,12 +197,15 @@ private:
     // comes back with *entered, the callee's frame, entered.
     Step CallMember(const _PCode& item, _PFunction** entered);
     inline bool CallKnownFrame(const _PCode& item, _PFunction** entered, Step* step);
-    void NoteKnownFrame(const _PCode& item, PObject* receiver, int row, int member,
-                        PObject* caller) const;
+    void NoteKnownFrame(const _PCode& item, PObject* called, PObject* receiver, int row,
+                        int member, PObject* caller) const;
     inline _PFunction* NextDepthFrame(_PFunction* home);
     Step FinishCall(const _PCode& item, _PFunction* callee, bool ok);
     PObject* EventPart(const _PCode& item);
     PObject* DispatchPart(const _PCode& item, PObject* receiver, int* row, int* member);
+    static PObject* CachedDispatch(const _PCode& item, PObject* receiver, int* row, int* member);
+    static void NoteDispatch(const _PCode& item, PObject* receiver, PObject* part, int row,
+                             int member);
     Step CallHost(const _PCode& item, int row);
     _PFunction* DirectFrame(const _PCode& item, PObject* receiver, int member);
     static PDirectMember DirectMember(const _PCode& item, PObject* receiver);
@@ -312,6 +337,7 @@ private:
     // frames of nested calls use their home frame's (m_ownsLines false).
     bool m_ownsLines;
     _PCode* m_items;
+    int m_itemCount;                 // built items of m_items
     int* m_lineStart;
     int m_lineCount;
     // Per line: the target of the next line when that line is one jump (an

@@ -2,6 +2,7 @@
 #include "PSpinLock.h"
 
 #include <new>
+#include <stdint.h>
 #include <stdlib.h>
 #include <windows.h>
 
@@ -24,6 +25,7 @@ const size_t kFirstSlot = 64;
 struct Region {
     size_t slotSize;
     uintptr_t first;
+    uint64_t slotMagic;   // 2^64 / slotSize, rounded up (see OffsetInSlot)
 };
 
 struct Pool {
@@ -58,6 +60,21 @@ const Region* RegionOf(uintptr_t at)
     return (const Region*)((volatile uintptr_t*)leaf)[(address >> kGranuleShift) & (kLeafEntries - 1)];
 }
 
+// An address's offset in its slot, at or after the region's first: the
+// remainder by the slot size with two multiplications in place of a
+// division (every look at whether an object is alive asks for it). Exact
+// for offsets below 2^32, and a region is far smaller.
+inline size_t OffsetInSlot(const Region* region, uintptr_t at)
+{
+    const uint32_t from = (uint32_t)(at - region->first);
+#if defined(__SIZEOF_INT128__)
+    const uint64_t low = region->slotMagic * from;
+    return (size_t)(((unsigned __int128)low * region->slotSize) >> 64);
+#else
+    return from % region->slotSize;
+#endif
+}
+
 // The map's entries of a region are written before any of its blocks is
 // handed out, so a reader that holds an address of the region finds them.
 void Register(const Region* region, uintptr_t base)
@@ -81,6 +98,7 @@ void NewRegion(Pool& pool, size_t slotSize)
     Region* region = (Region*)base;
     region->slotSize = slotSize;
     region->first = base + kFirstSlot;
+    region->slotMagic = UINT64_MAX / slotSize + 1;
     Register(region, base);
     pool.next = region->first;
     pool.end = base + kRegionSize;
@@ -125,7 +143,7 @@ void PObjectHeap::Free(void* block)
         ::operator delete(block);
         return;
     }
-    if (((uintptr_t)block - region->first) % region->slotSize != kMark)
+    if ((uintptr_t)block < region->first || OffsetInSlot(region, (uintptr_t)block) != kMark)
         return;
     const uintptr_t slot = (uintptr_t)block - kMark;
     *(volatile uintptr_t*)slot = 0;
@@ -143,7 +161,7 @@ volatile uintptr_t* PObjectHeap::MarkOf(const void* address, long* innerBit)
     const Region* region = RegionOf(at);
     if (!region || at < region->first + kMark)
         return nullptr;
-    const size_t offset = (at - region->first) % region->slotSize;
+    const size_t offset = OffsetInSlot(region, at);
     *innerBit = 0;
     if (offset == kMark)
         return (volatile uintptr_t*)(at - kMark);
