@@ -64,11 +64,6 @@ const BarEntry kBarEntries[] = {
     {MENU_HELP, PWndApp::CMD_HELP, "Help"},
 };
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 SStringArray FileFilters()
 {
     SStringArray filters;

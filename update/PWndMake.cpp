@@ -7,15 +7,6 @@
 #include "SdkMessages.h"
 #include "UpdateMaker.h"
 
-namespace {
-
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
-}  // namespace
-
 PWndMake::PWndMake() : editVersion(nullptr), editFolder(nullptr), lastMessage("") {}
 
 PWndMake::~PWndMake() {}

@@ -7,11 +7,6 @@
 
 namespace {
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 bool StartsWithNoCase(const char* text, const char* head)
 {
     return _strnicmp(text, head, strlen(head)) == 0;

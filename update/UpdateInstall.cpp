@@ -9,15 +9,6 @@
 #include "UpdateKey.h"
 #include "UpdatePackage.h"
 
-namespace {
-
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
-}  // namespace
-
 UpdateInstall::UpdateInstall(const UpdateArguments& arguments, const char* keyPath)
     : arguments(arguments), keyPath(keyPath ? keyPath : ""), temporary(""), cancelled(false), replacing(false),
       oversized(false), total(0), received(0)

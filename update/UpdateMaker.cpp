@@ -16,11 +16,6 @@
 
 namespace {
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 SString FolderWithSlash(const SString& folder)
 {
     SString result(folder);

@@ -18,11 +18,6 @@ const int kClientWidth = 640, kClientHeight = 510;
 const DWORD kFamilyBarStyle = 0x10000A85;  // visible, flat, wrapping, vertical
 const DWORD kTemplateListStyle = 0x1000000C;  // visible icon view, one selection always shown
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 SString WithBackslash(const SString& folder)
 {
     if (folder.IsEmpty() || folder.Right(1) == "\\")

@@ -8,11 +8,6 @@ namespace {
 
 const int kClientWidth = 410, kClientHeight = 170;
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 PProjectResource* FindResource(PProject* project, const char* name)
 {
     for (int i = 0; project && name && i < project->GetResourceCount(); i++) {

@@ -20,11 +20,6 @@ const int kNewFileId = 3, kDeleteFileId = 6, kFileNameId = 11, kRenameId = 12;
 // A piece file is small; a bigger one is no piece.
 const int kMaxPieceBytes = 16 * 1024 * 1024;
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 SString NameOfPath(const SString& path)
 {
     SString name = path.Mid(path.ReverseFind('\\') + 1);

@@ -10,11 +10,6 @@
 
 namespace {
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 // The five test boxes in the order of their bits 1, 2, 4, 8 and 16.
 const char* const kVerifyNames[5] = {"CHECK_VERIFYTHIS", "CHECK_VERIFYOBJ", "CHECK_VERIFYFILE",
                                      "CHECK_VERIFYRES", "CHECK_VERIFYINDEX"};

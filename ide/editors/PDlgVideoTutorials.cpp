@@ -20,11 +20,6 @@ SString g_indexUrl;
 SString g_playerUrl;
 PDlgVideoTutorials* g_single = nullptr;
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 bool IsHttps(const char* url)
 {
     return url && _strnicmp(url, "https://", 8) == 0 && url[8] != 0;

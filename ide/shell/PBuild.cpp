@@ -29,11 +29,6 @@ const char* const kResourceFolders[] = {"id", "source", "dialog", "menu", "toolb
 const char* const kVisualSource = "VisualCodeGenerator.src";
 const char* const kVisualDialogPrefix = "VisualCodeGenerator_";
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 SString FileOf(const SString& path)
 {
     int slash = path.ReverseFind('\\', -1);

@@ -10,11 +10,6 @@
 
 namespace {
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 void ErrorLine(const SString& text)
 {
     WriteStandardError(TextOf(SString("error: ") + TextOf(text) + "\r\n"));

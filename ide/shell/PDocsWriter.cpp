@@ -15,11 +15,6 @@
 
 namespace {
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 SString WithoutBackslash(const char* folder)
 {
     SString text(folder ? folder : "");

@@ -21,11 +21,6 @@ const COLORREF kTextDefaultColor = RGB(0x80, 0x80, 0x80);
 const COLORREF kConstantDefaultColor = RGB(0x80, 0x00, 0x80);
 const COLORREF kKeywordDefaultColor = RGB(0x00, 0x00, 0xFF);
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 SString Escaped(const char* text)
 {
     SString escaped(text ? text : "");

@@ -16,11 +16,6 @@ namespace {
 
 const char* const kFormatVersion = "1.0.0.0";
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 // A non-numeric value reads as 0.
 int ToInt(const SString& text)
 {

@@ -19,11 +19,6 @@ namespace {
 
 PResourcePropertiesRunner g_propertiesRunner = nullptr;
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 struct KindRow {
     const char* label;
     const char* folder;

@@ -18,11 +18,6 @@
 
 namespace {
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 SString FileOf(const SString& path)
 {
     int slash = path.ReverseFind('\\', -1);

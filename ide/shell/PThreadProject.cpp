@@ -8,11 +8,6 @@
 
 namespace {
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 void CopyStrings(const SStringArray& from, SStringArray* to)
 {
     to->RemoveAll();

@@ -20,11 +20,6 @@ const int kFileImage = 176;
 const int kSourceImage = 177;
 const char kGeneratedSource[] = "VisualCodeGenerator.src";
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 }  // namespace
 
 PWndAlerts::PWndAlerts(PWndApp* owner) : m_owner(owner)

@@ -31,11 +31,6 @@ const int kVersionBoxId = 1007;
 const int kStatusBarId = 1008;
 const int kAlertsId = 1009;
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 bool ShellStartDefault(const char* path, const char* arguments)
 {
     SDisk disk;

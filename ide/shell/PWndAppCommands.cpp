@@ -19,11 +19,6 @@
 
 namespace {
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 // One row per menu entry, in menu order; id 0 is a separator, a picture of
 // -1 none. The Recent Projects entry is a pop-up (MENU_RECENT).
 struct MenuRow {

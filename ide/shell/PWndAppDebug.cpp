@@ -35,11 +35,6 @@ const int kBalloonImage = 116;
 const char kGeneratedSource[] = "VisualCodeGenerator.src";
 const RECT kBalloonTextBox = {83, 16, 83 + 323, 16 + 85};
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 // Shows the routine of the three names in the visual code's window with its
 // line at index (in display order) current and scrolled into view; the
 // line, or null when there is no such routine or line.

@@ -18,11 +18,6 @@ const int kApplicationDialog = 140;
 
 PShellDialogMaker* g_dialogMaker = nullptr;
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 // Enter in the include list starts a new line there instead of ending the
 // dialog.
 class ApplicationDialog : public SDialog {

@@ -10,11 +10,6 @@
 
 namespace {
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 struct EditCommand {
     int id;
     DWORD bit;

@@ -19,11 +19,6 @@ namespace {
 // Copy takes a page's text to the clipboard: a help page is far smaller.
 const int kMaxCopiedPage = 16 * 1024 * 1024;
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 bool IsInFolder(const SString& path, const SString& folder)
 {
     return !folder.IsEmpty() && path.GetLength() > folder.GetLength() &&

@@ -30,11 +30,6 @@ enum {
     CODE_STOP_VISUAL = 11, CODE_CLEAR_BREAKPOINTS = 51, CODE_BREAKPOINT = 52, CODE_COMMAND = 53
 };
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 int SplitFields(const char* text, const char* separator, SStringParser* parser)
 {
     parser->SetAndParse(text, separator, SPL_QUOTE, '"', nullptr);

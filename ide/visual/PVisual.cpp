@@ -21,11 +21,6 @@
 
 namespace {
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 // The class Dialog ('DLG').
 const ClassTypeCode kDialogType = (ClassTypeCode)0x02444C47;
 

@@ -16,11 +16,6 @@ const char* const kKeywords[] = {"",     "",     "",      "",       "if",   "els
                                  "break", "continue", "return"};
 const int kKindCount = sizeof kKeywords / sizeof kKeywords[0];
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 bool IsBlockKind(int kind)
 {
     return kind == VCK_IF || kind == VCK_ELSE || kind == VCK_ELSEIF || kind == VCK_WHILE ||

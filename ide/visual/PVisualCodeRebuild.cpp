@@ -15,11 +15,6 @@
 
 namespace {
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 struct OpenCall
 {
     PObjectDefinition* cls;

@@ -13,11 +13,6 @@
 
 namespace {
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 bool SameName(const SString& a, const char* b, bool caseSensitive)
 {
     return caseSensitive ? a == b : a.CompareNoCase(b) == 0;

@@ -14,11 +14,6 @@
 
 namespace {
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 // Counts per routine through count, appending each node's routine once
 // per node when the lists are given.
 template <typename Count>

@@ -6,15 +6,6 @@
 #include "PVisualRou.h"
 #include "VisualText.h"
 
-namespace {
-
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
-}  // namespace
-
 SString PVisualDlg::GetText(int mode, bool frame) const
 {
     const SString newline = FormatCodeNewline(mode);

@@ -20,11 +20,6 @@
 
 namespace {
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 const char kNoNumber[] = "The class has no free object number left.";
 
 bool IsControlCategory(const PObjectDefinition* cls)

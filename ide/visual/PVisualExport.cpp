@@ -11,11 +11,6 @@
 
 namespace {
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 // The reference page's style sheet, script and pictures, kept in the
 // IDE's resources under these numbers.
 struct SupportFile

@@ -458,11 +458,6 @@ bool PVisual::CollectPasteRefs(PVisualDlg* dlg, PVisualRou* routine, SArray<PVis
 
 namespace {
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 // The name a copied object goes by in the target: a parameter's without
 // the parameters' "p", which a local may not carry.
 SString CounterpartName(const PVisualObj* source)

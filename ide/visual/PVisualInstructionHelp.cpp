@@ -28,11 +28,6 @@ const int kLeftClick = 1 + 32;
 // Centred both ways, as the media view takes its alignment.
 const int kAlignMiddle = 0x11;
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 RECT ChildRect(const SWnd& parent, const SWnd& child)
 {
     RECT rect = {};

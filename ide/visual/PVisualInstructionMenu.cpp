@@ -15,11 +15,6 @@
 
 namespace {
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 bool CanHoldNull(const PObjectDefinition* cls)
 {
     return cls && !cls->IsBasicValue() && cls->GetOrigin() != 1 && !cls->IsVoid();

@@ -143,11 +143,6 @@ const ResourceKindEntry kResourceKinds[] = {
 const int kResourceKindImage = 15;
 const int kResourceFileImage = 3;
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 bool IsHiddenMember(const PObjectDefinition* cls, const PObjectDefinition* global,
                     const char* name)
 {

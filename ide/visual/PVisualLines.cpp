@@ -19,11 +19,6 @@
 
 namespace {
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 bool IsChainKind(int kind)
 {
     return kind == VCK_ELSE || kind == VCK_ELSEIF;

@@ -19,11 +19,6 @@ const int kUserFirstId = 2401;
 // Ids 2501 to 2603 belong to the copy commands: at most 99 pieces a menu.
 const int kMaxPieces = 99;
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 // One item of a menu table: an id, a text and the sub-menu it opens (-1
 // none); kSeparator marks a separator, an empty row the table's end.
 struct MenuItem

@@ -7,11 +7,6 @@
 
 namespace {
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 const char* const kCategoryNames[PVisualObjects::kCategoryCount] = {
     "System", "General", "Data",   "Array",  "Math",   "File", "Multimedia",
     "Network", "3D",     "Control", "Editor", "Plugin", "User"};

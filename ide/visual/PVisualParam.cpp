@@ -8,11 +8,6 @@
 
 namespace {
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 SString Trimmed(const SString& text)
 {
     SString copy = text;

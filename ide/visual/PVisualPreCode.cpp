@@ -20,11 +20,6 @@
 
 namespace {
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 const char kPreCodeHeader[] = "MIVOKA VCGPRECODE 1.0.0.0";
 
 // The lines of a file, LF or CR LF ended.

@@ -6,15 +6,6 @@
 #include "VisualHost.h"
 #include "VisualProperties.h"
 
-namespace {
-
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
-}  // namespace
-
 VisualElement PVisual::GetSelectedElement() const
 {
     VisualElement element;

@@ -16,11 +16,6 @@
 
 namespace {
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 const char kObjectUsed[] = "This object is used.";
 const char kFunctionUsed[] = "This function is used.";
 const char kNotFree[] = "NO!";

@@ -21,11 +21,6 @@
 
 namespace {
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 bool StartsWith(const SString& text, const char* prefix)
 {
     return text.Find(prefix) == 0;

@@ -7,15 +7,6 @@
 #include "PVisualObj.h"
 #include "VisualText.h"
 
-namespace {
-
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
-}  // namespace
-
 PVisualRou::PVisualRou(int kind)
     : m_kind(kind), m_hidden(false), m_returnClass(nullptr), m_currentLine(nullptr)
 {

@@ -9,11 +9,6 @@
 
 namespace {
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 const DWORD kComboStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | 0x3;  // drop-down list
 const DWORD kEditStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | 0x80;            // auto h-scroll
 const DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP;

@@ -18,11 +18,6 @@ const int kCellMargin = 14;
 const int kTitleMargin = 20;
 const int kImageRoom = 20;
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 enum
 {
     IMAGE_FUNCTION,

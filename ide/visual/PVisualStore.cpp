@@ -11,11 +11,6 @@
 
 namespace {
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 bool WriteAll(SFile* out, SFileMem& bytes)
 {
     const int size = bytes.GetSize();

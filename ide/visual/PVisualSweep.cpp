@@ -14,11 +14,6 @@
 
 namespace {
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 // The typed text is the element's name already: nothing to rename.
 bool IsSameName(const char* text, const SString& name)
 {

@@ -63,11 +63,6 @@ int RoutineItemKind(const PVisualRou* routine)
                                                            : PVisual::ITEM_HANDLER;
 }
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 // Items go in sorted by their text, as the tree would sort them: letter
 // case aside, then as the bytes stand.
 template <typename T>

@@ -18,11 +18,6 @@ const COLORREF kPalette[VC_COLOUR_COUNT] = {
     RGB(255, 180, 170), RGB(245, 245, 245), RGB(135, 194, 114), RGB(135, 194, 114),
     RGB(255, 0, 0)};
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 bool IsKeywordKind(int kind)
 {
     return kind >= VCK_IF && kind <= VCK_DEFAULT;

@@ -37,11 +37,6 @@ bool IdeInFront(HWND window)
     return window && GetForegroundWindow() == GetAncestor(window, GA_ROOTOWNER);
 }
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 }  // namespace
 
 // The value tip: a text view in the system's tip colours.

@@ -11,11 +11,6 @@ bool IsHtml(int mode)
     return mode == VTM_HTML || mode == VTM_HTML_GUIDES;
 }
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 bool IsQuotedString(const SString& text)
 {
     const int n = text.GetLength();

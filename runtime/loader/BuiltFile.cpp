@@ -10,11 +10,6 @@ namespace builtfile {
 
 namespace {
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 bool PutU32(SFile* out, uint32_t value)
 {
     return out->WriteInt(static_cast<int>(value)) == 4;

@@ -11,11 +11,6 @@ const char kDebugStartupName[] = "debug.xml";
 
 namespace {
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 SString UnsignedText(unsigned long long value)
 {
     char digits[24];

@@ -18,11 +18,6 @@
 
 namespace {
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 SString ModuleFileName(HMODULE module)
 {
     char path[MAX_PATH + 1];

@@ -48,11 +48,6 @@ private:
     int m_at;
 };
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 bool ReadLines(ItemReader& in, PSource::_PFunction* function)
 {
     int count = 0;

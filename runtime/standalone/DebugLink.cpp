@@ -24,11 +24,6 @@ const DWORD kQuitGraceMs = 2000;
 // Texts from the IDE longer than this are refused.
 const int kMaxText = 64 * 1024;
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 SString FilePart(const char* path)
 {
     SPath p(path ? path : "");

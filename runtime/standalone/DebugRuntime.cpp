@@ -22,11 +22,6 @@ namespace {
 // out), so a timer of the program thread sends them.
 const UINT kRecordTimerMs = 50;
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 void SendRecord(HWND ide, const PBug* bug)
 {
     SFileMem block;

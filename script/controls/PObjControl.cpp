@@ -94,11 +94,6 @@ static_assert(sizeof(PObjControl::kRows) / sizeof(PObjControl::kRows[0]) == PObj
 
 namespace {
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 bool Center(PObject& self, SWnd& window, ArgCell* args, void** result)
 {
     window.Center(true);

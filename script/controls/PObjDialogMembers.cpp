@@ -16,11 +16,6 @@
 
 namespace {
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 SDialog& Window(PObjDialog& self)
 {
     return *self.GetWindow();

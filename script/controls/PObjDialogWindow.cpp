@@ -195,11 +195,6 @@ const NotificationRow* FindNotification(UINT msg)
     return nullptr;
 }
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 int64_t FireDialogEvent(PObjDialog* dialog, const DialogEventRow& row, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     SValue result;

@@ -11,11 +11,6 @@ using namespace windowmembers;
 
 namespace {
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 int StyleKind(const SWnd& window)
 {
     return (int16_t)window.GetTypeIndex();

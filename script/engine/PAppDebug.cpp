@@ -29,11 +29,6 @@ const int kCommandPollMs = 5;
 // The stop lines of the generated visual code are reported by instruction.
 const char kVisualCodeFile[] = "VisualCodeGenerator";
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 SString AddressText(const void* pointer)
 {
     return UInt64ToString(static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(pointer)));

@@ -33,11 +33,6 @@ SString Html(const SString& text)
     return out;
 }
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 bool IsListed(const PObjectDefinition* cls, bool sourceClassesOnly)
 {
     if (cls->IsPointer() || cls->IsVoid())

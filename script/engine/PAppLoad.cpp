@@ -51,11 +51,6 @@ SString FileOf(PSource::_PFunction* function)
 #endif
 }
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 // A value in double quotes with none inside, at least the two quotes.
 bool IsQuotedValue(const SString& value)
 {

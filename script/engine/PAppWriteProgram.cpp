@@ -20,11 +20,6 @@
 
 namespace {
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 bool IsPokApplication(const PObjectDefinition* cls)
 {
     return cls->GetTypeCode() == TYPE_POKAPPLICATION;

@@ -213,11 +213,6 @@ bool ApplicationShow()
     return GetShowCommand() != 0;
 }
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- class setup

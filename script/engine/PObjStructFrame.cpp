@@ -34,11 +34,6 @@ inline void PushObject(SValue& cell, const void* object)
     cell.SetInt((long long)(intptr_t)object);
 }
 
-inline const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 inline const wchar_t* TextOf(const SUniString& text)
 {
     return text.GetBuffer() ? text.GetBuffer() : L"";

@@ -65,11 +65,6 @@ bool PObjectInfo::IsBoolHint() const
 
 namespace {
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 SString Quoted(const SString& text)
 {
     return SString("\"") + TextOf(text) + "\"";

@@ -8,11 +8,6 @@ namespace {
 
 typedef PObjUndoRedo U;
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 }  // namespace
 
 // Only an answer of 0 accepts: a handler that returns nothing answers 0, an

@@ -226,3 +226,9 @@ SString FloatToString(double value);
 // taken by length (they may hold any byte but the wildcards).
 bool MatchWildcard(const char* pattern, int patternLength, const char* text, int textLength,
                    char anyRun, char anyOne);
+
+// A string's text where a C string is wanted: "" when it has no buffer.
+inline const char* TextOf(const SString& text)
+{
+    return text.GetBuffer() ? text.GetBuffer() : "";
+}

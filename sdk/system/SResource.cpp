@@ -9,11 +9,6 @@ namespace {
 const char kMagic[4] = {'S', 'R', 'E', 'S'};
 const uint32_t kEndMarker = 0xFFFFFFFFu;
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 bool HasPrefix(const SString& name, const char* prefix)
 {
     size_t length = strlen(prefix);

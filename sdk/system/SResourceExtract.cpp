@@ -8,11 +8,6 @@
 
 namespace {
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 SString ParentOf(const SString& path)
 {
     int slash = path.ReverseFindOneOf("\\");

@@ -58,11 +58,6 @@ int Sign(int value)
     return value < 0 ? -1 : (value > 0 ? 1 : 0);
 }
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 // The parameters are the items' positions before the sort. Equal numbers
 // compare by those positions in either direction, so they keep their order.
 int CALLBACK CompareItems(LPARAM first, LPARAM second, LPARAM contextParam)

@@ -19,11 +19,6 @@ namespace {
 
 enum ExitCode { WRITTEN = 0, FAILED = 1, UNREADABLE = 2, USAGE = 3 };
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 }  // namespace
 
 int main(int argc, char** argv)

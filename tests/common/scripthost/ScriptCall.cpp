@@ -44,11 +44,6 @@ SValue Object(const PObject* object)
 
 namespace {
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 // Holds the argument block and the temporaries of one call.
 class ArgumentBlock {
 public:

@@ -25,11 +25,6 @@ namespace scripthost {
 
 namespace {
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 #if MIVOKA_DIAGNOSTIC
 // The test programs of both builds run at the same time, and store_program
 // reads the same project folders as the diagnostic build's tests; the source

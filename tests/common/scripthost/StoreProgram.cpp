@@ -26,11 +26,6 @@
 
 namespace {
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 // The names of the source classes' rows and variables, one line each.
 std::string NameLines(PApp& app, bool variables)
 {

@@ -52,11 +52,6 @@ std::string Text(const SString& text)
     return text.GetBuffer() ? text.GetBuffer() : "";
 }
 
-const char* TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 int QuietBox(HWND, const char*, const char*, UINT)
 {
     return IDNO;

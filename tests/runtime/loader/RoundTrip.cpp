@@ -80,11 +80,6 @@ std::string SharedFolder()
 
 namespace {
 
-std::string TextOf(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
-
 std::string TypeOf(const PObjectInfo* slot)
 {
     return slot && slot->GetDefinition() ? TextOf(slot->GetDefinition()->GetName()) : "?";
@@ -121,7 +116,7 @@ std::string Describe(PApp& app)
         // (sorted) order: the constants are compared as a set.
         std::vector<std::string> constants;
         for (int c = 0; c < cls->GetConstantCount(); c++)
-            constants.push_back("  constant " + TextOf(cls->GetConstantName(c)) + " = " +
+            constants.push_back(std::string("  constant ") + TextOf(cls->GetConstantName(c)) + " = " +
                                 TextOf(cls->GetConstant(c)->GetString()) + "\n");
         std::sort(constants.begin(), constants.end());
         for (const std::string& line : constants)
