@@ -509,47 +509,6 @@ inline PObjInt* IntHolder(PObject* object)
     return static_cast<PObjInt*>(object);
 }
 
-// A Float holder, else null.
-inline PObjFloat* FloatHolder(PObject* object)
-{
-    if (!object || object->GetDefinition()->GetTypeCode() != TYPE_FLOAT)
-        return nullptr;
-    return static_cast<PObjFloat*>(object);
-}
-
-// A Float's compound assignment, "x op= v".
-inline double FloatAssigned(int opcode, double x, double v)
-{
-    switch (opcode) {
-    case OP_VALUE_ASSIGN: return v;
-    case OP_MULTIPLY_ASSIGN: return x * v;
-    case OP_DIVIDE_ASSIGN: return x / v;
-    case OP_MODULO_ASSIGN: return fmod(x, v);
-    case OP_ADD_ASSIGN: return x + v;
-    default: return x - v;
-    }
-}
-
-// The addition, subtraction or multiplication of two numbers of which one
-// at least is a Float, into the left cell as SValue reckons it (an Integer
-// taken as its double) without its out-of-line steps (release build).
-// False for any other pair, which SValue's own arithmetic serves.
-template <int Opcode>
-inline bool FloatArithmetic(SValue& l, const SValue& r)
-{
-#if MIVOKA_DIAGNOSTIC
-    (void)l;
-    (void)r;
-    return false;
-#else
-    if (!(l.IsFloat() && r.IsNumeric()) && !(l.IsInt() && r.IsFloat()))
-        return false;
-    const double a = l.GetFloat(), b = r.GetFloat();
-    l.SetFloat(Opcode == OP_ADD ? a + b : Opcode == OP_SUBTRACT ? a - b : a * b);
-    return true;
-#endif
-}
-
 inline bool IntHolds(int opcode, long long a, long long b)
 {
     switch (opcode) {
@@ -587,6 +546,7 @@ inline void CompareTop(SValue* stack, int& top)
 
 }  // namespace
 
+#include "PFloatArithmetic.h"
 #include "PFusedLines.h"
 #include "PMemberShortcuts.h"
 
@@ -1212,14 +1172,13 @@ dispatch:
     }
 
     ITEM_HANDLER(H_FLOAT_VARIABLE) {
-        if (!self->CheckValueHolder(*ip, vars[ip->var]))
-            FRAME_RETURN(false);
-        PObject* holder = vars[ip->var]->GetHeldObject();
+        // (Release build: its holder is all there is to check.)
+        const PObject* holder = vars[ip->var]->GetHeldObject();
         if (!holder) {
             self->m_top = top;
             FRAME_RETURN(self->Fail(3002, *ip));
         }
-        stack[top++].SetFloat(static_cast<PObjFloat*>(holder)->GetValue());
+        stack[top++].SetFloat(static_cast<const PObjFloat*>(holder)->GetValue());
         NEXT_ITEM();
     }
 
