@@ -228,6 +228,15 @@ double FloatMemberSwapOf(int k)
     return sum;
 }
 
+// Roots of the opcodes program in C++.
+double RootsOf(int k)
+{
+    double sum = 0;
+    for (int i = 0; i < k; i++)
+        sum += sqrt(i) + sqrt(i * 0.37) * 3;
+    return sum;
+}
+
 // Every opcode of the instruction set, through small functions of one
 // program; in order, since some of them change the Application's members.
 TEST(InterpreterTest, EveryOpcodeGivesItsResult)
@@ -308,6 +317,8 @@ TEST(InterpreterTest, EveryOpcodeGivesItsResult)
         {"FloatSteps", {Int(1)}, Float(FloatStepsOf(1))},
         {"FloatSteps", {Int(30)}, Float(FloatStepsOf(30))},
         {"FloatMemberSwap", {Int(25)}, Float(FloatMemberSwapOf(25))},
+        {"Roots", {Int(1)}, Float(RootsOf(1))},
+        {"Roots", {Int(40)}, Float(RootsOf(40))},
     };
     for (const Expectation& e : table) {
         SValue got;
