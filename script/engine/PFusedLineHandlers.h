@@ -151,6 +151,44 @@ int_step_test: {
 #endif
     }
 
+    // The member's holder, found alive at the present removal count through
+    // its object's variable (KnownValueHolder), is pushed as the target;
+    // nothing in the rest of the line can delete it, so the assignment
+    // takes it as trusted. Any other holder runs the line item by item.
+    ITEM_HANDLER(H_LINE_MEMBER_ASSIGN) {
+#if !MIVOKA_DIAGNOSTIC
+        PObject* holder = const_cast<PObject*>(
+            KnownValueHolder(vars[ip->var], ip[1], PLiveObjects::RemovalCount()));
+        if (!holder)
+            DISPATCH_ITEM();
+        PushObject(stack[top++], holder);
+        self->m_trusted = holder;
+        ip += 2;
+        DISPATCH_ITEM();
+#else
+        DISPATCH_ITEM();
+#endif
+    }
+
+    // "b.x" the same way, its value pushed; any other holder goes the
+    // variable item's way.
+    ITEM_HANDLER(H_MEMBER_VALUE_READ) {
+#if !MIVOKA_DIAGNOSTIC
+        const PObject* holder =
+            KnownValueHolder(vars[ip->var], ip[1], PLiveObjects::RemovalCount());
+        if (!holder)
+            goto variable_item;
+        if (ip[1].opcode == OP_INT_MEMBER)
+            stack[top++].SetInt(static_cast<const PObjInt*>(holder)->GetValue());
+        else
+            stack[top++].SetFloat(static_cast<const PObjFloat*>(holder)->GetValue());
+        ip += 1;
+        NEXT_ITEM();
+#else
+        goto variable_item;
+#endif
+    }
+
     // The second test runs only when the first leaves the answer open, as
     // the "and" item would. An operand without a holder runs the line item
     // by item, to fail at that item.
@@ -247,6 +285,10 @@ int_step_test: {
         if (cell.IsInt()) {
             cell.SetInt(ip[1].opcode == OP_ADD ? WrapAdd(cell.GetInteger(), ip->number)
                                                : WrapSubtract(cell.GetInteger(), ip->number));
+        } else if (cell.IsFloat()) {
+            // SValue's Float and Integer: the Integer taken as its double.
+            const double n = static_cast<double>(ip->number);
+            cell.SetFloat(ip[1].opcode == OP_ADD ? cell.GetFloat() + n : cell.GetFloat() - n);
         } else {
             stack[top].SetInt(ip->number);
             if (ip[1].opcode == OP_ADD)

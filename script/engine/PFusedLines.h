@@ -26,6 +26,14 @@ bool IsAddOrSubtract(int opcode)
 void ChooseArithmetic(PObjStruct::_PCode* first, const PObjStruct::_PCode* end)
 {
     for (PObjStruct::_PCode* item = first; item < end; item++) {
+        // "b.x" of an object variable: the member's item keeps its handler
+        // for a jump that lands on it.
+        if (item + 1 < end && item->exec == H_VARIABLE &&
+            (item[1].opcode == OP_INT_MEMBER || item[1].opcode == OP_FLOAT_MEMBER)) {
+            item->exec = H_MEMBER_VALUE_READ;
+            item += 1;
+            continue;
+        }
         if (item + 2 < end && IsIntOperand(item[0]) && IsIntOperand(item[1]) &&
             (IsAddOrSubtract(item[2].opcode) || item[2].opcode == OP_MULTIPLY)) {
             item->exec = H_INT_ARITHMETIC;
@@ -69,6 +77,27 @@ bool IsIntegerArrayCall(const PObjStruct::_PCode& variable, const PObjStruct::_P
 {
     return variable.opcode == OP_VARIABLE && variable.member->GetTypeCode() == TYPE_INTEGERARRAY &&
            call.opcode == OP_CALL && call.memberIndex == row && call.argCount == argCount;
+}
+
+// "b.x op= ..." of an Integer or Float member, with no call or creation
+// (a constructor) in the line that could delete the member's object before
+// the assignment.
+bool IsMemberValueAssign(const PObjStruct::_PCode* items, int count)
+{
+    if (count < 3 || items[0].opcode != OP_VARIABLE || items[1].opcode != OP_MEMBER)
+        return false;
+    const int type = items[1].member->GetTypeCode();
+    if (type != TYPE_INTEGER && type != TYPE_FLOAT)
+        return false;
+    const int last = items[count - 1].opcode;
+    if (last != OP_VALUE_ASSIGN && last != OP_ADD_ASSIGN && last != OP_SUBTRACT_ASSIGN &&
+        last != OP_MULTIPLY_ASSIGN && last != OP_DIVIDE_ASSIGN && last != OP_MODULO_ASSIGN)
+        return false;
+    for (int i = 2; i < count - 1; i++) {
+        if (items[i].opcode == OP_CALL || items[i].opcode == OP_NEW)
+            return false;
+    }
+    return true;
 }
 
 int ArrayLineHandler(const PObjStruct::_PCode* items, int count)
@@ -131,6 +160,8 @@ int LineHandler(const PObjStruct::_PCode* items, int count)
         return H_LINE_MEMBER_INT_TEST;
     if (IsIntAndTest(items, count))
         return H_LINE_INT_AND_TEST;
+    if (IsMemberValueAssign(items, count))
+        return H_LINE_MEMBER_ASSIGN;
     return ArrayLineHandler(items, count);
 #endif
 }

@@ -374,7 +374,7 @@ bool UsesJump2(int opcode)
 // makes both the handler numbers and the loop's table of their addresses.
 #define MIVOKA_ITEM_HANDLERS(X)                                                                 \
     X(H_BAD) X(H_LITERAL) X(H_INT_LITERAL) X(H_VARIABLE) X(H_TRUSTED_VARIABLE)                  \
-    X(H_VARIABLE_REF) X(H_MEMBER) X(H_VALUE_MEMBER) X(H_INT_MEMBER) X(H_MEMBER_REF)             \
+    X(H_VARIABLE_REF) X(H_MEMBER) X(H_VALUE_MEMBER) X(H_NUMBER_MEMBER) X(H_MEMBER_REF)          \
     X(H_THIS) X(H_CALLER) X(H_GLOBAL) X(H_APPLICATION) X(H_CLASS) X(H_INT_VARIABLE)             \
     X(H_VALUE_VARIABLE) X(H_CALL) X(H_MEMBER_ACCESS) X(H_ADD) X(H_SUBTRACT) X(H_MULTIPLY)       \
     X(H_DIVIDE) X(H_MODULO) X(H_EQUAL) X(H_NOT_EQUAL) X(H_GREATER) X(H_GREATER_EQUAL)           \
@@ -410,7 +410,12 @@ bool UsesJump2(int opcode)
     /* Two Integer operands added, subtracted or multiplied, "n - 1" (on */                     \
     /* the first operand), and an Integer literal added to or subtracted */                     \
     /* from the cell below it, "... + 1" (on the literal) (release build). */                   \
-    X(H_INT_ARITHMETIC) X(H_LITERAL_ADD)
+    X(H_INT_ARITHMETIC) X(H_LITERAL_ADD)                                                        \
+    /* A Float variable pushed without the general push's choice of kind. */                   \
+    X(H_FLOAT_VARIABLE)                                                                         \
+    /* An object variable's Integer or Float member read, "b.x" (on the */                      \
+    /* variable), and a line that assigns to one, "b.x -= d" (release build). */                \
+    X(H_MEMBER_VALUE_READ) X(H_LINE_MEMBER_ASSIGN)
 
 #define MIVOKA_HANDLER_NUMBER(name) name,
 enum ItemHandler { MIVOKA_ITEM_HANDLERS(MIVOKA_HANDLER_NUMBER) H_COUNT };
@@ -425,8 +430,9 @@ int PlainHandler(const PObjStruct::_PCode& item)
     case OP_VARIABLE: return item.trusted && !MIVOKA_DIAGNOSTIC ? H_TRUSTED_VARIABLE : H_VARIABLE;
     case OP_VARIABLE_REF: return H_VARIABLE_REF;
     case OP_MEMBER: return H_MEMBER;
-    case OP_INT_MEMBER: return H_INT_MEMBER;
-    case OP_FLOAT_MEMBER:
+    case OP_INT_MEMBER: return H_NUMBER_MEMBER;
+    // The diagnostic build checks a Float member's holder as any object's.
+    case OP_FLOAT_MEMBER: return MIVOKA_DIAGNOSTIC ? H_VALUE_MEMBER : H_NUMBER_MEMBER;
     case OP_STRING_MEMBER:
     case OP_UNISTRING_MEMBER: return H_VALUE_MEMBER;
     case OP_MEMBER_REF: return H_MEMBER_REF;
@@ -436,7 +442,7 @@ int PlainHandler(const PObjStruct::_PCode& item)
     case OP_APPLICATION: return H_APPLICATION;
     case OP_CLASS: return H_CLASS;
     case OP_INT_VARIABLE: return H_INT_VARIABLE;
-    case OP_FLOAT_VARIABLE:
+    case OP_FLOAT_VARIABLE: return MIVOKA_DIAGNOSTIC ? H_VALUE_VARIABLE : H_FLOAT_VARIABLE;
     case OP_STRING_VARIABLE:
     case OP_UNISTRING_VARIABLE:
     case OP_STRING_INTERPOLATED: return H_VALUE_VARIABLE;
@@ -539,6 +545,7 @@ inline void CompareTop(SValue* stack, int& top)
 
 }  // namespace
 
+#include "PFloatArithmetic.h"
 #include "PFusedLines.h"
 #include "PMemberShortcuts.h"
 
@@ -1031,6 +1038,7 @@ dispatch:
         NEXT_ITEM();
 
     ITEM_HANDLER(H_VARIABLE) {
+    variable_item:
         const _PCode& item = *ip;
         PObject* object = vars[item.var]->GetHeldObject();
 #if MIVOKA_DIAGNOSTIC
@@ -1071,7 +1079,8 @@ dispatch:
         NEXT_ITEM();
     }
 
-    ITEM_HANDLER(H_INT_MEMBER) {
+    ITEM_HANDLER(H_NUMBER_MEMBER) {
+        // An Integer member, or a Float one (release build).
         PObjectRef* ref;
         self->m_top = top;
         if (!self->MemberRef(*ip, &ref))
@@ -1081,7 +1090,10 @@ dispatch:
             FRAME_RETURN(self->Fail(3002, *ip));
         if (!self->IsHeldValueAlive(ref))
             FRAME_RETURN(self->Fail(3010, *ip));
-        stack[top - 1].SetInt(static_cast<PObjInt*>(member)->GetValue());
+        if (ip->opcode == OP_INT_MEMBER)
+            stack[top - 1].SetInt(static_cast<PObjInt*>(member)->GetValue());
+        else
+            stack[top - 1].SetFloat(static_cast<PObjFloat*>(member)->GetValue());
         NEXT_ITEM();
     }
 
@@ -1156,6 +1168,17 @@ dispatch:
         if (!holder)
             FRAME_RETURN(self->Fail(3002, *ip));
         stack[top++].SetInt(static_cast<PObjInt*>(holder)->GetValue());
+        NEXT_ITEM();
+    }
+
+    ITEM_HANDLER(H_FLOAT_VARIABLE) {
+        // (Release build: its holder is all there is to check.)
+        const PObject* holder = vars[ip->var]->GetHeldObject();
+        if (!holder) {
+            self->m_top = top;
+            FRAME_RETURN(self->Fail(3002, *ip));
+        }
+        stack[top++].SetFloat(static_cast<const PObjFloat*>(holder)->GetValue());
         NEXT_ITEM();
     }
 
@@ -1239,17 +1262,20 @@ dispatch:
 #endif
 
     ITEM_HANDLER(H_ADD)
-        stack[top - 2].Add(stack[top - 1]);
+        if (!FloatArithmetic<OP_ADD>(stack[top - 2], stack[top - 1]))
+            stack[top - 2].Add(stack[top - 1]);
         top--;
         NEXT_ITEM();
 
     ITEM_HANDLER(H_SUBTRACT)
-        stack[top - 2].Subtract(stack[top - 1]);
+        if (!FloatArithmetic<OP_SUBTRACT>(stack[top - 2], stack[top - 1]))
+            stack[top - 2].Subtract(stack[top - 1]);
         top--;
         NEXT_ITEM();
 
     ITEM_HANDLER(H_MULTIPLY)
-        stack[top - 2].Mult(stack[top - 1]);
+        if (!FloatArithmetic<OP_MULTIPLY>(stack[top - 2], stack[top - 1]))
+            stack[top - 2].Mult(stack[top - 1]);
         top--;
         NEXT_ITEM();
 
@@ -1386,10 +1412,14 @@ dispatch:
         goto end_line;
 
     ITEM_HANDLER(H_RETURN)
-        // An Integer into the caller's cell, the commonest result, without
-        // the call of the general return.
-        if (self->m_returnType == TYPE_INTEGER && self->m_out && top > 0) {
-            self->m_out->SetInt(stack[top - 1].GetInteger());
+        // An Integer or a Float into the caller's cell, the commonest
+        // results, without the call of the general return.
+        if ((self->m_returnType == TYPE_INTEGER || self->m_returnType == TYPE_FLOAT) &&
+            self->m_out && top > 0) {
+            if (self->m_returnType == TYPE_INTEGER)
+                self->m_out->SetInt(stack[top - 1].GetInteger());
+            else
+                self->m_out->SetFloat(stack[top - 1].GetFloat());
             GO_TO_LINE(ip->jump);
             // A return to the function's end ends the lines whether the
             // program still runs or not.
@@ -1441,6 +1471,18 @@ dispatch:
             top--;
             NEXT_ITEM();
         }
+#if !MIVOKA_DIAGNOSTIC
+        // A number into a Float variable or member found alive: the
+        // general assignment's Float steps in line.
+        PObjFloat* real = value.IsNumeric() ? FloatHolder(object) : nullptr;
+        if (real && (object == self->m_trusted || self->IsAlive(object))) {
+            const double x = FloatAssigned(opcode, real->GetValue(), value.GetFloat());
+            real->SetValue(x);
+            stack[top - 2].SetFloat(x);
+            top--;
+            NEXT_ITEM();
+        }
+#endif
         self->m_top = top;
         SAVE_LINE();
         if (!self->AssignValue(*ip))
@@ -1784,15 +1826,7 @@ bool PObjStruct::_PFunction::AssignValue(const _PCode& item)
     }
     case TYPE_FLOAT: {
         PObjFloat* holder = static_cast<PObjFloat*>(object);
-        double x = holder->GetValue(), v = value.GetFloat();
-        switch (item.opcode) {
-        case OP_VALUE_ASSIGN: x = v; break;
-        case OP_MULTIPLY_ASSIGN: x *= v; break;
-        case OP_DIVIDE_ASSIGN: x /= v; break;
-        case OP_MODULO_ASSIGN: x = fmod(x, v); break;
-        case OP_ADD_ASSIGN: x += v; break;
-        default: x -= v; break;
-        }
+        const double x = FloatAssigned(item.opcode, holder->GetValue(), value.GetFloat());
         holder->SetValue(x);
         target.SetFloat(x);
         break;

@@ -1,6 +1,7 @@
 #include "DirectMembers.h"
 
 #include "ArraySupport.h"
+#include "PObjMath.h"
 #include "PObjNumberArrays.h"
 
 namespace {
@@ -18,6 +19,7 @@ PDirectMember FindDirectMember(ClassTypeCode code, int memberIndex)
     const DirectTable tables[] = {
         {TYPE_INTEGERARRAY, PObjIntegerArray::GetDirectMembers(), PObjIntegerArray::GetMemberCount()},
         {TYPE_FLOATARRAY, PObjFloatArray::GetDirectMembers(), PObjFloatArray::GetMemberCount()},
+        {TYPE_MATH, PObjMath::GetDirectMembers(), PObjMath::GetMemberCount()},
     };
     for (const DirectTable& table : tables) {
         if (table.code == code)

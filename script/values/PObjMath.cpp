@@ -94,8 +94,6 @@ namespace {
 
 typedef PObjMath M;
 
-const ClassTypeCode TYPE_MATH = 0x024D5448;  // MTH
-
 // A Float parameter with a default: its source text and its value.
 constexpr PMemberParam FloatParam(const char* name, const char* text, double value)
 {
@@ -350,7 +348,7 @@ bool SphericalToCartesianMember(M& self, ArgCell* args, void** result)
 }
 
 // In the order of kMembers.
-const PMemberFunction<M> kHandlers[] = {
+constexpr PMemberFunction<M> kHandlers[] = {
     Unary<fabs>, Unary<acos>, Unary<asin>, Unary<atan>, Atan2, Calculate, SphericalPhi,
     SphericalRadius, SphericalTheta, Unary<cos>, Unary<DegreesToRadians>, Unary<exp>,
     GetDeltaAngle, GetDistance, GetDistance3D, GetDistanceSq, GetDistanceSq3D, GetLineAngle,
@@ -361,6 +359,31 @@ const PMemberFunction<M> kHandlers[] = {
 
 static_assert(sizeof kHandlers / sizeof kHandlers[0] == kMemberCount, "one handler per member row");
 
+// A member of one Float argument run by the interpreter's call item at once
+// (PDirectMember): on a number, which the member would take as its double;
+// any other argument goes through the member, which converts or refuses it.
+template <double (*F)(double)>
+bool UnaryDirect(PObject* self, SValue* cells, int argCount)
+{
+    if (argCount != 1 || !cells[1].IsNumeric())
+        return false;
+    cells[0].SetFloat(F(cells[1].GetFloat()));
+    return true;
+}
+
+const int kSqRt = 33;
+
+// By member index, as the rows.
+constexpr PDirectMember kDirect[] = {
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr, nullptr, nullptr, UnaryDirect<sqrt>, nullptr,
+};
+
+static_assert(sizeof kDirect / sizeof kDirect[0] == kMemberCount, "one shortcut entry per member row");
+static_assert(kHandlers[kSqRt] == Unary<sqrt>, "the shortcut stands at its member's row");
+
 }  // namespace
 
 void PObjMath::DefineConstants(PObjectDefinition* definition)
@@ -368,6 +391,11 @@ void PObjMath::DefineConstants(PObjectDefinition* definition)
     definition->AddConstant("POS_OUT", POS_OUT, false, nullptr, false);
     definition->AddConstant("POS_IN", POS_IN, false, nullptr, false);
     definition->AddConstant("POS_ON", POS_ON, false, nullptr, false);
+}
+
+const PDirectMember* PObjMath::GetDirectMembers()
+{
+    return kDirect;
 }
 
 template <>

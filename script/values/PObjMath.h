@@ -7,6 +7,8 @@
 #include "PValueClass.h"
 #include "SMath.h"
 
+const ClassTypeCode TYPE_MATH = 0x024D5448;  // MTH
+
 class PObjMath : public PValueClass<PObjMath> {
 public:
     // The answers of the point tests of "Rectangle2D" and "Triangle2D".
@@ -15,6 +17,9 @@ public:
     explicit PObjMath(PObjectDefinition* definition) : PValueClass(definition) {}
 
     static void DefineConstants(PObjectDefinition* definition);
+    // The members' shortcuts for a call from a running function, by member
+    // index (see DirectMembers.h).
+    static const PDirectMember* GetDirectMembers();
 
     // Into [0, 2pi) through the angle's cosine and the sign of its sine.
     static double NormalizeAngle(double angle);

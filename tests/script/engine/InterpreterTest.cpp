@@ -2,6 +2,7 @@
 // called and stopped, with the same results in both builds.
 #include <gtest/gtest.h>
 
+#include <math.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
@@ -185,6 +186,57 @@ struct Expectation {
     SValue want;
 };
 
+// FloatSteps of the opcodes program in C++, the same operations in the same
+// order: a shortcut that rounds, converts or reads one member otherwise
+// changes the result's bits.
+double FloatStepsOf(int k)
+{
+    double px = 0.1, qx = 0.2, pv = 1.5, qv = 0, d = 0, t = 0;
+    long long n = 0;
+    for (int i = 0; i < k; i++) {
+        d = px - qx;
+        t = d * d + pv * 3;
+        pv -= d * t;
+        qv += t / 7;
+        px *= 1.0001;
+        qx /= 0.9999;
+        qv = fmod(qv, 2.5);
+        d += i;
+        d -= 1;
+        t = i - d;
+        t = i * d + 2;
+        t = t * i - 3 + px;
+        d *= 1.5;
+        d /= 3;
+        px += t * 0.001;
+        n += 1;
+    }
+    return px + qx + pv + qv + n + d;
+}
+
+// FloatMemberSwap: two objects whose variables trade places every step.
+double FloatMemberSwapOf(int k)
+{
+    double ax = 1.25, bx = -0.5, sum = 0;
+    for (int i = 0; i < k; i++) {
+        const double c = ax;
+        ax = bx;
+        bx = c;
+        ax += bx * 0.75;
+        sum += ax - bx;
+    }
+    return sum;
+}
+
+// Roots of the opcodes program in C++.
+double RootsOf(int k)
+{
+    double sum = 0;
+    for (int i = 0; i < k; i++)
+        sum += sqrt(i) + sqrt(i * 0.37) * 3;
+    return sum;
+}
+
 // Every opcode of the instruction set, through small functions of one
 // program; in order, since some of them change the Application's members.
 TEST(InterpreterTest, EveryOpcodeGivesItsResult)
@@ -262,6 +314,12 @@ TEST(InterpreterTest, EveryOpcodeGivesItsResult)
         {"TextMoves", {}, Text("one!oneone!one!")},
         {"SteppedLoops", {Int(2)}, Text("369|12|100602|-2|12|8|2|-9223372036854775808|0|10")},
         {"StepTestOperands", {}, Text("15|3|21|7|52|32")},
+        {"FloatSteps", {Int(0)}, Float(FloatStepsOf(0))},
+        {"FloatSteps", {Int(1)}, Float(FloatStepsOf(1))},
+        {"FloatSteps", {Int(30)}, Float(FloatStepsOf(30))},
+        {"FloatMemberSwap", {Int(25)}, Float(FloatMemberSwapOf(25))},
+        {"Roots", {Int(1)}, Float(RootsOf(1))},
+        {"Roots", {Int(40)}, Float(RootsOf(40))},
     };
     for (const Expectation& e : table) {
         SValue got;
@@ -296,6 +354,10 @@ TEST(InterpreterTest, RunTimeErrorsStopTheProgram)
         {"InterceptSystem", {}, 3007, true},
         {"DeadObject", {}, 3010, true},
         {"DeadMember", {}, 3010, true},
+        {"NullFloatMember", {}, 3002, true},
+        {"DeadFloatMember", {}, 3010, true},
+        {"DeadFloatAssign", {}, 3010, true},
+        {"DeadFloatStore", {}, 3010, true},
         {"KnownCallDead", {}, 3010, true},
         {"DispatchDead", {}, 3010, true},
         {"KeepByAssign", {}, 3010, true},
