@@ -14,6 +14,7 @@
 
 #include "BuiltFile.h"
 #include "IdeFolders.h"
+#include "IdeRun.h"
 #include "PBug.h"
 #include "PBuild.h"
 #include "PProject.h"
@@ -306,40 +307,6 @@ TEST(BuildTest, CompilesWithTheVersionsOwnKeywordsOnly)
     DeleteBugs(bad);
 }
 
-// Runs the command-line build on a project; its exit code, with standard
-// error collected into a file.
-DWORD RunBuildProject(const std::string& project, const std::string& errorsPath, std::string* errors)
-{
-    SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
-    HANDLE file = CreateFileA(errorsPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return 1000;
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdError = file;
-    startup.hStdOutput = file;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    std::string command = "\"" + IdeProgram() + "\" /build \"" + project + "\" /silent";
-    std::vector<char> line(command.begin(), command.end());
-    line.push_back('\0');
-    PROCESS_INFORMATION process = {};
-    DWORD code = 1001;
-    if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
-        // A box that waited for a button would hold the build here.
-        if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0)
-            GetExitCodeProcess(process.hProcess, &code);
-        else
-            TerminateProcess(process.hProcess, 1002);
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
-    }
-    CloseHandle(file);
-    *errors = ReadAll(errorsPath);
-    return code;
-}
-
 // A constant that looks like a generated name is reported, and the build
 // from the command line goes on without waiting for anybody.
 TEST(BuildTest, ACommandLineBuildWritesTheBadConstantBoxAndGoesOn)
@@ -347,9 +314,10 @@ TEST(BuildTest, ACommandLineBuildWritesTheBadConstantBoxAndGoesOn)
     std::string source = "object Application\r\n{\r\nconstant _abcdefgh 5\r\nInteger n\r\n}\r\n\r\n"
                          "function Application.Constructor()\r\n{\r\nn = _abcdefgh\r\n}\r\n";
     std::string project = MakeProject("badconstant", source, "<name value=\"B\"/>", OneVersion("Release"));
-    std::string output;
     DWORD start = GetTickCount();
-    EXPECT_EQ(0u, RunBuildProject(project, testpaths::TempDir() + "badconstant.txt", &output)) << output;
+    iderun::BuildRun run = iderun::RunIde("/build " + iderun::Quoted(project) + " /silent");
+    std::string output = run.out + run.err;
+    EXPECT_EQ(0u, run.code) << output;
     EXPECT_LT(GetTickCount() - start, 30000u);
     EXPECT_NE(std::string::npos, output.find("Bad Constant Name: _abcdefgh")) << output;
     EXPECT_NE(std::string::npos, output.find(".exe")) << output;
