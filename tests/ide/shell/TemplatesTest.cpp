@@ -374,6 +374,14 @@ TEST_F(TemplatesTest, Direct3DGameMovesItsSpriteAndEndsByItsCloseButton)
     ASSERT_NE(window, nullptr);
     WaitForInputIdle(process, 10000);
     realinput::Pump(1000);
+    // Seen once on a loaded two-core machine: the window first found was
+    // gone a second later. The game's window is looked for again then, and
+    // a program that ended says how.
+    if (!IsWindow(window))
+        window = WaitForWindow(process, "Direct3D Game", 10000);
+    DWORD ended = STILL_ACTIVE;
+    GetExitCodeProcess(process, &ended);
+    ASSERT_TRUE(window && IsWindow(window)) << "the game's window; the program's exit code " << ended;
     RECT client = ClientOnScreen(window);
     EXPECT_EQ(client.right - client.left, 640);
     EXPECT_EQ(client.bottom - client.top, 480);
