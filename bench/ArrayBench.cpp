@@ -1,12 +1,13 @@
 // The array benchmark: a million integers in the script's IntegerArray,
 // sorted by the array's own Sort and by the merge sort of
-// bench/script/arrays, run by the runtimes' engine (the release build, whose
-// test host has store_program compile the source) and timed from inside the
+// bench/script/arrays, run by the runtimes' engine (array_bench, the release
+// build, whose test host has store_program compile the source) or by the
+// engine the tests run (array_bench_diag) and timed from inside the
 // process. Prints one line per sort: name, seconds
 // (the sort alone), checksum of the sorted numbers. bench/run-arrays.sh puts
 // the figures beside Lua's and Python's.
 //
-//   array_bench.exe <project folder> [count]
+//   array_bench[_diag].exe <project folder> [count]
 #include <stdio.h>
 #include <stdlib.h>
 #include <windows.h>

@@ -1,6 +1,7 @@
 // The script benchmark: the programs of bench/script/project, loaded,
-// compiled and run by the runtimes' engine (the release build), timed from
-// inside the process so that Wine's start-up is not counted. Each program
+// compiled and run by the runtimes' engine (script_bench, the release build)
+// or by the engine the tests run (script_bench_diag, the diagnostic build),
+// timed from inside the process so that Wine's start-up is not counted. Each program
 // runs its rounds (five, three for the long ones) and its best time counts.
 // Prints one line per step: name, seconds, result. bench/run-script.sh puts
 // the figures beside Lua's and Python's. A program name as the second
@@ -8,7 +9,7 @@
 // program; a profiler), a count after it runs it that many rounds (a profile
 // of a short program needs more samples than five rounds give).
 //
-//   script_bench.exe <project folder> [program [rounds]]
+//   script_bench[_diag].exe <project folder> [program [rounds]]
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -93,20 +94,23 @@ int main(int argc, char** argv)
         return 2;
     }
     ScriptHost host;
+#if !MIVOKA_DIAGNOSTIC
     // The first read has the program stored for the release engine; the
-    // timed one reads the stored program as a runtime does.
+    // timed one reads the stored program as a runtime does. The diagnostic
+    // engine reads the sources themselves, once.
     if (!host.Read(argv[1])) {
         fprintf(stderr, "cannot store %s: %s\n", argv[1], host.Errors().c_str());
         return 1;
     }
+#endif
     double start = Now();
     if (!host.Read(argv[1])) {
-        fprintf(stderr, "cannot read %s\n", argv[1]);
+        fprintf(stderr, "cannot read %s: %s\n", argv[1], host.Errors().c_str());
         return 1;
     }
     double read = Now();
     if (!host.Compile()) {
-        fprintf(stderr, "the program does not compile\n");
+        fprintf(stderr, "the program does not compile: %s\n", host.Errors().c_str());
         return 1;
     }
     double compiled = Now();

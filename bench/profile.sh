@@ -8,9 +8,10 @@
 # a short program too few samples); ROUNDS sets another count for the long
 # ones. "versetta" profiles the source editor's typing of
 # bench/run-versetta.sh (3,000 keys at the middle of 100,000 lines), on a
-# private display when none is set.
+# private display when none is set. BUILD=diag profiles the script and array
+# programs in the diagnostic engine (script_bench_diag, array_bench_diag).
 #
-#   [ROUNDS=n] bench/profile.sh <program> [lines]     e.g. bench/profile.sh calls3
+#   [ROUNDS=n] [BUILD=diag] bench/profile.sh <program> [lines]     e.g. bench/profile.sh calls3
 set -euo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/bench-env.sh"
@@ -31,6 +32,11 @@ else
   project="Z:$(echo "$SRC_DIR/bench/script/project" | tr / '\\')"
   argument="$program ${ROUNDS:-40}"
 fi
+case ${BUILD:-release} in
+  release) ;;
+  diag) [[ $bench == versetta_bench ]] || bench=${bench}_diag ;;
+  *) echo "BUILD is release or diag, not $BUILD" >&2; exit 2 ;;
+esac
 build_bench $bench
 build_bench sample_profiler
 

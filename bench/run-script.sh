@@ -7,9 +7,11 @@
 # and script/Python, and a MISMATCH where the results differ. The script
 # engine is timed from inside the Windows process (reading, compiling and
 # each program apart). Installs lua5.4 when it is missing, as test.sh
-# installs its packages.
+# installs its packages. BUILD=diag runs the diagnostic engine instead, the
+# build the tests run (script_bench_diag, array_bench_diag), whose goal is
+# at most twice Lua's time.
 #
-#   bench/run-script.sh [array count]
+#   [BUILD=diag] bench/run-script.sh [array count]
 set -euo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/bench-env.sh"
@@ -20,8 +22,13 @@ if ! command -v lua5.4 >/dev/null; then
   $sudo apt-get update -q
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends lua5.4
 fi
-build_bench script_bench
-build_bench array_bench
+case ${BUILD:-release} in
+  release) suffix= ; goal= ;;
+  diag) suffix=_diag; goal=--lua-goal=2 ;;
+  *) echo "BUILD is release or diag, not $BUILD" >&2; exit 2 ;;
+esac
+build_bench script_bench$suffix
+build_bench array_bench$suffix
 
 count=${1:-1000000}
 scripts="$SRC_DIR/bench/script"
@@ -36,15 +43,16 @@ programs=(fib loop loopinc concat join sort sort20k calls calls3 deep nbody spec
 for program in "${programs[@]}"; do
   lua5.4 "$scripts/bench.lua" "$program" >> "$out/lua"
   python3 "$scripts/bench.py" "$program" >> "$out/python"
-  /usr/lib/wine/wine64 "$BUILD_DIR/bench/script_bench.exe" "$project" "$program" | tr -d '\r' >> "$out/script"
+  /usr/lib/wine/wine64 "$BUILD_DIR/bench/script_bench$suffix.exe" "$project" "$program" | tr -d '\r' >> "$out/script"
 done
 lua5.4 "$scripts/arrays.lua" "$count" >> "$out/lua"
 python3 "$scripts/arrays.py" "$count" >> "$out/python"
 # The array bench's start line is the profiler's mark, not a step.
-/usr/lib/wine/wine64 "$BUILD_DIR/bench/array_bench.exe" "$arrays" "$count" | tr -d '\r' |
+/usr/lib/wine/wine64 "$BUILD_DIR/bench/array_bench$suffix.exe" "$arrays" "$count" | tr -d '\r' |
   grep -v '^start ' >> "$out/script"
 
-python3 "$scripts/compare.py" "$out" "${programs[@]:0:10}" merge "${programs[@]:10}" native:arraysort
+[[ -z $suffix ]] || echo "diagnostic build (the engine the tests run)"
+python3 "$scripts/compare.py" $goal "$out" "${programs[@]:0:10}" merge "${programs[@]:10}" native:arraysort
 cat <<NOTE
 loop counts with "i += 1", loopinc with "i ++"; concat grows a text with +=, join joins
 an array of texts; sort20k is sort at 20,000 nodes; merge is the merge sort of $count

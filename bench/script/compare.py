@@ -3,9 +3,10 @@ bench/run-arrays.sh). Reads the files lua, python and script of a folder, one
 line per program: name, seconds, result. Prints one row per program named on
 the command line (name or name:label) with both ratios, a MISMATCH with the
 three results (script/Lua/Python) where they differ, and what misses the goal
-(over Lua's time, or not ahead of Python's).
+(over Lua's time, or not ahead of Python's). --lua-goal=n (the diagnostic
+build) allows n times Lua's time and sets no goal against Python's.
 
-    python3 compare.py <folder> <program[:label]>..."""
+    python3 compare.py [--lua-goal=n] <folder> <program[:label]>..."""
 import sys
 
 
@@ -25,7 +26,11 @@ def ratio(a, b, width):
 
 
 def main():
-    folder, programs = sys.argv[1], sys.argv[2:]
+    arguments = sys.argv[1:]
+    lua_goal = None
+    if arguments and arguments[0].startswith("--lua-goal="):
+        lua_goal = float(arguments.pop(0).partition("=")[2])
+    folder, programs = arguments[0], arguments[1:]
     lua, py, script = (read(f"{folder}/{name}") for name in ("lua", "python", "script"))
     if all(step in script for step in ("load", "compile", "start")):
         print(f"script engine: read {script['load'][0] * 1000:.1f} ms, "
@@ -42,10 +47,14 @@ def main():
         notes = []
         if not same:
             notes.append("MISMATCH " + "/".join(row[1] if row else "-" for row in (s, l, p)))
-        if s and l and s[0] > l[0]:
-            notes.append("over Lua")
-        if s and p and s[0] >= p[0]:
-            notes.append("behind Python")
+        if lua_goal is not None:
+            if s and l and s[0] > lua_goal * l[0]:
+                notes.append(f"over {lua_goal:g}x Lua")
+        else:
+            if s and l and s[0] > l[0]:
+                notes.append("over Lua")
+            if s and p and s[0] >= p[0]:
+                notes.append("behind Python")
         print(f"{label or name:<10} {' '.join(times)} {ratio(s, l, 11)} {ratio(s, p, 14)}  {shown}"
               f"{'  ' + ', '.join(notes) if notes else ''}")
 
