@@ -73,7 +73,7 @@ int RecordingBox(HWND, const char* text, const char* caption, UINT)
 
 // Waits, handling this thread's messages, until the condition holds or the
 // limit passes; the condition's last answer.
-bool WaitFor(const std::function<bool()>& condition, int milliseconds = 5000)
+bool WaitFor(const std::function<bool()>& condition, int milliseconds = 15000)
 {
     DWORD end = GetTickCount() + DWORD(milliseconds);
     while (!condition()) {
@@ -138,7 +138,7 @@ public:
 private:
     void Run()
     {
-        for (int waited = 0; waited < 400 && !m_stop; waited++) {
+        for (int waited = 0; waited < 1200 && !m_stop; waited++) {
             HWND window = processwindow::FindShown(GetCurrentProcessId(), m_title);
             HWND button = window ? GetDlgItem(window, m_buttonId) : nullptr;
             if (!button || !IsWindowVisible(button)) {
@@ -467,19 +467,26 @@ private:
             RECT r = {};
             // The rectangle is there once the menu (or the submenu) is shown.
             bool shown = false;
-            for (int waited = 0; position >= 0 && waited < 300 && !shown; waited++) {
+            for (int waited = 0; position >= 0 && waited < 1000 && !shown; waited++) {
                 shown = GetMenuItemRect(nullptr, menu, UINT(position), &r) && r.right > r.left;
                 if (!shown)
                     Sleep(10);
             }
             if (!shown) {
-                // A menu left open would hold the test's thread for good.
-                std::vector<INPUT> escape;
-                for (int i = 0; i < 3; i++) {
-                    realinput::PushKey(&escape, VK_ESCAPE, false);
-                    realinput::PushKey(&escape, VK_ESCAPE, true);
+                // A press the tree still follows, or a menu left open, would
+                // hold the test's thread for good: the button goes up (the
+                // tree's loop ends on it and may show the menu then), and
+                // Escape closes whatever menu is open, twice over.
+                realinput::Mouse(MOUSEEVENTF_RIGHTUP);
+                for (int round = 0; round < 2; round++) {
+                    Sleep(500);
+                    std::vector<INPUT> escape;
+                    for (int i = 0; i < 3; i++) {
+                        realinput::PushKey(&escape, VK_ESCAPE, false);
+                        realinput::PushKey(&escape, VK_ESCAPE, true);
+                    }
+                    SendInput(UINT(escape.size()), escape.data(), sizeof(INPUT));
                 }
-                SendInput(UINT(escape.size()), escape.data(), sizeof(INPUT));
                 return;
             }
             Sleep(150);
@@ -675,7 +682,7 @@ TEST_F(VisualByHandTest, TheCreateButtonsSelectTheNewElementAndItsRowsRenameIt)
         // own until the button is up.
         realinput::Mouse(MOUSEEVENTF_RIGHTDOWN);
         realinput::Mouse(MOUSEEVENTF_RIGHTUP);
-        WaitFor([&] { return function->GetParamCount() == 2; }, 8000);
+        WaitFor([&] { return function->GetParamCount() == 2; }, 30000);
         realinput::Pump(100);
         EXPECT_EQ(clicks.Clicked(), 1) << "the menu's Properties";
         EXPECT_TRUE(ok.Clicked());

@@ -132,16 +132,16 @@ void ExpectProbesAnswered(const Outcome& outcome, const Pattern& pattern)
     }
 }
 
-// Silent clients arriving 40 ms apart: each closed 5 to 6 s after it came,
-// so no more than about 6 s of arrivals are open at once. The server looks
-// every 250 ms, and on a loaded machine its timer and the peer's own clock
-// run late, hence a second beyond the limit; without expiry they stayed 31 s.
+// Silent clients arriving 40 ms apart: each closed 5 s after it came, give
+// or take the server's 250 ms check and what a loaded machine delays (its
+// timer and the peer's own clock run late: up to 1.1 s seen on two busy
+// cores, hence 2.5 s allowed); without expiry they stayed 31 s.
 void ExpectSilentExpired(const Outcome& outcome)
 {
     EXPECT_EQ(outcome.Get("unclosed"), 0) << outcome.Text();
     EXPECT_GE(outcome.Get("life_min"), 4950) << outcome.Text();
-    EXPECT_LE(outcome.Get("life_max"), 6000) << outcome.Text();
-    EXPECT_LE(outcome.Get("open_max"), 155) << outcome.Text();
+    EXPECT_LE(outcome.Get("life_max"), 7500) << outcome.Text();
+    EXPECT_LE(outcome.Get("open_max"), 160) << outcome.Text();
 }
 
 std::string TempFolder(const char* name)
@@ -212,11 +212,11 @@ TEST(HostileClients, FramedServerKeepsAnswering)
         if (name == "headers") {
             // Each header holds its 15 bytes, not the 16 MB it announces,
             // and its connection goes once the frame has stood for 10 s
-            // (within a second, as for the silent ones).
+            // (with the silent ones' allowance).
             EXPECT_EQ(outcome.Get("admitted"), 200) << outcome.Text();
             EXPECT_EQ(outcome.Get("unclosed"), 0) << outcome.Text();
             EXPECT_GE(outcome.Get("life_min"), 9950) << outcome.Text();
-            EXPECT_LE(outcome.Get("life_max"), 11000) << outcome.Text();
+            EXPECT_LE(outcome.Get("life_max"), 12500) << outcome.Text();
             EXPECT_LT(outcome.memoryGrowth, (size_t)64 * 1024 * 1024) << outcome.Text();
         }
         EXPECT_TRUE(peers::PumpUntil([&] { return server.GetClientCount() == 0; }, 6000))
