@@ -26,6 +26,9 @@ export WINEDEBUG=-all,err+module
 # wmp off: no media player, so that programs are tested failing soft without
 # one (Wine's would need a sound device and codecs here).
 export WINEDLLOVERRIDES="winedbg.exe=d;mscoree=d;mshtml=d;wmp=d"
+# A failing program's log shows its failures and figures, not a line per
+# passing case, so that the failures stay in a shortened excerpt of the log.
+export GTEST_BRIEF=${GTEST_BRIEF:-1}
 export LC_ALL=C.UTF-8              # Wine takes the ANSI code page (1252) from it
 WINE=/usr/lib/wine/wine64          # never /usr/bin/wine: it may pick the 32-bit loader
 WINESERVER=/usr/lib/wine/wineserver

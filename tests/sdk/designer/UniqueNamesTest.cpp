@@ -82,17 +82,23 @@ std::string Expected(const std::vector<std::string>& names, const std::vector<in
     return text;
 }
 
-double LoadMilliseconds(const std::string& text, SDialogEditor& designer)
+// The best of several loads of each text, taken in turns, so that a busy
+// machine slows every text alike rather than the one that happened to load
+// while another program ran.
+std::vector<double> LoadMilliseconds(const std::vector<std::string>& texts, SDialogEditor& designer)
 {
-    double best = 1e9;
-    for (int round = 0; round < 5; ++round) {
-        LARGE_INTEGER frequency, start, end;
-        QueryPerformanceFrequency(&frequency);
-        QueryPerformanceCounter(&start);
-        bool loaded = LoadText(designer, text);
-        QueryPerformanceCounter(&end);
-        EXPECT_TRUE(loaded);
-        best = std::min(best, double(end.QuadPart - start.QuadPart) * 1000.0 / double(frequency.QuadPart));
+    std::vector<double> best(texts.size(), 1e9);
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    for (int round = 0; round < 7; ++round) {
+        for (size_t i = 0; i < texts.size(); ++i) {
+            LARGE_INTEGER start, end;
+            QueryPerformanceCounter(&start);
+            bool loaded = LoadText(designer, texts[i]);
+            QueryPerformanceCounter(&end);
+            EXPECT_TRUE(loaded);
+            best[i] = std::min(best[i], double(end.QuadPart - start.QuadPart) * 1000.0 / double(frequency.QuadPart));
+        }
     }
     return best;
 }
@@ -189,14 +195,15 @@ TEST(DialogUniqueNames, ClashingFilesLoadAsFastAsDistinctOnes)
         unnamed.push_back({"BUTTON", nullptr, i + 1});
     }
     SDialogEditor designer;
-    double plain = LoadMilliseconds(DialogText(distinct), designer);
-    double one = LoadMilliseconds(DialogText(shared), designer);
+    std::vector<double> times = LoadMilliseconds({DialogText(distinct), DialogText(shared), DialogText(unnamed)}, designer);
+    double plain = times[0], one = times[1], none = times[2];
     ASSERT_EQ(designer.GetControlCount(), count);
     EXPECT_STREQ(designer.GetControl(count - 1)->Name.GetBuffer(), "BUTTON1999");
-    double none = LoadMilliseconds(DialogText(unnamed), designer);
+    ASSERT_TRUE(LoadText(designer, DialogText(shared)));
     EXPECT_STREQ(designer.GetControl(count - 1)->Name.GetBuffer(), "BUTTON1999");
-    // A little room for a timer tick on short loads.
-    EXPECT_LE(one, 2 * plain + 2) << "distinct " << plain << " ms, one name " << one << " ms";
-    EXPECT_LE(none, 2 * plain + 2) << "distinct " << plain << " ms, no names " << none << " ms";
+    // Naming costs something, and a loaded machine adds a tick or two; a scan
+    // per candidate name costs hundreds of times the plain load.
+    EXPECT_LE(one, 4 * plain + 5) << "distinct " << plain << " ms, one name " << one << " ms";
+    EXPECT_LE(none, 4 * plain + 5) << "distinct " << plain << " ms, no names " << none << " ms";
     printf("2000 controls: distinct names %.1f ms, one name %.1f ms, no names %.1f ms\n", plain, one, none);
 }
