@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <string>
 
 namespace processwindow {
 
@@ -64,6 +65,32 @@ inline HWND Find(Search search)
 inline HWND FindShown(DWORD process, const char* title, int width = 0, int height = 0)
 {
     return Find({process, title, width, height, nullptr, nullptr, nullptr});
+}
+
+inline BOOL CALLBACK Collect(HWND window, LPARAM context)
+{
+    auto* search = reinterpret_cast<std::pair<DWORD, std::string>*>(context);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != search->first)
+        return TRUE;
+    char text[256] = "", name[256] = "";
+    GetWindowTextA(window, text, sizeof text);
+    GetClassNameA(window, name, sizeof name);
+    search->second += std::string(" [\"") + text + "\" " + name + (IsWindowVisible(window) ? " shown]" : " hidden]");
+    return TRUE;
+}
+
+// What a process shows, for a test's failure message: its exit code and its
+// top-level windows with their titles, classes and visibility.
+inline std::string Describe(HANDLE process)
+{
+    DWORD code = 0;
+    GetExitCodeProcess(process, &code);
+    std::pair<DWORD, std::string> search(GetProcessId(process), "");
+    EnumWindows(Collect, reinterpret_cast<LPARAM>(&search));
+    return (code == STILL_ACTIVE ? std::string("running;") : "ended with " + std::to_string(code) + ";") +
+           (search.second.empty() ? " no window" : search.second);
 }
 
 }  // namespace processwindow

@@ -93,7 +93,9 @@ HWND WaitForWindow(HANDLE process, const char* title, int limitMs = 20000)
         HWND window = processwindow::FindShown(GetProcessId(process), title);
         if (window)
             return window;
-        Sleep(50);
+        // The IDE's windows of this process answer what a starting program
+        // sends to every top-level window.
+        realinput::Pump(50);
     }
     return nullptr;
 }
@@ -370,8 +372,10 @@ TEST_F(TemplatesTest, Direct3DGameMovesItsSpriteAndEndsByItsCloseButton)
     ASSERT_FALSE(exe.empty()) << "one program built";
     HANDLE process = StartProgram(exe);
     ASSERT_NE(process, nullptr) << exe;
-    HWND window = WaitForWindow(process, "Direct3D Game");
-    ASSERT_NE(window, nullptr);
+    // Direct3D's first start in a fresh prefix beside thirty other test
+    // programs may take a while.
+    HWND window = WaitForWindow(process, "Direct3D Game", 60000);
+    ASSERT_NE(window, nullptr) << processwindow::Describe(process);
     WaitForInputIdle(process, 10000);
     realinput::Pump(1000);
     // Seen once on a loaded two-core machine: the window first found was
@@ -379,9 +383,7 @@ TEST_F(TemplatesTest, Direct3DGameMovesItsSpriteAndEndsByItsCloseButton)
     // a program that ended says how.
     if (!IsWindow(window))
         window = WaitForWindow(process, "Direct3D Game", 10000);
-    DWORD ended = STILL_ACTIVE;
-    GetExitCodeProcess(process, &ended);
-    ASSERT_TRUE(window && IsWindow(window)) << "the game's window; the program's exit code " << ended;
+    ASSERT_TRUE(window && IsWindow(window)) << "the game's window; " << processwindow::Describe(process);
     RECT client = ClientOnScreen(window);
     EXPECT_EQ(client.right - client.left, 640);
     EXPECT_EQ(client.bottom - client.top, 480);

@@ -459,44 +459,75 @@ public:
     int Clicked() const { return m_clicked; }
 
 private:
+    // Whether the item at the position is on the screen, waited for up to
+    // limitMs.
+    static bool ItemShown(HMENU menu, int position, int limitMs, RECT* r)
+    {
+        for (int waited = 0; position >= 0 && waited < limitMs; waited += 10) {
+            if (GetMenuItemRect(nullptr, menu, UINT(position), r) && r->right > r->left)
+                return true;
+            Sleep(10);
+        }
+        return false;
+    }
+
+    static void Click(const RECT& r)
+    {
+        Sleep(150);
+        SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        Sleep(100);
+        realinput::Mouse(MOUSEEVENTF_LEFTDOWN);
+        Sleep(50);
+        realinput::Mouse(MOUSEEVENTF_LEFTUP);
+    }
+
+    // A press the tree still follows, or a menu left open, would hold the
+    // test's thread for good: the button goes up (the tree's loop ends on it
+    // and may show the menu then), and Escape closes whatever menu is open,
+    // twice over.
+    static void GiveUp()
+    {
+        realinput::Mouse(MOUSEEVENTF_RIGHTUP);
+        for (int round = 0; round < 2; round++) {
+            Sleep(500);
+            std::vector<INPUT> escape;
+            for (int i = 0; i < 3; i++) {
+                realinput::PushKey(&escape, VK_ESCAPE, false);
+                realinput::PushKey(&escape, VK_ESCAPE, true);
+            }
+            SendInput(UINT(escape.size()), escape.data(), sizeof(INPUT));
+        }
+    }
+
     void Run()
     {
         HMENU menu = m_menu;
-        for (const std::string& text : m_path) {
-            const int position = menu ? MenuPosition(menu, text.c_str()) : -1;
+        for (size_t step = 0; step < m_path.size(); step++) {
+            const int position = menu ? MenuPosition(menu, m_path[step].c_str()) : -1;
             RECT r = {};
-            // The rectangle is there once the menu (or the submenu) is shown.
-            bool shown = false;
-            for (int waited = 0; position >= 0 && waited < 1000 && !shown; waited++) {
-                shown = GetMenuItemRect(nullptr, menu, UINT(position), &r) && r.right > r.left;
-                if (!shown)
-                    Sleep(10);
-            }
-            if (!shown) {
-                // A press the tree still follows, or a menu left open, would
-                // hold the test's thread for good: the button goes up (the
-                // tree's loop ends on it and may show the menu then), and
-                // Escape closes whatever menu is open, twice over.
-                realinput::Mouse(MOUSEEVENTF_RIGHTUP);
-                for (int round = 0; round < 2; round++) {
-                    Sleep(500);
-                    std::vector<INPUT> escape;
-                    for (int i = 0; i < 3; i++) {
-                        realinput::PushKey(&escape, VK_ESCAPE, false);
-                        realinput::PushKey(&escape, VK_ESCAPE, true);
-                    }
-                    SendInput(UINT(escape.size()), escape.data(), sizeof(INPUT));
-                }
+            if (!ItemShown(menu, position, 10000, &r)) {
+                GiveUp();
                 return;
             }
-            Sleep(150);
-            SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-            Sleep(100);
-            realinput::Mouse(MOUSEEVENTF_LEFTDOWN);
-            Sleep(50);
-            realinput::Mouse(MOUSEEVENTF_LEFTUP);
+            HMENU sub = GetSubMenu(menu, position);
+            const int next = sub && step + 1 < m_path.size() ? MenuPosition(sub, m_path[step + 1].c_str()) : -1;
+            // A submenu opens on the hover before the click as well; on a
+            // busy machine the click may then close it again, so an item
+            // whose submenu does not come is clicked once more.
+            RECT nextRect = {};
+            bool opened = next < 0;
+            for (int attempt = 0; attempt < 3 && !opened; attempt++) {
+                Click(r);
+                opened = ItemShown(sub, next, 3000, &nextRect);
+            }
+            if (next < 0)
+                Click(r);
+            else if (!opened) {
+                GiveUp();
+                return;
+            }
             m_clicked++;
-            menu = GetSubMenu(menu, position);
+            menu = sub;
         }
     }
 
