@@ -251,7 +251,7 @@ private:
 
 // ---------------------------------------------------------------- control
 
-SBrowserCtrl::SBrowserCtrl() : m_browser(nullptr), m_history(true), m_pageCounter(0)
+SBrowserCtrl::SBrowserCtrl() : m_browser(nullptr), m_pageEngine(false), m_history(true), m_pageCounter(0)
 {
     m_controlType = SCT_BROWSER;
 }
@@ -265,8 +265,23 @@ SBrowserCtrl::~SBrowserCtrl()
 
 bool SBrowserCtrl::HasPageEngine() const
 {
-    static const CLSID kHtmlDocument = {0x25336920, 0x03F9, 0x11CF, {0x8F, 0xD0, 0x00, 0xAA, 0x00, 0x68, 0x6F, 0x13}};
-    return m_browser && CanCreateOcxClass(kHtmlDocument);
+    return m_browser && m_pageEngine;
+}
+
+// Without its page engine the browser's own view windows show nothing but
+// black; hidden, the control shows a blank page in the window colour.
+void SBrowserCtrl::HideViews()
+{
+    for (HWND child = GetWindow(GetHandle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        ::ShowWindow(child, SW_HIDE);
+}
+
+LRESULT SBrowserCtrl::PaintBlank(HDC dc)
+{
+    RECT client;
+    GetClientRect(&client);
+    FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
+    return 1;
 }
 
 bool SBrowserCtrl::Create(DWORD style, DWORD exStyle, const RECT* rect, HWND parent, int id)
@@ -283,6 +298,8 @@ bool SBrowserCtrl::Attach()
     if (CreateOcxControl(CLSID_WebBrowser, IID_IWebBrowser2, GetHandle(), &made) != S_OK)
         return false;
     m_browser = static_cast<IWebBrowser2*>(made);
+    static const CLSID kHtmlDocument = {0x25336920, 0x03F9, 0x11CF, {0x8F, 0xD0, 0x00, 0xAA, 0x00, 0x68, 0x6F, 0x13}};
+    m_pageEngine = CanCreateOcxClass(kHtmlDocument);
     if (!m_events.Connect(m_browser, DIID_DWebBrowserEvents2, new _SEvents(this))) {
         ReleaseBrowser();
         return false;
@@ -322,6 +339,8 @@ bool SBrowserCtrl::Navigate(const char* url, const char* frame)
     flags.intVal = m_history ? 0 : kNavNoHistory;
     HRESULT done = m_browser->Navigate(target, &flags, &empty, &empty, &empty);
     SysFreeString(target);
+    if (!HasPageEngine())
+        HideViews();
     return done == S_OK;
 }
 
@@ -506,6 +525,12 @@ LRESULT SBrowserCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case SWM_CREATED:
         if (!Attach())
             return -1;
+        if (!HasPageEngine())
+            HideViews();
+        break;
+    case WM_ERASEBKGND:
+        if (!HasPageEngine())
+            return PaintBlank(reinterpret_cast<HDC>(wParam));
         break;
     case WM_DESTROY:
         DeletePage();

@@ -82,10 +82,13 @@ public:
 
 private:
     bool Attach();
+    void HideViews();
+    LRESULT PaintBlank(HDC dc);
     void ReleaseBrowser();
     void DeletePage();
 
     IWebBrowser2* m_browser;
+    bool m_pageEngine;
     SOcxConnection m_events;
     bool m_history;
     SString m_frame;

@@ -190,6 +190,19 @@ TEST_F(MainWindowTest, FirstStartIsCentredWithFiveBarsThreeTabsLeftAndReady)
     GetWindowRect(app->GetSideStrip(1)->GetHandle(), &strip);
     int x = (strip.left + strip.right) / 2 - rect.left, y = (strip.top + strip.bottom) / 2 - rect.top;
     EXPECT_EQ(shot.At(x, y), GetSysColor(COLOR_APPWORKSPACE)) << "at " << x << "," << y;
+    // A help pane without a page engine (Wine's browser here) is a blank
+    // page, not the browser's black view.
+    RECT help;
+    GetWindowRect(app->GetHelpBrowser()->GetHandle(), &help);
+    if (!app->GetHelpBrowser()->HasPageEngine()) {
+        int blank = 0, count = 0;
+        for (int py = help.top + 4; py < help.bottom - 4; py += 8) {
+            for (int px = help.left + 4; px < help.right - 4; px += 8, count++)
+                blank += shot.At(px - rect.left, py - rect.top) == GetSysColor(COLOR_WINDOW);
+        }
+        EXPECT_GT(count, 100);
+        EXPECT_EQ(blank, count) << "the help pane's points in the window colour";
+    }
     RECT status, client;
     GetWindowRect(app->GetStatusBar()->GetHandle(), &status);
     app->GetClientRect(&client);
