@@ -72,6 +72,7 @@ public:
     PVisualCodeLine* GetCodeLine() const { return m_codeLine; }
     SToolBarCtrl* GetKindBar() { return &m_kindBar; }
     SToolBarCtrl* GetKeywordBar() { return &m_keywordBar; }
+    SToolBarCtrl* GetOperatorBar() { return &m_operatorBar; }
     SToolBarCtrl* GetCategoryBar() { return &m_categoryBar; }
     SExListCtrl* GetObjectList() { return &m_objectList; }
     SExListCtrl* GetMemberList() { return &m_memberList; }

@@ -160,7 +160,12 @@ void SWnd::SetBackColor(COLORREF color)
 void SWnd::PaintBackground(HDC windowDc, HDC drawDc)
 {
     SArray<HWND> children;
-    GetChildHandles(m_hwnd, &children, nullptr, false);
+    // A transparent child (a tool bar) forwards its own erase here with its
+    // own DC, which the system clips to that child: what lies under it is
+    // exactly what is asked for, whichever siblings overlap it.
+    HWND asking = WindowFromDC(windowDc);
+    if (!asking || asking == m_hwnd)
+        GetChildHandles(m_hwnd, &children, nullptr, false);
     for (int i = 0; i < children.GetCount(); i++) {
         HWND handle = children.Get(i);
         SWnd* child = FromHandle(handle);

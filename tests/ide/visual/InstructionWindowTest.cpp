@@ -1081,7 +1081,20 @@ TEST_F(VisualInstructionWindow, BarsShowTheirPictures)
                 },
                 [](PVisualInstructionWnd*) {},
                 [&](PVisualInstructionWnd* w) {
-                    pictureprobe::CaptureClient(w->GetHandle(), testpaths::TempDir() + "instruction-window.png");
+                    const pictureprobe::Screen window =
+                        pictureprobe::CaptureClient(w->GetHandle(), testpaths::TempDir() + "instruction-window.png");
+                    // The bars are transparent: the window's face shows
+                    // between and below their buttons, not black.
+                    RECT operators = {};
+                    GetWindowRect(w->GetOperatorBar()->GetHandle(), &operators);
+                    MapWindowPoints(nullptr, w->GetHandle(), reinterpret_cast<POINT*>(&operators), 2);
+                    int black = 0, points = 0;
+                    for (int y = 0; y < operators.bottom && y < window.height; y++) {
+                        for (int x = 0; x < window.width; x++, points++)
+                            black += window.At(x, y) == 0xFF000000u;
+                    }
+                    EXPECT_GT(points, 0);
+                    EXPECT_LT(black, points / 20) << "black points over the bars' rows";
                     probe(w->GetKindBar(), kinds, keywordTiles, keywordPictures, "instruction-kind-bar");
                     probe(w->GetKeywordBar(), keywords, keywordTiles, keywordPictures, "instruction-keyword-bar");
                     probe(w->GetCategoryBar(), categories, categoryTiles, categoryPictures,

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "ImageFixtures.h"
+#include "PictureProbe.h"
 #include "RecordingWnd.h"
 #include "SImageList.h"
 #include "SToolBarCtrl.h"
 #include "SdkFixture.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -130,3 +132,27 @@ TEST_F(SToolBarCtrlTest, DropDownTrackingFollowsTheMenuLoop)
 }
 
 }  // namespace
+
+// A transparent bar asks its parent to paint under it: the parent's colour,
+// not the black of an unpainted buffer, shows between and beside the buttons.
+TEST_F(SToolBarCtrlTest, ATransparentBarShowsItsParentsColour)
+{
+    const COLORREF colour = RGB(40, 150, 220);
+    parent.SetBackColor(colour);
+    SToolBarCtrl bar;
+    RECT rect = {0, 0, 380, 40};
+    ASSERT_TRUE(bar.Create(WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TRANSPARENT | CCS_NORESIZE | CCS_NOPARENTALIGN, 0,
+                           &rect, parent.GetHandle(), 5));
+    ASSERT_TRUE(bar.SetImageList(images.GetHandle()));
+    ASSERT_TRUE(bar.AddButton(0, 101, "", BTNS_BUTTON, TBSTATE_ENABLED, 0));
+    SetWindowPos(parent.GetHandle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    Pump();
+    pictureprobe::Screen shot = pictureprobe::CaptureClient(parent.GetHandle(), testpaths::TempDir() + "transparent-bar.png");
+    const uint32_t expected = 0xFF000000u | (uint32_t(GetRValue(colour)) << 16) | (uint32_t(GetGValue(colour)) << 8) |
+                              GetBValue(colour);
+    int matching = 0, points = 0;
+    for (int x = 120; x < 370; x += 10, points++)
+        matching += shot.At(x, 20) == expected;
+    EXPECT_EQ(matching, points) << "the bar's empty part in the parent's colour";
+    EXPECT_EQ(shot.At(200, 100), expected) << "the parent itself";
+}
