@@ -471,6 +471,14 @@ private:
         return false;
     }
 
+    static void Hover(const RECT& r)
+    {
+        Sleep(150);
+        SetCursorPos((r.left + r.right) / 2 - 2, (r.top + r.bottom) / 2);
+        Sleep(50);
+        SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+
     static void Click(const RECT& r)
     {
         Sleep(150);
@@ -511,18 +519,24 @@ private:
             }
             HMENU sub = GetSubMenu(menu, position);
             const int next = sub && step + 1 < m_path.size() ? MenuPosition(sub, m_path[step + 1].c_str()) : -1;
-            // A submenu opens on the hover before the click as well; on a
-            // busy machine the click may then close it again, so an item
-            // whose submenu does not come is clicked once more.
+            if (next < 0) {
+                Click(r);
+                m_clicked++;
+                menu = sub;
+                continue;
+            }
+            // A submenu opens as soon as the mouse moves onto its item, and
+            // a click on an item whose submenu is open closes it again: the
+            // mouse goes there, and only a submenu that does not come is
+            // clicked open.
             RECT nextRect = {};
-            bool opened = next < 0;
+            Hover(r);
+            bool opened = ItemShown(sub, next, 3000, &nextRect);
             for (int attempt = 0; attempt < 3 && !opened; attempt++) {
                 Click(r);
                 opened = ItemShown(sub, next, 3000, &nextRect);
             }
-            if (next < 0)
-                Click(r);
-            else if (!opened) {
+            if (!opened) {
                 GiveUp();
                 return;
             }

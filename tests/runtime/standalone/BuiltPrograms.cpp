@@ -34,6 +34,17 @@ BOOL CALLBACK FindFatalErrorBox(HWND window, LPARAM context)
     return FALSE;
 }
 
+std::string BoxTexts(HWND box)
+{
+    std::string texts;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char text[512] = "";
+        GetWindowTextA(child, text, sizeof text);
+        texts += std::string(text) + "|";
+    }
+    return texts;
+}
+
 }  // namespace
 
 std::string AnswerFatalErrorBox(unsigned long processId)
@@ -46,11 +57,14 @@ std::string AnswerFatalErrorBox(unsigned long processId)
     }
     if (!search.found)
         return "";
+    // The box is found while the system still fills it in: its message is
+    // set after its buttons are made, and it shows only once complete.
     std::string texts;
-    for (HWND child = GetWindow(search.found, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        char text[512] = "";
-        GetWindowTextA(child, text, sizeof text);
-        texts += std::string(text) + "|";
+    for (int waited = 0; waited < 100; waited++) {
+        texts = BoxTexts(search.found);
+        if (IsWindowVisible(search.found) && texts.find("The program stopped") != std::string::npos)
+            break;
+        Sleep(50);
     }
     PostMessageA(search.found, WM_COMMAND, IDOK, 0);
     return texts;
