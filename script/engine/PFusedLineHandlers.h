@@ -83,6 +83,29 @@ int_step_test: {
         goto line_done;
     }
 
+    // "k = i + j", "k += i * j" and the like: the operands as
+    // H_INT_ARITHMETIC reads them, the assignment as H_LINE_INT_ASSIGN
+    // makes it. An operand without a holder runs the line item by item, to
+    // fail at its item.
+    ITEM_HANDLER(H_LINE_INT_ASSIGN_SUM) {
+        PObjInt* holder = static_cast<PObjInt*>(vars[ip->var]->GetHeldObject());
+        long long a, b;
+        if (!holder || !IntOperand(ip[1], vars, &a) || !IntOperand(ip[2], vars, &b))
+            DISPATCH_ITEM();
+        if (ip[3].opcode == OP_ADD)
+            a = WrapAdd(a, b);
+        else if (ip[3].opcode == OP_SUBTRACT)
+            a = WrapSubtract(a, b);
+        else
+            a = WrapMultiply(a, b);
+        if (ip[4].opcode == OP_ADD_ASSIGN)
+            a = WrapAdd(holder->GetValue(), a);
+        else if (ip[4].opcode == OP_SUBTRACT_ASSIGN)
+            a = WrapSubtract(holder->GetValue(), a);
+        holder->SetValue(a);
+        goto line_done;
+    }
+
     // "s += "text"": the literal's text goes onto the variable's without
     // its copy into a cell. A variable without a String holder runs item
     // by item, to fail there.
@@ -207,18 +230,18 @@ int_step_test: {
     }
 
     // The IntegerArray lines do what the items would with the member's
-    // shortcut (see KnownIntegerArray). Anything else (an operand without
+    // shortcut (see KnownNumberArray). Anything else (an operand without
     // a holder, an index out of range, a null, deleted or other object)
     // runs the line item by item, with its checks and failures; nothing is
     // changed before that is known.
     ITEM_HANDLER(H_LINE_ARRAY_GET) {
 #if !MIVOKA_DIAGNOSTIC
         PObject* target = vars[ip->var]->GetHeldObject();
-        const PObjIntegerArray* array = KnownIntegerArray(ip[1], vars, ip[3], PLiveObjects::RemovalCount());
+        const PObjIntegerArray* array =
+            KnownIntegerArray(ip[1], vars, ip[3], PLiveObjects::RemovalCount(), self->m_argSize);
         long long index;
         int64_t value;
-        if (!target || !array || ip[3].argCount >= self->m_argSize || !IntOperand(ip[2], vars, &index) ||
-            !array->ElementAt(index, &value))
+        if (!target || !array || !IntOperand(ip[2], vars, &index) || !array->ElementAt(index, &value))
             DISPATCH_ITEM();
         static_cast<PObjInt*>(target)->SetValue(value);
         goto line_done;
@@ -229,10 +252,11 @@ int_step_test: {
 
     ITEM_HANDLER(H_LINE_ARRAY_SET) {
 #if !MIVOKA_DIAGNOSTIC
-        PObjIntegerArray* array = KnownIntegerArray(ip[0], vars, ip[3], PLiveObjects::RemovalCount());
+        PObjIntegerArray* array =
+            KnownIntegerArray(ip[0], vars, ip[3], PLiveObjects::RemovalCount(), self->m_argSize);
         long long index, value;
-        if (!array || ip[3].argCount >= self->m_argSize || !IntOperand(ip[1], vars, &index) ||
-            !IntOperand(ip[2], vars, &value) || !array->PutElement(index, value))
+        if (!array || !IntOperand(ip[1], vars, &index) || !IntOperand(ip[2], vars, &value) ||
+            !array->PutElement(index, value))
             DISPATCH_ITEM();
         goto line_done;
 #else
@@ -243,17 +267,76 @@ int_step_test: {
     ITEM_HANDLER(H_LINE_ARRAY_COPY) {
 #if !MIVOKA_DIAGNOSTIC
         const unsigned long stamp = PLiveObjects::RemovalCount();
-        PObjIntegerArray* to = KnownIntegerArray(ip[0], vars, ip[5], stamp);
-        const PObjIntegerArray* from = KnownIntegerArray(ip[2], vars, ip[4], stamp);
+        PObjIntegerArray* to = KnownIntegerArray(ip[0], vars, ip[5], stamp, self->m_argSize);
+        const PObjIntegerArray* from = KnownIntegerArray(ip[2], vars, ip[4], stamp, self->m_argSize);
         long long at, index;
         int64_t value;
-        if (!to || !from || ip[5].argCount >= self->m_argSize || !IntOperand(ip[1], vars, &at) ||
-            !IntOperand(ip[3], vars, &index) || !from->ElementAt(index, &value) ||
-            !to->PutElement(at, value))
+        if (!to || !from || !IntOperand(ip[1], vars, &at) || !IntOperand(ip[3], vars, &index) ||
+            !from->ElementAt(index, &value) || !to->PutElement(at, value))
             DISPATCH_ITEM();
         goto line_done;
 #else
         DISPATCH_ITEM();
+#endif
+    }
+
+    // "a.Swap(i, j)" of an IntegerArray or FloatArray, its answer unused.
+    ITEM_HANDLER(H_LINE_ARRAY_SWAP) {
+#if !MIVOKA_DIAGNOSTIC
+        const unsigned long stamp = PLiveObjects::RemovalCount();
+        long long i, j;
+        if (!IntOperand(ip[1], vars, &i) || !IntOperand(ip[2], vars, &j))
+            DISPATCH_ITEM();
+        if (ip->member->GetTypeCode() == TYPE_INTEGERARRAY) {
+            PObjIntegerArray* array = KnownIntegerArray(ip[0], vars, ip[3], stamp, self->m_argSize);
+            if (!array || !array->SwapElements(i, j))
+                DISPATCH_ITEM();
+        } else {
+            PObjFloatArray* array =
+                KnownNumberArray<PObjFloatArray>(ip[0], vars, ip[3], stamp, self->m_argSize);
+            if (!array || !array->SwapElements(i, j))
+                DISPATCH_ITEM();
+        }
+        goto line_done;
+#else
+        DISPATCH_ITEM();
+#endif
+    }
+
+    // "a.Get(i)" and "a.Get(i + k)" of an IntegerArray or FloatArray inside
+    // an expression (on the variable): the element pushed as the call's
+    // shortcut would push it. Anything else goes the variable item's way,
+    // and the items after it run as they are.
+    ITEM_HANDLER(H_ARRAY_ELEMENT)
+    ITEM_HANDLER(H_ARRAY_ELEMENT_AT_SUM) {
+#if !MIVOKA_DIAGNOSTIC
+        long long index;
+        const _PCode* call = ip + 2;
+        if (ip->exec == H_ARRAY_ELEMENT_AT_SUM) {
+            long long k;
+            if (!IntOperand(ip[1], vars, &index) || !IntOperand(ip[2], vars, &k))
+                goto variable_item;
+            index = ip[3].opcode == OP_ADD ? WrapAdd(index, k) : WrapSubtract(index, k);
+            call = ip + 4;
+        } else if (!IntOperand(ip[1], vars, &index)) {
+            goto variable_item;
+        }
+        const unsigned long stamp = PLiveObjects::RemovalCount();
+        if (ip->member->GetTypeCode() == TYPE_INTEGERARRAY) {
+            const PObjIntegerArray* array = KnownIntegerArray(*ip, vars, *call, stamp, self->m_argSize);
+            if (!array || !PushElement(array, index, stack[top]))
+                goto variable_item;
+        } else {
+            const PObjFloatArray* array =
+                KnownNumberArray<PObjFloatArray>(*ip, vars, *call, stamp, self->m_argSize);
+            if (!array || !PushElement(array, index, stack[top]))
+                goto variable_item;
+        }
+        top++;
+        ip = call;
+        NEXT_ITEM();
+#else
+        goto variable_item;
 #endif
     }
 

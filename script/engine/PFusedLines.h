@@ -5,6 +5,14 @@
 
 namespace {
 
+// Set by UsePlainItems.
+bool g_plainItems = false;
+
+inline bool PlainItems()
+{
+    return g_plainItems;
+}
+
 #if !MIVOKA_DIAGNOSTIC
 // An item that pushes an Integer without a check that could refuse it
 // other than a missing holder: an Integer variable or literal (whatever
@@ -20,12 +28,52 @@ bool IsAddOrSubtract(int opcode)
     return opcode == OP_ADD || opcode == OP_SUBTRACT;
 }
 
+bool IsNumberArray(const PObjStruct::_PCode& variable)
+{
+    if (variable.opcode != OP_VARIABLE)
+        return false;
+    const int type = variable.member->GetTypeCode();
+    return type == TYPE_INTEGERARRAY || type == TYPE_FLOATARRAY;
+}
+
+// A call of an IntegerArray's or FloatArray's member row with its
+// arguments on a variable declared one; the run finds out whether its
+// object is one.
+bool IsNumberArrayCall(const PObjStruct::_PCode& variable, const PObjStruct::_PCode& call, int row,
+                       int argCount)
+{
+    return IsNumberArray(variable) && call.opcode == OP_CALL && call.memberIndex == row &&
+           call.argCount == argCount;
+}
+
+// "a.Get(i)" or "a.Get(i + k)" at item: the handler of the variable's item
+// that pushes the element, H_BAD for none.
+int ArrayElementHandler(const PObjStruct::_PCode* item, const PObjStruct::_PCode* end)
+{
+    if (item + 2 < end && IsIntOperand(item[1]) &&
+        IsNumberArrayCall(item[0], item[2], NUMBER_ARRAY_GET, 1))
+        return H_ARRAY_ELEMENT;
+    if (item + 4 < end && IsIntOperand(item[1]) && IsIntOperand(item[2]) &&
+        IsAddOrSubtract(item[3].opcode) && IsNumberArrayCall(item[0], item[4], NUMBER_ARRAY_GET, 1))
+        return H_ARRAY_ELEMENT_AT_SUM;
+    return H_BAD;
+}
+
 // "a - b" of two Integer operands runs on the first of its items, and "+ 1"
 // (an Integer literal and an addition or subtraction) on the literal's; the
-// later items keep their own handlers for a jump that lands on them.
+// later items keep their own handlers for a jump that lands on them. An
+// array's element read, "a.Get(i)", runs on the variable's item.
 void ChooseArithmetic(PObjStruct::_PCode* first, const PObjStruct::_PCode* end)
 {
+    if (PlainItems())
+        return;
     for (PObjStruct::_PCode* item = first; item < end; item++) {
+        const int element = ArrayElementHandler(item, end);
+        if (element != H_BAD) {
+            item->exec = element;
+            item += element == H_ARRAY_ELEMENT ? 2 : 4;
+            continue;
+        }
         // "b.x" of an object variable: the member's item keeps its handler
         // for a jump that lands on it.
         if (item + 1 < end && item->exec == H_VARIABLE &&
@@ -70,13 +118,12 @@ bool IsIntAndTest(const PObjStruct::_PCode* items, int count)
            IsIntComparison(items + 4) && IsTestStatement(items[7].opcode);
 }
 
-// A call of IntegerArray's member row with its arguments on a variable
-// declared IntegerArray; the run finds out whether its object is one.
+// The same of an IntegerArray.
 bool IsIntegerArrayCall(const PObjStruct::_PCode& variable, const PObjStruct::_PCode& call,
                         int row, int argCount)
 {
-    return variable.opcode == OP_VARIABLE && variable.member->GetTypeCode() == TYPE_INTEGERARRAY &&
-           call.opcode == OP_CALL && call.memberIndex == row && call.argCount == argCount;
+    return IsNumberArrayCall(variable, call, row, argCount) &&
+           variable.member->GetTypeCode() == TYPE_INTEGERARRAY;
 }
 
 // "b.x op= ..." of an Integer or Float member, with no call or creation
@@ -114,6 +161,9 @@ int ArrayLineHandler(const PObjStruct::_PCode* items, int count)
         IsIntOperand(items[1]) && IsIntegerArrayCall(items[2], items[4], NUMBER_ARRAY_GET, 1) &&
         IsIntOperand(items[3]))
         return H_LINE_ARRAY_COPY;
+    if (count == 4 && IsNumberArrayCall(items[0], items[3], NUMBER_ARRAY_SWAP, 2) &&
+        IsIntOperand(items[1]) && IsIntOperand(items[2]))
+        return H_LINE_ARRAY_SWAP;
     return H_BAD;
 }
 
@@ -128,6 +178,8 @@ int LineHandler(const PObjStruct::_PCode* items, int count)
     // The diagnostic build records each item's own failure.
     return H_BAD;
 #else
+    if (PlainItems())
+        return H_BAD;
     const int last = count > 0 ? items[count - 1].opcode : OP_NONE;
     if (count == 4 && IsIntComparison(items) && IsTestStatement(last))
         return H_LINE_INT_TEST;
@@ -137,9 +189,14 @@ int LineHandler(const PObjStruct::_PCode* items, int count)
                            items[0].member->GetTypeCode() == TYPE_INTEGER;
     if (count == 2 && intTarget && (last == OP_INCREMENT || last == OP_DECREMENT))
         return H_LINE_INT_STEP;
-    if (count == 3 && intTarget && IsIntOperand(items[1]) &&
-        (last == OP_VALUE_ASSIGN || last == OP_ADD_ASSIGN || last == OP_SUBTRACT_ASSIGN))
+    const bool intAssign =
+        last == OP_VALUE_ASSIGN || last == OP_ADD_ASSIGN || last == OP_SUBTRACT_ASSIGN;
+    if (count == 3 && intTarget && IsIntOperand(items[1]) && intAssign)
         return H_LINE_INT_ASSIGN;
+    // "k = i + j" the same, of two operands added, subtracted or multiplied.
+    if (count == 5 && intTarget && IsIntOperand(items[1]) && IsIntOperand(items[2]) &&
+        (IsAddOrSubtract(items[3].opcode) || items[3].opcode == OP_MULTIPLY) && intAssign)
+        return H_LINE_INT_ASSIGN_SUM;
     // The same of a String variable: it holds a String of its own.
     if (count == 3 && last == OP_ADD_ASSIGN && items[0].exec == H_TRUSTED_VARIABLE &&
         items[0].member->GetTypeCode() == TYPE_STRING && items[1].opcode == OP_LITERAL &&
@@ -192,6 +249,8 @@ inline bool IntOperand(const PObjStruct::_PCode& item, PObjectRef* const* vars, 
 // jump that lands on them.
 void ChooseTextCompares(PObjStruct::_PCode* first, const PObjStruct::_PCode* end)
 {
+    if (PlainItems())
+        return;
     for (PObjStruct::_PCode* item = first; item + 2 < end; item++) {
         if (item->opcode == OP_STRING_VARIABLE && item[1].opcode == OP_LITERAL &&
             item[1].constant->IsString() && item[2].opcode >= OP_EQUAL &&
@@ -208,3 +267,8 @@ void ChooseTextCompares(PObjStruct::_PCode* first, const PObjStruct::_PCode* end
 }
 
 }  // namespace
+
+void PObjStruct::_PFunction::UsePlainItems(bool plain)
+{
+    g_plainItems = plain;
+}

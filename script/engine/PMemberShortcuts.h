@@ -5,6 +5,8 @@
 // count, a built-in member's direct call), and the general member look-up
 // they fall back to.
 
+#include <type_traits>
+
 namespace {
 
 // Whether the call item's member shortcut serves this receiver: of the class
@@ -70,23 +72,50 @@ inline bool CopyKnown(const PObjectRef* from, PObjectRef* target, unsigned long 
     return true;
 }
 
-// The IntegerArray of a variable item that its call item would run through
-// the member's shortcut, as H_CALL would (IsDirectCall): the object found
-// alive at the stamp (or held by a trusted variable), of exactly the class
-// IntegerArray, met by the call before with the shortcut found, with no
-// event, part or derived part to go to instead. Else null.
-inline PObjIntegerArray* KnownIntegerArray(const PObjStruct::_PCode& variable,
-                                           PObjectRef* const* vars,
-                                           const PObjStruct::_PCode& call, unsigned long stamp)
+// The IntegerArray or FloatArray (type) of a variable item that its call
+// item would run through the member's shortcut, as H_CALL would
+// (IsDirectCall): the object found alive at the stamp (or held by a trusted
+// variable), of exactly the class of the type, met by the call before with
+// the shortcut found, with no event, part or derived part to go to instead,
+// and room for the call's arguments. Else null.
+template <class Array>
+inline Array* KnownNumberArray(const PObjStruct::_PCode& variable, PObjectRef* const* vars,
+                               const PObjStruct::_PCode& call, unsigned long stamp, int argSize)
 {
+    const ClassTypeCode type =
+        std::is_integral<typename Array::Element>::value ? TYPE_INTEGERARRAY : TYPE_FLOATARRAY;
     const PObjectRef* ref = vars[variable.var];
     PObject* object = ref->GetHeldObject();
     if (!object || (!variable.trusted && ref->GetAliveAt() != stamp))
         return nullptr;
-    if (!IsShortcutCallOf(call, object) || !call.direct ||
-        object->GetDefinition()->GetTypeCode() != TYPE_INTEGERARRAY)
+    if (!IsShortcutCallOf(call, object) || !call.direct || call.argCount >= argSize ||
+        object->GetDefinition()->GetTypeCode() != type)
         return nullptr;
-    return static_cast<PObjIntegerArray*>(object);
+    return static_cast<Array*>(object);
+}
+
+inline PObjIntegerArray* KnownIntegerArray(const PObjStruct::_PCode& variable,
+                                           PObjectRef* const* vars,
+                                           const PObjStruct::_PCode& call, unsigned long stamp,
+                                           int argSize)
+{
+    return KnownNumberArray<PObjIntegerArray>(variable, vars, call, stamp, argSize);
+}
+
+// The element that "a.Get(i)" of such an array pushes, into the cell: an
+// index within range, else false with nothing changed (the member's own
+// check and answer decide then).
+template <class Array>
+inline bool PushElement(const Array* array, long long index, SValue& cell)
+{
+    typename Array::Element value;
+    if (!array->ElementAt(index, &value))
+        return false;
+    if (std::is_integral<typename Array::Element>::value)
+        cell.SetInt((long long)value);
+    else
+        cell.SetFloat((double)value);
+    return true;
 }
 #endif
 
@@ -117,7 +146,7 @@ PDirectMember PObjStruct::_PFunction::DirectMember(const _PCode& item, PObject* 
     const PObjectDefinition* cls = receiver->GetDefinition();
     if (item.directClass == cls)
         return item.direct;
-    PDirectMember direct = FindDirectMember(cls->GetTypeCode(), item.memberIndex);
+    PDirectMember direct = PlainItems() ? nullptr : FindDirectMember(cls->GetTypeCode(), item.memberIndex);
     const int row = item.functionIndex;
     PObjectInfo* returns = cls->GetReturnInfo(row);
     if (!returns || returns->GetTypeCode() != item.returnType ||

@@ -383,9 +383,9 @@ bool UsesJump2(int opcode)
     X(H_RETURN) X(H_NEW) X(H_ASSIGN) X(H_ASSIGN_VALUE) X(H_INCREMENT) X(H_DELETE)               \
     X(H_INTERCEPT) X(H_LABEL)                                                                   \
     /* Whole lines of Integer variables and literals (release build); the */                    \
-    /* last two run a loop's step, "i ++" or "i += k", with its test. */                        \
+    /* 4th and 5th run a loop's step, "i ++" or "i += k", with its test. */                     \
     X(H_LINE_INT_TEST) X(H_LINE_INT_STEP) X(H_LINE_INT_ASSIGN) X(H_LINE_INT_STEP_TEST)          \
-    X(H_LINE_INT_ASSIGN_TEST)                                                                   \
+    X(H_LINE_INT_ASSIGN_TEST) X(H_LINE_INT_ASSIGN_SUM)                                          \
     /* The start of a line that is not its first item's: an elseif's check, */                  \
     /* an empty line's refusal, the end of the function (the row after the */                   \
     /* last line). */                                                                           \
@@ -415,7 +415,10 @@ bool UsesJump2(int opcode)
     X(H_FLOAT_VARIABLE)                                                                         \
     /* An object variable's Integer or Float member read, "b.x" (on the */                      \
     /* variable), and a line that assigns to one, "b.x -= d" (release build). */                \
-    X(H_MEMBER_VALUE_READ) X(H_LINE_MEMBER_ASSIGN)
+    X(H_MEMBER_VALUE_READ) X(H_LINE_MEMBER_ASSIGN)                                             \
+    /* "a.Swap(i, j)", and "a.Get(i)" or "a.Get(i + k)" inside an expression */                 \
+    /* (on the variable), of IntegerArray and FloatArray (release build). */                    \
+    X(H_LINE_ARRAY_SWAP) X(H_ARRAY_ELEMENT) X(H_ARRAY_ELEMENT_AT_SUM)
 
 #define MIVOKA_HANDLER_NUMBER(name) name,
 enum ItemHandler { MIVOKA_ITEM_HANDLERS(MIVOKA_HANDLER_NUMBER) H_COUNT };

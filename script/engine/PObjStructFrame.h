@@ -120,6 +120,12 @@ public:
     // the one after the deepest busy frame is found in constant time.
     _PFunction* GetNestedFrame();
 
+    // Frames built while plain is on run every line item by item, each item
+    // by its opcode's own handler, and call every built-in member the
+    // general way: the tests run the same lines with and without the
+    // faster forms and compare what they give.
+    static void UsePlainItems(bool plain);
+
     bool IsBusy() const { return m_busy; }
     int GetMemberIndex() const { return m_memberIndex; }
     ClassTypeCode GetReturnType() const { return m_returnType; }

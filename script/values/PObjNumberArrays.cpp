@@ -276,12 +276,23 @@ struct NumberArrayDirect {
         return true;
     }
 
+    // Two Integer indexes in range; the answer whether the elements moved.
+    static bool Swap(PObject* self, SValue* cells, int argCount)
+    {
+        bool moved;
+        if (argCount != 2 || !cells[1].IsInt() || !cells[2].IsInt() ||
+            !static_cast<A*>(self)->SwapElements(cells[1].GetInteger(), cells[2].GetInteger(), &moved))
+            return false;
+        cells[0].SetInt(moved ? 1 : 0);
+        return true;
+    }
+
     // By member index, as the rows below.
     static constexpr PDirectMember kMembers[] = {
         nullptr, nullptr, nullptr, nullptr, nullptr, Get,     nullptr, GetCount, nullptr,
         nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  nullptr,
         nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, Set,     nullptr,
-        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        nullptr, nullptr, nullptr, Swap,    nullptr, nullptr, nullptr, nullptr,
     };
 };
 
@@ -384,7 +395,9 @@ static_assert(NumberArrayHandlers<PObjIntegerArray>::kHandlers[NUMBER_ARRAY_GET]
                   NumberArrayHandlers<PObjIntegerArray>::kHandlers[7] ==
                       NumberArrayMembers<PObjIntegerArray>::GetCount &&
                   NumberArrayHandlers<PObjIntegerArray>::kHandlers[NUMBER_ARRAY_SET] ==
-                      NumberArrayMembers<PObjIntegerArray>::Set,
+                      NumberArrayMembers<PObjIntegerArray>::Set &&
+                  NumberArrayHandlers<PObjIntegerArray>::kHandlers[NUMBER_ARRAY_SWAP] ==
+                      NumberArrayMembers<PObjIntegerArray>::Swap,
               "the shortcuts stand at their members' rows");
 
 }  // namespace

@@ -21,7 +21,8 @@ enum NumberArrayEvent {
 // Rows of the members the release interpreter runs within a whole line.
 enum NumberArrayMember {
     NUMBER_ARRAY_GET = 5,
-    NUMBER_ARRAY_SET = 25
+    NUMBER_ARRAY_SET = 25,
+    NUMBER_ARRAY_SWAP = 30
 };
 
 template <class Derived, class T>
@@ -64,6 +65,21 @@ public:
         if (!IsValidIndex(at, m_array.GetCount()))
             return false;
         m_array.Get(at) = value;
+        return true;
+    }
+
+    // Swap's elements at two such indexes traded; false, with nothing
+    // changed, for an index out of range. moved: whether two elements
+    // moved (the same index twice moves none), Swap's answer.
+    bool SwapElements(int64_t i, int64_t j, bool* moved = nullptr)
+    {
+        const int a = (int)(int32_t)(uint32_t)i, b = (int)(int32_t)(uint32_t)j;
+        const int count = m_array.GetCount();
+        if (!IsValidIndex(a, count) || !IsValidIndex(b, count))
+            return false;
+        const bool swapped = m_array.Swap(a, b);
+        if (moved)
+            *moved = swapped;
         return true;
     }
 

@@ -1,0 +1,225 @@
+// The interpreter's faster forms of lines and items (whole lines, items
+// that run a few at once, the built-in members' shortcuts) give what the
+// same lines give item by item: each function runs in a host whose frames
+// were built plain and in one whose frames take the faster forms, and the
+// results, the program's state and the run-time records must agree.
+#include <gtest/gtest.h>
+
+#include <string.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "PApp.h"
+#include "PObjStruct.h"
+#include "ScriptCall.h"
+#include "ScriptHost.h"
+#include "TestPaths.h"
+
+using namespace scripthost;
+
+namespace {
+
+// The two test programs (one per build) run at the same time, and the
+// diagnostic build's source reader opens its files for itself alone: each
+// build reads its own copy of a fixture project.
+bool CopyFolder(const std::string& from, const std::string& to)
+{
+    CreateDirectoryA(to.c_str(), nullptr);
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((from + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return false;
+    bool ok = true;
+    do {
+        const std::string name = found.cFileName;
+        if (name == "." || name == "..")
+            continue;
+        const std::string source = from + "\\" + name, target = to + "\\" + name;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            ok = CopyFolder(source, target) && ok;
+            continue;
+        }
+        bool copied = false;
+        for (int attempt = 0; attempt < 200 && !copied; attempt++) {
+            copied = CopyFileA(source.c_str(), target.c_str(), FALSE) != 0;
+            if (!copied)
+                Sleep(10);
+        }
+        ok = copied && ok;
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return ok;
+}
+
+std::string Copy(const std::string& folder, const char* name)
+{
+    const std::string copy = testpaths::TempDir() + name;
+    EXPECT_TRUE(CopyFolder(folder, copy)) << folder;
+    return copy;
+}
+
+// Frames built while it lives run plain.
+class PlainItems {
+public:
+    PlainItems() { PObjStruct::_PFunction::UsePlainItems(true); }
+    ~PlainItems() { PObjStruct::_PFunction::UsePlainItems(false); }
+    PlainItems(const PlainItems&) = delete;
+    PlainItems& operator=(const PlainItems&) = delete;
+};
+
+struct Outcome {
+    bool answered = false;
+    SValue result;
+    bool running = false;
+    std::string records;   // the diagnostic build's records, else the stop's
+};
+
+struct Case {
+    const char* function;
+    std::vector<SValue> args;
+    int options;   // the program's checks (16: array indexes)
+};
+
+Outcome RunOnce(const std::string& project, const Case& c)
+{
+    Outcome run;
+    ScriptHost host;
+    EXPECT_TRUE(host.Load(project)) << host.Errors();
+    EXPECT_TRUE(host.Start()) << host.Errors();
+    if (c.options)
+        host.SetOptions(c.options);
+    std::initializer_list<SValue> none;
+    switch (c.args.size()) {
+    case 0: run.answered = host.Call(c.function, none, &run.result); break;
+    case 1: run.answered = host.Call(c.function, {c.args[0]}, &run.result); break;
+    case 2: run.answered = host.Call(c.function, {c.args[0], c.args[1]}, &run.result); break;
+    case 3:
+        run.answered = host.Call(c.function, {c.args[0], c.args[1], c.args[2]}, &run.result);
+        break;
+    default: ADD_FAILURE() << c.function << ": too many arguments"; break;
+    }
+    run.running = host.App().IsRunning();
+#if MIVOKA_DIAGNOSTIC
+    run.records = host.Errors();
+#else
+    run.records = std::to_string(host.App().GetStopCode()) + " " +
+                  host.App().GetStopText().GetBuffer();
+#endif
+    return run;
+}
+
+std::string Describe(const Case& c)
+{
+    std::string text = std::string(c.function) + "(";
+    for (size_t i = 0; i < c.args.size(); i++)
+        text += (i ? ", " : "") + std::string(scripthost::Describe(c.args[i]));
+    return text + ") options " + std::to_string(c.options);
+}
+
+// Each case plain and fast.
+void ExpectSameRuns(const std::string& project, const std::vector<Case>& cases)
+{
+    for (const Case& c : cases) {
+        Outcome plain;
+        {
+            PlainItems on;
+            plain = RunOnce(project, c);
+        }
+        const Outcome fast = RunOnce(project, c);
+        EXPECT_EQ(plain.answered, fast.answered) << Describe(c);
+        EXPECT_TRUE(plain.result == fast.result && plain.result.GetKind() == fast.result.GetKind())
+            << Describe(c) << ": plain " << scripthost::Describe(plain.result) << ", fast "
+            << scripthost::Describe(fast.result);
+        EXPECT_EQ(plain.running, fast.running) << Describe(c);
+        EXPECT_EQ(plain.records, fast.records) << Describe(c);
+    }
+}
+
+std::string Shortcuts()
+{
+    return Copy(testpaths::DataDir() + "programs\\shortcuts", "fastforms_shortcuts");
+}
+
+TEST(FastFormsTest, ElementReadsSwapsAndIntegerLines)
+{
+    ExpectSameRuns(Shortcuts(), {
+        {"Reads", {Int(2)}, 0},
+        {"Reads", {Int(6)}, 0},
+        {"ReadAt", {Int(1)}, 0},
+        {"Swaps", {Int(0), Int(3)}, 0},
+        {"Swaps", {Int(2), Int(1)}, 0},
+        {"Swaps", {Int(1), Int(1)}, 0},
+        {"IntLines", {Int(5), Int(-3)}, 0},
+        {"IntLines", {Int(-9223372036854775807LL), Int(4)}, 0},
+    });
+}
+
+// Outside the range the member decides: 0 and no swap with the index check
+// off (the release build has none), the check's stop 3016 with it on in
+// the diagnostic build, the same in both forms.
+TEST(FastFormsTest, IndexesOutOfRange)
+{
+    std::vector<Case> cases;
+    for (int options : {0, 16}) {
+        for (long long index : {0LL, 2LL, 3LL, -1LL, -2LL, 4294967297LL, 4294967295LL})
+            cases.push_back({"ReadAt", {Int(index)}, options});
+        cases.push_back({"Swaps", {Int(4), Int(0)}, options});
+        cases.push_back({"Swaps", {Int(0), Int(-1)}, options});
+        cases.push_back({"Swaps", {Int(4294967296LL), Int(4294967299LL)}, options});
+    }
+    ExpectSameRuns(Shortcuts(), cases);
+}
+
+// An array deleted before the last round of a loop whose earlier rounds
+// took the faster form stops the program with 3010, and a null one with
+// 3002, in both forms and both builds.
+TEST(FastFormsTest, GoneAndMissingArrays)
+{
+    std::vector<Case> cases;
+    for (int which = 0; which < 5; which++) {
+        cases.push_back({"FormOfDeleted", {Int(which)}, 0});
+        cases.push_back({"FormOfNull", {Int(which)}, 0});
+    }
+    ExpectSameRuns(Shortcuts(), cases);
+    for (const Case& c : cases) {
+        const Outcome run = RunOnce(Shortcuts(), c);
+        EXPECT_FALSE(run.answered) << Describe(c);
+        EXPECT_FALSE(run.running) << Describe(c);
+#if MIVOKA_DIAGNOSTIC
+        const char* code = strcmp(c.function, "FormOfNull") == 0 ? "3002" : "3010";
+        EXPECT_NE(run.records.find(code), std::string::npos) << Describe(c) << ": " << run.records;
+#endif
+    }
+}
+
+// The benchmark's array programs (their results against their twins'
+// stand in InterpreterTest) and the array fixture's whole lines.
+TEST(FastFormsTest, ArrayProgramsPlainAndFast)
+{
+    const std::string bench =
+        Copy(testpaths::DataDir() + "..\\..\\..\\bench\\script\\project", "fastforms_bench");
+    ExpectSameRuns(bench, {
+        {"Spectral", {Int(20)}, 0},
+        {"Fannkuch", {Int(7)}, 0},
+        {"WordCount", {Int(300)}, 0},
+        {"SortBench", {Int(500)}, 0},
+    });
+    const std::string arrays =
+        Copy(testpaths::DataDir() + "..\\values\\programs\\arrays", "fastforms_arrays");
+    std::vector<Case> cases = {
+        {"Elements", {}, 0},
+        {"Copies", {Int(2), Int(0), Int(4)}, 0},
+        {"Copies", {Int(4294967298LL), Int(4294967293LL), Int(3)}, 0},
+        {"Copies", {Int(2), Int(0), Int(4)}, 16},
+        {"OwnLines", {}, 0},
+    };
+    for (int which = 0; which < 4; which++) {
+        cases.push_back({"LineOfDeleted", {Int(which)}, 0});
+        cases.push_back({"LineOfNull", {Int(which)}, 0});
+    }
+    ExpectSameRuns(arrays, cases);
+}
+
+}  // namespace
