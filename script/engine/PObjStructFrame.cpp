@@ -70,8 +70,10 @@ PObjStruct::_PFunction::_PFunction(PObjStruct* object)
       m_site(),
       m_callerFrame(nullptr),
       m_ownHeld(false),
-      m_intParams(false),
+      m_knownParams(false),
+      m_objectParams(0),
       m_ownIntegers(),
+      m_paramClasses(),
       m_trusted(nullptr),
       m_args(nullptr),
       m_argSize(0),
@@ -190,19 +192,16 @@ bool PObjStruct::_PFunction::Build(PObjectDefinition* cls, int row)
 // The parameters and locals of the row, each a reference of its own.
 void PObjStruct::_PFunction::BuildSlots()
 {
-    m_intParams =
-        m_paramCount <= _PCode::CACHED_ARGS && m_paramCount <= m_class->GetSlotCount(m_row);
     for (int i = 0; i < m_class->GetSlotCount(m_row); i++) {
         PObjectInfo* slot = m_class->GetSlot(m_row, i);
         m_slots.Add(PObjectRef::Create(slot));
-        if (i < m_paramCount && (slot->GetTypeCode() != TYPE_INTEGER || slot->IsAutoCreate()))
-            m_intParams = false;
         if (slot->IsAutoCreate()) {
             m_autoSlots = true;
             m_autoLocals.Add(m_slots.Get(m_slots.GetCount() - 1));
             m_keptTypes.Add(IsKeptLocal(m_slots.GetLast()) ? slot->GetTypeCode() : 0);
         }
     }
+    FindKnownParams();
 }
 
 bool PObjStruct::_PFunction::BuildLines(PCodeInfo* code)

@@ -108,7 +108,8 @@ public:
     // Run in two halves, for a caller that runs the lines itself between them;
     // at: the stack address the lines count as running at (see m_runAt).
     bool Enter(ArgCell* args, void** result, PObject* caller, SValue* out, uintptr_t at);
-    bool EnterWithIntegers(const SValue* values, int count, SValue* out, uintptr_t at);
+    bool EnterKnown(const SValue* values, PObject* const* parts, int count, SValue* out,
+                    uintptr_t at);
     bool Leave(bool ok);
     bool ExecuteLines();
     bool CreateLocals();
@@ -151,6 +152,7 @@ private:
     // stack and temporaries of its own.
     bool BuildNested(const _PFunction* home);
     void BuildSlots();
+    void FindKnownParams();
     bool StartCall(uintptr_t at);
     bool HoldOwnIntegers();
     void ReleaseOwnIntegers();
@@ -200,6 +202,7 @@ private:
     void NoteKnownFrame(const _PCode& item, PObject* called, PObject* receiver, int row,
                         int member, PObject* caller) const;
     inline _PFunction* NextDepthFrame(_PFunction* home);
+    inline bool TakeKnownObjects(const _PFunction& callee, const SValue* values, PObject** parts);
     Step FinishCall(const _PCode& item, _PFunction* callee, bool ok);
     PObject* EventPart(const _PCode& item);
     PObject* DispatchPart(const _PCode& item, PObject* receiver, int* row, int* member);
@@ -302,11 +305,15 @@ private:
     const _PCode* m_resume;
     CallSite m_site;
     _PFunction* m_callerFrame;
-    // The parameters hold m_ownIntegers (see EnterWithIntegers); every
-    // parameter is declared Integer (and at most CACHED_ARGS of them).
+    // The parameters hold m_ownIntegers (see EnterKnown); every parameter
+    // is declared Integer or of a class (and at most CACHED_ARGS of them):
+    // the bits of m_objectParams name the ones of a class, which hold the
+    // passed objects' parts (of m_paramClasses) during a known call.
     bool m_ownHeld;
-    bool m_intParams;
+    bool m_knownParams;
+    uint8_t m_objectParams;
     PObject* m_ownIntegers[_PCode::CACHED_ARGS];
+    PObjectDefinition* m_paramClasses[_PCode::CACHED_ARGS];
     // The object of the last trusted variable or "this" pushed in the line.
     const PObject* m_trusted;
     ArgCell* m_args;
