@@ -473,7 +473,11 @@ inline PObjStruct::_PFunction::Step PObjStruct::_PFunction::FinishCall(
 {
     const CallSite& site = callee->m_site;
     ok = callee->Leave(ok);
-    static_cast<PObjStruct*>(site.receiver)->EndCall();
+    PObjStruct* receiver = static_cast<PObjStruct*>(site.receiver);
+    receiver->EndCall();
+    // AfterCallOf's answer for the commonest end, without its call.
+    if (ok && m_app->IsRunning() && !receiver->IsDeletionPending())
+        return STEP_NEXT;
     return AfterCallOf(item, site.receiver, site.row, site.caller, ok);
 }
 
@@ -513,19 +517,12 @@ void PObjStruct::_PFunction::NoteKnownFrame(const _PCode& item, PObject* called,
 // it is the next one kept; null for any other case (GetNestedFrame then).
 inline PObjStruct::_PFunction* PObjStruct::_PFunction::NextDepthFrame(_PFunction* home)
 {
-    int at;
-    if (this == home)
-        at = 0;
-    else if (m_home == home)
-        at = m_depth + 1;
-    else
+    if (this != home && m_home != home)
         return nullptr;
-    if (at >= home->m_nested.GetCount())
+    _PFunction* frame = m_deeper;
+    if (!frame || frame->m_busy)
         return nullptr;
-    _PFunction* frame = home->m_nested.Get(at);
-    if (frame->m_busy)
-        return nullptr;
-    home->m_nestedHint = at + 1;
+    home->m_nestedHint = frame->m_depth + 1;
     return frame;
 }
 
@@ -581,7 +578,10 @@ inline bool PObjStruct::_PFunction::TakeKnownObjects(const _PFunction& callee,
 #endif
     }
     PObjStruct* target = static_cast<PObjStruct*>(receiver);
-    _PFunction* frame = target->FindFrame(member);
+    // A recursion's call is of the running row of the running part, whose
+    // home frame the running frame knows.
+    _PFunction* frame = target == m_object && member == m_memberIndex ? (m_home ? m_home : this)
+                                                                      : target->FindFrame(member);
     if (!frame || frame->m_returnType != item.returnType || !frame->m_knownParams ||
         argCount != frame->m_paramCount)
         return false;

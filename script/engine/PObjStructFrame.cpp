@@ -82,6 +82,7 @@ PObjStruct::_PFunction::_PFunction(PObjStruct* object)
       m_stackFloor(0),
       m_home(nullptr),
       m_depth(0),
+      m_deeper(nullptr),
       m_paramCount(0),
       m_returnClass(nullptr),
       m_memberIndex(-1),
@@ -124,6 +125,7 @@ bool PObjStruct::_PFunction::Free()
     for (int i = 0; i < m_nested.GetCount(); i++)
         delete m_nested.Get(i);
     m_nested.RemoveAll();
+    m_deeper = nullptr;
     m_nestedHint = 0;
     for (int type = 0; type < 4; type++) {
         for (int i = 0; i < m_temporaries[type].GetCount(); i++)
@@ -780,6 +782,7 @@ PObjStruct::_PFunction* PObjStruct::_PFunction::GetNestedFrame()
         }
         frame->m_home = this;
         frame->m_depth = count;
+        (count > 0 ? m_nested.Get(count - 1) : this)->m_deeper = frame;
         m_nested.Add(frame);
     }
     m_nestedHint = at + 1;

@@ -327,6 +327,8 @@ private:
     // points the search at itself, the idle frame after its caller's.
     _PFunction* m_home;
     int m_depth;
+    // The frame kept for the depth after this one (m_nested's next), or null.
+    _PFunction* m_deeper;
     int m_paramCount;
     SArray<PObject*> m_temporaries[4];   // Integer, Float, String, UniString
 
