@@ -298,6 +298,7 @@ TEST(InterpreterTest, EveryOpcodeGivesItsResult)
         {"DefaultInTurns", {}, Int(40024104420643LL)},
         {"KnownAndPassed", {}, Int(70024)},
         {"KnownObjectArguments", {}, Int(4145800)},
+        {"RecursionInTurns", {}, Int(294947504736LL)},
         {"Fused", {Int(5)}, Text("n4|-9223372036854775804|9223372036854775803|1.5|n1|-3")},
         {"FusedAfterOr", {Int(0), Int(7)}, Int(6)},
         {"FusedAfterOr", {Int(3), Int(7)}, Int(2)},
