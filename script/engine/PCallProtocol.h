@@ -34,12 +34,12 @@ inline PObject* PartOfClass(PObject* object, const PObjectDefinition* cls)
     return object->IsKindOf(cls) ? object->FindPart(cls) : nullptr;
 }
 
-// The argument types a known call passes itself (see EnterKnown): an
-// Integer, or an object as PassArgument passes any type but the other
-// values (which take temporaries).
+// The argument types a known call passes itself (see EnterKnown): a
+// number, or an object as PassArgument passes any type but the texts
+// (which take temporaries).
 inline bool IsKnownArgType(ClassTypeCode type)
 {
-    return type != TYPE_FLOAT && type != TYPE_STRING && type != TYPE_UNISTRING;
+    return type != TYPE_STRING && type != TYPE_UNISTRING;
 }
 
 }  // namespace
@@ -102,7 +102,7 @@ bool PObjStruct::_PFunction::BelowStackFloor(uintptr_t at)
     if (!StartCall(at))
         return false;
     if (m_ownHeld)
-        ReleaseOwnIntegers();
+        ReleaseOwnValues();
     int count = PObject::GetArgCount(args);
     if (count > m_paramCount)
         count = m_paramCount;
@@ -115,10 +115,10 @@ bool PObjStruct::_PFunction::BelowStackFloor(uintptr_t at)
     return true;
 }
 
-// Enter for a call whose arguments match its parameters, each an Integer
-// or an object, at most CACHED_ARGS of them (m_knownParams): the Integers
-// go straight into holders of the frame's own, which its parameters keep
-// from call to call, the objects' parts (found by TakeKnownObjects) into
+// Enter for a call whose arguments match its parameters, each an Integer,
+// a Float or an object, at most CACHED_ARGS of them (m_knownParams): the
+// numbers go straight into holders of the frame's own, which its parameters
+// keep from call to call, the objects' parts (found by TakeKnownObjects) into
 // their parameters, so neither the caller's temporaries nor the argument
 // block are written.
 [[gnu::always_inline]] inline bool PObjStruct::_PFunction::EnterKnown(const SValue* values,
@@ -126,19 +126,21 @@ bool PObjStruct::_PFunction::BelowStackFloor(uintptr_t at)
                                                                       int count, SValue* out,
                                                                       uintptr_t at)
 {
-    if (!m_ownHeld && !HoldOwnIntegers())
+    if (!m_ownHeld && !HoldOwnValues())
         return false;
     if (!StartCall(at))
         return false;
-    if (!m_objectParams) {
+    if (!(m_objectParams | m_floatParams)) {
         for (int i = 0; i < count; i++)
-            static_cast<PObjInt*>(m_ownIntegers[i])->SetValue(values[i].GetInteger());
+            static_cast<PObjInt*>(m_ownValues[i])->SetValue(values[i].GetInteger());
     } else {
         for (int i = 0; i < count; i++) {
             if (m_objectParams >> i & 1)
                 m_slots.Get(i)->SetHeldObject(parts[i]);
+            else if (m_floatParams >> i & 1)
+                static_cast<PObjFloat*>(m_ownValues[i])->SetValue(values[i].GetFloat());
             else
-                static_cast<PObjInt*>(m_ownIntegers[i])->SetValue(values[i].GetInteger());
+                static_cast<PObjInt*>(m_ownValues[i])->SetValue(values[i].GetInteger());
         }
     }
     m_passed = 0;
@@ -148,19 +150,22 @@ bool PObjStruct::_PFunction::BelowStackFloor(uintptr_t at)
     return true;
 }
 
-// Which parameters a known call passes (see EnterKnown): an Integer one
-// into the frame's own holder, one of a class (as PassArgument's objects)
-// as the passed object's part.
+// Which parameters a known call passes (see EnterKnown): an Integer or a
+// Float one into the frame's own holder, one of a class (as PassArgument's
+// objects) as the passed object's part.
 void PObjStruct::_PFunction::FindKnownParams()
 {
     m_knownParams =
         m_paramCount <= _PCode::CACHED_ARGS && m_paramCount <= m_class->GetSlotCount(m_row);
     m_objectParams = 0;
+    m_floatParams = 0;
     for (int i = 0; m_knownParams && i < m_paramCount; i++) {
         PObjectInfo* slot = m_class->GetSlot(m_row, i);
         const ClassTypeCode type = slot->GetTypeCode();
         if (slot->IsAutoCreate() || !IsKnownArgType(type)) {
             m_knownParams = false;
+        } else if (type == TYPE_FLOAT) {
+            m_floatParams |= (uint8_t)(1 << i);
         } else if (type != TYPE_INTEGER) {
             m_objectParams |= (uint8_t)(1 << i);
             m_paramClasses[i] = slot->GetDefinition();
@@ -168,25 +173,27 @@ void PObjStruct::_PFunction::FindKnownParams()
     }
 }
 
-// The Integer parameters hold the frame's own holders (made at the first
+// The number parameters hold the frame's own holders (made at the first
 // such call), the object ones nothing yet; false when a holder cannot be
 // made.
-bool PObjStruct::_PFunction::HoldOwnIntegers()
+bool PObjStruct::_PFunction::HoldOwnValues()
 {
     for (int i = 0; i < m_paramCount; i++) {
-        if (!(m_objectParams >> i & 1) && !m_ownIntegers[i] &&
-            !(m_ownIntegers[i] = m_app->NewInteger()))
+        if ((m_objectParams >> i & 1) || m_ownValues[i])
+            continue;
+        m_ownValues[i] = m_floatParams >> i & 1 ? m_app->NewFloat() : m_app->NewInteger();
+        if (!m_ownValues[i])
             return false;
     }
     for (int i = 0; i < m_paramCount; i++)
-        m_slots.Get(i)->SetHeldObject(m_ownIntegers[i]);
+        m_slots.Get(i)->SetHeldObject(m_ownValues[i]);
     m_ownHeld = true;
     return true;
 }
 
 // A call of any other kind passes objects of its caller's: the parameters
 // start empty again, as they are between calls.
-void PObjStruct::_PFunction::ReleaseOwnIntegers()
+void PObjStruct::_PFunction::ReleaseOwnValues()
 {
     for (int i = 0; i < m_paramCount; i++)
         m_slots.Get(i)->SetHeldObject(nullptr);
@@ -482,7 +489,7 @@ inline PObjStruct::_PFunction::Step PObjStruct::_PFunction::FinishCall(
 }
 
 // A call that CallMember ran in the receiver's own frame, in the commonest
-// shape: no event, no base part named, Integer and object arguments only
+// shape: no event, no base part named, number and object arguments only
 // (see IsKnownArgType), the row the
 // item names or (release build) an override the call site's dispatch cache
 // holds. The next call of a receiver (called) of that class takes

@@ -72,7 +72,8 @@ PObjStruct::_PFunction::_PFunction(PObjStruct* object)
       m_ownHeld(false),
       m_knownParams(false),
       m_objectParams(0),
-      m_ownIntegers(),
+      m_floatParams(0),
+      m_ownValues(),
       m_paramClasses(),
       m_trusted(nullptr),
       m_args(nullptr),
@@ -134,8 +135,8 @@ bool PObjStruct::_PFunction::Free()
     }
     // The parameters that hold them go with the slots below.
     for (int i = 0; i < _PCode::CACHED_ARGS; i++) {
-        delete m_ownIntegers[i];
-        m_ownIntegers[i] = nullptr;
+        delete m_ownValues[i];
+        m_ownValues[i] = nullptr;
     }
     m_ownHeld = false;
     delete[] m_args;

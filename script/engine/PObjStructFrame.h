@@ -80,8 +80,8 @@ struct PObjStruct::_PCode {
     mutable const PObjectDefinition* directClass;
     mutable PDirectMember direct;
     // Calls: the source class whose own frame of the row the call last ran
-    // in, with Integer arguments only and no event, base part or caller to
-    // see to (see CallKnownFrame); null until such a call.
+    // in, with number and object arguments only and no event, base part or
+    // caller to see to (see CallKnownFrame); null until such a call.
     mutable const PObjectDefinition* frameClass;
     // Virtual calls (release build): the overrides the call resolved,
     // owned by the item; null until the first call of an object of more
@@ -154,8 +154,8 @@ private:
     void BuildSlots();
     void FindKnownParams();
     bool StartCall(uintptr_t at);
-    bool HoldOwnIntegers();
-    void ReleaseOwnIntegers();
+    bool HoldOwnValues();
+    void ReleaseOwnValues();
     void BuildRunSpace(PCodeInfo* code, int stackSize);
     int AddVariable(PObjectRef* ref);
     bool BuildItem(_PCode* item, const void* compiled);
@@ -305,14 +305,16 @@ private:
     const _PCode* m_resume;
     CallSite m_site;
     _PFunction* m_callerFrame;
-    // The parameters hold m_ownIntegers (see EnterKnown); every parameter
-    // is declared Integer or of a class (and at most CACHED_ARGS of them):
-    // the bits of m_objectParams name the ones of a class, which hold the
-    // passed objects' parts (of m_paramClasses) during a known call.
+    // The parameters hold m_ownValues (see EnterKnown); every parameter
+    // is declared Integer, Float or of a class (and at most CACHED_ARGS of
+    // them): the bits of m_floatParams name the Float ones, those of
+    // m_objectParams the ones of a class, which hold the passed objects'
+    // parts (of m_paramClasses) during a known call.
     bool m_ownHeld;
     bool m_knownParams;
     uint8_t m_objectParams;
-    PObject* m_ownIntegers[_PCode::CACHED_ARGS];
+    uint8_t m_floatParams;
+    PObject* m_ownValues[_PCode::CACHED_ARGS];
     PObjectDefinition* m_paramClasses[_PCode::CACHED_ARGS];
     // The object of the last trusted variable or "this" pushed in the line.
     const PObject* m_trusted;

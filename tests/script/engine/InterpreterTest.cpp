@@ -228,6 +228,18 @@ double FloatMemberSwapOf(int k)
     return sum;
 }
 
+// KnownFloatArguments of the opcodes program in C++.
+double KnownFloatArgumentsOf()
+{
+    double f = 0, r = 0;
+    for (int i = 0; i < 6; i++) {
+        const double x = i * 0.25;
+        f += x * i - i;
+        r = r * 0.5 + (f / 2 + x);
+    }
+    return r + f;
+}
+
 // Roots of the opcodes program in C++.
 double RootsOf(int k)
 {
@@ -299,6 +311,7 @@ TEST(InterpreterTest, EveryOpcodeGivesItsResult)
         {"KnownAndPassed", {}, Int(70024)},
         {"KnownObjectArguments", {}, Int(4145800)},
         {"RecursionInTurns", {}, Int(294947504736LL)},
+        {"KnownFloatArguments", {}, Float(KnownFloatArgumentsOf())},
         {"Fused", {Int(5)}, Text("n4|-9223372036854775804|9223372036854775803|1.5|n1|-3")},
         {"FusedAfterOr", {Int(0), Int(7)}, Int(6)},
         {"FusedAfterOr", {Int(3), Int(7)}, Int(2)},
