@@ -34,6 +34,14 @@ inline PObject* PartOfClass(PObject* object, const PObjectDefinition* cls)
     return object->IsKindOf(cls) ? object->FindPart(cls) : nullptr;
 }
 
+// The argument types a known call passes itself (see EnterKnown): a
+// number, or an object as PassArgument passes any type but the texts
+// (which take temporaries).
+inline bool IsKnownArgType(ClassTypeCode type)
+{
+    return type != TYPE_STRING && type != TYPE_UNISTRING;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- running
@@ -94,7 +102,7 @@ bool PObjStruct::_PFunction::BelowStackFloor(uintptr_t at)
     if (!StartCall(at))
         return false;
     if (m_ownHeld)
-        ReleaseOwnIntegers();
+        ReleaseOwnValues();
     int count = PObject::GetArgCount(args);
     if (count > m_paramCount)
         count = m_paramCount;
@@ -107,21 +115,34 @@ bool PObjStruct::_PFunction::BelowStackFloor(uintptr_t at)
     return true;
 }
 
-// Enter for a call whose arguments are all Integers, one per parameter,
-// all declared Integer (m_intParams): the values go straight into holders
-// of the frame's own, which its parameters keep from call to call, so
-// neither the caller's temporaries nor the argument block are written and
-// the end of the call has no parameter to let go.
-[[gnu::always_inline]] inline bool PObjStruct::_PFunction::EnterWithIntegers(const SValue* values,
-                                                                             int count, SValue* out,
-                                                                             uintptr_t at)
+// Enter for a call whose arguments match its parameters, each an Integer,
+// a Float or an object, at most CACHED_ARGS of them (m_knownParams): the
+// numbers go straight into holders of the frame's own, which its parameters
+// keep from call to call, the objects' parts (found by TakeKnownObjects) into
+// their parameters, so neither the caller's temporaries nor the argument
+// block are written.
+[[gnu::always_inline]] inline bool PObjStruct::_PFunction::EnterKnown(const SValue* values,
+                                                                      PObject* const* parts,
+                                                                      int count, SValue* out,
+                                                                      uintptr_t at)
 {
-    if (!m_ownHeld && !HoldOwnIntegers())
+    if (!m_ownHeld && !HoldOwnValues())
         return false;
     if (!StartCall(at))
         return false;
-    for (int i = 0; i < count; i++)
-        static_cast<PObjInt*>(m_ownIntegers[i])->SetValue(values[i].GetInteger());
+    if (!(m_objectParams | m_floatParams)) {
+        for (int i = 0; i < count; i++)
+            static_cast<PObjInt*>(m_ownValues[i])->SetValue(values[i].GetInteger());
+    } else {
+        for (int i = 0; i < count; i++) {
+            if (m_objectParams >> i & 1)
+                m_slots.Get(i)->SetHeldObject(parts[i]);
+            else if (m_floatParams >> i & 1)
+                static_cast<PObjFloat*>(m_ownValues[i])->SetValue(values[i].GetFloat());
+            else
+                static_cast<PObjInt*>(m_ownValues[i])->SetValue(values[i].GetInteger());
+        }
+    }
     m_passed = 0;
     m_caller = nullptr;
     m_result = nullptr;
@@ -129,34 +150,68 @@ bool PObjStruct::_PFunction::BelowStackFloor(uintptr_t at)
     return true;
 }
 
-// The parameters hold the frame's own Integer holders (made at the first
-// such call); false when one cannot be made.
-bool PObjStruct::_PFunction::HoldOwnIntegers()
+// Which parameters a known call passes (see EnterKnown): an Integer or a
+// Float one into the frame's own holder, one of a class (as PassArgument's
+// objects) as the passed object's part.
+void PObjStruct::_PFunction::FindKnownParams()
+{
+    m_knownParams =
+        m_paramCount <= _PCode::CACHED_ARGS && m_paramCount <= m_class->GetSlotCount(m_row);
+    m_objectParams = 0;
+    m_floatParams = 0;
+    for (int i = 0; m_knownParams && i < m_paramCount; i++) {
+        PObjectInfo* slot = m_class->GetSlot(m_row, i);
+        const ClassTypeCode type = slot->GetTypeCode();
+        if (slot->IsAutoCreate() || !IsKnownArgType(type)) {
+            m_knownParams = false;
+        } else if (type == TYPE_FLOAT) {
+            m_floatParams |= (uint8_t)(1 << i);
+        } else if (type != TYPE_INTEGER) {
+            m_objectParams |= (uint8_t)(1 << i);
+            m_paramClasses[i] = slot->GetDefinition();
+        }
+    }
+}
+
+// The number parameters hold the frame's own holders (made at the first
+// such call), the object ones nothing yet; false when a holder cannot be
+// made.
+bool PObjStruct::_PFunction::HoldOwnValues()
 {
     for (int i = 0; i < m_paramCount; i++) {
-        if (!m_ownIntegers[i] && !(m_ownIntegers[i] = m_app->NewInteger()))
+        if ((m_objectParams >> i & 1) || m_ownValues[i])
+            continue;
+        m_ownValues[i] = m_floatParams >> i & 1 ? m_app->NewFloat() : m_app->NewInteger();
+        if (!m_ownValues[i])
             return false;
     }
     for (int i = 0; i < m_paramCount; i++)
-        m_slots.Get(i)->SetHeldObject(m_ownIntegers[i]);
+        m_slots.Get(i)->SetHeldObject(m_ownValues[i]);
     m_ownHeld = true;
     return true;
 }
 
 // A call of any other kind passes objects of its caller's: the parameters
 // start empty again, as they are between calls.
-void PObjStruct::_PFunction::ReleaseOwnIntegers()
+void PObjStruct::_PFunction::ReleaseOwnValues()
 {
     for (int i = 0; i < m_paramCount; i++)
         m_slots.Get(i)->SetHeldObject(nullptr);
     m_ownHeld = false;
 }
 
-// A call's end after Enter: the parameters and locals go, the frame is idle.
+// A call's end after Enter or EnterKnown: the passed objects and the
+// locals go, the frame is idle.
 inline bool PObjStruct::_PFunction::Leave(bool ok)
 {
     for (int i = 0; i < m_passed; i++)
         m_slots.Get(i)->SetHeldObject(nullptr);
+    if (m_objectParams && m_ownHeld) {
+        for (int i = 0; i < m_paramCount; i++) {
+            if (m_objectParams >> i & 1)
+                m_slots.Get(i)->SetHeldObject(nullptr);
+        }
+    }
     if (m_autoSlots && !DeleteLocals())
         ok = false;
     m_busy = false;
@@ -425,15 +480,19 @@ inline PObjStruct::_PFunction::Step PObjStruct::_PFunction::FinishCall(
 {
     const CallSite& site = callee->m_site;
     ok = callee->Leave(ok);
-    static_cast<PObjStruct*>(site.receiver)->EndCall();
+    PObjStruct* receiver = static_cast<PObjStruct*>(site.receiver);
+    receiver->EndCall();
+    // AfterCallOf's answer for the commonest end, without its call.
+    if (ok && m_app->IsRunning() && !receiver->IsDeletionPending())
+        return STEP_NEXT;
     return AfterCallOf(item, site.receiver, site.row, site.caller, ok);
 }
 
 // A call that CallMember ran in the receiver's own frame, in the commonest
-// shape: no event, no base part named, Integer arguments only, the row the
-// item names or (release build) an override the call site's dispatch cache
-// holds. The next call of a receiver (called) of that class takes
-// CallKnownFrame.
+// shape: no event, no base part named, number and object arguments only
+// (see IsKnownArgType), the row the item names or (release build) an
+// override the call site's dispatch cache holds. The next call of a
+// receiver (called) of that class takes CallKnownFrame.
 void PObjStruct::_PFunction::NoteKnownFrame(const _PCode& item, PObject* called,
                                             PObject* receiver, int row, int member,
                                             PObject* caller) const
@@ -452,7 +511,7 @@ void PObjStruct::_PFunction::NoteKnownFrame(const _PCode& item, PObject* called,
         item.argRow != row)
         return;
     for (int i = 0; i < item.argCount; i++) {
-        if (item.argTypes[i] != TYPE_INTEGER)
+        if (!IsKnownArgType(item.argTypes[i]))
             return;
     }
     item.frameClass = called->GetDefinition();
@@ -464,20 +523,37 @@ void PObjStruct::_PFunction::NoteKnownFrame(const _PCode& item, PObject* called,
 // it is the next one kept; null for any other case (GetNestedFrame then).
 inline PObjStruct::_PFunction* PObjStruct::_PFunction::NextDepthFrame(_PFunction* home)
 {
-    int at;
-    if (this == home)
-        at = 0;
-    else if (m_home == home)
-        at = m_depth + 1;
-    else
+    if (this != home && m_home != home)
         return nullptr;
-    if (at >= home->m_nested.GetCount())
+    _PFunction* frame = m_deeper;
+    if (!frame || frame->m_busy)
         return nullptr;
-    _PFunction* frame = home->m_nested.Get(at);
-    if (frame->m_busy)
-        return nullptr;
-    home->m_nestedHint = at + 1;
+    home->m_nestedHint = frame->m_depth + 1;
     return frame;
+}
+
+// The parts a known call passes for the callee's object parameters, with
+// PassArgument's checks: false, with nothing done, when one of them would
+// fail (CallMember then fails the call as it does). The callee may keep
+// an object (an array does): each is marked once all are found.
+inline bool PObjStruct::_PFunction::TakeKnownObjects(const _PFunction& callee,
+                                                     const SValue* values, PObject** parts)
+{
+    for (int i = 0; i < callee.m_paramCount; i++) {
+        if (!(callee.m_objectParams >> i & 1))
+            continue;
+        PObject* object = ObjectIn(values[i]);
+        if (!IsAlive(object))
+            return false;
+        parts[i] = object ? PartOfClass(object, callee.m_paramClasses[i]) : nullptr;
+        if (object && !parts[i])
+            return false;
+    }
+    for (int i = 0; i < callee.m_paramCount; i++) {
+        if ((callee.m_objectParams >> i & 1) && parts[i])
+            parts[i]->SetReferenced();
+    }
+    return true;
 }
 
 // CallMember's path for a call noted by NoteKnownFrame, on a live receiver
@@ -508,9 +584,15 @@ inline PObjStruct::_PFunction* PObjStruct::_PFunction::NextDepthFrame(_PFunction
 #endif
     }
     PObjStruct* target = static_cast<PObjStruct*>(receiver);
-    _PFunction* frame = target->FindFrame(member);
-    if (!frame || frame->m_returnType != item.returnType || !frame->m_intParams ||
+    // A recursion's call is of the running row of the running part, whose
+    // home frame the running frame knows.
+    _PFunction* frame = target == m_object && member == m_memberIndex ? (m_home ? m_home : this)
+                                                                      : target->FindFrame(member);
+    if (!frame || frame->m_returnType != item.returnType || !frame->m_knownParams ||
         argCount != frame->m_paramCount)
+        return false;
+    PObject* parts[_PCode::CACHED_ARGS];
+    if (frame->m_objectParams && !TakeKnownObjects(*frame, cells + 1, parts))
         return false;
 
     m_top -= argCount;
@@ -530,7 +612,7 @@ inline PObjStruct::_PFunction* PObjStruct::_PFunction::NextDepthFrame(_PFunction
         return true;
     }
     target->Root()->m_activeCalls++;
-    if (!frame->EnterWithIntegers(cells + 1, argCount, &out, m_runAt - kCallStack)) {
+    if (!frame->EnterKnown(cells + 1, parts, argCount, &out, m_runAt - kCallStack)) {
         target->EndCall();
         *step = AfterCallOf(item, receiver, row, nullptr, false);
         return true;

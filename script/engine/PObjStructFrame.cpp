@@ -70,8 +70,11 @@ PObjStruct::_PFunction::_PFunction(PObjStruct* object)
       m_site(),
       m_callerFrame(nullptr),
       m_ownHeld(false),
-      m_intParams(false),
-      m_ownIntegers(),
+      m_knownParams(false),
+      m_objectParams(0),
+      m_floatParams(0),
+      m_ownValues(),
+      m_paramClasses(),
       m_trusted(nullptr),
       m_args(nullptr),
       m_argSize(0),
@@ -80,6 +83,7 @@ PObjStruct::_PFunction::_PFunction(PObjStruct* object)
       m_stackFloor(0),
       m_home(nullptr),
       m_depth(0),
+      m_deeper(nullptr),
       m_paramCount(0),
       m_returnClass(nullptr),
       m_memberIndex(-1),
@@ -122,6 +126,7 @@ bool PObjStruct::_PFunction::Free()
     for (int i = 0; i < m_nested.GetCount(); i++)
         delete m_nested.Get(i);
     m_nested.RemoveAll();
+    m_deeper = nullptr;
     m_nestedHint = 0;
     for (int type = 0; type < 4; type++) {
         for (int i = 0; i < m_temporaries[type].GetCount(); i++)
@@ -130,8 +135,8 @@ bool PObjStruct::_PFunction::Free()
     }
     // The parameters that hold them go with the slots below.
     for (int i = 0; i < _PCode::CACHED_ARGS; i++) {
-        delete m_ownIntegers[i];
-        m_ownIntegers[i] = nullptr;
+        delete m_ownValues[i];
+        m_ownValues[i] = nullptr;
     }
     m_ownHeld = false;
     delete[] m_args;
@@ -190,19 +195,16 @@ bool PObjStruct::_PFunction::Build(PObjectDefinition* cls, int row)
 // The parameters and locals of the row, each a reference of its own.
 void PObjStruct::_PFunction::BuildSlots()
 {
-    m_intParams =
-        m_paramCount <= _PCode::CACHED_ARGS && m_paramCount <= m_class->GetSlotCount(m_row);
     for (int i = 0; i < m_class->GetSlotCount(m_row); i++) {
         PObjectInfo* slot = m_class->GetSlot(m_row, i);
         m_slots.Add(PObjectRef::Create(slot));
-        if (i < m_paramCount && (slot->GetTypeCode() != TYPE_INTEGER || slot->IsAutoCreate()))
-            m_intParams = false;
         if (slot->IsAutoCreate()) {
             m_autoSlots = true;
             m_autoLocals.Add(m_slots.Get(m_slots.GetCount() - 1));
             m_keptTypes.Add(IsKeptLocal(m_slots.GetLast()) ? slot->GetTypeCode() : 0);
         }
     }
+    FindKnownParams();
 }
 
 bool PObjStruct::_PFunction::BuildLines(PCodeInfo* code)
@@ -784,6 +786,7 @@ PObjStruct::_PFunction* PObjStruct::_PFunction::GetNestedFrame()
         }
         frame->m_home = this;
         frame->m_depth = count;
+        (count > 0 ? m_nested.Get(count - 1) : this)->m_deeper = frame;
         m_nested.Add(frame);
     }
     m_nestedHint = at + 1;

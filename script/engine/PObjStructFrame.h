@@ -80,8 +80,8 @@ struct PObjStruct::_PCode {
     mutable const PObjectDefinition* directClass;
     mutable PDirectMember direct;
     // Calls: the source class whose own frame of the row the call last ran
-    // in, with Integer arguments only and no event, base part or caller to
-    // see to (see CallKnownFrame); null until such a call.
+    // in, with number and object arguments only and no event, base part or
+    // caller to see to (see CallKnownFrame); null until such a call.
     mutable const PObjectDefinition* frameClass;
     // Virtual calls (release build): the overrides the call resolved,
     // owned by the item; null until the first call of an object of more
@@ -108,7 +108,8 @@ public:
     // Run in two halves, for a caller that runs the lines itself between them;
     // at: the stack address the lines count as running at (see m_runAt).
     bool Enter(ArgCell* args, void** result, PObject* caller, SValue* out, uintptr_t at);
-    bool EnterWithIntegers(const SValue* values, int count, SValue* out, uintptr_t at);
+    bool EnterKnown(const SValue* values, PObject* const* parts, int count, SValue* out,
+                    uintptr_t at);
     bool Leave(bool ok);
     bool ExecuteLines();
     bool CreateLocals();
@@ -157,9 +158,10 @@ private:
     // stack and temporaries of its own.
     bool BuildNested(const _PFunction* home);
     void BuildSlots();
+    void FindKnownParams();
     bool StartCall(uintptr_t at);
-    bool HoldOwnIntegers();
-    void ReleaseOwnIntegers();
+    bool HoldOwnValues();
+    void ReleaseOwnValues();
     void BuildRunSpace(PCodeInfo* code, int stackSize);
     int AddVariable(PObjectRef* ref);
     bool BuildItem(_PCode* item, const void* compiled);
@@ -206,6 +208,7 @@ private:
     void NoteKnownFrame(const _PCode& item, PObject* called, PObject* receiver, int row,
                         int member, PObject* caller) const;
     inline _PFunction* NextDepthFrame(_PFunction* home);
+    inline bool TakeKnownObjects(const _PFunction& callee, const SValue* values, PObject** parts);
     Step FinishCall(const _PCode& item, _PFunction* callee, bool ok);
     PObject* EventPart(const _PCode& item);
     PObject* DispatchPart(const _PCode& item, PObject* receiver, int* row, int* member);
@@ -308,11 +311,17 @@ private:
     const _PCode* m_resume;
     CallSite m_site;
     _PFunction* m_callerFrame;
-    // The parameters hold m_ownIntegers (see EnterWithIntegers); every
-    // parameter is declared Integer (and at most CACHED_ARGS of them).
+    // The parameters hold m_ownValues (see EnterKnown); every parameter
+    // is declared Integer, Float or of a class (and at most CACHED_ARGS of
+    // them): the bits of m_floatParams name the Float ones, those of
+    // m_objectParams the ones of a class, which hold the passed objects'
+    // parts (of m_paramClasses) during a known call.
     bool m_ownHeld;
-    bool m_intParams;
-    PObject* m_ownIntegers[_PCode::CACHED_ARGS];
+    bool m_knownParams;
+    uint8_t m_objectParams;
+    uint8_t m_floatParams;
+    PObject* m_ownValues[_PCode::CACHED_ARGS];
+    PObjectDefinition* m_paramClasses[_PCode::CACHED_ARGS];
     // The object of the last trusted variable or "this" pushed in the line.
     const PObject* m_trusted;
     ArgCell* m_args;
@@ -326,6 +335,8 @@ private:
     // points the search at itself, the idle frame after its caller's.
     _PFunction* m_home;
     int m_depth;
+    // The frame kept for the depth after this one (m_nested's next), or null.
+    _PFunction* m_deeper;
     int m_paramCount;
     SArray<PObject*> m_temporaries[4];   // Integer, Float, String, UniString
 

@@ -228,6 +228,18 @@ double FloatMemberSwapOf(int k)
     return sum;
 }
 
+// KnownFloatArguments of the opcodes program in C++.
+double KnownFloatArgumentsOf()
+{
+    double f = 0, r = 0;
+    for (int i = 0; i < 6; i++) {
+        const double x = i * 0.25;
+        f += x * i - i;
+        r = r * 0.5 + (f / 2 + x);
+    }
+    return r + f;
+}
+
 // Roots of the opcodes program in C++.
 double RootsOf(int k)
 {
@@ -297,6 +309,9 @@ TEST(InterpreterTest, EveryOpcodeGivesItsResult)
         {"DispatchInTurns", {}, Int(556828176)},
         {"DefaultInTurns", {}, Int(40024104420643LL)},
         {"KnownAndPassed", {}, Int(70024)},
+        {"KnownObjectArguments", {}, Int(4145800)},
+        {"RecursionInTurns", {}, Int(294947504736LL)},
+        {"KnownFloatArguments", {}, Float(KnownFloatArgumentsOf())},
         {"Fused", {Int(5)}, Text("n4|-9223372036854775804|9223372036854775803|1.5|n1|-3")},
         {"FusedAfterOr", {Int(0), Int(7)}, Int(6)},
         {"FusedAfterOr", {Int(3), Int(7)}, Int(2)},
@@ -359,6 +374,8 @@ TEST(InterpreterTest, RunTimeErrorsStopTheProgram)
         {"DeadFloatAssign", {}, 3010, true},
         {"DeadFloatStore", {}, 3010, true},
         {"KnownCallDead", {}, 3010, true},
+        {"KnownArgumentDead", {}, 3010, true},
+        {"KnownWrongArgument", {}, 3011, true},
         {"DispatchDead", {}, 3010, true},
         {"KeepByAssign", {}, 3010, true},
         {"KeepByArgument", {}, 3010, true},
@@ -415,6 +432,7 @@ TEST(InterpreterTest, RunTimeRecordsNameTheFailedCall)
     const CallRecord table[] = {
         {"WrongArgument", 3011, "Application", "Take", 0, ""},
         {"WrongSecondArgument", 3011, "Application", "TakeSecond", 1, ""},
+        {"KnownWrongArgument", 3011, "Application", "TakeSecond", 1, ""},
         {"FailInCallee", 3012, "Spot", "Broken", 0, ""},
         {"FailInHandler", 3012, "Application", "Ticker.OnTick", 0, "Ticker"},
     };
