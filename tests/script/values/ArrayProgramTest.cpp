@@ -89,6 +89,26 @@ TEST_F(ArrayProgramTest, ElementMembersFromAFunction)
     EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
 }
 
+// The shortcuts of StringArray's Get, GetCount and Insert answer what the
+// members do: the values program binds no event, so its calls take them;
+// the arrays program binds OnNew, which sends every Insert to the member,
+// and logs each new text to show it did.
+TEST_F(ArrayProgramTest, TextElementsWithAndWithoutTheShortcuts)
+{
+    const char* want = "0021-1|7,a,4294967297,c,c,b,z,2.5|..4294967297";
+    EXPECT_EQ(Answer("TextElementsLogged", {}),
+              std::string(want) + "#0=b 0=a 2=z 1=c 2=c 5=2.5 1=4294967297 ");
+    EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
+
+    ScriptHost values;
+    ASSERT_TRUE(values.Load(testpaths::DataDir() + "programs\\values")) << values.Errors();
+    ASSERT_TRUE(values.Start()) << values.Errors();
+    SValue got;
+    EXPECT_TRUE(values.Call("TextElements", {}, &got)) << values.Errors();
+    EXPECT_STREQ(got.GetString().GetBuffer(), want);
+    EXPECT_EQ(0, values.ErrorCount()) << values.Errors();
+}
+
 TEST_F(ArrayProgramTest, ElementPastTheEndAndDeletedArray)
 {
     SValue got;
