@@ -19,16 +19,53 @@
 
 namespace textalgo {
 
+// Up to 16 bytes, the common length of a word or a name, copied without a
+// call into the run-time: every byte is read before any is written, so the
+// two ranges may overlap.
+inline void CopyShort(void* to, const void* from, size_t bytes)
+{
+    char* d = static_cast<char*>(to);
+    const char* s = static_cast<const char*>(from);
+    if (bytes >= 8) {
+        unsigned long long head, tail;
+        memcpy(&head, s, 8);
+        memcpy(&tail, s + bytes - 8, 8);
+        memcpy(d, &head, 8);
+        memcpy(d + bytes - 8, &tail, 8);
+    } else if (bytes >= 4) {
+        unsigned head, tail;
+        memcpy(&head, s, 4);
+        memcpy(&tail, s + bytes - 4, 4);
+        memcpy(d, &head, 4);
+        memcpy(d + bytes - 4, &tail, 4);
+    } else if (bytes > 0) {
+        char first = s[0], middle = s[bytes / 2], last = s[bytes - 1];
+        d[0] = first;
+        d[bytes / 2] = middle;
+        d[bytes - 1] = last;
+    }
+}
+
 template <typename C>
 inline void CopyChars(C* dst, const C* src, int n)
 {
-    if (n > 0) memcpy(dst, src, sizeof(C) * size_t(n));
+    if (n <= 0) return;
+    size_t bytes = sizeof(C) * size_t(n);
+    if (bytes <= 16)
+        CopyShort(dst, src, bytes);
+    else
+        memcpy(dst, src, bytes);
 }
 
 template <typename C>
 inline void MoveChars(C* dst, const C* src, int n)
 {
-    if (n > 0) memmove(dst, src, sizeof(C) * size_t(n));
+    if (n <= 0) return;
+    size_t bytes = sizeof(C) * size_t(n);
+    if (bytes <= 16)
+        CopyShort(dst, src, bytes);
+    else
+        memmove(dst, src, bytes);
 }
 
 
