@@ -475,10 +475,28 @@ struct StringArrayDirect {
         cells[0].SetInt(first);
         return true;
     }
+
+    // FastFind with a start inside the list, which leaves the member's
+    // guard nothing to refuse, and a text value as the operand; no OnCompare
+    // handler, which could change the argument between two comparisons.
+    static bool FastFind(PObject* self, SValue* cells, int argCount)
+    {
+        L& list = *static_cast<L*>(self);
+        if (argCount != 3 || IsEventBound(&list, STRING_ARRAY_ON_COMPARE))
+            return false;
+        const SString* operand = cells[1].GetOwnString();
+        const int start = Int32(cells[2]);
+        if (!operand || !operand->GetBuffer() || !IsValidIndex(start, list.Array().GetCount()))
+            return false;
+        // The search only reads the operand.
+        SString* const text = const_cast<SString*>(operand);
+        cells[0].SetInt(list.Array().FindSorted(text, start, Int32(cells[3])));
+        return true;
+    }
 };
 
 const PDirectMember kDirect[] = {
-    nullptr, nullptr, nullptr, nullptr, nullptr, StringArrayDirect::Get, nullptr,
+    nullptr, StringArrayDirect::FastFind, nullptr, nullptr, nullptr, StringArrayDirect::Get, nullptr,
     StringArrayDirect::GetCount, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     StringArrayDirect::Insert, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
@@ -487,7 +505,7 @@ const PDirectMember kDirect[] = {
 };
 
 static_assert(sizeof kDirect / sizeof kDirect[0] == kMemberCount, "one shortcut entry per member row");
-static_assert(kHandlers[5] == M::Get && kHandlers[7] == M::GetCount && kHandlers[14] == M::Insert,
+static_assert(kHandlers[1] == M::FastFind && kHandlers[5] == M::Get && kHandlers[7] == M::GetCount && kHandlers[14] == M::Insert,
               "the shortcuts stand at their members' rows");
 
 }  // namespace

@@ -31,8 +31,8 @@ public:
     explicit PObjStringArray(PObjectDefinition* definition) : PValueClass(definition), m_array(this) {}
 
     _PArray& Array() { return m_array; }
-    // The interpreter's shortcuts of Get, GetCount and Insert, by member
-    // index (see PDirectMember).
+    // The interpreter's shortcuts of FastFind, Get, GetCount and Insert, by
+    // member index (see PDirectMember).
     static const PDirectMember* GetDirectMembers();
     ArrayDims& Dims() { return m_dims; }
 

@@ -106,6 +106,22 @@ TEST_F(ArrayProgramTest, TextElementsWithAndWithoutTheShortcuts)
     SValue got;
     EXPECT_TRUE(values.Call("TextElements", {}, &got)) << values.Errors();
     EXPECT_STREQ(got.GetString().GetBuffer(), want);
+
+    // A number operand sends FastFind to the member, its text to the
+    // shortcut: every pair alike, and the texts in the list found.
+    EXPECT_TRUE(values.Call("TextSearches", {}, &got)) << values.Errors();
+    std::string pairs = got.GetString().GetBuffer();
+    int found = 0;
+    for (size_t at = pairs.find(' '); at != std::string::npos; at = pairs.find(' ', at + 1)) {
+        size_t slash = pairs.find('/', at);
+        size_t next = pairs.find(' ', at + 1);
+        ASSERT_NE(slash, std::string::npos) << pairs;
+        std::string shortcut = pairs.substr(at + 1, slash - at - 1);
+        EXPECT_EQ(shortcut, pairs.substr(slash + 1, next == std::string::npos ? next : next - slash - 1))
+            << pairs;
+        found += shortcut != "-1";
+    }
+    EXPECT_GE(found, 5) << pairs;
     EXPECT_EQ(0, values.ErrorCount()) << values.Errors();
 }
 
