@@ -13,7 +13,7 @@
 #include "ClassTypeCode.h"
 #include "PLanguage.h"
 #include "PSource.h"
-#include "PSpinLock.h"
+#include "SSpinLock.h"
 #include "SArray.h"
 #include "SPath.h"
 #include "SString.h"
@@ -381,7 +381,7 @@ private:
     SArray<PObject*> m_newObjects;
     int m_newListed;
     bool m_deletingNew;
-    PSpinLock m_newLock;
+    SSpinLock m_newLock;
     int m_stopCode;
     SString m_stopClass;
     SString m_stopMember;

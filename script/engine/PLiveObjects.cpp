@@ -7,7 +7,7 @@
 #include <windows.h>
 
 #include "PObjectHeap.h"
-#include "PSpinLock.h"
+#include "SSpinLock.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ struct PointerSet {
 PointerSet g_set;
 // Every section is a few probes long, and threads other than the program's
 // own rarely create objects.
-PSpinLock g_lock;
+SSpinLock g_lock;
 
 size_t Hash(uintptr_t key, size_t capacity)
 {

@@ -1,5 +1,5 @@
 #include "PObjectHeap.h"
-#include "PSpinLock.h"
+#include "SSpinLock.h"
 
 #include <new>
 #include <stdint.h>
@@ -29,7 +29,7 @@ struct Region {
 };
 
 struct Pool {
-    PSpinLock lock;
+    SSpinLock lock;
     uintptr_t free;   // freed slots, linked through their block's first word
     uintptr_t next;   // the current region's untouched room
     uintptr_t end;
@@ -38,7 +38,7 @@ struct Pool {
 Pool g_pools[kClasses];
 // Per 4 GB of address space, the table of its granules' regions.
 volatile uintptr_t g_map[kTopEntries];
-PSpinLock g_mapLock;
+SSpinLock g_mapLock;
 
 void* Reserve(size_t size)
 {

@@ -3,6 +3,7 @@
 #include "ArraySupport.h"
 #include "PObjMath.h"
 #include "PObjNumberArrays.h"
+#include "PObjStringArray.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ PDirectMember FindDirectMember(ClassTypeCode code, int memberIndex)
         {TYPE_INTEGERARRAY, PObjIntegerArray::GetDirectMembers(), PObjIntegerArray::GetMemberCount()},
         {TYPE_FLOATARRAY, PObjFloatArray::GetDirectMembers(), PObjFloatArray::GetMemberCount()},
         {TYPE_MATH, PObjMath::GetDirectMembers(), PObjMath::GetMemberCount()},
+        {TYPE_STRINGARRAY, PObjStringArray::GetDirectMembers(), PObjStringArray::GetMemberCount()},
     };
     for (const DirectTable& table : tables) {
         if (table.code == code)

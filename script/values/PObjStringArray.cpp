@@ -419,7 +419,7 @@ const PMemberRow kMembers[] = {
 const int kMemberCount = sizeof kMembers / sizeof kMembers[0];
 
 // In the order of kMembers.
-const PMemberFunction<L> kHandlers[] = {
+constexpr PMemberFunction<L> kHandlers[] = {
     M::Export, M::FastFind, M::FastIndex, M::FastInsert, M::Find, M::Get, M::GetCompareMode,
     M::GetCount, M::GetData, M::GetFirst, M::GetLast, M::GetSimilar, M::Import, M::Index,
     M::Insert, M::InsertTable, M::Join, M::LoadFile, M::LoadPath, M::LoadResource, M::Move,
@@ -430,11 +430,94 @@ const PMemberFunction<L> kHandlers[] = {
 
 static_assert(sizeof kHandlers / sizeof kHandlers[0] == kMemberCount, "one handler per member row");
 
+// The shortcuts take the calls they can answer as the members do, each
+// argument in its cell as the call pushed it; the rest go to the members.
+struct StringArrayDirect {
+    // As an Integer parameter reads its argument: the low 32 bits, signed.
+    static int Int32(const SValue& cell) { return (int)(int32_t)(uint32_t)cell.GetInteger(); }
+
+    static bool Get(PObject* self, SValue* cells, int argCount)
+    {
+        L& list = *static_cast<L*>(self);
+        if (argCount != 1)
+            return false;
+        const int index = Int32(cells[1]);
+        if (!IsValidIndex(index, list.Array().GetCount()))
+            return false;
+        cells[0].SetString(list.Array().SArray<SString*>::Get(index)->GetBuffer());
+        return true;
+    }
+
+    static bool GetCount(PObject* self, SValue* cells, int argCount)
+    {
+        if (argCount != 0)
+            return false;
+        cells[0].SetInt(static_cast<L*>(self)->Array().GetCount());
+        return true;
+    }
+
+    // The text as a String parameter takes it: a text value's own, any
+    // other value's text form.
+    static bool Insert(PObject* self, SValue* cells, int argCount)
+    {
+        L& list = *static_cast<L*>(self);
+        if (argCount != 3 || IsEventBound(&list, STRING_ARRAY_ON_NEW))
+            return false;
+        const int index = Int32(cells[2]);
+        const int count = Int32(cells[3]);
+        int first;
+        if (const char* own = cells[1].GetOwnText()) {
+            first = list.Array().Insert(own, index, count);
+        } else {
+            const SString text = cells[1].GetString();
+            first = list.Array().Insert(TextOf(text), index, count);
+        }
+        cells[0].SetInt(first);
+        return true;
+    }
+
+    // FastFind with a start inside the list, which leaves the member's
+    // guard nothing to refuse, and a text value as the operand; no OnCompare
+    // handler, which could change the argument between two comparisons.
+    static bool FastFind(PObject* self, SValue* cells, int argCount)
+    {
+        L& list = *static_cast<L*>(self);
+        if (argCount != 3 || IsEventBound(&list, STRING_ARRAY_ON_COMPARE))
+            return false;
+        const SString* operand = cells[1].GetOwnString();
+        const int start = Int32(cells[2]);
+        if (!operand || !operand->GetBuffer() || !IsValidIndex(start, list.Array().GetCount()))
+            return false;
+        // The search only reads the operand.
+        SString* const text = const_cast<SString*>(operand);
+        cells[0].SetInt(list.Array().FindSorted(text, start, Int32(cells[3])));
+        return true;
+    }
+};
+
+const PDirectMember kDirect[] = {
+    nullptr, StringArrayDirect::FastFind, nullptr, nullptr, nullptr, StringArrayDirect::Get, nullptr,
+    StringArrayDirect::GetCount, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    StringArrayDirect::Insert, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr,
+};
+
+static_assert(sizeof kDirect / sizeof kDirect[0] == kMemberCount, "one shortcut entry per member row");
+static_assert(kHandlers[1] == M::FastFind && kHandlers[5] == M::Get && kHandlers[7] == M::GetCount && kHandlers[14] == M::Insert,
+              "the shortcuts stand at their members' rows");
+
 }  // namespace
 
 template <>
 const PValueClass<L>::Table PValueClass<L>::kTable = {
     "StringArray", TYPE_STRINGARRAY, nullptr, kMembers, kMemberCount, kHandlers,
 };
+
+const PDirectMember* PObjStringArray::GetDirectMembers()
+{
+    return kDirect;
+}
 
 template class PValueClass<PObjStringArray>;

@@ -31,6 +31,9 @@ public:
     explicit PObjStringArray(PObjectDefinition* definition) : PValueClass(definition), m_array(this) {}
 
     _PArray& Array() { return m_array; }
+    // The interpreter's shortcuts of FastFind, Get, GetCount and Insert, by
+    // member index (see PDirectMember).
+    static const PDirectMember* GetDirectMembers();
     ArrayDims& Dims() { return m_dims; }
 
     // Appends texts to the list without events (String's Split and

@@ -85,9 +85,16 @@ inline int CompareTextN(const C* a, const C* b, int n, bool caseSensitive)
 // below 2^31 units.
 const int kMaxTextLength = (1 << 30) - 1;
 
-// The C run-time's scans are the fastest there are; they stop one past the
-// limit, so refusing a huge text costs no more than taking the longest one.
-inline size_t ScanLength(const char* s) { return strnlen(s, size_t(kMaxTextLength) + 1); }
+// The C run-time's scans are the fastest there are for a long text; they
+// stop one past the limit, so refusing a huge text costs no more than taking
+// the longest one. A short text, the common case, ends before a call would
+// have started.
+inline size_t ScanLength(const char* s)
+{
+    for (size_t n = 0; n < 16; ++n)
+        if (!s[n]) return n;
+    return 16 + strnlen(s + 16, size_t(kMaxTextLength) + 1 - 16);
+}
 inline size_t ScanLength(const wchar_t* s) { return wcsnlen(s, size_t(kMaxTextLength) + 1); }
 
 // Length of a C text (0 for null), checked against the text limit before it

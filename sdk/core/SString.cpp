@@ -58,9 +58,8 @@ SString::SString(int spaces) : SString()
 
 SString::~SString()
 {
-    delete[] m_text;
-    m_text = nullptr;
-    m_length = m_capacity = m_data = 0;
+    Store{m_text, m_length, m_capacity}.Release();
+    m_data = 0;
     m_userPointer = nullptr;
 }
 

@@ -1,16 +1,19 @@
 // SString: the SDK's 8-bit text (ANSI code page).
 //
-// Storage: a NUL-terminated heap buffer whose capacity is always the smallest
-// power of two, at least 8, that holds length + 1. The buffer is replaced
-// whenever that figure changes, shrinking included, so a string never keeps
-// more than twice the memory it needs. A default-constructed string has no
-// buffer and reads as the empty text everywhere.
+// Storage: a NUL-terminated buffer (short ones from the small-block lists)
+// whose capacity is always the smallest power of two, at least 8, that holds
+// length + 1. The buffer is replaced whenever that figure changes, shrinking
+// included, so a string never keeps more than twice the memory it needs. A
+// default-constructed string has no buffer and reads as the empty text
+// everywhere.
 //
 // Index conventions: positions count from 0; a range is (start, count) where a
 // negative start counts as 0, a start at or beyond the length finds or changes
 // nothing, and a negative or too large count means "up to the end". Searches
 // answer -1 when nothing is found. Case rules are the "C" locale's.
 #pragma once
+
+#include "SSmallBlocks.h"
 
 
 // Value kinds answered by SString::GetValueType (script constants VAL_*).
@@ -31,6 +34,10 @@ public:
     SString(const wchar_t* text);
     explicit SString(int spaces);
     virtual ~SString();
+    // Lists hold their strings one block each, made and dropped by the
+    // hundred thousand: the blocks come from the small-block lists.
+    static void* operator new(size_t size) { return smallblocks::Take(size); }
+    static void operator delete(void* block, size_t size) { smallblocks::Give(block, size); }
 
     // Construction, assignment and conversion
     void Set(const char* text, int length = -1);

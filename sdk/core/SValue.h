@@ -103,6 +103,9 @@ public:
             return nullptr;
         return stringValue.GetBuffer() ? stringValue.GetBuffer() : "";
     }
+    // The same text as the string that holds it, for a search that takes
+    // strings (its buffer may be null); null for the other kinds.
+    const SString* GetOwnString() const { return kind == STRING ? &stringValue : nullptr; }
 
     // Numbers are ordered here, every other pair through Compare. A NaN
     // already makes the processor's every order false and != true.

@@ -14,20 +14,58 @@
 #include <cwchar>
 
 #include "CharClass.h"
+#include "SSmallBlocks.h"
 #include "TextRules.h"
 
 namespace textalgo {
 
+// Up to 16 bytes, the common length of a word or a name, copied without a
+// call into the run-time: every byte is read before any is written, so the
+// two ranges may overlap.
+inline void CopyShort(void* to, const void* from, size_t bytes)
+{
+    char* d = static_cast<char*>(to);
+    const char* s = static_cast<const char*>(from);
+    if (bytes >= 8) {
+        unsigned long long head, tail;
+        memcpy(&head, s, 8);
+        memcpy(&tail, s + bytes - 8, 8);
+        memcpy(d, &head, 8);
+        memcpy(d + bytes - 8, &tail, 8);
+    } else if (bytes >= 4) {
+        unsigned head, tail;
+        memcpy(&head, s, 4);
+        memcpy(&tail, s + bytes - 4, 4);
+        memcpy(d, &head, 4);
+        memcpy(d + bytes - 4, &tail, 4);
+    } else if (bytes > 0) {
+        char first = s[0], middle = s[bytes / 2], last = s[bytes - 1];
+        d[0] = first;
+        d[bytes / 2] = middle;
+        d[bytes - 1] = last;
+    }
+}
+
 template <typename C>
 inline void CopyChars(C* dst, const C* src, int n)
 {
-    if (n > 0) memcpy(dst, src, sizeof(C) * size_t(n));
+    if (n <= 0) return;
+    size_t bytes = sizeof(C) * size_t(n);
+    if (bytes <= 16)
+        CopyShort(dst, src, bytes);
+    else
+        memcpy(dst, src, bytes);
 }
 
 template <typename C>
 inline void MoveChars(C* dst, const C* src, int n)
 {
-    if (n > 0) memmove(dst, src, sizeof(C) * size_t(n));
+    if (n <= 0) return;
+    size_t bytes = sizeof(C) * size_t(n);
+    if (bytes <= 16)
+        CopyShort(dst, src, bytes);
+    else
+        memmove(dst, src, bytes);
 }
 
 
@@ -143,13 +181,42 @@ private:
 // ---------------------------------------------------------------------------
 // Storage: a NUL-terminated buffer whose capacity follows
 // textrules::CapacityFor, or one adopted by Attach (capacity = length + 1)
-// until the next edit that changes the length.
+// until the next edit that changes the length. Buffers of a small-block class
+// size come from those lists, the others from the heap; a buffer is given
+// back by the same test on its capacity, so an adopted one of a class size
+// joins the lists (it holds that many characters, all a list asks).
 
 template <typename C>
 struct TextStore {
     C*& text;
     int& length;
     int& capacity;
+
+    static C* NewChars(int count)
+    {
+        size_t bytes = size_t(count) * sizeof(C);
+        if (smallblocks::IsClassSize(bytes)) return static_cast<C*>(smallblocks::Take(bytes));
+        return new C[count];
+    }
+
+    static void FreeChars(C* chars, int count)
+    {
+        if (!chars) return;
+        size_t bytes = size_t(count) * sizeof(C);
+        if (smallblocks::IsClassSize(bytes)) {
+            smallblocks::Give(chars, bytes);
+            return;
+        }
+        delete[] chars;
+    }
+
+    // The buffer goes; the string reads as one that never had a text.
+    void Release()
+    {
+        FreeChars(text, capacity);
+        text = nullptr;
+        length = capacity = 0;
+    }
 
     bool Owns(const C* p) const { return p && text && p >= text && p < text + capacity; }
 
@@ -158,9 +225,9 @@ struct TextStore {
         if (newLength < 0) newLength = 0;
         int newCapacity = textrules::CapacityFor(newLength);
         if (newCapacity != capacity || !text) {
-            C* buffer = new C[newCapacity];
+            C* buffer = NewChars(newCapacity);
             if (keep && text) CopyChars(buffer, text, length < newLength ? length : newLength);
-            delete[] text;
+            FreeChars(text, capacity);
             text = buffer;
             capacity = newCapacity;
         }
@@ -181,9 +248,9 @@ struct TextStore {
         int newCapacity = textrules::CapacityFor(sourceLength);
         if (newCapacity != capacity || !text) {
             // The source may lie in the old buffer: copy before releasing it.
-            C* buffer = new C[newCapacity];
+            C* buffer = NewChars(newCapacity);
             CopyChars(buffer, source, sourceLength);
-            delete[] text;
+            FreeChars(text, capacity);
             text = buffer;
             capacity = newCapacity;
         } else {
@@ -199,7 +266,7 @@ struct TextStore {
     bool TakeOver(TextStore other)
     {
         if (!other.text || other.capacity != textrules::CapacityFor(other.length)) return false;
-        delete[] text;
+        FreeChars(text, capacity);
         text = other.text;
         length = other.length;
         capacity = other.capacity;
@@ -210,7 +277,7 @@ struct TextStore {
 
     void Attach(C* buffer, int bufferLength)
     {
-        delete[] text;
+        FreeChars(text, capacity);
         text = buffer;
         if (!buffer) {
             length = capacity = 0;
@@ -254,10 +321,10 @@ struct TextStore {
         if (newCapacity == capacity && text) {
             if (gap != count) MoveChars(text + index + gap, text + index + count, tail);
         } else {
-            C* buffer = new C[newCapacity];
+            C* buffer = NewChars(newCapacity);
             CopyChars(buffer, text, index);
             CopyChars(buffer + index + gap, text + index + count, tail);
-            delete[] text;
+            FreeChars(text, capacity);
             text = buffer;
             capacity = newCapacity;
         }
@@ -353,7 +420,7 @@ struct TextStore {
         if (!textrules::FitsTextLength(newLength)) return 0;
 
         int newCapacity = textrules::CapacityFor(int(newLength));
-        C* buffer = new C[newCapacity];
+        C* buffer = NewChars(newCapacity);
         CopyChars(buffer, text, start);
         C* out = buffer + start;
         int position = start;
@@ -366,7 +433,7 @@ struct TextStore {
             position = found + fromLength;
         }
         CopyChars(out, text + position, length - position);
-        delete[] text;
+        FreeChars(text, capacity);
         text = buffer;
         capacity = newCapacity;
         length = int(newLength);

@@ -264,11 +264,16 @@ TEST(VisualDialogEditor, DialogPageOfTheDocumentWindow)
 
         // Ctrl+Z on the page is the designer's: its step goes, the
         // routine's list stays.
+        const int secondId = second->Id;
         routine->PushUndo();
         designer->PushUndo();
         visual.OnUndo();
         EXPECT_EQ(designer->GetUndoCount(), 0);
         EXPECT_EQ(routine->GetUndoCount(), 1);
+        // The undo made the controls again from its snapshot: the old
+        // records are gone, the button is found anew.
+        second = designer->FindControlById(secondId);
+        ASSERT_NE(second, nullptr);
 
         // The Events menu opens the button's handler in the routine view.
         SMenu menu;

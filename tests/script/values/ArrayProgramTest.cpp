@@ -89,6 +89,42 @@ TEST_F(ArrayProgramTest, ElementMembersFromAFunction)
     EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
 }
 
+// The shortcuts of StringArray's Get, GetCount and Insert answer what the
+// members do: the values program binds no event, so its calls take them;
+// the arrays program binds OnNew, which sends every Insert to the member,
+// and logs each new text to show it did.
+TEST_F(ArrayProgramTest, TextElementsWithAndWithoutTheShortcuts)
+{
+    const char* want = "0021-1|7,a,4294967297,c,c,b,z,2.5|..4294967297";
+    EXPECT_EQ(Answer("TextElementsLogged", {}),
+              std::string(want) + "#0=b 0=a 2=z 1=c 2=c 5=2.5 1=4294967297 ");
+    EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
+
+    ScriptHost values;
+    ASSERT_TRUE(values.Load(testpaths::DataDir() + "programs\\values")) << values.Errors();
+    ASSERT_TRUE(values.Start()) << values.Errors();
+    SValue got;
+    EXPECT_TRUE(values.Call("TextElements", {}, &got)) << values.Errors();
+    EXPECT_STREQ(got.GetString().GetBuffer(), want);
+
+    // A number operand sends FastFind to the member, its text to the
+    // shortcut: every pair alike, and the texts in the list found.
+    EXPECT_TRUE(values.Call("TextSearches", {}, &got)) << values.Errors();
+    std::string pairs = got.GetString().GetBuffer();
+    int found = 0;
+    for (size_t at = pairs.find(' '); at != std::string::npos; at = pairs.find(' ', at + 1)) {
+        size_t slash = pairs.find('/', at);
+        size_t next = pairs.find(' ', at + 1);
+        ASSERT_NE(slash, std::string::npos) << pairs;
+        std::string shortcut = pairs.substr(at + 1, slash - at - 1);
+        EXPECT_EQ(shortcut, pairs.substr(slash + 1, next == std::string::npos ? next : next - slash - 1))
+            << pairs;
+        found += shortcut != "-1";
+    }
+    EXPECT_GE(found, 5) << pairs;
+    EXPECT_EQ(0, values.ErrorCount()) << values.Errors();
+}
+
 TEST_F(ArrayProgramTest, ElementPastTheEndAndDeletedArray)
 {
     SValue got;

@@ -393,3 +393,38 @@ TEST(SStringStorage, AssignmentWithinTheCapacityKeepsTheBuffer)
     EXPECT_STREQ(s.GetBuffer(), " lon");
     EXPECT_EQ(s.GetCapacity(), 8);
 }
+
+// Copies and moves of up to 16 bytes run without the run-time: every length
+// and shift on both sides of that, overlapping moves in either direction
+// (an insert or a deletion inside the string's own buffer), checked against
+// std::string, narrow and wide.
+TEST(SStringStorage, ShortCopiesAndMovesMatchAReference)
+{
+    for (int length = 0; length <= 40; ++length) {
+        std::string text;
+        for (int i = 0; i < length; ++i) text += char('A' + i % 26);
+        for (int at = 0; at <= length; ++at) {
+            for (int n = 1; n <= 20; ++n) {
+                std::string piece(size_t(n), '*');
+                SString s(text.c_str());
+                s.Insert(piece.c_str(), at, 1);
+                std::string want = text;
+                want.insert(size_t(at), piece);
+                ASSERT_EQ(std::string(s.GetBuffer()), want) << length << " " << at << " " << n;
+                SString cut(text.c_str());
+                cut.Delete(at, n);
+                std::string cutWant = text;
+                cutWant.erase(size_t(at), size_t(n));
+                ASSERT_EQ(std::string(cut.GetBuffer()), cutWant) << length << " " << at << " " << n;
+                SUniString wide(text.c_str());
+                wide.Delete(at, n);
+                ASSERT_EQ(std::wstring(wide.GetBuffer()), std::wstring(cutWant.begin(), cutWant.end()));
+            }
+        }
+        SString copy(text.c_str());
+        EXPECT_EQ(copy.GetLength(), length);
+        SString self(text.c_str());
+        self = self.GetBuffer() + (length / 3);   // a source inside the buffer
+        EXPECT_EQ(std::string(self.GetBuffer()), text.substr(size_t(length / 3)));
+    }
+}

@@ -5,14 +5,17 @@
 
 #include <windows.h>
 
-class PSpinLock {
+class SSpinLock {
 public:
     void Lock()
     {
         while (InterlockedExchange(&m_busy, 1))
             YieldProcessor();
     }
-    void Unlock() { InterlockedExchange(&m_busy, 0); }
+    // A release store is enough to let the section go: the next owner's
+    // exchange sees every write made inside it, and no locked instruction
+    // doubles the cost of a short section.
+    void Unlock() { __atomic_store_n(&m_busy, 0, __ATOMIC_RELEASE); }
 
 private:
     volatile LONG m_busy = 0;

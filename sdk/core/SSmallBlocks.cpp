@@ -1,0 +1,78 @@
+#include "SSmallBlocks.h"
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "SSpinLock.h"
+
+namespace {
+
+using smallblocks::kLargest;
+using smallblocks::kStep;
+
+const size_t kClasses = kLargest / kStep;
+// VirtualAlloc's granule: a region wastes no address space, and pages
+// nobody has touched take no memory.
+const size_t kRegionSize = size_t(64) * 1024;
+
+struct Pool {
+    SSpinLock lock;
+    void* free;    // freed blocks, linked through their first word
+    char* next;    // the current region's untouched room
+    char* end;
+};
+
+// Zero-initialised: strings made by static constructors find it ready.
+Pool g_pools[kClasses];
+
+size_t ClassOf(size_t size)
+{
+    return size <= kStep ? 0 : (size - 1) / kStep;
+}
+
+char* NewRegion()
+{
+    void* region = VirtualAlloc(nullptr, kRegionSize, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+    if (!region) abort();
+    return static_cast<char*>(region);
+}
+
+}  // namespace
+
+void* smallblocks::Take(size_t size)
+{
+    if (size > kLargest) return ::operator new(size);
+    const size_t index = ClassOf(size);
+    const size_t blockSize = (index + 1) * kStep;
+    Pool& pool = g_pools[index];
+    pool.lock.Lock();
+    void* block = pool.free;
+    if (block) {
+        pool.free = *static_cast<void**>(block);
+    } else {
+        if (size_t(pool.end - pool.next) < blockSize) {
+            pool.next = NewRegion();
+            pool.end = pool.next + kRegionSize;
+        }
+        block = pool.next;
+        pool.next += blockSize;
+    }
+    pool.lock.Unlock();
+    return block;
+}
+
+void smallblocks::Give(void* block, size_t size)
+{
+    if (!block) return;
+    if (size > kLargest) {
+        ::operator delete(block);
+        return;
+    }
+    Pool& pool = g_pools[ClassOf(size)];
+    pool.lock.Lock();
+    *static_cast<void**>(block) = pool.free;
+    pool.free = block;
+    pool.lock.Unlock();
+}
