@@ -314,6 +314,7 @@ void PApp::RegisterThread(int32_t threadId)
 {
     ThreadObjectList* list = new ThreadObjectList;
     list->threadId = threadId;
+    list->count = 0;
     EnterCriticalSection(&m_lock);
     for (int i = 0; i < THREAD_SLOTS; i++) {
         if (!m_threadLists[i]) {
@@ -336,6 +337,10 @@ void PApp::UnregisterThread(int32_t threadId)
     if (index >= 0) {
         list = m_threadLists[index];
         m_threadLists[index] = nullptr;
+        // The thread's objects are alive no longer. A walk of the whole
+        // table, but only for a thread that leaves objects behind.
+        if (list->count > 0)
+            m_liveObjects.RemoveTagged((uint32_t)index);
     }
     LeaveCriticalSection(&m_lock);
     if (list)
@@ -365,9 +370,9 @@ void PApp::AddObject(PObject* object)
     if (!object)
         return;
     EnterCriticalSection(&m_lock);
-    ThreadObjectList* list = FindThreadList((int32_t)object->GetThreadId());
-    if (list)
-        list->objects.InsertSorted(object);
+    int index = IndexOfThreadList((int32_t)object->GetThreadId());
+    if (index >= 0 && m_liveObjects.Add(object, (uint32_t)index))
+        m_threadLists[index]->count++;
     LeaveCriticalSection(&m_lock);
 }
 
@@ -375,11 +380,13 @@ bool PApp::RemoveObject(PObject* object)
 {
     if (!object)
         return false;
-    bool removed = false;
     EnterCriticalSection(&m_lock);
-    ThreadObjectList* list = FindThreadList((int32_t)object->GetThreadId());
-    if (list)
-        removed = RemoveFromSet(list->objects, object);
+    // The entry's own tag names the list it counts in: an entry stays only
+    // while its thread's list does.
+    uint32_t index = 0;
+    bool removed = m_liveObjects.Remove(object, &index);
+    if (removed)
+        m_threadLists[index]->count--;
     LeaveCriticalSection(&m_lock);
     if (removed)
         CountRemoval();
@@ -399,26 +406,27 @@ bool PApp::IsObjectAlive(const void* pointer)
 {
     if (!pointer)
         return true;
-    PObject* object = (PObject*)pointer;
-    bool alive = false;
     EnterCriticalSection(&m_lock);
-    for (int i = 0; i < THREAD_SLOTS && !alive; i++) {
-        if (m_threadLists[i] && m_threadLists[i]->objects.FindSorted(object) >= 0)
-            alive = true;
-    }
+    bool alive = m_liveObjects.Contains(pointer);
     LeaveCriticalSection(&m_lock);
     return alive;
 }
 
 void PApp::DebugObjectCreated(PObject* object)
 {
-    AddToSet(m_reportedObjects, object);
+    // Objects are made and deleted on worker threads too.
+    EnterCriticalSection(&m_lock);
+    m_reportedObjects.Add(object);
+    LeaveCriticalSection(&m_lock);
     ReportObject(DEBUG_OBJECT_CREATED, object);
 }
 
 bool PApp::DebugObjectDeleted(PObject* object)
 {
-    if (!RemoveFromSet(m_reportedObjects, object))
+    EnterCriticalSection(&m_lock);
+    bool listed = m_reportedObjects.Remove(object);
+    LeaveCriticalSection(&m_lock);
+    if (!listed)
         return false;
     ReportObject(DEBUG_OBJECT_DELETED, object);
     return true;

@@ -12,6 +12,7 @@
 
 #include "ClassTypeCode.h"
 #include "PLanguage.h"
+#include "PPointerSet.h"
 #include "PSource.h"
 #include "PSpinLock.h"
 #include "SArray.h"
@@ -30,10 +31,11 @@ class SDll;
 class SResource;
 
 #if MIVOKA_DIAGNOSTIC
-// The live objects one thread created, sorted by pointer.
+// A thread's share of the live objects: the objects themselves are in the
+// context's one table (PApp::AddObject), tagged with the list's slot.
 struct ThreadObjectList {
     int32_t threadId;
-    SArray<PObject*> objects;
+    int count;
 };
 #endif
 
@@ -393,8 +395,12 @@ private:
     HWND m_debugWindow;
     SArray<PBug*> m_bugs;
     ThreadObjectList* m_threadLists[THREAD_SLOTS];
+    // The objects of every registered thread, each tagged with its thread's
+    // slot: one probe answers whether an address is a live object, however
+    // many objects the program holds.
+    PPointerSet m_liveObjects;
     volatile long m_removals;
-    SArray<PObject*> m_reportedObjects;
+    PPointerSet m_reportedObjects;
     bool m_debugMode;
     // Set by the test-run program's link thread while the program runs.
     std::atomic<bool> m_breakpointsArmed;
