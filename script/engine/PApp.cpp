@@ -4,6 +4,7 @@
 
 #include "PObject.h"
 #include "PObjectDefinition.h"
+#include "PObjectHeap.h"
 #include "SResource.h"
 #if MIVOKA_DIAGNOSTIC
 #include "PBug.h"
@@ -312,12 +313,16 @@ bool PApp::RaiseRunError(int code, const char* name)
 
 void PApp::RegisterThread(int32_t threadId)
 {
+    // Serials are counted across contexts: an object of another context, or
+    // of a list gone, never names a list registered now.
+    static volatile long s_registrations = 0;
     ThreadObjectList* list = new ThreadObjectList;
     list->threadId = threadId;
     list->count = 0;
     EnterCriticalSection(&m_lock);
     for (int i = 0; i < THREAD_SLOTS; i++) {
         if (!m_threadLists[i]) {
+            list->serial = (uint32_t)InterlockedIncrement(&s_registrations) * THREAD_SLOTS + (uint32_t)i;
             m_threadLists[i] = list;
             list = nullptr;
             break;
@@ -335,12 +340,9 @@ void PApp::UnregisterThread(int32_t threadId)
     int index = IndexOfThreadList(threadId);
     ThreadObjectList* list = nullptr;
     if (index >= 0) {
+        // The thread's objects, which name the list, are alive no longer.
         list = m_threadLists[index];
         m_threadLists[index] = nullptr;
-        // The thread's objects are alive no longer. A walk of the whole
-        // table, but only for a thread that leaves objects behind.
-        if (list->count > 0)
-            m_liveObjects.RemoveTagged((uint32_t)index);
     }
     LeaveCriticalSection(&m_lock);
     if (list)
@@ -365,14 +367,24 @@ ThreadObjectList* PApp::FindThreadList(int32_t threadId)
     return index < 0 ? nullptr : m_threadLists[index];
 }
 
+ThreadObjectList* PApp::ListOfSerial(uint32_t serial) const
+{
+    ThreadObjectList* list = m_threadLists[serial % THREAD_SLOTS];
+    return list && list->serial == serial ? list : nullptr;
+}
+
 void PApp::AddObject(PObject* object)
 {
     if (!object)
         return;
     EnterCriticalSection(&m_lock);
     int index = IndexOfThreadList((int32_t)object->GetThreadId());
-    if (index >= 0 && m_liveObjects.Add(object, (uint32_t)index))
-        m_threadLists[index]->count++;
+    if (index >= 0) {
+        ThreadObjectList* list = m_threadLists[index];
+        object->SetLiveList(list->serial);
+        if (PObjectHeap::Mark(object, true) || m_liveObjects.Add(object))
+            list->count++;
+    }
     LeaveCriticalSection(&m_lock);
 }
 
@@ -381,16 +393,19 @@ bool PApp::RemoveObject(PObject* object)
     if (!object)
         return false;
     EnterCriticalSection(&m_lock);
-    // The entry's own tag names the list it counts in: an entry stays only
-    // while its thread's list does.
-    uint32_t index = 0;
-    bool removed = m_liveObjects.Remove(object, &index);
-    if (removed)
-        m_threadLists[index]->count--;
+    bool marked;
+    if (!PObjectHeap::IsMarked(object, &marked))
+        marked = m_liveObjects.Remove(object);
+    else if (marked)
+        PObjectHeap::Mark(object, false);
+    // An object whose thread ended was alive no longer.
+    ThreadObjectList* list = marked ? ListOfSerial(object->GetLiveList()) : nullptr;
+    if (list)
+        list->count--;
     LeaveCriticalSection(&m_lock);
-    if (removed)
+    if (list)
         CountRemoval();
-    return removed;
+    return list != nullptr;
 }
 
 // Only after the entry is gone: a reader that took the count before its
@@ -406,8 +421,14 @@ bool PApp::IsObjectAlive(const void* pointer)
 {
     if (!pointer)
         return true;
+    // The object's fields are read only once its mark says it exists, and
+    // under the lock its deletion takes: the pools' memory stays readable,
+    // and an object outside them is in the set only until its deletion.
     EnterCriticalSection(&m_lock);
-    bool alive = m_liveObjects.Contains(pointer);
+    bool alive;
+    if (!PObjectHeap::IsMarked(pointer, &alive))
+        alive = m_liveObjects.Contains(pointer);
+    alive = alive && ListOfSerial(((const PObject*)pointer)->GetLiveList());
     LeaveCriticalSection(&m_lock);
     return alive;
 }

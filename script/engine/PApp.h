@@ -31,10 +31,13 @@ class SDll;
 class SResource;
 
 #if MIVOKA_DIAGNOSTIC
-// A thread's share of the live objects: the objects themselves are in the
-// context's one table (PApp::AddObject), tagged with the list's slot.
+// A thread's share of the live objects: each object is marked alive where
+// the release build marks it (its block's word, or the context's set for
+// one outside the pools) and names the list's serial, which no other list
+// of any context has. The list keeps their count.
 struct ThreadObjectList {
     int32_t threadId;
+    uint32_t serial;
     int count;
 };
 #endif
@@ -261,6 +264,8 @@ public:
     unsigned long GetRemovalCount() const { return (unsigned long)m_removals; }
     ThreadObjectList* FindThreadList(int32_t threadId);
     int IndexOfThreadList(int32_t threadId);
+    // The registered list of the serial, null once its thread ended.
+    ThreadObjectList* ListOfSerial(uint32_t serial) const;
 
     // The debugger link (PAppDebug.cpp): reports to the IDE's debug window
     // over the window data channel, and the stepping state the interpreter
@@ -395,9 +400,7 @@ private:
     HWND m_debugWindow;
     SArray<PBug*> m_bugs;
     ThreadObjectList* m_threadLists[THREAD_SLOTS];
-    // The objects of every registered thread, each tagged with its thread's
-    // slot: one probe answers whether an address is a live object, however
-    // many objects the program holds.
+    // The live objects outside the engine's pools.
     PPointerSet m_liveObjects;
     volatile long m_removals;
     PPointerSet m_reportedObjects;

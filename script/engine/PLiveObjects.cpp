@@ -2,7 +2,6 @@
 
 #if !MIVOKA_DIAGNOSTIC
 
-#include <stdint.h>
 #include <windows.h>
 
 #include "PObjectHeap.h"
@@ -23,20 +22,8 @@ PSpinLock g_lock;
 
 void PLiveObjects::Add(const PObject* object)
 {
-    if (!object)
+    if (!object || PObjectHeap::Mark(object, true))
         return;
-    // An object of the engine's pools is recorded in its block's mark: no
-    // lock, no table, and the word shares the object's cache line. One
-    // inside another's block is a bit of that block's inner word, which
-    // the block's own thread and a deletion elsewhere may both change.
-    long bit;
-    if (volatile uintptr_t* mark = PObjectHeap::MarkOf(object, &bit)) {
-        if (bit)
-            InterlockedOr(PObjectHeap::InnerWord(mark), bit);
-        else
-            *mark = (uintptr_t)object;
-        return;
-    }
     g_lock.Lock();
     if (!g_set)
         g_set = new PPointerSet;
@@ -46,13 +33,7 @@ void PLiveObjects::Add(const PObject* object)
 
 void PLiveObjects::Remove(const PObject* object)
 {
-    long bit;
-    if (volatile uintptr_t* mark = PObjectHeap::MarkOf(object, &bit)) {
-        if (bit)
-            InterlockedAnd(PObjectHeap::InnerWord(mark), ~bit);
-        else
-            *mark = 0;
-    } else {
+    if (!PObjectHeap::Mark(object, false)) {
         g_lock.Lock();
         if (g_set)
             g_set->Remove(object);
@@ -67,12 +48,11 @@ void PLiveObjects::Remove(const PObject* object)
 
 bool PLiveObjects::Contains(const PObject* object)
 {
-    uintptr_t key = (uintptr_t)object;
-    if (!key)
+    if (!object)
         return true;
-    long bit;
-    if (volatile uintptr_t* mark = PObjectHeap::MarkOf(object, &bit))
-        return bit ? (*PObjectHeap::InnerWord(mark) & bit) != 0 : *mark == key;
+    bool live;
+    if (PObjectHeap::IsMarked(object, &live))
+        return live;
     g_lock.Lock();
     bool found = g_set && g_set->Contains(object);
     g_lock.Unlock();

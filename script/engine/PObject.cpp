@@ -56,6 +56,7 @@ PObject::PObject(PObjectDefinition* definition)
       m_newSlot(0),
 #if MIVOKA_DIAGNOSTIC
       m_threadId(GetCurrentThreadId()),
+      m_liveList(0),
 #endif
       m_owner(nullptr),
       m_extras(nullptr),

@@ -99,6 +99,10 @@ public:
 #if MIVOKA_DIAGNOSTIC
     uint32_t GetThreadId() const { return m_threadId; }
     bool CheckThread() const;
+    // The serial of the thread list the program context counts the object
+    // in (PApp::AddObject); the object is alive only while that list is.
+    uint32_t GetLiveList() const { return m_liveList; }
+    void SetLiveList(uint32_t serial) { m_liveList = serial; }
 #endif
 
     // Parts of one object, one per class of its chain.
@@ -215,6 +219,7 @@ private:
     uint32_t m_newSlot;
 #if MIVOKA_DIAGNOSTIC
     uint32_t m_threadId;
+    uint32_t m_liveList;
 #endif
     PObject* m_owner;
     Extras* m_extras;

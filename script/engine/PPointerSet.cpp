@@ -24,28 +24,28 @@ size_t PPointerSet::Home(uintptr_t key) const
 size_t PPointerSet::Find(uintptr_t key) const
 {
     size_t at = Home(key);
-    while (m_slots[at].key != kEmpty && m_slots[at].key != key)
+    while (m_slots[at] != kEmpty && m_slots[at] != key)
         at = (at + 1) & (m_capacity - 1);
     return at;
 }
 
 void PPointerSet::Rebuild(size_t capacity)
 {
-    Entry* old = m_slots;
+    uintptr_t* old = m_slots;
     size_t oldCapacity = m_capacity;
-    m_slots = new Entry[capacity];
+    m_slots = new uintptr_t[capacity];
     m_capacity = capacity;
     for (size_t i = 0; i < capacity; i++)
-        m_slots[i] = Entry{kEmpty, 0};
+        m_slots[i] = kEmpty;
     for (size_t i = 0; i < oldCapacity; i++) {
-        if (old[i].key > kRemoved)
-            m_slots[Find(old[i].key)] = old[i];
+        if (old[i] > kRemoved)
+            m_slots[Find(old[i])] = old[i];
     }
     m_used = m_live;
     delete[] old;
 }
 
-bool PPointerSet::Add(const void* key, uint32_t tag)
+bool PPointerSet::Add(const void* key)
 {
     uintptr_t k = (uintptr_t)key;
     if (k <= kRemoved)
@@ -63,32 +63,30 @@ bool PPointerSet::Add(const void* key, uint32_t tag)
     // would grow; the probe still goes on to the end to refuse a duplicate.
     size_t at = Home(k);
     size_t free = m_capacity;
-    for (; m_slots[at].key != kEmpty; at = (at + 1) & (m_capacity - 1)) {
-        if (m_slots[at].key == k)
+    for (; m_slots[at] != kEmpty; at = (at + 1) & (m_capacity - 1)) {
+        if (m_slots[at] == k)
             return false;
-        if (m_slots[at].key == kRemoved && free == m_capacity)
+        if (m_slots[at] == kRemoved && free == m_capacity)
             free = at;
     }
     if (free == m_capacity) {
         free = at;
         m_used++;
     }
-    m_slots[free] = Entry{k, tag};
+    m_slots[free] = k;
     m_live++;
     return true;
 }
 
-bool PPointerSet::Remove(const void* key, uint32_t* tag)
+bool PPointerSet::Remove(const void* key)
 {
     uintptr_t k = (uintptr_t)key;
     if (k <= kRemoved || !m_capacity)
         return false;
     size_t at = Find(k);
-    if (m_slots[at].key != k)
+    if (m_slots[at] != k)
         return false;
-    if (tag)
-        *tag = m_slots[at].tag;
-    m_slots[at].key = kRemoved;
+    m_slots[at] = kRemoved;
     m_live--;
     return true;
 }
@@ -98,20 +96,7 @@ bool PPointerSet::Contains(const void* key) const
     uintptr_t k = (uintptr_t)key;
     if (k <= kRemoved || !m_capacity)
         return false;
-    return m_slots[Find(k)].key == k;
-}
-
-int PPointerSet::RemoveTagged(uint32_t tag)
-{
-    int removed = 0;
-    for (size_t i = 0; i < m_capacity; i++) {
-        if (m_slots[i].key > kRemoved && m_slots[i].tag == tag) {
-            m_slots[i].key = kRemoved;
-            removed++;
-        }
-    }
-    m_live -= (size_t)removed;
-    return removed;
+    return m_slots[Find(k)] == k;
 }
 
 void PPointerSet::RemoveAll()
