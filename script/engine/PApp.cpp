@@ -76,6 +76,7 @@ PApp::PApp()
       m_options(0),
       m_debugWindow(nullptr),
       m_removals(0),
+      m_reportedCount(0),
       m_debugMode(false),
       m_breakpointsArmed(false),
       m_debugCommand(0),
@@ -378,13 +379,13 @@ void PApp::AddObject(PObject* object)
     if (!object)
         return;
     EnterCriticalSection(&m_lock);
+    // Recorded as existing whatever its thread, for the debugger link's
+    // record; alive only when its thread has a list. Serial 0 names none.
     int index = IndexOfThreadList((int32_t)object->GetThreadId());
-    if (index >= 0) {
-        ThreadObjectList* list = m_threadLists[index];
-        object->SetLiveList(list->serial);
-        if (PObjectHeap::Mark(object, true) || m_liveObjects.Add(object))
-            list->count++;
-    }
+    ThreadObjectList* list = index >= 0 ? m_threadLists[index] : nullptr;
+    object->SetLiveList(list ? list->serial : 0);
+    if ((PObjectHeap::Mark(object, true) || m_liveObjects.Add(object)) && list)
+        list->count++;
     LeaveCriticalSection(&m_lock);
 }
 
@@ -425,27 +426,40 @@ bool PApp::IsObjectAlive(const void* pointer)
     // under the lock its deletion takes: the pools' memory stays readable,
     // and an object outside them is in the set only until its deletion.
     EnterCriticalSection(&m_lock);
-    bool alive;
-    if (!PObjectHeap::IsMarked(pointer, &alive))
-        alive = m_liveObjects.Contains(pointer);
-    alive = alive && ListOfSerial(((const PObject*)pointer)->GetLiveList());
+    bool alive = ExistsLocked(pointer) && ListOfSerial(((const PObject*)pointer)->GetLiveList());
     LeaveCriticalSection(&m_lock);
     return alive;
+}
+
+bool PApp::ExistsLocked(const void* pointer)
+{
+    bool exists;
+    if (!PObjectHeap::IsMarked(pointer, &exists))
+        exists = m_liveObjects.Contains(pointer);
+    return exists;
 }
 
 void PApp::DebugObjectCreated(PObject* object)
 {
     // Objects are made and deleted on worker threads too.
     EnterCriticalSection(&m_lock);
-    m_reportedObjects.Add(object);
+    if (!object->IsReported()) {
+        object->SetReported(true);
+        m_reportedCount++;
+    }
     LeaveCriticalSection(&m_lock);
     ReportObject(DEBUG_OBJECT_CREATED, object);
 }
 
 bool PApp::DebugObjectDeleted(PObject* object)
 {
+    // The flag is read only once the address is known to hold an object.
     EnterCriticalSection(&m_lock);
-    bool listed = m_reportedObjects.Remove(object);
+    bool listed = ExistsLocked(object) && object->IsReported();
+    if (listed) {
+        object->SetReported(false);
+        m_reportedCount--;
+    }
     LeaveCriticalSection(&m_lock);
     if (!listed)
         return false;

@@ -31,7 +31,7 @@ class SDll;
 class SResource;
 
 #if MIVOKA_DIAGNOSTIC
-// A thread's share of the live objects: each object is marked alive where
+// A thread's share of the live objects: each object is marked as existing where
 // the release build marks it (its block's word, or the context's set for
 // one outside the pools) and names the list's serial, which no other list
 // of any context has. The list keeps their count.
@@ -304,7 +304,7 @@ public:
     void EndStepIn(void* frame);
     void DebugObjectCreated(PObject* object);
     bool DebugObjectDeleted(PObject* object);
-    int GetReportedObjectCount() const { return m_reportedObjects.GetCount(); }
+    int GetReportedObjectCount() const { return m_reportedCount; }
     void DebugTrace(const char* text);
     void DebugClear();
     // A frame is the interpreter's frame of one running function
@@ -340,6 +340,9 @@ private:
     bool ReportStop(void* frame, const void* firstItem);
     void SendStop(DebugCode code, const SString* fields, int count, void* frame);
     void CountRemoval();
+    // Whether an object exists at the address, alive or not (its thread
+    // may have ended or have had no list); under the lock.
+    bool ExistsLocked(const void* pointer);
 #endif
     SResource* FindResourceEntry(const char* name, int kind, SString* entry) const;
     PObjectDefinition** CachedSlot(ClassTypeCode code);
@@ -403,7 +406,7 @@ private:
     // The live objects outside the engine's pools.
     PPointerSet m_liveObjects;
     volatile long m_removals;
-    PPointerSet m_reportedObjects;
+    int m_reportedCount;
     bool m_debugMode;
     // Set by the test-run program's link thread while the program runs.
     std::atomic<bool> m_breakpointsArmed;

@@ -103,6 +103,10 @@ public:
     // in (PApp::AddObject); the object is alive only while that list is.
     uint32_t GetLiveList() const { return m_liveList; }
     void SetLiveList(uint32_t serial) { m_liveList = serial; }
+    // Reported to the debugger link as made (PApp::DebugObjectCreated) and
+    // not yet as deleted.
+    bool IsReported() const { return m_reported; }
+    void SetReported(bool on) { m_reported = on; }
 #endif
 
     // Parts of one object, one per class of its chain.
@@ -214,6 +218,9 @@ private:
     bool m_systemObject;
     bool m_interceptable;
     bool m_referenced;
+#if MIVOKA_DIAGNOSTIC
+    bool m_reported;
+#endif
     // In the padding behind the flags: the release build's objects keep
     // their size.
     uint32_t m_newSlot;

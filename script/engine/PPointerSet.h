@@ -1,8 +1,7 @@
 // A set of addresses in an open-addressing table: an addition, a removal and
 // a lookup are a hash and a short probe however many entries it holds. The
 // records of existing objects keep the objects outside the engine's pools
-// here, and the debugger link the objects it reported. The owner locks; the
-// set does not.
+// here. The owner locks; the set does not.
 #pragma once
 
 #include <stddef.h>
