@@ -4,6 +4,7 @@
 
 #include "PObject.h"
 #include "PObjectDefinition.h"
+#include "PObjectHeap.h"
 #include "SResource.h"
 #if MIVOKA_DIAGNOSTIC
 #include "PBug.h"
@@ -75,6 +76,7 @@ PApp::PApp()
       m_options(0),
       m_debugWindow(nullptr),
       m_removals(0),
+      m_reportedCount(0),
       m_debugMode(false),
       m_breakpointsArmed(false),
       m_debugCommand(0),
@@ -312,11 +314,16 @@ bool PApp::RaiseRunError(int code, const char* name)
 
 void PApp::RegisterThread(int32_t threadId)
 {
+    // Serials are counted across contexts: an object of another context, or
+    // of a list gone, never names a list registered now.
+    static volatile long s_registrations = 0;
     ThreadObjectList* list = new ThreadObjectList;
     list->threadId = threadId;
+    list->count = 0;
     EnterCriticalSection(&m_lock);
     for (int i = 0; i < THREAD_SLOTS; i++) {
         if (!m_threadLists[i]) {
+            list->serial = (uint32_t)InterlockedIncrement(&s_registrations) * THREAD_SLOTS + (uint32_t)i;
             m_threadLists[i] = list;
             list = nullptr;
             break;
@@ -334,6 +341,7 @@ void PApp::UnregisterThread(int32_t threadId)
     int index = IndexOfThreadList(threadId);
     ThreadObjectList* list = nullptr;
     if (index >= 0) {
+        // The thread's objects, which name the list, are alive no longer.
         list = m_threadLists[index];
         m_threadLists[index] = nullptr;
     }
@@ -360,14 +368,24 @@ ThreadObjectList* PApp::FindThreadList(int32_t threadId)
     return index < 0 ? nullptr : m_threadLists[index];
 }
 
+ThreadObjectList* PApp::ListOfSerial(uint32_t serial) const
+{
+    ThreadObjectList* list = m_threadLists[serial % THREAD_SLOTS];
+    return list && list->serial == serial ? list : nullptr;
+}
+
 void PApp::AddObject(PObject* object)
 {
     if (!object)
         return;
     EnterCriticalSection(&m_lock);
-    ThreadObjectList* list = FindThreadList((int32_t)object->GetThreadId());
-    if (list)
-        list->objects.InsertSorted(object);
+    // Recorded as existing whatever its thread, for the debugger link's
+    // record; alive only when its thread has a list. Serial 0 names none.
+    int index = IndexOfThreadList((int32_t)object->GetThreadId());
+    ThreadObjectList* list = index >= 0 ? m_threadLists[index] : nullptr;
+    object->SetLiveList(list ? list->serial : 0);
+    if ((PObjectHeap::Mark(object, true) || m_liveObjects.Add(object)) && list)
+        list->count++;
     LeaveCriticalSection(&m_lock);
 }
 
@@ -375,15 +393,20 @@ bool PApp::RemoveObject(PObject* object)
 {
     if (!object)
         return false;
-    bool removed = false;
     EnterCriticalSection(&m_lock);
-    ThreadObjectList* list = FindThreadList((int32_t)object->GetThreadId());
+    bool marked;
+    if (!PObjectHeap::IsMarked(object, &marked))
+        marked = m_liveObjects.Remove(object);
+    else if (marked)
+        PObjectHeap::Mark(object, false);
+    // An object whose thread ended was alive no longer.
+    ThreadObjectList* list = marked ? ListOfSerial(object->GetLiveList()) : nullptr;
     if (list)
-        removed = RemoveFromSet(list->objects, object);
+        list->count--;
     LeaveCriticalSection(&m_lock);
-    if (removed)
+    if (list)
         CountRemoval();
-    return removed;
+    return list != nullptr;
 }
 
 // Only after the entry is gone: a reader that took the count before its
@@ -399,26 +422,46 @@ bool PApp::IsObjectAlive(const void* pointer)
 {
     if (!pointer)
         return true;
-    PObject* object = (PObject*)pointer;
-    bool alive = false;
+    // The object's fields are read only once its mark says it exists, and
+    // under the lock its deletion takes: the pools' memory stays readable,
+    // and an object outside them is in the set only until its deletion.
     EnterCriticalSection(&m_lock);
-    for (int i = 0; i < THREAD_SLOTS && !alive; i++) {
-        if (m_threadLists[i] && m_threadLists[i]->objects.FindSorted(object) >= 0)
-            alive = true;
-    }
+    bool alive = ExistsLocked(pointer) && ListOfSerial(((const PObject*)pointer)->GetLiveList());
     LeaveCriticalSection(&m_lock);
     return alive;
 }
 
+bool PApp::ExistsLocked(const void* pointer)
+{
+    bool exists;
+    if (!PObjectHeap::IsMarked(pointer, &exists))
+        exists = m_liveObjects.Contains(pointer);
+    return exists;
+}
+
 void PApp::DebugObjectCreated(PObject* object)
 {
-    AddToSet(m_reportedObjects, object);
+    // Objects are made and deleted on worker threads too.
+    EnterCriticalSection(&m_lock);
+    if (!object->IsReported()) {
+        object->SetReported(true);
+        m_reportedCount++;
+    }
+    LeaveCriticalSection(&m_lock);
     ReportObject(DEBUG_OBJECT_CREATED, object);
 }
 
 bool PApp::DebugObjectDeleted(PObject* object)
 {
-    if (!RemoveFromSet(m_reportedObjects, object))
+    // The flag is read only once the address is known to hold an object.
+    EnterCriticalSection(&m_lock);
+    bool listed = ExistsLocked(object) && object->IsReported();
+    if (listed) {
+        object->SetReported(false);
+        m_reportedCount--;
+    }
+    LeaveCriticalSection(&m_lock);
+    if (!listed)
         return false;
     ReportObject(DEBUG_OBJECT_DELETED, object);
     return true;

@@ -12,6 +12,7 @@
 
 #include "ClassTypeCode.h"
 #include "PLanguage.h"
+#include "PPointerSet.h"
 #include "PSource.h"
 #include "SSpinLock.h"
 #include "SArray.h"
@@ -30,10 +31,14 @@ class SDll;
 class SResource;
 
 #if MIVOKA_DIAGNOSTIC
-// The live objects one thread created, sorted by pointer.
+// A thread's share of the live objects: each object is marked as existing where
+// the release build marks it (its block's word, or the context's set for
+// one outside the pools) and names the list's serial, which no other list
+// of any context has. The list keeps their count.
 struct ThreadObjectList {
     int32_t threadId;
-    SArray<PObject*> objects;
+    uint32_t serial;
+    int count;
 };
 #endif
 
@@ -259,6 +264,8 @@ public:
     unsigned long GetRemovalCount() const { return (unsigned long)m_removals; }
     ThreadObjectList* FindThreadList(int32_t threadId);
     int IndexOfThreadList(int32_t threadId);
+    // The registered list of the serial, null once its thread ended.
+    ThreadObjectList* ListOfSerial(uint32_t serial) const;
 
     // The debugger link (PAppDebug.cpp): reports to the IDE's debug window
     // over the window data channel, and the stepping state the interpreter
@@ -297,7 +304,7 @@ public:
     void EndStepIn(void* frame);
     void DebugObjectCreated(PObject* object);
     bool DebugObjectDeleted(PObject* object);
-    int GetReportedObjectCount() const { return m_reportedObjects.GetCount(); }
+    int GetReportedObjectCount() const { return m_reportedCount; }
     void DebugTrace(const char* text);
     void DebugClear();
     // A frame is the interpreter's frame of one running function
@@ -333,6 +340,9 @@ private:
     bool ReportStop(void* frame, const void* firstItem);
     void SendStop(DebugCode code, const SString* fields, int count, void* frame);
     void CountRemoval();
+    // Whether an object exists at the address, alive or not (its thread
+    // may have ended or have had no list); under the lock.
+    bool ExistsLocked(const void* pointer);
 #endif
     SResource* FindResourceEntry(const char* name, int kind, SString* entry) const;
     PObjectDefinition** CachedSlot(ClassTypeCode code);
@@ -393,8 +403,10 @@ private:
     HWND m_debugWindow;
     SArray<PBug*> m_bugs;
     ThreadObjectList* m_threadLists[THREAD_SLOTS];
+    // The live objects outside the engine's pools.
+    PPointerSet m_liveObjects;
     volatile long m_removals;
-    SArray<PObject*> m_reportedObjects;
+    int m_reportedCount;
     bool m_debugMode;
     // Set by the test-run program's link thread while the program runs.
     std::atomic<bool> m_breakpointsArmed;

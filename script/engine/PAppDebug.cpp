@@ -69,7 +69,7 @@ void PApp::ReportObject(DebugCode code, PObject* object)
 {
     if (!m_debugWindow)
         return;
-    SendChannelValue(m_debugWindow, DEBUG_OBJECT_COUNT, m_reportedObjects.GetCount());
+    SendChannelValue(m_debugWindow, DEBUG_OBJECT_COUNT, m_reportedCount);
     SString text = AddressText(object);
     if (code == DEBUG_OBJECT_CREATED) {
         text += ",";

@@ -53,9 +53,13 @@ PObject::PObject(PObjectDefinition* definition)
       m_systemObject(true),
       m_interceptable(false),
       m_referenced(false),
+#if MIVOKA_DIAGNOSTIC
+      m_reported(false),
+#endif
       m_newSlot(0),
 #if MIVOKA_DIAGNOSTIC
       m_threadId(GetCurrentThreadId()),
+      m_liveList(0),
 #endif
       m_owner(nullptr),
       m_extras(nullptr),

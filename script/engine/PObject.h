@@ -99,6 +99,14 @@ public:
 #if MIVOKA_DIAGNOSTIC
     uint32_t GetThreadId() const { return m_threadId; }
     bool CheckThread() const;
+    // The serial of the thread list the program context counts the object
+    // in (PApp::AddObject); the object is alive only while that list is.
+    uint32_t GetLiveList() const { return m_liveList; }
+    void SetLiveList(uint32_t serial) { m_liveList = serial; }
+    // Reported to the debugger link as made (PApp::DebugObjectCreated) and
+    // not yet as deleted.
+    bool IsReported() const { return m_reported; }
+    void SetReported(bool on) { m_reported = on; }
 #endif
 
     // Parts of one object, one per class of its chain.
@@ -210,11 +218,15 @@ private:
     bool m_systemObject;
     bool m_interceptable;
     bool m_referenced;
+#if MIVOKA_DIAGNOSTIC
+    bool m_reported;
+#endif
     // In the padding behind the flags: the release build's objects keep
     // their size.
     uint32_t m_newSlot;
 #if MIVOKA_DIAGNOSTIC
     uint32_t m_threadId;
+    uint32_t m_liveList;
 #endif
     PObject* m_owner;
     Extras* m_extras;

@@ -170,3 +170,28 @@ volatile uintptr_t* PObjectHeap::MarkOf(const void* address, long* innerBit)
     *innerBit = (long)(1UL << ((offset - kMark) / kStep));
     return (volatile uintptr_t*)(at - offset);
 }
+
+bool PObjectHeap::IsMarked(const void* address, bool* live)
+{
+    long bit;
+    volatile uintptr_t* mark = MarkOf(address, &bit);
+    if (!mark)
+        return false;
+    *live = bit ? (*InnerWord(mark) & bit) != 0 : *mark == (uintptr_t)address;
+    return true;
+}
+
+bool PObjectHeap::Mark(const void* address, bool live)
+{
+    long bit;
+    volatile uintptr_t* mark = MarkOf(address, &bit);
+    if (!mark)
+        return false;
+    if (bit && live)
+        InterlockedOr(InnerWord(mark), bit);
+    else if (bit)
+        InterlockedAnd(InnerWord(mark), ~bit);
+    else
+        *mark = live ? (uintptr_t)address : 0;
+    return true;
+}

@@ -37,4 +37,13 @@ inline volatile long* InnerWord(volatile uintptr_t* mark)
     return (volatile long*)(mark + 1);
 }
 
+// The records of existing objects keep a pooled object's existence in its
+// block's words: no table to search, and the words share the object's cache
+// line. Both answer false, and do nothing, for an address no pooled object
+// may start at: the caller keeps such an object elsewhere. An object inside
+// another's block is a bit of that block's inner word, which the block's
+// own thread and a deletion elsewhere may both change.
+bool IsMarked(const void* address, bool* live);
+bool Mark(const void* address, bool live);
+
 }  // namespace PObjectHeap

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 #include "EngineTestSupport.h"
 
@@ -146,9 +147,51 @@ TEST_F(ProgramContextTest, LiveListFollowsCreationAndDeletion)
     EXPECT_TRUE(app->IsObjectAlive(number));
     ThreadObjectList* list = app->FindThreadList((int32_t)GetCurrentThreadId());
     ASSERT_NE(nullptr, list);
-    EXPECT_EQ(1, list->objects.GetCount());
+    EXPECT_EQ(1, list->count);
     EXPECT_TRUE(PObject::DeleteObject(number, false));
     EXPECT_FALSE(app->IsObjectAlive(number));
-    EXPECT_EQ(0, list->objects.GetCount());
+    EXPECT_EQ(0, list->count);
+}
+
+// Objects deleted in another order than they were made leave the others
+// alive; a thread's end takes its own objects, not another thread's, and a
+// later deletion of one of its objects leaves the lists as they are.
+TEST_F(ProgramContextTest, LiveListsKeepApartThroughMixedDeletions)
+{
+    ThreadObjectList* list = app->FindThreadList((int32_t)GetCurrentThreadId());
+    ASSERT_NE(nullptr, list);
+    const int base = list->count;
+    std::vector<PObject*> mine;
+    for (int i = 0; i < 3000; i++)
+        mine.push_back(app->NewInteger());
+    for (int i = 2999; i >= 0; i -= 3)
+        ASSERT_TRUE(PObject::DeleteObject(mine[i], false)) << i;
+    EXPECT_EQ(base + 2000, list->count);
+
+    std::vector<PObject*> theirs;
+    bool aliveBeforeEnd = true;
+    std::thread worker([&] {
+        int32_t id = (int32_t)GetCurrentThreadId();
+        app->RegisterThread(id);
+        for (int i = 0; i < 2000; i++)
+            theirs.push_back(app->NewInteger());
+        for (PObject* object : theirs)
+            aliveBeforeEnd = aliveBeforeEnd && app->IsObjectAlive(object);
+        app->UnregisterThread(id);
+    });
+    worker.join();
+    EXPECT_TRUE(aliveBeforeEnd);
+    for (PObject* object : theirs)
+        ASSERT_FALSE(app->IsObjectAlive(object)) << "its thread ended";
+    for (int i = 0; i < 3000; i++)
+        ASSERT_EQ(i % 3 != 2, app->IsObjectAlive(mine[i])) << i;
+    for (PObject* object : theirs)
+        delete object;
+    EXPECT_EQ(base + 2000, list->count);
+    for (int i = 0; i < 3000; i += 3) {
+        ASSERT_TRUE(PObject::DeleteObject(mine[i], false)) << i;
+        ASSERT_TRUE(PObject::DeleteObject(mine[i + 1], false)) << i + 1;
+    }
+    EXPECT_EQ(base, list->count);
 }
 #endif
