@@ -1,9 +1,53 @@
 // Part of PObjStructFrame.cpp and included there alone (its definitions
 // belong to that unit): which lines run fused, as one handler for the whole
-// line or for a few items of it, and the operand read those handlers share.
-// The handlers themselves stand in PFusedLineHandlers.h, inside the loop.
+// line or for a few items of it, and the operand read and the Integer
+// comparisons those handlers and the loop's own items share. The handlers
+// themselves stand in PFusedLineHandlers.h, inside the loop.
 
 namespace {
+
+// An Integer holder the fast forms may change, else null.
+inline PObjInt* IntHolder(PObject* object)
+{
+    if (!object || object->GetDefinition()->GetTypeCode() != TYPE_INTEGER)
+        return nullptr;
+    return static_cast<PObjInt*>(object);
+}
+
+inline bool IntHolds(int opcode, long long a, long long b)
+{
+    switch (opcode) {
+    case OP_EQUAL: return a == b;
+    case OP_NOT_EQUAL: return a != b;
+    case OP_GREATER: return a > b;
+    case OP_GREATER_EQUAL: return a >= b;
+    case OP_LESS: return a < b;
+    default: return a <= b;
+    }
+}
+
+// The comparison items: Integers at once, any other pair by SValue's order.
+template <int Opcode>
+inline void CompareTop(SValue* stack, int& top)
+{
+    SValue& l = stack[top - 2];
+    const SValue& r = stack[top - 1];
+    bool holds;
+    if (l.IsInt() && r.IsInt()) {
+        holds = IntHolds(Opcode, l.GetInteger(), r.GetInteger());
+    } else {
+        switch (Opcode) {
+        case OP_EQUAL: holds = l == r; break;
+        case OP_NOT_EQUAL: holds = l != r; break;
+        case OP_GREATER: holds = l > r; break;
+        case OP_GREATER_EQUAL: holds = l >= r; break;
+        case OP_LESS: holds = l < r; break;
+        default: holds = l <= r; break;
+        }
+    }
+    l.SetInt(holds ? 1 : 0);
+    top--;
+}
 
 // Set by UsePlainItems.
 bool g_plainItems = false;
