@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineTestSupport.h"
 #include "PApp.h"
 #include "PObjStruct.h"
 #include "ScriptCall.h"
@@ -18,47 +19,9 @@
 #include "TestPaths.h"
 
 using namespace scripthost;
+using enginetest::Private;
 
 namespace {
-
-// The two test programs (one per build) run at the same time, and the
-// diagnostic build's source reader opens its files for itself alone: each
-// build reads its own copy of a fixture project.
-bool CopyFolder(const std::string& from, const std::string& to)
-{
-    CreateDirectoryA(to.c_str(), nullptr);
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((from + "\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return false;
-    bool ok = true;
-    do {
-        const std::string name = found.cFileName;
-        if (name == "." || name == "..")
-            continue;
-        const std::string source = from + "\\" + name, target = to + "\\" + name;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            ok = CopyFolder(source, target) && ok;
-            continue;
-        }
-        bool copied = false;
-        for (int attempt = 0; attempt < 200 && !copied; attempt++) {
-            copied = CopyFileA(source.c_str(), target.c_str(), FALSE) != 0;
-            if (!copied)
-                Sleep(10);
-        }
-        ok = copied && ok;
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-    return ok;
-}
-
-std::string Copy(const std::string& folder, const char* name)
-{
-    const std::string copy = testpaths::TempDir() + name;
-    EXPECT_TRUE(CopyFolder(folder, copy)) << folder;
-    return copy;
-}
 
 // Frames built while it lives run plain.
 class PlainItems {
@@ -139,7 +102,7 @@ void ExpectSameRuns(const std::string& project, const std::vector<Case>& cases)
 
 std::string Shortcuts()
 {
-    return Copy(testpaths::DataDir() + "programs\\shortcuts", "fastforms_shortcuts");
+    return Private(testpaths::DataDir() + "programs\\shortcuts", "fastforms_shortcuts");
 }
 
 TEST(FastFormsTest, ElementReadsSwapsAndIntegerLines)
@@ -199,7 +162,7 @@ TEST(FastFormsTest, GoneAndMissingArrays)
 TEST(FastFormsTest, ArrayProgramsPlainAndFast)
 {
     const std::string bench =
-        Copy(testpaths::DataDir() + "..\\..\\..\\bench\\script\\project", "fastforms_bench");
+        Private(testpaths::DataDir() + "..\\..\\..\\bench\\script\\project", "fastforms_bench");
     ExpectSameRuns(bench, {
         {"Spectral", {Int(20)}, 0},
         {"Fannkuch", {Int(7)}, 0},
@@ -207,7 +170,7 @@ TEST(FastFormsTest, ArrayProgramsPlainAndFast)
         {"SortBench", {Int(500)}, 0},
     });
     const std::string arrays =
-        Copy(testpaths::DataDir() + "..\\values\\programs\\arrays", "fastforms_arrays");
+        Private(testpaths::DataDir() + "..\\values\\programs\\arrays", "fastforms_arrays");
     std::vector<Case> cases = {
         {"Elements", {}, 0},
         {"Copies", {Int(2), Int(0), Int(4)}, 0},
