@@ -75,11 +75,7 @@ int_step_test: {
         long long x;
         if (!IntOperand(ip[1], vars, &x))
             FRAME_RETURN(self->Fail(3002, ip[1]));
-        if (ip[2].opcode == OP_ADD_ASSIGN)
-            x = WrapAdd(holder->GetValue(), x);
-        else if (ip[2].opcode == OP_SUBTRACT_ASSIGN)
-            x = WrapSubtract(holder->GetValue(), x);
-        holder->SetValue(x);
+        holder->SetValue(IntAssigned(ip[2].opcode, holder->GetValue(), x));
         goto line_done;
     }
 
@@ -93,11 +89,7 @@ int_step_test: {
         if (!holder || !IntOperand(ip[1], vars, &a) || !IntOperand(ip[2], vars, &b))
             DISPATCH_ITEM();
         a = IntArithmetic(ip[3].opcode, a, b);
-        if (ip[4].opcode == OP_ADD_ASSIGN)
-            a = WrapAdd(holder->GetValue(), a);
-        else if (ip[4].opcode == OP_SUBTRACT_ASSIGN)
-            a = WrapSubtract(holder->GetValue(), a);
-        holder->SetValue(a);
+        holder->SetValue(IntAssigned(ip[4].opcode, holder->GetValue(), a));
         goto line_done;
     }
 
