@@ -81,8 +81,12 @@ std::string Describe(const Case& c)
     return text + ") options " + std::to_string(c.options);
 }
 
+// What every case of a table must come to, in both forms.
+enum Expect { ANSWERS, STOPS, EITHER };
+
 // Each case plain and fast.
-void ExpectSameRuns(const std::string& project, const std::vector<Case>& cases)
+void ExpectSameRuns(const std::string& project, const std::vector<Case>& cases,
+                    Expect expect = ANSWERS)
 {
     for (const Case& c : cases) {
         Outcome plain;
@@ -97,12 +101,26 @@ void ExpectSameRuns(const std::string& project, const std::vector<Case>& cases)
             << scripthost::Describe(fast.result);
         EXPECT_EQ(plain.running, fast.running) << Describe(c);
         EXPECT_EQ(plain.records, fast.records) << Describe(c);
+        if (expect != EITHER) {
+            EXPECT_EQ(expect == ANSWERS, fast.answered) << Describe(c) << ": " << fast.records;
+        }
     }
+}
+
+// A copy of the fixture project at the path (from the test folder).
+std::string Fixture(const char* path, const char* name)
+{
+    return Private(testpaths::DataDir() + path, name);
 }
 
 std::string Shortcuts()
 {
-    return Private(testpaths::DataDir() + "programs\\shortcuts", "fastforms_shortcuts");
+    return Fixture("programs\\shortcuts", "fastforms_shortcuts");
+}
+
+std::string BenchProject()
+{
+    return Fixture("..\\..\\..\\bench\\script\\project", "fastforms_bench");
 }
 
 TEST(FastFormsTest, ElementReadsSwapsAndIntegerLines)
@@ -132,7 +150,7 @@ TEST(FastFormsTest, IndexesOutOfRange)
         cases.push_back({"Swaps", {Int(0), Int(-1)}, options});
         cases.push_back({"Swaps", {Int(4294967296LL), Int(4294967299LL)}, options});
     }
-    ExpectSameRuns(Shortcuts(), cases);
+    ExpectSameRuns(Shortcuts(), cases, MIVOKA_DIAGNOSTIC ? EITHER : ANSWERS);
 }
 
 // An array deleted before the last round of a loop whose earlier rounds
@@ -145,7 +163,7 @@ TEST(FastFormsTest, GoneAndMissingArrays)
         cases.push_back({"FormOfDeleted", {Int(which)}, 0});
         cases.push_back({"FormOfNull", {Int(which)}, 0});
     }
-    ExpectSameRuns(Shortcuts(), cases);
+    ExpectSameRuns(Shortcuts(), cases, STOPS);
     for (const Case& c : cases) {
         const Outcome run = RunOnce(Shortcuts(), c);
         EXPECT_FALSE(run.answered) << Describe(c);
@@ -161,16 +179,13 @@ TEST(FastFormsTest, GoneAndMissingArrays)
 // stand in InterpreterTest) and the array fixture's whole lines.
 TEST(FastFormsTest, ArrayProgramsPlainAndFast)
 {
-    const std::string bench =
-        Private(testpaths::DataDir() + "..\\..\\..\\bench\\script\\project", "fastforms_bench");
-    ExpectSameRuns(bench, {
+    ExpectSameRuns(BenchProject(), {
         {"Spectral", {Int(20)}, 0},
         {"Fannkuch", {Int(7)}, 0},
         {"WordCount", {Int(300)}, 0},
         {"SortBench", {Int(500)}, 0},
     });
-    const std::string arrays =
-        Private(testpaths::DataDir() + "..\\values\\programs\\arrays", "fastforms_arrays");
+    const std::string arrays = Fixture("..\\values\\programs\\arrays", "fastforms_arrays");
     std::vector<Case> cases = {
         {"Elements", {}, 0},
         {"Copies", {Int(2), Int(0), Int(4)}, 0},
@@ -182,7 +197,62 @@ TEST(FastFormsTest, ArrayProgramsPlainAndFast)
         cases.push_back({"LineOfDeleted", {Int(which)}, 0});
         cases.push_back({"LineOfNull", {Int(which)}, 0});
     }
-    ExpectSameRuns(arrays, cases);
+    ExpectSameRuns(arrays, cases, EITHER);
+}
+
+// The other fixture programs' lines that run in faster forms (Integer and
+// Float lines, object and member lines, known calls, text compares), and
+// the run-time errors met inside them.
+TEST(FastFormsTest, OtherProgramsPlainAndFast)
+{
+    ExpectSameRuns(BenchProject(), {
+        {"Fib", {Int(12)}, 0},
+        {"CountLoop", {Int(100)}, 0},
+        {"CountLoopInc", {Int(100)}, 0},
+        {"Concat", {Int(20)}, 0},
+        {"Join", {Int(20)}, 0},
+        {"Calls", {Int(100)}, 0},
+        {"Calls3", {Int(100)}, 0},
+        {"Deep", {Int(3)}, 0},
+        {"NBody", {Int(50)}, 0},
+        {"BinaryTrees", {Int(4)}, 0},
+        {"Dispatch", {Int(100)}, 0},
+    });
+    ExpectSameRuns(Fixture("programs\\opcodes", "fastforms_opcodes"), {
+        {"Arith", {}, 0},
+        {"Compare", {}, 0},
+        {"ShortCircuit", {}, 0},
+        {"While", {}, 0},
+        {"For", {}, 0},
+        {"Members", {}, 0},
+        {"LedgerMembers", {}, 0},
+        {"KnownCalls", {}, 0},
+        {"DispatchInTurns", {}, 0},
+        {"KnownAndPassed", {}, 0},
+        {"Fused", {Int(5)}, 0},
+        {"FusedAfterOr", {Int(0), Int(7)}, 0},
+        {"FusedAfterOr", {Int(3), Int(7)}, 0},
+        {"MemberValues", {}, 0},
+        {"TextCompare", {}, 0},
+        {"SteppedLoops", {Int(2)}, 0},
+        {"StepTestOperands", {}, 0},
+        {"FloatSteps", {Int(30)}, 0},
+        {"FloatMemberSwap", {Int(25)}, 0},
+        {"Roots", {Int(40)}, 0},
+    });
+    ExpectSameRuns(Fixture("programs\\errors", "fastforms_errors"), {
+        {"NullMember", {}, 0},
+        {"DeadObject", {}, 0},
+        {"DeadMember", {}, 0},
+        {"NullFloatMember", {}, 0},
+        {"DeadFloatMember", {}, 0},
+        {"DeadFloatAssign", {}, 0},
+        {"DeadFloatStore", {}, 0},
+        {"KnownCallDead", {}, 0},
+        {"DispatchDead", {}, 0},
+        {"DivideInSteppedLoop", {}, 0},
+        {"ModuloZero", {}, 0},
+    }, STOPS);
 }
 
 }  // namespace
