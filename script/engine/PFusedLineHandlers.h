@@ -75,11 +75,7 @@ int_step_test: {
         long long x;
         if (!IntOperand(ip[1], vars, &x))
             FRAME_RETURN(self->Fail(3002, ip[1]));
-        if (ip[2].opcode == OP_ADD_ASSIGN)
-            x = WrapAdd(holder->GetValue(), x);
-        else if (ip[2].opcode == OP_SUBTRACT_ASSIGN)
-            x = WrapSubtract(holder->GetValue(), x);
-        holder->SetValue(x);
+        holder->SetValue(IntAssigned(ip[2].opcode, holder->GetValue(), x));
         goto line_done;
     }
 
@@ -92,17 +88,8 @@ int_step_test: {
         long long a, b;
         if (!holder || !IntOperand(ip[1], vars, &a) || !IntOperand(ip[2], vars, &b))
             DISPATCH_ITEM();
-        if (ip[3].opcode == OP_ADD)
-            a = WrapAdd(a, b);
-        else if (ip[3].opcode == OP_SUBTRACT)
-            a = WrapSubtract(a, b);
-        else
-            a = WrapMultiply(a, b);
-        if (ip[4].opcode == OP_ADD_ASSIGN)
-            a = WrapAdd(holder->GetValue(), a);
-        else if (ip[4].opcode == OP_SUBTRACT_ASSIGN)
-            a = WrapSubtract(holder->GetValue(), a);
-        holder->SetValue(a);
+        a = IntArithmetic(ip[3].opcode, a, b);
+        holder->SetValue(IntAssigned(ip[4].opcode, holder->GetValue(), a));
         goto line_done;
     }
 
@@ -352,13 +339,7 @@ int_step_test: {
             self->m_top = top + 1;
             FRAME_RETURN(self->Fail(3002, ip[1]));
         }
-        if (ip[2].opcode == OP_ADD)
-            a = WrapAdd(a, b);
-        else if (ip[2].opcode == OP_SUBTRACT)
-            a = WrapSubtract(a, b);
-        else
-            a = WrapMultiply(a, b);
-        stack[top++].SetInt(a);
+        stack[top++].SetInt(IntArithmetic(ip[2].opcode, a, b));
         ip += 2;
         NEXT_ITEM();
     }

@@ -273,6 +273,26 @@ bool IsIntStep(int opcode)
     return opcode == OP_ADD_ASSIGN || opcode == OP_SUBTRACT_ASSIGN;
 }
 
+// "a + b", "a - b" or "a * b" of Integers, wrapping.
+inline long long IntArithmetic(int opcode, long long a, long long b)
+{
+    if (opcode == OP_ADD)
+        return WrapAdd(a, b);
+    if (opcode == OP_SUBTRACT)
+        return WrapSubtract(a, b);
+    return WrapMultiply(a, b);
+}
+
+// An Integer's "x = v", "x += v" or "x -= v", wrapping.
+inline long long IntAssigned(int opcode, long long x, long long v)
+{
+    if (opcode == OP_ADD_ASSIGN)
+        return WrapAdd(x, v);
+    if (opcode == OP_SUBTRACT_ASSIGN)
+        return WrapSubtract(x, v);
+    return v;
+}
+
 // The Integer an operand item pushes; false for a variable without a holder.
 inline bool IntOperand(const PObjStruct::_PCode& item, PObjectRef* const* vars, long long* value)
 {

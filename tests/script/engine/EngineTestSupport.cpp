@@ -1,6 +1,7 @@
 #include "EngineTestSupport.h"
 
 #include "PObjectInfo.h"
+#include "TestPaths.h"
 #include "SArray.h"
 #include "SStringArray.h"
 
@@ -148,6 +149,50 @@ void EngineTest::AddAutoMember(PObjectDefinition* cls, PObjectDefinition* type, 
     slot->SetKind(SLOT_MEMBER);
     slot->SetAutoCreate(true);
     ASSERT_TRUE(cls->AddVariable(slot)) << "member " << name;
+}
+
+namespace {
+
+// A copy that meets the other test program's open file tries again.
+bool CopyWithRetry(const std::string& from, const std::string& to)
+{
+    for (int attempt = 0; attempt < 200; attempt++) {
+        if (CopyFileA(from.c_str(), to.c_str(), FALSE))
+            return true;
+        Sleep(10);
+    }
+    return false;
+}
+
+bool CopyFolder(const std::string& from, const std::string& to)
+{
+    CreateDirectoryA(to.c_str(), nullptr);
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((from + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return false;
+    bool ok = true;
+    do {
+        std::string name = found.cFileName;
+        if (name == "." || name == "..")
+            continue;
+        std::string source = from + "\\" + name, target = to + "\\" + name;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            ok = CopyFolder(source, target) && ok;
+        else
+            ok = CopyWithRetry(source, target) && ok;
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return ok;
+}
+
+}  // namespace
+
+std::string Private(const std::string& folder, const char* name)
+{
+    std::string copy = testpaths::TempDir() + name;
+    EXPECT_TRUE(CopyFolder(folder, copy)) << folder;
+    return copy;
 }
 
 }  // namespace enginetest

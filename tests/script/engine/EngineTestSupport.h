@@ -100,4 +100,10 @@ protected:
     ClassTypeCode nextProbeCode = 0x02000001;
 };
 
+// A copy of a fixture project in the test's scratch folder, under name.
+// The two test programs (one per build) run at the same time and the
+// diagnostic build's source reader opens files for itself alone: each
+// reads its own copy.
+std::string Private(const std::string& folder, const char* name);
+
 }  // namespace enginetest

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineTestSupport.h"
 #include "PApp.h"
 #include "PObjStruct.h"
 #include "ScriptCall.h"
@@ -18,47 +19,9 @@
 #include "TestPaths.h"
 
 using namespace scripthost;
+using enginetest::Private;
 
 namespace {
-
-// The two test programs (one per build) run at the same time, and the
-// diagnostic build's source reader opens its files for itself alone: each
-// build reads its own copy of a fixture project.
-bool CopyFolder(const std::string& from, const std::string& to)
-{
-    CreateDirectoryA(to.c_str(), nullptr);
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((from + "\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return false;
-    bool ok = true;
-    do {
-        const std::string name = found.cFileName;
-        if (name == "." || name == "..")
-            continue;
-        const std::string source = from + "\\" + name, target = to + "\\" + name;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            ok = CopyFolder(source, target) && ok;
-            continue;
-        }
-        bool copied = false;
-        for (int attempt = 0; attempt < 200 && !copied; attempt++) {
-            copied = CopyFileA(source.c_str(), target.c_str(), FALSE) != 0;
-            if (!copied)
-                Sleep(10);
-        }
-        ok = copied && ok;
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-    return ok;
-}
-
-std::string Copy(const std::string& folder, const char* name)
-{
-    const std::string copy = testpaths::TempDir() + name;
-    EXPECT_TRUE(CopyFolder(folder, copy)) << folder;
-    return copy;
-}
 
 // Frames built while it lives run plain.
 class PlainItems {
@@ -118,8 +81,12 @@ std::string Describe(const Case& c)
     return text + ") options " + std::to_string(c.options);
 }
 
+// What every case of a table must come to, in both forms.
+enum Expect { ANSWERS, STOPS, EITHER };
+
 // Each case plain and fast.
-void ExpectSameRuns(const std::string& project, const std::vector<Case>& cases)
+void ExpectSameRuns(const std::string& project, const std::vector<Case>& cases,
+                    Expect expect = ANSWERS)
 {
     for (const Case& c : cases) {
         Outcome plain;
@@ -134,12 +101,26 @@ void ExpectSameRuns(const std::string& project, const std::vector<Case>& cases)
             << scripthost::Describe(fast.result);
         EXPECT_EQ(plain.running, fast.running) << Describe(c);
         EXPECT_EQ(plain.records, fast.records) << Describe(c);
+        if (expect != EITHER) {
+            EXPECT_EQ(expect == ANSWERS, fast.answered) << Describe(c) << ": " << fast.records;
+        }
     }
+}
+
+// A copy of the fixture project at the path (from the test folder).
+std::string Fixture(const char* path, const char* name)
+{
+    return Private(testpaths::DataDir() + path, name);
 }
 
 std::string Shortcuts()
 {
-    return Copy(testpaths::DataDir() + "programs\\shortcuts", "fastforms_shortcuts");
+    return Fixture("programs\\shortcuts", "fastforms_shortcuts");
+}
+
+std::string BenchProject()
+{
+    return Fixture("..\\..\\..\\bench\\script\\project", "fastforms_bench");
 }
 
 TEST(FastFormsTest, ElementReadsSwapsAndIntegerLines)
@@ -169,7 +150,7 @@ TEST(FastFormsTest, IndexesOutOfRange)
         cases.push_back({"Swaps", {Int(0), Int(-1)}, options});
         cases.push_back({"Swaps", {Int(4294967296LL), Int(4294967299LL)}, options});
     }
-    ExpectSameRuns(Shortcuts(), cases);
+    ExpectSameRuns(Shortcuts(), cases, MIVOKA_DIAGNOSTIC ? EITHER : ANSWERS);
 }
 
 // An array deleted before the last round of a loop whose earlier rounds
@@ -182,7 +163,7 @@ TEST(FastFormsTest, GoneAndMissingArrays)
         cases.push_back({"FormOfDeleted", {Int(which)}, 0});
         cases.push_back({"FormOfNull", {Int(which)}, 0});
     }
-    ExpectSameRuns(Shortcuts(), cases);
+    ExpectSameRuns(Shortcuts(), cases, STOPS);
     for (const Case& c : cases) {
         const Outcome run = RunOnce(Shortcuts(), c);
         EXPECT_FALSE(run.answered) << Describe(c);
@@ -198,16 +179,13 @@ TEST(FastFormsTest, GoneAndMissingArrays)
 // stand in InterpreterTest) and the array fixture's whole lines.
 TEST(FastFormsTest, ArrayProgramsPlainAndFast)
 {
-    const std::string bench =
-        Copy(testpaths::DataDir() + "..\\..\\..\\bench\\script\\project", "fastforms_bench");
-    ExpectSameRuns(bench, {
+    ExpectSameRuns(BenchProject(), {
         {"Spectral", {Int(20)}, 0},
         {"Fannkuch", {Int(7)}, 0},
         {"WordCount", {Int(300)}, 0},
         {"SortBench", {Int(500)}, 0},
     });
-    const std::string arrays =
-        Copy(testpaths::DataDir() + "..\\values\\programs\\arrays", "fastforms_arrays");
+    const std::string arrays = Fixture("..\\values\\programs\\arrays", "fastforms_arrays");
     std::vector<Case> cases = {
         {"Elements", {}, 0},
         {"Copies", {Int(2), Int(0), Int(4)}, 0},
@@ -219,7 +197,62 @@ TEST(FastFormsTest, ArrayProgramsPlainAndFast)
         cases.push_back({"LineOfDeleted", {Int(which)}, 0});
         cases.push_back({"LineOfNull", {Int(which)}, 0});
     }
-    ExpectSameRuns(arrays, cases);
+    ExpectSameRuns(arrays, cases, EITHER);
+}
+
+// The other fixture programs' lines that run in faster forms (Integer and
+// Float lines, object and member lines, known calls, text compares), and
+// the run-time errors met inside them.
+TEST(FastFormsTest, OtherProgramsPlainAndFast)
+{
+    ExpectSameRuns(BenchProject(), {
+        {"Fib", {Int(12)}, 0},
+        {"CountLoop", {Int(100)}, 0},
+        {"CountLoopInc", {Int(100)}, 0},
+        {"Concat", {Int(20)}, 0},
+        {"Join", {Int(20)}, 0},
+        {"Calls", {Int(100)}, 0},
+        {"Calls3", {Int(100)}, 0},
+        {"Deep", {Int(3)}, 0},
+        {"NBody", {Int(50)}, 0},
+        {"BinaryTrees", {Int(4)}, 0},
+        {"Dispatch", {Int(100)}, 0},
+    });
+    ExpectSameRuns(Fixture("programs\\opcodes", "fastforms_opcodes"), {
+        {"Arith", {}, 0},
+        {"Compare", {}, 0},
+        {"ShortCircuit", {}, 0},
+        {"While", {}, 0},
+        {"For", {}, 0},
+        {"Members", {}, 0},
+        {"LedgerMembers", {}, 0},
+        {"KnownCalls", {}, 0},
+        {"DispatchInTurns", {}, 0},
+        {"KnownAndPassed", {}, 0},
+        {"Fused", {Int(5)}, 0},
+        {"FusedAfterOr", {Int(0), Int(7)}, 0},
+        {"FusedAfterOr", {Int(3), Int(7)}, 0},
+        {"MemberValues", {}, 0},
+        {"TextCompare", {}, 0},
+        {"SteppedLoops", {Int(2)}, 0},
+        {"StepTestOperands", {}, 0},
+        {"FloatSteps", {Int(30)}, 0},
+        {"FloatMemberSwap", {Int(25)}, 0},
+        {"Roots", {Int(40)}, 0},
+    });
+    ExpectSameRuns(Fixture("programs\\errors", "fastforms_errors"), {
+        {"NullMember", {}, 0},
+        {"DeadObject", {}, 0},
+        {"DeadMember", {}, 0},
+        {"NullFloatMember", {}, 0},
+        {"DeadFloatMember", {}, 0},
+        {"DeadFloatAssign", {}, 0},
+        {"DeadFloatStore", {}, 0},
+        {"KnownCallDead", {}, 0},
+        {"DispatchDead", {}, 0},
+        {"DivideInSteppedLoop", {}, 0},
+        {"ModuloZero", {}, 0},
+    }, STOPS);
 }
 
 }  // namespace

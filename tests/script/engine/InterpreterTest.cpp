@@ -15,6 +15,7 @@
 #include "PBug.h"
 #include "PCodeInfo.h"
 #include "PCodeOps.h"
+#include "EngineTestSupport.h"
 #include "PObjectDefinition.h"
 #include "ScriptCall.h"
 #include "ScriptHost.h"
@@ -24,48 +25,7 @@ using namespace scripthost;
 
 namespace {
 
-// The two test programs (one per build) run at the same time and the
-// diagnostic build's source reader opens files for itself alone: each
-// reads its own copy of a fixture project. A copy that meets the other
-// program's open file tries again.
-bool CopyWithRetry(const std::string& from, const std::string& to)
-{
-    for (int attempt = 0; attempt < 200; attempt++) {
-        if (CopyFileA(from.c_str(), to.c_str(), FALSE))
-            return true;
-        Sleep(10);
-    }
-    return false;
-}
-
-bool CopyFolder(const std::string& from, const std::string& to)
-{
-    CreateDirectoryA(to.c_str(), nullptr);
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((from + "\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return false;
-    bool ok = true;
-    do {
-        std::string name = found.cFileName;
-        if (name == "." || name == "..")
-            continue;
-        std::string source = from + "\\" + name, target = to + "\\" + name;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            ok = CopyFolder(source, target) && ok;
-        else
-            ok = CopyWithRetry(source, target) && ok;
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-    return ok;
-}
-
-std::string Private(const std::string& folder, const char* name)
-{
-    std::string copy = testpaths::TempDir() + name;
-    EXPECT_TRUE(CopyFolder(folder, copy)) << folder;
-    return copy;
-}
+using enginetest::Private;
 
 std::string Program(const char* name)
 {
