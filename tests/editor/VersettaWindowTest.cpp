@@ -18,6 +18,7 @@
 #include "SelectorFakes.h"
 #include "StreamFixtures.h"
 #include "VersettaTestFiles.h"
+#include "TestText.h"
 
 using namespace versettatest;
 
@@ -43,10 +44,7 @@ bool FakePrint(SFile*, const char*, HWND)
     return true;
 }
 
-std::string Text(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
+using testtext::Text;
 
 SStringArray Arguments(const std::vector<std::string>& values)
 {

@@ -12,6 +12,7 @@
 #include "DialogDriver.h"
 #include "RealInput.h"
 #include "SdkInstance.h"
+#include "TestText.h"
 
 using namespace editortest;
 using realinput::Key;
@@ -19,10 +20,7 @@ using realinput::TypeKeys;
 
 namespace {
 
-std::string Text(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
+using testtext::Text;
 
 // The pixels (ARGB) of a picture in an image list.
 std::vector<DWORD> Pixels(HIMAGELIST list, int index)

@@ -11,16 +11,14 @@
 #include "SMediaCtrl.h"
 #include "ScreenCopy.h"
 #include "TestPaths.h"
+#include "TestText.h"
 
 using namespace editortest;
 using realinput::TypeKeys;
 
 namespace {
 
-std::string Text(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
+using testtext::Text;
 
 // A class whose functions give a short, an empty and a very long signature.
 const char kTipProgram[] =

@@ -22,15 +22,13 @@
 #include "TestPaths.h"
 #include "ToolboxProbe.h"
 #include "VisualHost.h"
+#include "TestText.h"
 
 namespace {
 
 using Record = SDialogEditor::_SCtrl;
 
-std::string Text(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
+using testtext::Text;
 
 struct Fixture
 {

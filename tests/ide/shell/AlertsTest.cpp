@@ -22,15 +22,13 @@
 #include "SdkStartup.h"
 #include "TestPaths.h"
 #include "TestFiles.h"
+#include "TestText.h"
 
 namespace {
 
 using testfiles::WriteAll;
 
-std::string Text(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
+using testtext::Text;
 
 std::string Lines(int count)
 {

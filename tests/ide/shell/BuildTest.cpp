@@ -25,6 +25,7 @@
 #include "ScratchProject.h"
 #include "TestPaths.h"
 #include "TestFiles.h"
+#include "TestText.h"
 
 namespace {
 
@@ -33,10 +34,7 @@ using testfiles::WriteAll;
 using scratchproject::MakeProject;
 using testpaths::IdeProgram;
 
-std::string Text(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
+using testtext::Text;
 
 // The runtime images as the IDE carries them: its program file read as data.
 const PRuntimeImages& IdeImages()

@@ -48,6 +48,7 @@
 #include "SStringArray.h"
 #include "TestPaths.h"
 #include "TestFiles.h"
+#include "TestText.h"
 
 namespace {
 
@@ -57,10 +58,7 @@ using testfiles::ReadAll;
 using testfiles::WriteAll;
 using testpaths::IdeProgram;
 
-std::string Text(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
+using testtext::Text;
 
 }  // namespace
 

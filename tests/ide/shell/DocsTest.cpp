@@ -20,16 +20,14 @@
 #include "SStringArray.h"
 #include "TestFiles.h"
 #include "TestPaths.h"
+#include "TestText.h"
 
 namespace {
 
 using testfiles::ReadAll;
 using testfiles::WriteAll;
 
-std::string Text(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
+using testtext::Text;
 
 const char* const kShapes =
     "object Application\r\n{\r\nInteger n\r\n}\r\n\r\n"

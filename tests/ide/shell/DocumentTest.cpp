@@ -25,6 +25,7 @@
 #include "SdkStartup.h"
 #include "TestPaths.h"
 #include "TestFiles.h"
+#include "TestText.h"
 
 namespace {
 
@@ -32,10 +33,7 @@ using mainwindow::Pump;
 using testfiles::ReadAll;
 using testfiles::WriteAll;
 
-std::string Text(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
+using testtext::Text;
 
 // Boxes answer from a queue (then No) and are recorded as "caption|text".
 std::deque<int> g_answers;

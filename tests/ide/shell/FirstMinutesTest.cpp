@@ -39,6 +39,7 @@
 #include "TestFiles.h"
 #include "TestPaths.h"
 #include "VisualTemplate.h"
+#include "TestText.h"
 
 namespace {
 
@@ -46,10 +47,7 @@ using mainwindow::Pump;
 using testfiles::ReadAll;
 using testfiles::WriteAll;
 
-std::string Text(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
+using testtext::Text;
 
 std::vector<std::string> g_boxes;
 int RecordingBox(HWND, const char* text, const char* caption, UINT)

@@ -25,13 +25,11 @@
 #include "SStringArray.h"
 #include "SVersettaCtrl.h"
 #include "TestPaths.h"
+#include "TestText.h"
 
 namespace {
 
-std::string Text(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
+using testtext::Text;
 
 std::vector<std::string> g_boxes;
 int FakeBox(HWND, const char* text, const char*, UINT)

@@ -32,16 +32,14 @@
 #include "SelectorFakes.h"
 #include "TestPaths.h"
 #include "TestFiles.h"
+#include "TestText.h"
 
 namespace {
 
 using testfiles::ReadAll;
 using testfiles::WriteAll;
 
-std::string Text(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
+using testtext::Text;
 
 std::string Narrow(const std::wstring& text)
 {

@@ -28,6 +28,7 @@
 #include "SetupPayloadLayout.h"
 #include "TestPaths.h"
 #include "TestFiles.h"
+#include "TestText.h"
 
 namespace {
 
@@ -35,10 +36,7 @@ using mainwindow::Pump;
 using testfiles::WriteAll;
 using testpaths::IdeProgram;
 
-std::string Text(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
+using testtext::Text;
 
 void ClearIdeKey()
 {

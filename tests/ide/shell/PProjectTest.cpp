@@ -9,15 +9,13 @@
 #include "PProject.h"
 #include "TestPaths.h"
 #include "TestFiles.h"
+#include "TestText.h"
 
 namespace {
 
 using testfiles::ReadAll;
 
-std::string Text(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
+using testtext::Text;
 
 std::string Write(const std::string& name, const std::string& text)
 {

@@ -24,6 +24,7 @@
 #include "SdkStartup.h"
 #include "TestPaths.h"
 #include "TestFiles.h"
+#include "TestText.h"
 
 namespace {
 
@@ -31,10 +32,7 @@ using mainwindow::Pump;
 using testfiles::ReadAll;
 using testfiles::WriteAll;
 
-std::string Text(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
+using testtext::Text;
 
 std::deque<int> g_answers;
 std::vector<std::string> g_boxes;

@@ -20,16 +20,14 @@
 #include "TestPaths.h"
 #include "TestFiles.h"
 #include "SmallDisk.h"
+#include "TestText.h"
 
 namespace {
 
 using testfiles::ReadAll;
 using testfiles::WriteAll;
 
-std::string Text(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
+using testtext::Text;
 
 std::string StubPath()
 {

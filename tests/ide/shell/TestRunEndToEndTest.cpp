@@ -44,16 +44,14 @@
 #include "VisualTemplate.h"
 #include "WindowChannel.h"
 #include "SdkMessages.h"
+#include "TestText.h"
 
 namespace {
 
 using testfiles::WriteAll;
 using testpaths::IdeProgram;
 
-std::string Text(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
+using testtext::Text;
 
 std::string DebugProgram()
 {

@@ -33,13 +33,11 @@
 #include "SdkStartup.h"
 #include "TestPaths.h"
 #include "WindowChannel.h"
+#include "TestText.h"
 
 namespace {
 
-std::string Text(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
+using testtext::Text;
 
 void Pump()
 {

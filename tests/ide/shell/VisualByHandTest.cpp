@@ -46,6 +46,7 @@
 #include "VisualTemplate.h"
 #include "VisualTestSupport.h"
 #include "VisualText.h"
+#include "TestText.h"
 
 namespace {
 
@@ -59,10 +60,7 @@ using visualtest::Body;
 using visualtest::Locals;
 using visualtest::Members;
 
-std::string Text(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
+using testtext::Text;
 
 std::vector<std::string> g_boxes;
 int RecordingBox(HWND, const char* text, const char* caption, UINT)

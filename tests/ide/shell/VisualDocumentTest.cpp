@@ -40,6 +40,7 @@
 #include "TestFiles.h"
 #include "TestPaths.h"
 #include "VisualTemplate.h"
+#include "TestText.h"
 
 namespace {
 
@@ -47,10 +48,7 @@ using mainwindow::Pump;
 using mainwindow::TreeItems;
 using testfiles::ReadAll;
 
-std::string Text(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
+using testtext::Text;
 
 int QuietBox(HWND, const char*, const char*, UINT)
 {

@@ -23,15 +23,13 @@
 #include "VisualProperties.h"
 #include "VisualTestSupport.h"
 #include "VisualText.h"
+#include "TestText.h"
 
 using namespace visualtest;
 
 namespace {
 
-std::string Text(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
+using testtext::Text;
 
 // The user's answers in the instruction editor: a kind the kind bar
 // offers for the line and an expression that passes the line check, or a

@@ -13,6 +13,7 @@
 #include "PVisualTokenMenu.h"
 #include "VisualTestSupport.h"
 #include "VisualText.h"
+#include "TestText.h"
 
 using namespace visualtest;
 
@@ -24,10 +25,7 @@ const char kRoutines[] =
     "function Main.Run(Integer pA, Button pButton)\r\n{\r\n\tInteger n new\r\n\tMain other\r\n\t// User\r\n"
     "\tn=1\r\n}\r\n";
 
-std::string Text(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
+using testtext::Text;
 
 // The tokens as type:text, the placeholder as "_".
 std::string Shape(PVisualCode* node)

@@ -14,15 +14,13 @@
 #include "SCanvas.h"
 #include "SdkStartup.h"
 #include "VisualTestSupport.h"
+#include "TestText.h"
 
 using namespace visualtest;
 
 namespace {
 
-std::string Text(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
+using testtext::Text;
 
 class FakeDebug : public PVisualDebugLink
 {

@@ -15,15 +15,13 @@
 #include "SdkStartup.h"
 #include "VisualTestSupport.h"
 #include "VisualText.h"
+#include "TestText.h"
 
 using namespace visualtest;
 
 namespace {
 
-std::string Text(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
+using testtext::Text;
 
 std::vector<std::function<void(HWND)>> g_steps;
 size_t g_next;

@@ -15,15 +15,13 @@
 #include "SFileMem.h"
 #include "TestFiles.h"
 #include "TestPaths.h"
+#include "TestText.h"
 
 namespace visualtest {
 
 namespace {
 
-std::string Text(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
+using testtext::Text;
 
 std::string ClassName(const PObjectDefinition* cls)
 {

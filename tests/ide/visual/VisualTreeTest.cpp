@@ -20,15 +20,13 @@
 #include "TestPaths.h"
 #include "VisualProperties.h"
 #include "VisualTestSupport.h"
+#include "TestText.h"
 
 using namespace visualtest;
 
 namespace {
 
-std::string Text(const SString& text)
-{
-    return text.GetBuffer() ? text.GetBuffer() : "";
-}
+using testtext::Text;
 
 const int kVisualCodeData = 255;
 
