@@ -3,6 +3,7 @@
 #include "SWnd.h"
 
 #include "SImage.h"
+#include "SSpinLock.h"
 
 namespace {
 
@@ -86,6 +87,118 @@ void ExcludeChild(HDC dc, HWND child, const RECT& rect)
     SelectClipRgn(dc, clip);
     DeleteObject(clip);
     DeleteObject(region);
+}
+
+// The off-screen buffer of outermost erases, kept from one paint to the next
+// of any window: making a window-sized bitmap for each paint costs Wine more
+// than painting a row of text into it (the display settings are read back as
+// it is made and again as it is selected, and its pages are new each time).
+// An erase that finds it in use (a paint on another thread, or one started
+// from inside a paint) makes a bitmap of its own.
+struct SharedEraseBuffer {
+    HDC dc;
+    HBITMAP bitmap;
+    HGDIOBJ oldBitmap;
+    int width, height, bits;
+    int savedState;
+    bool busy;
+};
+SharedEraseBuffer g_eraseBuffer;
+const long long kSharedErasePixels = 3840LL * 2160;
+SSpinLock g_eraseLock;
+
+void FreeSharedEraseBuffer()
+{
+    SharedEraseBuffer& buffer = g_eraseBuffer;
+    if (buffer.dc) {
+        SelectObject(buffer.dc, buffer.oldBitmap);
+        DeleteDC(buffer.dc);
+    }
+    if (buffer.bitmap)
+        DeleteObject(buffer.bitmap);
+    buffer.dc = nullptr;
+    buffer.bitmap = nullptr;
+    buffer.oldBitmap = nullptr;
+    buffer.width = buffer.height = buffer.bits = 0;
+}
+
+// Grows the buffer to at least width x height of the window DC's depth
+// (never shrinking, so that windows of different sizes share it).
+bool FitSharedEraseBuffer(HDC windowDc, int width, int height)
+{
+    SharedEraseBuffer& buffer = g_eraseBuffer;
+    int bits = GetDeviceCaps(windowDc, BITSPIXEL) * GetDeviceCaps(windowDc, PLANES);
+    if (buffer.dc && buffer.bits == bits && buffer.width >= width && buffer.height >= height)
+        return true;
+    if (buffer.bits == bits) {
+        width = buffer.width > width ? buffer.width : width;
+        height = buffer.height > height ? buffer.height : height;
+    }
+    FreeSharedEraseBuffer();
+    buffer.dc = CreateCompatibleDC(windowDc);
+    buffer.bitmap = CreateCompatibleBitmap(windowDc, width, height);
+    if (!buffer.dc || !buffer.bitmap) {
+        FreeSharedEraseBuffer();
+        return false;
+    }
+    buffer.oldBitmap = SelectObject(buffer.dc, buffer.bitmap);
+    buffer.width = width;
+    buffer.height = height;
+    buffer.bits = bits;
+    return true;
+}
+
+// The shared buffer's DC with its drawing state saved, clipped to what the
+// window DC may paint, since outside that it holds an earlier paint; null
+// when another erase holds it or it cannot be made.
+HDC TakeSharedEraseDc(HWND window, HDC windowDc, int width, int height)
+{
+    // Only a DC of the window itself tells what it may paint; a printing
+    // or memory DC gets a fresh buffer, and so does a window larger than a
+    // big screen, whose bitmap is not worth keeping.
+    if (WindowFromDC(windowDc) != window || (long long)width * height > kSharedErasePixels)
+        return nullptr;
+    g_eraseLock.Lock();
+    bool busy = g_eraseBuffer.busy;
+    g_eraseBuffer.busy = true;
+    g_eraseLock.Unlock();
+    if (busy)
+        return nullptr;
+    SharedEraseBuffer& buffer = g_eraseBuffer;
+    if (!FitSharedEraseBuffer(windowDc, width, height)) {
+        buffer.busy = false;
+        return nullptr;
+    }
+    buffer.savedState = SaveDC(buffer.dc);
+    HRGN paintable = CreateRectRgn(0, 0, 0, 0);
+    if (GetRandomRgn(windowDc, paintable, SYSRGN) == 1) {
+        POINT origin = {0, 0};
+        ::ClientToScreen(window, &origin);
+        OffsetRgn(paintable, -origin.x, -origin.y);
+        SelectClipRgn(buffer.dc, paintable);
+    }
+    DeleteObject(paintable);
+    return buffer.dc;
+}
+
+// Only its holder asks, so the answer cannot change under it.
+bool IsSharedEraseDc(HDC dc)
+{
+    return dc && dc == g_eraseBuffer.dc;
+}
+
+// Back to the buffer: its DC's state as it was before the erase. A painter
+// that popped more states than it pushed leaves it unknown; the buffer is
+// then made anew.
+void GiveSharedEraseDc()
+{
+    SharedEraseBuffer& buffer = g_eraseBuffer;
+    if (buffer.savedState <= 0 || !RestoreDC(buffer.dc, buffer.savedState))
+        FreeSharedEraseBuffer();
+    buffer.savedState = 0;
+    g_eraseLock.Lock();
+    buffer.busy = false;
+    g_eraseLock.Unlock();
 }
 
 }  // namespace
@@ -216,10 +329,18 @@ bool SWnd::PreEraseBackground(WPARAM wParam, LPARAM* lParam)
     }
     RECT client;
     ::GetClientRect(m_hwnd, &client);
-    m_eraseDc = CreateCompatibleDC(windowDc);
-    m_eraseBitmap = CreateCompatibleBitmap(windowDc, client.right > 0 ? client.right : 1,
-                                           client.bottom > 0 ? client.bottom : 1);
-    m_eraseOldBitmap = SelectObject(m_eraseDc, m_eraseBitmap);
+    int width = client.right > 0 ? client.right : 1, height = client.bottom > 0 ? client.bottom : 1;
+    // The shared buffer holds an earlier paint where a fresh bitmap is
+    // black: a background that paints no colour of its own shows that black
+    // as before.
+    m_eraseDc = TakeSharedEraseDc(m_hwnd, windowDc, width, height);
+    if (m_eraseDc && !IsRealColor(m_backColor))
+        PatBlt(m_eraseDc, 0, 0, width, height, BLACKNESS);
+    if (!m_eraseDc) {
+        m_eraseDc = CreateCompatibleDC(windowDc);
+        m_eraseBitmap = CreateCompatibleBitmap(windowDc, width, height);
+        m_eraseOldBitmap = SelectObject(m_eraseDc, m_eraseBitmap);
+    }
     m_eraseSavedState = SaveDC(windowDc);
     PaintBackground(windowDc, m_eraseDc);
     *lParam = reinterpret_cast<LPARAM>(m_eraseDc);
@@ -258,9 +379,13 @@ LRESULT SWnd::DefaultEraseBackground(WPARAM wParam, LPARAM lParam)
     BitBlt(windowDc, 0, 0, client.right, client.bottom, m_eraseDc, 0, 0, SRCCOPY);
     RestoreDC(windowDc, saved);
     RestoreEraseDc(windowDc);
-    SelectObject(m_eraseDc, m_eraseOldBitmap);
-    DeleteObject(m_eraseBitmap);
-    DeleteDC(m_eraseDc);
+    if (IsSharedEraseDc(m_eraseDc)) {
+        GiveSharedEraseDc();
+    } else {
+        SelectObject(m_eraseDc, m_eraseOldBitmap);
+        DeleteObject(m_eraseBitmap);
+        DeleteDC(m_eraseDc);
+    }
     m_eraseDc = nullptr;
     m_eraseBitmap = nullptr;
     m_eraseOldBitmap = nullptr;
