@@ -108,6 +108,7 @@ SVersettaCtrl::SVersettaCtrl()
       m_clipLeft(0),
       m_clipRight(0x3FFFFFFF),
       m_barsDue(0),
+      m_focused(false),
       m_tracking(false),
       m_trackingBar(false),
       m_trackLine(0)

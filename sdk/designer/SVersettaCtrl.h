@@ -348,7 +348,8 @@ private:
     };
     _SViewState SaveViewState() const;
     void RefreshView(const _SViewState& before);
-    bool BlitScroll(int lines, int columns);
+    bool BlitScroll(int lines, int columns, HRGN uncovered);
+    bool PaintRegion(HRGN region);
     void AddRows(HRGN region, const RECT& client, int firstLine, int lastLine) const;
     void PlaceSystemCaret();
 
@@ -450,6 +451,9 @@ private:
     // The bars set without a redraw, due from the timer (1 vertical, 2
     // horizontal).
     int m_barsDue;
+    // Kept from the focus messages: asking the system costs a round trip
+    // to the server under Wine on every key.
+    bool m_focused;
     bool m_tracking, m_trackingBar;
     int m_trackLine;
 };

@@ -186,10 +186,14 @@ LRESULT SVersettaCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         Redraw();
         break;
     case WM_SETFOCUS: {
+        m_focused = true;
         LRESULT result = SWnd::OnMessage(msg, wParam, lParam);
         PlaceSystemCaret();
         return result;
     }
+    case WM_KILLFOCUS:
+        m_focused = false;
+        break;
     case WM_DESTROY:
         CloseFindDialog();
         break;

@@ -841,20 +841,58 @@ void SVersettaCtrl::AddRows(HRGN region, const RECT& client, int firstLine, int 
     DeleteObject(band);
 }
 
-// Moves the pixels still valid after a scroll of the view and marks the
-// uncovered part for repainting. False when nothing of the view stays.
-bool SVersettaCtrl::BlitScroll(int lines, int columns)
+// Moves the pixels still valid after a scroll of the view and adds the
+// uncovered part to a region. False when nothing of the view stays.
+bool SVersettaCtrl::BlitScroll(int lines, int columns, HRGN uncovered)
 {
     int rows = GetMaxViewLines(), chars = GetMaxViewChars();
     if (lines >= rows || -lines >= rows || columns >= chars || -columns >= chars)
         return false;
     RECT client;
     GetClientRect(&client);
-    const UINT flags = SW_INVALIDATE | SW_ERASE;
-    if (lines)
-        ScrollWindowEx(m_hwnd, 0, -lines * m_lineHeight, &client, &client, nullptr, nullptr, flags);
-    if (columns)
-        ScrollWindowEx(m_hwnd, -columns * m_charWidth, 0, &m_textArea, &m_textArea, nullptr, nullptr, flags);
+    HRGN part = CreateRectRgn(0, 0, 0, 0);
+    if (lines) {
+        ScrollWindowEx(m_hwnd, 0, -lines * m_lineHeight, &client, &client, part, nullptr, 0);
+        CombineRgn(uncovered, uncovered, part, RGN_OR);
+    }
+    if (columns) {
+        ScrollWindowEx(m_hwnd, -columns * m_charWidth, 0, &m_textArea, &m_textArea, part, nullptr, 0);
+        CombineRgn(uncovered, uncovered, part, RGN_OR);
+    }
+    DeleteObject(part);
+    return true;
+}
+
+// Paints a region at once, as the system's paint of an update would, through
+// a DC of the window clipped to it: invalidating the region and then asking
+// for the update costs Wine four more round trips to its server. The drawing
+// still goes through the erase and its off-screen buffer.
+bool SVersettaCtrl::PaintRegion(HRGN region)
+{
+    if (!IsWindowVisible(m_hwnd))
+        return true;
+    // The system takes the clip region in screen coordinates.
+    HRGN clip = CreateRectRgn(0, 0, 0, 0);
+    CombineRgn(clip, region, nullptr, RGN_COPY);
+    POINT origin = {0, 0};
+    ClientToScreen(&origin);
+    OffsetRgn(clip, origin.x, origin.y);
+    DWORD style = GetStyle();
+    DWORD flags = DCX_CACHE | DCX_INTERSECTRGN | ((style & WS_CLIPCHILDREN) ? DCX_CLIPCHILDREN : 0) |
+                  ((style & WS_CLIPSIBLINGS) ? DCX_CLIPSIBLINGS : 0);
+    // The DC owns the clip region from here on.
+    HDC dc = GetDCEx(m_hwnd, clip, flags);
+    if (!dc) {
+        DeleteObject(clip);
+        return false;
+    }
+    // The caret is drawn by inverting pixels: painted over while shown, it
+    // would be inverted back in the wrong phase.
+    bool caret = m_focused && HideCaret(m_hwnd);
+    ::SendMessageA(m_hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    if (caret)
+        ShowCaret(m_hwnd);
+    ReleaseDC(m_hwnd, dc);
     return true;
 }
 
@@ -869,16 +907,20 @@ void SVersettaCtrl::RefreshView(const _SViewState& before)
     int changedFirst = m_changedFirst, changedLast = m_changedLast;
     m_changedFirst = m_changedLast = -1;
     RECT pending;
+    // With an update pending the screen is not what was painted last; a
+    // scroll would move its unpainted part where the update does not reach.
     bool known = m_loaded && m_paintedLine >= 0 && m_paintedBar == m_barPixels &&
                  !GetUpdateRect(m_hwnd, &pending, FALSE);
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
     if (known) {
         int line, column;
         ScrollTarget(&line, &column);
         UpdateScrollBars(false, line, column, true);
         int lines = GetFirstVisibleLine() - m_paintedLine, columns = GetFirstVisibleColumn() - m_paintedColumn;
-        known = (lines == 0 && columns == 0) || BlitScroll(lines, columns);
+        known = (lines == 0 && columns == 0) || BlitScroll(lines, columns, region);
     }
     if (!known) {
+        DeleteObject(region);
         Redraw();
         return;
     }
@@ -886,7 +928,6 @@ void SVersettaCtrl::RefreshView(const _SViewState& before)
     m_paintedColumn = GetFirstVisibleColumn();
     RECT client;
     GetClientRect(&client);
-    HRGN region = CreateRectRgn(0, 0, 0, 0);
     AddRows(region, client, changedFirst, changedLast);
     AddRows(region, client, before.caretLine, before.caretLine);
     AddRows(region, client, before.selectionFirst, before.selectionLast);
@@ -894,13 +935,14 @@ void SVersettaCtrl::RefreshView(const _SViewState& before)
     AddRows(region, client, caret, caret);
     if (HasSelection())
         AddRows(region, client, m_selStartLine, m_selEndLine);
-    Redraw(RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW, nullptr, region);
+    if (!PaintRegion(region))
+        Redraw(RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW, nullptr, region);
     DeleteObject(region);
 }
 
 void SVersettaCtrl::PlaceSystemCaret()
 {
-    if (!m_hwnd || !HasFocus())
+    if (!m_hwnd || !m_focused)
         return;
     int line = GetCaretLine();
     if (!m_loaded || line < 0) {
