@@ -100,6 +100,7 @@ struct SharedEraseBuffer {
     HBITMAP bitmap;
     HGDIOBJ oldBitmap;
     int width, height, bits;
+    DWORD bitsReadAt;
     int savedState;
     bool busy;
 };
@@ -123,12 +124,20 @@ void FreeSharedEraseBuffer()
 }
 
 // Grows the buffer to at least width x height of the window DC's depth
-// (never shrinking, so that windows of different sizes share it).
+// (never shrinking, so that windows of different sizes share it). Reading
+// the depth costs Wine three round trips to its server, more than the rest
+// of a small paint: it is read again after a second, so that a change of
+// the display's depth reaches the buffer then.
 bool FitSharedEraseBuffer(HDC windowDc, int width, int height)
 {
     SharedEraseBuffer& buffer = g_eraseBuffer;
+    bool fits = buffer.dc && buffer.width >= width && buffer.height >= height;
+    DWORD now = GetTickCount();
+    if (fits && now - buffer.bitsReadAt < 1000)
+        return true;
     int bits = GetDeviceCaps(windowDc, BITSPIXEL) * GetDeviceCaps(windowDc, PLANES);
-    if (buffer.dc && buffer.bits == bits && buffer.width >= width && buffer.height >= height)
+    buffer.bitsReadAt = now;
+    if (fits && buffer.bits == bits)
         return true;
     if (buffer.bits == bits) {
         width = buffer.width > width ? buffer.width : width;
@@ -145,6 +154,7 @@ bool FitSharedEraseBuffer(HDC windowDc, int width, int height)
     buffer.width = width;
     buffer.height = height;
     buffer.bits = bits;
+    buffer.bitsReadAt = now;
     return true;
 }
 
