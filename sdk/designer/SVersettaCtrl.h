@@ -348,7 +348,9 @@ private:
     };
     _SViewState SaveViewState() const;
     void RefreshView(const _SViewState& before);
-    bool BlitScroll(int lines, int columns, HRGN uncovered);
+    bool BlitScroll(int lines, int columns, HRGN toPaint);
+    void ScrollColumns(int columns, HRGN toPaint);
+    bool RowShowsText(int row, int column, HRGN toPaint, HRGN scratch) const;
     bool PaintRegion(HRGN region);
     void AddRows(HRGN region, const RECT& client, int firstLine, int lastLine) const;
     void PlaceSystemCaret();

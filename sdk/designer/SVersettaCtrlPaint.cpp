@@ -842,25 +842,64 @@ void SVersettaCtrl::AddRows(HRGN region, const RECT& client, int firstLine, int 
 }
 
 // Moves the pixels still valid after a scroll of the view and adds the
-// uncovered part to a region. False when nothing of the view stays.
-bool SVersettaCtrl::BlitScroll(int lines, int columns, HRGN uncovered)
+// uncovered part to the region to paint, which holds the rows that are
+// repainted anyway. False when nothing of the view stays.
+bool SVersettaCtrl::BlitScroll(int lines, int columns, HRGN toPaint)
 {
     int rows = GetMaxViewLines(), chars = GetMaxViewChars();
     if (lines >= rows || -lines >= rows || columns >= chars || -columns >= chars)
         return false;
-    RECT client;
-    GetClientRect(&client);
-    HRGN part = CreateRectRgn(0, 0, 0, 0);
     if (lines) {
+        RECT client;
+        GetClientRect(&client);
+        HRGN part = CreateRectRgn(0, 0, 0, 0);
         ScrollWindowEx(m_hwnd, 0, -lines * m_lineHeight, &client, &client, part, nullptr, 0);
-        CombineRgn(uncovered, uncovered, part, RGN_OR);
+        CombineRgn(toPaint, toPaint, part, RGN_OR);
+        DeleteObject(part);
     }
-    if (columns) {
-        ScrollWindowEx(m_hwnd, -columns * m_charWidth, 0, &m_textArea, &m_textArea, part, nullptr, 0);
-        CombineRgn(uncovered, uncovered, part, RGN_OR);
+    if (columns)
+        ScrollColumns(columns, toPaint);
+    return true;
+}
+
+// A sideways scroll moves only the rows that show text at the old or the new
+// position and are not repainted anyway: a row whose line ends left of both
+// shows its background alone at both (the selection's mark of a line end
+// stays at the text area's left edge). Typing past the right edge of a long
+// line then moves no pixels once the other lines end left of the view.
+void SVersettaCtrl::ScrollColumns(int columns, HRGN toPaint)
+{
+    int first = GetFirstVisibleColumn();
+    int nearest = columns > 0 ? first - columns : first;
+    int rows = GetMaxViewLines();
+    HRGN part = CreateRectRgn(0, 0, 0, 0);
+    for (int row = 0; row < rows;) {
+        if (!RowShowsText(row, nearest, toPaint, part)) {
+            row++;
+            continue;
+        }
+        int end = row + 1;
+        while (end < rows && RowShowsText(end, nearest, toPaint, part))
+            end++;
+        RECT band = {m_textArea.left, row * m_lineHeight, m_textArea.right, end * m_lineHeight};
+        if (band.bottom > m_textArea.bottom)
+            band.bottom = m_textArea.bottom;
+        ScrollWindowEx(m_hwnd, -columns * m_charWidth, 0, &band, &band, part, nullptr, 0);
+        CombineRgn(toPaint, toPaint, part, RGN_OR);
+        row = end;
     }
     DeleteObject(part);
-    return true;
+}
+
+// Whether a view row holds text from a display column on and is not wholly
+// in the region to paint; scratch is a region to compute in.
+bool SVersettaCtrl::RowShowsText(int row, int column, HRGN toPaint, HRGN scratch) const
+{
+    int line = GetFirstVisibleLine() + row;
+    if (line < 0 || line >= m_lines.GetCount() || GetLineColumns(line, false) < column)
+        return false;
+    SetRectRgn(scratch, m_textArea.left, row * m_lineHeight, m_textArea.right, (row + 1) * m_lineHeight);
+    return CombineRgn(scratch, scratch, toPaint, RGN_DIFF) != NULLREGION;
 }
 
 // Paints a region at once, as the system's paint of an update would, through
@@ -911,21 +950,17 @@ void SVersettaCtrl::RefreshView(const _SViewState& before)
     // scroll would move its unpainted part where the update does not reach.
     bool known = m_loaded && m_paintedLine >= 0 && m_paintedBar == m_barPixels &&
                  !GetUpdateRect(m_hwnd, &pending, FALSE);
-    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    int lines = 0, columns = 0;
     if (known) {
         int line, column;
         ScrollTarget(&line, &column);
         UpdateScrollBars(false, line, column, true);
-        int lines = GetFirstVisibleLine() - m_paintedLine, columns = GetFirstVisibleColumn() - m_paintedColumn;
-        known = (lines == 0 && columns == 0) || BlitScroll(lines, columns, region);
+        lines = GetFirstVisibleLine() - m_paintedLine;
+        columns = GetFirstVisibleColumn() - m_paintedColumn;
     }
-    if (!known) {
-        DeleteObject(region);
-        Redraw();
-        return;
-    }
-    m_paintedLine = GetFirstVisibleLine();
-    m_paintedColumn = GetFirstVisibleColumn();
+    // The rows, at the view's new position, before the scroll, which moves
+    // no pixels of a row repainted anyway.
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
     RECT client;
     GetClientRect(&client);
     AddRows(region, client, changedFirst, changedLast);
@@ -935,6 +970,15 @@ void SVersettaCtrl::RefreshView(const _SViewState& before)
     AddRows(region, client, caret, caret);
     if (HasSelection())
         AddRows(region, client, m_selStartLine, m_selEndLine);
+    if (known && (lines || columns))
+        known = BlitScroll(lines, columns, region);
+    if (!known) {
+        DeleteObject(region);
+        Redraw();
+        return;
+    }
+    m_paintedLine = GetFirstVisibleLine();
+    m_paintedColumn = GetFirstVisibleColumn();
     if (!PaintRegion(region))
         Redraw(RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW, nullptr, region);
     DeleteObject(region);

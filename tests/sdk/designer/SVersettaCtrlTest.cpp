@@ -819,6 +819,28 @@ TEST_F(SVersettaCtrlTest, AKeyRepaintsOnlyTheRowsItChanged)
     }
 }
 
+// The points of the screen that differ from a whole repaint of the editor,
+// the system caret's column left out (it blinks on the screen only); the
+// first difference is reported.
+int DifferingFromWholeRepaint(SVersettaCtrl& editor, const screencopy::ScreenCopy& screen, const char* name)
+{
+    PrintedClient whole(editor);
+    POINT caret = editor.PositionToPoint(editor.GetCaretLine(), editor.GetCaretColumn());
+    int h = editor.GetCharHeight();
+    int differing = 0;
+    for (int y = 0; y < whole.height; y++) {
+        for (int x = 0; x < whole.width; x++) {
+            if (x == caret.x && y >= caret.y && y < caret.y + h)
+                continue;
+            Gdiplus::ARGB shown = screen.At(x, y);
+            bool differs = whole.At(x, y) != RGB((shown >> 16) & 0xFF, (shown >> 8) & 0xFF, shown & 0xFF);
+            if (differs && differing++ == 0)
+                ADD_FAILURE() << name << ": first difference at " << x << "," << y;
+        }
+    }
+    return differing;
+}
+
 // Typing past the right edge scrolls the view a column a key by moving its
 // pixels: what the screen then shows is what a whole repaint draws.
 TEST_F(SVersettaCtrlTest, TypingPastTheRightEdgeScrollsAsAWholeRepaintDraws)
@@ -839,27 +861,58 @@ TEST_F(SVersettaCtrlTest, TypingPastTheRightEdgeScrollsAsAWholeRepaintDraws)
     EXPECT_EQ(editor.GetFirstVisibleColumn(), 7);
     screencopy::ScreenCopy screen;
     ASSERT_TRUE(screencopy::CopyClient(editor.GetHandle(), "versetta-scrolled-by-typing.png", &screen));
-    PrintedClient whole(editor);
-    // The system caret blinks on the screen only.
-    POINT caret = editor.PositionToPoint(editor.GetCaretLine(), editor.GetCaretColumn());
-    int h = editor.GetCharHeight();
-    int differing = 0;
-    for (int y = 0; y < whole.height; y++) {
-        for (int x = 0; x < whole.width; x++) {
-            if (x == caret.x && y >= caret.y && y < caret.y + h)
-                continue;
-            Gdiplus::ARGB shown = screen.At(x, y);
-            bool differs = whole.At(x, y) != RGB((shown >> 16) & 0xFF, (shown >> 8) & 0xFF, shown & 0xFF);
-            if (differs && differing++ == 0)
-                ADD_FAILURE() << "first difference at " << x << "," << y;
-        }
-    }
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(DifferingFromWholeRepaint(editor, screen, "typed"), 0);
     SCROLLINFO info = {};
     info.cbSize = sizeof(info);
     info.fMask = SIF_POS;
     GetScrollInfo(editor.GetHandle(), SB_HORZ, &info);
     EXPECT_EQ(info.nPos, 7) << "the bar follows once the keys are handled";
+}
+
+// Past the right edge of a long line among short, empty and highlighted
+// ones, the rows whose lines end left of the view stay as they are and the
+// long lines' rows move: the screen is still what a whole repaint draws,
+// whether the keys type on the long line or only move the caret along it.
+TEST_F(SVersettaCtrlTest, ScrollingPastShortLinesShowsWhatAWholeRepaintDraws)
+{
+    struct Case {
+        const char* name;
+        bool typing;
+    };
+    const Case cases[] = {{"typed on the long line", true}, {"the caret moved along it", false}};
+    editor.EnableComment(true);
+    editor.EnableStrings(true);
+    editor.NewKeyword("while", SDK_COLOR_NONE, true, 0);
+    std::string tail;
+    for (int i = 0; i < 4; i++)
+        tail += " y = \"s\" + z; // more";
+    for (const Case& c : cases) {
+        Lines lines;
+        for (int i = 0; i < 24; i++) {
+            const std::string kinds[] = {"x" + std::to_string(i), "", "\tshort", "while (x" + std::to_string(i) + ")" + tail};
+            lines.push_back(kinds[i % 4]);
+        }
+        Load(editor, lines);
+        editor.SetHighlightedLine(8);
+        editor.CheckLine(4, true, false);
+        editor.SetFocus();
+        editor.SetSelection(11, 0, -1, -1);
+        editor.Redraw();
+        Pump();
+        int past = editor.GetMaxFullViewChars() + 20;
+        std::string keys;
+        for (int i = 0; i < past; i++)
+            keys += c.typing ? "m" : "{RIGHT}";
+        TypeKeys(ParseScript(keys));
+        realinput::Pump(100);
+        EXPECT_EQ(editor.GetFirstVisibleColumn(), 21) << c.name;
+        screencopy::ScreenCopy screen;
+        ASSERT_TRUE(screencopy::CopyClient(editor.GetHandle(),
+                                           std::string("versetta-scrolled-past-short-lines-") +
+                                               std::to_string(&c - cases) + ".png",
+                                           &screen));
+        EXPECT_EQ(DifferingFromWholeRepaint(editor, screen, c.name), 0) << c.name;
+    }
 }
 
 // The widest line is kept through every kind of edit without a recount:
