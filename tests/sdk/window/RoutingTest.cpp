@@ -1,9 +1,13 @@
 // How a message travels: the pre-handler, OnMessage, the private messages
 // it produces, and the relays between a child and its parent.
+#include "PictureProbe.h"
 #include "RecordingWnd.h"
 #include "SdkFixture.h"
+#include "TestPaths.h"
 
 #include <commctrl.h>
+
+#include <string>
 
 namespace {
 
@@ -286,6 +290,56 @@ TEST_F(RoutingTest, BackgroundIsPaintedDoubleBuffered)
     SelectObject(target, old);
     DeleteObject(bitmap);
     DeleteDC(target);
+}
+
+// The off-screen buffer is kept from one window's paint to the next: what one
+// painter leaves in it (its drawing state, its pixels) shows nowhere else. A
+// window that paints no background shows black, as a fresh buffer is.
+TEST_F(RoutingTest, APaintShowsNothingOfTheOnePaintedBefore)
+{
+    struct Messy : RecordingWnd {
+        LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override
+        {
+            if (msg == WM_ERASEBKGND && lParam) {
+                HDC dc = reinterpret_cast<HDC>(lParam);
+                RECT all = {0, 0, 60, 40};
+                FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+                SetViewportOrgEx(dc, 20, 15, nullptr);
+                SelectClipRgn(dc, nullptr);
+                IntersectClipRect(dc, 0, 0, 5, 5);
+            }
+            return RecordingWnd::OnMessage(msg, wParam, lParam);
+        }
+    } messy;
+    RecordingWnd red, none;
+    ASSERT_TRUE(messy.CreatePopup(0, 0, 60, 40, nullptr, WS_POPUP | WS_VISIBLE));
+    ASSERT_TRUE(red.CreatePopup(100, 0, 60, 40, nullptr, WS_POPUP | WS_VISIBLE));
+    ASSERT_TRUE(none.CreatePopup(200, 0, 60, 40, nullptr, WS_POPUP | WS_VISIBLE));
+    messy.SetBackColor(RGB(0, 0, 200));
+    red.SetBackColor(RGB(200, 10, 20));
+    none.SetBackColor(SDK_COLOR_NONE);
+    Pump();
+    struct Step {
+        SWnd* window;
+        const char* name;
+        uint32_t colour;
+    };
+    const Step steps[] = {
+        {&messy, "messy", 0}, {&red, "red", 0xFFC80A14}, {&messy, "messy again", 0},
+        {&none, "none", 0xFF000000}, {&red, "red again", 0xFFC80A14},
+    };
+    for (const Step& step : steps) {
+        pictureprobe::Screen shot = pictureprobe::CaptureClient(
+            step.window->GetHandle(), testpaths::TempDir() + "kept-buffer-" + std::to_string(&step - steps) + ".png");
+        // What the messy painter itself shows is its own doing.
+        if (!step.colour)
+            continue;
+        int wrong = 0;
+        for (int y = 0; y < shot.height; y += 3)
+            for (int x = 0; x < shot.width; x += 3)
+                wrong += shot.At(x, y) != step.colour;
+        EXPECT_EQ(wrong, 0) << step.name << ": points not in its own colour";
+    }
 }
 
 TEST_F(RoutingTest, RedrawStateWithoutWindow)
