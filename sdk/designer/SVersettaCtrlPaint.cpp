@@ -896,7 +896,11 @@ void SVersettaCtrl::ScrollColumns(int columns, HRGN toPaint)
 bool SVersettaCtrl::RowShowsText(int row, int column, HRGN toPaint, HRGN scratch) const
 {
     int line = GetFirstVisibleLine() + row;
-    if (line < 0 || line >= m_lines.GetCount() || GetLineColumns(line, false) < column)
+    if (line < 0 || line >= m_lines.GetCount())
+        return false;
+    // A line is at least as wide as it is long: a long one needs no count
+    // of its tabs.
+    if (LineAt(line)->GetLength() < column && GetLineColumns(line, false) < column)
         return false;
     SetRectRgn(scratch, m_textArea.left, row * m_lineHeight, m_textArea.right, (row + 1) * m_lineHeight);
     return CombineRgn(scratch, scratch, toPaint, RGN_DIFF) != NULLREGION;
