@@ -256,6 +256,22 @@ inline bool PObjStruct::MayCall(uint16_t memberIndex, bool* answer)
     return true;
 }
 
+// MayCall's answer for a call of the frame's function on target, whose
+// root part is root, in line for the commonest case (the program runs, no
+// deletion waits, the limit is far): anything else asks MayCall itself,
+// for its record.
+[[gnu::always_inline]] inline bool PObjStruct::_PFunction::MayEnter(PObjStruct* target,
+                                                                   PObjStruct* root, int member,
+                                                                   bool* answer)
+{
+    if (m_app && m_app->IsRunning() && !root->m_pendingDeletion &&
+        root->m_activeCalls < m_app->GetRecursionLimit()) {
+        *answer = true;
+        return true;
+    }
+    return target->MayCall((uint16_t)member, answer);
+}
+
 // The frame a call runs in, counted as an active call until EndCall: a
 // recursive call of the same function runs in a frame of its own, kept
 // with the frame for the next call at that depth.
@@ -320,7 +336,7 @@ inline bool PObjStruct::_PFunction::PassInteger(long long value, int index, int 
 // What a call's cell reads when the callee returns nothing: the type's
 // empty value, as the result cell's zero would give. Inline: every call of
 // a source function clears its cell, an Integer's with one store.
-inline void PObjStruct::_PFunction::ClearResult(ClassTypeCode type, SValue* out)
+[[gnu::always_inline]] inline void PObjStruct::_PFunction::ClearResult(ClassTypeCode type, SValue* out)
 {
     switch (type) {
     case TYPE_FLOAT:
@@ -442,7 +458,7 @@ PObjStruct::_PFunction::Step PObjStruct::_PFunction::CallMember(const _PCode& it
             target->EndCall();
             return AfterCallOf(item, receiver, row, caller, false);
         }
-        frame->m_site = CallSite{receiver, caller, row};
+        frame->m_site = CallSite{receiver, caller, target->Root(), row};
         *entered = frame;
         NoteKnownFrame(item, called, receiver, row, member, caller);
         return STEP_NEXT;
@@ -480,10 +496,9 @@ inline PObjStruct::_PFunction::Step PObjStruct::_PFunction::FinishCall(
 {
     const CallSite& site = callee->m_site;
     ok = callee->Leave(ok);
-    PObjStruct* receiver = static_cast<PObjStruct*>(site.receiver);
-    receiver->EndCall();
+    site.root->m_activeCalls--;
     // AfterCallOf's answer for the commonest end, without its call.
-    if (ok && m_app->IsRunning() && !receiver->IsDeletionPending())
+    if (ok && m_app->IsRunning() && !site.root->m_pendingDeletion)
         return STEP_NEXT;
     return AfterCallOf(item, site.receiver, site.row, site.caller, ok);
 }
@@ -598,8 +613,9 @@ inline bool PObjStruct::_PFunction::TakeKnownObjects(const _PFunction& callee,
     m_top -= argCount;
     SValue& out = cells[0];
     ClearResult(item.returnType, &out);
+    PObjStruct* const root = target->Root();
     bool answer;
-    if (!target->MayCall((uint16_t)member, &answer)) {
+    if (!frame->MayEnter(target, root, member, &answer)) {
         *step = AfterCallOf(item, receiver, row, nullptr, answer);
         return true;
     }
@@ -611,13 +627,13 @@ inline bool PObjStruct::_PFunction::TakeKnownObjects(const _PFunction& callee,
         *step = AfterCallOf(item, receiver, row, nullptr, false);
         return true;
     }
-    target->Root()->m_activeCalls++;
+    root->m_activeCalls++;
     if (!frame->EnterKnown(cells + 1, parts, argCount, &out, m_runAt - kCallStack)) {
-        target->EndCall();
+        root->m_activeCalls--;
         *step = AfterCallOf(item, receiver, row, nullptr, false);
         return true;
     }
-    frame->m_site = CallSite{receiver, nullptr, row};
+    frame->m_site = CallSite{receiver, nullptr, root, row};
     *entered = frame;
     *step = STEP_NEXT;
     return true;

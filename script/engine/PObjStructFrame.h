@@ -198,6 +198,7 @@ private:
     struct CallSite {
         PObject* receiver;
         PObject* caller;
+        PObjStruct* root;   // the receiver's root part, which counts its calls
         int row;
     };
 
@@ -208,6 +209,7 @@ private:
     void NoteKnownFrame(const _PCode& item, PObject* called, PObject* receiver, int row,
                         int member, PObject* caller) const;
     inline _PFunction* NextDepthFrame(_PFunction* home);
+    inline bool MayEnter(PObjStruct* target, PObjStruct* root, int member, bool* answer);
     inline bool TakeKnownObjects(const _PFunction& callee, const SValue* values, PObject** parts);
     Step FinishCall(const _PCode& item, _PFunction* callee, bool ok);
     PObject* EventPart(const _PCode& item);
