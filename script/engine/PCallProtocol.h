@@ -131,16 +131,22 @@ bool PObjStruct::_PFunction::BelowStackFloor(uintptr_t at)
     if (!StartCall(at))
         return false;
     if (!(m_objectParams | m_floatParams)) {
-        for (int i = 0; i < count; i++)
-            static_cast<PObjInt*>(m_ownValues[i])->SetValue(values[i].GetInteger());
+        for (int i = 0; i < count; i++) {
+            m_paramInts[i] = values[i].GetInteger();
+            if (!(m_frameInts >> i & 1))
+                static_cast<PObjInt*>(m_ownValues[i])->SetValue(m_paramInts[i]);
+        }
     } else {
         for (int i = 0; i < count; i++) {
-            if (m_objectParams >> i & 1)
+            if (m_objectParams >> i & 1) {
                 m_slots.Get(i)->SetHeldObject(parts[i]);
-            else if (m_floatParams >> i & 1)
+            } else if (m_floatParams >> i & 1) {
                 static_cast<PObjFloat*>(m_ownValues[i])->SetValue(values[i].GetFloat());
-            else
-                static_cast<PObjInt*>(m_ownValues[i])->SetValue(values[i].GetInteger());
+            } else {
+                m_paramInts[i] = values[i].GetInteger();
+                if (!(m_frameInts >> i & 1))
+                    static_cast<PObjInt*>(m_ownValues[i])->SetValue(m_paramInts[i]);
+            }
         }
     }
     m_passed = 0;
@@ -171,6 +177,44 @@ void PObjStruct::_PFunction::FindKnownParams()
             m_paramClasses[i] = slot->GetDefinition();
         }
     }
+}
+
+// The Integer parameters of a known call whose lines only read them (every
+// item naming one pushes its value; none takes its holder, which alone
+// could change it or hand it on): their reads take the value EnterKnown
+// wrote into the frame, and their holders, which nothing reads during such
+// a call, are not written. A call of another kind passes holders of its
+// own. Release build; the plain items and the diagnostic build (whose
+// debugger shows the holders) read the holders.
+void PObjStruct::_PFunction::FindParamReads()
+{
+#if !MIVOKA_DIAGNOSTIC
+    if (!m_knownParams || PlainItems())
+        return;
+    const int itemCount = m_lineStart[m_lineCount];
+    for (int i = 0; i < m_paramCount; i++) {
+        if ((m_objectParams | m_floatParams) >> i & 1)
+            continue;
+        int var = -1;
+        for (int v = 0; v < m_vars.GetCount(); v++) {
+            if (m_vars.Get(v) == m_slots.Get(i))
+                var = v;
+        }
+        bool readOnly = var >= 0;
+        for (int k = 0; readOnly && k < itemCount; k++)
+            readOnly = m_items[k].var != var || m_items[k].opcode == OP_INT_VARIABLE;
+        if (!readOnly)
+            continue;
+        m_frameInts |= (uint8_t)(1 << i);
+        for (int k = 0; k < itemCount; k++) {
+            if (m_items[k].var != var)
+                continue;
+            m_items[k].param = i;
+            if (m_items[k].exec == H_INT_VARIABLE)
+                m_items[k].exec = H_INT_PARAMETER;
+        }
+    }
+#endif
 }
 
 // The number parameters hold the frame's own holders (made at the first
