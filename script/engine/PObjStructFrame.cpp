@@ -782,7 +782,7 @@ bool PObjStruct::_PFunction::IsKeptLocal(const PObjectRef* ref)
 }
 
 // A kept local as a new one would be: its value and its object text empty.
-void PObjStruct::_PFunction::ResetKeptLocal(PObject* object, ClassTypeCode type)
+inline void PObjStruct::_PFunction::ResetKeptLocal(PObject* object, ClassTypeCode type)
 {
     switch (type) {
     case TYPE_INTEGER:
@@ -804,7 +804,8 @@ void PObjStruct::_PFunction::ResetKeptLocal(PObject* object, ClassTypeCode type)
         object->SetObjectValue("");
 }
 
-bool PObjStruct::_PFunction::CreateLocals()
+// In line: a call of a function with locals runs it at every start.
+[[gnu::always_inline]] inline bool PObjStruct::_PFunction::CreateLocals()
 {
     for (int i = 0; i < m_autoLocals.GetCount(); i++) {
         PObjectRef* ref = m_autoLocals.Get(i);
@@ -821,7 +822,7 @@ bool PObjStruct::_PFunction::CreateLocals()
 
 // keepValues: the end of a call, which keeps the locals IsKeptLocal names;
 // the frame's end deletes them too.
-bool PObjStruct::_PFunction::DeleteLocals(bool keepValues)
+inline bool PObjStruct::_PFunction::DeleteLocals(bool keepValues)
 {
     bool ok = true;
     for (int i = 0; i < m_autoLocals.GetCount(); i++) {
