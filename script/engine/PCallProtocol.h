@@ -108,6 +108,9 @@ bool PObjStruct::_PFunction::BelowStackFloor(uintptr_t at)
         count = m_paramCount;
     for (int i = 0; i < count; i++)
         m_slots.Get(i)->SetHeldObject((PObject*)CellToPointer(args[i + 1]));
+    m_intsHeld = false;
+    if (m_frameInts)
+        TakeParamInts(args, count);
     m_passed = count;
     m_caller = caller;
     m_result = result;
@@ -149,11 +152,31 @@ bool PObjStruct::_PFunction::BelowStackFloor(uintptr_t at)
             }
         }
     }
+    m_intsHeld = true;
     m_passed = 0;
     m_caller = nullptr;
     m_result = nullptr;
     m_out = out;
     return true;
+}
+
+// The values of the Integer parameters whose reads take m_paramInts, from
+// the holders a call of another kind passed: each holds its value for the
+// whole call (the caller's temporary, which nothing else writes while its
+// callee runs, and the lines never take it). A parameter not passed, or
+// passed as anything but an Integer, leaves every read to the holders, for
+// their records.
+void PObjStruct::_PFunction::TakeParamInts(const ArgCell* args, int count)
+{
+    for (int i = 0; i < m_paramCount; i++) {
+        if (!(m_frameInts >> i & 1))
+            continue;
+        const PObject* holder = i < count ? (const PObject*)CellToPointer(args[i + 1]) : nullptr;
+        if (!holder || holder->GetTypeCode() != TYPE_INTEGER)
+            return;
+        m_paramInts[i] = static_cast<const PObjInt*>(holder)->GetValue();
+    }
+    m_intsHeld = true;
 }
 
 // Which parameters a known call passes (see EnterKnown): an Integer or a
@@ -184,8 +207,9 @@ void PObjStruct::_PFunction::FindKnownParams()
 // could change it or hand it on): their reads take the value EnterKnown
 // wrote into the frame, and their holders, which nothing reads during such
 // a call, are not written. A call of another kind passes holders of its
-// own. Release build; the plain items and the diagnostic build (whose
-// debugger shows the holders) read the holders.
+// own, whose values Enter copies (TakeParamInts). Release build; the plain
+// items and the diagnostic build (whose debugger shows the holders) read
+// the holders.
 void PObjStruct::_PFunction::FindParamReads()
 {
 #if !MIVOKA_DIAGNOSTIC

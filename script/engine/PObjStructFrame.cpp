@@ -64,6 +64,7 @@ PObjStruct::_PFunction::_PFunction(PObjStruct* object)
       m_objectParams(0),
       m_floatParams(0),
       m_frameInts(0),
+      m_intsHeld(false),
       m_passed(0),
       m_line(0),
       m_top(0),

@@ -166,7 +166,8 @@ private:
     void FindParamReads();
     // The Integer parameters' values as the running known call passed
     // them, null for a call of another kind (see FindParamReads).
-    const long long* ParamInts() const { return m_ownHeld ? m_paramInts : nullptr; }
+    const long long* ParamInts() const { return m_intsHeld ? m_paramInts : nullptr; }
+    void TakeParamInts(const ArgCell* args, int count);
     bool StartCall(uintptr_t at);
     bool HoldOwnValues();
     void ReleaseOwnValues();
@@ -314,6 +315,8 @@ private:
     // The Integer parameters whose reads all take m_paramInts (see
     // FindParamReads): a known call writes no holder for them.
     uint8_t m_frameInts;
+    // m_paramInts holds the running call's values of those parameters.
+    bool m_intsHeld;
     int m_passed;   // the parameters the running call set
     // The line that runs: the loop keeps it in a register and writes it
     // here for the statements that run out of line (GoToLine) and for the
@@ -351,8 +354,9 @@ private:
     int m_memberIndex;
     int m_argSize;
     PObject* m_ownValues[_PCode::CACHED_ARGS];
-    // The Integer parameters' values, written beside their holders by
-    // EnterKnown: a read of a parameter the lines never change is one load.
+    // The Integer parameters' values, written instead of their holders by
+    // EnterKnown and taken from the passed holders by Enter: a read of a
+    // parameter the lines never change is one load.
     long long m_paramInts[_PCode::CACHED_ARGS];
 
     SArray<PObjectRef*> m_slots;
