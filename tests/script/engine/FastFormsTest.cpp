@@ -244,6 +244,13 @@ TEST(FastFormsTest, OtherProgramsPlainAndFast)
         {"Spread", {Int(4), Int(9)}, 0},
         {"SumTo", {Int(30), Int(1)}, 0},
     });
+    // Parameters a host call leaves out: their reads go to the (missing)
+    // holders in both forms, with the same records.
+    ExpectSameRuns(Fixture("programs\\opcodes", "fastforms_opcodes"), {
+        {"SumTo", {Int(3)}, 0},
+        {"Spread", {Int(1)}, 0},
+        {"Bounded", {}, 0},
+    }, EITHER);
     ExpectSameRuns(Fixture("programs\\errors", "fastforms_errors"), {
         {"NullMember", {}, 0},
         {"DeadObject", {}, 0},
