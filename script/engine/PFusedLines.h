@@ -303,7 +303,7 @@ inline bool IntOperand(const PObjStruct::_PCode& item, PObjectRef* const* vars,
         *value = item.number;
         return true;
     }
-    if (item.param >= 0 && params) {
+    if (__builtin_expect(item.param >= 0, 0) && params) {
         *value = params[item.param];
         return true;
     }
