@@ -108,6 +108,9 @@ bool PObjStruct::_PFunction::BelowStackFloor(uintptr_t at)
         count = m_paramCount;
     for (int i = 0; i < count; i++)
         m_slots.Get(i)->SetHeldObject((PObject*)CellToPointer(args[i + 1]));
+    m_intsHeld = false;
+    if (m_frameInts)
+        TakeParamInts(args, count);
     m_passed = count;
     m_caller = caller;
     m_result = result;
@@ -131,23 +134,49 @@ bool PObjStruct::_PFunction::BelowStackFloor(uintptr_t at)
     if (!StartCall(at))
         return false;
     if (!(m_objectParams | m_floatParams)) {
-        for (int i = 0; i < count; i++)
-            static_cast<PObjInt*>(m_ownValues[i])->SetValue(values[i].GetInteger());
+        for (int i = 0; i < count; i++) {
+            m_paramInts[i] = values[i].GetInteger();
+            if (!(m_frameInts >> i & 1))
+                static_cast<PObjInt*>(m_ownValues[i])->SetValue(m_paramInts[i]);
+        }
     } else {
         for (int i = 0; i < count; i++) {
-            if (m_objectParams >> i & 1)
+            if (m_objectParams >> i & 1) {
                 m_slots.Get(i)->SetHeldObject(parts[i]);
-            else if (m_floatParams >> i & 1)
+            } else if (m_floatParams >> i & 1) {
                 static_cast<PObjFloat*>(m_ownValues[i])->SetValue(values[i].GetFloat());
-            else
-                static_cast<PObjInt*>(m_ownValues[i])->SetValue(values[i].GetInteger());
+            } else {
+                m_paramInts[i] = values[i].GetInteger();
+                if (!(m_frameInts >> i & 1))
+                    static_cast<PObjInt*>(m_ownValues[i])->SetValue(m_paramInts[i]);
+            }
         }
     }
+    m_intsHeld = true;
     m_passed = 0;
     m_caller = nullptr;
     m_result = nullptr;
     m_out = out;
     return true;
+}
+
+// The values of the Integer parameters whose reads take m_paramInts, from
+// the holders a call of another kind passed: each holds its value for the
+// whole call (the caller's temporary, which nothing else writes while its
+// callee runs, and the lines never take it). A parameter not passed, or
+// passed as anything but an Integer, leaves every read to the holders, for
+// their records.
+void PObjStruct::_PFunction::TakeParamInts(const ArgCell* args, int count)
+{
+    for (int i = 0; i < m_paramCount; i++) {
+        if (!(m_frameInts >> i & 1))
+            continue;
+        const PObject* holder = i < count ? (const PObject*)CellToPointer(args[i + 1]) : nullptr;
+        if (!holder || holder->GetTypeCode() != TYPE_INTEGER)
+            return;
+        m_paramInts[i] = static_cast<const PObjInt*>(holder)->GetValue();
+    }
+    m_intsHeld = true;
 }
 
 // Which parameters a known call passes (see EnterKnown): an Integer or a
@@ -171,6 +200,45 @@ void PObjStruct::_PFunction::FindKnownParams()
             m_paramClasses[i] = slot->GetDefinition();
         }
     }
+}
+
+// The Integer parameters of a known call whose lines only read them (every
+// item naming one pushes its value; none takes its holder, which alone
+// could change it or hand it on): their reads take the value EnterKnown
+// wrote into the frame, and their holders, which nothing reads during such
+// a call, are not written. A call of another kind passes holders of its
+// own, whose values Enter copies (TakeParamInts). Release build; the plain
+// items and the diagnostic build (whose debugger shows the holders) read
+// the holders.
+void PObjStruct::_PFunction::FindParamReads()
+{
+#if !MIVOKA_DIAGNOSTIC
+    if (!m_knownParams || PlainItems())
+        return;
+    const int itemCount = m_lineStart[m_lineCount];
+    for (int i = 0; i < m_paramCount; i++) {
+        if ((m_objectParams | m_floatParams) >> i & 1)
+            continue;
+        int var = -1;
+        for (int v = 0; v < m_vars.GetCount(); v++) {
+            if (m_vars.Get(v) == m_slots.Get(i))
+                var = v;
+        }
+        bool readOnly = var >= 0;
+        for (int k = 0; readOnly && k < itemCount; k++)
+            readOnly = m_items[k].var != var || m_items[k].opcode == OP_INT_VARIABLE;
+        if (!readOnly)
+            continue;
+        m_frameInts |= (uint8_t)(1 << i);
+        for (int k = 0; k < itemCount; k++) {
+            if (m_items[k].var != var)
+                continue;
+            m_items[k].param = i;
+            if (m_items[k].exec == H_INT_VARIABLE)
+                m_items[k].exec = H_INT_PARAMETER;
+        }
+    }
+#endif
 }
 
 // The number parameters hold the frame's own holders (made at the first
@@ -256,6 +324,22 @@ inline bool PObjStruct::MayCall(uint16_t memberIndex, bool* answer)
     return true;
 }
 
+// MayCall's answer for a call of the frame's function on target, whose
+// root part is root, in line for the commonest case (the program runs, no
+// deletion waits, the limit is far): anything else asks MayCall itself,
+// for its record.
+[[gnu::always_inline]] inline bool PObjStruct::_PFunction::MayEnter(PObjStruct* target,
+                                                                   PObjStruct* root, int member,
+                                                                   bool* answer)
+{
+    if (m_app && m_app->IsRunning() && !root->m_pendingDeletion &&
+        root->m_activeCalls < m_app->GetRecursionLimit()) {
+        *answer = true;
+        return true;
+    }
+    return target->MayCall((uint16_t)member, answer);
+}
+
 // The frame a call runs in, counted as an active call until EndCall: a
 // recursive call of the same function runs in a frame of its own, kept
 // with the frame for the next call at that depth.
@@ -320,7 +404,7 @@ inline bool PObjStruct::_PFunction::PassInteger(long long value, int index, int 
 // What a call's cell reads when the callee returns nothing: the type's
 // empty value, as the result cell's zero would give. Inline: every call of
 // a source function clears its cell, an Integer's with one store.
-inline void PObjStruct::_PFunction::ClearResult(ClassTypeCode type, SValue* out)
+[[gnu::always_inline]] inline void PObjStruct::_PFunction::ClearResult(ClassTypeCode type, SValue* out)
 {
     switch (type) {
     case TYPE_FLOAT:
@@ -442,7 +526,7 @@ PObjStruct::_PFunction::Step PObjStruct::_PFunction::CallMember(const _PCode& it
             target->EndCall();
             return AfterCallOf(item, receiver, row, caller, false);
         }
-        frame->m_site = CallSite{receiver, caller, row};
+        frame->m_site = CallSite{receiver, caller, target->Root(), row};
         *entered = frame;
         NoteKnownFrame(item, called, receiver, row, member, caller);
         return STEP_NEXT;
@@ -480,10 +564,9 @@ inline PObjStruct::_PFunction::Step PObjStruct::_PFunction::FinishCall(
 {
     const CallSite& site = callee->m_site;
     ok = callee->Leave(ok);
-    PObjStruct* receiver = static_cast<PObjStruct*>(site.receiver);
-    receiver->EndCall();
+    site.root->m_activeCalls--;
     // AfterCallOf's answer for the commonest end, without its call.
-    if (ok && m_app->IsRunning() && !receiver->IsDeletionPending())
+    if (ok && m_app->IsRunning() && !site.root->m_pendingDeletion)
         return STEP_NEXT;
     return AfterCallOf(item, site.receiver, site.row, site.caller, ok);
 }
@@ -598,8 +681,9 @@ inline bool PObjStruct::_PFunction::TakeKnownObjects(const _PFunction& callee,
     m_top -= argCount;
     SValue& out = cells[0];
     ClearResult(item.returnType, &out);
+    PObjStruct* const root = target->Root();
     bool answer;
-    if (!target->MayCall((uint16_t)member, &answer)) {
+    if (!frame->MayEnter(target, root, member, &answer)) {
         *step = AfterCallOf(item, receiver, row, nullptr, answer);
         return true;
     }
@@ -611,13 +695,13 @@ inline bool PObjStruct::_PFunction::TakeKnownObjects(const _PFunction& callee,
         *step = AfterCallOf(item, receiver, row, nullptr, false);
         return true;
     }
-    target->Root()->m_activeCalls++;
+    root->m_activeCalls++;
     if (!frame->EnterKnown(cells + 1, parts, argCount, &out, m_runAt - kCallStack)) {
-        target->EndCall();
+        root->m_activeCalls--;
         *step = AfterCallOf(item, receiver, row, nullptr, false);
         return true;
     }
-    frame->m_site = CallSite{receiver, nullptr, row};
+    frame->m_site = CallSite{receiver, nullptr, root, row};
     *entered = frame;
     *step = STEP_NEXT;
     return true;

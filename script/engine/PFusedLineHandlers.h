@@ -5,9 +5,9 @@
     // "a < b" with a test: the line's four items at once.
     ITEM_HANDLER(H_LINE_INT_TEST) {
         long long a, b;
-        if (!IntOperand(ip[0], vars, &a))
+        if (!IntOperand(ip[0], vars, self->ParamInts(), &a))
             FRAME_RETURN(self->Fail(3002, ip[0]));
-        if (!IntOperand(ip[1], vars, &b))
+        if (!IntOperand(ip[1], vars, self->ParamInts(), &b))
             FRAME_RETURN(self->Fail(3002, ip[1]));
         TEST_TO_LINE(IntHolds(ip[2].opcode, a, b), ip[3].jump, ip[3].jump2);
         goto end_line;
@@ -41,9 +41,9 @@ int_step_test: {
         long long a, b;
         if (ip[0].opcode != OP_LITERAL && ip[0].var == steppedVar)
             a = stepped->GetValue();
-        else if (!IntOperand(ip[0], vars, &a))
+        else if (!IntOperand(ip[0], vars, self->ParamInts(), &a))
             goto line_done;
-        if (!IntOperand(ip[1], vars, &b))
+        if (!IntOperand(ip[1], vars, self->ParamInts(), &b))
             goto line_done;
         line++;
         TEST_TO_LINE(IntHolds(ip[2].opcode, a, b), ip[3].jump, ip[3].jump2);
@@ -60,7 +60,7 @@ int_step_test: {
         // The literal step first: the commonest, and kept in line by the
         // compiler that way.
         long long x = ip[1].number;
-        if (ip[1].opcode != OP_LITERAL && !IntOperand(ip[1], vars, &x))
+        if (ip[1].opcode != OP_LITERAL && !IntOperand(ip[1], vars, self->ParamInts(), &x))
             DISPATCH_ITEM();
         holder->SetValue(ip[2].opcode == OP_ADD_ASSIGN ? WrapAdd(holder->GetValue(), x)
                                                        : WrapSubtract(holder->GetValue(), x));
@@ -73,7 +73,7 @@ int_step_test: {
         if (!holder)
             DISPATCH_ITEM();
         long long x;
-        if (!IntOperand(ip[1], vars, &x))
+        if (!IntOperand(ip[1], vars, self->ParamInts(), &x))
             FRAME_RETURN(self->Fail(3002, ip[1]));
         holder->SetValue(IntAssigned(ip[2].opcode, holder->GetValue(), x));
         goto line_done;
@@ -86,7 +86,7 @@ int_step_test: {
     ITEM_HANDLER(H_LINE_INT_ASSIGN_SUM) {
         PObjInt* holder = static_cast<PObjInt*>(vars[ip->var]->GetHeldObject());
         long long a, b;
-        if (!holder || !IntOperand(ip[1], vars, &a) || !IntOperand(ip[2], vars, &b))
+        if (!holder || !IntOperand(ip[1], vars, self->ParamInts(), &a) || !IntOperand(ip[2], vars, self->ParamInts(), &b))
             DISPATCH_ITEM();
         a = IntArithmetic(ip[3].opcode, a, b);
         holder->SetValue(IntAssigned(ip[4].opcode, holder->GetValue(), a));
@@ -204,11 +204,11 @@ int_step_test: {
     // by item, to fail at that item.
     ITEM_HANDLER(H_LINE_INT_AND_TEST) {
         long long a, b;
-        if (!IntOperand(ip[0], vars, &a) || !IntOperand(ip[1], vars, &b))
+        if (!IntOperand(ip[0], vars, self->ParamInts(), &a) || !IntOperand(ip[1], vars, self->ParamInts(), &b))
             DISPATCH_ITEM();
         bool holds = IntHolds(ip[2].opcode, a, b);
         if (holds != (ip[3].opcode == OP_OR)) {
-            if (!IntOperand(ip[4], vars, &a) || !IntOperand(ip[5], vars, &b))
+            if (!IntOperand(ip[4], vars, self->ParamInts(), &a) || !IntOperand(ip[5], vars, self->ParamInts(), &b))
                 DISPATCH_ITEM();
             holds = IntHolds(ip[6].opcode, a, b);
         }
@@ -228,7 +228,7 @@ int_step_test: {
             KnownIntegerArray(ip[1], vars, ip[3], PLiveObjects::RemovalCount(), self->m_argSize);
         long long index;
         int64_t value;
-        if (!target || !array || !IntOperand(ip[2], vars, &index) || !array->ElementAt(index, &value))
+        if (!target || !array || !IntOperand(ip[2], vars, self->ParamInts(), &index) || !array->ElementAt(index, &value))
             DISPATCH_ITEM();
         static_cast<PObjInt*>(target)->SetValue(value);
         goto line_done;
@@ -242,7 +242,7 @@ int_step_test: {
         PObjIntegerArray* array =
             KnownIntegerArray(ip[0], vars, ip[3], PLiveObjects::RemovalCount(), self->m_argSize);
         long long index, value;
-        if (!array || !IntOperand(ip[1], vars, &index) || !IntOperand(ip[2], vars, &value) ||
+        if (!array || !IntOperand(ip[1], vars, self->ParamInts(), &index) || !IntOperand(ip[2], vars, self->ParamInts(), &value) ||
             !array->PutElement(index, value))
             DISPATCH_ITEM();
         goto line_done;
@@ -258,7 +258,7 @@ int_step_test: {
         const PObjIntegerArray* from = KnownIntegerArray(ip[2], vars, ip[4], stamp, self->m_argSize);
         long long at, index;
         int64_t value;
-        if (!to || !from || !IntOperand(ip[1], vars, &at) || !IntOperand(ip[3], vars, &index) ||
+        if (!to || !from || !IntOperand(ip[1], vars, self->ParamInts(), &at) || !IntOperand(ip[3], vars, self->ParamInts(), &index) ||
             !from->ElementAt(index, &value) || !to->PutElement(at, value))
             DISPATCH_ITEM();
         goto line_done;
@@ -272,7 +272,7 @@ int_step_test: {
 #if !MIVOKA_DIAGNOSTIC
         const unsigned long stamp = PLiveObjects::RemovalCount();
         long long i, j;
-        if (!IntOperand(ip[1], vars, &i) || !IntOperand(ip[2], vars, &j))
+        if (!IntOperand(ip[1], vars, self->ParamInts(), &i) || !IntOperand(ip[2], vars, self->ParamInts(), &j))
             DISPATCH_ITEM();
         if (ip->member->GetTypeCode() == TYPE_INTEGERARRAY) {
             PObjIntegerArray* array = KnownIntegerArray(ip[0], vars, ip[3], stamp, self->m_argSize);
@@ -301,11 +301,11 @@ int_step_test: {
         const _PCode* call = ip + 2;
         if (ip->exec == H_ARRAY_ELEMENT_AT_SUM) {
             long long k;
-            if (!IntOperand(ip[1], vars, &index) || !IntOperand(ip[2], vars, &k))
+            if (!IntOperand(ip[1], vars, self->ParamInts(), &index) || !IntOperand(ip[2], vars, self->ParamInts(), &k))
                 goto variable_item;
             index = ip[3].opcode == OP_ADD ? WrapAdd(index, k) : WrapSubtract(index, k);
             call = ip + 4;
-        } else if (!IntOperand(ip[1], vars, &index)) {
+        } else if (!IntOperand(ip[1], vars, self->ParamInts(), &index)) {
             goto variable_item;
         }
         const unsigned long stamp = PLiveObjects::RemovalCount();
@@ -331,11 +331,11 @@ int_step_test: {
     // that has no holder.
     ITEM_HANDLER(H_INT_ARITHMETIC) {
         long long a, b;
-        if (!IntOperand(ip[0], vars, &a)) {
+        if (!IntOperand(ip[0], vars, self->ParamInts(), &a)) {
             self->m_top = top;
             FRAME_RETURN(self->Fail(3002, ip[0]));
         }
-        if (!IntOperand(ip[1], vars, &b)) {
+        if (!IntOperand(ip[1], vars, self->ParamInts(), &b)) {
             self->m_top = top + 1;
             FRAME_RETURN(self->Fail(3002, ip[1]));
         }

@@ -294,10 +294,17 @@ inline long long IntAssigned(int opcode, long long x, long long v)
 }
 
 // The Integer an operand item pushes; false for a variable without a holder.
-inline bool IntOperand(const PObjStruct::_PCode& item, PObjectRef* const* vars, long long* value)
+// params: the running known call's Integer parameters (see FindParamReads),
+// or null.
+inline bool IntOperand(const PObjStruct::_PCode& item, PObjectRef* const* vars,
+                       const long long* params, long long* value)
 {
     if (item.opcode == OP_LITERAL) {
         *value = item.number;
+        return true;
+    }
+    if (__builtin_expect(item.param >= 0, 0) && params) {
+        *value = params[item.param];
         return true;
     }
     PObject* holder = vars[item.var]->GetHeldObject();

@@ -59,41 +59,44 @@ PObjStruct::_PFunction::_PFunction(PObjStruct* object)
       m_stack(nullptr),
       m_busy(false),
       m_autoSlots(false),
-      m_passed(0),
-      m_caller(nullptr),
-      m_result(nullptr),
-      m_out(nullptr),
-      m_line(0),
-      m_top(0),
-      m_runAt(0),
-      m_resume(nullptr),
-      m_site(),
-      m_callerFrame(nullptr),
       m_ownHeld(false),
       m_knownParams(false),
       m_objectParams(0),
       m_floatParams(0),
-      m_ownValues(),
-      m_paramClasses(),
+      m_frameInts(0),
+      m_intsHeld(false),
+      m_passed(0),
+      m_line(0),
+      m_top(0),
+      m_lineCount(0),
+      m_caller(nullptr),
+      m_result(nullptr),
+      m_out(nullptr),
+      m_runAt(0),
+      m_resume(nullptr),
+      m_site(),
+      m_callerFrame(nullptr),
       m_trusted(nullptr),
-      m_args(nullptr),
-      m_argSize(0),
-      m_returnType(0),
       m_stackHigh(0),
       m_stackFloor(0),
       m_home(nullptr),
-      m_depth(0),
       m_deeper(nullptr),
+      m_depth(0),
       m_paramCount(0),
-      m_returnClass(nullptr),
+      m_returnType(0),
       m_memberIndex(-1),
+      m_argSize(0),
+      m_ownValues(),
+      m_paramInts(),
+      m_paramClasses(),
+      m_args(nullptr),
+      m_returnClass(nullptr),
       m_class(nullptr),
       m_row(-1),
       m_ownsLines(true),
       m_items(nullptr),
       m_itemCount(0),
       m_lineStart(nullptr),
-      m_lineCount(0),
       m_fallTo(nullptr),
       m_code(nullptr),
       m_stackSize(0),
@@ -267,6 +270,7 @@ bool PObjStruct::_PFunction::BuildNested(const _PFunction* home)
     BuildSlots();
     if (!code)
         return true;
+    m_frameInts = home->m_frameInts;
     m_ownsLines = false;
     m_items = home->m_items;
     m_lineStart = home->m_lineStart;
@@ -420,7 +424,9 @@ bool UsesJump2(int opcode)
     X(H_MEMBER_VALUE_READ) X(H_LINE_MEMBER_ASSIGN)                                             \
     /* "a.Swap(i, j)", and "a.Get(i)" or "a.Get(i + k)" inside an expression */                 \
     /* (on the variable), of IntegerArray and FloatArray (release build). */                    \
-    X(H_LINE_ARRAY_SWAP) X(H_ARRAY_ELEMENT) X(H_ARRAY_ELEMENT_AT_SUM)
+    X(H_LINE_ARRAY_SWAP) X(H_ARRAY_ELEMENT) X(H_ARRAY_ELEMENT_AT_SUM)                          \
+    /* An Integer parameter read from the known call's frame (release build). */               \
+    X(H_INT_PARAMETER)
 
 #define MIVOKA_HANDLER_NUMBER(name) name,
 enum ItemHandler { MIVOKA_ITEM_HANDLERS(MIVOKA_HANDLER_NUMBER) H_COUNT };
@@ -521,6 +527,7 @@ void PObjStruct::_PFunction::ChooseHandlers()
         ChooseArithmetic(m_items + m_lineStart[line], m_items + m_lineStart[line + 1]);
 #endif
     }
+    FindParamReads();
 }
 
 // The line rows, each with the handler its line starts with: a step
@@ -604,6 +611,7 @@ bool PObjStruct::_PFunction::BuildItem(_PCode* item, const void* source)
     item->cls = data.Class;
     item->member = data.Member;
     item->var = -1;
+    item->param = -1;
     item->basePart = data.BasePart;
     item->memberKind = data.MemberKind;
     item->functionIndex = data.FunctionIndex;
@@ -775,7 +783,7 @@ bool PObjStruct::_PFunction::IsKeptLocal(const PObjectRef* ref)
 }
 
 // A kept local as a new one would be: its value and its object text empty.
-void PObjStruct::_PFunction::ResetKeptLocal(PObject* object, ClassTypeCode type)
+inline void PObjStruct::_PFunction::ResetKeptLocal(PObject* object, ClassTypeCode type)
 {
     switch (type) {
     case TYPE_INTEGER:
@@ -797,7 +805,8 @@ void PObjStruct::_PFunction::ResetKeptLocal(PObject* object, ClassTypeCode type)
         object->SetObjectValue("");
 }
 
-bool PObjStruct::_PFunction::CreateLocals()
+// In line: a call of a function with locals runs it at every start.
+[[gnu::always_inline]] inline bool PObjStruct::_PFunction::CreateLocals()
 {
     for (int i = 0; i < m_autoLocals.GetCount(); i++) {
         PObjectRef* ref = m_autoLocals.Get(i);
@@ -814,7 +823,7 @@ bool PObjStruct::_PFunction::CreateLocals()
 
 // keepValues: the end of a call, which keeps the locals IsKeptLocal names;
 // the frame's end deletes them too.
-bool PObjStruct::_PFunction::DeleteLocals(bool keepValues)
+inline bool PObjStruct::_PFunction::DeleteLocals(bool keepValues)
 {
     bool ok = true;
     for (int i = 0; i < m_autoLocals.GetCount(); i++) {
@@ -1123,6 +1132,7 @@ dispatch:
     }
 
     ITEM_HANDLER(H_INT_VARIABLE) {
+    int_variable:
         // The commonest item of all, without the round trip of the
         // general push below.
         if (!self->CheckValueHolder(*ip, vars[ip->var]))
@@ -1133,6 +1143,13 @@ dispatch:
         stack[top++].SetInt(static_cast<PObjInt*>(holder)->GetValue());
         NEXT_ITEM();
     }
+
+    ITEM_HANDLER(H_INT_PARAMETER)
+        if (const long long* params = self->ParamInts()) {
+            stack[top++].SetInt(params[ip->param]);
+            NEXT_ITEM();
+        }
+        goto int_variable;
 
     ITEM_HANDLER(H_FLOAT_VARIABLE) {
         // (Release build: its holder is all there is to check.)

@@ -51,6 +51,10 @@ struct PObjStruct::_PCode {
     // reference, so that the frames of a recursion's depths share one copy
     // of the items, each with its own variables.
     int var;
+    // An Integer parameter's read (release build): the parameter's index
+    // when the lines never take the parameter's holder itself, so that a
+    // known call's frame answers it from its own copy (m_paramInts); else -1.
+    int param;
     PObjectDefinition* basePart;
     int memberKind;
     int functionIndex;
@@ -159,6 +163,11 @@ private:
     bool BuildNested(const _PFunction* home);
     void BuildSlots();
     void FindKnownParams();
+    void FindParamReads();
+    // The Integer parameters' values as the running known call passed
+    // them, null for a call of another kind (see FindParamReads).
+    const long long* ParamInts() const { return m_intsHeld ? m_paramInts : nullptr; }
+    void TakeParamInts(const ArgCell* args, int count);
     bool StartCall(uintptr_t at);
     bool HoldOwnValues();
     void ReleaseOwnValues();
@@ -198,6 +207,7 @@ private:
     struct CallSite {
         PObject* receiver;
         PObject* caller;
+        PObjStruct* root;   // the receiver's root part, which counts its calls
         int row;
     };
 
@@ -208,6 +218,7 @@ private:
     void NoteKnownFrame(const _PCode& item, PObject* called, PObject* receiver, int row,
                         int member, PObject* caller) const;
     inline _PFunction* NextDepthFrame(_PFunction* home);
+    inline bool MayEnter(PObjStruct* target, PObjStruct* root, int member, bool* answer);
     inline bool TakeKnownObjects(const _PFunction& callee, const SValue* values, PObject** parts);
     Step FinishCall(const _PCode& item, _PFunction* callee, bool ok);
     PObject* EventPart(const _PCode& item);
@@ -279,28 +290,43 @@ private:
     void RememberAlive(const PObject* object, unsigned long stamp);
 #endif
 
-    // What a call and the run of its lines touch comes first, together: a
-    // deep recursion touches every depth's frame on its way down and back,
-    // and each cache line of a frame counts there.
+    // What a call and the run of its lines touch comes first, together, in
+    // as few cache lines as the fields fit: a deep recursion touches every
+    // depth's frame on its way down and back, and each line of a frame
+    // counts there. What only other kinds of call touch follows them.
     PObjStruct* m_object;
     PApp* m_app;
     _PLine* m_lines;
     SValue* m_stack;
-    SArray<PObjectRef*> m_slots;
     // The references the items' variables name (see _PCode::var): the
     // frame's own slots and members of the running object.
     SArray<PObjectRef*> m_vars;
     bool m_busy;
     bool m_autoSlots;          // a parameter or local is created automatically
+    // The parameters hold m_ownValues (see EnterKnown); every parameter
+    // is declared Integer, Float or of a class (and at most CACHED_ARGS of
+    // them): the bits of m_floatParams name the Float ones, those of
+    // m_objectParams the ones of a class, which hold the passed objects'
+    // parts (of m_paramClasses) during a known call.
+    bool m_ownHeld;
+    bool m_knownParams;
+    uint8_t m_objectParams;
+    uint8_t m_floatParams;
+    // The Integer parameters whose reads all take m_paramInts (see
+    // FindParamReads): a known call writes no holder for them.
+    uint8_t m_frameInts;
+    // m_paramInts holds the running call's values of those parameters.
+    bool m_intsHeld;
     int m_passed;   // the parameters the running call set
-    PObject* m_caller;
-    void** m_result;
-    SValue* m_out;
     // The line that runs: the loop keeps it in a register and writes it
     // here for the statements that run out of line (GoToLine) and for the
     // debugger.
     int m_line;
     int m_top;
+    int m_lineCount;   // the compiled lines (m_lineStart)
+    PObject* m_caller;
+    void** m_result;
+    SValue* m_out;
     // Where the running call stands on the thread's stack: the real address
     // for a call from native code, its caller's less kCallStack for a
     // script call (which runs in its caller's loop).
@@ -311,22 +337,8 @@ private:
     const _PCode* m_resume;
     CallSite m_site;
     _PFunction* m_callerFrame;
-    // The parameters hold m_ownValues (see EnterKnown); every parameter
-    // is declared Integer, Float or of a class (and at most CACHED_ARGS of
-    // them): the bits of m_floatParams name the Float ones, those of
-    // m_objectParams the ones of a class, which hold the passed objects'
-    // parts (of m_paramClasses) during a known call.
-    bool m_ownHeld;
-    bool m_knownParams;
-    uint8_t m_objectParams;
-    uint8_t m_floatParams;
-    PObject* m_ownValues[_PCode::CACHED_ARGS];
-    PObjectDefinition* m_paramClasses[_PCode::CACHED_ARGS];
     // The object of the last trusted variable or "this" pushed in the line.
     const PObject* m_trusted;
-    ArgCell* m_args;
-    int m_argSize;
-    ClassTypeCode m_returnType;
     // The stack of the thread that last ran the frame and the lowest
     // address a call may reach on it.
     uintptr_t m_stackHigh;
@@ -334,10 +346,22 @@ private:
     // A nested frame: the frame that keeps it and its place there. Its end
     // points the search at itself, the idle frame after its caller's.
     _PFunction* m_home;
-    int m_depth;
     // The frame kept for the depth after this one (m_nested's next), or null.
     _PFunction* m_deeper;
+    int m_depth;
     int m_paramCount;
+    ClassTypeCode m_returnType;
+    int m_memberIndex;
+    int m_argSize;
+    PObject* m_ownValues[_PCode::CACHED_ARGS];
+    // The Integer parameters' values, written instead of their holders by
+    // EnterKnown and taken from the passed holders by Enter: a read of a
+    // parameter the lines never change is one load.
+    long long m_paramInts[_PCode::CACHED_ARGS];
+
+    SArray<PObjectRef*> m_slots;
+    PObjectDefinition* m_paramClasses[_PCode::CACHED_ARGS];
+    ArgCell* m_args;
     SArray<PObject*> m_temporaries[4];   // Integer, Float, String, UniString
 
     SArray<PObjectRef*> m_autoLocals;   // the slots whose objects a call makes
@@ -345,7 +369,6 @@ private:
     // from call to call (see IsKeptLocal), else 0.
     SArray<ClassTypeCode> m_keptTypes;
     PObjectDefinition* m_returnClass;
-    int m_memberIndex;
     PObjectDefinition* m_class;
     int m_row;
 
@@ -356,7 +379,6 @@ private:
     _PCode* m_items;
     int m_itemCount;                 // built items of m_items
     int* m_lineStart;
-    int m_lineCount;
     // Per line: the target of the next line when that line is one jump (an
     // "end"), so a line that runs to its end goes there at once; else -1.
     int* m_fallTo;

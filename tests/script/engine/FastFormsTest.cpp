@@ -239,7 +239,18 @@ TEST(FastFormsTest, OtherProgramsPlainAndFast)
         {"FloatSteps", {Int(30)}, 0},
         {"FloatMemberSwap", {Int(25)}, 0},
         {"Roots", {Int(40)}, 0},
+        {"ParamReads", {Int(0)}, 0},
+        {"ParamReads", {Int(6)}, 0},
+        {"Spread", {Int(4), Int(9)}, 0},
+        {"SumTo", {Int(30), Int(1)}, 0},
     });
+    // Parameters a host call leaves out: their reads go to the (missing)
+    // holders in both forms, with the same records.
+    ExpectSameRuns(Fixture("programs\\opcodes", "fastforms_opcodes"), {
+        {"SumTo", {Int(3)}, 0},
+        {"Spread", {Int(1)}, 0},
+        {"Bounded", {}, 0},
+    }, EITHER);
     ExpectSameRuns(Fixture("programs\\errors", "fastforms_errors"), {
         {"NullMember", {}, 0},
         {"DeadObject", {}, 0},
@@ -252,6 +263,8 @@ TEST(FastFormsTest, OtherProgramsPlainAndFast)
         {"DispatchDead", {}, 0},
         {"DivideInSteppedLoop", {}, 0},
         {"ModuloZero", {}, 0},
+        {"DivideByParameter", {}, 0},
+        {"Deep", {Int(0)}, 0},
     }, STOPS);
 }
 
