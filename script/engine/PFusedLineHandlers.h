@@ -9,7 +9,7 @@
             FRAME_RETURN(self->Fail(3002, ip[0]));
         if (!IntOperand(ip[1], vars, self->ParamInts(), &b))
             FRAME_RETURN(self->Fail(3002, ip[1]));
-        TEST_TO_LINE(IntHolds(ip[2].opcode, a, b), ip[3].jump, ip[3].jump2);
+        TEST_TO_ROW(IntHolds(ip[2].opcode, a, b));
         goto end_line;
     }
 
@@ -19,7 +19,7 @@
         if (!holder)
             DISPATCH_ITEM();
         holder->SetValue(WrapAdd(holder->GetValue(), ip[1].opcode == OP_INCREMENT ? 1 : -1));
-        goto line_done;
+        goto line_on;
     }
 
     // A loop's step and its test, the line after it: nothing the step does
@@ -46,7 +46,7 @@ int_step_test: {
         if (!IntOperand(ip[1], vars, self->ParamInts(), &b))
             goto line_done;
         line++;
-        TEST_TO_LINE(IntHolds(ip[2].opcode, a, b), ip[3].jump, ip[3].jump2);
+        TEST_TO_ROW(IntHolds(ip[2].opcode, a, b));
         goto end_line;
     }
 
@@ -67,6 +67,23 @@ int_step_test: {
         goto int_step_test;
     }
 
+    // A loop's literal step and its test of the stepped variable, "i += 1"
+    // or "i ++" before "i < n": the step as H_LINE_INT_STEP_TEST makes it,
+    // its size from the row, the test on the value just written.
+    ITEM_HANDLER(H_LINE_INT_FOR_STEP) {
+        PObjInt* holder = static_cast<PObjInt*>(vars[ip->var]->GetHeldObject());
+        if (!holder)
+            DISPATCH_ITEM();
+        const long long a = WrapAdd(holder->GetValue(), line->step);
+        holder->SetValue(a);
+        long long b;
+        if (!IntOperand(end[1], vars, &b))
+            goto line_done;
+        line++;
+        TEST_TO_ROW(IntHolds(end[2].opcode, a, b));
+        goto end_line;
+    }
+
     // "s = x", "s += x" and "s -= x" of Integer variables and literals.
     ITEM_HANDLER(H_LINE_INT_ASSIGN) {
         PObjInt* holder = static_cast<PObjInt*>(vars[ip->var]->GetHeldObject());
@@ -76,7 +93,7 @@ int_step_test: {
         if (!IntOperand(ip[1], vars, self->ParamInts(), &x))
             FRAME_RETURN(self->Fail(3002, ip[1]));
         holder->SetValue(IntAssigned(ip[2].opcode, holder->GetValue(), x));
-        goto line_done;
+        goto line_on;
     }
 
     // "k = i + j", "k += i * j" and the like: the operands as
@@ -90,7 +107,7 @@ int_step_test: {
             DISPATCH_ITEM();
         a = IntArithmetic(ip[3].opcode, a, b);
         holder->SetValue(IntAssigned(ip[4].opcode, holder->GetValue(), a));
-        goto line_done;
+        goto line_on;
     }
 
     // "s += "text"": the literal's text goes onto the variable's without
@@ -152,9 +169,8 @@ int_step_test: {
         const PObject* b = KnownValueHolder(vars[ip[2].var], ip[3], stamp);
         if (!a || !b)
             DISPATCH_ITEM();
-        TEST_TO_LINE(IntHolds(ip[4].opcode, static_cast<const PObjInt*>(a)->GetValue(),
-                              static_cast<const PObjInt*>(b)->GetValue()),
-                     ip[5].jump, ip[5].jump2);
+        TEST_TO_ROW(IntHolds(ip[4].opcode, static_cast<const PObjInt*>(a)->GetValue(),
+                             static_cast<const PObjInt*>(b)->GetValue()));
         goto end_line;
 #else
         DISPATCH_ITEM();
@@ -212,7 +228,7 @@ int_step_test: {
                 DISPATCH_ITEM();
             holds = IntHolds(ip[6].opcode, a, b);
         }
-        TEST_TO_LINE(holds, ip[7].jump, ip[7].jump2);
+        TEST_TO_ROW(holds);
         goto end_line;
     }
 
@@ -231,7 +247,7 @@ int_step_test: {
         if (!target || !array || !IntOperand(ip[2], vars, self->ParamInts(), &index) || !array->ElementAt(index, &value))
             DISPATCH_ITEM();
         static_cast<PObjInt*>(target)->SetValue(value);
-        goto line_done;
+        goto line_on;
 #else
         DISPATCH_ITEM();
 #endif
@@ -245,7 +261,7 @@ int_step_test: {
         if (!array || !IntOperand(ip[1], vars, self->ParamInts(), &index) || !IntOperand(ip[2], vars, self->ParamInts(), &value) ||
             !array->PutElement(index, value))
             DISPATCH_ITEM();
-        goto line_done;
+        goto line_on;
 #else
         DISPATCH_ITEM();
 #endif
@@ -261,7 +277,7 @@ int_step_test: {
         if (!to || !from || !IntOperand(ip[1], vars, self->ParamInts(), &at) || !IntOperand(ip[3], vars, self->ParamInts(), &index) ||
             !from->ElementAt(index, &value) || !to->PutElement(at, value))
             DISPATCH_ITEM();
-        goto line_done;
+        goto line_on;
 #else
         DISPATCH_ITEM();
 #endif
@@ -284,7 +300,7 @@ int_step_test: {
             if (!array || !array->SwapElements(i, j))
                 DISPATCH_ITEM();
         }
-        goto line_done;
+        goto line_on;
 #else
         DISPATCH_ITEM();
 #endif

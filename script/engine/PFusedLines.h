@@ -14,16 +14,20 @@ inline PObjInt* IntHolder(PObject* object)
     return static_cast<PObjInt*>(object);
 }
 
+// A comparison opcode's answer for two Integers, without a branch on the
+// opcode: a loop's test runs it every round, and a table of jumps costs more
+// than the comparison. Bit 0 of an opcode's mask holds for "less", bit 1 for
+// "equal", bit 2 for "greater".
 inline bool IntHolds(int opcode, long long a, long long b)
 {
-    switch (opcode) {
-    case OP_EQUAL: return a == b;
-    case OP_NOT_EQUAL: return a != b;
-    case OP_GREATER: return a > b;
-    case OP_GREATER_EQUAL: return a >= b;
-    case OP_LESS: return a < b;
-    default: return a <= b;
-    }
+    static_assert(OP_NOT_EQUAL == OP_EQUAL + 1 && OP_GREATER == OP_EQUAL + 2 &&
+                      OP_GREATER_EQUAL == OP_EQUAL + 3 && OP_LESS == OP_EQUAL + 4 &&
+                      OP_LESS_EQUAL == OP_EQUAL + 5,
+                  "the comparisons in the masks' order");
+    // =, !=, >, >=, <, <= as nibbles, the first lowest.
+    const unsigned kMasks = 0x2 | 0x5 << 4 | 0x4 << 8 | 0x6 << 12 | 0x1 << 16 | 0x3 << 20;
+    const int order = (a > b) - (a < b) + 1;   // 0 less, 1 equal, 2 greater
+    return (kMasks >> ((opcode - OP_EQUAL) * 4 + order)) & 1;
 }
 
 // The comparison items: Integers at once, any other pair by SValue's order.
@@ -273,6 +277,32 @@ bool IsIntStep(int opcode)
     return opcode == OP_ADD_ASSIGN || opcode == OP_SUBTRACT_ASSIGN;
 }
 
+// A loop's step line "i ++" or "i += k" (whole: its own line handler) that
+// runs on into its test "i < n" (after: the test line's, whose items start at
+// end): the handler that runs both, H_BAD for none. A literal step whose test
+// reads the stepped variable first needs neither the step's kind nor the
+// variable's second look-up: H_LINE_INT_FOR_STEP, the step in *literal.
+int StepTestHandler(const PObjStruct::_PCode* first, const PObjStruct::_PCode* end, int whole,
+                    int after, long long* literal)
+{
+    if (after != H_LINE_INT_TEST)
+        return H_BAD;
+    const int last = end[-1].opcode;
+    const bool testsStepped = end[0].opcode != OP_LITERAL && end[0].var == first->var;
+    if (whole == H_LINE_INT_STEP) {
+        if (!testsStepped)
+            return H_LINE_INT_STEP_TEST;
+        *literal = last == OP_INCREMENT ? 1 : -1;
+        return H_LINE_INT_FOR_STEP;
+    }
+    if (whole != H_LINE_INT_ASSIGN || !IsIntStep(last))
+        return H_BAD;
+    if (!testsStepped || first[1].opcode != OP_LITERAL)
+        return H_LINE_INT_ASSIGN_TEST;
+    *literal = last == OP_ADD_ASSIGN ? first[1].number : WrapSubtract(0, first[1].number);
+    return H_LINE_INT_FOR_STEP;
+}
+
 // "a + b", "a - b" or "a * b" of Integers, wrapping.
 inline long long IntArithmetic(int opcode, long long a, long long b)
 {
@@ -283,14 +313,15 @@ inline long long IntArithmetic(int opcode, long long a, long long b)
     return WrapMultiply(a, b);
 }
 
-// An Integer's "x = v", "x += v" or "x -= v", wrapping.
+// An Integer's "x = v", "x += v" or "x -= v", wrapping: x kept or dropped
+// by a mask and v added as it is or negated, without a branch (the compiler
+// placed the branches of the commonest kinds out of the line's way).
 inline long long IntAssigned(int opcode, long long x, long long v)
 {
-    if (opcode == OP_ADD_ASSIGN)
-        return WrapAdd(x, v);
-    if (opcode == OP_SUBTRACT_ASSIGN)
-        return WrapSubtract(x, v);
-    return v;
+    typedef unsigned long long U;
+    const U keep = U(0) - U(opcode != OP_VALUE_ASSIGN);
+    const U negate = U(0) - U(opcode == OP_SUBTRACT_ASSIGN);
+    return static_cast<long long>((U(x) & keep) + ((U(v) ^ negate) - negate));
 }
 
 // The Integer an operand item pushes; false for a variable without a holder.

@@ -426,7 +426,9 @@ bool UsesJump2(int opcode)
     /* (on the variable), of IntegerArray and FloatArray (release build). */                    \
     X(H_LINE_ARRAY_SWAP) X(H_ARRAY_ELEMENT) X(H_ARRAY_ELEMENT_AT_SUM)                          \
     /* An Integer parameter read from the known call's frame (release build). */               \
-    X(H_INT_PARAMETER)
+    X(H_INT_PARAMETER)                                                                          \
+    /* A loop's literal step and its test of the stepped variable (release build). */         \
+    X(H_LINE_INT_FOR_STEP)
 
 #define MIVOKA_HANDLER_NUMBER(name) name,
 enum ItemHandler { MIVOKA_ITEM_HANDLERS(MIVOKA_HANDLER_NUMBER) H_COUNT };
@@ -541,18 +543,22 @@ void PObjStruct::_PFunction::FindLines()
         _PLine& to = m_lines[line];
         to.first = m_items + m_lineStart[line];
         to.end = m_items + m_lineStart[line + 1];
+        const bool test =
+            to.first != to.end && UsesJump(to.end[-1].opcode) && UsesJump2(to.end[-1].opcode);
+        to.yes = test ? &m_lines[to.end[-1].jump] : nullptr;
+        to.no = test ? &m_lines[to.end[-1].jump2] : nullptr;
         const int after = line + 1 < m_lineCount
                               ? LineHandler(to.end, m_lineStart[line + 2] - m_lineStart[line + 1])
                               : H_BAD;
+        to.step = 0;
+        const int stepTest =
+            m_fallTo[line] < 0 ? StepTestHandler(to.first, to.end, whole, after, &to.step) : H_BAD;
         if (to.first == to.end)
             to.exec = H_LINE_EMPTY;
         else if (to.end[-1].opcode == OP_ELSEIF)
             to.exec = H_LINE_ELSEIF;
-        else if (whole == H_LINE_INT_STEP && after == H_LINE_INT_TEST && m_fallTo[line] < 0)
-            to.exec = H_LINE_INT_STEP_TEST;
-        else if (whole == H_LINE_INT_ASSIGN && IsIntStep(to.end[-1].opcode) &&
-                 after == H_LINE_INT_TEST && m_fallTo[line] < 0)
-            to.exec = H_LINE_INT_ASSIGN_TEST;
+        else if (stepTest != H_BAD)
+            to.exec = stepTest;
         else
             to.exec = whole != H_BAD ? whole : to.first->exec;
         whole = after;
@@ -568,6 +574,8 @@ void PObjStruct::_PFunction::FindLines()
     stop.first = stop.end = m_items + m_lineStart[m_lineCount];
     stop.exec = H_LINE_FUNCTION_END;
     stop.next = &stop;
+    stop.yes = stop.no = nullptr;
+    stop.step = 0;
 }
 
 // A line the interpreter can run without leaving its stack or its function:
@@ -881,6 +889,11 @@ void PObjStruct::_PFunction::GoToLine(int line)
         goto dispatch;      \
     } while (0)
 #endif
+#if defined(__GNUC__)
+#define MIVOKA_UNLIKELY(condition) __builtin_expect(!!(condition), 0)
+#else
+#define MIVOKA_UNLIKELY(condition) (condition)
+#endif
 #define NEXT_ITEM()           \
     if (++ip == end)          \
         goto line_done;       \
@@ -952,6 +965,9 @@ bool PObjStruct::_PFunction::ExecuteLines()
 #define GO_TO_LINE(to) (falseTest = nullptr, line = &lines[to])
 #define TEST_TO_LINE(holds, yes, no) \
     (falseTest = (holds) ? nullptr : line, line = &lines[(holds) ? (yes) : (no)])
+// The same of the line's own last item, a test statement.
+#define TEST_TO_ROW(holds) \
+    ((holds) ? (void)(falseTest = nullptr, line = line->yes) : (void)(falseTest = line, line = line->no))
 
     LOAD_FRAME();
 next_line:
@@ -1517,10 +1533,18 @@ line_done:
     falseTest = nullptr;
     line = line->next;
 end_line:
-    if (!app->IsRunning()) {
+    if (MIVOKA_UNLIKELY(!app->IsRunning())) {
         SAVE_LINE();
         FRAME_RETURN(true);
     }
+    goto next_line;
+
+    // A line that only changed Integer variables or number arrays cannot
+    // have stopped the program: the next line follows without the check.
+    // Every line that jumps checks, so a loop still stops at its test.
+line_on:
+    falseTest = nullptr;
+    line = line->next;
     goto next_line;
 
     // The running frame's lines ended (ok: as a native run of them would
@@ -1553,6 +1577,7 @@ after_call:
 #undef FRAME_RETURN
 #undef LOAD_FRAME
 #undef TEST_TO_LINE
+#undef TEST_TO_ROW
 #undef GO_TO_LINE
 #undef LOAD_LINE
 #undef SAVE_LINE

@@ -155,6 +155,13 @@ private:
         const _PCode* end;
         int exec;
         const _PLine* next;
+        // A test line's two ways on (its test's jump and jump2) as rows, so
+        // that a loop's next line is one load away from its test, not three.
+        const _PLine* yes;
+        const _PLine* no;
+        // A loop's literal step, signed, on the step line of
+        // H_LINE_INT_FOR_STEP.
+        long long step;
     };
 
     bool BuildLines(PCodeInfo* code);

@@ -320,6 +320,11 @@ void SArray<T>::Resize(int count, bool keep)
         // them write past its buffer.
         m_fixed = false;
     }
+    // A count within the buffer's own power of two keeps it, without the
+    // search for the capacity (an append does this for every element).
+    if (m_buffer && count <= m_capacity && m_capacity >= 8 &&
+        (count > m_capacity / 2 || m_capacity == 8) && (m_capacity & (m_capacity - 1)) == 0)
+        return;
     int capacity = CapacityFor(count);
     if (capacity == m_capacity && m_buffer) return;
     T* buffer = AllocateSlots(capacity);

@@ -236,6 +236,8 @@ TEST(FastFormsTest, OtherProgramsPlainAndFast)
         {"TextCompare", {}, 0},
         {"SteppedLoops", {Int(2)}, 0},
         {"StepTestOperands", {}, 0},
+        {"LiteralSteps", {Int(2)}, 0},
+        {"LiteralSteps", {Int(-100)}, 0},
         {"FloatSteps", {Int(30)}, 0},
         {"FloatMemberSwap", {Int(25)}, 0},
         {"Roots", {Int(40)}, 0},

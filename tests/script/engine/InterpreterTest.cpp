@@ -289,6 +289,8 @@ TEST(InterpreterTest, EveryOpcodeGivesItsResult)
         {"TextMoves", {}, Text("one!oneone!one!")},
         {"SteppedLoops", {Int(2)}, Text("369|12|100602|-2|12|8|2|-9223372036854775808|0|10")},
         {"StepTestOperands", {}, Text("15|3|21|7|52|32")},
+        {"LiteralSteps", {Int(2)}, Text("55|-1|1505|12|1463|2|1493|5|2|3|1494|7")},
+        {"LiteralSteps", {Int(30)}, Text("55|-1|1505|12|1505|20|1535|5|2|3|1536|7")},
         {"FloatSteps", {Int(0)}, Float(FloatStepsOf(0))},
         {"FloatSteps", {Int(1)}, Float(FloatStepsOf(1))},
         {"FloatSteps", {Int(30)}, Float(FloatStepsOf(30))},

@@ -96,6 +96,26 @@ struct StopCase {
     const char* text;
 };
 
+DWORD WINAPI StopAfterAWhile(void* app)
+{
+    Sleep(200);
+    static_cast<PApp*>(app)->Quit();
+    return 0;
+}
+
+// A program stopped from another thread ends a loop whose lines only count:
+// the lines go on without the stop check, the loop's test still checks.
+TEST_F(ProgramStopTest, AStopFromAnotherThreadEndsACountingLoop)
+{
+    HANDLE stopper = CreateThread(nullptr, 0, StopAfterAWhile, &host.App(), 0, nullptr);
+    ASSERT_NE(nullptr, stopper);
+    SValue count;
+    host.Call("CountUntilStopped", {}, &count);
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(stopper, 10000));
+    CloseHandle(stopper);
+    EXPECT_FALSE(host.App().IsRunning());
+}
+
 // A call on an object deleted meanwhile names the class and member the
 // call was compiled against; another check names its own text.
 TEST_F(ProgramStopTest, TheStoppingCheckIsNamed)

@@ -58,6 +58,20 @@ TEST(SArray, CapacityRule)
     SArray<int> empty;
     empty.RemoveAll();
     EXPECT_EQ(empty.GetCapacity(), 0) << "RemoveAll on an empty array changes nothing";
+
+    // Every count reached from another, up or down, within the buffer's
+    // power of two or past it: the smallest power of two of at least 8.
+    for (int from : {1, 5, 8, 9, 16, 17, 100, 128, 129, 300}) {
+        for (int to = 0; to <= 300; ++to) {
+            SArray<int> b;
+            b.SetCount(from);
+            b.SetCount(to);
+            int want = 8;
+            while (want < to) want <<= 1;
+            EXPECT_EQ(b.GetCapacity(), want) << from << " -> " << to;
+            EXPECT_EQ(b.GetCount(), to);
+        }
+    }
 }
 
 TEST(SArray, InsertSetRemoveIndexRules)
