@@ -77,7 +77,7 @@ int_step_test: {
         const long long a = WrapAdd(holder->GetValue(), line->step);
         holder->SetValue(a);
         long long b;
-        if (!IntOperand(end[1], vars, &b))
+        if (!IntOperand(end[1], vars, self->ParamInts(), &b))
             goto line_done;
         line++;
         TEST_TO_ROW(IntHolds(end[2].opcode, a, b));
