@@ -2,8 +2,9 @@
 // belong to that unit): the shortcuts of member access that the items and
 // the fused lines take while what an earlier run found still holds (a
 // member's index in its class, an object found alive at the present removal
-// count, a built-in member's direct call), and the general member look-up
-// they fall back to.
+// count, a built-in member's direct call), the general member look-up
+// they fall back to, and the checks of whether an object still exists that
+// every item naming one makes (in line: the loop makes them all the time).
 
 #include <type_traits>
 
@@ -120,6 +121,98 @@ inline bool PushElement(const Array* array, long long index, SValue& cell)
 #endif
 
 }  // namespace
+
+// The check of a variable's object: the release build skips the look into
+// the record while nothing was deleted since the object was last found.
+inline bool PObjStruct::_PFunction::CheckHeldObject(const _PCode& item, PObjectRef* ref)
+{
+    if (!ref->GetHeldObject())
+        return true;
+#if MIVOKA_DIAGNOSTIC
+    return CheckObject(item, ref->GetHeldObject(), false);
+#else
+    return IsHeldAlive(ref) || Fail(3010, item);
+#endif
+}
+
+// A member read for its value (an Integer's, a String's): its holder need
+// not join the frame's few objects found alive, as no item reads it again.
+inline bool PObjStruct::_PFunction::IsHeldValueAlive(PObjectRef* ref)
+{
+#if MIVOKA_DIAGNOSTIC
+    return IsAlive(ref->GetHeldObject());
+#else
+    if (ref->GetAliveAt() == PLiveObjects::RemovalCount())
+        return true;
+    if (!IsAlive(ref->GetHeldObject()))
+        return false;
+    ref->SetAliveAt(m_aliveStamp);
+    return true;
+#endif
+}
+
+#if !MIVOKA_DIAGNOSTIC
+inline bool PObjStruct::_PFunction::IsHeldAlive(PObjectRef* ref)
+{
+    const unsigned long stamp = PLiveObjects::RemovalCount();
+    if (ref->GetAliveAt() == stamp) {
+        RememberAlive(ref->GetHeldObject(), stamp);
+        return true;
+    }
+    if (!IsAlive(ref->GetHeldObject()))
+        return false;
+    ref->SetAliveAt(m_aliveStamp);
+    return true;
+}
+
+// An object known alive at the stamp joins the frame's few, so the items of
+// the line that read it find it there.
+inline void PObjStruct::_PFunction::RememberAlive(const PObject* object, unsigned long stamp)
+{
+    if (stamp != m_aliveStamp) {
+        for (int i = 0; i < ALIVE_CACHE; i++)
+            m_alive[i] = nullptr;
+        m_aliveStamp = stamp;
+    }
+    for (int i = 0; i < ALIVE_CACHE; i++) {
+        if (m_alive[i] == object)
+            return;
+    }
+    m_alive[m_aliveNext++ % ALIVE_CACHE] = object;
+}
+#endif
+
+// Whether the object still exists. The release build keeps this check too:
+// a script that uses an object it has deleted stops instead of crashing.
+inline bool PObjStruct::_PFunction::IsAlive(const PObject* object)
+{
+    // An object checked again with nothing deleted in between (a loop over
+    // a few objects' members) skips the lock and the probe. The count is
+    // read before the probe, so a removal racing it shows as a newer count.
+#if MIVOKA_DIAGNOSTIC
+    unsigned long stamp = m_app->GetRemovalCount();
+#else
+    unsigned long stamp = PLiveObjects::RemovalCount();
+#endif
+    if (stamp != m_aliveStamp) {
+        for (int i = 0; i < ALIVE_CACHE; i++)
+            m_alive[i] = nullptr;
+        m_aliveStamp = stamp;
+    }
+    for (int i = 0; i < ALIVE_CACHE; i++) {
+        if (m_alive[i] == object)
+            return true;
+    }
+#if MIVOKA_DIAGNOSTIC
+    if (!m_app->IsObjectAlive(object))
+        return false;
+#else
+    if (!PLiveObjects::Contains(object))
+        return false;
+#endif
+    m_alive[m_aliveNext++ % ALIVE_CACHE] = object;
+    return true;
+}
 
 // Whether the item's call on this receiver takes the shortcut found for
 // it before, as CallMember would: a live receiver of that class, no event,

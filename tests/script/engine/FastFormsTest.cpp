@@ -249,6 +249,7 @@ TEST(FastFormsTest, OtherProgramsPlainAndFast)
         {"DeadFloatAssign", {}, 0},
         {"DeadFloatStore", {}, 0},
         {"KnownCallDead", {}, 0},
+        {"KnownParamDeleted", {}, 0},
         {"DispatchDead", {}, 0},
         {"DivideInSteppedLoop", {}, 0},
         {"ModuloZero", {}, 0},
