@@ -199,6 +199,25 @@ int_step_test: {
 #endif
     }
 
+    // "node.left" the same way, the member's object pushed and, found alive
+    // at the present removal count, remembered so; any other goes the
+    // variable item's way.
+    ITEM_HANDLER(H_MEMBER_OBJECT_READ) {
+#if !MIVOKA_DIAGNOSTIC
+        const unsigned long stamp = PLiveObjects::RemovalCount();
+        PObject* held;
+        if (!KnownMemberObject(vars[ip->var], ip[1], stamp, &held))
+            goto variable_item;
+        if (held)
+            self->RememberAlive(held, stamp);
+        PushObject(stack[top++], held);
+        ip += 1;
+        NEXT_ITEM();
+#else
+        goto variable_item;
+#endif
+    }
+
     // The second test runs only when the first leaves the answer open, as
     // the "and" item would. An operand without a holder runs the line item
     // by item, to fail at that item.

@@ -43,6 +43,22 @@ inline const PObject* KnownValueHolder(const PObjectRef* variable, const PObjStr
     return ref->GetHeldObject();
 }
 
+// The object that a member item's object member holds in a variable's
+// object (or null), when both references were found alive at the stamp;
+// false when either was not.
+inline bool KnownMemberObject(const PObjectRef* variable, const PObjStruct::_PCode& member,
+                              unsigned long stamp, PObject** object)
+{
+    const PObjectRef* ref = KnownMemberRef(variable, member, stamp);
+    if (!ref)
+        return false;
+    PObject* held = ref->GetHeldObject();
+    if (held && ref->GetAliveAt() != stamp)
+        return false;
+    *object = held;
+    return true;
+}
+
 // What the object assignment into target takes from a reference: its
 // object (or null), when the target can be assigned and the object was
 // found alive at the stamp and is of exactly the target's declared class.

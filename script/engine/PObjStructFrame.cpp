@@ -418,6 +418,9 @@ bool UsesJump2(int opcode)
     /* An object variable's Integer or Float member read, "b.x" (on the */                      \
     /* variable), and a line that assigns to one, "b.x -= d" (release build). */                \
     X(H_MEMBER_VALUE_READ) X(H_LINE_MEMBER_ASSIGN)                                             \
+    /* An object variable's object member read, "node.left" (on the */                          \
+    /* variable, release build). */                                                             \
+    X(H_MEMBER_OBJECT_READ)                                                                     \
     /* "a.Swap(i, j)", and "a.Get(i)" or "a.Get(i + k)" inside an expression */                 \
     /* (on the variable), of IntegerArray and FloatArray (release build). */                    \
     X(H_LINE_ARRAY_SWAP) X(H_ARRAY_ELEMENT) X(H_ARRAY_ELEMENT_AT_SUM)

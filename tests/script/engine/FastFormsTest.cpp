@@ -250,6 +250,7 @@ TEST(FastFormsTest, OtherProgramsPlainAndFast)
         {"DeadFloatStore", {}, 0},
         {"KnownCallDead", {}, 0},
         {"KnownParamDeleted", {}, 0},
+        {"DeadMemberObject", {}, 0},
         {"DispatchDead", {}, 0},
         {"DivideInSteppedLoop", {}, 0},
         {"ModuloZero", {}, 0},

@@ -336,6 +336,7 @@ TEST(InterpreterTest, RunTimeErrorsStopTheProgram)
         {"KnownCallDead", {}, 3010, true},
         {"KnownArgumentDead", {}, 3010, true},
         {"KnownParamDeleted", {}, 3010, true},
+        {"DeadMemberObject", {}, 3010, true},
         {"KnownWrongArgument", {}, 3011, true},
         {"DispatchDead", {}, 3010, true},
         {"KeepByAssign", {}, 3010, true},
