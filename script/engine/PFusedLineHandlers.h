@@ -199,14 +199,16 @@ int_step_test: {
 #endif
     }
 
-    // "node.left" the same way, the member's object pushed and, found alive
-    // at the present removal count, remembered so; any other goes the
-    // variable item's way.
+    // "node.left" the same way, the member's object pushed and remembered
+    // as alive. A reference found at an older removal count is looked at
+    // again first, as its item would (a program that deletes objects meets
+    // that at every read); anything else goes the variable item's way.
     ITEM_HANDLER(H_MEMBER_OBJECT_READ) {
 #if !MIVOKA_DIAGNOSTIC
         const unsigned long stamp = PLiveObjects::RemovalCount();
         PObject* held;
-        if (!KnownMemberObject(vars[ip->var], ip[1], stamp, &held))
+        if (!KnownMemberObject(vars[ip->var], ip[1], stamp, &held) &&
+            !RecheckedMemberObject(vars[ip->var], ip[1], stamp, &held))
             goto variable_item;
         if (held)
             self->RememberAlive(held, stamp);

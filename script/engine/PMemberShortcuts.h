@@ -59,6 +59,37 @@ inline bool KnownMemberObject(const PObjectRef* variable, const PObjStruct::_PCo
     return true;
 }
 
+// KnownMemberObject after the look into the record of existing objects that
+// the items make for a reference found at an older count: each reference
+// whose object exists now is marked found at the stamp (read before the
+// look), as the items mark it. False, with the marks of what was found,
+// when an object is gone (its item then fails).
+inline bool RecheckedMemberObject(PObjectRef* variable, const PObjStruct::_PCode& member,
+                                  unsigned long stamp, PObject** object)
+{
+    PObject* owner = variable->GetHeldObject();
+    if (!owner)
+        return false;
+    if (variable->GetAliveAt() != stamp) {
+        if (!PLiveObjects::Contains(owner))
+            return false;
+        variable->SetAliveAt(stamp);
+    }
+    if (owner->GetDefinition() != member.memberClass)
+        return false;
+    PObjectRef* ref = static_cast<PObjStruct*>(owner)->GetMember(member.memberAt);
+    if (!ref)
+        return false;
+    PObject* held = ref->GetHeldObject();
+    if (held && ref->GetAliveAt() != stamp) {
+        if (!PLiveObjects::Contains(held))
+            return false;
+        ref->SetAliveAt(stamp);
+    }
+    *object = held;
+    return true;
+}
+
 // What the object assignment into target takes from a reference: its
 // object (or null), when the target can be assigned and the object was
 // found alive at the stamp and is of exactly the target's declared class.
