@@ -216,6 +216,15 @@ inline bool PObjStruct::_PFunction::IsHeldAlive(PObjectRef* ref)
 // the line that read it find it there.
 inline void PObjStruct::_PFunction::RememberAlive(const PObject* object, unsigned long stamp)
 {
+    if (!IsRememberedAlive(object, stamp))
+        m_alive[m_aliveNext++ % ALIVE_CACHE] = object;
+}
+#endif
+
+// Whether the object is among the frame's few found alive at the stamp; a
+// newer stamp empties them first.
+inline bool PObjStruct::_PFunction::IsRememberedAlive(const PObject* object, unsigned long stamp)
+{
     if (stamp != m_aliveStamp) {
         for (int i = 0; i < ALIVE_CACHE; i++)
             m_alive[i] = nullptr;
@@ -223,11 +232,10 @@ inline void PObjStruct::_PFunction::RememberAlive(const PObject* object, unsigne
     }
     for (int i = 0; i < ALIVE_CACHE; i++) {
         if (m_alive[i] == object)
-            return;
+            return true;
     }
-    m_alive[m_aliveNext++ % ALIVE_CACHE] = object;
+    return false;
 }
-#endif
 
 // Whether the object still exists. The release build keeps this check too:
 // a script that uses an object it has deleted stops instead of crashing.
@@ -241,15 +249,8 @@ inline bool PObjStruct::_PFunction::IsAlive(const PObject* object)
 #else
     unsigned long stamp = PLiveObjects::RemovalCount();
 #endif
-    if (stamp != m_aliveStamp) {
-        for (int i = 0; i < ALIVE_CACHE; i++)
-            m_alive[i] = nullptr;
-        m_aliveStamp = stamp;
-    }
-    for (int i = 0; i < ALIVE_CACHE; i++) {
-        if (m_alive[i] == object)
-            return true;
-    }
+    if (IsRememberedAlive(object, stamp))
+        return true;
 #if MIVOKA_DIAGNOSTIC
     if (!m_app->IsObjectAlive(object))
         return false;
