@@ -4,7 +4,8 @@
 // member's index in its class, an object found alive at the present removal
 // count, a built-in member's direct call), the general member look-up
 // they fall back to, and the checks of whether an object still exists that
-// every item naming one makes (in line: the loop makes them all the time).
+// every item naming one makes (each one call with the heap's probe in it:
+// in line at every item they would crowd the loop's hot paths).
 
 #include <type_traits>
 
@@ -171,7 +172,7 @@ inline bool PushElement(const Array* array, long long index, SValue& cell)
 
 // The check of a variable's object: the release build skips the look into
 // the record while nothing was deleted since the object was last found.
-inline bool PObjStruct::_PFunction::CheckHeldObject(const _PCode& item, PObjectRef* ref)
+[[gnu::noinline]] bool PObjStruct::_PFunction::CheckHeldObject(const _PCode& item, PObjectRef* ref)
 {
     if (!ref->GetHeldObject())
         return true;
@@ -184,7 +185,7 @@ inline bool PObjStruct::_PFunction::CheckHeldObject(const _PCode& item, PObjectR
 
 // A member read for its value (an Integer's, a String's): its holder need
 // not join the frame's few objects found alive, as no item reads it again.
-inline bool PObjStruct::_PFunction::IsHeldValueAlive(PObjectRef* ref)
+[[gnu::noinline]] bool PObjStruct::_PFunction::IsHeldValueAlive(PObjectRef* ref)
 {
 #if MIVOKA_DIAGNOSTIC
     return IsAlive(ref->GetHeldObject());
@@ -199,7 +200,7 @@ inline bool PObjStruct::_PFunction::IsHeldValueAlive(PObjectRef* ref)
 }
 
 #if !MIVOKA_DIAGNOSTIC
-inline bool PObjStruct::_PFunction::IsHeldAlive(PObjectRef* ref)
+[[gnu::noinline]] bool PObjStruct::_PFunction::IsHeldAlive(PObjectRef* ref)
 {
     const unsigned long stamp = PLiveObjects::RemovalCount();
     if (ref->GetAliveAt() == stamp) {
@@ -239,7 +240,7 @@ inline bool PObjStruct::_PFunction::IsRememberedAlive(const PObject* object, uns
 
 // Whether the object still exists. The release build keeps this check too:
 // a script that uses an object it has deleted stops instead of crashing.
-inline bool PObjStruct::_PFunction::IsAlive(const PObject* object)
+[[gnu::noinline]] bool PObjStruct::_PFunction::IsAlive(const PObject* object)
 {
     // An object checked again with nothing deleted in between (a loop over
     // a few objects' members) skips the lock and the probe. The count is
