@@ -65,8 +65,6 @@ PApp::PApp()
       m_inMainLoop(false),
       m_blockingLoop(0),
       m_modalLoops(0),
-      m_newListed(0),
-      m_deletingNew(false),
       m_stopCode(0),
       m_dialogWindows(0),
       m_lastWindowGone(false)

@@ -12,6 +12,7 @@
 
 #include "ClassTypeCode.h"
 #include "PLanguage.h"
+#include "PNewObjectList.h"
 #include "PPointerSet.h"
 #include "PSource.h"
 #include "SSpinLock.h"
@@ -105,7 +106,7 @@ public:
     // left, newest first (PAppRun.cpp).
     void ListNewObject(PObject* object);
     void UnlistNewObject(PObject* object);
-    int GetNewObjectCount() const { return m_newListed; }
+    int GetNewObjectCount() const { return m_newObjects.GetListed(); }
 
     // The first check that stopped the program: its code, and the class and
     // member it names (empty when unknown). The runtimes tell the user.
@@ -386,11 +387,9 @@ private:
     volatile BYTE m_blockingLoop;
     int32_t m_modalLoops;
     SArray<PObjDx*> m_dxObjects;
-    // The list of "new" objects: a deletion leaves a null that a later
-    // listing packs away. Objects are made and deleted on worker threads too.
-    SArray<PObject*> m_newObjects;
-    int m_newListed;
-    bool m_deletingNew;
+    // The list of "new" objects. Objects are made and deleted on worker
+    // threads too.
+    PNewObjectList m_newObjects;
     SSpinLock m_newLock;
     int m_stopCode;
     SString m_stopClass;

@@ -105,34 +105,14 @@ PObject* PApp::NewModuleInstance(void* hostObject, void* eventCallback)
 void PApp::ListNewObject(PObject* object)
 {
     m_newLock.Lock();
-    // Pack the nulls of deleted objects away once they are the majority;
-    // never while the stop walks the list.
-    int count = m_newObjects.GetCount();
-    if (!m_deletingNew && count >= 64 && m_newListed * 2 < count) {
-        int kept = 0;
-        for (int i = 0; i < count; i++) {
-            PObject* listed = m_newObjects.Get(i);
-            if (!listed)
-                continue;
-            listed->SetNewSlot((uint32_t)kept + 1);
-            m_newObjects.Set(kept++, listed);
-        }
-        m_newObjects.SetCount(kept);
-    }
-    object->SetNewSlot((uint32_t)m_newObjects.Add(object) + 1);
-    m_newListed++;
+    m_newObjects.Add(object);
     m_newLock.Unlock();
 }
 
 void PApp::UnlistNewObject(PObject* object)
 {
     m_newLock.Lock();
-    uint32_t slot = object->GetNewSlot();
-    if (slot && slot <= (uint32_t)m_newObjects.GetCount() && m_newObjects.Get((int)slot - 1) == object) {
-        m_newObjects.Set((int)slot - 1, nullptr);
-        m_newListed--;
-    }
-    object->SetNewSlot(0);
+    m_newObjects.Remove(object);
     m_newLock.Unlock();
 }
 
@@ -141,9 +121,9 @@ void PApp::DeleteNewObjects()
     // Release still runs (windows and files close); a Destructor does not.
     m_running = false;
     m_newLock.Lock();
-    m_deletingNew = true;
-    for (int i = m_newObjects.GetCount() - 1; i >= 0; i--) {
-        PObject* object = m_newObjects.Get(i);
+    m_newObjects.Freeze(true);
+    for (int i = m_newObjects.GetSlotCount() - 1; i >= 0; i--) {
+        PObject* object = m_newObjects.GetSlot(i);
         if (!object)
             continue;
         m_newLock.Unlock();
@@ -152,13 +132,8 @@ void PApp::DeleteNewObjects()
         PObject::DeleteObject(object, true);
         m_newLock.Lock();
     }
-    for (int i = 0; i < m_newObjects.GetCount(); i++) {
-        if (PObject* object = m_newObjects.Get(i))
-            object->SetNewSlot(0);
-    }
-    m_newObjects.RemoveAll();
-    m_newListed = 0;
-    m_deletingNew = false;
+    m_newObjects.Clear();
+    m_newObjects.Freeze(false);
     m_newLock.Unlock();
 }
 

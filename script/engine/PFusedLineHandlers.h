@@ -215,6 +215,27 @@ int_step_test: {
 #endif
     }
 
+    // "node.left" the same way, the member's object pushed and remembered
+    // as alive. A reference found at an older removal count is looked at
+    // again first, as its item would (a program that deletes objects meets
+    // that at every read); anything else goes the variable item's way.
+    ITEM_HANDLER(H_MEMBER_OBJECT_READ) {
+#if !MIVOKA_DIAGNOSTIC
+        const unsigned long stamp = PLiveObjects::RemovalCount();
+        PObject* held;
+        if (!KnownMemberObject(vars[ip->var], ip[1], stamp, &held) &&
+            !RecheckedMemberObject(vars[ip->var], ip[1], stamp, &held))
+            goto variable_item;
+        if (held)
+            self->RememberAlive(held, stamp);
+        PushObject(stack[top++], held);
+        ip += 1;
+        NEXT_ITEM();
+#else
+        goto variable_item;
+#endif
+    }
+
     // The second test runs only when the first leaves the answer open, as
     // the "and" item would. An operand without a holder runs the line item
     // by item, to fail at that item.

@@ -130,6 +130,12 @@ void ChooseArithmetic(PObjStruct::_PCode* first, const PObjStruct::_PCode* end)
             item += 1;
             continue;
         }
+        // "node.left" of an object member the same way.
+        if (item + 1 < end && item->exec == H_VARIABLE && item[1].opcode == OP_MEMBER) {
+            item->exec = H_MEMBER_OBJECT_READ;
+            item += 1;
+            continue;
+        }
         if (item + 2 < end && IsIntOperand(item[0]) && IsIntOperand(item[1]) &&
             (IsAddOrSubtract(item[2].opcode) || item[2].opcode == OP_MULTIPLY)) {
             item->exec = H_INT_ARITHMETIC;

@@ -46,13 +46,8 @@ void PLiveObjects::Remove(const PObject* object)
         InterlockedIncrement(&PLiveObjects::g_removals);
 }
 
-bool PLiveObjects::Contains(const PObject* object)
+bool PLiveObjects::ContainsUnpooled(const PObject* object)
 {
-    if (!object)
-        return true;
-    bool live;
-    if (PObjectHeap::IsMarked(object, &live))
-        return live;
     g_lock.Lock();
     bool found = g_set && g_set->Contains(object);
     g_lock.Unlock();

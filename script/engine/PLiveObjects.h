@@ -6,14 +6,28 @@
 
 #if !MIVOKA_DIAGNOSTIC
 
+#include "PObjectHeap.h"
+
 class PObject;
 
 namespace PLiveObjects {
 
 void Add(const PObject* object);
 void Remove(const PObject* object);
-// True for null, as for the diagnostic build's test.
-bool Contains(const PObject* object);
+// An object outside the pools (the table kept for them).
+bool ContainsUnpooled(const PObject* object);
+// True for null, as for the diagnostic build's test. A pooled object's
+// block words answer without a call: the interpreter asks on every read of
+// an object that something was deleted since it last found.
+inline bool Contains(const PObject* object)
+{
+    if (!object)
+        return true;
+    bool live;
+    if (PObjectHeap::IsMarked(object, &live))
+        return live;
+    return ContainsUnpooled(object);
+}
 // Grows with every removal and is read without the lock: a caller that saw
 // an object alive at one count knows it still is while the count is the same.
 extern volatile long g_removals;

@@ -2,8 +2,10 @@
 // belong to that unit): the shortcuts of member access that the items and
 // the fused lines take while what an earlier run found still holds (a
 // member's index in its class, an object found alive at the present removal
-// count, a built-in member's direct call), and the general member look-up
-// they fall back to.
+// count, a built-in member's direct call), the general member look-up
+// they fall back to, and the checks of whether an object still exists that
+// every item naming one makes (each one call with the heap's probe in it:
+// in line at every item they would crowd the loop's hot paths).
 
 #include <type_traits>
 
@@ -40,6 +42,53 @@ inline const PObject* KnownValueHolder(const PObjectRef* variable, const PObjStr
     if (!ref || ref->GetAliveAt() != stamp)
         return nullptr;
     return ref->GetHeldObject();
+}
+
+// The object that a member item's object member holds in a variable's
+// object (or null), when both references were found alive at the stamp;
+// false when either was not.
+inline bool KnownMemberObject(const PObjectRef* variable, const PObjStruct::_PCode& member,
+                              unsigned long stamp, PObject** object)
+{
+    const PObjectRef* ref = KnownMemberRef(variable, member, stamp);
+    if (!ref)
+        return false;
+    PObject* held = ref->GetHeldObject();
+    if (held && ref->GetAliveAt() != stamp)
+        return false;
+    *object = held;
+    return true;
+}
+
+// KnownMemberObject after the look into the record of existing objects that
+// the items make for a reference found at an older count: each reference
+// whose object exists now is marked found at the stamp (read before the
+// look), as the items mark it. False, with the marks of what was found,
+// when an object is gone (its item then fails).
+inline bool RecheckedMemberObject(PObjectRef* variable, const PObjStruct::_PCode& member,
+                                  unsigned long stamp, PObject** object)
+{
+    PObject* owner = variable->GetHeldObject();
+    if (!owner)
+        return false;
+    if (variable->GetAliveAt() != stamp) {
+        if (!PLiveObjects::Contains(owner))
+            return false;
+        variable->SetAliveAt(stamp);
+    }
+    if (owner->GetDefinition() != member.memberClass)
+        return false;
+    PObjectRef* ref = static_cast<PObjStruct*>(owner)->GetMember(member.memberAt);
+    if (!ref)
+        return false;
+    PObject* held = ref->GetHeldObject();
+    if (held && ref->GetAliveAt() != stamp) {
+        if (!PLiveObjects::Contains(held))
+            return false;
+        ref->SetAliveAt(stamp);
+    }
+    *object = held;
+    return true;
 }
 
 // What the object assignment into target takes from a reference: its
@@ -120,6 +169,99 @@ inline bool PushElement(const Array* array, long long index, SValue& cell)
 #endif
 
 }  // namespace
+
+// The check of a variable's object: the release build skips the look into
+// the record while nothing was deleted since the object was last found.
+[[gnu::noinline]] bool PObjStruct::_PFunction::CheckHeldObject(const _PCode& item, PObjectRef* ref)
+{
+    if (!ref->GetHeldObject())
+        return true;
+#if MIVOKA_DIAGNOSTIC
+    return CheckObject(item, ref->GetHeldObject(), false);
+#else
+    return IsHeldAlive(ref) || Fail(3010, item);
+#endif
+}
+
+// A member read for its value (an Integer's, a String's): its holder need
+// not join the frame's few objects found alive, as no item reads it again.
+[[gnu::noinline]] bool PObjStruct::_PFunction::IsHeldValueAlive(PObjectRef* ref)
+{
+#if MIVOKA_DIAGNOSTIC
+    return IsAlive(ref->GetHeldObject());
+#else
+    if (ref->GetAliveAt() == PLiveObjects::RemovalCount())
+        return true;
+    if (!IsAlive(ref->GetHeldObject()))
+        return false;
+    ref->SetAliveAt(m_aliveStamp);
+    return true;
+#endif
+}
+
+#if !MIVOKA_DIAGNOSTIC
+[[gnu::noinline]] bool PObjStruct::_PFunction::IsHeldAlive(PObjectRef* ref)
+{
+    const unsigned long stamp = PLiveObjects::RemovalCount();
+    if (ref->GetAliveAt() == stamp) {
+        RememberAlive(ref->GetHeldObject(), stamp);
+        return true;
+    }
+    if (!IsAlive(ref->GetHeldObject()))
+        return false;
+    ref->SetAliveAt(m_aliveStamp);
+    return true;
+}
+
+// An object known alive at the stamp joins the frame's few, so the items of
+// the line that read it find it there.
+inline void PObjStruct::_PFunction::RememberAlive(const PObject* object, unsigned long stamp)
+{
+    if (!IsRememberedAlive(object, stamp))
+        m_alive[m_aliveNext++ % ALIVE_CACHE] = object;
+}
+#endif
+
+// Whether the object is among the frame's few found alive at the stamp; a
+// newer stamp empties them first.
+inline bool PObjStruct::_PFunction::IsRememberedAlive(const PObject* object, unsigned long stamp)
+{
+    if (stamp != m_aliveStamp) {
+        for (int i = 0; i < ALIVE_CACHE; i++)
+            m_alive[i] = nullptr;
+        m_aliveStamp = stamp;
+    }
+    for (int i = 0; i < ALIVE_CACHE; i++) {
+        if (m_alive[i] == object)
+            return true;
+    }
+    return false;
+}
+
+// Whether the object still exists. The release build keeps this check too:
+// a script that uses an object it has deleted stops instead of crashing.
+[[gnu::noinline]] bool PObjStruct::_PFunction::IsAlive(const PObject* object)
+{
+    // An object checked again with nothing deleted in between (a loop over
+    // a few objects' members) skips the lock and the probe. The count is
+    // read before the probe, so a removal racing it shows as a newer count.
+#if MIVOKA_DIAGNOSTIC
+    unsigned long stamp = m_app->GetRemovalCount();
+#else
+    unsigned long stamp = PLiveObjects::RemovalCount();
+#endif
+    if (IsRememberedAlive(object, stamp))
+        return true;
+#if MIVOKA_DIAGNOSTIC
+    if (!m_app->IsObjectAlive(object))
+        return false;
+#else
+    if (!PLiveObjects::Contains(object))
+        return false;
+#endif
+    m_alive[m_aliveNext++ % ALIVE_CACHE] = object;
+    return true;
+}
 
 // Whether the item's call on this receiver takes the shortcut found for
 // it before, as CallMember would: a live receiver of that class, no event,

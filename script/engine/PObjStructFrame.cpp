@@ -422,6 +422,9 @@ bool UsesJump2(int opcode)
     /* An object variable's Integer or Float member read, "b.x" (on the */                      \
     /* variable), and a line that assigns to one, "b.x -= d" (release build). */                \
     X(H_MEMBER_VALUE_READ) X(H_LINE_MEMBER_ASSIGN)                                             \
+    /* An object variable's object member read, "node.left" (on the */                          \
+    /* variable, release build). */                                                             \
+    X(H_MEMBER_OBJECT_READ)                                                                     \
     /* "a.Swap(i, j)", and "a.Get(i)" or "a.Get(i + k)" inside an expression */                 \
     /* (on the variable), of IntegerArray and FloatArray (release build). */                    \
     X(H_LINE_ARRAY_SWAP) X(H_ARRAY_ELEMENT) X(H_ARRAY_ELEMENT_AT_SUM)                          \
@@ -1637,98 +1640,6 @@ bool PObjStruct::_PFunction::CheckVariable(const _PCode& item)
     return true;
 }
 #endif
-
-// The check of a variable's object: the release build skips the look into
-// the record while nothing was deleted since the object was last found.
-bool PObjStruct::_PFunction::CheckHeldObject(const _PCode& item, PObjectRef* ref)
-{
-    if (!ref->GetHeldObject())
-        return true;
-#if MIVOKA_DIAGNOSTIC
-    return CheckObject(item, ref->GetHeldObject(), false);
-#else
-    return IsHeldAlive(ref) || Fail(3010, item);
-#endif
-}
-
-// A member read for its value (an Integer's, a String's): its holder need
-// not join the frame's few objects found alive, as no item reads it again.
-bool PObjStruct::_PFunction::IsHeldValueAlive(PObjectRef* ref)
-{
-#if MIVOKA_DIAGNOSTIC
-    return IsAlive(ref->GetHeldObject());
-#else
-    if (ref->GetAliveAt() == PLiveObjects::RemovalCount())
-        return true;
-    if (!IsAlive(ref->GetHeldObject()))
-        return false;
-    ref->SetAliveAt(m_aliveStamp);
-    return true;
-#endif
-}
-
-#if !MIVOKA_DIAGNOSTIC
-bool PObjStruct::_PFunction::IsHeldAlive(PObjectRef* ref)
-{
-    const unsigned long stamp = PLiveObjects::RemovalCount();
-    if (ref->GetAliveAt() == stamp) {
-        RememberAlive(ref->GetHeldObject(), stamp);
-        return true;
-    }
-    if (!IsAlive(ref->GetHeldObject()))
-        return false;
-    ref->SetAliveAt(m_aliveStamp);
-    return true;
-}
-
-// An object known alive at the stamp joins the frame's few, so the items of
-// the line that read it find it there.
-void PObjStruct::_PFunction::RememberAlive(const PObject* object, unsigned long stamp)
-{
-    if (stamp != m_aliveStamp) {
-        for (int i = 0; i < ALIVE_CACHE; i++)
-            m_alive[i] = nullptr;
-        m_aliveStamp = stamp;
-    }
-    for (int i = 0; i < ALIVE_CACHE; i++) {
-        if (m_alive[i] == object)
-            return;
-    }
-    m_alive[m_aliveNext++ % ALIVE_CACHE] = object;
-}
-#endif
-
-// Whether the object still exists. The release build keeps this check too:
-// a script that uses an object it has deleted stops instead of crashing.
-bool PObjStruct::_PFunction::IsAlive(const PObject* object)
-{
-    // An object checked again with nothing deleted in between (a loop over
-    // a few objects' members) skips the lock and the probe. The count is
-    // read before the probe, so a removal racing it shows as a newer count.
-#if MIVOKA_DIAGNOSTIC
-    unsigned long stamp = m_app->GetRemovalCount();
-#else
-    unsigned long stamp = PLiveObjects::RemovalCount();
-#endif
-    if (stamp != m_aliveStamp) {
-        for (int i = 0; i < ALIVE_CACHE; i++)
-            m_alive[i] = nullptr;
-        m_aliveStamp = stamp;
-    }
-    for (int i = 0; i < ALIVE_CACHE; i++) {
-        if (m_alive[i] == object)
-            return true;
-    }
-#if MIVOKA_DIAGNOSTIC
-    if (!m_app->IsObjectAlive(object))
-        return false;
-#else
-    if (!PLiveObjects::Contains(object))
-        return false;
-#endif
-    m_alive[m_aliveNext++ % ALIVE_CACHE] = object;
-    return true;
-}
 
 // ---------------------------------------------------------------- statements
 

@@ -290,6 +290,7 @@ private:
     }
 #endif
     bool IsAlive(const PObject* object);
+    bool IsRememberedAlive(const PObject* object, unsigned long stamp);
     PObjectRef* Var(const _PCode& item) const { return m_vars.Get(item.var); }
     bool IsDirectCall(const _PCode& item, PObject* receiver);
 #if !MIVOKA_DIAGNOSTIC

@@ -8,25 +8,12 @@
 
 namespace {
 
-// Regions are found from an address through a two-level map of 64 KB
-// granules (VirtualAlloc's alignment, so no granule holds two regions).
-const int kGranuleShift = 16;
-const size_t kLeafEntries = (size_t)1 << (32 - kGranuleShift);
-const size_t kTopEntries = (size_t)1 << 15;   // addresses below 2^47
+using namespace PObjectHeap::Regions;
+
 const size_t kRegionSize = (size_t)1 << 20;
-// The mark word and the word of the objects inside the block: blocks keep
-// the heap's 16-byte alignment.
-const size_t kMark = 16;
-const size_t kStep = 16;
 const size_t kLargest = 1024;
 const size_t kClasses = kLargest / kStep + 1;
 const size_t kFirstSlot = 64;
-
-struct Region {
-    size_t slotSize;
-    uintptr_t first;
-    uint64_t slotMagic;   // 2^64 / slotSize, rounded up (see OffsetInSlot)
-};
 
 struct Pool {
     SSpinLock lock;
@@ -36,8 +23,6 @@ struct Pool {
 };
 
 Pool g_pools[kClasses];
-// Per 4 GB of address space, the table of its granules' regions.
-volatile uintptr_t g_map[kTopEntries];
 SSpinLock g_mapLock;
 
 void* Reserve(size_t size)
@@ -46,33 +31,6 @@ void* Reserve(size_t size)
     if (!block)
         abort();
     return block;
-}
-
-const Region* RegionOf(uintptr_t at)
-{
-    const uint64_t address = at;
-    const uint64_t top = address >> 32;
-    if (top >= kTopEntries)
-        return nullptr;
-    const uintptr_t leaf = g_map[top];
-    if (!leaf)
-        return nullptr;
-    return (const Region*)((volatile uintptr_t*)leaf)[(address >> kGranuleShift) & (kLeafEntries - 1)];
-}
-
-// An address's offset in its slot, at or after the region's first: the
-// remainder by the slot size with two multiplications in place of a
-// division (every look at whether an object is alive asks for it). Exact
-// for offsets below 2^32, and a region is far smaller.
-inline size_t OffsetInSlot(const Region* region, uintptr_t at)
-{
-    const uint32_t from = (uint32_t)(at - region->first);
-#if defined(__SIZEOF_INT128__)
-    const uint64_t low = region->slotMagic * from;
-    return (size_t)(((unsigned __int128)low * region->slotSize) >> 64);
-#else
-    return from % region->slotSize;
-#endif
 }
 
 // The map's entries of a region are written before any of its blocks is
@@ -105,6 +63,8 @@ void NewRegion(Pool& pool, size_t slotSize)
 }
 
 }  // namespace
+
+volatile uintptr_t PObjectHeap::Regions::g_map[kTopEntries];
 
 void* PObjectHeap::Allocate(size_t size)
 {
@@ -153,32 +113,6 @@ void PObjectHeap::Free(void* block)
     *(uintptr_t*)block = pool.free;
     pool.free = slot;
     pool.lock.Unlock();
-}
-
-volatile uintptr_t* PObjectHeap::MarkOf(const void* address, long* innerBit)
-{
-    const uintptr_t at = (uintptr_t)address;
-    const Region* region = RegionOf(at);
-    if (!region || at < region->first + kMark)
-        return nullptr;
-    const size_t offset = OffsetInSlot(region, at);
-    *innerBit = 0;
-    if (offset == kMark)
-        return (volatile uintptr_t*)(at - kMark);
-    if (offset < kMark || offset % kStep != 0 || offset - kMark >= kInnerLimit)
-        return nullptr;
-    *innerBit = (long)(1UL << ((offset - kMark) / kStep));
-    return (volatile uintptr_t*)(at - offset);
-}
-
-bool PObjectHeap::IsMarked(const void* address, bool* live)
-{
-    long bit;
-    volatile uintptr_t* mark = MarkOf(address, &bit);
-    if (!mark)
-        return false;
-    *live = bit ? (*InnerWord(mark) & bit) != 0 : *mark == (uintptr_t)address;
-    return true;
 }
 
 bool PObjectHeap::Mark(const void* address, bool live)

@@ -27,11 +27,79 @@ bool IsPooled(size_t size);
 // from the block's start (one bit of the second word each).
 const size_t kInnerLimit = 32 * 16;
 
+// How an address is found in its region: a two-level map of 64 KB
+// granules (VirtualAlloc's alignment, so no granule holds two regions) to
+// the region's header, and the slot it falls in. In this header because
+// every check of whether an object exists asks it, from the interpreter's
+// loop too, where a call would cost more than the look itself.
+namespace Regions {
+
+const int kGranuleShift = 16;
+const size_t kLeafEntries = (size_t)1 << (32 - kGranuleShift);
+const size_t kTopEntries = (size_t)1 << 15;   // addresses below 2^47
+// The mark word and the word of the objects inside the block: blocks keep
+// the heap's 16-byte alignment.
+const size_t kMark = 16;
+const size_t kStep = 16;
+
+struct Region {
+    size_t slotSize;
+    uintptr_t first;
+    uint64_t slotMagic;   // 2^64 / slotSize, rounded up (see OffsetInSlot)
+};
+
+// Per 4 GB of address space, the table of its granules' regions.
+extern volatile uintptr_t g_map[kTopEntries];
+
+inline const Region* RegionOf(uintptr_t at)
+{
+    const uint64_t address = at;
+    const uint64_t top = address >> 32;
+    if (top >= kTopEntries)
+        return nullptr;
+    const uintptr_t leaf = g_map[top];
+    if (!leaf)
+        return nullptr;
+    return (const Region*)((volatile uintptr_t*)leaf)[(address >> kGranuleShift) & (kLeafEntries - 1)];
+}
+
+// An address's offset in its slot, at or after the region's first: the
+// remainder by the slot size with two multiplications in place of a
+// division. Exact for offsets below 2^32, and a region is far smaller.
+inline size_t OffsetInSlot(const Region* region, uintptr_t at)
+{
+    const uint32_t from = (uint32_t)(at - region->first);
+#if defined(__SIZEOF_INT128__)
+    const uint64_t low = region->slotMagic * from;
+    return (size_t)(((unsigned __int128)low * region->slotSize) >> 64);
+#else
+    return from % region->slotSize;
+#endif
+}
+
+}  // namespace Regions
+
 // The word in front of a pooled block that the address names, else null (an
 // address in no pool, or inside a block at no step an object may start at).
 // *innerBit is 0 for the block's own start, else the bit of the address in
 // the block's InnerWord.
-volatile uintptr_t* MarkOf(const void* address, long* innerBit);
+inline volatile uintptr_t* MarkOf(const void* address, long* innerBit)
+{
+    using namespace Regions;
+    const uintptr_t at = (uintptr_t)address;
+    const Region* region = RegionOf(at);
+    if (!region || at < region->first + kMark)
+        return nullptr;
+    const size_t offset = OffsetInSlot(region, at);
+    *innerBit = 0;
+    if (offset == kMark)
+        return (volatile uintptr_t*)(at - kMark);
+    if (offset < kMark || offset % kStep != 0 || offset - kMark >= kInnerLimit)
+        return nullptr;
+    *innerBit = (long)(1UL << ((offset - kMark) / kStep));
+    return (volatile uintptr_t*)(at - offset);
+}
+
 inline volatile long* InnerWord(volatile uintptr_t* mark)
 {
     return (volatile long*)(mark + 1);
@@ -43,7 +111,15 @@ inline volatile long* InnerWord(volatile uintptr_t* mark)
 // may start at: the caller keeps such an object elsewhere. An object inside
 // another's block is a bit of that block's inner word, which the block's
 // own thread and a deletion elsewhere may both change.
-bool IsMarked(const void* address, bool* live);
+inline bool IsMarked(const void* address, bool* live)
+{
+    long bit;
+    volatile uintptr_t* mark = MarkOf(address, &bit);
+    if (!mark)
+        return false;
+    *live = bit ? (*InnerWord(mark) & bit) != 0 : *mark == (uintptr_t)address;
+    return true;
+}
 bool Mark(const void* address, bool live);
 
 }  // namespace PObjectHeap

@@ -262,6 +262,8 @@ TEST(FastFormsTest, OtherProgramsPlainAndFast)
         {"DeadFloatAssign", {}, 0},
         {"DeadFloatStore", {}, 0},
         {"KnownCallDead", {}, 0},
+        {"KnownParamDeleted", {}, 0},
+        {"DeadMemberObject", {}, 0},
         {"DispatchDead", {}, 0},
         {"DivideInSteppedLoop", {}, 0},
         {"ModuloZero", {}, 0},

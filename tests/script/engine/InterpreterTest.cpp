@@ -337,6 +337,8 @@ TEST(InterpreterTest, RunTimeErrorsStopTheProgram)
         {"DeadFloatStore", {}, 3010, true},
         {"KnownCallDead", {}, 3010, true},
         {"KnownArgumentDead", {}, 3010, true},
+        {"KnownParamDeleted", {}, 3010, true},
+        {"DeadMemberObject", {}, 3010, true},
         {"KnownWrongArgument", {}, 3011, true},
         {"DispatchDead", {}, 3010, true},
         {"KeepByAssign", {}, 3010, true},
