@@ -266,6 +266,11 @@ public:
     int IndexOfThreadList(int32_t threadId);
     // The registered list of the serial, null once its thread ended.
     ThreadObjectList* ListOfSerial(uint32_t serial) const;
+    // The same without the lock: whether a registered list has the serial.
+    bool IsLiveSerial(uint32_t serial) const
+    {
+        return serial != 0 && m_threadSerials[serial % THREAD_SLOTS] == serial;
+    }
 
     // The debugger link (PAppDebug.cpp): reports to the IDE's debug window
     // over the window data channel, and the stepping state the interpreter
@@ -403,6 +408,9 @@ private:
     HWND m_debugWindow;
     SArray<PBug*> m_bugs;
     ThreadObjectList* m_threadLists[THREAD_SLOTS];
+    // Each slot's list serial, 0 for none: the liveness check reads these
+    // without the lock, where a list itself may be freed under it.
+    volatile uint32_t m_threadSerials[THREAD_SLOTS];
     // The live objects outside the engine's pools.
     PPointerSet m_liveObjects;
     volatile long m_removals;
