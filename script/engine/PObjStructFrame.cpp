@@ -510,6 +510,7 @@ int PlainHandler(const PObjStruct::_PCode& item)
 #include "PFloatArithmetic.h"
 #include "PFusedLines.h"
 #include "PMemberShortcuts.h"
+#include "PDiagnosticLines.h"
 
 void PObjStruct::_PFunction::ChooseHandlers()
 {
@@ -552,15 +553,22 @@ void PObjStruct::_PFunction::FindLines()
         to.next = &m_lines[line + 1];
 #if !MIVOKA_DIAGNOSTIC
         // The jump-only line is taken here as running it would. The
-        // diagnostic build runs it, for its breakpoint.
+        // diagnostic build runs it under the debugger, for its breakpoint.
         if (m_fallTo[line] >= 0)
             to.next = &m_lines[m_fallTo[line]];
+#else
+        to.pastJump = m_fallTo[line] >= 0 ? &m_lines[m_fallTo[line]] : nullptr;
+        FindCheckedHolders(line);
 #endif
     }
     _PLine& stop = m_lines[m_lineCount];
     stop.first = stop.end = m_items + m_lineStart[m_lineCount];
     stop.exec = H_LINE_FUNCTION_END;
     stop.next = &stop;
+#if MIVOKA_DIAGNOSTIC
+    stop.pastJump = nullptr;
+    stop.checked[0] = -1;
+#endif
 }
 
 // A line the interpreter can run without leaving its stack or its function:
@@ -962,11 +970,16 @@ next_line:
     self->m_trusted = nullptr;
     top = 0;
 
+#if MIVOKA_DIAGNOSTIC
+#define LINE_HANDLER() self->CheckedLineHandler(*line)
+#else
+#define LINE_HANDLER() line->exec
+#endif
 #if MIVOKA_THREADED_ITEMS
-    goto *kHandlers[line->exec];
+    goto *kHandlers[LINE_HANDLER()];
     {
 #else
-    handler = line->exec;
+    handler = LINE_HANDLER();
 dispatch:
     switch (handler) {
 #endif
@@ -1498,7 +1511,11 @@ dispatch:
 
 line_done:
     falseTest = nullptr;
+#if MIVOKA_DIAGNOSTIC
+    line = self->LineAfter(*line);
+#else
     line = line->next;
+#endif
 end_line:
     if (!app->IsRunning()) {
         SAVE_LINE();
@@ -1540,6 +1557,7 @@ after_call:
 #undef LOAD_LINE
 #undef SAVE_LINE
 #undef LINE_INDEX
+#undef LINE_HANDLER
 
 #undef NEXT_ITEM
 #undef DISPATCH_ITEM

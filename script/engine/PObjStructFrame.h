@@ -140,6 +140,9 @@ public:
 
 private:
     enum Step { STEP_FAIL, STEP_NEXT, STEP_END_LINE };
+#if MIVOKA_DIAGNOSTIC
+    enum { CHECKED_HOLDERS = 4 };
+#endif
 
     // Per line, what the loop reads at its start and end: the items, the
     // handler the line starts with (its first item's, one that runs the
@@ -151,6 +154,13 @@ private:
         const _PCode* end;
         int exec;
         const _PLine* next;
+#if MIVOKA_DIAGNOSTIC
+        // The line past a jump-only line that follows, else null; the
+        // variables whose holders the line's fused form reads without
+        // their items' checks, -1 past the last (PDiagnosticLines.h).
+        const _PLine* pastJump;
+        int checked[CHECKED_HOLDERS];
+#endif
     };
 
     bool BuildLines(PCodeInfo* code);
@@ -256,6 +266,11 @@ private:
     inline bool CheckValueHolder(const _PCode& item, PObjectRef* ref);
 #if MIVOKA_DIAGNOSTIC
     bool CheckValueHolderSlow(const _PCode& item, PObjectRef* ref);
+    // The handler a line starts with: its fused form only where the checks
+    // of its items would all pass without a look (PDiagnosticLines.h).
+    inline int CheckedLineHandler(const _PLine& line) const;
+    inline const _PLine* LineAfter(const _PLine& line) const;
+    void FindCheckedHolders(int line);
     bool CheckVariable(const _PCode& item);
     // A variable's object found alive and of this thread with nothing
     // deleted since, read again on the thread that made it.

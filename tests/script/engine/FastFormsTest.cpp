@@ -239,6 +239,7 @@ TEST(FastFormsTest, OtherProgramsPlainAndFast)
         {"FloatSteps", {Int(30)}, 0},
         {"FloatMemberSwap", {Int(25)}, 0},
         {"Roots", {Int(40)}, 0},
+        {"LinesWhileDeleting", {Int(12)}, 0},
     });
     ExpectSameRuns(Fixture("programs\\errors", "fastforms_errors"), {
         {"NullMember", {}, 0},
