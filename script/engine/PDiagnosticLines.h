@@ -60,7 +60,46 @@ bool AddCheckedHolders(const PObjStruct::_PCode* first, const PObjStruct::_PCode
     return true;
 }
 
+// The item forms of the release build's ChooseArithmetic that the
+// diagnostic build takes too: "b.x" of an object variable's Integer or
+// Float member (on the variable; the member's item keeps its handler for a
+// jump that lands on it), and "+ 1" (on the literal), which reads no
+// object.
+void ChooseCheckedForms(PObjStruct::_PCode* first, const PObjStruct::_PCode* end)
+{
+    if (PlainItems())
+        return;
+    for (PObjStruct::_PCode* item = first; item + 1 < end; item++) {
+        const int next = item[1].opcode;
+        if (item->exec == H_VARIABLE && (next == OP_INT_MEMBER || next == OP_FLOAT_MEMBER)) {
+            item->exec = H_MEMBER_VALUE_READ;
+            item++;
+        } else if (item->exec == H_INT_LITERAL && IsAddOrSubtract(next)) {
+            item->exec = H_LITERAL_ADD;
+            item++;
+        }
+    }
+}
+
 }  // namespace
+
+// The holder of a member item's member in a variable's object, where the
+// checks of both items would pass without a look: the variable's object
+// found alive and of this thread (IsKnownGood), of the class the member
+// item met last, the member's holder found alive, all at the present
+// removal count. Else null, and the items run.
+inline const PObject* PObjStruct::_PFunction::CheckedValueHolder(const PObjectRef* variable,
+                                                                 const _PCode& member) const
+{
+    const unsigned long removals = m_app->GetRemovalCount();
+    PObject* owner = variable->GetHeldObject();
+    if (!IsKnownGood(variable, owner, removals) || owner->GetDefinition() != member.memberClass)
+        return nullptr;
+    const PObjectRef* ref = static_cast<PObjStruct*>(owner)->GetMember(member.memberAt);
+    if (!ref || ref->GetAliveAt() != removals)
+        return nullptr;
+    return ref->GetHeldObject();
+}
 
 // A fused line's variables (with its loop test's, for a step that runs on
 // into the test); a line whose variables do not fit runs item by item.

@@ -169,15 +169,15 @@ int_step_test: {
 #if !MIVOKA_DIAGNOSTIC
         PObject* holder = const_cast<PObject*>(
             KnownValueHolder(vars[ip->var], ip[1], PLiveObjects::RemovalCount()));
+#else
+        PObject* holder = const_cast<PObject*>(self->CheckedValueHolder(vars[ip->var], ip[1]));
+#endif
         if (!holder)
             DISPATCH_ITEM();
         PushObject(stack[top++], holder);
         self->m_trusted = holder;
         ip += 2;
         DISPATCH_ITEM();
-#else
-        DISPATCH_ITEM();
-#endif
     }
 
     // "b.x" the same way, its value pushed; any other holder goes the
@@ -186,6 +186,9 @@ int_step_test: {
 #if !MIVOKA_DIAGNOSTIC
         const PObject* holder =
             KnownValueHolder(vars[ip->var], ip[1], PLiveObjects::RemovalCount());
+#else
+        const PObject* holder = self->CheckedValueHolder(vars[ip->var], ip[1]);
+#endif
         if (!holder)
             goto variable_item;
         if (ip[1].opcode == OP_INT_MEMBER)
@@ -194,9 +197,6 @@ int_step_test: {
             stack[top++].SetFloat(static_cast<const PObjFloat*>(holder)->GetValue());
         ip += 1;
         NEXT_ITEM();
-#else
-        goto variable_item;
-#endif
     }
 
     // The second test runs only when the first leaves the answer open, as

@@ -175,6 +175,8 @@ bool IsIntegerArrayCall(const PObjStruct::_PCode& variable, const PObjStruct::_P
            variable.member->GetTypeCode() == TYPE_INTEGERARRAY;
 }
 
+#endif
+
 // "b.x op= ..." of an Integer or Float member, with no call or creation
 // (a constructor) in the line that could delete the member's object before
 // the assignment.
@@ -196,6 +198,7 @@ bool IsMemberValueAssign(const PObjStruct::_PCode* items, int count)
     return true;
 }
 
+#if !MIVOKA_DIAGNOSTIC
 int ArrayLineHandler(const PObjStruct::_PCode* items, int count)
 {
     if (count == 5 && items[0].exec == H_TRUSTED_VARIABLE &&
@@ -260,9 +263,11 @@ int LineHandler(const PObjStruct::_PCode* items, int count)
         items[1].constant->IsString())
         return H_LINE_TEXT_APPEND;
 #if MIVOKA_DIAGNOSTIC
-    // The object, member and array lines: their objects are checked item
-    // by item in the diagnostic build.
-    return IsIntAndTest(items, count) ? H_LINE_INT_AND_TEST : H_BAD;
+    // The object and array lines: their objects are checked item by item in
+    // the diagnostic build. A member's assignment checks them first.
+    if (IsIntAndTest(items, count))
+        return H_LINE_INT_AND_TEST;
+    return IsMemberValueAssign(items, count) ? H_LINE_MEMBER_ASSIGN : H_BAD;
 #else
     if (count == 3 && items[0].opcode == OP_VARIABLE_REF && items[1].opcode == OP_VARIABLE &&
         last == OP_ASSIGN)

@@ -435,9 +435,8 @@ int PlainHandler(const PObjStruct::_PCode& item)
     case OP_VARIABLE: return item.trusted && !MIVOKA_DIAGNOSTIC ? H_TRUSTED_VARIABLE : H_VARIABLE;
     case OP_VARIABLE_REF: return H_VARIABLE_REF;
     case OP_MEMBER: return H_MEMBER;
-    case OP_INT_MEMBER: return H_NUMBER_MEMBER;
-    // The diagnostic build checks a Float member's holder as any object's.
-    case OP_FLOAT_MEMBER: return MIVOKA_DIAGNOSTIC ? H_VALUE_MEMBER : H_NUMBER_MEMBER;
+    case OP_INT_MEMBER:
+    case OP_FLOAT_MEMBER: return H_NUMBER_MEMBER;
     case OP_STRING_MEMBER:
     case OP_UNISTRING_MEMBER: return H_VALUE_MEMBER;
     case OP_MEMBER_REF: return H_MEMBER_REF;
@@ -447,7 +446,7 @@ int PlainHandler(const PObjStruct::_PCode& item)
     case OP_APPLICATION: return H_APPLICATION;
     case OP_CLASS: return H_CLASS;
     case OP_INT_VARIABLE: return H_INT_VARIABLE;
-    case OP_FLOAT_VARIABLE: return MIVOKA_DIAGNOSTIC ? H_VALUE_VARIABLE : H_FLOAT_VARIABLE;
+    case OP_FLOAT_VARIABLE: return H_FLOAT_VARIABLE;
     case OP_STRING_VARIABLE:
     case OP_UNISTRING_VARIABLE:
     case OP_STRING_INTERPOLATED: return H_VALUE_VARIABLE;
@@ -520,6 +519,8 @@ void PObjStruct::_PFunction::ChooseHandlers()
         ChooseTextCompares(m_items + m_lineStart[line], m_items + m_lineStart[line + 1]);
 #if !MIVOKA_DIAGNOSTIC
         ChooseArithmetic(m_items + m_lineStart[line], m_items + m_lineStart[line + 1]);
+#else
+        ChooseCheckedForms(m_items + m_lineStart[line], m_items + m_lineStart[line + 1]);
 #endif
     }
 }
@@ -1022,6 +1023,9 @@ dispatch:
         if (vars[item.var]->GetAliveAt() != removals &&
             !self->IsKnownGood(vars[item.var], object, removals) && !self->CheckVariable(item))
             FRAME_RETURN(false);
+        // The items that read it (a member's) find it among the frame's few.
+        if (object)
+            self->RememberAlive(object, removals);
 #endif
         if (item.trusted)
             self->m_trusted = object;
@@ -1056,7 +1060,7 @@ dispatch:
     }
 
     ITEM_HANDLER(H_NUMBER_MEMBER) {
-        // An Integer member, or a Float one (release build).
+        // An Integer or a Float member.
         PObjectRef* ref;
         self->m_top = top;
         if (!self->MemberRef(*ip, &ref))
@@ -1148,7 +1152,8 @@ dispatch:
     }
 
     ITEM_HANDLER(H_FLOAT_VARIABLE) {
-        // (Release build: its holder is all there is to check.)
+        if (!self->CheckValueHolder(*ip, vars[ip->var]))
+            FRAME_RETURN(false);
         const PObject* holder = vars[ip->var]->GetHeldObject();
         if (!holder) {
             self->m_top = top;
@@ -1447,10 +1452,15 @@ dispatch:
             top--;
             NEXT_ITEM();
         }
-#if !MIVOKA_DIAGNOSTIC
         // A number into a Float variable or member found alive: the
-        // general assignment's Float steps in line.
+        // general assignment's Float steps in line. (The diagnostic build
+        // reads the object only once it is known alive.)
+#if MIVOKA_DIAGNOSTIC
+        PObjFloat* real = value.IsNumeric() && (object == self->m_trusted || self->IsAlive(object))
+                              ? FloatHolder(object) : nullptr;
+#else
         PObjFloat* real = value.IsNumeric() ? FloatHolder(object) : nullptr;
+#endif
         if (real && (object == self->m_trusted || self->IsAlive(object))) {
             const double x = FloatAssigned(opcode, real->GetValue(), value.GetFloat());
             real->SetValue(x);
@@ -1458,7 +1468,6 @@ dispatch:
             top--;
             NEXT_ITEM();
         }
-#endif
         self->m_top = top;
         SAVE_LINE();
         if (!self->AssignValue(*ip))
@@ -1604,13 +1613,22 @@ bool PObjStruct::_PFunction::CheckVariable(const _PCode& item)
         return Fail(3010, item);
     if (object && !OnThisThread(object))
         return Fail(3019, item);
-    if (!object)
-        return true;
-    if (object->GetDefinition() && object->GetDefinition()->IsBasicValue())
-        Var(item)->SetAliveAt(stamp);
-    else if (object->GetThreadId() == m_threadId)
-        Var(item)->SetObjectAliveAt(stamp);
+    NoteFoundAlive(Var(item), object, stamp);
     return true;
+}
+
+// An object the reference holds, found alive at the stamp: its next read
+// skips the look while nothing is deleted, an object of a class other than
+// the basic values' only on its own thread.
+void PObjStruct::_PFunction::NoteFoundAlive(PObjectRef* ref, const PObject* object,
+                                            unsigned long stamp)
+{
+    if (!object)
+        return;
+    if (object->GetDefinition() && object->GetDefinition()->IsBasicValue())
+        ref->SetAliveAt(stamp);
+    else if (object->GetThreadId() == m_threadId)
+        ref->SetObjectAliveAt(stamp);
 }
 #endif
 
@@ -1621,7 +1639,17 @@ bool PObjStruct::_PFunction::CheckHeldObject(const _PCode& item, PObjectRef* ref
     if (!ref->GetHeldObject())
         return true;
 #if MIVOKA_DIAGNOSTIC
-    return CheckObject(item, ref->GetHeldObject(), false);
+    // A basic value's holder found alive needs no look until something is
+    // deleted (its thread is never checked).
+    const unsigned long stamp = m_app->GetRemovalCount();
+    PObject* held = ref->GetHeldObject();
+    if (ref->GetAliveAt() == stamp)
+        return true;
+    if (!CheckObject(item, held, false))
+        return false;
+    if (held->GetDefinition()->IsBasicValue())
+        ref->SetAliveAt(stamp);
+    return true;
 #else
     return IsHeldAlive(ref) || Fail(3010, item);
 #endif
@@ -1632,7 +1660,17 @@ bool PObjStruct::_PFunction::CheckHeldObject(const _PCode& item, PObjectRef* ref
 bool PObjStruct::_PFunction::IsHeldValueAlive(PObjectRef* ref)
 {
 #if MIVOKA_DIAGNOSTIC
-    return IsAlive(ref->GetHeldObject());
+    // Found alive, an Integer's or Float's holder needs no look until
+    // something is deleted (its thread is never checked).
+    const unsigned long stamp = m_app->GetRemovalCount();
+    if (ref->GetAliveAt() == stamp)
+        return true;
+    const PObject* holder = ref->GetHeldObject();
+    if (!IsAlive(holder))
+        return false;
+    if (holder && holder->GetDefinition()->IsBasicValue())
+        ref->SetAliveAt(stamp);
+    return true;
 #else
     if (ref->GetAliveAt() == PLiveObjects::RemovalCount())
         return true;
@@ -1656,6 +1694,7 @@ bool PObjStruct::_PFunction::IsHeldAlive(PObjectRef* ref)
     ref->SetAliveAt(m_aliveStamp);
     return true;
 }
+#endif
 
 // An object known alive at the stamp joins the frame's few, so the items of
 // the line that read it find it there.
@@ -1672,7 +1711,6 @@ void PObjStruct::_PFunction::RememberAlive(const PObject* object, unsigned long 
     }
     m_alive[m_aliveNext++ % ALIVE_CACHE] = object;
 }
-#endif
 
 // Whether the object still exists. The release build keeps this check too:
 // a script that uses an object it has deleted stops instead of crashing.
@@ -1762,6 +1800,7 @@ bool PObjStruct::_PFunction::AssignObject(const _PCode& item)
         held->SetReferenced();
 #if MIVOKA_DIAGNOSTIC
     ref->SetHeldObject(held);
+    NoteFoundAlive(ref, held, m_aliveStamp);
 #else
     // The object was found alive at the frame's stamp just above.
     ref->SetHeldObject(held, m_aliveStamp);

@@ -271,7 +271,10 @@ private:
     inline int CheckedLineHandler(const _PLine& line) const;
     inline const _PLine* LineAfter(const _PLine& line) const;
     void FindCheckedHolders(int line);
+    inline const PObject* CheckedValueHolder(const PObjectRef* variable,
+                                             const _PCode& member) const;
     bool CheckVariable(const _PCode& item);
+    void NoteFoundAlive(PObjectRef* ref, const PObject* object, unsigned long stamp);
     // A variable's object found alive and of this thread with nothing
     // deleted since, read again on the thread that made it.
     bool IsKnownGood(const PObjectRef* ref, const PObject* object, unsigned long removals) const
@@ -291,8 +294,8 @@ private:
     bool IsDirectCall(const _PCode& item, PObject* receiver);
 #if !MIVOKA_DIAGNOSTIC
     bool IsHeldAlive(PObjectRef* ref);
-    void RememberAlive(const PObject* object, unsigned long stamp);
 #endif
+    void RememberAlive(const PObject* object, unsigned long stamp);
 
     // What a call and the run of its lines touch comes first, together: a
     // deep recursion touches every depth's frame on its way down and back,
