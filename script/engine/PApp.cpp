@@ -76,6 +76,7 @@ PApp::PApp()
       m_options(0),
       m_debugWindow(nullptr),
       m_removals(0),
+      m_quietRemoval(nullptr),
       m_reportedCount(0),
       m_debugMode(false),
       m_breakpointsArmed(false),
@@ -409,7 +410,7 @@ bool PApp::RemoveObject(PObject* object)
     if (list)
         list->count--;
     LeaveCriticalSection(&m_lock);
-    if (list)
+    if (list && object != m_quietRemoval)
         CountRemoval();
     return list != nullptr;
 }

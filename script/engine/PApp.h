@@ -262,6 +262,10 @@ public:
     // thread's end) and is read without the lock: an object found alive at
     // one count still is while the count is the same.
     unsigned long GetRemovalCount() const { return (unsigned long)m_removals; }
+    // The object whose removal is about to come and leaves the count as it
+    // is: a holder that nothing but its own slot ever held (see
+    // _PFunction::DeleteLocals), so no reader's stamp can name it.
+    void SetQuietRemoval(const PObject* object) { m_quietRemoval = object; }
     ThreadObjectList* FindThreadList(int32_t threadId);
     int IndexOfThreadList(int32_t threadId);
     // The registered list of the serial, null once its thread ended.
@@ -414,6 +418,7 @@ private:
     // The live objects outside the engine's pools.
     PPointerSet m_liveObjects;
     volatile long m_removals;
+    const PObject* volatile m_quietRemoval;
     int m_reportedCount;
     bool m_debugMode;
     // Set by the test-run program's link thread while the program runs.

@@ -833,8 +833,19 @@ bool PObjStruct::_PFunction::DeleteLocals(bool keepValues)
         const PObject* held = ref->GetHeldObject();
         if (keepValues && held && !held->IsReferenced() && m_keptTypes.Get(i))
             continue;
+#if MIVOKA_DIAGNOSTIC
+        // A basic value's holder no reference was taken to was held by its
+        // slot alone, which lets it go: no other stamp of liveness can name
+        // it, so its removal leaves them all true (a call's end would else
+        // send every frame's reads back to the record).
+        if (held && !held->IsReferenced() && held->GetDefinition()->IsBasicValue())
+            m_app->SetQuietRemoval(held);
+#endif
         if (!ref->DeleteObject())
             ok = false;
+#if MIVOKA_DIAGNOSTIC
+        m_app->SetQuietRemoval(nullptr);
+#endif
     }
     return ok;
 }
