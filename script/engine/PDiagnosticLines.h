@@ -92,13 +92,51 @@ inline const PObject* PObjStruct::_PFunction::CheckedValueHolder(const PObjectRe
                                                                  const _PCode& member) const
 {
     const unsigned long removals = m_app->GetRemovalCount();
-    PObject* owner = variable->GetHeldObject();
-    if (!IsKnownGood(variable, owner, removals) || owner->GetDefinition() != member.memberClass)
-        return nullptr;
-    const PObjectRef* ref = static_cast<PObjStruct*>(owner)->GetMember(member.memberAt);
+    const PObjectRef* ref = CheckedMemberRef(variable, member, removals);
     if (!ref || ref->GetAliveAt() != removals)
         return nullptr;
     return ref->GetHeldObject();
+}
+
+// The same of the member's reference: the variable's object found alive
+// and of this thread at the count, of the class the member item met last.
+inline PObjectRef* PObjStruct::_PFunction::CheckedMemberRef(const PObjectRef* variable,
+                                                           const _PCode& member,
+                                                           unsigned long removals) const
+{
+    PObject* owner = variable->GetHeldObject();
+    if (!IsKnownGood(variable, owner, removals) || owner->GetDefinition() != member.memberClass)
+        return nullptr;
+    return static_cast<PObjStruct*>(owner)->GetMember(member.memberAt);
+}
+
+// Whether a variable's item would pass its check without a look: it holds
+// null, or an object found alive (of this thread, unless a basic value) at
+// the count.
+inline bool PObjStruct::_PFunction::IsCheckedObject(const PObjectRef* ref,
+                                                    unsigned long removals) const
+{
+    const PObject* object = ref->GetHeldObject();
+    return !object || ref->GetAliveAt() == removals || IsKnownGood(ref, object, removals);
+}
+
+// The object assignment of from into target as AssignObject makes it, where
+// its checks and those of the items that read from would pass without a
+// look (IsCheckedObject) and the object is of exactly the target's declared
+// class; false, with nothing changed, where they might not.
+inline bool PObjStruct::_PFunction::CopyChecked(const PObjectRef* from, PObjectRef* target,
+                                                unsigned long removals)
+{
+    const PObjectInfo* slot = target->GetSlot();
+    PObject* object = from->GetHeldObject();
+    if (!IsCheckedObject(from, removals) || slot->CannotAssign() ||
+        (object && object->GetDefinition() != slot->GetDefinition()))
+        return false;
+    if (object && !object->IsReferenced())
+        object->SetReferenced();
+    target->SetHeldObject(object);
+    NoteFoundAlive(target, object, removals);
+    return true;
 }
 
 // A fused line's variables (with its loop test's, for a step that runs on

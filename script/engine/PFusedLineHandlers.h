@@ -117,7 +117,9 @@ int_step_test: {
             DISPATCH_ITEM();
         goto line_done;
 #else
-        DISPATCH_ITEM();
+        if (!self->CopyChecked(vars[ip[1].var], vars[ip->var], app->GetRemovalCount()))
+            DISPATCH_ITEM();
+        goto line_done;
 #endif
     }
 
@@ -129,7 +131,11 @@ int_step_test: {
             DISPATCH_ITEM();
         goto line_done;
 #else
-        DISPATCH_ITEM();
+        const unsigned long removals = app->GetRemovalCount();
+        const PObjectRef* member = self->CheckedMemberRef(vars[ip[1].var], ip[2], removals);
+        if (!member || !self->CopyChecked(member, vars[ip->var], removals))
+            DISPATCH_ITEM();
+        goto line_done;
 #endif
     }
 
@@ -141,7 +147,11 @@ int_step_test: {
             DISPATCH_ITEM();
         goto line_done;
 #else
-        DISPATCH_ITEM();
+        const unsigned long removals = app->GetRemovalCount();
+        PObjectRef* member = self->CheckedMemberRef(vars[ip->var], ip[1], removals);
+        if (!member || !self->CopyChecked(vars[ip[2].var], member, removals))
+            DISPATCH_ITEM();
+        goto line_done;
 #endif
     }
 
@@ -150,15 +160,16 @@ int_step_test: {
         const unsigned long stamp = PLiveObjects::RemovalCount();
         const PObject* a = KnownValueHolder(vars[ip[0].var], ip[1], stamp);
         const PObject* b = KnownValueHolder(vars[ip[2].var], ip[3], stamp);
+#else
+        const PObject* a = self->CheckedValueHolder(vars[ip[0].var], ip[1]);
+        const PObject* b = self->CheckedValueHolder(vars[ip[2].var], ip[3]);
+#endif
         if (!a || !b)
             DISPATCH_ITEM();
         TEST_TO_LINE(IntHolds(ip[4].opcode, static_cast<const PObjInt*>(a)->GetValue(),
                               static_cast<const PObjInt*>(b)->GetValue()),
                      ip[5].jump, ip[5].jump2);
         goto end_line;
-#else
-        DISPATCH_ITEM();
-#endif
     }
 
     // The member's holder, found alive at the present removal count through

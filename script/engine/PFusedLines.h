@@ -262,13 +262,6 @@ int LineHandler(const PObjStruct::_PCode* items, int count)
         items[0].member->GetTypeCode() == TYPE_STRING && items[1].opcode == OP_LITERAL &&
         items[1].constant->IsString())
         return H_LINE_TEXT_APPEND;
-#if MIVOKA_DIAGNOSTIC
-    // The object and array lines: their objects are checked item by item in
-    // the diagnostic build. A member's assignment checks them first.
-    if (IsIntAndTest(items, count))
-        return H_LINE_INT_AND_TEST;
-    return IsMemberValueAssign(items, count) ? H_LINE_MEMBER_ASSIGN : H_BAD;
-#else
     if (count == 3 && items[0].opcode == OP_VARIABLE_REF && items[1].opcode == OP_VARIABLE &&
         last == OP_ASSIGN)
         return H_LINE_OBJECT_COPY;
@@ -286,6 +279,11 @@ int LineHandler(const PObjStruct::_PCode* items, int count)
         return H_LINE_INT_AND_TEST;
     if (IsMemberValueAssign(items, count))
         return H_LINE_MEMBER_ASSIGN;
+#if MIVOKA_DIAGNOSTIC
+    // The array lines: their objects are checked item by item in the
+    // diagnostic build.
+    return H_BAD;
+#else
     return ArrayLineHandler(items, count);
 #endif
 }
@@ -343,13 +341,12 @@ void ChooseTextCompares(PObjStruct::_PCode* first, const PObjStruct::_PCode* end
             item[1].constant->IsString() && item[2].opcode >= OP_EQUAL &&
             item[2].opcode <= OP_LESS_EQUAL)
             item->exec = H_TEXT_COMPARE;
-#if !MIVOKA_DIAGNOSTIC
         // The release build's object variable refuses nothing where it is
-        // read: the comparison reads the object's address as its cell would.
+        // read (the diagnostic build's where its check would pass without a
+        // look): the comparison reads the object's address as its cell would.
         if (item->opcode == OP_VARIABLE && item[1].exec == H_INT_LITERAL &&
             item[2].opcode >= OP_EQUAL && item[2].opcode <= OP_LESS_EQUAL)
             item->exec = H_OBJECT_COMPARE;
-#endif
     }
 }
 

@@ -1188,6 +1188,10 @@ dispatch:
     }
 
     ITEM_HANDLER(H_OBJECT_COMPARE) {
+#if MIVOKA_DIAGNOSTIC
+        if (!self->IsCheckedObject(vars[ip->var], app->GetRemovalCount()))
+            goto variable_item;
+#endif
         const long long address = (long long)(intptr_t)vars[ip->var]->GetHeldObject();
         stack[top++].SetInt(IntHolds(ip[2].opcode, address, ip[1].number) ? 1 : 0);
         ip += 2;
@@ -1594,16 +1598,15 @@ bool PObjStruct::_PFunction::CheckHeldObject(const _PCode& item, PObjectRef* ref
     if (!ref->GetHeldObject())
         return true;
 #if MIVOKA_DIAGNOSTIC
-    // A basic value's holder found alive needs no look until something is
-    // deleted (its thread is never checked).
+    // An object found alive needs no look until something is deleted (a
+    // basic value's on any thread, another only on its own).
     const unsigned long stamp = m_app->GetRemovalCount();
     PObject* held = ref->GetHeldObject();
-    if (ref->GetAliveAt() == stamp)
+    if (ref->GetAliveAt() == stamp || IsKnownGood(ref, held, stamp))
         return true;
     if (!CheckObject(item, held, false))
         return false;
-    if (held->GetDefinition()->IsBasicValue())
-        ref->SetAliveAt(stamp);
+    NoteFoundAlive(ref, held, stamp);
     return true;
 #else
     return IsHeldAlive(ref) || Fail(3010, item);

@@ -273,6 +273,10 @@ private:
     void FindCheckedHolders(int line);
     inline const PObject* CheckedValueHolder(const PObjectRef* variable,
                                              const _PCode& member) const;
+    inline PObjectRef* CheckedMemberRef(const PObjectRef* variable, const _PCode& member,
+                                        unsigned long removals) const;
+    inline bool IsCheckedObject(const PObjectRef* ref, unsigned long removals) const;
+    inline bool CopyChecked(const PObjectRef* from, PObjectRef* target, unsigned long removals);
     bool CheckVariable(const _PCode& item);
     void NoteFoundAlive(PObjectRef* ref, const PObject* object, unsigned long stamp);
     // A variable's object found alive and of this thread with nothing
