@@ -852,7 +852,6 @@ bool PObjStruct::_PFunction::DeleteLocals(bool keepValues)
 
 #include "PCallProtocol.h"
 
-
 void PObjStruct::_PFunction::GoToLine(int line)
 {
     m_line = line;
