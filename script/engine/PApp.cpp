@@ -74,6 +74,7 @@ PApp::PApp()
       m_options(0),
       m_debugWindow(nullptr),
       m_removals(0),
+      m_quietRemoval(nullptr),
       m_reportedCount(0),
       m_debugMode(false),
       m_breakpointsArmed(false),
@@ -83,8 +84,10 @@ PApp::PApp()
 #endif
 {
 #if MIVOKA_DIAGNOSTIC
-    for (int i = 0; i < THREAD_SLOTS; i++)
+    for (int i = 0; i < THREAD_SLOTS; i++) {
         m_threadLists[i] = nullptr;
+        m_threadSerials[i] = 0;
+    }
     InitializeCriticalSection(&m_lock);
 #endif
 }
@@ -99,6 +102,7 @@ PApp::~PApp()
     for (int i = 0; i < THREAD_SLOTS; i++) {
         delete m_threadLists[i];
         m_threadLists[i] = nullptr;
+        m_threadSerials[i] = 0;
     }
     DeleteCriticalSection(&m_lock);
 #endif
@@ -323,6 +327,7 @@ void PApp::RegisterThread(int32_t threadId)
         if (!m_threadLists[i]) {
             list->serial = (uint32_t)InterlockedIncrement(&s_registrations) * THREAD_SLOTS + (uint32_t)i;
             m_threadLists[i] = list;
+            m_threadSerials[i] = list->serial;
             list = nullptr;
             break;
         }
@@ -342,6 +347,7 @@ void PApp::UnregisterThread(int32_t threadId)
         // The thread's objects, which name the list, are alive no longer.
         list = m_threadLists[index];
         m_threadLists[index] = nullptr;
+        m_threadSerials[index] = 0;
     }
     LeaveCriticalSection(&m_lock);
     if (list)
@@ -402,7 +408,7 @@ bool PApp::RemoveObject(PObject* object)
     if (list)
         list->count--;
     LeaveCriticalSection(&m_lock);
-    if (list)
+    if (list && object != m_quietRemoval)
         CountRemoval();
     return list != nullptr;
 }
@@ -420,11 +426,19 @@ bool PApp::IsObjectAlive(const void* pointer)
 {
     if (!pointer)
         return true;
-    // The object's fields are read only once its mark says it exists, and
-    // under the lock its deletion takes: the pools' memory stays readable,
-    // and an object outside them is in the set only until its deletion.
+    // A pooled object's mark and its list's serial are read without the
+    // lock, as the release build reads the mark: the pools' memory stays
+    // readable, a mark is set only after the serial is written (AddObject),
+    // and a serial leaves its slot before the removal count grows, so a
+    // reader that took the count before this probe sees a newer one.
+    bool marked;
+    if (PObjectHeap::IsMarked(pointer, &marked))
+        return marked && IsLiveSerial(((const PObject*)pointer)->GetLiveList());
+    // An object outside them is in the set only until its deletion, and its
+    // fields are read only under the lock that deletion takes.
     EnterCriticalSection(&m_lock);
-    bool alive = ExistsLocked(pointer) && ListOfSerial(((const PObject*)pointer)->GetLiveList());
+    bool alive = m_liveObjects.Contains(pointer) &&
+                 ListOfSerial(((const PObject*)pointer)->GetLiveList());
     LeaveCriticalSection(&m_lock);
     return alive;
 }

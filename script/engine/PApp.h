@@ -263,10 +263,19 @@ public:
     // thread's end) and is read without the lock: an object found alive at
     // one count still is while the count is the same.
     unsigned long GetRemovalCount() const { return (unsigned long)m_removals; }
+    // The object whose removal is about to come and leaves the count as it
+    // is: a holder that nothing but its own slot ever held (see
+    // _PFunction::DeleteLocals), so no reader's stamp can name it.
+    void SetQuietRemoval(const PObject* object) { m_quietRemoval = object; }
     ThreadObjectList* FindThreadList(int32_t threadId);
     int IndexOfThreadList(int32_t threadId);
     // The registered list of the serial, null once its thread ended.
     ThreadObjectList* ListOfSerial(uint32_t serial) const;
+    // The same without the lock: whether a registered list has the serial.
+    bool IsLiveSerial(uint32_t serial) const
+    {
+        return serial != 0 && m_threadSerials[serial % THREAD_SLOTS] == serial;
+    }
 
     // The debugger link (PAppDebug.cpp): reports to the IDE's debug window
     // over the window data channel, and the stepping state the interpreter
@@ -402,9 +411,13 @@ private:
     HWND m_debugWindow;
     SArray<PBug*> m_bugs;
     ThreadObjectList* m_threadLists[THREAD_SLOTS];
+    // Each slot's list serial, 0 for none: the liveness check reads these
+    // without the lock, where a list itself may be freed under it.
+    volatile uint32_t m_threadSerials[THREAD_SLOTS];
     // The live objects outside the engine's pools.
     PPointerSet m_liveObjects;
     volatile long m_removals;
+    const PObject* volatile m_quietRemoval;
     int m_reportedCount;
     bool m_debugMode;
     // Set by the test-run program's link thread while the program runs.

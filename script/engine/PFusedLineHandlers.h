@@ -134,7 +134,9 @@ int_step_test: {
             DISPATCH_ITEM();
         goto line_done;
 #else
-        DISPATCH_ITEM();
+        if (!self->CopyChecked(vars[ip[1].var], vars[ip->var], app->GetRemovalCount()))
+            DISPATCH_ITEM();
+        goto line_done;
 #endif
     }
 
@@ -146,7 +148,11 @@ int_step_test: {
             DISPATCH_ITEM();
         goto line_done;
 #else
-        DISPATCH_ITEM();
+        const unsigned long removals = app->GetRemovalCount();
+        const PObjectRef* member = self->CheckedMemberRef(vars[ip[1].var], ip[2], removals);
+        if (!member || !self->CopyChecked(member, vars[ip->var], removals))
+            DISPATCH_ITEM();
+        goto line_done;
 #endif
     }
 
@@ -158,7 +164,11 @@ int_step_test: {
             DISPATCH_ITEM();
         goto line_done;
 #else
-        DISPATCH_ITEM();
+        const unsigned long removals = app->GetRemovalCount();
+        PObjectRef* member = self->CheckedMemberRef(vars[ip->var], ip[1], removals);
+        if (!member || !self->CopyChecked(vars[ip[2].var], member, removals))
+            DISPATCH_ITEM();
+        goto line_done;
 #endif
     }
 
@@ -167,14 +177,15 @@ int_step_test: {
         const unsigned long stamp = PLiveObjects::RemovalCount();
         const PObject* a = KnownValueHolder(vars[ip[0].var], ip[1], stamp);
         const PObject* b = KnownValueHolder(vars[ip[2].var], ip[3], stamp);
+#else
+        const PObject* a = self->CheckedValueHolder(vars[ip[0].var], ip[1]);
+        const PObject* b = self->CheckedValueHolder(vars[ip[2].var], ip[3]);
+#endif
         if (!a || !b)
             DISPATCH_ITEM();
         TEST_TO_ROW(IntHolds(ip[4].opcode, static_cast<const PObjInt*>(a)->GetValue(),
                              static_cast<const PObjInt*>(b)->GetValue()));
         goto end_line;
-#else
-        DISPATCH_ITEM();
-#endif
     }
 
     // The member's holder, found alive at the present removal count through
@@ -185,15 +196,15 @@ int_step_test: {
 #if !MIVOKA_DIAGNOSTIC
         PObject* holder = const_cast<PObject*>(
             KnownValueHolder(vars[ip->var], ip[1], PLiveObjects::RemovalCount()));
+#else
+        PObject* holder = const_cast<PObject*>(self->CheckedValueHolder(vars[ip->var], ip[1]));
+#endif
         if (!holder)
             DISPATCH_ITEM();
         PushObject(stack[top++], holder);
         self->m_trusted = holder;
         ip += 2;
         DISPATCH_ITEM();
-#else
-        DISPATCH_ITEM();
-#endif
     }
 
     // "b.x" the same way, its value pushed; any other holder goes the
@@ -202,6 +213,9 @@ int_step_test: {
 #if !MIVOKA_DIAGNOSTIC
         const PObject* holder =
             KnownValueHolder(vars[ip->var], ip[1], PLiveObjects::RemovalCount());
+#else
+        const PObject* holder = self->CheckedValueHolder(vars[ip->var], ip[1]);
+#endif
         if (!holder)
             goto variable_item;
         if (ip[1].opcode == OP_INT_MEMBER)
@@ -210,9 +224,6 @@ int_step_test: {
             stack[top++].SetFloat(static_cast<const PObjFloat*>(holder)->GetValue());
         ip += 1;
         NEXT_ITEM();
-#else
-        goto variable_item;
-#endif
     }
 
     // "node.left" the same way, the member's object pushed and remembered

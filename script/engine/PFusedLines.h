@@ -61,10 +61,10 @@ inline bool PlainItems()
     return g_plainItems;
 }
 
-#if !MIVOKA_DIAGNOSTIC
 // An item that pushes an Integer without a check that could refuse it
 // other than a missing holder: an Integer variable or literal (whatever
-// handler a faster form gave it).
+// handler a faster form gave it). (The diagnostic build's holder check is
+// made before its fused lines run: PDiagnosticLines.h.)
 bool IsIntOperand(const PObjStruct::_PCode& item)
 {
     const int plain = PlainHandler(item);
@@ -75,6 +75,8 @@ bool IsAddOrSubtract(int opcode)
 {
     return opcode == OP_ADD || opcode == OP_SUBTRACT;
 }
+
+#if !MIVOKA_DIAGNOSTIC
 
 bool IsNumberArray(const PObjStruct::_PCode& variable)
 {
@@ -148,6 +150,8 @@ void ChooseArithmetic(PObjStruct::_PCode* first, const PObjStruct::_PCode* end)
     }
 }
 
+#endif
+
 bool IsIntCompare(int opcode)
 {
     return opcode >= OP_EQUAL && opcode <= OP_LESS_EQUAL;
@@ -172,6 +176,7 @@ bool IsIntAndTest(const PObjStruct::_PCode* items, int count)
            IsIntComparison(items + 4) && IsTestStatement(items[7].opcode);
 }
 
+#if !MIVOKA_DIAGNOSTIC
 // The same of an IntegerArray.
 bool IsIntegerArrayCall(const PObjStruct::_PCode& variable, const PObjStruct::_PCode& call,
                         int row, int argCount)
@@ -179,6 +184,8 @@ bool IsIntegerArrayCall(const PObjStruct::_PCode& variable, const PObjStruct::_P
     return IsNumberArrayCall(variable, call, row, argCount) &&
            variable.member->GetTypeCode() == TYPE_INTEGERARRAY;
 }
+
+#endif
 
 // "b.x op= ..." of an Integer or Float member, with no call or creation
 // (a constructor) in the line that could delete the member's object before
@@ -201,6 +208,7 @@ bool IsMemberValueAssign(const PObjStruct::_PCode* items, int count)
     return true;
 }
 
+#if !MIVOKA_DIAGNOSTIC
 int ArrayLineHandler(const PObjStruct::_PCode* items, int count)
 {
     if (count == 5 && items[0].exec == H_TRUSTED_VARIABLE &&
@@ -223,15 +231,23 @@ int ArrayLineHandler(const PObjStruct::_PCode* items, int count)
 
 #endif
 
+// A variable the engine made or a value parameter (see IsTrusted), whose
+// item the release build runs without a check; the diagnostic build's item
+// checks it all the same.
+inline bool IsTrustedVariable(const PObjStruct::_PCode& item)
+{
+#if MIVOKA_DIAGNOSTIC
+    return item.opcode == OP_VARIABLE && item.trusted;
+#else
+    return item.exec == H_TRUSTED_VARIABLE;
+#endif
+}
+
 // The handler that runs the whole line of these items, H_BAD for none.
 // Each keeps the items' own order of checks and results; a line whose
 // objects turn out other than the build expected runs item by item.
 int LineHandler(const PObjStruct::_PCode* items, int count)
 {
-#if MIVOKA_DIAGNOSTIC
-    // The diagnostic build records each item's own failure.
-    return H_BAD;
-#else
     if (PlainItems())
         return H_BAD;
     const int last = count > 0 ? items[count - 1].opcode : OP_NONE;
@@ -239,7 +255,7 @@ int LineHandler(const PObjStruct::_PCode* items, int count)
         return H_LINE_INT_TEST;
     // A trusted variable declared Integer holds an Integer of its own (or
     // its caller's temporary) whenever it holds one.
-    const bool intTarget = count > 0 && items[0].exec == H_TRUSTED_VARIABLE &&
+    const bool intTarget = count > 0 && IsTrustedVariable(items[0]) &&
                            items[0].member->GetTypeCode() == TYPE_INTEGER;
     if (count == 2 && intTarget && (last == OP_INCREMENT || last == OP_DECREMENT))
         return H_LINE_INT_STEP;
@@ -252,7 +268,7 @@ int LineHandler(const PObjStruct::_PCode* items, int count)
         (IsAddOrSubtract(items[3].opcode) || items[3].opcode == OP_MULTIPLY) && intAssign)
         return H_LINE_INT_ASSIGN_SUM;
     // The same of a String variable: it holds a String of its own.
-    if (count == 3 && last == OP_ADD_ASSIGN && items[0].exec == H_TRUSTED_VARIABLE &&
+    if (count == 3 && last == OP_ADD_ASSIGN && IsTrustedVariable(items[0]) &&
         items[0].member->GetTypeCode() == TYPE_STRING && items[1].opcode == OP_LITERAL &&
         items[1].constant->IsString())
         return H_LINE_TEXT_APPEND;
@@ -273,6 +289,11 @@ int LineHandler(const PObjStruct::_PCode* items, int count)
         return H_LINE_INT_AND_TEST;
     if (IsMemberValueAssign(items, count))
         return H_LINE_MEMBER_ASSIGN;
+#if MIVOKA_DIAGNOSTIC
+    // The array lines: their objects are checked item by item in the
+    // diagnostic build.
+    return H_BAD;
+#else
     return ArrayLineHandler(items, count);
 #endif
 }
@@ -364,13 +385,12 @@ void ChooseTextCompares(PObjStruct::_PCode* first, const PObjStruct::_PCode* end
             item[1].constant->IsString() && item[2].opcode >= OP_EQUAL &&
             item[2].opcode <= OP_LESS_EQUAL)
             item->exec = H_TEXT_COMPARE;
-#if !MIVOKA_DIAGNOSTIC
         // The release build's object variable refuses nothing where it is
-        // read: the comparison reads the object's address as its cell would.
+        // read (the diagnostic build's where its check would pass without a
+        // look): the comparison reads the object's address as its cell would.
         if (item->opcode == OP_VARIABLE && item[1].exec == H_INT_LITERAL &&
             item[2].opcode >= OP_EQUAL && item[2].opcode <= OP_LESS_EQUAL)
             item->exec = H_OBJECT_COMPARE;
-#endif
     }
 }
 

@@ -177,7 +177,16 @@ inline bool PushElement(const Array* array, long long index, SValue& cell)
     if (!ref->GetHeldObject())
         return true;
 #if MIVOKA_DIAGNOSTIC
-    return CheckObject(item, ref->GetHeldObject(), false);
+    // An object found alive needs no look until something is deleted (a
+    // basic value's on any thread, another only on its own).
+    const unsigned long stamp = m_app->GetRemovalCount();
+    PObject* held = ref->GetHeldObject();
+    if (ref->GetAliveAt() == stamp || IsKnownGood(ref, held, stamp))
+        return true;
+    if (!CheckObject(item, held, false))
+        return false;
+    NoteFoundAlive(ref, held, stamp);
+    return true;
 #else
     return IsHeldAlive(ref) || Fail(3010, item);
 #endif
@@ -188,7 +197,17 @@ inline bool PushElement(const Array* array, long long index, SValue& cell)
 [[gnu::noinline]] bool PObjStruct::_PFunction::IsHeldValueAlive(PObjectRef* ref)
 {
 #if MIVOKA_DIAGNOSTIC
-    return IsAlive(ref->GetHeldObject());
+    // Found alive, an Integer's or Float's holder needs no look until
+    // something is deleted (its thread is never checked).
+    const unsigned long stamp = m_app->GetRemovalCount();
+    if (ref->GetAliveAt() == stamp)
+        return true;
+    const PObject* holder = ref->GetHeldObject();
+    if (!IsAlive(holder))
+        return false;
+    if (holder && holder->GetDefinition()->IsBasicValue())
+        ref->SetAliveAt(stamp);
+    return true;
 #else
     if (ref->GetAliveAt() == PLiveObjects::RemovalCount())
         return true;
@@ -212,6 +231,7 @@ inline bool PushElement(const Array* array, long long index, SValue& cell)
     ref->SetAliveAt(m_aliveStamp);
     return true;
 }
+#endif
 
 // An object known alive at the stamp joins the frame's few, so the items of
 // the line that read it find it there.
@@ -220,7 +240,6 @@ inline void PObjStruct::_PFunction::RememberAlive(const PObject* object, unsigne
     if (!IsRememberedAlive(object, stamp))
         m_alive[m_aliveNext++ % ALIVE_CACHE] = object;
 }
-#endif
 
 // Whether the object is among the frame's few found alive at the stamp; a
 // newer stamp empties them first.

@@ -446,9 +446,8 @@ int PlainHandler(const PObjStruct::_PCode& item)
     case OP_VARIABLE: return item.trusted && !MIVOKA_DIAGNOSTIC ? H_TRUSTED_VARIABLE : H_VARIABLE;
     case OP_VARIABLE_REF: return H_VARIABLE_REF;
     case OP_MEMBER: return H_MEMBER;
-    case OP_INT_MEMBER: return H_NUMBER_MEMBER;
-    // The diagnostic build checks a Float member's holder as any object's.
-    case OP_FLOAT_MEMBER: return MIVOKA_DIAGNOSTIC ? H_VALUE_MEMBER : H_NUMBER_MEMBER;
+    case OP_INT_MEMBER:
+    case OP_FLOAT_MEMBER: return H_NUMBER_MEMBER;
     case OP_STRING_MEMBER:
     case OP_UNISTRING_MEMBER: return H_VALUE_MEMBER;
     case OP_MEMBER_REF: return H_MEMBER_REF;
@@ -458,7 +457,7 @@ int PlainHandler(const PObjStruct::_PCode& item)
     case OP_APPLICATION: return H_APPLICATION;
     case OP_CLASS: return H_CLASS;
     case OP_INT_VARIABLE: return H_INT_VARIABLE;
-    case OP_FLOAT_VARIABLE: return MIVOKA_DIAGNOSTIC ? H_VALUE_VARIABLE : H_FLOAT_VARIABLE;
+    case OP_FLOAT_VARIABLE: return H_FLOAT_VARIABLE;
     case OP_STRING_VARIABLE:
     case OP_UNISTRING_VARIABLE:
     case OP_STRING_INTERPOLATED: return H_VALUE_VARIABLE;
@@ -521,6 +520,7 @@ int PlainHandler(const PObjStruct::_PCode& item)
 #include "PFloatArithmetic.h"
 #include "PFusedLines.h"
 #include "PMemberShortcuts.h"
+#include "PDiagnosticLines.h"
 
 void PObjStruct::_PFunction::ChooseHandlers()
 {
@@ -530,6 +530,8 @@ void PObjStruct::_PFunction::ChooseHandlers()
         ChooseTextCompares(m_items + m_lineStart[line], m_items + m_lineStart[line + 1]);
 #if !MIVOKA_DIAGNOSTIC
         ChooseArithmetic(m_items + m_lineStart[line], m_items + m_lineStart[line + 1]);
+#else
+        ChooseCheckedForms(m_items + m_lineStart[line], m_items + m_lineStart[line + 1]);
 #endif
     }
     FindParamReads();
@@ -568,9 +570,12 @@ void PObjStruct::_PFunction::FindLines()
         to.next = &m_lines[line + 1];
 #if !MIVOKA_DIAGNOSTIC
         // The jump-only line is taken here as running it would. The
-        // diagnostic build runs it, for its breakpoint.
+        // diagnostic build runs it under the debugger, for its breakpoint.
         if (m_fallTo[line] >= 0)
             to.next = &m_lines[m_fallTo[line]];
+#else
+        to.pastJump = m_fallTo[line] >= 0 ? &m_lines[m_fallTo[line]] : nullptr;
+        FindCheckedHolders(line);
 #endif
     }
     _PLine& stop = m_lines[m_lineCount];
@@ -579,6 +584,10 @@ void PObjStruct::_PFunction::FindLines()
     stop.next = &stop;
     stop.yes = stop.no = nullptr;
     stop.step = 0;
+#if MIVOKA_DIAGNOSTIC
+    stop.pastJump = nullptr;
+    stop.checked[0] = -1;
+#endif
 }
 
 // A line the interpreter can run without leaving its stack or its function:
@@ -844,28 +853,24 @@ inline bool PObjStruct::_PFunction::DeleteLocals(bool keepValues)
         const PObject* held = ref->GetHeldObject();
         if (keepValues && held && !held->IsReferenced() && m_keptTypes.Get(i))
             continue;
+#if MIVOKA_DIAGNOSTIC
+        // A basic value's holder no reference was taken to was held by its
+        // slot alone, which lets it go: no other stamp of liveness can name
+        // it, so its removal leaves them all true (a call's end would else
+        // send every frame's reads back to the record).
+        if (held && !held->IsReferenced() && held->GetDefinition()->IsBasicValue())
+            m_app->SetQuietRemoval(held);
+#endif
         if (!ref->DeleteObject())
             ok = false;
+#if MIVOKA_DIAGNOSTIC
+        m_app->SetQuietRemoval(nullptr);
+#endif
     }
     return ok;
 }
 
 #include "PCallProtocol.h"
-
-#if MIVOKA_DIAGNOSTIC
-// A stop before the line under the debugger, unless stepping runs on past it
-// (another frame steps, or a step-out waits for a function to end).
-void PObjStruct::_PFunction::DebugStop()
-{
-    void* stepFrame = m_app->GetStepFrame();
-    if ((stepFrame && stepFrame != this) || m_app->IsStepOutPending())
-        return;
-    const _PCode& first = m_items[m_lineStart[m_line]];
-    const bool label = first.opcode == OP_LABEL || m_line >= m_code->GetLineTextCount();
-    SString text = label ? SString("") : m_code->GetLineText(m_line);
-    m_app->DebugWaitCommand(label ? nullptr : TextOf(text), this, first.position);
-}
-#endif
 
 void PObjStruct::_PFunction::GoToLine(int line)
 {
@@ -990,11 +995,16 @@ next_line:
     self->m_trusted = nullptr;
     top = 0;
 
+#if MIVOKA_DIAGNOSTIC
+#define LINE_HANDLER() self->CheckedLineHandler(*line)
+#else
+#define LINE_HANDLER() line->exec
+#endif
 #if MIVOKA_THREADED_ITEMS
-    goto *kHandlers[line->exec];
+    goto *kHandlers[LINE_HANDLER()];
     {
 #else
-    handler = line->exec;
+    handler = LINE_HANDLER();
 dispatch:
     switch (handler) {
 #endif
@@ -1037,6 +1047,9 @@ dispatch:
         if (vars[item.var]->GetAliveAt() != removals &&
             !self->IsKnownGood(vars[item.var], object, removals) && !self->CheckVariable(item))
             FRAME_RETURN(false);
+        // The items that read it (a member's) find it among the frame's few.
+        if (object)
+            self->RememberAlive(object, removals);
 #endif
         if (item.trusted)
             self->m_trusted = object;
@@ -1071,7 +1084,7 @@ dispatch:
     }
 
     ITEM_HANDLER(H_NUMBER_MEMBER) {
-        // An Integer member, or a Float one (release build).
+        // An Integer or a Float member.
         PObjectRef* ref;
         self->m_top = top;
         if (!self->MemberRef(*ip, &ref))
@@ -1171,7 +1184,8 @@ dispatch:
         goto int_variable;
 
     ITEM_HANDLER(H_FLOAT_VARIABLE) {
-        // (Release build: its holder is all there is to check.)
+        if (!self->CheckValueHolder(*ip, vars[ip->var]))
+            FRAME_RETURN(false);
         const PObject* holder = vars[ip->var]->GetHeldObject();
         if (!holder) {
             self->m_top = top;
@@ -1209,6 +1223,10 @@ dispatch:
     }
 
     ITEM_HANDLER(H_OBJECT_COMPARE) {
+#if MIVOKA_DIAGNOSTIC
+        if (!self->IsCheckedObject(vars[ip->var], app->GetRemovalCount()))
+            goto variable_item;
+#endif
         const long long address = (long long)(intptr_t)vars[ip->var]->GetHeldObject();
         stack[top++].SetInt(IntHolds(ip[2].opcode, address, ip[1].number) ? 1 : 0);
         ip += 2;
@@ -1470,10 +1488,15 @@ dispatch:
             top--;
             NEXT_ITEM();
         }
-#if !MIVOKA_DIAGNOSTIC
         // A number into a Float variable or member found alive: the
-        // general assignment's Float steps in line.
+        // general assignment's Float steps in line. (The diagnostic build
+        // reads the object only once it is known alive.)
+#if MIVOKA_DIAGNOSTIC
+        PObjFloat* real = value.IsNumeric() && (object == self->m_trusted || self->IsAlive(object))
+                              ? FloatHolder(object) : nullptr;
+#else
         PObjFloat* real = value.IsNumeric() ? FloatHolder(object) : nullptr;
+#endif
         if (real && (object == self->m_trusted || self->IsAlive(object))) {
             const double x = FloatAssigned(opcode, real->GetValue(), value.GetFloat());
             real->SetValue(x);
@@ -1481,7 +1504,6 @@ dispatch:
             top--;
             NEXT_ITEM();
         }
-#endif
         self->m_top = top;
         SAVE_LINE();
         if (!self->AssignValue(*ip))
@@ -1534,7 +1556,11 @@ dispatch:
 
 line_done:
     falseTest = nullptr;
+#if MIVOKA_DIAGNOSTIC
+    line = self->LineAfter(*line);
+#else
     line = line->next;
+#endif
 end_line:
     if (MIVOKA_UNLIKELY(!app->IsRunning())) {
         SAVE_LINE();
@@ -1585,6 +1611,7 @@ after_call:
 #undef LOAD_LINE
 #undef SAVE_LINE
 #undef LINE_INDEX
+#undef LINE_HANDLER
 
 #undef NEXT_ITEM
 #undef DISPATCH_ITEM
@@ -1605,41 +1632,7 @@ bool PObjStruct::_PFunction::CheckObject(const _PCode& item, PObject* object, bo
     return true;
 }
 
-#if MIVOKA_DIAGNOSTIC
-// A value variable's object: alive and of this thread. An Integer, Float or
-// String holder passes the thread check on any thread, so once found alive
-// it needs no look until something is deleted (the count is read before
-// the probe: a removal racing it shows as a newer count).
-bool PObjStruct::_PFunction::CheckValueHolderSlow(const _PCode& item, PObjectRef* ref)
-{
-    const unsigned long stamp = m_app->GetRemovalCount();
-    PObject* holder = ref->GetHeldObject();
-    if (!IsAlive(holder) || (holder && !OnThisThread(holder)))
-        return Fail(3010, item);
-    if (holder && holder->GetDefinition() && holder->GetDefinition()->IsBasicValue())
-        ref->SetAliveAt(stamp);
-    return true;
-}
-
-// A variable's object read as an object: alive (else 3010) and of this
-// thread (else 3019), with the same shortcut for a basic value's holder.
-bool PObjStruct::_PFunction::CheckVariable(const _PCode& item)
-{
-    const unsigned long stamp = m_app->GetRemovalCount();
-    PObject* object = Var(item)->GetHeldObject();
-    if (!IsAlive(object))
-        return Fail(3010, item);
-    if (object && !OnThisThread(object))
-        return Fail(3019, item);
-    if (!object)
-        return true;
-    if (object->GetDefinition() && object->GetDefinition()->IsBasicValue())
-        Var(item)->SetAliveAt(stamp);
-    else if (object->GetThreadId() == m_threadId)
-        Var(item)->SetObjectAliveAt(stamp);
-    return true;
-}
-#endif
+#include "PDiagnosticChecks.h"
 
 // ---------------------------------------------------------------- statements
 
@@ -1697,6 +1690,7 @@ bool PObjStruct::_PFunction::AssignObject(const _PCode& item)
         held->SetReferenced();
 #if MIVOKA_DIAGNOSTIC
     ref->SetHeldObject(held);
+    NoteFoundAlive(ref, held, m_aliveStamp);
 #else
     // The object was found alive at the frame's stamp just above.
     ref->SetHeldObject(held, m_aliveStamp);

@@ -144,6 +144,9 @@ public:
 
 private:
     enum Step { STEP_FAIL, STEP_NEXT, STEP_END_LINE };
+#if MIVOKA_DIAGNOSTIC
+    enum { CHECKED_HOLDERS = 4 };
+#endif
 
     // Per line, what the loop reads at its start and end: the items, the
     // handler the line starts with (its first item's, one that runs the
@@ -162,6 +165,13 @@ private:
         // A loop's literal step, signed, on the step line of
         // H_LINE_INT_FOR_STEP.
         long long step;
+#if MIVOKA_DIAGNOSTIC
+        // The line past a jump-only line that follows, else null; the
+        // variables whose holders the line's fused form reads without
+        // their items' checks, -1 past the last (PDiagnosticLines.h).
+        const _PLine* pastJump;
+        int checked[CHECKED_HOLDERS];
+#endif
     };
 
     bool BuildLines(PCodeInfo* code);
@@ -274,7 +284,19 @@ private:
     inline bool CheckValueHolder(const _PCode& item, PObjectRef* ref);
 #if MIVOKA_DIAGNOSTIC
     bool CheckValueHolderSlow(const _PCode& item, PObjectRef* ref);
+    // The handler a line starts with: its fused form only where the checks
+    // of its items would all pass without a look (PDiagnosticLines.h).
+    inline int CheckedLineHandler(const _PLine& line) const;
+    inline const _PLine* LineAfter(const _PLine& line) const;
+    void FindCheckedHolders(int line);
+    inline const PObject* CheckedValueHolder(const PObjectRef* variable,
+                                             const _PCode& member) const;
+    inline PObjectRef* CheckedMemberRef(const PObjectRef* variable, const _PCode& member,
+                                        unsigned long removals) const;
+    inline bool IsCheckedObject(const PObjectRef* ref, unsigned long removals) const;
+    inline bool CopyChecked(const PObjectRef* from, PObjectRef* target, unsigned long removals);
     bool CheckVariable(const _PCode& item);
+    void NoteFoundAlive(PObjectRef* ref, const PObject* object, unsigned long stamp);
     // A variable's object found alive and of this thread with nothing
     // deleted since, read again on the thread that made it.
     bool IsKnownGood(const PObjectRef* ref, const PObject* object, unsigned long removals) const
@@ -295,8 +317,8 @@ private:
     bool IsDirectCall(const _PCode& item, PObject* receiver);
 #if !MIVOKA_DIAGNOSTIC
     bool IsHeldAlive(PObjectRef* ref);
-    void RememberAlive(const PObject* object, unsigned long stamp);
 #endif
+    void RememberAlive(const PObject* object, unsigned long stamp);
 
     // What a call and the run of its lines touch comes first, together, in
     // as few cache lines as the fields fit: a deep recursion touches every

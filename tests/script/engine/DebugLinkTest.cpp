@@ -241,6 +241,60 @@ TEST_F(DebugBreakpointTest, ABreakpointStopsOnlyAtItsLine)
     EXPECT_EQ(0, modes[1].value);
 }
 
+// Breakpoints in a loop "for i = 0; i < 3; i += 1" whose end is a line of
+// its jump alone: the line with the loop's step and test stops at each of
+// them (the start, four tests and three steps), the end line at each turn.
+struct LoopBreakpoint {
+    int line;       // in the source, from 1
+    size_t stops;
+};
+
+class DebugLoopBreakpointTest : public DebugLinkTest,
+                                public ::testing::WithParamInterface<LoopBreakpoint> {
+protected:
+    void SetUp() override
+    {
+        host.AddBreakpoint("0*" + std::to_string(GetParam().line) + "*" + testpaths::DataDir() +
+                           "programs\\debug\\res\\source\\main.src");
+        DebugLinkTest::SetUp();
+        host.App().SetBreakpointsArmed(true);
+    }
+};
+
+TEST_P(DebugLoopBreakpointTest, StopsEveryTimeItsLineComes)
+{
+    IdeThread thread(&ide);
+    host.App().SetDebugWindow(ide.GetHandle());
+    ide.commands.assign(GetParam().stops + 1, PApp::DEBUG_CONTINUE);
+    SValue value;
+    ASSERT_TRUE(host.Call("Count", {}, &value));
+    EXPECT_EQ(3, value.GetInteger());
+    std::vector<Report> stops = Only(ide.reports, PApp::DEBUG_BREAK_SOURCE);
+    ASSERT_EQ(GetParam().stops, stops.size());
+    for (const Report& stop : stops)
+        EXPECT_EQ(std::to_string(GetParam().line - 1), Split(stop.text)[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, DebugLoopBreakpointTest,
+                         ::testing::Values(LoopBreakpoint{42, 8}, LoopBreakpoint{43, 3},
+                                           LoopBreakpoint{44, 3}));
+
+// Stepping goes through every line of the loop, the end line too.
+TEST_F(DebugLinkTest, SteppingStopsAtEveryLineOfALoop)
+{
+    IdeThread thread(&ide);
+    host.App().SetDebugWindow(ide.GetHandle());
+    host.App().SetDebugMode(true);
+    ide.commands.assign(30, PApp::DEBUG_STEP_OVER);
+    SValue value;
+    ASSERT_TRUE(host.Call("Count", {}, &value));
+    EXPECT_EQ(3, value.GetInteger());
+    std::string lines;
+    for (const Report& stop : Only(ide.reports, PApp::DEBUG_BREAK_SOURCE))
+        lines += Split(stop.text)[1] + " ";
+    EXPECT_EQ("41 41 42 43 41 41 42 43 41 41 42 43 41 41 44 ", lines);
+}
+
 TEST_F(DebugLinkTest, ACommandFromAnotherWindowIsIgnored)
 {
     HWND stranger = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,

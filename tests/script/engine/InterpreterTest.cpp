@@ -628,14 +628,16 @@ bool CallFromAnotherThread(ScriptHost& host, const char* function,
 // function that switches the main loop from a worker.
 TEST(InterpreterTest, ObjectsOfAnotherThreadAreRefused)
 {
-    ScriptHost host;
-    ASSERT_TRUE(host.Load(Program("errors"))) << host.Errors();
-    ASSERT_TRUE(host.Start()) << host.Errors();
     // Found good on its own thread first: nothing of that run lets the
     // worker's run skip the check.
-    EXPECT_TRUE(host.Call("UseMember", {})) << host.Errors();
-    EXPECT_FALSE(CallFromAnotherThread(host, "UseMember", {}));
-    EXPECT_EQ(3019, host.ErrorCode(0)) << host.Errors();
+    for (const char* function : {"UseMember", "CopyMember", "CompareMember"}) {
+        ScriptHost host;
+        ASSERT_TRUE(host.Load(Program("errors"))) << host.Errors();
+        ASSERT_TRUE(host.Start()) << host.Errors();
+        EXPECT_TRUE(host.Call(function, {})) << function << ": " << host.Errors();
+        EXPECT_FALSE(CallFromAnotherThread(host, function, {})) << function;
+        EXPECT_EQ(3019, host.ErrorCode(0)) << function << ": " << host.Errors();
+    }
     // The same for a built-in member's shortcut, found on the first call.
     ScriptHost arrays;
     ASSERT_TRUE(arrays.Load(Program("errors"))) << arrays.Errors();

@@ -1,0 +1,64 @@
+// Part of PObjStructFrame.cpp and included there alone: the diagnostic
+// build's own checks of a variable's object where it is read (alive, of
+// this thread), the stamps that let a read skip them, and the debugger's
+// stop before a line.
+
+#if MIVOKA_DIAGNOSTIC
+
+// A stop before the line under the debugger, unless stepping runs on past it
+// (another frame steps, or a step-out waits for a function to end).
+void PObjStruct::_PFunction::DebugStop()
+{
+    void* stepFrame = m_app->GetStepFrame();
+    if ((stepFrame && stepFrame != this) || m_app->IsStepOutPending())
+        return;
+    const _PCode& first = m_items[m_lineStart[m_line]];
+    const bool label = first.opcode == OP_LABEL || m_line >= m_code->GetLineTextCount();
+    SString text = label ? SString("") : m_code->GetLineText(m_line);
+    m_app->DebugWaitCommand(label ? nullptr : TextOf(text), this, first.position);
+}
+
+// A value variable's object: alive and of this thread. An Integer, Float or
+// String holder passes the thread check on any thread, so once found alive
+// it needs no look until something is deleted (the count is read before
+// the probe: a removal racing it shows as a newer count).
+bool PObjStruct::_PFunction::CheckValueHolderSlow(const _PCode& item, PObjectRef* ref)
+{
+    const unsigned long stamp = m_app->GetRemovalCount();
+    PObject* holder = ref->GetHeldObject();
+    if (!IsAlive(holder) || (holder && !OnThisThread(holder)))
+        return Fail(3010, item);
+    if (holder && holder->GetDefinition() && holder->GetDefinition()->IsBasicValue())
+        ref->SetAliveAt(stamp);
+    return true;
+}
+
+// A variable's object read as an object: alive (else 3010) and of this
+// thread (else 3019), with the same shortcut for a basic value's holder.
+bool PObjStruct::_PFunction::CheckVariable(const _PCode& item)
+{
+    const unsigned long stamp = m_app->GetRemovalCount();
+    PObject* object = Var(item)->GetHeldObject();
+    if (!IsAlive(object))
+        return Fail(3010, item);
+    if (object && !OnThisThread(object))
+        return Fail(3019, item);
+    NoteFoundAlive(Var(item), object, stamp);
+    return true;
+}
+
+// An object the reference holds, found alive at the stamp: its next read
+// skips the look while nothing is deleted, an object of a class other than
+// the basic values' only on its own thread.
+void PObjStruct::_PFunction::NoteFoundAlive(PObjectRef* ref, const PObject* object,
+                                            unsigned long stamp)
+{
+    if (!object)
+        return;
+    if (object->GetDefinition() && object->GetDefinition()->IsBasicValue())
+        ref->SetAliveAt(stamp);
+    else if (object->GetThreadId() == m_threadId)
+        ref->SetObjectAliveAt(stamp);
+}
+
+#endif

@@ -1,0 +1,194 @@
+// Part of PObjStructFrame.cpp and included there alone: the diagnostic
+// build's choice, at the start of each line, between a fused line of
+// Integer or String variables (PFusedLines.h) and the line item by item.
+// The fused forms read their variables' holders without the items' checks
+// of liveness, so they run only where each of those checks would pass
+// without a look into the record: every holder found alive at the present
+// removal count (a basic value's holder passes the thread check on any
+// thread). Anything else runs item by item, each check at its own item
+// with its own record.
+
+#if MIVOKA_DIAGNOSTIC
+
+namespace {
+
+// The items whose handlers check the holder of their variable.
+inline bool ChecksVariable(int opcode)
+{
+    return opcode == OP_VARIABLE || opcode == OP_INT_VARIABLE || opcode == OP_STRING_VARIABLE;
+}
+
+inline bool IsFusedLine(int handler)
+{
+    switch (handler) {
+    case H_LINE_INT_TEST:
+    case H_LINE_INT_STEP:
+    case H_LINE_INT_ASSIGN:
+    case H_LINE_INT_STEP_TEST:
+    case H_LINE_INT_ASSIGN_TEST:
+    case H_LINE_INT_ASSIGN_SUM:
+    case H_LINE_INT_AND_TEST:
+    case H_LINE_TEXT_APPEND:
+        return true;
+    default:
+        return false;
+    }
+}
+
+inline bool RunsIntoTest(int handler)
+{
+    return handler == H_LINE_INT_STEP_TEST || handler == H_LINE_INT_ASSIGN_TEST;
+}
+
+// The variables the items check, each once, into the list; false when they
+// are more than it holds.
+bool AddCheckedHolders(const PObjStruct::_PCode* first, const PObjStruct::_PCode* end, int* list,
+                       int* count, int room)
+{
+    for (const PObjStruct::_PCode* item = first; item < end; item++) {
+        if (!ChecksVariable(item->opcode))
+            continue;
+        bool listed = false;
+        for (int i = 0; i < *count; i++)
+            listed = listed || list[i] == item->var;
+        if (listed)
+            continue;
+        if (*count == room)
+            return false;
+        list[(*count)++] = item->var;
+    }
+    return true;
+}
+
+// The item forms of the release build's ChooseArithmetic that the
+// diagnostic build takes too: "b.x" of an object variable's Integer or
+// Float member (on the variable; the member's item keeps its handler for a
+// jump that lands on it), and "+ 1" (on the literal), which reads no
+// object.
+void ChooseCheckedForms(PObjStruct::_PCode* first, const PObjStruct::_PCode* end)
+{
+    if (PlainItems())
+        return;
+    for (PObjStruct::_PCode* item = first; item + 1 < end; item++) {
+        const int next = item[1].opcode;
+        if (item->exec == H_VARIABLE && (next == OP_INT_MEMBER || next == OP_FLOAT_MEMBER)) {
+            item->exec = H_MEMBER_VALUE_READ;
+            item++;
+        } else if (item->exec == H_INT_LITERAL && IsAddOrSubtract(next)) {
+            item->exec = H_LITERAL_ADD;
+            item++;
+        }
+    }
+}
+
+}  // namespace
+
+// The holder of a member item's member in a variable's object, where the
+// checks of both items would pass without a look: the variable's object
+// found alive and of this thread (IsKnownGood), of the class the member
+// item met last, the member's holder found alive, all at the present
+// removal count. Else null, and the items run.
+inline const PObject* PObjStruct::_PFunction::CheckedValueHolder(const PObjectRef* variable,
+                                                                 const _PCode& member) const
+{
+    const unsigned long removals = m_app->GetRemovalCount();
+    const PObjectRef* ref = CheckedMemberRef(variable, member, removals);
+    if (!ref || ref->GetAliveAt() != removals)
+        return nullptr;
+    return ref->GetHeldObject();
+}
+
+// The same of the member's reference: the variable's object found alive
+// and of this thread at the count, of the class the member item met last.
+inline PObjectRef* PObjStruct::_PFunction::CheckedMemberRef(const PObjectRef* variable,
+                                                           const _PCode& member,
+                                                           unsigned long removals) const
+{
+    PObject* owner = variable->GetHeldObject();
+    if (!IsKnownGood(variable, owner, removals) || owner->GetDefinition() != member.memberClass)
+        return nullptr;
+    return static_cast<PObjStruct*>(owner)->GetMember(member.memberAt);
+}
+
+// Whether a variable's item would pass its check without a look: it holds
+// null, or an object found alive (of this thread, unless a basic value) at
+// the count.
+inline bool PObjStruct::_PFunction::IsCheckedObject(const PObjectRef* ref,
+                                                    unsigned long removals) const
+{
+    const PObject* object = ref->GetHeldObject();
+    return !object || ref->GetAliveAt() == removals || IsKnownGood(ref, object, removals);
+}
+
+// The object assignment of from into target as AssignObject makes it, where
+// its checks and those of the items that read from would pass without a
+// look (IsCheckedObject) and the object is of exactly the target's declared
+// class; false, with nothing changed, where they might not.
+inline bool PObjStruct::_PFunction::CopyChecked(const PObjectRef* from, PObjectRef* target,
+                                                unsigned long removals)
+{
+    const PObjectInfo* slot = target->GetSlot();
+    PObject* object = from->GetHeldObject();
+    if (!IsCheckedObject(from, removals) || slot->CannotAssign() ||
+        (object && object->GetDefinition() != slot->GetDefinition()))
+        return false;
+    if (object && !object->IsReferenced())
+        object->SetReferenced();
+    target->SetHeldObject(object);
+    NoteFoundAlive(target, object, removals);
+    return true;
+}
+
+// A fused line's variables (with its loop test's, for a step that runs on
+// into the test); a line whose variables do not fit runs item by item.
+void PObjStruct::_PFunction::FindCheckedHolders(int line)
+{
+    _PLine& to = m_lines[line];
+    int count = 0;
+    bool fits = true;
+    if (IsFusedLine(to.exec)) {
+        fits = AddCheckedHolders(to.first, to.end, to.checked, &count, CHECKED_HOLDERS);
+        if (fits && RunsIntoTest(to.exec))
+            fits = AddCheckedHolders(m_items + m_lineStart[line + 1],
+                                     m_items + m_lineStart[line + 2], to.checked, &count,
+                                     CHECKED_HOLDERS);
+    }
+    if (!fits) {
+        to.exec = to.first->exec;
+        count = 0;
+    }
+    if (count < CHECKED_HOLDERS)
+        to.checked[count] = -1;
+}
+
+// A step that runs on into its loop's test skips the test line's start, so
+// it does so only while no debugger stop or breakpoint could fall there;
+// else it runs as a line of its own.
+inline int PObjStruct::_PFunction::CheckedLineHandler(const _PLine& line) const
+{
+    const int fused = line.exec;
+    if (!IsFusedLine(fused))
+        return fused;
+    const unsigned long removals = m_app->GetRemovalCount();
+    PObjectRef* const* vars = m_vars.GetBuffer();
+    for (int i = 0; i < CHECKED_HOLDERS && line.checked[i] >= 0; i++) {
+        if (vars[line.checked[i]]->GetAliveAt() != removals)
+            return line.first->exec;
+    }
+    if (RunsIntoTest(fused) && (m_app->IsDebugMode() || m_app->AreBreakpointsArmed()))
+        return fused == H_LINE_INT_STEP_TEST ? H_LINE_INT_STEP : H_LINE_INT_ASSIGN;
+    return fused;
+}
+
+// The line a line that ran to its end goes on at: a jump-only line after
+// it ("end", "else") is taken as running it would, as the release build
+// takes it, unless a debugger stop or a breakpoint could fall on it.
+inline const PObjStruct::_PFunction::_PLine* PObjStruct::_PFunction::LineAfter(
+    const _PLine& line) const
+{
+    if (!line.pastJump || m_app->IsDebugMode() || m_app->AreBreakpointsArmed())
+        return line.next;
+    return line.pastJump;
+}
+
+#endif
