@@ -26,6 +26,7 @@ inline bool IsFusedLine(int handler)
     case H_LINE_INT_ASSIGN:
     case H_LINE_INT_STEP_TEST:
     case H_LINE_INT_ASSIGN_TEST:
+    case H_LINE_INT_FOR_STEP:
     case H_LINE_INT_ASSIGN_SUM:
     case H_LINE_INT_AND_TEST:
     case H_LINE_TEXT_APPEND:
@@ -37,7 +38,16 @@ inline bool IsFusedLine(int handler)
 
 inline bool RunsIntoTest(int handler)
 {
-    return handler == H_LINE_INT_STEP_TEST || handler == H_LINE_INT_ASSIGN_TEST;
+    return handler == H_LINE_INT_STEP_TEST || handler == H_LINE_INT_ASSIGN_TEST ||
+           handler == H_LINE_INT_FOR_STEP;
+}
+
+// The handler of a step line that runs on into its test, for the step
+// alone: "i ++" and "i --" step, "i += k" and "i -= k" assign.
+inline int StepAloneHandler(const PObjStruct::_PCode* end)
+{
+    const int last = end[-1].opcode;
+    return last == OP_INCREMENT || last == OP_DECREMENT ? H_LINE_INT_STEP : H_LINE_INT_ASSIGN;
 }
 
 // The variables the items check, each once, into the list; false when they
@@ -176,7 +186,7 @@ inline int PObjStruct::_PFunction::CheckedLineHandler(const _PLine& line) const
             return line.first->exec;
     }
     if (RunsIntoTest(fused) && (m_app->IsDebugMode() || m_app->AreBreakpointsArmed()))
-        return fused == H_LINE_INT_STEP_TEST ? H_LINE_INT_STEP : H_LINE_INT_ASSIGN;
+        return StepAloneHandler(line.end);
     return fused;
 }
 
