@@ -259,6 +259,14 @@ TEST_F(WavePlaybackTest, ApplicationWindowTicks)
     UninitSdk();
 }
 
+// A 5 ms timer comes far less often on a loaded machine: the steps are
+// waited for up to two seconds, in 20 ms slices, instead of for a fixed time.
+void PumpUntilSteps(const CountingWave& wave, int steps)
+{
+    for (int waited = 0; wave.playing < steps && waited < 2000; waited += 20)
+        realinput::Pump(20);
+}
+
 // Where the SDK has no application window, a playing sound's own hidden
 // window steps it every 5 ms: the range ends once (then no more steps) and
 // a looping range jumps back. Where there is one, only its list drives the
@@ -273,7 +281,7 @@ TEST_F(WavePlaybackTest, OwnWindowDrivesPlaybackOnlyWithoutAnApplicationWindow)
         CountingWave wave;
         Load(wave);
         ASSERT_TRUE(wave.Play(50, 80));
-        realinput::Pump(100);
+        PumpUntilSteps(wave, 5);
         EXPECT_GE(wave.playing, 5) << "steps while it plays";
         EXPECT_EQ(wave.ends, 0);
         fake->position = 80 * 4;
@@ -305,7 +313,7 @@ TEST_F(WavePlaybackTest, OwnWindowDrivesPlaybackOnlyWithoutAnApplicationWindow)
         realinput::Pump(100);
         EXPECT_EQ(wave.playing, 0) << "a sound the application window does not list";
         SWave::EnableTicks(&wave, true);
-        realinput::Pump(100);
+        PumpUntilSteps(wave, 3);
         EXPECT_GE(wave.playing, 3) << "the list drives it";
         SWave::EnableTicks(&wave, false);
     }
