@@ -209,12 +209,7 @@ inline bool PushElement(const Array* array, long long index, SValue& cell)
         ref->SetAliveAt(stamp);
     return true;
 #else
-    if (ref->GetAliveAt() == PLiveObjects::RemovalCount())
-        return true;
-    if (!IsAlive(ref->GetHeldObject()))
-        return false;
-    ref->SetAliveAt(m_aliveStamp);
-    return true;
+    return ref->GetAliveAt() == PLiveObjects::RemovalCount() || FindHeldAlive(ref);
 #endif
 }
 
@@ -226,6 +221,13 @@ inline bool PushElement(const Array* array, long long index, SValue& cell)
         RememberAlive(ref->GetHeldObject(), stamp);
         return true;
     }
+    return FindHeldAlive(ref);
+}
+
+// The look for a reference's object not found alive at the present count;
+// found, the reference keeps the count it was found at.
+inline bool PObjStruct::_PFunction::FindHeldAlive(PObjectRef* ref)
+{
     if (!IsAlive(ref->GetHeldObject()))
         return false;
     ref->SetAliveAt(m_aliveStamp);

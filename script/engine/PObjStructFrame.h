@@ -317,6 +317,7 @@ private:
     bool IsDirectCall(const _PCode& item, PObject* receiver);
 #if !MIVOKA_DIAGNOSTIC
     bool IsHeldAlive(PObjectRef* ref);
+    bool FindHeldAlive(PObjectRef* ref);
 #endif
     void RememberAlive(const PObject* object, unsigned long stamp);
 
