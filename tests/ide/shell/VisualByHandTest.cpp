@@ -455,6 +455,8 @@ public:
     MenuClicks& operator=(const MenuClicks&) = delete;
     // The items clicked, as many as the path has when all went well.
     int Clicked() const { return m_clicked; }
+    // Whether the menu's first item came on the screen.
+    bool Shown() const { return m_shown; }
 
 private:
     // Whether the item at the position is on the screen, waited for up to
@@ -515,6 +517,7 @@ private:
                 GiveUp();
                 return;
             }
+            m_shown = true;
             HMENU sub = GetSubMenu(menu, position);
             const int next = sub && step + 1 < m_path.size() ? MenuPosition(sub, m_path[step + 1].c_str()) : -1;
             if (next < 0) {
@@ -546,6 +549,7 @@ private:
     HMENU m_menu;
     std::vector<std::string> m_path;
     std::atomic<int> m_clicked{0};
+    std::atomic<bool> m_shown{false};
     std::thread m_thread;
 };
 
@@ -768,10 +772,16 @@ TEST_F(VisualByHandTest, APredefinedPieceFromTheCodeMenuAndItsUndo)
     {
         MenuClicks clicks(visual->GetMenu(PVisual::POPUP_CODE)->GetHandle(), {"Insert code...", "Ask yes or no"});
         const POINT at = LineAt(visual, handler, 0);
-        SetCursorPos(at.x, at.y);
-        realinput::Pump(50);
-        realinput::Mouse(MOUSEEVENTF_RIGHTDOWN);
-        realinput::Mouse(MOUSEEVENTF_RIGHTUP);
+        // A loaded machine now and then loses a right click before the
+        // code window takes it: a menu that does not come within three
+        // seconds is asked for again, twice at most.
+        for (int attempt = 0; attempt < 3 && !clicks.Shown(); attempt++) {
+            SetCursorPos(at.x, at.y);
+            realinput::Pump(50);
+            realinput::Mouse(MOUSEEVENTF_RIGHTDOWN);
+            realinput::Mouse(MOUSEEVENTF_RIGHTUP);
+            WaitFor([&] { return clicks.Shown(); }, 3000);
+        }
         WaitFor([&] { return handler->GetCodeCount() == 2; }, 8000);
         realinput::Pump(100);
         EXPECT_EQ(clicks.Clicked(), 2);
