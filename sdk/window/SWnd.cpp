@@ -23,22 +23,19 @@ LRESULT CALLBACK SdkWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     return result;
 }
 
-bool RegisterWindowClasses(HICON smallIcon, HICON largeIcon)
+bool RegisterWindowClasses()
 {
     ForgetButtonDownWindows();
-    WNDCLASSEXA wc = {};
-    wc.cbSize = sizeof wc;
+    WNDCLASSA wc = {};
     wc.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
     wc.lpfnWndProc = SdkWindowProc;
     wc.hInstance = GetInstanceHandle();
-    wc.hIcon = largeIcon;
-    wc.hIconSm = smallIcon;
     wc.hCursor = GetSystemCursorHandle(0);
     wc.lpszClassName = kSdkWindowClass;
-    bool first = RegisterClassExA(&wc) != 0;
+    bool first = RegisterClassA(&wc) != 0;
     wc.style |= CS_NOCLOSE;
     wc.lpszClassName = kSdkWindowClass2;
-    bool second = RegisterClassExA(&wc) != 0;
+    bool second = RegisterClassA(&wc) != 0;
     return first && second;
 }
 

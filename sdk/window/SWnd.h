@@ -25,8 +25,7 @@ LRESULT CALLBACK SdkWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
 // The two window classes of the SDK; the second has no close box.
 extern const char kSdkWindowClass[];
 extern const char kSdkWindowClass2[];
-// Registered with the given icons (none: the system's default).
-bool RegisterWindowClasses(HICON smallIcon = nullptr, HICON largeIcon = nullptr);
+bool RegisterWindowClasses();
 void UnregisterWindowClasses();
 
 class SWnd {
