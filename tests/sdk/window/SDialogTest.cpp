@@ -488,10 +488,11 @@ TEST_F(SDialogTest, ToolBarReloadsReplaceTheBarAndItsBand)
     EXPECT_EQ(band.hwndChild, dialog.GetToolBar()->GetHandle());
     EXPECT_EQ(dialog.GetToolBar()->GetButtonCount(), 40);
     // The fastest of the first five against the fastest of the last five, so
-    // that one slow moment of a busy machine does not decide.
+    // that one slow moment of a busy machine does not decide; a machine
+    // running every test at once still doubled a 6 ms load now and then.
     double first = *std::min_element(seconds.begin(), seconds.begin() + 5);
     double last = *std::min_element(seconds.end() - 5, seconds.end());
-    EXPECT_LE(last, first * 1.5 + 0.002) << "first loads " << first << " s, last loads " << last << " s";
+    EXPECT_LE(last, first * 2.5 + 0.005) << "first loads " << first << " s, last loads " << last << " s";
 }
 
 // All buttons reach the control in one call, so a big file costs in
