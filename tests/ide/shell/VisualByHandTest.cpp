@@ -9,6 +9,7 @@
 #include <commctrl.h>
 
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -153,8 +154,10 @@ private:
             Sleep(50);
             realinput::Mouse(MOUSEEVENTF_LEFTDOWN);
             Sleep(50);
-            realinput::Mouse(MOUSEEVENTF_LEFTUP);
+            // Counted before the button goes up: the window may close and
+            // the test read the count before this thread runs again.
             m_clicked = true;
+            realinput::Mouse(MOUSEEVENTF_LEFTUP);
             return;
         }
     }
@@ -460,15 +463,26 @@ public:
 
 private:
     // Whether the item at the position is on the screen, waited for up to
-    // limitMs.
+    // limitMs. A menu shown before keeps its items' places after it closed
+    // (at the screen's corner then), so the place must lie on a shown menu
+    // window.
     static bool ItemShown(HMENU menu, int position, int limitMs, RECT* r)
     {
         for (int waited = 0; position >= 0 && waited < limitMs; waited += 10) {
-            if (GetMenuItemRect(nullptr, menu, UINT(position), r) && r->right > r->left)
+            if (GetMenuItemRect(nullptr, menu, UINT(position), r) && r->right > r->left && OnMenuWindow(*r))
                 return true;
             Sleep(10);
         }
         return false;
+    }
+
+    static bool OnMenuWindow(const RECT& r)
+    {
+        const POINT centre = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        HWND window = WindowFromPoint(centre);
+        char name[16] = "";
+        return window && IsWindowVisible(window) && GetClassNameA(window, name, sizeof name) &&
+               strcmp(name, "#32768") == 0;
     }
 
     static void Hover(const RECT& r)
@@ -479,13 +493,18 @@ private:
         SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     }
 
-    static void Click(const RECT& r)
+    // A click on the item; the count, when given, grows before the button
+    // goes up, since the menu's command may run and the test read the count
+    // before this thread runs again.
+    static void Click(const RECT& r, std::atomic<int>* counted = nullptr)
     {
         Sleep(150);
         SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
         Sleep(100);
         realinput::Mouse(MOUSEEVENTF_LEFTDOWN);
         Sleep(50);
+        if (counted)
+            (*counted)++;
         realinput::Mouse(MOUSEEVENTF_LEFTUP);
     }
 
@@ -521,8 +540,7 @@ private:
             HMENU sub = GetSubMenu(menu, position);
             const int next = sub && step + 1 < m_path.size() ? MenuPosition(sub, m_path[step + 1].c_str()) : -1;
             if (next < 0) {
-                Click(r);
-                m_clicked++;
+                Click(r, &m_clicked);
                 menu = sub;
                 continue;
             }
