@@ -323,6 +323,10 @@ private:
     void CollectModalDisabled(bool appModal, const SArray<SWnd*>* excluded, SArray<SWnd*>* list,
                               HWND* owner);
     static void BringOwnerBack(HWND owner);
+    // The modal loop waits in GetMessage, which handles sent messages
+    // without returning: a modal state ended or a window destroyed by one
+    // must give the loop a message to look at its state again.
+    void WakeModalLoop() const;
 
     // Pre-handler parts, each answering whether the message continues.
     bool PreCreated();

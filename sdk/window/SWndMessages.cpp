@@ -262,6 +262,8 @@ LRESULT SWnd::DefaultDestroy(UINT msg, WPARAM wParam, LPARAM lParam)
     if (m_oldProc)
         SetWindowLongPtrA(m_hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_oldProc));
     m_oldProc = nullptr;
+    if (m_modal)
+        WakeModalLoop();
     m_hwnd = nullptr;
     return result;
 }
@@ -290,6 +292,13 @@ void SWnd::EndModal(int result)
         return;
     m_modalResult = result;
     m_modal = 0;
+    WakeModalLoop();
+}
+
+void SWnd::WakeModalLoop() const
+{
+    if (m_hwnd)
+        PostThreadMessageA(GetWindowThreadProcessId(m_hwnd, nullptr), WM_NULL, 0, 0);
 }
 
 void SWnd::SetModalKeyOptions(bool enter, bool escape)

@@ -1,6 +1,9 @@
 // The thread loop and the modal loop: how they end, the switch between
 // waiting and polling, and modal operation of a window.
 #include "MessageLoop.h"
+
+#include <thread>
+
 #include "RecordingWnd.h"
 #include "SThreadWindows.h"
 #include "SdkFixture.h"
@@ -219,4 +222,46 @@ TEST_F(MessageLoopTest, DestroyEndsTheModalState)
     PostMessageA(destroyer.GetHandle(), WM_USER + 4, 0, 0);
     EXPECT_EQ(modal.DoModal(0, 0, false, nullptr, false), -1);
     EXPECT_EQ(modal.GetHandle(), nullptr);
+}
+
+// Another thread (or program) that ends the modal state or destroys the
+// window through a sent message: the thread's GetMessage handles it without
+// returning, and nothing else may come to wake the loop. A thread message
+// after three seconds keeps a fault from holding the test for good.
+TEST_F(MessageLoopTest, ASentMessageThatEndsTheModalStateEndsTheLoop)
+{
+    const UINT kEnd = WM_USER + 5, kDestroy = WM_USER + 6;
+    struct SentModal : ModalWnd {
+        LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override
+        {
+            if (msg == WM_USER + 6)
+                Destroy();
+            return ModalWnd::OnMessage(msg, wParam, lParam);
+        }
+    };
+    const UINT sends[] = {kEnd, kDestroy};
+    for (UINT send : sends) {
+        SentModal modal;
+        ASSERT_TRUE(modal.CreatePopup(0, 0, 100, 100, nullptr, WS_POPUP));
+        modal.endWith = kEnd;
+        modal.endResult = 5;
+        HWND window = modal.GetHandle();
+        const DWORD loopThread = GetCurrentThreadId();
+        HANDLE ended = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        std::thread sender([window, send, loopThread, ended] {
+            Sleep(200);
+            SendMessageA(window, send, 0, 0);
+            if (WaitForSingleObject(ended, 3000) != WAIT_OBJECT_0)
+                PostThreadMessageA(loopThread, WM_NULL, 0, 0);
+        });
+        const DWORD start = GetTickCount();
+        const int result = modal.DoModal(0, 0, false, nullptr, false);
+        const DWORD took = GetTickCount() - start;
+        SetEvent(ended);
+        sender.join();
+        CloseHandle(ended);
+        Pump();
+        EXPECT_EQ(result, send == kEnd ? 5 : -1) << "message " << send;
+        EXPECT_LT(took, 2500u) << "message " << send << ": the loop waited for another message";
+    }
 }
