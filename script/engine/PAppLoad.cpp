@@ -184,7 +184,12 @@ bool PApp::CheckInheritance(SArray<PBug*>* errors)
 {
     for (int i = 0; i < GetDefinitionCount(); i++) {
         PObjectDefinition* cls = GetDefinition(i);
-        if (cls->GetBaseDefinition() && !cls->CheckOverrides(errors))
+        if (!cls->GetBaseDefinition())
+            continue;
+        // A built-in class's map is made when its rows are, at first use.
+        if (cls->GetOrigin() == ORIGIN_BUILTIN)
+            cls->CheckBuiltinOverrides();
+        else if (!cls->CheckOverrides(errors))
             return false;
     }
     return true;

@@ -37,7 +37,7 @@ void PApp::DefineClassFunctions()
         if (!definition)
             continue;
         PObject::DefineFunctions(definition);
-        definition->AddMembers(row.members, row.memberCount);
+        definition->SetMemberTable(row.members, row.memberCount);
     }
 }
 

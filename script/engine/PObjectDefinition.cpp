@@ -2,6 +2,7 @@
 
 #include <ctype.h>
 #include <stdio.h>
+#include <windows.h>
 
 #include "ModuleInterface.h"
 #include "PApp.h"
@@ -73,6 +74,10 @@ PObjectDefinition::PObjectDefinition(PApp* app, ClassTypeCode code, const char* 
       m_systemConstants(0),
       m_baseName(baseName ? baseName : ""),
       m_base(nullptr),
+      m_memberTable(nullptr),
+      m_memberTableCount(0),
+      m_addingTableRows(false),
+      m_overridesWaiting(false),
       m_modulePrefix(true),
       m_moduleControl(false),
       m_moduleDll(nullptr)
@@ -82,7 +87,7 @@ PObjectDefinition::PObjectDefinition(PApp* app, ClassTypeCode code, const char* 
 PObjectDefinition::~PObjectDefinition()
 {
     UninitModuleClass();
-    ClearFunctions();
+    DeleteRows();
     DeleteElements(m_constants);
     DeleteElements(m_variables);
     m_overrides.RemoveAll();
@@ -90,6 +95,16 @@ PObjectDefinition::~PObjectDefinition()
 
 void PObjectDefinition::ClearFunctions()
 {
+    // The override map outlives the rows.
+    if (m_overridesWaiting)
+        MakeTableRows();
+    DeleteRows();
+}
+
+void PObjectDefinition::DeleteRows()
+{
+    __atomic_store_n(&m_memberTable, nullptr, __ATOMIC_RELEASE);
+    m_overridesWaiting = false;
     DeleteElements(m_returns);
     for (int i = 0; i < m_slots.GetCount(); i++)
         DeleteSlotList(m_slots.Get(i));
@@ -484,6 +499,7 @@ bool PObjectDefinition::AddFunction(int kind, int memberIndex, const char* name,
                                     ClassTypeCode returnType, const char* returnHint,
                                     int paramCount, const PMemberParam* params)
 {
+    MakeTableRows();
     if (paramCount < 0 || (paramCount > 0 && !params))
         return false;
     if (!CheckNewRow(kind, memberIndex, name, returnType))
@@ -530,6 +546,7 @@ SString PObjectDefinition::GetRowLabel(int row) const
 
 bool PObjectDefinition::AddMembers(const PMemberRow* rows, int count)
 {
+    MakeTableRows();
     bool ok = true;
     for (int i = 0; i < count; i++) {
         const PMemberRow& row = rows[i];
@@ -538,6 +555,57 @@ bool PObjectDefinition::AddMembers(const PMemberRow* rows, int count)
             ok = false;
     }
     return ok;
+}
+
+namespace {
+
+// Rows of different classes may be asked for from several script threads at
+// once; the thread holding the lock makes them.
+SRWLOCK g_tableRowsLock = SRWLOCK_INIT;
+DWORD g_tableRowsMaker = 0;
+
+}  // namespace
+
+void PObjectDefinition::SetMemberTable(const PMemberRow* rows, int count)
+{
+    MakeTableRows();
+    if (!rows || count <= 0)
+        return;
+    m_memberTableCount = count;
+    __atomic_store_n(&m_memberTable, rows, __ATOMIC_RELEASE);
+}
+
+void PObjectDefinition::MakeRowsOfTable() const
+{
+    PObjectDefinition* self = const_cast<PObjectDefinition*>(this);
+    DWORD thread = GetCurrentThreadId();
+    // Adding a row asks about the rows made so far; the maker answers
+    // those questions from what it has.
+    if (__atomic_load_n(&g_tableRowsMaker, __ATOMIC_RELAXED) == thread) {
+        if (!m_addingTableRows)
+            self->AddRowsOfTable();
+        return;
+    }
+    AcquireSRWLockExclusive(&g_tableRowsLock);
+    __atomic_store_n(&g_tableRowsMaker, thread, __ATOMIC_RELAXED);
+    self->AddRowsOfTable();
+    __atomic_store_n(&g_tableRowsMaker, 0, __ATOMIC_RELAXED);
+    ReleaseSRWLockExclusive(&g_tableRowsLock);
+}
+
+void PObjectDefinition::AddRowsOfTable()
+{
+    const PMemberRow* rows = m_memberTable;
+    if (!rows)
+        return;
+    m_addingTableRows = true;
+    AddMembers(rows, m_memberTableCount);
+    if (m_overridesWaiting) {
+        m_overridesWaiting = false;
+        CheckOverrides(nullptr);
+    }
+    m_addingTableRows = false;
+    __atomic_store_n(&m_memberTable, nullptr, __ATOMIC_RELEASE);
 }
 
 bool PObjectDefinition::NoteSpecialRow(int kind, int memberIndex, const char* name,
@@ -566,6 +634,7 @@ bool PObjectDefinition::AddUserFunction(int kind, int memberIndex, const SString
                                         const SStringArray* hints,
                                         const SArray<SValue*>* defaults, bool hidden)
 {
+    MakeTableRows();
     if (names.GetCount() < 1 || types.GetCount() < 1)
         return false;
     SString name = names.Get(0);
@@ -714,6 +783,7 @@ void PObjectDefinition::SetFunctionName(int row, const char* name)
 
 int PObjectDefinition::GetOverride(int baseRow) const
 {
+    MakeTableRows();
     if (baseRow < 0 || baseRow >= m_overrides.GetCount())
         return -1;
     return m_overrides.Get(baseRow);
@@ -723,7 +793,7 @@ int PObjectDefinition::FindFunction(const char* name) const
 {
     if (!name)
         return -1;
-    for (int row = 0; row < GetFunctionCount(); row++) {
+    for (int row = 0, count = GetFunctionCount(); row < count; row++) {
         if (RowName(row) == name)
             return row;
     }
@@ -732,7 +802,7 @@ int PObjectDefinition::FindFunction(const char* name) const
 
 int PObjectDefinition::FindRowByMemberIndex(int memberIndex) const
 {
-    for (int row = 0; row < GetFunctionCount(); row++) {
+    for (int row = 0, count = GetFunctionCount(); row < count; row++) {
         if ((int)m_memberIndexes.Get(row) == memberIndex)
             return row;
     }
@@ -773,6 +843,16 @@ int PObjectDefinition::FindBaseMostFunction(PObjectDefinition** holder, const ch
     if (holder)
         *holder = cls;
     return row;
+}
+
+void PObjectDefinition::CheckBuiltinOverrides()
+{
+    if (!m_memberTable) {
+        CheckOverrides(nullptr);
+        return;
+    }
+    m_overrides.RemoveAll();
+    m_overridesWaiting = true;
 }
 
 bool PObjectDefinition::CheckOverrides(SArray<PBug*>* errors)

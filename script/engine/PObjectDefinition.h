@@ -120,6 +120,10 @@ public:
     bool AddFunction(int kind, int memberIndex, const char* name, ClassTypeCode returnType,
                      const char* returnHint, int paramCount, const PMemberParam* params);
     bool AddMembers(const PMemberRow* rows, int count);
+    // A built-in class's member table, whose rows are made at the first
+    // question about them: a program's start would otherwise make the rows
+    // of every class it never uses. The rows are the ones AddMembers makes.
+    void SetMemberTable(const PMemberRow* rows, int count);
     bool AddUserFunction(int kind, int memberIndex, const SStringArray& names,
                          const SArray<ClassTypeCode>& types, const SStringArray* hints,
                          const SArray<SValue*>* defaults, bool hidden);
@@ -128,7 +132,11 @@ public:
     void SetFunctionName(int row, const char* name);
     void SetCallerClass(int row, PObjectDefinition* caller);
 
-    int GetFunctionCount() const { return m_kinds.GetCount(); }
+    int GetFunctionCount() const
+    {
+        MakeTableRows();
+        return m_kinds.GetCount();
+    }
     int GetFunctionKind(int row) const;
     int GetMemberIndex(int row) const;
     SString GetFunctionName(int row) const;
@@ -156,6 +164,9 @@ public:
     // Rebuilds the override map against the base class; mismatches become
     // compile records in the given list (none when it is null).
     bool CheckOverrides(SArray<PBug*>* errors);
+    // A built-in class's map, which raises no record, waits for its rows
+    // when they are not made yet.
+    void CheckBuiltinOverrides();
 
     PObject* Instantiate();
 
@@ -185,7 +196,19 @@ public:
 #endif
 
 private:
-    bool IsRowValid(int row) const { return row >= 0 && row < m_kinds.GetCount(); }
+    bool IsRowValid(int row) const
+    {
+        MakeTableRows();
+        return row >= 0 && row < m_kinds.GetCount();
+    }
+    void MakeTableRows() const
+    {
+        if (__atomic_load_n(&m_memberTable, __ATOMIC_ACQUIRE))
+            MakeRowsOfTable();
+    }
+    void MakeRowsOfTable() const;
+    void AddRowsOfTable();
+    void DeleteRows();
     const SString& RowName(int row) const { return *m_rowNames.GetBuffer()[row]; }
     bool IsNameTaken(const char* name) const;
     bool InsertConstant(SValue* value, bool inFront);
@@ -216,6 +239,12 @@ private:
     SArray<int> m_overrides;
     SArray<SValue*> m_constants;
     SArray<PObjectInfo*> m_variables;
+    // The member table whose rows are still to be made; null once they are.
+    const PMemberRow* m_memberTable;
+    int m_memberTableCount;
+    bool m_addingTableRows;
+    // The override map is made with the rows.
+    bool m_overridesWaiting;
     SArray<int> m_kinds;
     SArray<uint16_t> m_memberIndexes;
     SStringArray m_rowNames;
