@@ -148,11 +148,11 @@ int RunDebugProgram(const char* startupFile, const SceneHooks* scenes)
 
 int RunDebugStandalone(HINSTANCE instance, int showCommand, const SceneHooks* scenes)
 {
-    InitSdk(instance, showCommand, true, true, false);
-    InstallDialogBuilder();
     // The program under test shows the icon a build without one of its own
     // gets.
     LoadProgramIcons(instance);
+    InitSdk(instance, showCommand, true, true, false);
+    InstallDialogBuilder();
     int code = RunDebugProgram(kDebugStartupName, scenes);
     UninitSdk();
     return code;

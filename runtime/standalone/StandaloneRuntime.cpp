@@ -114,15 +114,15 @@ void LoadProgramIcons(HINSTANCE instance)
 {
     HICON largeIcon = LoadIconA(instance, MAKEINTRESOURCEA(kApplicationIconId));
     HICON smallIcon = LoadIconA(instance, MAKEINTRESOURCEA(kApplicationIconId));
-    SetApplicationIcons(smallIcon, largeIcon);
+    SetStartIcons(smallIcon, largeIcon);
 }
 
 int RunStandalone(HINSTANCE instance, int showCommand, const SceneHooks* scenes)
 {
+    LoadProgramIcons(instance);
     InitSdk(instance, showCommand, true, true, false);
     // The program's Dialog objects load dialog files.
     InstallDialogBuilder();
-    LoadProgramIcons(instance);
     int code = RunBuiltProgram(nullptr, scenes);
     UninitSdk();
     return code;

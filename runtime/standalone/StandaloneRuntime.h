@@ -48,7 +48,8 @@ bool RunApplication(PApp* app, SResource* resources, const SceneHooks* scenes);
 // it; answers the exit code. The SDK must be started.
 int RunBuiltProgram(const char* path, const SceneHooks* scenes);
 
-// Gives the SDK's windows the program's icon (icon group 107 of its file).
+// Gives the SDK's windows the program's icon (icon group 107 of its file);
+// called before InitSdk, which registers their classes with it.
 void LoadProgramIcons(HINSTANCE instance);
 
 // The whole program entry: SDK start-up, the application icon, the run and

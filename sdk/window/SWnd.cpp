@@ -23,19 +23,22 @@ LRESULT CALLBACK SdkWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     return result;
 }
 
-bool RegisterWindowClasses()
+bool RegisterWindowClasses(HICON smallIcon, HICON largeIcon)
 {
     ForgetButtonDownWindows();
-    WNDCLASSA wc = {};
+    WNDCLASSEXA wc = {};
+    wc.cbSize = sizeof wc;
     wc.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
     wc.lpfnWndProc = SdkWindowProc;
     wc.hInstance = GetInstanceHandle();
+    wc.hIcon = largeIcon;
+    wc.hIconSm = smallIcon;
     wc.hCursor = GetSystemCursorHandle(0);
     wc.lpszClassName = kSdkWindowClass;
-    bool first = RegisterClassA(&wc) != 0;
+    bool first = RegisterClassExA(&wc) != 0;
     wc.style |= CS_NOCLOSE;
     wc.lpszClassName = kSdkWindowClass2;
-    bool second = RegisterClassA(&wc) != 0;
+    bool second = RegisterClassExA(&wc) != 0;
     return first && second;
 }
 

@@ -25,7 +25,8 @@ LRESULT CALLBACK SdkWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
 // The two window classes of the SDK; the second has no close box.
 extern const char kSdkWindowClass[];
 extern const char kSdkWindowClass2[];
-bool RegisterWindowClasses();
+// Registered with the given icons (none: the system's default).
+bool RegisterWindowClasses(HICON smallIcon = nullptr, HICON largeIcon = nullptr);
 void UnregisterWindowClasses();
 
 class SWnd {

@@ -56,6 +56,9 @@ struct SdkValues {
     // Wine, and a dialog of buttons and labels needs none of its classes.
     bool commonControls = false;
     bool comStarted = false;
+    // The icons the window classes are registered with (SetStartIcons).
+    HICON startSmallIcon = nullptr;
+    HICON startLargeIcon = nullptr;
 };
 
 SdkValues g_sdk;
@@ -244,7 +247,7 @@ void InitSdkCore(HINSTANCE instance, int showCommand, bool inModule)
     g_sdk.screenDepth = GetDeviceCaps(screen, BITSPIXEL);
     ReleaseDC(nullptr, screen);
     CreateFonts();
-    RegisterWindowClasses();
+    RegisterWindowClasses(g_sdk.startSmallIcon, g_sdk.startLargeIcon);
     CreateAppWindow();
     if (!inModule)
         g_sdk.comStarted = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
@@ -381,6 +384,7 @@ void UninitSdk()
     delete g_sdk.appWindow;
     g_sdk.appWindow = nullptr;
     UnregisterWindowClasses();
+    SetStartIcons(nullptr, nullptr);
     ClearDialogWindows();
     DeleteFonts();
     ClearCommandLine();
@@ -442,6 +446,12 @@ int PixelsToTwips(int pixels)
     int dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
     return dpi > 0 ? pixels * 1440 / dpi : 0;
+}
+
+void SetStartIcons(HICON smallIcon, HICON largeIcon)
+{
+    g_sdk.startSmallIcon = smallIcon;
+    g_sdk.startLargeIcon = largeIcon;
 }
 
 void SetApplicationIcons(HICON smallIcon, HICON largeIcon)

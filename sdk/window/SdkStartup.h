@@ -69,6 +69,10 @@ HCURSOR GetSystemCursorHandle(int index);
 int PixelsToTwips(int pixels);
 
 void SetApplicationIcons(HICON smallIcon, HICON largeIcon);
+// The icons InitSdk registers the window classes with, set before it:
+// giving them to classes whose windows exist costs a start milliseconds
+// under Wine. UninitSdk forgets them.
+void SetStartIcons(HICON smallIcon, HICON largeIcon);
 void LoadApplicationIcons(int largeId, int smallId);
 
 // Clears the six remembered button-down windows of the pre-handler.

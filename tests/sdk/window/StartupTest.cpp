@@ -181,6 +181,33 @@ TEST(SdkStartup, SoundOnWithoutDriverStartsAtOnce)
     EXPECT_EQ(GetSoundDevice(), nullptr) << "stopped: no device";
 }
 
+// Icons given before the start are the classes' own from their
+// registration; the next start without them has none.
+TEST(SdkStartup, StartIconsAreTheWindowClassesIconsFromTheirRegistration)
+{
+    HICON large = LoadIconA(nullptr, MAKEINTRESOURCEA(32516));  // IDI_INFORMATION
+    HICON small = LoadIconA(nullptr, MAKEINTRESOURCEA(32515));  // IDI_WARNING
+    ASSERT_TRUE(large && small);
+    SetStartIcons(small, large);
+    InitSdk(GetModuleHandleA(nullptr), SW_SHOW, false, false, false);
+    int windowsBefore = ThreadWindowCount();
+    EXPECT_EQ(GetClassLongPtrA(GetAppWindowHandle(), GCLP_HICON), reinterpret_cast<LONG_PTR>(large));
+    EXPECT_EQ(GetClassLongPtrA(GetAppWindowHandle(), GCLP_HICONSM), reinterpret_cast<LONG_PTR>(small));
+    SWnd second;
+    ASSERT_TRUE(second.Create(WS_POPUP, nullptr, 0, nullptr, nullptr, nullptr, 0, GetInstanceHandle(), true));
+    EXPECT_EQ(GetClassLongPtrA(second.GetHandle(), GCLP_HICON), reinterpret_cast<LONG_PTR>(large));
+    EXPECT_EQ(GetClassLongPtrA(second.GetHandle(), GCLP_HICONSM), reinterpret_cast<LONG_PTR>(small));
+    EXPECT_TRUE(GetClassLongPtrA(second.GetHandle(), GCL_STYLE) & CS_NOCLOSE) << "the second class keeps its style";
+    EXPECT_TRUE(second.Destroy());
+    EXPECT_EQ(ThreadWindowCount(), windowsBefore);
+    UninitSdk();
+
+    InitSdk(GetModuleHandleA(nullptr), SW_SHOW, false, false, false);
+    EXPECT_EQ(GetClassLongPtrA(GetAppWindowHandle(), GCLP_HICON), 0);
+    EXPECT_EQ(GetClassLongPtrA(GetAppWindowHandle(), GCLP_HICONSM), 0);
+    UninitSdk();
+}
+
 // The icons reach the application window's class and the second class,
 // whether or not a window of the second class exists yet, and leave no
 // window behind.
