@@ -43,11 +43,37 @@ HWND HostOfTip(HWND tip)
     return static_cast<HWND>(GetPropA(tip, kTipHostProperty));
 }
 
+// The pair found or made last on this thread: a dialog's build asks for the
+// same host's tip once per control, and each property read is a trip to the
+// window server. Only this file sets and removes the two properties, and it
+// forgets the pair whenever it removes them.
+struct TipPair {
+    HWND host;
+    HWND tip;
+};
+thread_local TipPair t_lastPair = {};
+
+void RememberPair(HWND host, HWND tip)
+{
+    t_lastPair = {host, tip};
+}
+
+void ForgetPair(HWND tip)
+{
+    if (t_lastPair.tip == tip)
+        t_lastPair = {};
+}
+
 HWND SharedTipOf(HWND host)
 {
+    // A tip goes with its host, so a remembered tip that still exists is
+    // still the host's.
+    if (host == t_lastPair.host && t_lastPair.tip && IsWindow(t_lastPair.tip))
+        return t_lastPair.tip;
     HWND tip = static_cast<HWND>(GetPropA(host, kSharedTipProperty));
     if (!tip || !IsWindow(tip) || HostOfTip(tip) != host)
         return nullptr;
+    RememberPair(host, tip);
     return tip;
 }
 
@@ -66,6 +92,7 @@ HWND MakeSharedTip(HWND host)
     }
     LRESULT initial = ::SendMessageA(tip, TTM_GETDELAYTIME, TTDT_INITIAL, 0);
     ::SendMessageA(tip, TTM_SETDELAYTIME, TTDT_RESHOW, MAKELPARAM(initial, 0));
+    RememberPair(host, tip);
     return tip;
 }
 
@@ -130,6 +157,7 @@ void ReleaseWindowTooltip(HWND tip, HWND window)
         RemoveDeadTools(tip);
     if (::SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0) != 0)
         return;
+    ForgetPair(tip);
     RemovePropA(tip, kTipHostProperty);
     if (GetPropA(host, kSharedTipProperty) == tip)
         RemovePropA(host, kSharedTipProperty);

@@ -207,6 +207,39 @@ TEST_F(DialogTooltipTest, TheTipWindowGoesWithItsLastToolAndComesBack)
     EXPECT_EQ(TipWindowsOwnedBy(dialog.GetHandle()), 1);
 }
 
+// Dialogs built and tipped in turn each keep their own tip window, also
+// when the tip window one of them had is gone without its tools taken out.
+TEST_F(DialogTooltipTest, DialogsTippedInTurnKeepTheirOwnTipWindows)
+{
+    SDialog first, second;
+    ASSERT_TRUE(Build(first, DialogWithTips(3)));
+    ASSERT_TRUE(Build(second, DialogWithTips(3)));
+    HWND firstTip = first.GetControl(0)->GetTooltip();
+    HWND secondTip = second.GetControl(0)->GetTooltip();
+    ASSERT_TRUE(firstTip && secondTip);
+    EXPECT_NE(firstTip, secondTip);
+    for (SDialog* dialog : {&first, &second, &first}) {
+        HWND expected = dialog == &first ? firstTip : secondTip;
+        SWnd* control = dialog->GetControl(2);
+        ASSERT_TRUE(control->EnableTooltip(true));
+        EXPECT_EQ(control->GetTooltip(), expected);
+        EXPECT_EQ(ToolText(expected, control->GetHandle()), TipOf(2));
+        EXPECT_EQ(TipWindowsOwnedBy(dialog->GetHandle()), 1);
+    }
+    // The first dialog's tip window goes behind the SDK's back: the next tip
+    // of that dialog is a tool of a new window of its own.
+    ASSERT_TRUE(DestroyWindow(firstTip));
+    SWnd* control = first.GetControl(1);
+    ASSERT_TRUE(control->EnableTooltip(true));
+    HWND fresh = control->GetTooltip();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(IsWindow(fresh));
+    EXPECT_NE(fresh, secondTip);
+    EXPECT_EQ(ToolText(fresh, control->GetHandle()), TipOf(1));
+    EXPECT_EQ(TipWindowsOwnedBy(first.GetHandle()), 1);
+    EXPECT_EQ(ToolText(secondTip, second.GetControl(1)->GetHandle()), TipOf(1));
+}
+
 namespace {
 
 void MoveMouse(POINT at)
