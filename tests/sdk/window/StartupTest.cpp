@@ -181,6 +181,29 @@ TEST(SdkStartup, SoundOnWithoutDriverStartsAtOnce)
     EXPECT_EQ(GetSoundDevice(), nullptr) << "stopped: no device";
 }
 
+namespace {
+
+// The application window's class and a fresh window of the second class
+// carry the icons; the second keeps its procedure and style, and its window
+// goes again.
+void ExpectBothClassesCarry(HICON small, HICON large)
+{
+    EXPECT_EQ(GetClassLongPtrA(GetAppWindowHandle(), GCLP_HICON), reinterpret_cast<LONG_PTR>(large));
+    EXPECT_EQ(GetClassLongPtrA(GetAppWindowHandle(), GCLP_HICONSM), reinterpret_cast<LONG_PTR>(small));
+    int windowsBefore = ThreadWindowCount();
+    SWnd second;
+    ASSERT_TRUE(second.Create(WS_POPUP, nullptr, 0, nullptr, nullptr, nullptr, 0, GetInstanceHandle(), true));
+    EXPECT_EQ(GetClassLongPtrA(second.GetHandle(), GCLP_HICON), reinterpret_cast<LONG_PTR>(large));
+    EXPECT_EQ(GetClassLongPtrA(second.GetHandle(), GCLP_HICONSM), reinterpret_cast<LONG_PTR>(small));
+    LONG_PTR proc = GetWindowLongPtrA(second.GetHandle(), GWLP_WNDPROC);
+    EXPECT_EQ(proc, GetClassLongPtrA(second.GetHandle(), GCLP_WNDPROC)) << "the class keeps its procedure";
+    EXPECT_TRUE(GetClassLongPtrA(second.GetHandle(), GCL_STYLE) & CS_NOCLOSE) << "and its style";
+    EXPECT_TRUE(second.Destroy());
+    EXPECT_EQ(ThreadWindowCount(), windowsBefore);
+}
+
+}  // namespace
+
 // Icons given before the start are the classes' own from their
 // registration; the next start without them has none.
 TEST(SdkStartup, StartIconsAreTheWindowClassesIconsFromTheirRegistration)
@@ -190,21 +213,11 @@ TEST(SdkStartup, StartIconsAreTheWindowClassesIconsFromTheirRegistration)
     ASSERT_TRUE(large && small);
     SetStartIcons(small, large);
     InitSdk(GetModuleHandleA(nullptr), SW_SHOW, false, false, false);
-    int windowsBefore = ThreadWindowCount();
-    EXPECT_EQ(GetClassLongPtrA(GetAppWindowHandle(), GCLP_HICON), reinterpret_cast<LONG_PTR>(large));
-    EXPECT_EQ(GetClassLongPtrA(GetAppWindowHandle(), GCLP_HICONSM), reinterpret_cast<LONG_PTR>(small));
-    SWnd second;
-    ASSERT_TRUE(second.Create(WS_POPUP, nullptr, 0, nullptr, nullptr, nullptr, 0, GetInstanceHandle(), true));
-    EXPECT_EQ(GetClassLongPtrA(second.GetHandle(), GCLP_HICON), reinterpret_cast<LONG_PTR>(large));
-    EXPECT_EQ(GetClassLongPtrA(second.GetHandle(), GCLP_HICONSM), reinterpret_cast<LONG_PTR>(small));
-    EXPECT_TRUE(GetClassLongPtrA(second.GetHandle(), GCL_STYLE) & CS_NOCLOSE) << "the second class keeps its style";
-    EXPECT_TRUE(second.Destroy());
-    EXPECT_EQ(ThreadWindowCount(), windowsBefore);
+    ExpectBothClassesCarry(small, large);
     UninitSdk();
 
     InitSdk(GetModuleHandleA(nullptr), SW_SHOW, false, false, false);
-    EXPECT_EQ(GetClassLongPtrA(GetAppWindowHandle(), GCLP_HICON), 0);
-    EXPECT_EQ(GetClassLongPtrA(GetAppWindowHandle(), GCLP_HICONSM), 0);
+    ExpectBothClassesCarry(nullptr, nullptr);
     UninitSdk();
 }
 
@@ -221,17 +234,11 @@ TEST(SdkStartup, ApplicationIconsReachBothWindowClasses)
 
     SetApplicationIcons(small, large);
     EXPECT_EQ(ThreadWindowCount(), windowsBefore);
-    EXPECT_EQ(GetClassLongPtrA(GetAppWindowHandle(), GCLP_HICON), reinterpret_cast<LONG_PTR>(large));
-    EXPECT_EQ(GetClassLongPtrA(GetAppWindowHandle(), GCLP_HICONSM), reinterpret_cast<LONG_PTR>(small));
-    SWnd second;
-    ASSERT_TRUE(second.Create(WS_POPUP, nullptr, 0, nullptr, nullptr, nullptr, 0, GetInstanceHandle(), true));
-    EXPECT_EQ(GetClassLongPtrA(second.GetHandle(), GCLP_HICON), reinterpret_cast<LONG_PTR>(large));
-    EXPECT_EQ(GetClassLongPtrA(second.GetHandle(), GCLP_HICONSM), reinterpret_cast<LONG_PTR>(small));
-    LONG_PTR proc = GetWindowLongPtrA(second.GetHandle(), GWLP_WNDPROC);
-    EXPECT_EQ(proc, GetClassLongPtrA(second.GetHandle(), GCLP_WNDPROC)) << "the class keeps its procedure";
-    EXPECT_TRUE(GetClassLongPtrA(second.GetHandle(), GCL_STYLE) & CS_NOCLOSE) << "and its style";
+    ExpectBothClassesCarry(small, large);
 
     // With a window of the class alive, the icons change through it.
+    SWnd second;
+    ASSERT_TRUE(second.Create(WS_POPUP, nullptr, 0, nullptr, nullptr, nullptr, 0, GetInstanceHandle(), true));
     SetApplicationIcons(large, small);
     EXPECT_EQ(GetClassLongPtrA(second.GetHandle(), GCLP_HICON), reinterpret_cast<LONG_PTR>(small));
     EXPECT_EQ(GetClassLongPtrA(second.GetHandle(), GCLP_HICONSM), reinterpret_cast<LONG_PTR>(large));
