@@ -199,6 +199,8 @@ private:
     static bool IsTrusted(PObjectInfo* slot);
     static bool IsKeptLocal(const PObjectRef* ref);
     static void ResetKeptLocal(PObject* object, ClassTypeCode type);
+    bool KeepsLocal(const PObjectRef* ref) const;
+    bool DeleteLocal(PObjectRef* ref);
     bool MakeTemporaries(PCodeInfo* code);
     bool RunLines();
 #if MIVOKA_DIAGNOSTIC
