@@ -1600,11 +1600,16 @@ end_line:
     goto next_line;
 
     // A line that only changed Integer variables or number arrays cannot
-    // have stopped the program: the next line follows without the check.
-    // Every line that jumps checks, so a loop still stops at its test.
+    // have stopped the program: the next line follows without the check
+    // (past a jump-only line after it, as line_done goes). Every test line
+    // checks, so a loop still stops at its test.
 line_on:
     falseTest = nullptr;
+#if MIVOKA_DIAGNOSTIC
+    line = self->LineAfter(*line);
+#else
     line = line->next;
+#endif
     goto next_line;
 
     // The running frame's lines ended (ok: as a native run of them would
