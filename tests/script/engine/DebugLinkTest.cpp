@@ -282,37 +282,36 @@ INSTANTIATE_TEST_SUITE_P(Lines, DebugLoopBreakpointTest,
                                            LoopBreakpoint{57, 3, "Fill"},
                                            LoopBreakpoint{55, 8, "Fill"}));
 
-// Stepping goes through every line of the loop, the end line too.
-TEST_F(DebugLinkTest, SteppingStopsAtEveryLineOfALoop)
+// Stepping goes through every line of a loop, the end line too: the
+// counting loop and one whose lines are an IntegerArray's (both answer 3).
+struct SteppedLoop {
+    const char* function;
+    const char* lines;   // the stops' lines, from 0
+};
+
+class DebugSteppedLoopTest : public DebugLinkTest,
+                             public ::testing::WithParamInterface<SteppedLoop> {};
+
+TEST_P(DebugSteppedLoopTest, SteppingStopsAtEveryLine)
 {
     IdeThread thread(&ide);
     host.App().SetDebugWindow(ide.GetHandle());
     host.App().SetDebugMode(true);
     ide.commands.assign(30, PApp::DEBUG_STEP_OVER);
     SValue value;
-    ASSERT_TRUE(host.Call("Count", {}, &value));
+    ASSERT_TRUE(host.Call(GetParam().function, {}, &value));
     EXPECT_EQ(3, value.GetInteger());
     std::string lines;
     for (const Report& stop : Only(ide.reports, PApp::DEBUG_BREAK_SOURCE))
         lines += Split(stop.text)[1] + " ";
-    EXPECT_EQ("41 41 42 43 41 41 42 43 41 41 42 43 41 41 44 ", lines);
+    EXPECT_EQ(GetParam().lines, lines);
 }
 
-// The same of a loop whose lines are an IntegerArray's.
-TEST_F(DebugLinkTest, SteppingStopsAtEveryLineOfAnArrayLoop)
-{
-    IdeThread thread(&ide);
-    host.App().SetDebugWindow(ide.GetHandle());
-    host.App().SetDebugMode(true);
-    ide.commands.assign(30, PApp::DEBUG_STEP_OVER);
-    SValue value;
-    ASSERT_TRUE(host.Call("Fill", {}, &value));
-    EXPECT_EQ(3, value.GetInteger());
-    std::string lines;
-    for (const Report& stop : Only(ide.reports, PApp::DEBUG_BREAK_SOURCE))
-        lines += Split(stop.text)[1] + " ";
-    EXPECT_EQ("53 54 54 55 56 57 54 54 55 56 57 54 54 55 56 57 54 54 58 ", lines);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Loops, DebugSteppedLoopTest,
+    ::testing::Values(
+        SteppedLoop{"Count", "41 41 42 43 41 41 42 43 41 41 42 43 41 41 44 "},
+        SteppedLoop{"Fill", "53 54 54 55 56 57 54 54 55 56 57 54 54 55 56 57 54 54 58 "}));
 
 TEST_F(DebugLinkTest, ACommandFromAnotherWindowIsIgnored)
 {
