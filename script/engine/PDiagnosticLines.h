@@ -71,17 +71,21 @@ bool AddCheckedHolders(const PObjStruct::_PCode* first, const PObjStruct::_PCode
 }
 
 // The item forms of the release build's ChooseArithmetic that the
-// diagnostic build takes too: "b.x" of an object variable's Integer or
-// Float member (on the variable; the member's item keeps its handler for a
-// jump that lands on it), and "+ 1" (on the literal), which reads no
-// object.
+// diagnostic build takes too: an array's element read, "a.Get(i)", and
+// "b.x" of an object variable's Integer or Float member (on the variable;
+// the items after it keep their handlers for a jump that lands on them),
+// and "+ 1" (on the literal), which reads no object.
 void ChooseCheckedForms(PObjStruct::_PCode* first, const PObjStruct::_PCode* end)
 {
     if (PlainItems())
         return;
     for (PObjStruct::_PCode* item = first; item + 1 < end; item++) {
         const int next = item[1].opcode;
-        if (item->exec == H_VARIABLE && (next == OP_INT_MEMBER || next == OP_FLOAT_MEMBER)) {
+        const int element = ArrayElementHandler(item, end);
+        if (element != H_BAD) {
+            item->exec = element;
+            item += element == H_ARRAY_ELEMENT ? 2 : 4;
+        } else if (item->exec == H_VARIABLE && (next == OP_INT_MEMBER || next == OP_FLOAT_MEMBER)) {
             item->exec = H_MEMBER_VALUE_READ;
             item++;
         } else if (item->exec == H_INT_LITERAL && IsAddOrSubtract(next)) {

@@ -265,77 +265,67 @@ int_step_test: {
     }
 
     // The IntegerArray lines do what the items would with the member's
-    // shortcut (see KnownNumberArray). Anything else (an operand without
-    // a holder, an index out of range, a null, deleted or other object)
-    // runs the line item by item, with its checks and failures; nothing is
-    // changed before that is known.
+    // shortcut (see LineArray). Anything else (an operand without a holder
+    // or, in the diagnostic build, not found alive at the present count, an
+    // index out of range, a null, deleted or other object) runs the line
+    // item by item, with its checks and failures; nothing is changed before
+    // that is known.
     ITEM_HANDLER(H_LINE_ARRAY_GET) {
-#if !MIVOKA_DIAGNOSTIC
+        const unsigned long stamp = self->LineStamp();
         PObject* target = vars[ip->var]->GetHeldObject();
-        const PObjIntegerArray* array =
-            KnownIntegerArray(ip[1], vars, ip[3], PLiveObjects::RemovalCount(), self->m_argSize);
+        const PObjIntegerArray* array = self->LineArray<PObjIntegerArray>(ip[1], vars, ip[3], stamp);
         long long index;
         int64_t value;
-        if (!target || !array || !IntOperand(ip[2], vars, self->ParamInts(), &index) || !array->ElementAt(index, &value))
+#if MIVOKA_DIAGNOSTIC
+        if (vars[ip->var]->GetAliveAt() != stamp)
+            DISPATCH_ITEM();
+#endif
+        if (!target || !array || !self->LineOperand(ip[2], vars, stamp, &index) ||
+            !array->ElementAt(index, &value))
             DISPATCH_ITEM();
         static_cast<PObjInt*>(target)->SetValue(value);
         goto line_on;
-#else
-        DISPATCH_ITEM();
-#endif
     }
 
     ITEM_HANDLER(H_LINE_ARRAY_SET) {
-#if !MIVOKA_DIAGNOSTIC
-        PObjIntegerArray* array =
-            KnownIntegerArray(ip[0], vars, ip[3], PLiveObjects::RemovalCount(), self->m_argSize);
+        const unsigned long stamp = self->LineStamp();
+        PObjIntegerArray* array = self->LineArray<PObjIntegerArray>(ip[0], vars, ip[3], stamp);
         long long index, value;
-        if (!array || !IntOperand(ip[1], vars, self->ParamInts(), &index) || !IntOperand(ip[2], vars, self->ParamInts(), &value) ||
-            !array->PutElement(index, value))
+        if (!array || !self->LineOperand(ip[1], vars, stamp, &index) ||
+            !self->LineOperand(ip[2], vars, stamp, &value) || !array->PutElement(index, value))
             DISPATCH_ITEM();
         goto line_on;
-#else
-        DISPATCH_ITEM();
-#endif
     }
 
     ITEM_HANDLER(H_LINE_ARRAY_COPY) {
-#if !MIVOKA_DIAGNOSTIC
-        const unsigned long stamp = PLiveObjects::RemovalCount();
-        PObjIntegerArray* to = KnownIntegerArray(ip[0], vars, ip[5], stamp, self->m_argSize);
-        const PObjIntegerArray* from = KnownIntegerArray(ip[2], vars, ip[4], stamp, self->m_argSize);
+        const unsigned long stamp = self->LineStamp();
+        PObjIntegerArray* to = self->LineArray<PObjIntegerArray>(ip[0], vars, ip[5], stamp);
+        const PObjIntegerArray* from = self->LineArray<PObjIntegerArray>(ip[2], vars, ip[4], stamp);
         long long at, index;
         int64_t value;
-        if (!to || !from || !IntOperand(ip[1], vars, self->ParamInts(), &at) || !IntOperand(ip[3], vars, self->ParamInts(), &index) ||
-            !from->ElementAt(index, &value) || !to->PutElement(at, value))
+        if (!to || !from || !self->LineOperand(ip[1], vars, stamp, &at) ||
+            !self->LineOperand(ip[3], vars, stamp, &index) || !from->ElementAt(index, &value) ||
+            !to->PutElement(at, value))
             DISPATCH_ITEM();
         goto line_on;
-#else
-        DISPATCH_ITEM();
-#endif
     }
 
     // "a.Swap(i, j)" of an IntegerArray or FloatArray, its answer unused.
     ITEM_HANDLER(H_LINE_ARRAY_SWAP) {
-#if !MIVOKA_DIAGNOSTIC
-        const unsigned long stamp = PLiveObjects::RemovalCount();
+        const unsigned long stamp = self->LineStamp();
         long long i, j;
-        if (!IntOperand(ip[1], vars, self->ParamInts(), &i) || !IntOperand(ip[2], vars, self->ParamInts(), &j))
+        if (!self->LineOperand(ip[1], vars, stamp, &i) || !self->LineOperand(ip[2], vars, stamp, &j))
             DISPATCH_ITEM();
         if (ip->member->GetTypeCode() == TYPE_INTEGERARRAY) {
-            PObjIntegerArray* array = KnownIntegerArray(ip[0], vars, ip[3], stamp, self->m_argSize);
+            PObjIntegerArray* array = self->LineArray<PObjIntegerArray>(ip[0], vars, ip[3], stamp);
             if (!array || !array->SwapElements(i, j))
                 DISPATCH_ITEM();
         } else {
-            PObjFloatArray* array =
-                KnownNumberArray<PObjFloatArray>(ip[0], vars, ip[3], stamp, self->m_argSize);
+            PObjFloatArray* array = self->LineArray<PObjFloatArray>(ip[0], vars, ip[3], stamp);
             if (!array || !array->SwapElements(i, j))
                 DISPATCH_ITEM();
         }
         goto line_on;
-#else
-        DISPATCH_ITEM();
-#endif
     }
 
     // "a.Get(i)" and "a.Get(i + k)" of an IntegerArray or FloatArray inside
@@ -344,35 +334,31 @@ int_step_test: {
     // and the items after it run as they are.
     ITEM_HANDLER(H_ARRAY_ELEMENT)
     ITEM_HANDLER(H_ARRAY_ELEMENT_AT_SUM) {
-#if !MIVOKA_DIAGNOSTIC
+        const unsigned long stamp = self->LineStamp();
         long long index;
         const _PCode* call = ip + 2;
         if (ip->exec == H_ARRAY_ELEMENT_AT_SUM) {
             long long k;
-            if (!IntOperand(ip[1], vars, self->ParamInts(), &index) || !IntOperand(ip[2], vars, self->ParamInts(), &k))
+            if (!self->LineOperand(ip[1], vars, stamp, &index) ||
+                !self->LineOperand(ip[2], vars, stamp, &k))
                 goto variable_item;
             index = ip[3].opcode == OP_ADD ? WrapAdd(index, k) : WrapSubtract(index, k);
             call = ip + 4;
-        } else if (!IntOperand(ip[1], vars, self->ParamInts(), &index)) {
+        } else if (!self->LineOperand(ip[1], vars, stamp, &index)) {
             goto variable_item;
         }
-        const unsigned long stamp = PLiveObjects::RemovalCount();
         if (ip->member->GetTypeCode() == TYPE_INTEGERARRAY) {
-            const PObjIntegerArray* array = KnownIntegerArray(*ip, vars, *call, stamp, self->m_argSize);
+            const PObjIntegerArray* array = self->LineArray<PObjIntegerArray>(*ip, vars, *call, stamp);
             if (!array || !PushElement(array, index, stack[top]))
                 goto variable_item;
         } else {
-            const PObjFloatArray* array =
-                KnownNumberArray<PObjFloatArray>(*ip, vars, *call, stamp, self->m_argSize);
+            const PObjFloatArray* array = self->LineArray<PObjFloatArray>(*ip, vars, *call, stamp);
             if (!array || !PushElement(array, index, stack[top]))
                 goto variable_item;
         }
         top++;
         ip = call;
         NEXT_ITEM();
-#else
-        goto variable_item;
-#endif
     }
 
     // What the three items would push, or the failure of the operand

@@ -76,8 +76,6 @@ bool IsAddOrSubtract(int opcode)
     return opcode == OP_ADD || opcode == OP_SUBTRACT;
 }
 
-#if !MIVOKA_DIAGNOSTIC
-
 bool IsNumberArray(const PObjStruct::_PCode& variable)
 {
     if (variable.opcode != OP_VARIABLE)
@@ -108,6 +106,8 @@ int ArrayElementHandler(const PObjStruct::_PCode* item, const PObjStruct::_PCode
         return H_ARRAY_ELEMENT_AT_SUM;
     return H_BAD;
 }
+
+#if !MIVOKA_DIAGNOSTIC
 
 // "a - b" of two Integer operands runs on the first of its items, and "+ 1"
 // (an Integer literal and an addition or subtraction) on the literal's; the
@@ -176,7 +176,6 @@ bool IsIntAndTest(const PObjStruct::_PCode* items, int count)
            IsIntComparison(items + 4) && IsTestStatement(items[7].opcode);
 }
 
-#if !MIVOKA_DIAGNOSTIC
 // The same of an IntegerArray.
 bool IsIntegerArrayCall(const PObjStruct::_PCode& variable, const PObjStruct::_PCode& call,
                         int row, int argCount)
@@ -184,8 +183,6 @@ bool IsIntegerArrayCall(const PObjStruct::_PCode& variable, const PObjStruct::_P
     return IsNumberArrayCall(variable, call, row, argCount) &&
            variable.member->GetTypeCode() == TYPE_INTEGERARRAY;
 }
-
-#endif
 
 // "b.x op= ..." of an Integer or Float member, with no call or creation
 // (a constructor) in the line that could delete the member's object before
@@ -208,10 +205,21 @@ bool IsMemberValueAssign(const PObjStruct::_PCode* items, int count)
     return true;
 }
 
-#if !MIVOKA_DIAGNOSTIC
+// A variable the engine made or a value parameter (see IsTrusted), whose
+// item the release build runs without a check; the diagnostic build's item
+// checks it all the same.
+inline bool IsTrustedVariable(const PObjStruct::_PCode& item)
+{
+#if MIVOKA_DIAGNOSTIC
+    return item.opcode == OP_VARIABLE && item.trusted;
+#else
+    return item.exec == H_TRUSTED_VARIABLE;
+#endif
+}
+
 int ArrayLineHandler(const PObjStruct::_PCode* items, int count)
 {
-    if (count == 5 && items[0].exec == H_TRUSTED_VARIABLE &&
+    if (count == 5 && IsTrustedVariable(items[0]) &&
         items[0].member->GetTypeCode() == TYPE_INTEGER &&
         IsIntegerArrayCall(items[1], items[3], NUMBER_ARRAY_GET, 1) && IsIntOperand(items[2]) &&
         items[4].opcode == OP_VALUE_ASSIGN)
@@ -227,20 +235,6 @@ int ArrayLineHandler(const PObjStruct::_PCode* items, int count)
         IsIntOperand(items[1]) && IsIntOperand(items[2]))
         return H_LINE_ARRAY_SWAP;
     return H_BAD;
-}
-
-#endif
-
-// A variable the engine made or a value parameter (see IsTrusted), whose
-// item the release build runs without a check; the diagnostic build's item
-// checks it all the same.
-inline bool IsTrustedVariable(const PObjStruct::_PCode& item)
-{
-#if MIVOKA_DIAGNOSTIC
-    return item.opcode == OP_VARIABLE && item.trusted;
-#else
-    return item.exec == H_TRUSTED_VARIABLE;
-#endif
 }
 
 // The handler that runs the whole line of these items, H_BAD for none.
@@ -289,13 +283,7 @@ int LineHandler(const PObjStruct::_PCode* items, int count)
         return H_LINE_INT_AND_TEST;
     if (IsMemberValueAssign(items, count))
         return H_LINE_MEMBER_ASSIGN;
-#if MIVOKA_DIAGNOSTIC
-    // The array lines: their objects are checked item by item in the
-    // diagnostic build.
-    return H_BAD;
-#else
     return ArrayLineHandler(items, count);
-#endif
 }
 
 // The assignments that step an Integer, "i += k" and "i -= k".

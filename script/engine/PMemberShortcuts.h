@@ -121,35 +121,38 @@ inline bool CopyKnown(const PObjectRef* from, PObjectRef* target, unsigned long 
     return true;
 }
 
-// The IntegerArray or FloatArray (type) of a variable item that its call
-// item would run through the member's shortcut, as H_CALL would
-// (IsDirectCall): the object found alive at the stamp (or held by a trusted
-// variable), of exactly the class of the type, met by the call before with
-// the shortcut found, with no event, part or derived part to go to instead,
-// and room for the call's arguments. Else null.
+#endif
+
+// The IntegerArray or FloatArray (type) that a call item would run through
+// the member's shortcut, as H_CALL would (IsDirectCall): of exactly the
+// class of the type, met by the call before with the shortcut found, with
+// no event, part or derived part to go to instead, and room for the call's
+// arguments. Else null.
 template <class Array>
-inline Array* KnownNumberArray(const PObjStruct::_PCode& variable, PObjectRef* const* vars,
-                               const PObjStruct::_PCode& call, unsigned long stamp, int argSize)
+inline Array* ShortcutNumberArray(PObject* object, const PObjStruct::_PCode& call, int argSize)
 {
     const ClassTypeCode type =
         std::is_integral<typename Array::Element>::value ? TYPE_INTEGERARRAY : TYPE_FLOATARRAY;
-    const PObjectRef* ref = vars[variable.var];
-    PObject* object = ref->GetHeldObject();
-    if (!object || (!variable.trusted && ref->GetAliveAt() != stamp))
-        return nullptr;
     if (!IsShortcutCallOf(call, object) || !call.direct || call.argCount >= argSize ||
         object->GetDefinition()->GetTypeCode() != type)
         return nullptr;
     return static_cast<Array*>(object);
 }
 
-inline PObjIntegerArray* KnownIntegerArray(const PObjStruct::_PCode& variable,
-                                           PObjectRef* const* vars,
-                                           const PObjStruct::_PCode& call, unsigned long stamp,
-                                           int argSize)
+#if !MIVOKA_DIAGNOSTIC
+// The same of a variable item's object found alive at the stamp (or held
+// by a trusted variable).
+template <class Array>
+inline Array* KnownNumberArray(const PObjStruct::_PCode& variable, PObjectRef* const* vars,
+                               const PObjStruct::_PCode& call, unsigned long stamp, int argSize)
 {
-    return KnownNumberArray<PObjIntegerArray>(variable, vars, call, stamp, argSize);
+    const PObjectRef* ref = vars[variable.var];
+    PObject* object = ref->GetHeldObject();
+    if (!object || (!variable.trusted && ref->GetAliveAt() != stamp))
+        return nullptr;
+    return ShortcutNumberArray<Array>(object, call, argSize);
 }
+#endif
 
 // The element that "a.Get(i)" of such an array pushes, into the cell: an
 // index within range, else false with nothing changed (the member's own
@@ -166,9 +169,65 @@ inline bool PushElement(const Array* array, long long index, SValue& cell)
         cell.SetFloat((double)value);
     return true;
 }
-#endif
 
 }  // namespace
+
+// The removal count the array lines' and element reads' checks compare with.
+inline unsigned long PObjStruct::_PFunction::LineStamp() const
+{
+#if MIVOKA_DIAGNOSTIC
+    return m_app->GetRemovalCount();
+#else
+    return PLiveObjects::RemovalCount();
+#endif
+}
+
+// The IntegerArray or FloatArray of a variable item that those lines take
+// without the items (ShortcutNumberArray): the release build's found alive
+// at the stamp or held by a trusted variable, the diagnostic build's found
+// alive and of this thread at the stamp, as the variable's item would pass
+// it without a look.
+template <class Array>
+inline Array* PObjStruct::_PFunction::LineArray(const _PCode& variable, PObjectRef* const* vars,
+                                                const _PCode& call, unsigned long stamp) const
+{
+#if MIVOKA_DIAGNOSTIC
+    const PObjectRef* ref = vars[variable.var];
+    PObject* object = ref->GetHeldObject();
+    if (!IsKnownGood(ref, object, stamp))
+        return nullptr;
+    return ShortcutNumberArray<Array>(object, call, m_argSize);
+#else
+    return KnownNumberArray<Array>(variable, vars, call, stamp, m_argSize);
+#endif
+}
+
+// An Integer operand of those lines (IntOperand); in the diagnostic build
+// a variable's holder only when found alive at the stamp, as its item's
+// check would pass it without a look.
+inline bool PObjStruct::_PFunction::LineOperand(const _PCode& item, PObjectRef* const* vars,
+                                                unsigned long stamp, long long* value) const
+{
+#if MIVOKA_DIAGNOSTIC
+    if (!LineHolderGood(item, vars, stamp))
+        return false;
+#else
+    (void)stamp;
+#endif
+    return IntOperand(item, vars, ParamInts(), value);
+}
+
+#if MIVOKA_DIAGNOSTIC
+// Whether an operand item or a line's Integer target would pass its check
+// without a look: a literal, a parameter read from the frame, a holder found
+// alive at the stamp.
+inline bool PObjStruct::_PFunction::LineHolderGood(const _PCode& item, PObjectRef* const* vars,
+                                                   unsigned long stamp) const
+{
+    return item.opcode == OP_LITERAL || (item.param >= 0 && ParamInts()) ||
+           vars[item.var]->GetAliveAt() == stamp;
+}
+#endif
 
 // The check of a variable's object: the release build skips the look into
 // the record while nothing was deleted since the object was last found.

@@ -780,16 +780,19 @@ PObjStruct::_PFunction* PObjStruct::_PFunction::GetNestedFrame()
 
 // ---------------------------------------------------------------- locals
 
-// The release build keeps a local Integer, Float, String or UniString from
-// one call of the frame to the next and gives it its initial value again:
-// such an object has no events, and making and deleting it on every call
-// was most of the cost of a small function (and every deletion makes the
-// liveness shortcut of all the frames look into the record again).
+// A local Integer, Float, String or UniString is kept from one call of the
+// frame to the next and given its initial value again: such an object has
+// no events, and making and deleting it on every call was most of the cost
+// of a small function (and every deletion makes the liveness shortcut of
+// all the frames look into the record again). The diagnostic build keeps
+// them only where nothing it shows can tell (KeepsLocal), and not in frames
+// built plain, so a test can run the same calls both ways.
 bool PObjStruct::_PFunction::IsKeptLocal(const PObjectRef* ref)
 {
 #if MIVOKA_DIAGNOSTIC
-    return false;
-#else
+    if (PlainItems())
+        return false;
+#endif
     switch (ref->GetSlot()->GetTypeCode()) {
     case TYPE_INTEGER:
     case TYPE_FLOAT:
@@ -799,6 +802,21 @@ bool PObjStruct::_PFunction::IsKeptLocal(const PObjectRef* ref)
     default:
         return false;
     }
+}
+
+// Whether a kept local's holder may serve the next call. In the diagnostic
+// build a thread's end takes the liveness of its objects with it: there a
+// holder serves only alive, on the thread that made it; else it goes and
+// the call makes a new one, as without the keeping.
+inline bool PObjStruct::_PFunction::KeepsLocal(const PObjectRef* ref) const
+{
+#if MIVOKA_DIAGNOSTIC
+    const PObject* held = ref->GetHeldObject();
+    return held->GetThreadId() == GetCurrentThreadId() &&
+           (ref->GetAliveAt() == m_app->GetRemovalCount() || m_app->IsObjectAlive(held));
+#else
+    (void)ref;
+    return true;
 #endif
 }
 
@@ -831,8 +849,14 @@ inline void PObjStruct::_PFunction::ResetKeptLocal(PObject* object, ClassTypeCod
     for (int i = 0; i < m_autoLocals.GetCount(); i++) {
         PObjectRef* ref = m_autoLocals.Get(i);
         if (ref->GetHeldObject() && m_keptTypes.Get(i)) {
-            ResetKeptLocal(ref->GetHeldObject(), m_keptTypes.Get(i));
-            continue;
+            if (KeepsLocal(ref)) {
+                ResetKeptLocal(ref->GetHeldObject(), m_keptTypes.Get(i));
+                continue;
+            }
+            // One its thread's end took is let go, as that end lets go
+            // of all its thread's objects.
+            if (!DeleteLocal(ref))
+                ref->SetHeldObject(nullptr);
         }
         if (!ref->CreateObject())
             return false;
@@ -851,22 +875,29 @@ inline bool PObjStruct::_PFunction::DeleteLocals(bool keepValues)
         // A local that a reference was taken to goes with its call, so the
         // reference finds it deleted, as it would without the keeping.
         const PObject* held = ref->GetHeldObject();
-        if (keepValues && held && !held->IsReferenced() && m_keptTypes.Get(i))
+        if (keepValues && held && !held->IsReferenced() && m_keptTypes.Get(i) && KeepsLocal(ref))
             continue;
-#if MIVOKA_DIAGNOSTIC
-        // A basic value's holder no reference was taken to was held by its
-        // slot alone, which lets it go: no other stamp of liveness can name
-        // it, so its removal leaves them all true (a call's end would else
-        // send every frame's reads back to the record).
-        if (held && !held->IsReferenced() && held->GetDefinition()->IsBasicValue())
-            m_app->SetQuietRemoval(held);
-#endif
-        if (!ref->DeleteObject())
+        if (!DeleteLocal(ref))
             ok = false;
-#if MIVOKA_DIAGNOSTIC
-        m_app->SetQuietRemoval(nullptr);
-#endif
     }
+    return ok;
+}
+
+inline bool PObjStruct::_PFunction::DeleteLocal(PObjectRef* ref)
+{
+#if MIVOKA_DIAGNOSTIC
+    // A basic value's holder no reference was taken to was held by its
+    // slot alone, which lets it go: no other stamp of liveness can name
+    // it, so its removal leaves them all true (a call's end would else
+    // send every frame's reads back to the record).
+    const PObject* held = ref->GetHeldObject();
+    if (held && !held->IsReferenced() && held->GetDefinition()->IsBasicValue())
+        m_app->SetQuietRemoval(held);
+#endif
+    const bool ok = ref->DeleteObject();
+#if MIVOKA_DIAGNOSTIC
+    m_app->SetQuietRemoval(nullptr);
+#endif
     return ok;
 }
 
@@ -1569,11 +1600,16 @@ end_line:
     goto next_line;
 
     // A line that only changed Integer variables or number arrays cannot
-    // have stopped the program: the next line follows without the check.
-    // Every line that jumps checks, so a loop still stops at its test.
+    // have stopped the program: the next line follows without the check
+    // (past a jump-only line after it, as line_done goes). Every test line
+    // checks, so a loop still stops at its test.
 line_on:
     falseTest = nullptr;
+#if MIVOKA_DIAGNOSTIC
+    line = self->LineAfter(*line);
+#else
     line = line->next;
+#endif
     goto next_line;
 
     // The running frame's lines ended (ok: as a native run of them would

@@ -199,6 +199,8 @@ private:
     static bool IsTrusted(PObjectInfo* slot);
     static bool IsKeptLocal(const PObjectRef* ref);
     static void ResetKeptLocal(PObject* object, ClassTypeCode type);
+    bool KeepsLocal(const PObjectRef* ref) const;
+    bool DeleteLocal(PObjectRef* ref);
     bool MakeTemporaries(PCodeInfo* code);
     bool RunLines();
 #if MIVOKA_DIAGNOSTIC
@@ -315,6 +317,15 @@ private:
     bool IsRememberedAlive(const PObject* object, unsigned long stamp);
     PObjectRef* Var(const _PCode& item) const { return m_vars.Get(item.var); }
     bool IsDirectCall(const _PCode& item, PObject* receiver);
+    unsigned long LineStamp() const;
+    template <class Array>
+    Array* LineArray(const _PCode& variable, PObjectRef* const* vars, const _PCode& call,
+                     unsigned long stamp) const;
+    bool LineOperand(const _PCode& item, PObjectRef* const* vars, unsigned long stamp,
+                     long long* value) const;
+#if MIVOKA_DIAGNOSTIC
+    bool LineHolderGood(const _PCode& item, PObjectRef* const* vars, unsigned long stamp) const;
+#endif
 #if !MIVOKA_DIAGNOSTIC
     bool IsHeldAlive(PObjectRef* ref);
     bool FindHeldAlive(PObjectRef* ref);

@@ -247,6 +247,7 @@ TEST_F(DebugBreakpointTest, ABreakpointStopsOnlyAtItsLine)
 struct LoopBreakpoint {
     int line;       // in the source, from 1
     size_t stops;
+    const char* function = "Count";
 };
 
 class DebugLoopBreakpointTest : public DebugLinkTest,
@@ -267,7 +268,7 @@ TEST_P(DebugLoopBreakpointTest, StopsEveryTimeItsLineComes)
     host.App().SetDebugWindow(ide.GetHandle());
     ide.commands.assign(GetParam().stops + 1, PApp::DEBUG_CONTINUE);
     SValue value;
-    ASSERT_TRUE(host.Call("Count", {}, &value));
+    ASSERT_TRUE(host.Call(GetParam().function, {}, &value));
     EXPECT_EQ(3, value.GetInteger());
     std::vector<Report> stops = Only(ide.reports, PApp::DEBUG_BREAK_SOURCE);
     ASSERT_EQ(GetParam().stops, stops.size());
@@ -277,23 +278,40 @@ TEST_P(DebugLoopBreakpointTest, StopsEveryTimeItsLineComes)
 
 INSTANTIATE_TEST_SUITE_P(Lines, DebugLoopBreakpointTest,
                          ::testing::Values(LoopBreakpoint{42, 8}, LoopBreakpoint{43, 3},
-                                           LoopBreakpoint{44, 3}));
+                                           LoopBreakpoint{44, 3}, LoopBreakpoint{56, 3, "Fill"},
+                                           LoopBreakpoint{57, 3, "Fill"},
+                                           LoopBreakpoint{55, 8, "Fill"}));
 
-// Stepping goes through every line of the loop, the end line too.
-TEST_F(DebugLinkTest, SteppingStopsAtEveryLineOfALoop)
+// Stepping goes through every line of a loop, the end line too: the
+// counting loop and one whose lines are an IntegerArray's (both answer 3).
+struct SteppedLoop {
+    const char* function;
+    const char* lines;   // the stops' lines, from 0
+};
+
+class DebugSteppedLoopTest : public DebugLinkTest,
+                             public ::testing::WithParamInterface<SteppedLoop> {};
+
+TEST_P(DebugSteppedLoopTest, SteppingStopsAtEveryLine)
 {
     IdeThread thread(&ide);
     host.App().SetDebugWindow(ide.GetHandle());
     host.App().SetDebugMode(true);
     ide.commands.assign(30, PApp::DEBUG_STEP_OVER);
     SValue value;
-    ASSERT_TRUE(host.Call("Count", {}, &value));
+    ASSERT_TRUE(host.Call(GetParam().function, {}, &value));
     EXPECT_EQ(3, value.GetInteger());
     std::string lines;
     for (const Report& stop : Only(ide.reports, PApp::DEBUG_BREAK_SOURCE))
         lines += Split(stop.text)[1] + " ";
-    EXPECT_EQ("41 41 42 43 41 41 42 43 41 41 42 43 41 41 44 ", lines);
+    EXPECT_EQ(GetParam().lines, lines);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Loops, DebugSteppedLoopTest,
+    ::testing::Values(
+        SteppedLoop{"Count", "41 41 42 43 41 41 42 43 41 41 42 43 41 41 44 "},
+        SteppedLoop{"Fill", "53 54 54 55 56 57 54 54 55 56 57 54 54 55 56 57 54 54 58 "}));
 
 TEST_F(DebugLinkTest, ACommandFromAnotherWindowIsIgnored)
 {

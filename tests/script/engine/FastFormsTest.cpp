@@ -270,6 +270,9 @@ TEST(FastFormsTest, OtherProgramsPlainAndFast)
         {"ModuloZero", {}, 0},
         {"DivideByParameter", {}, 0},
         {"Deep", {Int(0)}, 0},
+        {"KeepByAssign", {}, 0},
+        {"KeepByArgument", {}, 0},
+        {"KeepByReturn", {}, 0},
     }, STOPS);
 }
 

@@ -656,6 +656,25 @@ TEST(InterpreterTest, ObjectsOfAnotherThreadAreRefused)
     EXPECT_TRUE(globals.App().IsBlockingLoop());
 }
 
+// A call's value locals, kept for the frame's next call, serve only on the
+// thread that made them and while it lasts: calls on the main thread and
+// on workers in turn (each worker's end takes its objects' liveness with
+// it) all start with new locals and answer.
+TEST(InterpreterTest, KeptLocalsServeOnlyTheirOwnThread)
+{
+    ScriptHost host;
+    ASSERT_TRUE(host.Load(Program("opcodes"))) << host.Errors();
+    ASSERT_TRUE(host.Start()) << host.Errors();
+    for (int round = 0; round < 3; round++) {
+        EXPECT_TRUE(CallFromAnotherThread(host, "FreshLocals", {})) << round << ": " << host.Errors();
+        EXPECT_TRUE(CallFromAnotherThread(host, "FreshLocals", {})) << round << ": " << host.Errors();
+        SValue got;
+        EXPECT_TRUE(host.Call("FreshLocals", {}, &got)) << round << ": " << host.Errors();
+        EXPECT_EQ("\"x10.5w\"", Describe(got)) << round;
+    }
+    EXPECT_TRUE(host.App().IsRunning()) << host.Errors();
+}
+
 }  // namespace
 #endif
 

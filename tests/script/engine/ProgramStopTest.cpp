@@ -103,18 +103,25 @@ DWORD WINAPI StopAfterAWhile(void* app)
     return 0;
 }
 
-// A program stopped from another thread ends a loop whose lines only count:
-// the lines go on without the stop check, the loop's test still checks.
-TEST_F(ProgramStopTest, AStopFromAnotherThreadEndsACountingLoop)
+// A program stopped from another thread ends a loop whose lines only count
+// or only change an IntegerArray: the lines go on without the stop check,
+// the loop's test still checks.
+class ProgramStopLoopTest : public ProgramStopTest,
+                            public testing::WithParamInterface<const char*> {};
+
+TEST_P(ProgramStopLoopTest, AStopFromAnotherThreadEndsTheLoop)
 {
     HANDLE stopper = CreateThread(nullptr, 0, StopAfterAWhile, &host.App(), 0, nullptr);
     ASSERT_NE(nullptr, stopper);
     SValue count;
-    host.Call("CountUntilStopped", {}, &count);
+    host.Call(GetParam(), {}, &count);
     EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(stopper, 10000));
     CloseHandle(stopper);
     EXPECT_FALSE(host.App().IsRunning());
 }
+
+INSTANTIATE_TEST_SUITE_P(Loops, ProgramStopLoopTest,
+                         testing::Values("CountUntilStopped", "FillUntilStopped"));
 
 // A call on an object deleted meanwhile names the class and member the
 // call was compiled against; another check names its own text.
