@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "RandomNumbers.h"
+#include "SLargeBlocks.h"
 #include "SString.h"
 
 // Compare-mode bits handed to every element comparison.
@@ -183,15 +184,16 @@ protected:
     static T* AllocateSlots(int capacity)
     {
         if constexpr (kClassElements) return new T[capacity];
-        return static_cast<T*>(::operator new(sizeof(T) * size_t(capacity)));
+        return static_cast<T*>(largeblocks::Take(sizeof(T) * size_t(capacity)));
     }
-    static void ReleaseSlots(T* buffer)
+    // A buffer of AllocateSlots with its capacity.
+    static void ReleaseSlots(T* buffer, int capacity)
     {
         if (!buffer) return;
         if constexpr (kClassElements) {
             delete[] buffer;
         } else {
-            ::operator delete(buffer);
+            largeblocks::Give(buffer, sizeof(T) * size_t(capacity));
         }
     }
     // Copies n slots; the ranges may overlap.
@@ -211,7 +213,7 @@ protected:
     }
     void ReleaseBuffer()
     {
-        ReleaseSlots(m_buffer);
+        ReleaseSlots(m_buffer, m_capacity);
         m_buffer = nullptr;
         m_capacity = 0;
         m_count = 0;
@@ -301,7 +303,7 @@ void SArray<T>::SetFixed(int capacity)
     if (capacity < 1) capacity = 1;
     T* buffer = AllocateSlots(capacity);
     MoveSlots(buffer, m_buffer, m_count);
-    ReleaseSlots(m_buffer);
+    ReleaseSlots(m_buffer, m_capacity);
     m_buffer = buffer;
     m_capacity = capacity;
     m_fixed = true;
@@ -329,7 +331,7 @@ void SArray<T>::Resize(int count, bool keep)
     if (capacity == m_capacity && m_buffer) return;
     T* buffer = AllocateSlots(capacity);
     if (keep) MoveSlots(buffer, m_buffer, old < count ? old : count);
-    ReleaseSlots(m_buffer);
+    ReleaseSlots(m_buffer, m_capacity);
     m_buffer = buffer;
     m_capacity = capacity;
 }
@@ -410,7 +412,7 @@ bool SArray<T>::Move(int from, int to, int count)
         MoveSlots(m_buffer + to + count, m_buffer + to, from - to);
     }
     MoveSlots(m_buffer + to, block, count);
-    ReleaseSlots(block);
+    ReleaseSlots(block, count);
     return true;
 }
 
