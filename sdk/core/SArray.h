@@ -104,7 +104,18 @@ public:
     int GetCompareMode() const { return m_compareMode; }
     void SetCompareMode(int mode) { m_compareMode = mode; }
 
-    void Resize(int count, bool keep);
+    // A count within the buffer's own power of two keeps it, without the
+    // search for the capacity: an append does this for every element, so
+    // that case is decided where the call is.
+    void Resize(int count, bool keep)
+    {
+        if (count >= 0 && m_buffer && !m_fixed && count <= m_capacity && m_capacity >= 8 &&
+            (count > m_capacity / 2 || m_capacity == 8) && (m_capacity & (m_capacity - 1)) == 0) {
+            m_count = count;
+            return;
+        }
+        ResizeBuffer(count, keep);
+    }
     void SetCount(int count) { Resize(count, true); }
     int Insert(const T& value, int index = -1, int count = 1);
     int Add(const T& value) { return Insert(value, -1, 1); }
@@ -211,6 +222,9 @@ protected:
             memmove(static_cast<void*>(dst), static_cast<const void*>(src), sizeof(T) * size_t(n));
         }
     }
+    // Resize's way for every count that changes the buffer (and for a
+    // fixed array).
+    __attribute__((noinline)) void ResizeBuffer(int count, bool keep);
     void ReleaseBuffer()
     {
         ReleaseSlots(m_buffer, m_capacity);
@@ -310,7 +324,7 @@ void SArray<T>::SetFixed(int capacity)
 }
 
 template <typename T>
-void SArray<T>::Resize(int count, bool keep)
+void SArray<T>::ResizeBuffer(int count, bool keep)
 {
     if (count < 0) count = 0;
     int old = m_count;
@@ -322,8 +336,6 @@ void SArray<T>::Resize(int count, bool keep)
         // them write past its buffer.
         m_fixed = false;
     }
-    // A count within the buffer's own power of two keeps it, without the
-    // search for the capacity (an append does this for every element).
     if (m_buffer && count <= m_capacity && m_capacity >= 8 &&
         (count > m_capacity / 2 || m_capacity == 8) && (m_capacity & (m_capacity - 1)) == 0)
         return;

@@ -191,15 +191,34 @@ struct TextStore {
     C*& text;
     int& length;
     int& capacity;
+    // The string's own room for a text of the smallest capacity, or null:
+    // such a text then needs no buffer of its own. It is handed out only
+    // while the text is elsewhere, so that an edit that builds its result in
+    // a new buffer never writes over the text it reads.
+    C* room = nullptr;
 
-    static C* NewChars(int count)
+    static const int kRoom = 8;
+
+    C* NewChars(int count) const
+    {
+        if (count == kRoom && room && text != room) return room;
+        return NewBuffer(count);
+    }
+
+    void FreeChars(C* chars, int count) const
+    {
+        if (chars != room) FreeBuffer(chars, count);
+    }
+
+    // A buffer of count characters elsewhere than in a string's room.
+    static C* NewBuffer(int count)
     {
         size_t bytes = size_t(count) * sizeof(C);
         if (smallblocks::IsClassSize(bytes)) return static_cast<C*>(smallblocks::Take(bytes));
         return new C[count];
     }
 
-    static void FreeChars(C* chars, int count)
+    static void FreeBuffer(C* chars, int count)
     {
         if (!chars) return;
         size_t bytes = size_t(count) * sizeof(C);

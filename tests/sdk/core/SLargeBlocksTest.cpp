@@ -48,7 +48,9 @@ TEST(LargeBlocks, OnlyPowersOfTwoInTheRangeWaitAndComeBackAtTheirSize)
         largeblocks::Give(block, c.size);
         EXPECT_EQ(largeblocks::KeptBytes(), c.kept ? c.size : 0u) << c.size;
         void* again = largeblocks::Take(c.size);
-        if (c.kept) EXPECT_EQ(again, block) << "the kept block is the next of its size, " << c.size;
+        if (c.kept) {
+            EXPECT_EQ(again, block) << "the kept block is the next of its size, " << c.size;
+        }
         EXPECT_EQ(largeblocks::KeptBytes(), 0u) << c.size;
         largeblocks::Give(again, c.size);
         TakeAllKept();
