@@ -439,7 +439,10 @@ struct TextStore {
         if (!textrules::FitsTextLength(newLength)) return 0;
 
         int newCapacity = textrules::CapacityFor(int(newLength));
-        C* buffer = NewChars(newCapacity);
+        // A result for the string's room is built elsewhere first: the room
+        // may hold the text being read.
+        const bool intoRoom = room && newCapacity == kRoom;
+        C* buffer = intoRoom ? NewBuffer(kRoom) : NewChars(newCapacity);
         CopyChars(buffer, text, start);
         C* out = buffer + start;
         int position = start;
@@ -452,6 +455,11 @@ struct TextStore {
             position = found + fromLength;
         }
         CopyChars(out, text + position, length - position);
+        if (intoRoom) {
+            CopyChars(room, buffer, int(newLength));
+            FreeBuffer(buffer, kRoom);
+            buffer = room;
+        }
         FreeChars(text, capacity);
         text = buffer;
         capacity = newCapacity;

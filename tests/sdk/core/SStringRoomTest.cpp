@@ -86,8 +86,8 @@ TEST(SStringRoom, EditsAcrossTheRoomMatchAReference)
          [](std::string& t) { t = "abcdefgh"; }},
         {"replace char cut", "abc-defgh", [](SString& s) { s.ReplaceChar('-', 0); }, [](std::string& t) { t = "abc"; }},
         {"upper reverse", "abcdef", [](SString& s) { s.SetUpper().Reverse(); }, [](std::string& t) { t = "FEDCBA"; }},
-        {"base64 out", "abcdef", [](SString& s) { s.ToBase64(); }, [](std::string& t) { t = "YWJjZGVm"; }},
-        {"base64 in", "YWJjZGVm", [](SString& s) { s.FromBase64(); }, [](std::string& t) { t = "abcdef"; }},
+        {"url out", "a b&", [](SString& s) { s.ToUrl(false); }, [](std::string& t) { t = "a%20b%26"; }},
+        {"url in", "a%20b%26", [](SString& s) { s.FromUrl(false); }, [](std::string& t) { t = "a b&"; }},
     };
     for (const EditCase& c : kCases) {
         SString s(c.start);
