@@ -1,7 +1,7 @@
-// The large buffers of the arrays: a list that grows to a hundred thousand
-// elements replaces its buffer at every power of two, and a program that
-// builds such a list again and again (once per frame, once per call) asks
-// for the same few sizes each time. Under Wine the process heap hands out
+// The large buffers of the arrays and texts: a list that grows to a hundred
+// thousand elements replaces its buffer at every power of two, and a program
+// that builds such a list or joins such a text again and again (once per
+// frame, once per call) asks for the same few sizes each time. Under Wine the process heap hands out
 // blocks of half a megabyte and more straight from the system and gives
 // them back on free, so every new buffer arrives as untouched pages and
 // each page costs a fault at its first write, several microseconds here.

@@ -14,6 +14,7 @@
 #include <cwchar>
 
 #include "CharClass.h"
+#include "SLargeBlocks.h"
 #include "SSmallBlocks.h"
 #include "TextRules.h"
 
@@ -182,9 +183,11 @@ private:
 // Storage: a NUL-terminated buffer whose capacity follows
 // textrules::CapacityFor, or one adopted by Attach (capacity = length + 1)
 // until the next edit that changes the length. Buffers of a small-block class
-// size come from those lists, the others from the heap; a buffer is given
-// back by the same test on its capacity, so an adopted one of a class size
-// joins the lists (it holds that many characters, all a list asks).
+// size come from those lists, those of a size the large blocks keep from
+// them, the others from the heap; a buffer is given back by the same test on
+// its capacity, so an adopted one of a class size joins the lists (it holds
+// that many characters, all a list asks), and one of a large block's size is
+// copied into a large block when it is adopted.
 
 template <typename C>
 struct TextStore {
@@ -210,11 +213,14 @@ struct TextStore {
         if (chars != room) FreeBuffer(chars, count);
     }
 
-    // A buffer of count characters elsewhere than in a string's room.
+    // A buffer of count characters elsewhere than in a string's room. A
+    // long text's buffer of a size the large blocks keep comes from them:
+    // a text joined or read again and again then finds its pages touched.
     static C* NewBuffer(int count)
     {
         size_t bytes = size_t(count) * sizeof(C);
         if (smallblocks::IsClassSize(bytes)) return static_cast<C*>(smallblocks::Take(bytes));
+        if (largeblocks::IsKeptSize(bytes)) return static_cast<C*>(largeblocks::Take(bytes));
         return new C[count];
     }
 
@@ -224,6 +230,10 @@ struct TextStore {
         size_t bytes = size_t(count) * sizeof(C);
         if (smallblocks::IsClassSize(bytes)) {
             smallblocks::Give(chars, bytes);
+            return;
+        }
+        if (largeblocks::IsKeptSize(bytes)) {
+            largeblocks::Give(chars, bytes);
             return;
         }
         delete[] chars;
@@ -312,6 +322,14 @@ struct TextStore {
         }
         capacity = length + 1;
         text[length] = 0;
+        // Buffers of the large blocks' sizes are theirs: an adopted one of
+        // such a size is copied into one of them.
+        if (largeblocks::IsKeptSize(size_t(capacity) * sizeof(C))) {
+            C* own = static_cast<C*>(largeblocks::Take(size_t(capacity) * sizeof(C)));
+            CopyChars(own, text, capacity);
+            delete[] text;
+            text = own;
+        }
     }
 
     void SetLength(C ch, int newLength)

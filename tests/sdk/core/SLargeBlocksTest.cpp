@@ -1,14 +1,18 @@
-// The large array buffers kept for reuse: which sizes wait, the bound on
-// what waits, arrays that grow and drop their buffers again and again, and
-// blocks taken and given on several threads at once.
+// The large array and text buffers kept for reuse: which sizes wait, the
+// bound on what waits, arrays that grow and drop their buffers again and
+// again, blocks taken and given on several threads at once, long texts and
+// adopted buffers.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "SArray.h"
 #include "SLargeBlocks.h"
 #include "SStringArray.h"
+#include "SUniString.h"
 
 namespace {
 
@@ -151,4 +155,42 @@ TEST(LargeBlocks, TakenAndGivenOnSeveralThreads)
         EXPECT_EQ(churners[t].wrong, 0) << "thread " << t;
     }
     EXPECT_LE(largeblocks::KeptBytes(), largeblocks::kKept);
+}
+
+// Long texts take and give their buffers here too; an adopted buffer of a
+// kept size is copied into a block of them, so that every block given here
+// came from here.
+TEST(LargeBlocks, LongTextsAndAdoptedBuffers)
+{
+    TakeAllKept();
+    {
+        SString text(std::string(100000, 'j').c_str());
+        EXPECT_EQ(text.GetCapacity(), 131072);
+        SUniString wide(std::wstring(40000, L'w').c_str());
+        EXPECT_EQ(wide.GetCapacity(), 65536);
+    }
+    EXPECT_EQ(largeblocks::KeptBytes(), 131072u + 65536u * sizeof(wchar_t)) << "both buffers wait for the next";
+
+    const int kLength = 65535;
+    char* adopted = new char[kLength + 1];
+    memset(adopted, 'a', kLength);
+    adopted[kLength] = 0;
+    {
+        SString s;
+        s.Attach(adopted, kLength);
+        EXPECT_EQ(s.GetCapacity(), kLength + 1);
+        EXPECT_EQ(s.GetLength(), kLength);
+        EXPECT_EQ(std::string(s.GetBuffer()), std::string(kLength, 'a'));
+        s.SetAt(kLength - 1, 'z');
+        EXPECT_EQ(s.GetAt(kLength - 1), 'z');
+    }
+    char* odd = new char[70001];
+    memset(odd, 'o', 70000);
+    odd[70000] = 0;
+    {
+        SString s;
+        s.Attach(odd, 70000);
+        EXPECT_EQ(s.GetBuffer(), odd) << "a size the large blocks do not keep is adopted as it is";
+    }
+    TakeAllKept();
 }
