@@ -8,8 +8,8 @@
 // everywhere. The buffer of capacity 8 is the string's own room: lists hold
 // short words by the hundred thousand, and a second block for each cost as
 // much as the string itself. That room holds the capacity field otherwise,
-// so the string is no larger for it; it moves with the string, which is why
-// a move or a swap of a short text copies its bytes.
+// so a 64-bit string is no larger for it; it moves with the string, which is
+// why a move or a swap of a short text copies its bytes.
 //
 // Index conventions: positions count from 0; a range is (start, count) where a
 // negative start counts as 0, a start at or beyond the length finds or changes
