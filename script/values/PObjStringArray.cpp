@@ -476,6 +476,21 @@ struct StringArrayDirect {
         return true;
     }
 
+    // Join with a text separator straight into the result cell: the member
+    // hands its text over as a new array, scanned and copied once more.
+    static bool Join(PObject* self, SValue* cells, int argCount)
+    {
+        L& list = *static_cast<L*>(self);
+        if (argCount != 3)
+            return false;
+        const char* separator = cells[1].GetOwnText();
+        if (!separator)
+            return false;
+        const SString joined = list.Array().Join(separator, Int32(cells[2]), Int32(cells[3]));
+        cells[0].SetString(TextOf(joined));
+        return true;
+    }
+
     // FastFind with a start inside the list, which leaves the member's
     // guard nothing to refuse, and a text value as the operand; no OnCompare
     // handler, which could change the argument between two comparisons.
@@ -498,14 +513,15 @@ struct StringArrayDirect {
 const PDirectMember kDirect[] = {
     nullptr, StringArrayDirect::FastFind, nullptr, nullptr, nullptr, StringArrayDirect::Get, nullptr,
     StringArrayDirect::GetCount, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    StringArrayDirect::Insert, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    StringArrayDirect::Insert, nullptr, StringArrayDirect::Join, nullptr, nullptr, nullptr, nullptr,
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     nullptr,
 };
 
 static_assert(sizeof kDirect / sizeof kDirect[0] == kMemberCount, "one shortcut entry per member row");
-static_assert(kHandlers[1] == M::FastFind && kHandlers[5] == M::Get && kHandlers[7] == M::GetCount && kHandlers[14] == M::Insert,
+static_assert(kHandlers[1] == M::FastFind && kHandlers[5] == M::Get && kHandlers[7] == M::GetCount && kHandlers[14] == M::Insert &&
+                  kHandlers[16] == M::Join,
               "the shortcuts stand at their members' rows");
 
 }  // namespace

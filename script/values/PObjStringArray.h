@@ -31,7 +31,7 @@ public:
     explicit PObjStringArray(PObjectDefinition* definition) : PValueClass(definition), m_array(this) {}
 
     _PArray& Array() { return m_array; }
-    // The interpreter's shortcuts of FastFind, Get, GetCount and Insert, by
+    // The interpreter's shortcuts of FastFind, Get, GetCount, Insert and Join, by
     // member index (see PDirectMember).
     static const PDirectMember* GetDirectMembers();
     ArrayDims& Dims() { return m_dims; }

@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "RandomNumbers.h"
+#include "SLargeBlocks.h"
 #include "SString.h"
 
 // Compare-mode bits handed to every element comparison.
@@ -103,7 +104,18 @@ public:
     int GetCompareMode() const { return m_compareMode; }
     void SetCompareMode(int mode) { m_compareMode = mode; }
 
-    void Resize(int count, bool keep);
+    // A count within the buffer's own power of two keeps it, without the
+    // search for the capacity: an append does this for every element, so
+    // that case is decided where the call is.
+    void Resize(int count, bool keep)
+    {
+        if (count >= 0 && m_buffer && !m_fixed && count <= m_capacity && m_capacity >= 8 &&
+            (count > m_capacity / 2 || m_capacity == 8) && (m_capacity & (m_capacity - 1)) == 0) {
+            m_count = count;
+            return;
+        }
+        ResizeBuffer(count, keep);
+    }
     void SetCount(int count) { Resize(count, true); }
     int Insert(const T& value, int index = -1, int count = 1);
     int Add(const T& value) { return Insert(value, -1, 1); }
@@ -183,15 +195,16 @@ protected:
     static T* AllocateSlots(int capacity)
     {
         if constexpr (kClassElements) return new T[capacity];
-        return static_cast<T*>(::operator new(sizeof(T) * size_t(capacity)));
+        return static_cast<T*>(largeblocks::Take(sizeof(T) * size_t(capacity)));
     }
-    static void ReleaseSlots(T* buffer)
+    // A buffer of AllocateSlots with its capacity.
+    static void ReleaseSlots(T* buffer, int capacity)
     {
         if (!buffer) return;
         if constexpr (kClassElements) {
             delete[] buffer;
         } else {
-            ::operator delete(buffer);
+            largeblocks::Give(buffer, sizeof(T) * size_t(capacity));
         }
     }
     // Copies n slots; the ranges may overlap.
@@ -209,9 +222,12 @@ protected:
             memmove(static_cast<void*>(dst), static_cast<const void*>(src), sizeof(T) * size_t(n));
         }
     }
+    // Resize's way for every count that changes the buffer (and for a
+    // fixed array).
+    __attribute__((noinline)) void ResizeBuffer(int count, bool keep);
     void ReleaseBuffer()
     {
-        ReleaseSlots(m_buffer);
+        ReleaseSlots(m_buffer, m_capacity);
         m_buffer = nullptr;
         m_capacity = 0;
         m_count = 0;
@@ -301,14 +317,14 @@ void SArray<T>::SetFixed(int capacity)
     if (capacity < 1) capacity = 1;
     T* buffer = AllocateSlots(capacity);
     MoveSlots(buffer, m_buffer, m_count);
-    ReleaseSlots(m_buffer);
+    ReleaseSlots(m_buffer, m_capacity);
     m_buffer = buffer;
     m_capacity = capacity;
     m_fixed = true;
 }
 
 template <typename T>
-void SArray<T>::Resize(int count, bool keep)
+void SArray<T>::ResizeBuffer(int count, bool keep)
 {
     if (count < 0) count = 0;
     int old = m_count;
@@ -320,8 +336,6 @@ void SArray<T>::Resize(int count, bool keep)
         // them write past its buffer.
         m_fixed = false;
     }
-    // A count within the buffer's own power of two keeps it, without the
-    // search for the capacity (an append does this for every element).
     if (m_buffer && count <= m_capacity && m_capacity >= 8 &&
         (count > m_capacity / 2 || m_capacity == 8) && (m_capacity & (m_capacity - 1)) == 0)
         return;
@@ -329,7 +343,7 @@ void SArray<T>::Resize(int count, bool keep)
     if (capacity == m_capacity && m_buffer) return;
     T* buffer = AllocateSlots(capacity);
     if (keep) MoveSlots(buffer, m_buffer, old < count ? old : count);
-    ReleaseSlots(m_buffer);
+    ReleaseSlots(m_buffer, m_capacity);
     m_buffer = buffer;
     m_capacity = capacity;
 }
@@ -410,7 +424,7 @@ bool SArray<T>::Move(int from, int to, int count)
         MoveSlots(m_buffer + to + count, m_buffer + to, from - to);
     }
     MoveSlots(m_buffer + to, block, count);
-    ReleaseSlots(block);
+    ReleaseSlots(block, count);
     return true;
 }
 

@@ -39,26 +39,32 @@ char* NewRegion()
     return static_cast<char*>(region);
 }
 
+// A block from the pool's untouched room, the pool locked; apart from Take
+// so that a block from the free list costs no more than the pop.
+__attribute__((noinline)) void* Carve(Pool& pool, size_t blockSize)
+{
+    if (size_t(pool.end - pool.next) < blockSize) {
+        pool.next = NewRegion();
+        pool.end = pool.next + kRegionSize;
+    }
+    void* block = pool.next;
+    pool.next += blockSize;
+    return block;
+}
+
 }  // namespace
 
 void* smallblocks::Take(size_t size)
 {
     if (size > kLargest) return ::operator new(size);
     const size_t index = ClassOf(size);
-    const size_t blockSize = (index + 1) * kStep;
     Pool& pool = g_pools[index];
     pool.lock.Lock();
     void* block = pool.free;
-    if (block) {
+    if (block)
         pool.free = *static_cast<void**>(block);
-    } else {
-        if (size_t(pool.end - pool.next) < blockSize) {
-            pool.next = NewRegion();
-            pool.end = pool.next + kRegionSize;
-        }
-        block = pool.next;
-        pool.next += blockSize;
-    }
+    else
+        block = Carve(pool, (index + 1) * kStep);
     pool.lock.Unlock();
     return block;
 }

@@ -11,21 +11,40 @@
 
 #include "CharClass.h"
 #include "TextAlgorithms.h"
+#include "SStringStore.h"
 #include "TextRules.h"
 
 using namespace charclass;
 using textalgo::ClampRange;
-using Store = textalgo::TextStore<char>;
 
 // ---------------------------------------------------------------------------
 // Storage
+
+namespace {
+
+// The length of a text shorter than limit, else -1.
+int ShortLength(const char* text, int limit)
+{
+    for (int n = 0; n < limit; ++n)
+        if (!text[n]) return n;
+    return -1;
+}
+
+// Set's way for every text but a short one into a string's room, apart so
+// that the short way does not pay for the store's set-up.
+__attribute__((noinline)) void SetThroughStore(SString& s, const char* text, int length)
+{
+    SStringStore(s)->Set(text, length);
+}
+
+}  // namespace
 
 int SString::CapacityFor(int length)
 {
     return textrules::CapacityFor(length);
 }
 
-SString::SString() : m_text(nullptr), m_length(0), m_capacity(0), m_data(0), m_userPointer(nullptr)
+SString::SString() : m_text(nullptr), m_length(0), m_data(0), m_capacity(0), m_userPointer(nullptr)
 {
 }
 
@@ -58,19 +77,35 @@ SString::SString(int spaces) : SString()
 
 SString::~SString()
 {
-    Store{m_text, m_length, m_capacity}.Release();
+    if (!InRoom()) textalgo::TextStore<char>::FreeBuffer(m_text, m_capacity);
+    m_text = nullptr;
+    m_length = 0;
     m_data = 0;
     m_userPointer = nullptr;
 }
 
 void SString::Resize(int length, bool keep)
 {
-    Store{m_text, m_length, m_capacity}.Resize(length, keep);
+    SStringStore(*this)->Resize(length, keep);
 }
 
+// A short text into a string without a buffer elsewhere goes straight to
+// its room: lists of words make their strings this way by the hundred
+// thousand. The text may lie in the room itself.
 void SString::Set(const char* text, int length)
 {
-    Store{m_text, m_length, m_capacity}.Set(text, length);
+    if (text && (!m_text || InRoom())) {
+        if (length < 0) length = ShortLength(text, kRoom);
+        if (length >= 0 && length < kRoom) {
+            // Forwards: a text in the room lies at or after its start.
+            for (int i = 0; i < length; ++i) m_room[i] = text[i];
+            m_room[length] = 0;
+            m_text = m_room;
+            m_length = length;
+            return;
+        }
+    }
+    SetThroughStore(*this, text, length);
 }
 
 SString& SString::Assign(const char* text, int length)
@@ -90,11 +125,22 @@ SString& SString::operator=(const SString& other)
     return Copy(other, true);
 }
 
+// A text in the other's room is copied, a buffer elsewhere taken over; the
+// other is left without a text either way.
 SString& SString::operator=(SString&& other) noexcept
 {
     if (&other == this) return *this;
-    if (!Store{m_text, m_length, m_capacity}.TakeOver(Store{other.m_text, other.m_length, other.m_capacity}))
-        return Copy(other, true);
+    if (other.InRoom()) {
+        Set(other.m_text, other.m_length);
+        SStringStore(other)->Release();
+        return *this;
+    }
+    bool taken;
+    {
+        SStringStore from(other);
+        taken = SStringStore(*this)->TakeOver(*from);
+    }
+    if (!taken) return Copy(other, true);
     return *this;
 }
 
@@ -126,26 +172,42 @@ SString& SString::Copy(const SString& src, bool textOnly)
     return *this;
 }
 
+// A text in a string's room goes over by its bytes, a buffer elsewhere by
+// its pointer.
 void SString::SwapText(SString& other)
 {
+    if (&other == this) return;
     char* text = m_text;
-    int length = m_length, capacity = m_capacity;
-    m_text = other.m_text;
+    int length = m_length, capacity = GetCapacity();
+    bool inRoom = InRoom();
+    char room[kRoom];
+    memcpy(room, m_room, kRoom);
+    if (other.InRoom()) {
+        memcpy(m_room, other.m_room, kRoom);
+        m_text = m_room;
+    } else {
+        m_text = other.m_text;
+        m_capacity = other.m_capacity;
+    }
     m_length = other.m_length;
-    m_capacity = other.m_capacity;
-    other.m_text = text;
+    if (inRoom) {
+        memcpy(other.m_room, room, kRoom);
+        other.m_text = other.m_room;
+    } else {
+        other.m_text = text;
+        other.m_capacity = capacity;
+    }
     other.m_length = length;
-    other.m_capacity = capacity;
 }
 
 void SString::Attach(char* buffer, int length)
 {
-    Store{m_text, m_length, m_capacity}.Attach(buffer, length);
+    SStringStore(*this)->Attach(buffer, length);
 }
 
 SString& SString::SetLength(char ch, int length)
 {
-    Store{m_text, m_length, m_capacity}.SetLength(ch, length);
+    SStringStore(*this)->SetLength(ch, length);
     return *this;
 }
 
@@ -226,7 +288,7 @@ SString SString::operator+(const SString& other) const
 
 SString& SString::operator+=(const char* text)
 {
-    Store{m_text, m_length, m_capacity}.Append(text);
+    SStringStore(*this)->Append(text);
     return *this;
 }
 
@@ -251,7 +313,7 @@ SString& SString::Append(const char* text)
 // clamped the range. The text may lie inside this string's own buffer.
 void SString::ReplaceRangeRaw(int index, int count, const char* text, int textLength)
 {
-    Store{m_text, m_length, m_capacity}.Replace(index, count, text, textLength);
+    SStringStore(*this)->Replace(index, count, text, textLength);
 }
 
 // ---------------------------------------------------------------------------
@@ -269,7 +331,7 @@ int SString::GetValueAt(int index) const
 
 SString& SString::SetAt(int index, char ch)
 {
-    Store{m_text, m_length, m_capacity}.SetAt(index, ch);
+    SStringStore(*this)->SetAt(index, ch);
     return *this;
 }
 
@@ -532,36 +594,36 @@ SString SString::GetNoSpaces(bool tabsToo) const
 
 SString& SString::Insert(const char* text, int index, int count)
 {
-    Store{m_text, m_length, m_capacity}.Insert(text, index, count);
+    SStringStore(*this)->Insert(text, index, count);
     return *this;
 }
 
 SString& SString::InsertChar(char ch, int index, int count)
 {
-    Store{m_text, m_length, m_capacity}.InsertChar(ch, index, count);
+    SStringStore(*this)->InsertChar(ch, index, count);
     return *this;
 }
 
 int SString::Delete(int index, int count)
 {
-    return Store{m_text, m_length, m_capacity}.Delete(index, count);
+    return SStringStore(*this)->Delete(index, count);
 }
 
 SString& SString::ReplaceRange(int index, int count, const char* text)
 {
-    Store{m_text, m_length, m_capacity}.ReplaceRange(index, count, text);
+    SStringStore(*this)->ReplaceRange(index, count, text);
     return *this;
 }
 
 SString& SString::SetSub(int start, int end, const char* text)
 {
-    Store{m_text, m_length, m_capacity}.SetSub(start, end, text);
+    SStringStore(*this)->SetSub(start, end, text);
     return *this;
 }
 
 int SString::Replace(const char* oldText, const char* newText, int start, int count, bool caseSensitive)
 {
-    return Store{m_text, m_length, m_capacity}.ReplaceAll(oldText, newText, start, count, caseSensitive);
+    return SStringStore(*this)->ReplaceAll(oldText, newText, start, count, caseSensitive);
 }
 
 int SString::ReplaceChar(char oldChar, char newChar, int start, int count)
@@ -585,17 +647,17 @@ int SString::ReplaceChar(char oldChar, char newChar, int start, int count)
 
 int SString::TrimLeft(int count, bool spacesOnly)
 {
-    return Store{m_text, m_length, m_capacity}.TrimLeft(count, spacesOnly);
+    return SStringStore(*this)->TrimLeft(count, spacesOnly);
 }
 
 int SString::TrimRight(int count, bool spacesOnly)
 {
-    return Store{m_text, m_length, m_capacity}.TrimRight(count, spacesOnly);
+    return SStringStore(*this)->TrimRight(count, spacesOnly);
 }
 
 int SString::Trim(int leftCount, int rightCount, bool spacesOnly)
 {
-    return Store{m_text, m_length, m_capacity}.Trim(leftCount, rightCount, spacesOnly);
+    return SStringStore(*this)->Trim(leftCount, rightCount, spacesOnly);
 }
 
 SString& SString::SetLower()
@@ -612,7 +674,7 @@ SString& SString::SetUpper()
 
 SString& SString::RemoveSpaces(bool tabsToo)
 {
-    Store{m_text, m_length, m_capacity}.RemoveSpaces(tabsToo);
+    SStringStore(*this)->RemoveSpaces(tabsToo);
     return *this;
 }
 

@@ -5,7 +5,11 @@
 // length + 1. The buffer is replaced whenever that figure changes, shrinking
 // included, so a string never keeps more than twice the memory it needs. A
 // default-constructed string has no buffer and reads as the empty text
-// everywhere.
+// everywhere. The buffer of capacity 8 is the string's own room: lists hold
+// short words by the hundred thousand, and a second block for each cost as
+// much as the string itself. That room holds the capacity field otherwise,
+// so a 64-bit string is no larger for it; it moves with the string, which is
+// why a move or a swap of a short text copies its bytes.
 //
 // Index conventions: positions count from 0; a range is (start, count) where a
 // negative start counts as 0, a start at or beyond the length finds or changes
@@ -68,7 +72,7 @@ public:
     // Characters and user words
     char* GetBuffer() const { return m_text; }
     int GetLength() const { return m_length; }
-    int GetCapacity() const { return m_capacity; }
+    int GetCapacity() const { return InRoom() ? kRoom : m_capacity; }
     bool IsEmpty() const { return m_length == 0; }
     char GetAt(int index) const;
     int GetValueAt(int index) const;
@@ -214,13 +218,21 @@ public:
     SString CalculateSHA1() const;
 
 private:
+    friend class SStringStore;
+    static const int kRoom = 8;
+
     static int CapacityFor(int length);
     void ReplaceRangeRaw(int index, int count, const char* text, int textLength);
+    bool InRoom() const { return m_text == m_room; }
 
     char* m_text;
     int m_length;
-    int m_capacity;
     int m_data;
+    // The capacity of a buffer elsewhere, or the text itself (capacity 8).
+    union {
+        int m_capacity;
+        char m_room[kRoom];
+    };
     void* m_userPointer;
 };
 

@@ -2,6 +2,7 @@
 // forms, URL/HTML/hex escapes, Windows-1252 <-> UTF-8, accents, quotes and
 // name tests.
 #include "SString.h"
+#include "SStringStore.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -654,12 +655,12 @@ bool SString::HasQuotes(char ch) const
 
 bool SString::AddQuotes(char ch)
 {
-    return textalgo::TextStore<char>{m_text, m_length, m_capacity}.AddQuotes(ch);
+    return SStringStore(*this)->AddQuotes(ch);
 }
 
 bool SString::RemoveQuotes(char ch)
 {
-    return textalgo::TextStore<char>{m_text, m_length, m_capacity}.RemoveQuotes(ch);
+    return SStringStore(*this)->RemoveQuotes(ch);
 }
 
 SString SString::GetWithoutQuotes(char ch) const

@@ -14,6 +14,7 @@
 #include <cwchar>
 
 #include "CharClass.h"
+#include "SLargeBlocks.h"
 #include "SSmallBlocks.h"
 #include "TextRules.h"
 
@@ -182,29 +183,57 @@ private:
 // Storage: a NUL-terminated buffer whose capacity follows
 // textrules::CapacityFor, or one adopted by Attach (capacity = length + 1)
 // until the next edit that changes the length. Buffers of a small-block class
-// size come from those lists, the others from the heap; a buffer is given
-// back by the same test on its capacity, so an adopted one of a class size
-// joins the lists (it holds that many characters, all a list asks).
+// size come from those lists, those of a size the large blocks keep from
+// them, the others from the heap; a buffer is given back by the same test on
+// its capacity, so an adopted one of a class size joins the lists (it holds
+// that many characters, all a list asks), and one of a large block's size is
+// copied into a large block when it is adopted.
 
 template <typename C>
 struct TextStore {
     C*& text;
     int& length;
     int& capacity;
+    // The string's own room for a text of the smallest capacity, or null:
+    // such a text then needs no buffer of its own. It is handed out only
+    // while the text is elsewhere, so that an edit that builds its result in
+    // a new buffer never writes over the text it reads.
+    C* room = nullptr;
 
-    static C* NewChars(int count)
+    static const int kRoom = 8;
+
+    C* NewChars(int count) const
+    {
+        if (count == kRoom && room && text != room) return room;
+        return NewBuffer(count);
+    }
+
+    void FreeChars(C* chars, int count) const
+    {
+        if (chars != room) FreeBuffer(chars, count);
+    }
+
+    // A buffer of count characters elsewhere than in a string's room. A
+    // long text's buffer of a size the large blocks keep comes from them:
+    // a text joined or read again and again then finds its pages touched.
+    static C* NewBuffer(int count)
     {
         size_t bytes = size_t(count) * sizeof(C);
         if (smallblocks::IsClassSize(bytes)) return static_cast<C*>(smallblocks::Take(bytes));
+        if (largeblocks::IsKeptSize(bytes)) return static_cast<C*>(largeblocks::Take(bytes));
         return new C[count];
     }
 
-    static void FreeChars(C* chars, int count)
+    static void FreeBuffer(C* chars, int count)
     {
         if (!chars) return;
         size_t bytes = size_t(count) * sizeof(C);
         if (smallblocks::IsClassSize(bytes)) {
             smallblocks::Give(chars, bytes);
+            return;
+        }
+        if (largeblocks::IsKeptSize(bytes)) {
+            largeblocks::Give(chars, bytes);
             return;
         }
         delete[] chars;
@@ -293,6 +322,14 @@ struct TextStore {
         }
         capacity = length + 1;
         text[length] = 0;
+        // Buffers of the large blocks' sizes are theirs: an adopted one of
+        // such a size is copied into one of them.
+        if (largeblocks::IsKeptSize(size_t(capacity) * sizeof(C))) {
+            C* own = static_cast<C*>(largeblocks::Take(size_t(capacity) * sizeof(C)));
+            CopyChars(own, text, capacity);
+            delete[] text;
+            text = own;
+        }
     }
 
     void SetLength(C ch, int newLength)
@@ -420,7 +457,10 @@ struct TextStore {
         if (!textrules::FitsTextLength(newLength)) return 0;
 
         int newCapacity = textrules::CapacityFor(int(newLength));
-        C* buffer = NewChars(newCapacity);
+        // A result for the string's room is built elsewhere first: the room
+        // may hold the text being read.
+        const bool intoRoom = room && newCapacity == kRoom;
+        C* buffer = intoRoom ? NewBuffer(kRoom) : NewChars(newCapacity);
         CopyChars(buffer, text, start);
         C* out = buffer + start;
         int position = start;
@@ -433,6 +473,11 @@ struct TextStore {
             position = found + fromLength;
         }
         CopyChars(out, text + position, length - position);
+        if (intoRoom) {
+            CopyChars(room, buffer, int(newLength));
+            FreeBuffer(buffer, kRoom);
+            buffer = room;
+        }
         FreeChars(text, capacity);
         text = buffer;
         capacity = newCapacity;

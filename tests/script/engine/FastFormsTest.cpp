@@ -192,6 +192,7 @@ TEST(FastFormsTest, ArrayProgramsPlainAndFast)
         {"Copies", {Int(4294967298LL), Int(4294967293LL), Int(3)}, 0},
         {"Copies", {Int(2), Int(0), Int(4)}, 16},
         {"OwnLines", {}, 0},
+        {"Joins", {}, 0},
     };
     for (int which = 0; which < 4; which++) {
         cases.push_back({"LineOfDeleted", {Int(which)}, 0});

@@ -125,6 +125,18 @@ TEST_F(ArrayProgramTest, TextElementsWithAndWithoutTheShortcuts)
     EXPECT_EQ(0, values.ErrorCount()) << values.Errors();
 }
 
+// Join's shortcut takes text separators, the member every other; both
+// answer alike for every range (FastFormsTest runs the same lines without
+// the shortcut and compares).
+TEST_F(ArrayProgramTest, JoinsThroughTheShortcutAndTheMember)
+{
+    const std::string room = "a text longer than the room";
+    EXPECT_EQ(Answer("Joins", {}), "ab" + room + "c|ab, , " + room + ", c|-" + room + "-c|-" + room + "|" + room +
+                                       "-c||||-" + room + "-c|ab77" + room + "7c|c||.|abcc" + room + "cc|c" + room +
+                                       "cc");
+    EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
+}
+
 TEST_F(ArrayProgramTest, ElementPastTheEndAndDeletedArray)
 {
     SValue got;
