@@ -205,4 +205,13 @@ inline const PObjStruct::_PFunction::_PLine* PObjStruct::_PFunction::LineAfter(
     return line.pastJump;
 }
 
+#else
+
+// The release build's lines already lead past a jump-only line.
+inline const PObjStruct::_PFunction::_PLine* PObjStruct::_PFunction::LineAfter(
+    const _PLine& line) const
+{
+    return line.next;
+}
+
 #endif

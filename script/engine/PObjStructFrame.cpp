@@ -1587,11 +1587,7 @@ dispatch:
 
 line_done:
     falseTest = nullptr;
-#if MIVOKA_DIAGNOSTIC
     line = self->LineAfter(*line);
-#else
-    line = line->next;
-#endif
 end_line:
     if (MIVOKA_UNLIKELY(!app->IsRunning())) {
         SAVE_LINE();
@@ -1605,11 +1601,7 @@ end_line:
     // checks, so a loop still stops at its test.
 line_on:
     falseTest = nullptr;
-#if MIVOKA_DIAGNOSTIC
     line = self->LineAfter(*line);
-#else
-    line = line->next;
-#endif
     goto next_line;
 
     // The running frame's lines ended (ok: as a native run of them would

@@ -284,12 +284,13 @@ private:
     bool CheckHeldObject(const _PCode& item, PObjectRef* ref);
     bool IsHeldValueAlive(PObjectRef* ref);
     inline bool CheckValueHolder(const _PCode& item, PObjectRef* ref);
+    // The line a line that ran to its end goes on at.
+    inline const _PLine* LineAfter(const _PLine& line) const;
 #if MIVOKA_DIAGNOSTIC
     bool CheckValueHolderSlow(const _PCode& item, PObjectRef* ref);
     // The handler a line starts with: its fused form only where the checks
     // of its items would all pass without a look (PDiagnosticLines.h).
     inline int CheckedLineHandler(const _PLine& line) const;
-    inline const _PLine* LineAfter(const _PLine& line) const;
     void FindCheckedHolders(int line);
     inline const PObject* CheckedValueHolder(const PObjectRef* variable,
                                              const _PCode& member) const;

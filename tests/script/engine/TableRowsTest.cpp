@@ -104,8 +104,11 @@ TEST(TableRowsTest, RowsMadeAtTheFirstQuestionEqualTheTablesRows)
                 eager.cls.SetBaseDefinition(cls->GetBaseDefinition());
                 EXPECT_TRUE(eager.cls.CheckOverrides(&records));
                 EXPECT_EQ(0, records.GetCount()) << row.name << ": a built-in class's map raises no record";
+#if MIVOKA_DIAGNOSTIC
+                // Only this build defines the records (the other raises none).
                 for (int r = 0; r < records.GetCount(); r++)
                     delete records.Get(r);
+#endif
                 EXPECT_EQ(DescribeOverrides(&eager.cls), DescribeOverrides(cls)) << row.name;
             }
             compared++;
