@@ -675,10 +675,12 @@ inline bool PObjStruct::_PFunction::TakeKnownObjects(const _PFunction& callee,
         argCount != frame->m_paramCount)
         return false;
     PObject* parts[_PCode::CACHED_ARGS];
-#if !MIVOKA_DIAGNOSTIC
     // Read before the objects' checks: they were alive at this count at
     // least, and the callee's reads of them need not look again while it
     // holds.
+#if MIVOKA_DIAGNOSTIC
+    const unsigned long checkedAt = m_app->GetRemovalCount();
+#else
     const unsigned long checkedAt = PLiveObjects::RemovalCount();
 #endif
     if (frame->m_objectParams && !TakeKnownObjects(*frame, cells + 1, parts))
@@ -707,12 +709,17 @@ inline bool PObjStruct::_PFunction::TakeKnownObjects(const _PFunction& callee,
         *step = AfterCallOf(item, receiver, row, nullptr, false);
         return true;
     }
-#if !MIVOKA_DIAGNOSTIC
     for (int i = 0; frame->m_objectParams >> i; i++) {
-        if (frame->m_objectParams >> i & 1)
-            frame->m_slots.Get(i)->SetAliveAt(checkedAt);
-    }
+        if (!(frame->m_objectParams >> i & 1))
+            continue;
+#if MIVOKA_DIAGNOSTIC
+        // Only an object of this thread: the callee's read of another
+        // thread's still looks, and refuses it.
+        NoteFoundAlive(frame->m_slots.Get(i), parts[i], checkedAt);
+#else
+        frame->m_slots.Get(i)->SetAliveAt(checkedAt);
 #endif
+    }
     frame->m_site = CallSite{receiver, nullptr, root, row};
     *entered = frame;
     *step = STEP_NEXT;

@@ -71,10 +71,11 @@ bool AddCheckedHolders(const PObjStruct::_PCode* first, const PObjStruct::_PCode
 }
 
 // The item forms of the release build's ChooseArithmetic that the
-// diagnostic build takes too: an array's element read, "a.Get(i)", and
-// "b.x" of an object variable's Integer or Float member (on the variable;
-// the items after it keep their handlers for a jump that lands on them),
-// and "+ 1" (on the literal), which reads no object.
+// diagnostic build takes too: an array's element read, "a.Get(i)", "b.x"
+// of an object variable's Integer or Float member and "node.left" of its
+// object member (on the variable; the items after it keep their handlers
+// for a jump that lands on them), and "+ 1" (on the literal), which reads
+// no object.
 void ChooseCheckedForms(PObjStruct::_PCode* first, const PObjStruct::_PCode* end)
 {
     if (PlainItems())
@@ -87,6 +88,9 @@ void ChooseCheckedForms(PObjStruct::_PCode* first, const PObjStruct::_PCode* end
             item += element == H_ARRAY_ELEMENT ? 2 : 4;
         } else if (item->exec == H_VARIABLE && (next == OP_INT_MEMBER || next == OP_FLOAT_MEMBER)) {
             item->exec = H_MEMBER_VALUE_READ;
+            item++;
+        } else if (item->exec == H_VARIABLE && next == OP_MEMBER) {
+            item->exec = H_MEMBER_OBJECT_READ;
             item++;
         } else if (item->exec == H_INT_LITERAL && IsAddOrSubtract(next)) {
             item->exec = H_LITERAL_ADD;

@@ -243,7 +243,18 @@ int_step_test: {
         ip += 1;
         NEXT_ITEM();
 #else
-        goto variable_item;
+        // Where both items' checks would pass without a look: the
+        // variable's object and the member's found good at this count.
+        const unsigned long removals = app->GetRemovalCount();
+        const PObjectRef* ref = self->CheckedMemberRef(vars[ip->var], ip[1], removals);
+        if (!ref || !self->IsCheckedObject(ref, removals))
+            goto variable_item;
+        PObject* held = ref->GetHeldObject();
+        if (held)
+            self->RememberAlive(held, removals);
+        PushObject(stack[top++], held);
+        ip += 1;
+        NEXT_ITEM();
 #endif
     }
 

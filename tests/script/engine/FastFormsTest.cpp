@@ -266,6 +266,7 @@ TEST(FastFormsTest, OtherProgramsPlainAndFast)
         {"KnownCallDead", {}, 0},
         {"KnownParamDeleted", {}, 0},
         {"DeadMemberObject", {}, 0},
+        {"DeadMemberAfterOwnerRead", {}, 0},
         {"DispatchDead", {}, 0},
         {"DivideInSteppedLoop", {}, 0},
         {"ModuloZero", {}, 0},

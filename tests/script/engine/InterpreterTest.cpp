@@ -339,6 +339,7 @@ TEST(InterpreterTest, RunTimeErrorsStopTheProgram)
         {"KnownArgumentDead", {}, 3010, true},
         {"KnownParamDeleted", {}, 3010, true},
         {"DeadMemberObject", {}, 3010, true},
+        {"DeadMemberAfterOwnerRead", {}, 3010, true},
         {"KnownWrongArgument", {}, 3011, true},
         {"DispatchDead", {}, 3010, true},
         {"KeepByAssign", {}, 3010, true},
