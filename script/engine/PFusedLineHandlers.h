@@ -321,6 +321,24 @@ int_step_test: {
         goto line_on;
     }
 
+    // "list.Insert(text)": the text goes into the list as the member's
+    // shortcut puts it, without the line's five items and the text's copy
+    // into a cell; its answer is unused. A variable without an object, one
+    // not found alive, another class, an OnNew handler or a text variable
+    // without a holder runs the line item by item, to call or fail there.
+    ITEM_HANDLER(H_LINE_TEXT_INSERT) {
+#if !MIVOKA_DIAGNOSTIC
+        PObjStringArray* list = KnownTextList(ip[0], vars, ip[4], PLiveObjects::RemovalCount(), self->m_argSize);
+        const char* text = list ? LineText(ip[1], vars) : nullptr;
+        if (!text)
+            DISPATCH_ITEM();
+        list->Array().Insert(text, ArgumentInt32(*ip[2].constant), ArgumentInt32(*ip[3].constant));
+        goto line_done;
+#else
+        DISPATCH_ITEM();
+#endif
+    }
+
     // "a.Swap(i, j)" of an IntegerArray or FloatArray, its answer unused.
     ITEM_HANDLER(H_LINE_ARRAY_SWAP) {
         const unsigned long stamp = self->LineStamp();

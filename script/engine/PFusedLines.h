@@ -217,6 +217,24 @@ inline bool IsTrustedVariable(const PObjStruct::_PCode& item)
 #endif
 }
 
+#if !MIVOKA_DIAGNOSTIC
+// "list.Insert(text)" as a statement, on a variable declared StringArray:
+// the text a String literal or String variable, the index and count
+// Integer literals (the defaults the compiler adds, or the program's own).
+bool IsTextListInsert(const PObjStruct::_PCode* items, int count)
+{
+    if (count != 5 || items[0].opcode != OP_VARIABLE ||
+        items[0].member->GetTypeCode() != TYPE_STRINGARRAY)
+        return false;
+    const bool text = (items[1].opcode == OP_LITERAL && items[1].constant->IsString()) ||
+                      items[1].opcode == OP_STRING_VARIABLE;
+    return text && items[2].opcode == OP_LITERAL && items[2].constant->IsInt() &&
+           items[3].opcode == OP_LITERAL && items[3].constant->IsInt() &&
+           items[4].opcode == OP_CALL && items[4].memberIndex == STRING_ARRAY_INSERT &&
+           items[4].argCount == 3;
+}
+#endif
+
 int ArrayLineHandler(const PObjStruct::_PCode* items, int count)
 {
     if (count == 5 && IsTrustedVariable(items[0]) &&
@@ -234,6 +252,10 @@ int ArrayLineHandler(const PObjStruct::_PCode* items, int count)
     if (count == 4 && IsNumberArrayCall(items[0], items[3], NUMBER_ARRAY_SWAP, 2) &&
         IsIntOperand(items[1]) && IsIntOperand(items[2]))
         return H_LINE_ARRAY_SWAP;
+#if !MIVOKA_DIAGNOSTIC
+    if (IsTextListInsert(items, count))
+        return H_LINE_TEXT_INSERT;
+#endif
     return H_BAD;
 }
 

@@ -154,6 +154,44 @@ inline Array* KnownNumberArray(const PObjStruct::_PCode& variable, PObjectRef* c
 }
 #endif
 
+#if !MIVOKA_DIAGNOSTIC
+// The StringArray of a variable item, found alive at the stamp (or held by
+// a trusted variable), whose Insert the call item would run through the
+// member's shortcut (as ShortcutNumberArray finds an array) with nothing
+// the shortcut leaves to the member: no OnNew handler. Else null.
+inline PObjStringArray* KnownTextList(const PObjStruct::_PCode& variable, PObjectRef* const* vars,
+                                      const PObjStruct::_PCode& call, unsigned long stamp, int argSize)
+{
+    const PObjectRef* ref = vars[variable.var];
+    PObject* object = ref->GetHeldObject();
+    if (!object || (!variable.trusted && ref->GetAliveAt() != stamp))
+        return nullptr;
+    if (!IsShortcutCallOf(call, object) || !call.direct || call.argCount >= argSize ||
+        object->GetDefinition()->GetTypeCode() != TYPE_STRINGARRAY ||
+        IsEventBound(object, STRING_ARRAY_ON_NEW))
+        return nullptr;
+    return static_cast<PObjStringArray*>(object);
+}
+
+// The text of the operand item of that line: a String literal's, or a
+// String variable's as its push takes it (up to a NUL); null for a
+// variable without a holder, whose item fails.
+inline const char* LineText(const PObjStruct::_PCode& item, PObjectRef* const* vars)
+{
+    if (item.opcode == OP_LITERAL)
+        return item.constant->GetOwnText();
+    PObject* holder = vars[item.var]->GetHeldObject();
+    return holder ? TextOf(static_cast<PObjString*>(holder)->GetValue()) : nullptr;
+}
+
+// An Integer argument as the member's parameter reads it: the low 32
+// bits, signed.
+inline int ArgumentInt32(const SValue& value)
+{
+    return (int)(int32_t)(uint32_t)value.GetInteger();
+}
+#endif
+
 // The element that "a.Get(i)" of such an array pushes, into the cell: an
 // index within range, else false with nothing changed (the member's own
 // check and answer decide then).

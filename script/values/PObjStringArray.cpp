@@ -520,7 +520,8 @@ const PDirectMember kDirect[] = {
 };
 
 static_assert(sizeof kDirect / sizeof kDirect[0] == kMemberCount, "one shortcut entry per member row");
-static_assert(kHandlers[1] == M::FastFind && kHandlers[5] == M::Get && kHandlers[7] == M::GetCount && kHandlers[14] == M::Insert &&
+static_assert(kHandlers[1] == M::FastFind && kHandlers[5] == M::Get && kHandlers[7] == M::GetCount &&
+                  kHandlers[STRING_ARRAY_INSERT] == M::Insert &&
                   kHandlers[16] == M::Join,
               "the shortcuts stand at their members' rows");
 

@@ -15,6 +15,11 @@ enum StringArrayEvent {
     STRING_ARRAY_ON_SAVE = 39
 };
 
+// The row of the member the release interpreter runs within a whole line.
+enum StringArrayMember {
+    STRING_ARRAY_INSERT = 14
+};
+
 class PObjStringArray : public PValueClass<PObjStringArray> {
 public:
     class _PArray : public SStringArray {

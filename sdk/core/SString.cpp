@@ -37,6 +37,12 @@ __attribute__((noinline)) void SetThroughStore(SString& s, const char* text, int
     SStringStore(s)->Set(text, length);
 }
 
+// The same for Resize.
+__attribute__((noinline)) void ResizeThroughStore(SString& s, int length, bool keep)
+{
+    SStringStore(s)->Resize(length, keep);
+}
+
 }  // namespace
 
 int SString::CapacityFor(int length)
@@ -84,9 +90,16 @@ SString::~SString()
     m_userPointer = nullptr;
 }
 
+// A short text that stays in the room only changes its length: a value
+// that hands its text on empties itself this way after every move.
 void SString::Resize(int length, bool keep)
 {
-    SStringStore(*this)->Resize(length, keep);
+    if (InRoom() && length >= 0 && length < kRoom) {
+        m_length = length;
+        m_room[length] = 0;
+        return;
+    }
+    ResizeThroughStore(*this, length, keep);
 }
 
 // A short text into a string without a buffer elsewhere goes straight to

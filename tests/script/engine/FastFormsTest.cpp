@@ -198,7 +198,14 @@ TEST(FastFormsTest, ArrayProgramsPlainAndFast)
         cases.push_back({"LineOfDeleted", {Int(which)}, 0});
         cases.push_back({"LineOfNull", {Int(which)}, 0});
     }
+    // StringArray Insert lines: with OnNew bound (the arrays program) they
+    // go to the member; without (the values program) the release build runs
+    // them whole, also into a list deleted meanwhile (3010) and none (3002).
+    cases.push_back({"TextInsertLinesLogged", {}, 0});
     ExpectSameRuns(arrays, cases, EITHER);
+    const std::string values = Fixture("..\\values\\programs\\values", "fastforms_values");
+    ExpectSameRuns(values, {{"TextInsertLines", {Int(0)}, 0}, {"TextElements", {}, 0}});
+    ExpectSameRuns(values, {{"TextInsertLines", {Int(3)}, 0}, {"TextInsertLines", {Int(4)}, 0}}, STOPS);
 }
 
 // The other fixture programs' lines that run in faster forms (Integer and

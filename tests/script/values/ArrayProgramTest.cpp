@@ -3,8 +3,11 @@
 // and deleted elements, and change the array while its member runs.
 #include <gtest/gtest.h>
 
+#include <stdint.h>
+
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "ScriptCall.h"
 #include "ScriptHost.h"
@@ -122,6 +125,71 @@ TEST_F(ArrayProgramTest, TextElementsWithAndWithoutTheShortcuts)
         found += shortcut != "-1";
     }
     EXPECT_GE(found, 5) << pairs;
+    EXPECT_EQ(0, values.ErrorCount()) << values.Errors();
+}
+
+// The list and the OnNew log that TextInsertLines(0) makes, by the members'
+// rules on a plain list: an index outside 0..count appends, a count below
+// one inserts nothing, an index or count beyond 32 bits is read by its low
+// 32 bits, and each new text is announced at its index.
+struct InsertModel {
+    std::vector<std::string> list;
+    std::string log;
+
+    void Insert(const std::string& text, long long index, long long count)
+    {
+        int at = int(int32_t(uint32_t(index)));
+        const int n = int(int32_t(uint32_t(count)));
+        if (n < 1)
+            return;
+        if (at < 0 || at > int(list.size()))
+            at = int(list.size());
+        list.insert(list.begin() + at, size_t(n), text);
+        for (int k = 0; k < n; k++)
+            log += std::to_string(at + k) + "=" + text + " ";
+    }
+
+    std::string Answer() const
+    {
+        std::string joined;
+        for (size_t i = 0; i < list.size(); i++)
+            joined += (i ? "," : "") + list[i];
+        return joined + "|" + std::to_string(list.size());
+    }
+};
+
+InsertModel TextInsertLinesModel()
+{
+    InsertModel model;
+    const std::string room = "a text longer than the room";
+    for (int round = 0; round < 3; round++) {
+        model.Insert("x", -1, 1);
+        model.Insert(room, -1, 1);
+        model.Insert("", -1, 1);
+        model.Insert("yz", 1, 2);
+        model.Insert("q", 4294967297LL, 0);
+        model.Insert("e", -7, 1);
+        model.Insert(room, 99, -1);
+        model.Insert("f", 4294967296LL, 1);
+    }
+    return model;
+}
+
+// Insert lines of their own (the release interpreter runs them whole when
+// no OnNew handler waits) build the model's list; with the handler bound
+// every new text is announced as the member announces it.
+TEST_F(ArrayProgramTest, InsertLinesAgainstAPlainList)
+{
+    const InsertModel model = TextInsertLinesModel();
+    EXPECT_EQ(Answer("TextInsertLinesLogged", {}), model.Answer() + "#" + model.log);
+    EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
+
+    ScriptHost values;
+    ASSERT_TRUE(values.Load(testpaths::DataDir() + "programs\\values")) << values.Errors();
+    ASSERT_TRUE(values.Start()) << values.Errors();
+    SValue got;
+    EXPECT_TRUE(values.Call("TextInsertLines", {Int(0)}, &got)) << values.Errors();
+    EXPECT_EQ(std::string(got.GetString().GetBuffer()), model.Answer());
     EXPECT_EQ(0, values.ErrorCount()) << values.Errors();
 }
 

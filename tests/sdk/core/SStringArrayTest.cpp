@@ -283,3 +283,94 @@ TEST(SStringArray, SplitAtTheEnds)
         EXPECT_EQ(Dump(list), std::string(c.want) + "|keep") << "input: " << c.text;
     }
 }
+
+namespace {
+
+// A text of the given length whose bytes show which text it was.
+std::string TextOfLength(int length, unsigned seed)
+{
+    std::string text(size_t(length), ' ');
+    for (int i = 0; i < length; ++i) text[size_t(i)] = char('a' + (seed * 7 + unsigned(i) * 3) % 26);
+    return text;
+}
+
+int CapacityRule(int length)
+{
+    int capacity = 8;
+    while (capacity < length + 1) capacity <<= 1;
+    return capacity;
+}
+
+}  // namespace
+
+// A seeded run of inserts (at every place, several at once), element edits
+// that move texts in and out of a string's room, removals, searches and
+// joins, each checked against a plain list of the same texts: the texts,
+// the count, each element's capacity by the storage rule and the answers.
+TEST(SStringArray, MembersAgainstAPlainListAcrossTheRoom)
+{
+    SStringArray list;
+    std::vector<std::string> model;
+    unsigned state = 12345;
+    auto next = [&state](unsigned n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % n;
+    };
+    for (int step = 0; step < 3000; ++step) {
+        const int length = int(next(13));   // 0..12: both sides of the room's 7
+        const std::string text = TextOfLength(length, unsigned(step));
+        const int size = int(model.size());
+        switch (next(6)) {
+        case 0:
+        case 1: {
+            int index = int(next(unsigned(size) + 3)) - 1;   // -1 and past the end append
+            const int count = int(next(3)) + 1;
+            const int at = (index < 0 || index > size) ? size : index;
+            ASSERT_EQ(list.Insert(text.c_str(), index, count), at) << "step " << step;
+            model.insert(model.begin() + at, size_t(count), text);
+            break;
+        }
+        case 2:
+            if (size == 0) break;
+            {
+                const int index = int(next(unsigned(size)));
+                list.SArray<SString*>::Get(index)->Set(text.c_str(), length);
+                model[size_t(index)] = text;
+            }
+            break;
+        case 3:
+            if (size == 0) break;
+            {
+                const int index = int(next(unsigned(size)));
+                const int count = int(next(3)) + 1;
+                const int removed = count < size - index ? count : size - index;
+                list.DeleteAt(index, removed);
+                model.erase(model.begin() + index, model.begin() + index + removed);
+            }
+            break;
+        case 4: {
+            int want = -1;
+            for (int i = 0; i < size && want < 0; ++i)
+                if (model[size_t(i)] == text) want = i;
+            ASSERT_EQ(list.Find(text.c_str()), want) << "step " << step << ": " << text;
+            break;
+        }
+        default: {
+            const std::string separator = TextOfLength(int(next(3)), 99);
+            std::string want;
+            for (int i = 0; i < size; ++i) want += (i ? separator : "") + model[size_t(i)];
+            const SString joined = list.Join(separator.c_str());
+            ASSERT_EQ(std::string(joined.GetBuffer(), size_t(joined.GetLength())), want) << "step " << step;
+            EXPECT_EQ(joined.GetCapacity(), CapacityRule(joined.GetLength())) << "step " << step;
+            break;
+        }
+        }
+        ASSERT_EQ(list.GetCount(), int(model.size())) << "step " << step;
+    }
+    for (int i = 0; i < list.GetCount(); ++i) {
+        const SString* element = list.SArray<SString*>::Get(i);
+        EXPECT_EQ(std::string(element->GetBuffer()), model[size_t(i)]) << "element " << i;
+        EXPECT_EQ(element->GetLength(), int(model[size_t(i)].size())) << "element " << i;
+        EXPECT_EQ(element->GetCapacity(), CapacityRule(element->GetLength())) << "element " << i;
+    }
+}
