@@ -140,17 +140,26 @@ inline Array* ShortcutNumberArray(PObject* object, const PObjStruct::_PCode& cal
 }
 
 #if !MIVOKA_DIAGNOSTIC
-// The same of a variable item's object found alive at the stamp (or held
-// by a trusted variable).
-template <class Array>
-inline Array* KnownNumberArray(const PObjStruct::_PCode& variable, PObjectRef* const* vars,
-                               const PObjStruct::_PCode& call, unsigned long stamp, int argSize)
+// A variable item's object, found alive at the stamp (or held by a trusted
+// variable); else null.
+[[gnu::always_inline]] inline PObject* KnownVariableObject(const PObjStruct::_PCode& variable,
+                                                           PObjectRef* const* vars,
+                                                           unsigned long stamp)
 {
     const PObjectRef* ref = vars[variable.var];
     PObject* object = ref->GetHeldObject();
     if (!object || (!variable.trusted && ref->GetAliveAt() != stamp))
         return nullptr;
-    return ShortcutNumberArray<Array>(object, call, argSize);
+    return object;
+}
+
+// The same of such an object.
+template <class Array>
+inline Array* KnownNumberArray(const PObjStruct::_PCode& variable, PObjectRef* const* vars,
+                               const PObjStruct::_PCode& call, unsigned long stamp, int argSize)
+{
+    PObject* object = KnownVariableObject(variable, vars, stamp);
+    return object ? ShortcutNumberArray<Array>(object, call, argSize) : nullptr;
 }
 #endif
 
@@ -162,11 +171,8 @@ inline Array* KnownNumberArray(const PObjStruct::_PCode& variable, PObjectRef* c
 inline PObjStringArray* KnownTextList(const PObjStruct::_PCode& variable, PObjectRef* const* vars,
                                       const PObjStruct::_PCode& call, unsigned long stamp, int argSize)
 {
-    const PObjectRef* ref = vars[variable.var];
-    PObject* object = ref->GetHeldObject();
-    if (!object || (!variable.trusted && ref->GetAliveAt() != stamp))
-        return nullptr;
-    if (!IsShortcutCallOf(call, object) || !call.direct || call.argCount >= argSize ||
+    PObject* object = KnownVariableObject(variable, vars, stamp);
+    if (!object || !IsShortcutCallOf(call, object) || !call.direct || call.argCount >= argSize ||
         object->GetDefinition()->GetTypeCode() != TYPE_STRINGARRAY ||
         IsEventBound(object, STRING_ARRAY_ON_NEW))
         return nullptr;

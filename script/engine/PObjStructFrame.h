@@ -257,6 +257,7 @@ private:
     bool Switch(const _PCode& item);
     bool AssignObject(const _PCode& item);
     bool AssignValue(const _PCode& item);
+    PObject* StatementObject(const _PCode& item, const SValue& cell);
     bool Increment(const _PCode& item, int step);
     bool MemberRef(const _PCode& item, PObjectRef** ref);
     bool PushValueOf(const _PCode& item, PObject* holder);

@@ -67,16 +67,31 @@ bool PObjStruct::_PFunction::AssignObject(const _PCode& item)
     return true;
 }
 
+// The object a statement works on (the holder an assignment or increment
+// writes, the object deleted or intercepted): the cell's object, alive.
+// Null, with the record, when there is none (3002) or it is gone (3010).
+PObject* PObjStruct::_PFunction::StatementObject(const _PCode& item, const SValue& cell)
+{
+    PObject* object = ObjectIn(cell);
+    if (!object) {
+        Fail(3002, item);
+        return nullptr;
+    }
+    if (object != m_trusted && !IsAlive(object)) {
+        Fail(3010, item);
+        return nullptr;
+    }
+    return object;
+}
+
 bool PObjStruct::_PFunction::AssignValue(const _PCode& item)
 {
     const bool lastOfLine = &item == &m_items[m_lineStart[m_line + 1] - 1];
     SValue& target = m_stack[m_top - 2];
     const SValue& value = m_stack[m_top - 1];
-    PObject* object = ObjectIn(target);
+    PObject* object = StatementObject(item, target);
     if (!object)
-        return Fail(3002, item);
-    if (object != m_trusted && !IsAlive(object))
-        return Fail(3010, item);
+        return false;
     switch (object->GetDefinition()->GetTypeCode()) {
     case TYPE_INTEGER: {
         PObjInt* holder = static_cast<PObjInt*>(object);
@@ -149,11 +164,9 @@ bool PObjStruct::_PFunction::AssignValue(const _PCode& item)
 bool PObjStruct::_PFunction::Increment(const _PCode& item, int step)
 {
     SValue& cell = m_stack[m_top - 1];
-    PObject* object = ObjectIn(cell);
+    PObject* object = StatementObject(item, cell);
     if (!object)
-        return Fail(3002, item);
-    if (object != m_trusted && !IsAlive(object))
-        return Fail(3010, item);
+        return false;
     switch (object->GetDefinition()->GetTypeCode()) {
     case TYPE_INTEGER: {
         PObjInt* holder = static_cast<PObjInt*>(object);
@@ -177,11 +190,9 @@ bool PObjStruct::_PFunction::Increment(const _PCode& item, int step)
 // builds: deleting it would leave its owner's reference dangling.
 bool PObjStruct::_PFunction::Delete(const _PCode& item)
 {
-    PObject* object = ObjectIn(m_stack[--m_top]);
+    PObject* object = StatementObject(item, m_stack[--m_top]);
     if (!object)
-        return Fail(3002, item);
-    if (!IsAlive(object))
-        return Fail(3010, item);
+        return false;
     PObject* top = object->GetTopPart();
     if (top->IsSystemObject())
         return Fail(3003, item, top->GetDefinition());
@@ -190,11 +201,9 @@ bool PObjStruct::_PFunction::Delete(const _PCode& item)
 
 bool PObjStruct::_PFunction::Intercept(const _PCode& item)
 {
-    PObject* object = ObjectIn(m_stack[--m_top]);
+    PObject* object = StatementObject(item, m_stack[--m_top]);
     if (!object)
-        return Fail(3002, item);
-    if (!IsAlive(object))
-        return Fail(3010, item);
+        return false;
     PObject* top = object->GetTopPart();
     if (!top->IsInterceptable() || !BindEvents(m_object, object))
         return Fail(3007, item, top->GetDefinition());
