@@ -649,6 +649,7 @@ bool PObjStruct::_PFunction::BuildItem(_PCode* item, const void* source)
     item->direct = nullptr;
     item->frameClass = nullptr;
     item->dispatch = nullptr;
+    item->recursion = false;
 #if MIVOKA_DIAGNOSTIC
     item->position = &data;
 #endif
@@ -1265,6 +1266,25 @@ dispatch:
     }
 
     ITEM_HANDLER(H_CALL) {
+#if !MIVOKA_DIAGNOSTIC
+        if (ip->recursion) {
+            if (_PFunction* callee = self->EnterRecursion(*ip, stack + top - ip->argCount - 1)) {
+                // The callee runs the same lines, on a stack and variables
+                // of its own.
+                self->m_top = top - ip->argCount;
+                SAVE_LINE();
+                self->m_resume = ip;
+                callee->m_callerFrame = self;
+                self = callee;
+                self->m_line = 0;
+                stack = self->m_stack;
+                vars = self->m_vars.GetBuffer();
+                line = lines;
+                falseTest = nullptr;
+                goto next_line;
+            }
+        }
+#endif
         if (ip->direct) {
             // A built-in member met before with its shortcut, on a receiver
             // of the same class: the general call's checks in brief.

@@ -91,6 +91,13 @@ struct PObjStruct::_PCode {
     // owned by the item; null until the first call of an object of more
     // than one part (see CachedDispatch).
     mutable PDispatchCache* dispatch;
+    // Calls (release build): the running row called on the running part,
+    // a recursion, whose frame CallKnownFrame found to take Integers only,
+    // every one read from the frame, with no locals to make and an Integer
+    // result. What it proved then cannot change from call to call (the
+    // part's class, the frame's shape, the argument count), so the next
+    // calls take EnterRecursion, which looks only at what can.
+    mutable bool recursion;
 #if MIVOKA_DIAGNOSTIC
     const void* position;            // the compiled item, for run-time records
 #endif
@@ -239,6 +246,10 @@ private:
     inline _PFunction* NextDepthFrame(_PFunction* home);
     inline bool MayEnter(PObjStruct* target, PObjStruct* root, int member, bool* answer);
     inline bool TakeKnownObjects(const _PFunction& callee, const SValue* values, PObject** parts);
+#if !MIVOKA_DIAGNOSTIC
+    void NoteRecursion(const _PCode& item, const _PFunction& frame, PObject* receiver) const;
+    inline _PFunction* EnterRecursion(const _PCode& item, SValue* cells);
+#endif
     Step FinishCall(const _PCode& item, _PFunction* callee, bool ok);
     PObject* EventPart(const _PCode& item);
     PObject* DispatchPart(const _PCode& item, PObject* receiver, int* row, int* member);
