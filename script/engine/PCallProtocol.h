@@ -200,6 +200,8 @@ void PObjStruct::_PFunction::FindKnownParams()
             m_paramClasses[i] = slot->GetDefinition();
         }
     }
+    // Frames built plain end every call the general way.
+    m_quickLeave = !m_autoSlots && !m_objectParams && !PlainItems();
 }
 
 // The Integer parameters of a known call whose lines only read them (every
@@ -556,6 +558,11 @@ PObjStruct::_PFunction::Step PObjStruct::_PFunction::CallMember(const _PCode& it
     else
         FreeText(item.returnType, result);
     return AfterCallOf(item, receiver, row, caller, ok);
+}
+
+inline bool PObjStruct::_PFunction::IsQuickLeave() const
+{
+    return m_quickLeave && !m_passed && m_app->IsRunning() && !m_site.root->m_pendingDeletion;
 }
 
 // The end of a call whose frame the caller's loop ran.

@@ -65,6 +65,7 @@ PObjStruct::_PFunction::_PFunction(PObjStruct* object)
       m_floatParams(0),
       m_frameInts(0),
       m_intsHeld(false),
+      m_quickLeave(false),
       m_passed(0),
       m_line(0),
       m_top(0),
@@ -1492,6 +1493,10 @@ dispatch:
             // A return to the function's end ends the lines whether the
             // program still runs or not.
             if (line >= lines + self->m_lineCount) {
+#if !MIVOKA_DIAGNOSTIC
+                if (self != this && self->IsQuickLeave())
+                    goto quick_leave;
+#endif
                 SAVE_LINE();
                 FRAME_RETURN(true);
             }
@@ -1649,6 +1654,22 @@ after_call:
     }
     top = self->m_top;
     NEXT_ITEM();
+
+#if !MIVOKA_DIAGNOSTIC
+    // A called frame's end with nothing to free (IsQuickLeave): FinishCall's
+    // steps for it, and its caller goes on after the call item.
+quick_leave:
+    self->m_busy = false;
+    if (self->m_home)
+        self->m_home->m_nestedHint = self->m_depth;
+    self->m_site.root->m_activeCalls--;
+    self = self->m_callerFrame;
+    LOAD_FRAME();
+    ip = self->m_resume;
+    end = line->end;
+    top = self->m_top;
+    NEXT_ITEM();
+#endif
 }
 
 #undef FRAME_RETURN

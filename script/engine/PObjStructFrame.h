@@ -193,6 +193,11 @@ private:
     const long long* ParamInts() const { return m_intsHeld ? m_paramInts : nullptr; }
     void TakeParamInts(const ArgCell* args, int count);
     bool StartCall(uintptr_t at);
+    // Whether the running call's end, which ran well, is the frame made
+    // idle and the caller's count of active calls lowered, and nothing else:
+    // the call passed no holders (a known call), nothing is left to free,
+    // the program runs and no deletion of the receiver waits.
+    inline bool IsQuickLeave() const;
     bool HoldOwnValues();
     void ReleaseOwnValues();
     void BuildRunSpace(PCodeInfo* code, int stackSize);
@@ -371,6 +376,9 @@ private:
     uint8_t m_frameInts;
     // m_paramInts holds the running call's values of those parameters.
     bool m_intsHeld;
+    // No locals to delete and no object parameters to empty at the end of
+    // a known call (see IsQuickLeave).
+    bool m_quickLeave;
     int m_passed;   // the parameters the running call set
     // The line that runs: the loop keeps it in a register and writes it
     // here for the statements that run out of line (GoToLine) and for the
