@@ -1507,6 +1507,10 @@ dispatch:
         if (!self->Return(*ip))
             FRAME_RETURN(false);
         LOAD_LINE();
+#if !MIVOKA_DIAGNOSTIC
+        if (line >= lines + self->m_lineCount && self != this && self->IsQuickLeave())
+            goto quick_leave;
+#endif
         goto end_line;
 
     ITEM_HANDLER(H_NEW) {
