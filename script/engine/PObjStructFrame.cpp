@@ -432,7 +432,9 @@ bool UsesJump2(int opcode)
     /* An Integer parameter read from the known call's frame (release build). */               \
     X(H_INT_PARAMETER)                                                                          \
     /* A loop's literal step and its test of the stepped variable (release build). */         \
-    X(H_LINE_INT_FOR_STEP)
+    X(H_LINE_INT_FOR_STEP)                                                                      \
+    /* "return n" of an Integer variable, parameter or literal (release build). */              \
+    X(H_LINE_INT_RETURN)
 
 #define MIVOKA_HANDLER_NUMBER(name) name,
 enum ItemHandler { MIVOKA_ITEM_HANDLERS(MIVOKA_HANDLER_NUMBER) H_COUNT };

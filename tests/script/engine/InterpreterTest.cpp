@@ -277,6 +277,8 @@ TEST(InterpreterTest, EveryOpcodeGivesItsResult)
         // faller's Destructor runs once, as its last call ends.
         {"RecursionChangingReceiver", {}, Int(900492073806087003LL)},
         {"RecursionWhileDeleted", {}, Int(15253091)},
+        {"Returns", {Int(5)}, Float(3702 + 6.125)},
+        {"Pass", {Int(-3)}, Int(-3)},
         {"KnownFloatArguments", {}, Float(KnownFloatArgumentsOf())},
         {"Fused", {Int(5)}, Text("n4|-9223372036854775804|9223372036854775803|1.5|n1|-3")},
         {"FusedAfterOr", {Int(0), Int(7)}, Int(6)},
