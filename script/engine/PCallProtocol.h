@@ -200,6 +200,8 @@ void PObjStruct::_PFunction::FindKnownParams()
             m_paramClasses[i] = slot->GetDefinition();
         }
     }
+    // Frames built plain end every call the general way.
+    m_quickLeave = !m_autoSlots && !m_objectParams && !PlainItems();
 }
 
 // The Integer parameters of a known call whose lines only read them (every
@@ -558,6 +560,11 @@ PObjStruct::_PFunction::Step PObjStruct::_PFunction::CallMember(const _PCode& it
     return AfterCallOf(item, receiver, row, caller, ok);
 }
 
+inline bool PObjStruct::_PFunction::IsQuickLeave() const
+{
+    return m_quickLeave && !m_passed && m_app->IsRunning() && !m_site.root->m_pendingDeletion;
+}
+
 // The end of a call whose frame the caller's loop ran.
 inline PObjStruct::_PFunction::Step PObjStruct::_PFunction::FinishCall(
     const _PCode& item, _PFunction* callee, bool ok)
@@ -651,6 +658,9 @@ inline bool PObjStruct::_PFunction::TakeKnownObjects(const _PFunction& callee,
     const int argCount = item.argCount;
     SValue* cells = m_stack + m_top - argCount - 1;
     PObject* receiver = ObjectIn(cells[0]);
+#if !MIVOKA_DIAGNOSTIC
+    PObject* const called = receiver;
+#endif
     if (!receiver || receiver->GetDefinition() != item.frameClass || argCount + 1 > m_argSize)
         return false;
     if (receiver != m_trusted && !IsAlive(receiver))
@@ -721,10 +731,65 @@ inline bool PObjStruct::_PFunction::TakeKnownObjects(const _PFunction& callee,
 #endif
     }
     frame->m_site = CallSite{receiver, nullptr, root, row};
+#if !MIVOKA_DIAGNOSTIC
+    if (target == m_object && member == m_memberIndex && !item.recursion)
+        NoteRecursion(item, *frame, called);
+#endif
     *entered = frame;
     *step = STEP_NEXT;
     return true;
 }
+
+#if !MIVOKA_DIAGNOSTIC
+// After a known call of the running row on the running part (receiver as
+// the call found it): whether the item may take EnterRecursion from now on
+// (see _PCode::recursion).
+void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction& frame,
+                                           PObject* receiver) const
+{
+    const bool intsOnly = !(frame.m_objectParams | frame.m_floatParams) &&
+                          frame.m_frameInts == (uint8_t)((1u << frame.m_paramCount) - 1);
+    item.recursion = receiver == m_object && !(item.isVirtual && receiver->GetDerivedPart()) &&
+                     intsOnly && !frame.m_autoSlots && frame.m_returnType == TYPE_INTEGER &&
+                     !PlainItems();
+}
+
+// CallKnownFrame's call for an item it marked (NoteRecursion), with only
+// the checks whose answer can change between calls: the receiver's cell
+// still holds the running part, the program runs, no deletion waits, the
+// recursion limit and the stack floor are not reached, the next depth's
+// frame is idle and holds its own values. Null, with nothing done, when one
+// of them fails: CallKnownFrame then makes the call, or its record.
+[[gnu::always_inline]] inline PObjStruct::_PFunction* PObjStruct::_PFunction::EnterRecursion(
+    const _PCode& item, SValue* cells)
+{
+    if (ObjectIn(cells[0]) != m_object)
+        return nullptr;
+    _PFunction* const home = m_home ? m_home : this;
+    _PFunction* const frame = m_deeper;
+    PObjStruct* const root = m_object->Root();
+    if (!frame || frame->m_busy || !frame->m_ownHeld || !home->m_busy || !m_app->IsRunning() ||
+        root->m_pendingDeletion || root->m_activeCalls >= m_app->GetRecursionLimit())
+        return nullptr;
+    const uintptr_t at = m_runAt - kCallStack;
+    if (frame->StackNearlyExhausted(at))
+        return nullptr;
+    root->m_activeCalls++;
+    home->m_nestedHint = frame->m_depth + 1;
+    frame->m_busy = true;
+    frame->m_runAt = at;
+    for (int i = 0; i < item.argCount; i++)
+        frame->m_paramInts[i] = cells[i + 1].GetInteger();
+    frame->m_intsHeld = true;
+    frame->m_passed = 0;
+    frame->m_caller = nullptr;
+    frame->m_result = nullptr;
+    frame->m_out = cells;
+    cells[0].SetInt(0);
+    frame->m_site = CallSite{m_object, nullptr, root, item.functionIndex};
+    return frame;
+}
+#endif
 
 // The frame that runs a call directly: the receiver's own frame of the row
 // when it returns the type the call expects.

@@ -426,3 +426,27 @@ int_step_test: {
         ip += 1;
         NEXT_ITEM();
     }
+
+    // "return n" of an Integer operand from a function that returns an
+    // Integer into its caller's cell: H_RETURN's first way without the push.
+    // Any other return runs item by item, as does an operand without its
+    // holder (to fail there).
+    ITEM_HANDLER(H_LINE_INT_RETURN) {
+#if !MIVOKA_DIAGNOSTIC
+        long long value;
+        if (self->m_returnType != TYPE_INTEGER || !self->m_out ||
+            !IntOperand(ip[0], vars, self->ParamInts(), &value))
+            DISPATCH_ITEM();
+        self->m_out->SetInt(value);
+        GO_TO_LINE(ip[1].jump);
+        if (line >= lines + self->m_lineCount) {
+            if (self != this && self->IsQuickLeave())
+                goto quick_leave;
+            SAVE_LINE();
+            FRAME_RETURN(true);
+        }
+        goto end_line;
+#else
+        DISPATCH_ITEM();
+#endif
+    }

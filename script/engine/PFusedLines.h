@@ -303,6 +303,10 @@ int LineHandler(const PObjStruct::_PCode* items, int count)
         return H_LINE_MEMBER_INT_TEST;
     if (IsIntAndTest(items, count))
         return H_LINE_INT_AND_TEST;
+#if !MIVOKA_DIAGNOSTIC
+    if (count == 2 && IsIntOperand(items[0]) && last == OP_RETURN)
+        return H_LINE_INT_RETURN;
+#endif
     if (IsMemberValueAssign(items, count))
         return H_LINE_MEMBER_ASSIGN;
     return ArrayLineHandler(items, count);

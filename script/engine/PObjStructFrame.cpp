@@ -66,6 +66,7 @@ PObjStruct::_PFunction::_PFunction(PObjStruct* object)
       m_floatParams(0),
       m_frameInts(0),
       m_intsHeld(false),
+      m_quickLeave(false),
       m_passed(0),
       m_line(0),
       m_top(0),
@@ -434,7 +435,9 @@ bool UsesJump2(int opcode)
     /* A loop's literal step and its test of the stepped variable (release build). */         \
     X(H_LINE_INT_FOR_STEP)                                                                      \
     /* "list.Insert(text)" of a StringArray variable (release build). */                        \
-    X(H_LINE_TEXT_INSERT)
+    X(H_LINE_TEXT_INSERT)                                                                       \
+    /* "return n" of an Integer variable, parameter or literal (release build). */              \
+    X(H_LINE_INT_RETURN)
 
 #define MIVOKA_HANDLER_NUMBER(name) name,
 enum ItemHandler { MIVOKA_ITEM_HANDLERS(MIVOKA_HANDLER_NUMBER) H_COUNT };
@@ -652,6 +655,7 @@ bool PObjStruct::_PFunction::BuildItem(_PCode* item, const void* source)
     item->direct = nullptr;
     item->frameClass = nullptr;
     item->dispatch = nullptr;
+    item->recursion = false;
 #if MIVOKA_DIAGNOSTIC
     item->position = &data;
 #endif
@@ -1268,6 +1272,25 @@ dispatch:
     }
 
     ITEM_HANDLER(H_CALL) {
+#if !MIVOKA_DIAGNOSTIC
+        if (ip->recursion) {
+            if (_PFunction* callee = self->EnterRecursion(*ip, stack + top - ip->argCount - 1)) {
+                // The callee runs the same lines, on a stack and variables
+                // of its own.
+                self->m_top = top - ip->argCount;
+                SAVE_LINE();
+                self->m_resume = ip;
+                callee->m_callerFrame = self;
+                self = callee;
+                self->m_line = 0;
+                stack = self->m_stack;
+                vars = self->m_vars.GetBuffer();
+                line = lines;
+                falseTest = nullptr;
+                goto next_line;
+            }
+        }
+#endif
         if (ip->direct) {
             // A built-in member met before with its shortcut, on a receiver
             // of the same class: the general call's checks in brief.
@@ -1475,6 +1498,10 @@ dispatch:
             // A return to the function's end ends the lines whether the
             // program still runs or not.
             if (line >= lines + self->m_lineCount) {
+#if !MIVOKA_DIAGNOSTIC
+                if (self != this && self->IsQuickLeave())
+                    goto quick_leave;
+#endif
                 SAVE_LINE();
                 FRAME_RETURN(true);
             }
@@ -1485,6 +1512,10 @@ dispatch:
         if (!self->Return(*ip))
             FRAME_RETURN(false);
         LOAD_LINE();
+#if !MIVOKA_DIAGNOSTIC
+        if (line >= lines + self->m_lineCount && self != this && self->IsQuickLeave())
+            goto quick_leave;
+#endif
         goto end_line;
 
     ITEM_HANDLER(H_NEW) {
@@ -1632,6 +1663,22 @@ after_call:
     }
     top = self->m_top;
     NEXT_ITEM();
+
+#if !MIVOKA_DIAGNOSTIC
+    // A called frame's end with nothing to free (IsQuickLeave): FinishCall's
+    // steps for it, and its caller goes on after the call item.
+quick_leave:
+    self->m_busy = false;
+    if (self->m_home)
+        self->m_home->m_nestedHint = self->m_depth;
+    self->m_site.root->m_activeCalls--;
+    self = self->m_callerFrame;
+    LOAD_FRAME();
+    ip = self->m_resume;
+    end = line->end;
+    top = self->m_top;
+    NEXT_ITEM();
+#endif
 }
 
 #undef FRAME_RETURN

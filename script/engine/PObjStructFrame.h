@@ -91,6 +91,13 @@ struct PObjStruct::_PCode {
     // owned by the item; null until the first call of an object of more
     // than one part (see CachedDispatch).
     mutable PDispatchCache* dispatch;
+    // Calls (release build): the running row called on the running part,
+    // a recursion, whose frame CallKnownFrame found to take Integers only,
+    // every one read from the frame, with no locals to make and an Integer
+    // result. What it proved then cannot change from call to call (the
+    // part's class, the frame's shape, the argument count), so the next
+    // calls take EnterRecursion, which looks only at what can.
+    mutable bool recursion;
 #if MIVOKA_DIAGNOSTIC
     const void* position;            // the compiled item, for run-time records
 #endif
@@ -186,6 +193,11 @@ private:
     const long long* ParamInts() const { return m_intsHeld ? m_paramInts : nullptr; }
     void TakeParamInts(const ArgCell* args, int count);
     bool StartCall(uintptr_t at);
+    // Whether the running call's end, which ran well, is the frame made
+    // idle and the caller's count of active calls lowered, and nothing else:
+    // the call passed no holders (a known call), nothing is left to free,
+    // the program runs and no deletion of the receiver waits.
+    inline bool IsQuickLeave() const;
     bool HoldOwnValues();
     void ReleaseOwnValues();
     void BuildRunSpace(PCodeInfo* code, int stackSize);
@@ -239,6 +251,10 @@ private:
     inline _PFunction* NextDepthFrame(_PFunction* home);
     inline bool MayEnter(PObjStruct* target, PObjStruct* root, int member, bool* answer);
     inline bool TakeKnownObjects(const _PFunction& callee, const SValue* values, PObject** parts);
+#if !MIVOKA_DIAGNOSTIC
+    void NoteRecursion(const _PCode& item, const _PFunction& frame, PObject* receiver) const;
+    inline _PFunction* EnterRecursion(const _PCode& item, SValue* cells);
+#endif
     Step FinishCall(const _PCode& item, _PFunction* callee, bool ok);
     PObject* EventPart(const _PCode& item);
     PObject* DispatchPart(const _PCode& item, PObject* receiver, int* row, int* member);
@@ -361,6 +377,9 @@ private:
     uint8_t m_frameInts;
     // m_paramInts holds the running call's values of those parameters.
     bool m_intsHeld;
+    // No locals to delete and no object parameters to empty at the end of
+    // a known call (see IsQuickLeave).
+    bool m_quickLeave;
     int m_passed;   // the parameters the running call set
     // The line that runs: the loop keeps it in a register and writes it
     // here for the statements that run out of line (GoToLine) and for the

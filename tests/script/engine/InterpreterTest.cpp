@@ -271,6 +271,14 @@ TEST(InterpreterTest, EveryOpcodeGivesItsResult)
         {"KnownAndPassed", {}, Int(70024)},
         {"KnownObjectArguments", {}, Int(4145800)},
         {"RecursionInTurns", {}, Int(294947504736LL)},
+        // The second Hop(9) is 73806 (a's total then 87, the second
+        // walker's 3); the second Fall's calls after the deletion at the
+        // depth of 4 do not run (answer 0): 309 against 1525, and the
+        // faller's Destructor runs once, as its last call ends.
+        {"RecursionChangingReceiver", {}, Int(900492073806087003LL)},
+        {"RecursionWhileDeleted", {}, Int(15253091)},
+        {"Returns", {Int(5)}, Float(3702 + 6.125)},
+        {"Pass", {Int(-3)}, Int(-3)},
         {"KnownFloatArguments", {}, Float(KnownFloatArgumentsOf())},
         {"Fused", {Int(5)}, Text("n4|-9223372036854775804|9223372036854775803|1.5|n1|-3")},
         {"FusedAfterOr", {Int(0), Int(7)}, Int(6)},
