@@ -257,6 +257,13 @@ int LineHandler(const PObjStruct::_PCode* items, int count)
         last == OP_VALUE_ASSIGN || last == OP_ADD_ASSIGN || last == OP_SUBTRACT_ASSIGN;
     if (count == 3 && intTarget && IsIntOperand(items[1]) && intAssign)
         return H_LINE_INT_ASSIGN;
+#if !MIVOKA_DIAGNOSTIC
+    // The same as a loop's start, "for i = k": its row goes on to the test.
+    if (count == 4 && intTarget && IsIntOperand(items[1]) && last == OP_FOR_INIT &&
+        (items[2].opcode == OP_VALUE_ASSIGN || items[2].opcode == OP_ADD_ASSIGN ||
+         items[2].opcode == OP_SUBTRACT_ASSIGN))
+        return H_LINE_INT_ASSIGN;
+#endif
     // "k = i + j" the same, of two operands added, subtracted or multiplied.
     if (count == 5 && intTarget && IsIntOperand(items[1]) && IsIntOperand(items[2]) &&
         (IsAddOrSubtract(items[3].opcode) || items[3].opcode == OP_MULTIPLY) && intAssign)
@@ -341,9 +348,9 @@ inline long long IntAssigned(int opcode, long long x, long long v)
 
 // The Integer an operand item pushes; false for a variable without a holder.
 // params: the running known call's Integer parameters (see FindParamReads),
-// or null.
+// or null; locals: the frame's Integer locals (see FindLocalInts).
 inline bool IntOperand(const PObjStruct::_PCode& item, PObjectRef* const* vars,
-                       const long long* params, long long* value)
+                       const long long* params, const long long* locals, long long* value)
 {
     if (item.opcode == OP_LITERAL) {
         *value = item.number;
@@ -353,11 +360,29 @@ inline bool IntOperand(const PObjStruct::_PCode& item, PObjectRef* const* vars,
         *value = params[item.param];
         return true;
     }
+    // A loop's own variables are the commonest operands: their read stays
+    // in the line, after the parameter's test (the path the calls take).
+    if (__builtin_expect(item.local >= 0, 1)) {
+        *value = locals[item.local];
+        return true;
+    }
     PObject* holder = vars[item.var]->GetHeldObject();
     if (!holder)
         return false;
     *value = static_cast<PObjInt*>(holder)->GetValue();
     return true;
+}
+
+// The value a line's Integer target (its first item) changes: the frame's
+// slot of a local kept there, else its holder's; null for a variable
+// without a holder.
+inline long long* IntTarget(const PObjStruct::_PCode& item, PObjectRef* const* vars,
+                            long long* locals)
+{
+    if (__builtin_expect(item.local >= 0, 1))
+        return &locals[item.local];
+    PObject* holder = vars[item.var]->GetHeldObject();
+    return holder ? &static_cast<PObjInt*>(holder)->Value() : nullptr;
 }
 
 // A String variable, a String literal and a comparison of the two, in this

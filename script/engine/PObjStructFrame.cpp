@@ -104,11 +104,12 @@ PObjStruct::_PFunction::_PFunction(PObjStruct* object)
       m_stackLow(0),
       m_alive(),
       m_aliveStamp(0),
-      m_aliveNext(0)
+      m_aliveNext(0),
 #if MIVOKA_DIAGNOSTIC
-      ,
-      m_threadId(0)
+      m_threadId(0),
 #endif
+      m_localIntCount(0),
+      m_localInts()
 {
 }
 
@@ -242,6 +243,7 @@ bool PObjStruct::_PFunction::BuildLines(PCodeInfo* code)
     FindElseIfChains();
     ChooseHandlers();
     FindLines();
+    FindLocalInts();
     return true;
 }
 
@@ -271,6 +273,7 @@ bool PObjStruct::_PFunction::BuildNested(const _PFunction* home)
     if (!code)
         return true;
     m_frameInts = home->m_frameInts;
+    m_localIntCount = home->m_localIntCount;
     m_ownsLines = false;
     m_items = home->m_items;
     m_lineStart = home->m_lineStart;
@@ -431,7 +434,9 @@ bool UsesJump2(int opcode)
     /* An Integer parameter read from the known call's frame (release build). */               \
     X(H_INT_PARAMETER)                                                                          \
     /* A loop's literal step and its test of the stepped variable (release build). */         \
-    X(H_LINE_INT_FOR_STEP)
+    X(H_LINE_INT_FOR_STEP)                                                                      \
+    /* An Integer local read from the frame's slot (release build). */                        \
+    X(H_INT_LOCAL)
 
 #define MIVOKA_HANDLER_NUMBER(name) name,
 enum ItemHandler { MIVOKA_ITEM_HANDLERS(MIVOKA_HANDLER_NUMBER) H_COUNT };
@@ -521,6 +526,7 @@ int PlainHandler(const PObjStruct::_PCode& item)
 #include "PFusedLines.h"
 #include "PMemberShortcuts.h"
 #include "PDiagnosticLines.h"
+#include "PLocalInts.h"
 
 void PObjStruct::_PFunction::ChooseHandlers()
 {
@@ -573,6 +579,10 @@ void PObjStruct::_PFunction::FindLines()
         // diagnostic build runs it under the debugger, for its breakpoint.
         if (m_fallTo[line] >= 0)
             to.next = &m_lines[m_fallTo[line]];
+        // A loop's start run as a whole line goes on to its test, as its
+        // last item (H_FOR_INIT) would go.
+        if (to.first != to.end && to.end[-1].opcode == OP_FOR_INIT)
+            to.next = &m_lines[line + 2 < m_lineCount ? line + 2 : m_lineCount];
 #else
         to.pastJump = m_fallTo[line] >= 0 ? &m_lines[m_fallTo[line]] : nullptr;
         FindCheckedHolders(line);
@@ -632,6 +642,7 @@ bool PObjStruct::_PFunction::BuildItem(_PCode* item, const void* source)
     item->member = data.Member;
     item->var = -1;
     item->param = -1;
+    item->local = -1;
     item->basePart = data.BasePart;
     item->memberKind = data.MemberKind;
     item->functionIndex = data.FunctionIndex;
@@ -862,6 +873,8 @@ inline void PObjStruct::_PFunction::ResetKeptLocal(PObject* object, ClassTypeCod
             return false;
         BindEvents(m_object, ref->GetHeldObject());
     }
+    for (int i = 0; i < m_localIntCount; i++)
+        m_localInts[i] = 0;
     return true;
 }
 
@@ -987,6 +1000,8 @@ bool PObjStruct::_PFunction::ExecuteLines()
     // The test line that ran just before, when its test came out false
     // (an elseif's check), else null.
     const _PLine* falseTest;
+    // A loop step's new value, for its test (int_step_test).
+    long long stepped;
 #if !MIVOKA_THREADED_ITEMS
     int handler;
 #endif
@@ -1206,6 +1221,10 @@ dispatch:
         stack[top++].SetInt(static_cast<PObjInt*>(holder)->GetValue());
         NEXT_ITEM();
     }
+
+    ITEM_HANDLER(H_INT_LOCAL)
+        stack[top++].SetInt(self->m_localInts[ip->local]);
+        NEXT_ITEM();
 
     ITEM_HANDLER(H_INT_PARAMETER)
         if (const long long* params = self->ParamInts()) {
@@ -1599,10 +1618,12 @@ end_line:
     // have stopped the program: the next line follows without the check
     // (past a jump-only line after it, as line_done goes). Every test line
     // checks, so a loop still stops at its test.
+#if MIVOKA_DIAGNOSTIC || !MIVOKA_THREADED_ITEMS
 line_on:
     falseTest = nullptr;
     line = self->LineAfter(*line);
     goto next_line;
+#endif
 
     // The running frame's lines ended (ok: as a native run of them would
     // answer): the first frame answers its caller; a called one is left as
