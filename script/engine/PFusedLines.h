@@ -26,6 +26,9 @@ inline bool IntHolds(int opcode, long long a, long long b)
                   "the comparisons in the masks' order");
     // =, !=, >, >=, <, <= as nibbles, the first lowest.
     const unsigned kMasks = 0x2 | 0x5 << 4 | 0x4 << 8 | 0x6 << 12 | 0x1 << 16 | 0x3 << 20;
+    // A loop's "i < n" the commonest: one compare where the branch predicts.
+    if (__builtin_expect(opcode == OP_LESS, 1))
+        return a < b;
     const int order = (a > b) - (a < b) + 1;   // 0 less, 1 equal, 2 greater
     return (kMasks >> ((opcode - OP_EQUAL) * 4 + order)) & 1;
 }
@@ -341,6 +344,9 @@ inline long long IntArithmetic(int opcode, long long a, long long b)
 inline long long IntAssigned(int opcode, long long x, long long v)
 {
     typedef unsigned long long U;
+    // "s += x" the commonest: one add where the branch predicts.
+    if (__builtin_expect(opcode == OP_ADD_ASSIGN, 1))
+        return static_cast<long long>(U(x) + U(v));
     const U keep = U(0) - U(opcode != OP_VALUE_ASSIGN);
     const U negate = U(0) - U(opcode == OP_SUBTRACT_ASSIGN);
     return static_cast<long long>((U(x) & keep) + ((U(v) ^ negate) - negate));
@@ -352,18 +358,18 @@ inline long long IntAssigned(int opcode, long long x, long long v)
 inline bool IntOperand(const PObjStruct::_PCode& item, PObjectRef* const* vars,
                        const long long* params, const long long* locals, long long* value)
 {
+    // A loop's own variables are the commonest operands: their read is
+    // tested for first.
+    if (__builtin_expect(item.local >= 0, 1)) {
+        *value = locals[item.local];
+        return true;
+    }
     if (item.opcode == OP_LITERAL) {
         *value = item.number;
         return true;
     }
     if (__builtin_expect(item.param >= 0, 0) && params) {
         *value = params[item.param];
-        return true;
-    }
-    // A loop's own variables are the commonest operands: their read stays
-    // in the line, after the parameter's test (the path the calls take).
-    if (__builtin_expect(item.local >= 0, 1)) {
-        *value = locals[item.local];
         return true;
     }
     PObject* holder = vars[item.var]->GetHeldObject();
