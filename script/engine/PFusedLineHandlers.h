@@ -5,7 +5,8 @@
 // A whole line that changed neither the stack's top nor the trusted object
 // (the fused lines below) goes on to the next line's
 // handler at once: next_line's resets still hold. Each line's own jump is
-// predicted apart. The diagnostic build keeps next_line's debugger step.
+// predicted apart (the tag keeps the compiler from merging them into one).
+// The diagnostic build keeps next_line's debugger step.
 #if MIVOKA_DIAGNOSTIC || !MIVOKA_THREADED_ITEMS
 #define FUSED_LINE_ON() goto line_on
 #define FUSED_END_LINE() goto end_line
@@ -16,6 +17,7 @@
         line = line->next;                                    \
         ip = line->first;                                     \
         end = line->end;                                      \
+        MIVOKA_KEEP_BRANCH(__LINE__);                         \
         goto *kHandlers[line->exec];                          \
     } while (0)
 #define FUSED_END_LINE()                                      \
@@ -24,6 +26,7 @@
             goto end_line;                                    \
         ip = line->first;                                     \
         end = line->end;                                      \
+        MIVOKA_KEEP_BRANCH(__LINE__);                         \
         goto *kHandlers[line->exec];                          \
     } while (0)
 #endif

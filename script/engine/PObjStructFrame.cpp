@@ -943,8 +943,12 @@ void PObjStruct::_PFunction::GoToLine(int line)
 #endif
 #if defined(__GNUC__)
 #define MIVOKA_UNLIKELY(condition) __builtin_expect(!!(condition), 0)
+// An empty statement the compiler can neither move nor merge with another
+// that has a different tag.
+#define MIVOKA_KEEP_BRANCH(tag) __asm__ volatile("" ::"i"(tag))
 #else
 #define MIVOKA_UNLIKELY(condition) (condition)
+#define MIVOKA_KEEP_BRANCH(tag) ((void)0)
 #endif
 #define NEXT_ITEM()           \
     if (++ip == end)          \
@@ -1019,9 +1023,21 @@ bool PObjStruct::_PFunction::ExecuteLines()
 #define GO_TO_LINE(to) (falseTest = nullptr, line = &lines[to])
 #define TEST_TO_LINE(holds, yes, no) \
     (falseTest = (holds) ? nullptr : line, line = &lines[(holds) ? (yes) : (no)])
-// The same of the line's own last item, a test statement.
-#define TEST_TO_ROW(holds) \
-    ((holds) ? (void)(falseTest = nullptr, line = line->yes) : (void)(falseTest = line, line = line->no))
+// The same of the line's own last item, a test statement, as a branch: a
+// loop's test is predicted, and a conditional move would make the next
+// line's loads wait for the comparison (the empty statement keeps the
+// compiler from making one).
+#define TEST_TO_ROW(holds)                        \
+    do {                                          \
+        if (holds) {                              \
+            falseTest = nullptr;                  \
+            line = line->yes;                     \
+        } else {                                  \
+            MIVOKA_KEEP_BRANCH(0);                \
+            falseTest = line;                     \
+            line = line->no;                      \
+        }                                         \
+    } while (0)
 
     LOAD_FRAME();
 next_line:
