@@ -445,6 +445,28 @@ int_step_test: {
         NEXT_ITEM();
     }
 
+    // H_LINE_INT_FOR_STEP on a local kept in the frame (FindLocalInts),
+    // its slot from the row.
+    ITEM_HANDLER(H_LINE_LOCAL_FOR_STEP) {
+        long long* ints = self->m_localInts;
+        const long long a = WrapAdd(ints[line->target], line->step);
+        ints[line->target] = a;
+        long long b;
+        if (!INT_OPERAND(end[1], &b))
+            goto line_done;
+        line++;
+        TEST_TO_ROW(IntHolds(end[2].opcode, a, b));
+        FUSED_END_LINE();
+    }
+
+    // "s = x", "s += x" and "s -= x" of two locals kept in the frame, their
+    // slots from the row.
+    ITEM_HANDLER(H_LINE_LOCAL_ASSIGN) {
+        long long* ints = self->m_localInts;
+        ints[line->target] = IntAssigned(ip[2].opcode, ints[line->target], ints[line->operand]);
+        FUSED_LINE_ON();
+    }
+
 #undef INT_TARGET
 #undef INT_OPERAND
 #undef FUSED_END_LINE

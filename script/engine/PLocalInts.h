@@ -84,10 +84,23 @@ void PObjStruct::_PFunction::FindLocalInts()
                 m_items[k].exec = H_INT_LOCAL;
         }
     }
-    // A line that starts with its first item's handler took it before.
+    // A line that starts with its first item's handler took it before; an
+    // assignment of a local to a local and a loop's step of a local find
+    // their slots in the row.
     for (int line = 0; line < m_lineCount; line++) {
-        if (m_lines[line].exec == H_INT_VARIABLE && m_lines[line].first->exec == H_INT_LOCAL)
-            m_lines[line].exec = H_INT_LOCAL;
+        _PLine& to = m_lines[line];
+        if (to.exec == H_INT_VARIABLE && to.first->exec == H_INT_LOCAL)
+            to.exec = H_INT_LOCAL;
+        if (to.first == to.end || to.first->local < 0)
+            continue;
+        if (to.exec == H_LINE_INT_ASSIGN && to.first[1].local >= 0) {
+            to.exec = H_LINE_LOCAL_ASSIGN;
+            to.target = to.first->local;
+            to.operand = to.first[1].local;
+        } else if (to.exec == H_LINE_INT_FOR_STEP) {
+            to.exec = H_LINE_LOCAL_FOR_STEP;
+            to.target = to.first->local;
+        }
     }
 #endif
 }

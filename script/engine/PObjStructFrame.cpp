@@ -435,8 +435,10 @@ bool UsesJump2(int opcode)
     X(H_INT_PARAMETER)                                                                          \
     /* A loop's literal step and its test of the stepped variable (release build). */         \
     X(H_LINE_INT_FOR_STEP)                                                                      \
-    /* An Integer local read from the frame's slot (release build). */                        \
-    X(H_INT_LOCAL)
+    /* An Integer local read from the frame's slot, and the assignment and */                 \
+    /* the loop's step of H_LINE_INT_ASSIGN and H_LINE_INT_FOR_STEP on locals */               \
+    /* kept there, their slots in the row (release build). */                                  \
+    X(H_INT_LOCAL) X(H_LINE_LOCAL_ASSIGN) X(H_LINE_LOCAL_FOR_STEP)
 
 #define MIVOKA_HANDLER_NUMBER(name) name,
 enum ItemHandler { MIVOKA_ITEM_HANDLERS(MIVOKA_HANDLER_NUMBER) H_COUNT };
@@ -562,6 +564,7 @@ void PObjStruct::_PFunction::FindLines()
                               ? LineHandler(to.end, m_lineStart[line + 2] - m_lineStart[line + 1])
                               : H_BAD;
         to.step = 0;
+        to.target = to.operand = -1;
         const int stepTest =
             m_fallTo[line] < 0 ? StepTestHandler(to.first, to.end, whole, after, &to.step) : H_BAD;
         if (to.first == to.end)
@@ -594,6 +597,7 @@ void PObjStruct::_PFunction::FindLines()
     stop.next = &stop;
     stop.yes = stop.no = nullptr;
     stop.step = 0;
+    stop.target = stop.operand = -1;
 #if MIVOKA_DIAGNOSTIC
     stop.pastJump = nullptr;
     stop.checked[0] = -1;

@@ -162,6 +162,11 @@ private:
         const _PCode* first;
         const _PCode* end;
         int exec;
+        // The frame slots (m_localInts) of a whole Integer line's target
+        // and operand where the line runs on them alone (see FindLocalInts),
+        // in the row the loop holds: one load less per value.
+        int16_t target;
+        int16_t operand;
         const _PLine* next;
         // A test line's two ways on (its test's jump and jump2) as rows, so
         // that a loop's next line is one load away from its test, not three.

@@ -274,9 +274,9 @@ TEST(FastFormsTest, OtherProgramsPlainAndFast)
 }
 
 // Integer locals kept in the frame's slots (release build) against their
-// holders: loops over them, locals beside them that need their holders (a
-// member call on one, a general assignment), reads after the loops by
-// general items, a recursion whose depths keep their own, a function whose
+// holders: loops over them, assignments between them, locals beside them
+// that need their holders (a member call on one, a general assignment),
+// reads after the loops by general items, a recursion whose depths keep their own, a function whose
 // locals start again at each call, the whole Integer lines meeting an
 // operand without a holder, and a division by zero inside such a loop.
 TEST(FastFormsTest, IntegerLocalsInTheFrame)
@@ -288,6 +288,8 @@ TEST(FastFormsTest, IntegerLocalsInTheFrame)
         {"LocalSlots", {Int(9)}, 0},
         {"LocalDepths", {Int(5)}, 0},
         {"LocalsTwice", {Int(3)}, 0},
+        {"LocalCopies", {Int(0)}, 0},
+        {"LocalCopies", {Int(7)}, 0},
     };
     for (int which = 0; which < 4; which++)
         cases.push_back({"LocalsMissing", {Int(which), Int(2)}, 0});
