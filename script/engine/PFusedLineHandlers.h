@@ -319,7 +319,7 @@ int_step_test: {
     // that is known.
     ITEM_HANDLER(H_LINE_ARRAY_GET) {
         const unsigned long stamp = self->LineStamp();
-        PObject* target = vars[ip->var]->GetHeldObject();
+        long long* target = INT_TARGET(*ip);
         const PObjIntegerArray* array = self->LineArray<PObjIntegerArray>(ip[1], vars, ip[3], stamp);
         long long index;
         int64_t value;
@@ -330,7 +330,7 @@ int_step_test: {
         if (!target || !array || !self->LineOperand(ip[2], vars, stamp, &index) ||
             !array->ElementAt(index, &value))
             DISPATCH_ITEM();
-        static_cast<PObjInt*>(target)->SetValue(value);
+        *target = value;
         FUSED_LINE_ON();
     }
 

@@ -7,7 +7,9 @@ namespace {
 
 // The line handlers that read and write the Integer variable of the line's
 // first item through IntTarget and read their operands through IntOperand,
-// and that never run that item as it is (they fail at the operand instead).
+// and that never run that item as it is (they fail at the operand instead,
+// or, the element read "k = a.Get(i)", run the line's other items with an
+// end of their own: FindLocalInts).
 bool IsLocalIntLine(int handler)
 {
     switch (handler) {
@@ -17,6 +19,7 @@ bool IsLocalIntLine(int handler)
     case H_LINE_INT_ASSIGN_TEST:
     case H_LINE_INT_ASSIGN_SUM:
     case H_LINE_INT_FOR_STEP:
+    case H_LINE_ARRAY_GET:
         return true;
     default:
         return false;
@@ -100,6 +103,14 @@ void PObjStruct::_PFunction::FindLocalInts()
         } else if (to.exec == H_LINE_INT_FOR_STEP) {
             to.exec = H_LINE_LOCAL_FOR_STEP;
             to.target = to.first->local;
+        } else if (to.exec == H_LINE_ARRAY_GET) {
+            // Item by item (an index out of range, another object) the
+            // target pushes nothing and the assignment writes the slot.
+            _PCode* first = m_items + m_lineStart[line];
+            _PCode& assign = m_items[m_lineStart[line + 1] - 1];
+            first->exec = H_LABEL;
+            assign.local = first->local;
+            assign.exec = H_INT_LOCAL_STORE;
         }
     }
 #endif

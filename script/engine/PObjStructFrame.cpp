@@ -438,7 +438,10 @@ bool UsesJump2(int opcode)
     /* An Integer local read from the frame's slot, and the assignment and */                 \
     /* the loop's step of H_LINE_INT_ASSIGN and H_LINE_INT_FOR_STEP on locals */               \
     /* kept there, their slots in the row (release build). */                                  \
-    X(H_INT_LOCAL) X(H_LINE_LOCAL_ASSIGN) X(H_LINE_LOCAL_FOR_STEP)
+    X(H_INT_LOCAL) X(H_LINE_LOCAL_ASSIGN) X(H_LINE_LOCAL_FOR_STEP)                              \
+    /* The end of an element read into a local kept in the frame, run item */                  \
+    /* by item (release build). */                                                              \
+    X(H_INT_LOCAL_STORE)
 
 #define MIVOKA_HANDLER_NUMBER(name) name,
 enum ItemHandler { MIVOKA_ITEM_HANDLERS(MIVOKA_HANDLER_NUMBER) H_COUNT };
@@ -1244,6 +1247,13 @@ dispatch:
 
     ITEM_HANDLER(H_INT_LOCAL)
         stack[top++].SetInt(self->m_localInts[ip->local]);
+        NEXT_ITEM();
+
+    // The value assignment of an element read "k = a.Get(i)" run item by
+    // item, into a local kept in the frame, whose item pushed nothing: as
+    // the general assignment into its holder would make it.
+    ITEM_HANDLER(H_INT_LOCAL_STORE)
+        self->m_localInts[ip->local] = stack[--top].GetInteger();
         NEXT_ITEM();
 
     ITEM_HANDLER(H_INT_PARAMETER)

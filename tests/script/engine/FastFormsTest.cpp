@@ -276,9 +276,11 @@ TEST(FastFormsTest, OtherProgramsPlainAndFast)
 // Integer locals kept in the frame's slots (release build) against their
 // holders: loops over them, assignments between them, locals beside them
 // that need their holders (a member call on one, a general assignment),
-// reads after the loops by general items, a recursion whose depths keep their own, a function whose
-// locals start again at each call, the whole Integer lines meeting an
-// operand without a holder, and a division by zero inside such a loop.
+// reads after the loops by general items, a recursion whose depths keep
+// their own, a function whose locals start again at each call, the whole
+// Integer lines meeting an operand without a holder, element reads into
+// such locals (out of the range and from a missing array too), and a
+// division by zero inside such a loop.
 TEST(FastFormsTest, IntegerLocalsInTheFrame)
 {
     const std::string opcodes = Fixture("programs\\opcodes", "fastforms_locals");
@@ -298,6 +300,13 @@ TEST(FastFormsTest, IntegerLocalsInTheFrame)
     for (int which = 0; which < 4; which++)
         cases.push_back({"LocalsMissing", {Int(which)}, 0});
     ExpectSameRuns(opcodes, cases, STOPS);
+    cases.clear();
+    for (int options : {0, 16}) {
+        for (long long at : {0LL, 3LL, 4LL, -1LL})
+            cases.push_back({"LocalElements", {Int(at), Int(0)}, options});
+        cases.push_back({"LocalElements", {Int(1), Int(1)}, options});
+    }
+    ExpectSameRuns(opcodes, cases, EITHER);
     ExpectSameRuns(Fixture("programs\\errors", "fastforms_locals_errors"), {
         {"DivideInLocalLoop", {}, 0},
     }, STOPS);
