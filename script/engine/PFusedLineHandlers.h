@@ -109,18 +109,24 @@ int_step_test: {
     // A loop's literal step and its test of the stepped variable, "i += 1"
     // or "i ++" before "i < n": the step as H_LINE_INT_STEP_TEST makes it,
     // its size from the row, the test on the value just written.
+    // The test after the step, on its new value a; a bound without a
+    // holder runs the test as its own line, to fail there.
+#define FOR_STEP_TEST(a)                               \
+    do {                                               \
+        long long b;                                   \
+        if (!INT_OPERAND(end[1], &b))                  \
+            goto line_done;                            \
+        line++;                                        \
+        TEST_TO_ROW(IntHolds(end[2].opcode, (a), b));  \
+        FUSED_END_LINE();                              \
+    } while (0)
     ITEM_HANDLER(H_LINE_INT_FOR_STEP) {
         long long* target = INT_TARGET(*ip);
         if (!target)
             DISPATCH_ITEM();
         const long long a = WrapAdd(*target, line->step);
         *target = a;
-        long long b;
-        if (!INT_OPERAND(end[1], &b))
-            goto line_done;
-        line++;
-        TEST_TO_ROW(IntHolds(end[2].opcode, a, b));
-        FUSED_END_LINE();
+        FOR_STEP_TEST(a);
     }
 
     // "s = x", "s += x" and "s -= x" of Integer variables and literals, also
@@ -451,12 +457,7 @@ int_step_test: {
         long long* ints = self->m_localInts;
         const long long a = WrapAdd(ints[line->target], line->step);
         ints[line->target] = a;
-        long long b;
-        if (!INT_OPERAND(end[1], &b))
-            goto line_done;
-        line++;
-        TEST_TO_ROW(IntHolds(end[2].opcode, a, b));
-        FUSED_END_LINE();
+        FOR_STEP_TEST(a);
     }
 
     // "s = x", "s += x" and "s -= x" of two locals kept in the frame, their
@@ -467,6 +468,7 @@ int_step_test: {
         FUSED_LINE_ON();
     }
 
+#undef FOR_STEP_TEST
 #undef INT_TARGET
 #undef INT_OPERAND
 #undef FUSED_END_LINE
