@@ -2,24 +2,58 @@
 // forms (chosen in PFusedLines.h), included into the body of ExecuteLines,
 // whose macros and registers they use, and nowhere else.
 
+// A whole line that changed neither the stack's top nor the trusted object
+// (the fused lines below) goes on to the next line's
+// handler at once: next_line's resets still hold. Each line's own jump is
+// predicted apart (the tag keeps the compiler from merging them into one).
+// The diagnostic build keeps next_line's debugger step.
+#if MIVOKA_DIAGNOSTIC || !MIVOKA_THREADED_ITEMS
+#define FUSED_LINE_ON() goto line_on
+#define FUSED_END_LINE() goto end_line
+#else
+#define FUSED_LINE_ON()                                       \
+    do {                                                      \
+        falseTest = nullptr;                                  \
+        line = line->next;                                    \
+        ip = line->first;                                     \
+        end = line->end;                                      \
+        MIVOKA_KEEP_BRANCH(__LINE__);                         \
+        goto *kHandlers[line->exec];                          \
+    } while (0)
+#define FUSED_END_LINE()                                      \
+    do {                                                      \
+        if (MIVOKA_UNLIKELY(!app->IsRunning()))               \
+            goto end_line;                                    \
+        ip = line->first;                                     \
+        end = line->end;                                      \
+        MIVOKA_KEEP_BRANCH(__LINE__);                         \
+        goto *kHandlers[line->exec];                          \
+    } while (0)
+#endif
+
+// The fused forms' Integer operand and target, from the frame's slots
+// where it keeps them.
+#define INT_OPERAND(item, value) IntOperand(item, vars, self->ParamInts(), self->m_localInts, value)
+#define INT_TARGET(item) IntTarget(item, vars, self->m_localInts)
+
     // "a < b" with a test: the line's four items at once.
     ITEM_HANDLER(H_LINE_INT_TEST) {
         long long a, b;
-        if (!IntOperand(ip[0], vars, self->ParamInts(), &a))
+        if (!INT_OPERAND(ip[0], &a))
             FRAME_RETURN(self->Fail(3002, ip[0]));
-        if (!IntOperand(ip[1], vars, self->ParamInts(), &b))
+        if (!INT_OPERAND(ip[1], &b))
             FRAME_RETURN(self->Fail(3002, ip[1]));
         TEST_TO_ROW(IntHolds(ip[2].opcode, a, b));
-        goto end_line;
+        FUSED_END_LINE();
     }
 
     // "i ++" and "i --" of an Integer variable.
     ITEM_HANDLER(H_LINE_INT_STEP) {
-        PObjInt* holder = static_cast<PObjInt*>(vars[ip->var]->GetHeldObject());
-        if (!holder)
+        long long* target = INT_TARGET(*ip);
+        if (!target)
             DISPATCH_ITEM();
-        holder->SetValue(WrapAdd(holder->GetValue(), ip[1].opcode == OP_INCREMENT ? 1 : -1));
-        goto line_on;
+        *target = WrapAdd(*target, ip[1].opcode == OP_INCREMENT ? 1 : -1);
+        FUSED_LINE_ON();
     }
 
     // A loop's step and its test, the line after it: nothing the step does
@@ -27,73 +61,85 @@
     // lines. A test whose operand has no holder runs as its own line, to
     // fail there.
     ITEM_HANDLER(H_LINE_INT_STEP_TEST) {
-        PObjInt* holder = static_cast<PObjInt*>(vars[ip->var]->GetHeldObject());
-        if (!holder)
+        long long* target = INT_TARGET(*ip);
+        if (!target)
             DISPATCH_ITEM();
-        holder->SetValue(WrapAdd(holder->GetValue(), ip[1].opcode == OP_INCREMENT ? 1 : -1));
+        *target = WrapAdd(*target, ip[1].opcode == OP_INCREMENT ? 1 : -1);
+        stepped = *target;
     }
 int_step_test: {
         // A test of the stepped variable itself ("i < n" after "i ++") reads
         // the value just written, without its holder's look-up again.
-        const PObjInt* stepped = static_cast<PObjInt*>(vars[ip->var]->GetHeldObject());
         const int steppedVar = ip->var;
         ip = end;
         long long a, b;
         if (ip[0].opcode != OP_LITERAL && ip[0].var == steppedVar)
-            a = stepped->GetValue();
-        else if (!IntOperand(ip[0], vars, self->ParamInts(), &a))
+            a = stepped;
+        else if (!INT_OPERAND(ip[0], &a))
             goto line_done;
-        if (!IntOperand(ip[1], vars, self->ParamInts(), &b))
+        if (!INT_OPERAND(ip[1], &b))
             goto line_done;
         line++;
         TEST_TO_ROW(IntHolds(ip[2].opcode, a, b));
-        goto end_line;
+        FUSED_END_LINE();
     }
 
     // The same of a step "i += k" or "i -= k": the step as H_LINE_INT_ASSIGN
     // makes it, the test as H_LINE_INT_STEP_TEST. A step whose operand has
     // no holder runs item by item, to fail there.
     ITEM_HANDLER(H_LINE_INT_ASSIGN_TEST) {
-        PObjInt* holder = static_cast<PObjInt*>(vars[ip->var]->GetHeldObject());
-        if (!holder)
+        long long* target = INT_TARGET(*ip);
+        if (!target)
             DISPATCH_ITEM();
         // The literal step first: the commonest, and kept in line by the
         // compiler that way.
         long long x = ip[1].number;
-        if (ip[1].opcode != OP_LITERAL && !IntOperand(ip[1], vars, self->ParamInts(), &x))
+        if (ip[1].opcode != OP_LITERAL && !INT_OPERAND(ip[1], &x)) {
+            // The target is pushed before the operand fails; a local kept
+            // in the frame has no holder to push, so the line fails here.
+            if (ip->local >= 0)
+                FRAME_RETURN(self->Fail(3002, ip[1]));
             DISPATCH_ITEM();
-        holder->SetValue(ip[2].opcode == OP_ADD_ASSIGN ? WrapAdd(holder->GetValue(), x)
-                                                       : WrapSubtract(holder->GetValue(), x));
+        }
+        *target = ip[2].opcode == OP_ADD_ASSIGN ? WrapAdd(*target, x) : WrapSubtract(*target, x);
+        stepped = *target;
         goto int_step_test;
     }
 
     // A loop's literal step and its test of the stepped variable, "i += 1"
     // or "i ++" before "i < n": the step as H_LINE_INT_STEP_TEST makes it,
     // its size from the row, the test on the value just written.
+    // The test after the step, on its new value a; a bound without a
+    // holder runs the test as its own line, to fail there.
+#define FOR_STEP_TEST(a)                               \
+    do {                                               \
+        long long b;                                   \
+        if (!INT_OPERAND(end[1], &b))                  \
+            goto line_done;                            \
+        line++;                                        \
+        TEST_TO_ROW(IntHolds(end[2].opcode, (a), b));  \
+        FUSED_END_LINE();                              \
+    } while (0)
     ITEM_HANDLER(H_LINE_INT_FOR_STEP) {
-        PObjInt* holder = static_cast<PObjInt*>(vars[ip->var]->GetHeldObject());
-        if (!holder)
+        long long* target = INT_TARGET(*ip);
+        if (!target)
             DISPATCH_ITEM();
-        const long long a = WrapAdd(holder->GetValue(), line->step);
-        holder->SetValue(a);
-        long long b;
-        if (!IntOperand(end[1], vars, self->ParamInts(), &b))
-            goto line_done;
-        line++;
-        TEST_TO_ROW(IntHolds(end[2].opcode, a, b));
-        goto end_line;
+        const long long a = WrapAdd(*target, line->step);
+        *target = a;
+        FOR_STEP_TEST(a);
     }
 
-    // "s = x", "s += x" and "s -= x" of Integer variables and literals.
+    // "s = x", "s += x" and "s -= x" of Integer variables and literals, also
+    // as a loop's start "for i = k" (whose row goes on to the loop's test).
     ITEM_HANDLER(H_LINE_INT_ASSIGN) {
-        PObjInt* holder = static_cast<PObjInt*>(vars[ip->var]->GetHeldObject());
-        if (!holder)
+        long long* target = INT_TARGET(*ip);
+        if (!target)
             DISPATCH_ITEM();
         long long x;
-        if (!IntOperand(ip[1], vars, self->ParamInts(), &x))
+        if (!INT_OPERAND(ip[1], &x))
             FRAME_RETURN(self->Fail(3002, ip[1]));
-        holder->SetValue(IntAssigned(ip[2].opcode, holder->GetValue(), x));
-        goto line_on;
+        *target = IntAssigned(ip[2].opcode, *target, x);
+        FUSED_LINE_ON();
     }
 
     // "k = i + j", "k += i * j" and the like: the operands as
@@ -101,13 +147,20 @@ int_step_test: {
     // makes it. An operand without a holder runs the line item by item, to
     // fail at its item.
     ITEM_HANDLER(H_LINE_INT_ASSIGN_SUM) {
-        PObjInt* holder = static_cast<PObjInt*>(vars[ip->var]->GetHeldObject());
+        long long* target = INT_TARGET(*ip);
         long long a, b;
-        if (!holder || !IntOperand(ip[1], vars, self->ParamInts(), &a) || !IntOperand(ip[2], vars, self->ParamInts(), &b))
+        if (!target)
             DISPATCH_ITEM();
+        if (!INT_OPERAND(ip[1], &a) || !INT_OPERAND(ip[2], &b)) {
+            // As H_LINE_INT_ASSIGN_TEST: a local kept in the frame fails at
+            // the operand that has no holder.
+            if (ip->local >= 0)
+                FRAME_RETURN(self->Fail(3002, !INT_OPERAND(ip[1], &a) ? ip[1] : ip[2]));
+            DISPATCH_ITEM();
+        }
         a = IntArithmetic(ip[3].opcode, a, b);
-        holder->SetValue(IntAssigned(ip[4].opcode, holder->GetValue(), a));
-        goto line_on;
+        *target = IntAssigned(ip[4].opcode, *target, a);
+        FUSED_LINE_ON();
     }
 
     // "s += "text"": the literal's text goes onto the variable's without
@@ -185,7 +238,7 @@ int_step_test: {
             DISPATCH_ITEM();
         TEST_TO_ROW(IntHolds(ip[4].opcode, static_cast<const PObjInt*>(a)->GetValue(),
                              static_cast<const PObjInt*>(b)->GetValue()));
-        goto end_line;
+        FUSED_END_LINE();
     }
 
     // The member's holder, found alive at the present removal count through
@@ -263,16 +316,16 @@ int_step_test: {
     // by item, to fail at that item.
     ITEM_HANDLER(H_LINE_INT_AND_TEST) {
         long long a, b;
-        if (!IntOperand(ip[0], vars, self->ParamInts(), &a) || !IntOperand(ip[1], vars, self->ParamInts(), &b))
+        if (!INT_OPERAND(ip[0], &a) || !INT_OPERAND(ip[1], &b))
             DISPATCH_ITEM();
         bool holds = IntHolds(ip[2].opcode, a, b);
         if (holds != (ip[3].opcode == OP_OR)) {
-            if (!IntOperand(ip[4], vars, self->ParamInts(), &a) || !IntOperand(ip[5], vars, self->ParamInts(), &b))
+            if (!INT_OPERAND(ip[4], &a) || !INT_OPERAND(ip[5], &b))
                 DISPATCH_ITEM();
             holds = IntHolds(ip[6].opcode, a, b);
         }
         TEST_TO_ROW(holds);
-        goto end_line;
+        FUSED_END_LINE();
     }
 
     // The IntegerArray lines do what the items would with the member's
@@ -283,7 +336,7 @@ int_step_test: {
     // that is known.
     ITEM_HANDLER(H_LINE_ARRAY_GET) {
         const unsigned long stamp = self->LineStamp();
-        PObject* target = vars[ip->var]->GetHeldObject();
+        long long* target = INT_TARGET(*ip);
         const PObjIntegerArray* array = self->LineArray<PObjIntegerArray>(ip[1], vars, ip[3], stamp);
         long long index;
         int64_t value;
@@ -294,8 +347,8 @@ int_step_test: {
         if (!target || !array || !self->LineOperand(ip[2], vars, stamp, &index) ||
             !array->ElementAt(index, &value))
             DISPATCH_ITEM();
-        static_cast<PObjInt*>(target)->SetValue(value);
-        goto line_on;
+        *target = value;
+        FUSED_LINE_ON();
     }
 
     ITEM_HANDLER(H_LINE_ARRAY_SET) {
@@ -305,7 +358,7 @@ int_step_test: {
         if (!array || !self->LineOperand(ip[1], vars, stamp, &index) ||
             !self->LineOperand(ip[2], vars, stamp, &value) || !array->PutElement(index, value))
             DISPATCH_ITEM();
-        goto line_on;
+        FUSED_LINE_ON();
     }
 
     ITEM_HANDLER(H_LINE_ARRAY_COPY) {
@@ -318,7 +371,7 @@ int_step_test: {
             !self->LineOperand(ip[3], vars, stamp, &index) || !from->ElementAt(index, &value) ||
             !to->PutElement(at, value))
             DISPATCH_ITEM();
-        goto line_on;
+        FUSED_LINE_ON();
     }
 
     // "list.Insert(text)": the text goes into the list as the member's
@@ -354,7 +407,7 @@ int_step_test: {
             if (!array || !array->SwapElements(i, j))
                 DISPATCH_ITEM();
         }
-        goto line_on;
+        FUSED_LINE_ON();
     }
 
     // "a.Get(i)" and "a.Get(i + k)" of an IntegerArray or FloatArray inside
@@ -394,11 +447,11 @@ int_step_test: {
     // that has no holder.
     ITEM_HANDLER(H_INT_ARITHMETIC) {
         long long a, b;
-        if (!IntOperand(ip[0], vars, self->ParamInts(), &a)) {
+        if (!INT_OPERAND(ip[0], &a)) {
             self->m_top = top;
             FRAME_RETURN(self->Fail(3002, ip[0]));
         }
-        if (!IntOperand(ip[1], vars, self->ParamInts(), &b)) {
+        if (!INT_OPERAND(ip[1], &b)) {
             self->m_top = top + 1;
             FRAME_RETURN(self->Fail(3002, ip[1]));
         }
@@ -427,6 +480,23 @@ int_step_test: {
         NEXT_ITEM();
     }
 
+    // H_LINE_INT_FOR_STEP on a local kept in the frame (FindLocalInts),
+    // its slot from the row.
+    ITEM_HANDLER(H_LINE_LOCAL_FOR_STEP) {
+        long long* ints = self->m_localInts;
+        const long long a = WrapAdd(ints[line->target], line->step);
+        ints[line->target] = a;
+        FOR_STEP_TEST(a);
+    }
+
+    // "s = x", "s += x" and "s -= x" of two locals kept in the frame, their
+    // slots from the row.
+    ITEM_HANDLER(H_LINE_LOCAL_ASSIGN) {
+        long long* ints = self->m_localInts;
+        ints[line->target] = IntAssigned(ip[2].opcode, ints[line->target], ints[line->operand]);
+        FUSED_LINE_ON();
+    }
+
     // "return n" of an Integer operand from a function that returns an
     // Integer into its caller's cell: H_RETURN's first way without the push.
     // Any other return runs item by item, as does an operand without its
@@ -435,7 +505,7 @@ int_step_test: {
 #if !MIVOKA_DIAGNOSTIC
         long long value;
         if (self->m_returnType != TYPE_INTEGER || !self->m_out ||
-            !IntOperand(ip[0], vars, self->ParamInts(), &value))
+            !INT_OPERAND(ip[0], &value))
             DISPATCH_ITEM();
         self->m_out->SetInt(value);
         GO_TO_LINE(ip[1].jump);
@@ -450,3 +520,9 @@ int_step_test: {
         DISPATCH_ITEM();
 #endif
     }
+
+#undef FOR_STEP_TEST
+#undef INT_TARGET
+#undef INT_OPERAND
+#undef FUSED_END_LINE
+#undef FUSED_LINE_ON

@@ -26,6 +26,9 @@ inline bool IntHolds(int opcode, long long a, long long b)
                   "the comparisons in the masks' order");
     // =, !=, >, >=, <, <= as nibbles, the first lowest.
     const unsigned kMasks = 0x2 | 0x5 << 4 | 0x4 << 8 | 0x6 << 12 | 0x1 << 16 | 0x3 << 20;
+    // A loop's "i < n" the commonest: one compare where the branch predicts.
+    if (__builtin_expect(opcode == OP_LESS, 1))
+        return a < b;
     const int order = (a > b) - (a < b) + 1;   // 0 less, 1 equal, 2 greater
     return (kMasks >> ((opcode - OP_EQUAL) * 4 + order)) & 1;
 }
@@ -279,6 +282,13 @@ int LineHandler(const PObjStruct::_PCode* items, int count)
         last == OP_VALUE_ASSIGN || last == OP_ADD_ASSIGN || last == OP_SUBTRACT_ASSIGN;
     if (count == 3 && intTarget && IsIntOperand(items[1]) && intAssign)
         return H_LINE_INT_ASSIGN;
+#if !MIVOKA_DIAGNOSTIC
+    // The same as a loop's start, "for i = k": its row goes on to the test.
+    if (count == 4 && intTarget && IsIntOperand(items[1]) && last == OP_FOR_INIT &&
+        (items[2].opcode == OP_VALUE_ASSIGN || items[2].opcode == OP_ADD_ASSIGN ||
+         items[2].opcode == OP_SUBTRACT_ASSIGN))
+        return H_LINE_INT_ASSIGN;
+#endif
     // "k = i + j" the same, of two operands added, subtracted or multiplied.
     if (count == 5 && intTarget && IsIntOperand(items[1]) && IsIntOperand(items[2]) &&
         (IsAddOrSubtract(items[3].opcode) || items[3].opcode == OP_MULTIPLY) && intAssign)
@@ -360,6 +370,9 @@ inline long long IntArithmetic(int opcode, long long a, long long b)
 inline long long IntAssigned(int opcode, long long x, long long v)
 {
     typedef unsigned long long U;
+    // "s += x" the commonest: one add where the branch predicts.
+    if (__builtin_expect(opcode == OP_ADD_ASSIGN, 1))
+        return static_cast<long long>(U(x) + U(v));
     const U keep = U(0) - U(opcode != OP_VALUE_ASSIGN);
     const U negate = U(0) - U(opcode == OP_SUBTRACT_ASSIGN);
     return static_cast<long long>((U(x) & keep) + ((U(v) ^ negate) - negate));
@@ -367,10 +380,16 @@ inline long long IntAssigned(int opcode, long long x, long long v)
 
 // The Integer an operand item pushes; false for a variable without a holder.
 // params: the running known call's Integer parameters (see FindParamReads),
-// or null.
+// or null; locals: the frame's Integer locals (see FindLocalInts).
 inline bool IntOperand(const PObjStruct::_PCode& item, PObjectRef* const* vars,
-                       const long long* params, long long* value)
+                       const long long* params, const long long* locals, long long* value)
 {
+    // A loop's own variables are the commonest operands: their read is
+    // tested for first.
+    if (__builtin_expect(item.local >= 0, 1)) {
+        *value = locals[item.local];
+        return true;
+    }
     if (item.opcode == OP_LITERAL) {
         *value = item.number;
         return true;
@@ -384,6 +403,18 @@ inline bool IntOperand(const PObjStruct::_PCode& item, PObjectRef* const* vars,
         return false;
     *value = static_cast<PObjInt*>(holder)->GetValue();
     return true;
+}
+
+// The value a line's Integer target (its first item) changes: the frame's
+// slot of a local kept there, else its holder's; null for a variable
+// without a holder.
+inline long long* IntTarget(const PObjStruct::_PCode& item, PObjectRef* const* vars,
+                            long long* locals)
+{
+    if (__builtin_expect(item.local >= 0, 1))
+        return &locals[item.local];
+    PObject* holder = vars[item.var]->GetHeldObject();
+    return holder ? &static_cast<PObjInt*>(holder)->Value() : nullptr;
 }
 
 // A String variable, a String literal and a comparison of the two, in this

@@ -258,7 +258,7 @@ inline bool PObjStruct::_PFunction::LineOperand(const _PCode& item, PObjectRef* 
 #else
     (void)stamp;
 #endif
-    return IntOperand(item, vars, ParamInts(), value);
+    return IntOperand(item, vars, ParamInts(), m_localInts, value);
 }
 
 #if MIVOKA_DIAGNOSTIC

@@ -106,11 +106,12 @@ PObjStruct::_PFunction::_PFunction(PObjStruct* object)
       m_stackLow(0),
       m_alive(),
       m_aliveStamp(0),
-      m_aliveNext(0)
+      m_aliveNext(0),
 #if MIVOKA_DIAGNOSTIC
-      ,
-      m_threadId(0)
+      m_threadId(0),
 #endif
+      m_localIntCount(0),
+      m_localInts()
 {
 }
 
@@ -244,6 +245,7 @@ bool PObjStruct::_PFunction::BuildLines(PCodeInfo* code)
     FindElseIfChains();
     ChooseHandlers();
     FindLines();
+    FindLocalInts();
     return true;
 }
 
@@ -273,6 +275,7 @@ bool PObjStruct::_PFunction::BuildNested(const _PFunction* home)
     if (!code)
         return true;
     m_frameInts = home->m_frameInts;
+    m_localIntCount = home->m_localIntCount;
     m_ownsLines = false;
     m_items = home->m_items;
     m_lineStart = home->m_lineStart;
@@ -437,7 +440,14 @@ bool UsesJump2(int opcode)
     /* "list.Insert(text)" of a StringArray variable (release build). */                        \
     X(H_LINE_TEXT_INSERT)                                                                       \
     /* "return n" of an Integer variable, parameter or literal (release build). */              \
-    X(H_LINE_INT_RETURN)
+    X(H_LINE_INT_RETURN)                                                                        \
+    /* An Integer local read from the frame's slot, and the assignment and */                 \
+    /* the loop's step of H_LINE_INT_ASSIGN and H_LINE_INT_FOR_STEP on locals */               \
+    /* kept there, their slots in the row (release build). */                                  \
+    X(H_INT_LOCAL) X(H_LINE_LOCAL_ASSIGN) X(H_LINE_LOCAL_FOR_STEP)                              \
+    /* The end of an element read into a local kept in the frame, run item */                  \
+    /* by item (release build). */                                                              \
+    X(H_INT_LOCAL_STORE)
 
 #define MIVOKA_HANDLER_NUMBER(name) name,
 enum ItemHandler { MIVOKA_ITEM_HANDLERS(MIVOKA_HANDLER_NUMBER) H_COUNT };
@@ -527,6 +537,7 @@ int PlainHandler(const PObjStruct::_PCode& item)
 #include "PFusedLines.h"
 #include "PMemberShortcuts.h"
 #include "PDiagnosticLines.h"
+#include "PLocalInts.h"
 
 void PObjStruct::_PFunction::ChooseHandlers()
 {
@@ -562,6 +573,7 @@ void PObjStruct::_PFunction::FindLines()
                               ? LineHandler(to.end, m_lineStart[line + 2] - m_lineStart[line + 1])
                               : H_BAD;
         to.step = 0;
+        to.target = to.operand = -1;
         const int stepTest =
             m_fallTo[line] < 0 ? StepTestHandler(to.first, to.end, whole, after, &to.step) : H_BAD;
         if (to.first == to.end)
@@ -579,6 +591,10 @@ void PObjStruct::_PFunction::FindLines()
         // diagnostic build runs it under the debugger, for its breakpoint.
         if (m_fallTo[line] >= 0)
             to.next = &m_lines[m_fallTo[line]];
+        // A loop's start run as a whole line goes on to its test, as its
+        // last item (H_FOR_INIT) would go.
+        if (to.first != to.end && to.end[-1].opcode == OP_FOR_INIT)
+            to.next = &m_lines[line + 2 < m_lineCount ? line + 2 : m_lineCount];
 #else
         to.pastJump = m_fallTo[line] >= 0 ? &m_lines[m_fallTo[line]] : nullptr;
         FindCheckedHolders(line);
@@ -590,6 +606,7 @@ void PObjStruct::_PFunction::FindLines()
     stop.next = &stop;
     stop.yes = stop.no = nullptr;
     stop.step = 0;
+    stop.target = stop.operand = -1;
 #if MIVOKA_DIAGNOSTIC
     stop.pastJump = nullptr;
     stop.checked[0] = -1;
@@ -638,6 +655,7 @@ bool PObjStruct::_PFunction::BuildItem(_PCode* item, const void* source)
     item->member = data.Member;
     item->var = -1;
     item->param = -1;
+    item->local = -1;
     item->basePart = data.BasePart;
     item->memberKind = data.MemberKind;
     item->functionIndex = data.FunctionIndex;
@@ -869,6 +887,8 @@ inline void PObjStruct::_PFunction::ResetKeptLocal(PObject* object, ClassTypeCod
             return false;
         BindEvents(m_object, ref->GetHeldObject());
     }
+    for (int i = 0; i < m_localIntCount; i++)
+        m_localInts[i] = 0;
     return true;
 }
 
@@ -937,8 +957,12 @@ void PObjStruct::_PFunction::GoToLine(int line)
 #endif
 #if defined(__GNUC__)
 #define MIVOKA_UNLIKELY(condition) __builtin_expect(!!(condition), 0)
+// An empty statement the compiler can neither move nor merge with another
+// that has a different tag.
+#define MIVOKA_KEEP_BRANCH(tag) __asm__ volatile("" ::"i"(tag))
 #else
 #define MIVOKA_UNLIKELY(condition) (condition)
+#define MIVOKA_KEEP_BRANCH(tag) ((void)0)
 #endif
 #define NEXT_ITEM()           \
     if (++ip == end)          \
@@ -994,6 +1018,8 @@ bool PObjStruct::_PFunction::ExecuteLines()
     // The test line that ran just before, when its test came out false
     // (an elseif's check), else null.
     const _PLine* falseTest;
+    // A loop step's new value, for its test (int_step_test).
+    long long stepped;
 #if !MIVOKA_THREADED_ITEMS
     int handler;
 #endif
@@ -1011,9 +1037,21 @@ bool PObjStruct::_PFunction::ExecuteLines()
 #define GO_TO_LINE(to) (falseTest = nullptr, line = &lines[to])
 #define TEST_TO_LINE(holds, yes, no) \
     (falseTest = (holds) ? nullptr : line, line = &lines[(holds) ? (yes) : (no)])
-// The same of the line's own last item, a test statement.
-#define TEST_TO_ROW(holds) \
-    ((holds) ? (void)(falseTest = nullptr, line = line->yes) : (void)(falseTest = line, line = line->no))
+// The same of the line's own last item, a test statement, as a branch: a
+// loop's test is predicted, and a conditional move would make the next
+// line's loads wait for the comparison (the empty statement keeps the
+// compiler from making one).
+#define TEST_TO_ROW(holds)                        \
+    do {                                          \
+        if (holds) {                              \
+            falseTest = nullptr;                  \
+            line = line->yes;                     \
+        } else {                                  \
+            MIVOKA_KEEP_BRANCH(0);                \
+            falseTest = line;                     \
+            line = line->no;                      \
+        }                                         \
+    } while (0)
 
     LOAD_FRAME();
 next_line:
@@ -1213,6 +1251,17 @@ dispatch:
         stack[top++].SetInt(static_cast<PObjInt*>(holder)->GetValue());
         NEXT_ITEM();
     }
+
+    ITEM_HANDLER(H_INT_LOCAL)
+        stack[top++].SetInt(self->m_localInts[ip->local]);
+        NEXT_ITEM();
+
+    // The value assignment of an element read "k = a.Get(i)" run item by
+    // item, into a local kept in the frame, whose item pushed nothing: as
+    // the general assignment into its holder would make it.
+    ITEM_HANDLER(H_INT_LOCAL_STORE)
+        self->m_localInts[ip->local] = stack[--top].GetInteger();
+        NEXT_ITEM();
 
     ITEM_HANDLER(H_INT_PARAMETER)
         if (const long long* params = self->ParamInts()) {
@@ -1633,10 +1682,12 @@ end_line:
     // have stopped the program: the next line follows without the check
     // (past a jump-only line after it, as line_done goes). Every test line
     // checks, so a loop still stops at its test.
+#if MIVOKA_DIAGNOSTIC || !MIVOKA_THREADED_ITEMS
 line_on:
     falseTest = nullptr;
     line = self->LineAfter(*line);
     goto next_line;
+#endif
 
     // The running frame's lines ended (ok: as a native run of them would
     // answer): the first frame answers its caller; a called one is left as

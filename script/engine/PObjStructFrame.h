@@ -54,7 +54,12 @@ struct PObjStruct::_PCode {
     // An Integer parameter's read (release build): the parameter's index
     // when the lines never take the parameter's holder itself, so that a
     // known call's frame answers it from its own copy (m_paramInts); else -1.
-    int param;
+    // (Both halves of one word: an item is read a cache line at a time.)
+    int16_t param;
+    // An Integer local's slot among the frame's m_localInts (release build),
+    // where every item naming the local reads and writes it there (see
+    // FindLocalInts); else -1.
+    int16_t local;
     PObjectDefinition* basePart;
     int memberKind;
     int functionIndex;
@@ -164,6 +169,11 @@ private:
         const _PCode* first;
         const _PCode* end;
         int exec;
+        // The frame slots (m_localInts) of a whole Integer line's target
+        // and operand where the line runs on them alone (see FindLocalInts),
+        // in the row the loop holds: one load less per value.
+        int16_t target;
+        int16_t operand;
         const _PLine* next;
         // A test line's two ways on (its test's jump and jump2) as rows, so
         // that a loop's next line is one load away from its test, not three.
@@ -188,6 +198,8 @@ private:
     void BuildSlots();
     void FindKnownParams();
     void FindParamReads();
+    void FindLocalInts();
+    bool OnlyLocalIntUses(int var) const;
     // The Integer parameters' values as the running known call passed
     // them, null for a call of another kind (see FindParamReads).
     const long long* ParamInts() const { return m_intsHeld ? m_paramInts : nullptr; }
@@ -465,4 +477,10 @@ private:
 #if MIVOKA_DIAGNOSTIC
     uint32_t m_threadId;   // the thread that runs the lines (ExecuteLines)
 #endif
+    // The Integer locals kept here instead of in their holders (release
+    // build, see FindLocalInts): every call starts them at 0, as a new
+    // holder would. Last: the fields a call touches keep their cache lines.
+    enum { LOCAL_INTS = 16 };
+    int m_localIntCount;
+    long long m_localInts[LOCAL_INTS];
 };

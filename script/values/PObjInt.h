@@ -14,6 +14,7 @@ public:
 
     int64_t GetValue() const { return m_value; }
     void SetValue(int64_t value) { m_value = value; }
+    int64_t& Value() { return m_value; }
 
 private:
     int64_t m_value;

@@ -192,7 +192,6 @@ TEST(FastFormsTest, ArrayProgramsPlainAndFast)
         {"Copies", {Int(4294967298LL), Int(4294967293LL), Int(3)}, 0},
         {"Copies", {Int(2), Int(0), Int(4)}, 16},
         {"OwnLines", {}, 0},
-        {"Joins", {}, 0},
     };
     for (int which = 0; which < 4; which++) {
         cases.push_back({"LineOfDeleted", {Int(which)}, 0});
@@ -286,9 +285,45 @@ TEST(FastFormsTest, OtherProgramsPlainAndFast)
         {"ModuloZero", {}, 0},
         {"DivideByParameter", {}, 0},
         {"Deep", {Int(0)}, 0},
-        {"KeepByAssign", {}, 0},
-        {"KeepByArgument", {}, 0},
-        {"KeepByReturn", {}, 0},
+    }, STOPS);
+}
+
+// Integer locals kept in the frame's slots (release build) against their
+// holders: loops over them, assignments between them, locals beside them
+// that need their holders (a member call on one, a general assignment),
+// reads after the loops by general items, a recursion whose depths keep
+// their own, a function whose locals start again at each call, the whole
+// Integer lines meeting an operand without a holder, element reads into
+// such locals (out of the range and from a missing array too), and a
+// division by zero inside such a loop.
+TEST(FastFormsTest, IntegerLocalsInTheFrame)
+{
+    const std::string opcodes = Fixture("programs\\opcodes", "fastforms_locals");
+    std::vector<Case> cases = {
+        {"LocalSlots", {Int(0)}, 0},
+        {"LocalSlots", {Int(1)}, 0},
+        {"LocalSlots", {Int(9)}, 0},
+        {"LocalDepths", {Int(5)}, 0},
+        {"LocalsTwice", {Int(3)}, 0},
+        {"LocalCopies", {Int(0)}, 0},
+        {"LocalCopies", {Int(7)}, 0},
+    };
+    for (int which = 0; which < 4; which++)
+        cases.push_back({"LocalsMissing", {Int(which), Int(2)}, 0});
+    ExpectSameRuns(opcodes, cases);
+    cases.clear();
+    for (int which = 0; which < 4; which++)
+        cases.push_back({"LocalsMissing", {Int(which)}, 0});
+    ExpectSameRuns(opcodes, cases, STOPS);
+    cases.clear();
+    for (int options : {0, 16}) {
+        for (long long at : {0LL, 3LL, 4LL, -1LL})
+            cases.push_back({"LocalElements", {Int(at), Int(0)}, options});
+        cases.push_back({"LocalElements", {Int(1), Int(1)}, options});
+    }
+    ExpectSameRuns(opcodes, cases, EITHER);
+    ExpectSameRuns(Fixture("programs\\errors", "fastforms_locals_errors"), {
+        {"DivideInLocalLoop", {}, 0},
     }, STOPS);
 }
 

@@ -1,0 +1,117 @@
+// Part of PObjStructFrame.cpp and included there alone: the Integer locals
+// the release build keeps in the frame's own slots (m_localInts) instead of
+// their holders, so that a loop's read of one is one load, not four (the
+// item's variable, the frame's reference, the holder, its value).
+
+namespace {
+
+// The line handlers that read and write the Integer variable of the line's
+// first item through IntTarget and read their operands through IntOperand,
+// and that never run that item as it is (they fail at the operand instead,
+// or, the element read "k = a.Get(i)", run the line's other items with an
+// end of their own: FindLocalInts).
+bool IsLocalIntLine(int handler)
+{
+    switch (handler) {
+    case H_LINE_INT_STEP:
+    case H_LINE_INT_STEP_TEST:
+    case H_LINE_INT_ASSIGN:
+    case H_LINE_INT_ASSIGN_TEST:
+    case H_LINE_INT_ASSIGN_SUM:
+    case H_LINE_INT_FOR_STEP:
+    case H_LINE_ARRAY_GET:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+// Whether every item that names the variable reads or writes its value
+// where a frame slot can stand for its holder: a push of its value (on its
+// own or as an operand of the Integer forms, which read operands through
+// IntOperand) or the target of a whole Integer line. Any other item (a
+// reference taken, the object pushed for a general assignment, a call, a
+// text that shows it) needs the holder, which then keeps the value.
+bool PObjStruct::_PFunction::OnlyLocalIntUses(int var) const
+{
+    bool used = false;
+    for (int line = 0; line < m_lineCount; line++) {
+        for (int k = m_lineStart[line]; k < m_lineStart[line + 1]; k++) {
+            const _PCode& item = m_items[k];
+            if (item.var != var)
+                continue;
+            used = true;
+            if (item.opcode == OP_INT_VARIABLE &&
+                (item.exec == H_INT_VARIABLE || item.exec == H_INT_ARITHMETIC))
+                continue;
+            if (k == m_lineStart[line] && item.opcode == OP_VARIABLE &&
+                IsLocalIntLine(m_lines[line].exec))
+                continue;
+            return false;
+        }
+    }
+    return used;
+}
+
+// The Integer locals that every item of the lines reads and writes by value
+// (OnlyLocalIntUses) are kept in the frame: each call starts them at 0, as
+// their holders would start, and nothing but those items reads them, so
+// their holders (still made, as before) are never asked. Release build; the
+// plain items and the diagnostic build (whose debugger shows the holders)
+// keep every local in its holder.
+void PObjStruct::_PFunction::FindLocalInts()
+{
+    m_localIntCount = 0;
+#if !MIVOKA_DIAGNOSTIC
+    if (PlainItems())
+        return;
+    const int itemCount = m_lineStart[m_lineCount];
+    for (int i = 0; i < m_autoLocals.GetCount() && m_localIntCount < LOCAL_INTS; i++) {
+        if (m_keptTypes.Get(i) != TYPE_INTEGER)
+            continue;
+        int var = -1;
+        for (int v = 0; v < m_vars.GetCount(); v++) {
+            if (m_vars.Get(v) == m_autoLocals.Get(i))
+                var = v;
+        }
+        if (var < 0 || !OnlyLocalIntUses(var))
+            continue;
+        const int local = m_localIntCount++;
+        for (int k = 0; k < itemCount; k++) {
+            if (m_items[k].var != var)
+                continue;
+            m_items[k].local = local;
+            if (m_items[k].exec == H_INT_VARIABLE)
+                m_items[k].exec = H_INT_LOCAL;
+        }
+    }
+    // A line that starts with its first item's handler took it before; an
+    // assignment of a local to a local and a loop's step of a local find
+    // their slots in the row.
+    for (int line = 0; line < m_lineCount; line++) {
+        _PLine& to = m_lines[line];
+        if (to.exec == H_INT_VARIABLE && to.first->exec == H_INT_LOCAL)
+            to.exec = H_INT_LOCAL;
+        if (to.first == to.end || to.first->local < 0)
+            continue;
+        if (to.exec == H_LINE_INT_ASSIGN && to.first[1].local >= 0) {
+            to.exec = H_LINE_LOCAL_ASSIGN;
+            to.target = to.first->local;
+            to.operand = to.first[1].local;
+        } else if (to.exec == H_LINE_INT_FOR_STEP) {
+            to.exec = H_LINE_LOCAL_FOR_STEP;
+            to.target = to.first->local;
+        } else if (to.exec == H_LINE_ARRAY_GET) {
+            // Item by item (an index out of range, another object) the
+            // target pushes nothing and the assignment writes the slot.
+            _PCode* first = m_items + m_lineStart[line];
+            _PCode& assign = m_items[m_lineStart[line + 1] - 1];
+            first->exec = H_LABEL;
+            assign.local = first->local;
+            assign.exec = H_INT_LOCAL_STORE;
+        }
+    }
+#endif
+}
