@@ -128,7 +128,7 @@ public:
     }
     // The index of the part's own member of the slot, -1 when none.
     int FindOwnMember(const PObjectInfo* slot) const;
-    int GetFrameCount() const { return m_frameCount; }
+    int GetFrameCount() const { return m_side ? m_side->frameCount : 0; }
     _PFunction* GetFrame(int index) const;
 
     // Deferred deletion and the call count live on the root part.
@@ -137,8 +137,8 @@ public:
     int GetActiveCalls() { return Root()->m_activeCalls; }
 
     void SetHostLink(void* hostObject, HostEventCallback callback);
-    void* GetHostObject() const { return m_hostLink ? m_hostLink->object : nullptr; }
-    HostEventCallback GetHostCallback() const { return m_hostLink ? m_hostLink->callback : nullptr; }
+    void* GetHostObject() const { return m_side ? m_side->hostObject : nullptr; }
+    HostEventCallback GetHostCallback() const { return m_side ? m_side->hostCallback : nullptr; }
 
 private:
     // Every part of a source-class object is a PObjStruct: a source class
@@ -167,28 +167,33 @@ private:
     }
     static size_t InnerSize(const PObjectInfo* slot);
     static size_t InnerRoom(const PObjectDefinition* definition, size_t innerAt);
-    PObject* NewInnerHolder(const PObjectInfo* slot);
-    bool CreateMemberObject(PObjectRef* ref);
+    PObject* NewInnerHolder(const PObjectInfo* slot, size_t* used);
+    bool CreateMemberObject(PObjectRef* ref, size_t* used);
 
     // A program makes objects of a class by the hundred thousand, and each
-    // byte of them is memory it touches for the first time: the fields are
-    // packed, the rarely used host link lives apart.
-    struct HostLink {
-        void* object;
-        HostEventCallback callback;
+    // byte of them is memory it touches for the first time: the object keeps
+    // only what its member reads, calls and deletion look at, and what the
+    // classes with functions and the host's objects need lives apart: the
+    // frames, one per function row (made by Build), follow the host link in
+    // one block, so a call finds its frame two loads from the object, as a
+    // frame table of the object's own would.
+    struct Side {
+        void* hostObject;
+        HostEventCallback hostCallback;
+        int frameCount;
+        int frameRoom;
+        _PFunction** Frames() { return reinterpret_cast<_PFunction**>(this + 1); }
     };
+    bool GrowFrames(int room);
 
     int m_memberRoom;
     int m_memberCount;
-    _PFunction** m_frames;   // one per function row, made by Build
-    int m_frameCount;
+    Side* m_side;   // made by the first Build with functions or SetHostLink
     int m_activeCalls;
-    HostLink* m_hostLink;    // made by the first SetHostLink
-    bool m_pendingDeletion;
-    // The room for member holders and how much of it holds one (blocks are
-    // at most PObjectHeap's largest pooled size).
+    // The room for member holders (blocks are at most PObjectHeap's largest
+    // pooled size).
     uint16_t m_innerRoom;
-    uint16_t m_innerUsed;
+    bool m_pendingDeletion;
 };
 
 // The execution frames and their items: the interpreter.
@@ -198,8 +203,9 @@ inline PObjStruct::_PFunction* PObjStruct::FindFrame(int memberIndex) const
 {
     // Source rows are numbered by their position, so the frame at the
     // member index is normally the one; anything else is searched.
-    if (memberIndex >= 0 && memberIndex < m_frameCount &&
-        m_frames[memberIndex]->GetMemberIndex() == memberIndex)
-        return m_frames[memberIndex];
+    Side* side = m_side;
+    if (side && memberIndex >= 0 && memberIndex < side->frameCount &&
+        side->Frames()[memberIndex]->GetMemberIndex() == memberIndex)
+        return side->Frames()[memberIndex];
     return SearchFrame(memberIndex);
 }
