@@ -79,14 +79,13 @@ bool PObjectRef::DeleteObject()
 
 // ---------------------------------------------------------------- parts
 
-PObjStruct::PObjStruct(PObjectDefinition* definition, int memberRoom, size_t innerRoom)
+PObjStruct::PObjStruct(PObjectDefinition* definition, int memberRoom)
     : PObject(definition),
-      m_memberRoom(memberRoom),
+      m_memberRoom((uint16_t)memberRoom),
       m_memberCount(0),
-      m_side(nullptr),
+      m_pendingDeletion(0),
       m_activeCalls(0),
-      m_innerRoom((uint16_t)innerRoom),
-      m_pendingDeletion(false)
+      m_side(nullptr)
 {
 }
 
@@ -106,10 +105,12 @@ void PObjStruct::DefineClass(PObjectDefinition* definition)
 PObject* PObjStruct::NewInstance(PObjectDefinition* definition)
 {
     const int room = definition->GetVariableCount();
+    if (room > kMostMembers)
+        return nullptr;
     const size_t refsEnd = MembersAt() + (size_t)room * sizeof(PObjectRef);
     const size_t innerRoom = InnerRoom(definition, InnerAt(room));
     void* block = PObjectHeap::Allocate(innerRoom ? InnerAt(room) + innerRoom : refsEnd);
-    return ::new (block) PObjStruct(definition, room, innerRoom);
+    return ::new (block) PObjStruct(definition, room);
 }
 
 // The room a member's holder takes in its object's block, 0 for a member
@@ -143,24 +144,23 @@ size_t PObjStruct::InnerRoom(const PObjectDefinition* definition, size_t innerAt
     return room;
 }
 
-// used: the room the holders built so far take.
-PObject* PObjStruct::NewInnerHolder(const PObjectInfo* slot, size_t* used)
+PObject* PObjStruct::NewInnerHolder(const PObjectInfo* slot, InnerPlace* place)
 {
     const size_t size = InnerSize(slot);
-    const size_t offset = InnerAt(m_memberRoom) + *used;
-    if (!size || *used + size > m_innerRoom || offset >= PObjectHeap::kInnerLimit)
+    const size_t offset = InnerAt(m_memberRoom) + place->used;
+    if (!size || place->used + size > place->room || offset >= PObjectHeap::kInnerLimit)
         return nullptr;
     char* at = reinterpret_cast<char*>(this) + offset;
-    *used += size;
+    place->used += size;
     PObjectDefinition* cls = slot->GetDefinition();
     if (cls->GetTypeCode() == TYPE_INTEGER)
         return ::new (at) PObjInt(cls);
     return ::new (at) PObjFloat(cls);
 }
 
-bool PObjStruct::CreateMemberObject(PObjectRef* ref, size_t* used)
+bool PObjStruct::CreateMemberObject(PObjectRef* ref, InnerPlace* place)
 {
-    PObject* inner = NewInnerHolder(ref->GetSlot(), used);
+    PObject* inner = NewInnerHolder(ref->GetSlot(), place);
     if (!inner)
         return ref->CreateObject();
     ref->HoldCreated(inner);
@@ -169,7 +169,7 @@ bool PObjStruct::CreateMemberObject(PObjectRef* ref, size_t* used)
 
 void PObjStruct::SetDeletionPending()
 {
-    Root()->m_pendingDeletion = true;
+    Root()->m_pendingDeletion = 1;
 }
 
 void PObjStruct::SetHostLink(void* hostObject, HostEventCallback callback)
@@ -234,12 +234,14 @@ bool PObjStruct::Build()
         }
         m_side->Frames()[m_side->frameCount++] = frame;
     }
-    size_t innerUsed = 0;
+    // The class is the one NewInstance sized the block for (a member more
+    // fails above), so its holders take the room they took there.
+    InnerPlace place = {InnerRoom(cls, InnerAt(m_memberRoom)), 0};
     for (int i = 0; i < m_memberCount; i++) {
         PObjectRef* ref = Members() + i;
         if (!ref->GetSlot()->IsAutoCreate())
             continue;
-        if (!CreateMemberObject(ref, &innerUsed))
+        if (!CreateMemberObject(ref, &place))
             return false;
         BindEvents(this, ref->GetHeldObject());
     }
@@ -298,5 +300,5 @@ PObjStruct::_PFunction* PObjStruct::SearchFrame(int memberIndex) const
 #if !MIVOKA_DIAGNOSTIC && defined(_WIN64)
 // A node of a program's lists and trees is this part and its references:
 // each field more is a part of a cache line more touched per object made.
-static_assert(sizeof(PObjStruct) <= 80, "a source-class part grew");
+static_assert(sizeof(PObjStruct) <= 72, "a source-class part grew");
 #endif

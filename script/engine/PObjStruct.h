@@ -93,9 +93,9 @@ public:
     class _PFunction;
     struct _PCode;
 
-    // memberRoom: the references the part's block has room for behind it;
-    // innerRoom: the bytes behind those for the holders of its members.
-    PObjStruct(PObjectDefinition* definition, int memberRoom, size_t innerRoom);
+    // memberRoom: the references the part's block has room for behind it
+    // (the holders of its members follow them, as InnerRoom places them).
+    PObjStruct(PObjectDefinition* definition, int memberRoom);
     ~PObjStruct() override;
 
     static void DefineClass(PObjectDefinition* definition);
@@ -167,8 +167,14 @@ private:
     }
     static size_t InnerSize(const PObjectInfo* slot);
     static size_t InnerRoom(const PObjectDefinition* definition, size_t innerAt);
-    PObject* NewInnerHolder(const PObjectInfo* slot, size_t* used);
-    bool CreateMemberObject(PObjectRef* ref, size_t* used);
+    // Where Build places the holders: the room the block has for them (as
+    // NewInstance made it) and how much of it they take so far.
+    struct InnerPlace {
+        size_t room;
+        size_t used;
+    };
+    PObject* NewInnerHolder(const PObjectInfo* slot, InnerPlace* place);
+    bool CreateMemberObject(PObjectRef* ref, InnerPlace* place);
 
     // A program makes objects of a class by the hundred thousand, and each
     // byte of them is memory it touches for the first time: the object keeps
@@ -186,14 +192,14 @@ private:
     };
     bool GrowFrames(int room);
 
-    int m_memberRoom;
-    int m_memberCount;
+    // (A class of more members makes no objects.)
+    static const int kMostMembers = 0xFFFF;
+    uint16_t m_memberRoom;
+    uint16_t m_memberCount;
+    // (One word: the count's sign bit is never needed.)
+    unsigned m_pendingDeletion : 1;
+    int m_activeCalls : 31;
     Side* m_side;   // made by the first Build with functions or SetHostLink
-    int m_activeCalls;
-    // The room for member holders (blocks are at most PObjectHeap's largest
-    // pooled size).
-    uint16_t m_innerRoom;
-    bool m_pendingDeletion;
 };
 
 // The execution frames and their items: the interpreter.
