@@ -81,9 +81,8 @@ bool PObjectRef::DeleteObject()
 
 PObjStruct::PObjStruct(PObjectDefinition* definition, int memberRoom)
     : PObject(definition),
-      m_memberRoom((uint16_t)memberRoom),
+      m_roomAndPending((uint16_t)memberRoom),
       m_memberCount(0),
-      m_pendingDeletion(0),
       m_activeCalls(0),
       m_side(nullptr)
 {
@@ -147,7 +146,7 @@ size_t PObjStruct::InnerRoom(const PObjectDefinition* definition, size_t innerAt
 PObject* PObjStruct::NewInnerHolder(const PObjectInfo* slot, InnerPlace* place)
 {
     const size_t size = InnerSize(slot);
-    const size_t offset = InnerAt(m_memberRoom) + place->used;
+    const size_t offset = InnerAt(GetMemberRoom()) + place->used;
     if (!size || place->used + size > place->room || offset >= PObjectHeap::kInnerLimit)
         return nullptr;
     char* at = reinterpret_cast<char*>(this) + offset;
@@ -169,7 +168,7 @@ bool PObjStruct::CreateMemberObject(PObjectRef* ref, InnerPlace* place)
 
 void PObjStruct::SetDeletionPending()
 {
-    Root()->m_pendingDeletion = 1;
+    Root()->m_roomAndPending |= kPendingBit;
 }
 
 void PObjStruct::SetHostLink(void* hostObject, HostEventCallback callback)
@@ -217,7 +216,7 @@ PObjStruct::_PFunction* PObjStruct::GetFrame(int index) const
 bool PObjStruct::Build()
 {
     PObjectDefinition* cls = GetDefinition();
-    if (cls->GetVariableCount() > m_memberRoom)
+    if (cls->GetVariableCount() > GetMemberRoom())
         return false;
     for (; m_memberCount < cls->GetVariableCount(); m_memberCount++)
         ::new (Members() + m_memberCount) PObjectRef(cls->GetVariable(m_memberCount));
@@ -236,7 +235,7 @@ bool PObjStruct::Build()
     }
     // The class is the one NewInstance sized the block for (a member more
     // fails above), so its holders take the room they took there.
-    InnerPlace place = {InnerRoom(cls, InnerAt(m_memberRoom)), 0};
+    InnerPlace place = {InnerRoom(cls, InnerAt(GetMemberRoom())), 0};
     for (int i = 0; i < m_memberCount; i++) {
         PObjectRef* ref = Members() + i;
         if (!ref->GetSlot()->IsAutoCreate())

@@ -132,7 +132,7 @@ public:
     _PFunction* GetFrame(int index) const;
 
     // Deferred deletion and the call count live on the root part.
-    bool IsDeletionPending() { return Root()->m_pendingDeletion; }
+    bool IsDeletionPending() { return Root()->IsOwnDeletionPending(); }
     void SetDeletionPending();
     int GetActiveCalls() { return Root()->m_activeCalls; }
 
@@ -192,13 +192,16 @@ private:
     };
     bool GrowFrames(int room);
 
-    // (A class of more members makes no objects.)
-    static const int kMostMembers = 0xFFFF;
-    uint16_t m_memberRoom;
+    // The room of references and, in its top bit, the deferred deletion:
+    // the room is read only by Build, the bit only changes once the part
+    // is built. (A class of more members makes no objects.)
+    static const int kMostMembers = 0x7FFF;
+    static const uint16_t kPendingBit = 0x8000;
+    int GetMemberRoom() const { return m_roomAndPending & ~kPendingBit; }
+    bool IsOwnDeletionPending() const { return (m_roomAndPending & kPendingBit) != 0; }
+    uint16_t m_roomAndPending;
     uint16_t m_memberCount;
-    // (One word: the count's sign bit is never needed.)
-    unsigned m_pendingDeletion : 1;
-    int m_activeCalls : 31;
+    int m_activeCalls;
     Side* m_side;   // made by the first Build with functions or SetHostLink
 };
 
