@@ -312,7 +312,7 @@ inline bool PObjStruct::MayCall(uint16_t memberIndex, bool* answer)
     if (!app || !app->IsRunning())
         return false;
     PObjStruct* root = Root();
-    if (root->m_pendingDeletion && memberIndex != GetDefinition()->GetDestructorIndex())
+    if (root->IsOwnDeletionPending() && memberIndex != GetDefinition()->GetDestructorIndex())
         return false;
     if (root->m_activeCalls >= app->GetRecursionLimit()) {
 #if MIVOKA_DIAGNOSTIC
@@ -334,7 +334,7 @@ inline bool PObjStruct::MayCall(uint16_t memberIndex, bool* answer)
                                                                    PObjStruct* root, int member,
                                                                    bool* answer)
 {
-    if (m_app && m_app->IsRunning() && !root->m_pendingDeletion &&
+    if (m_app && m_app->IsRunning() && !root->IsOwnDeletionPending() &&
         root->m_activeCalls < m_app->GetRecursionLimit()) {
         *answer = true;
         return true;
@@ -573,7 +573,7 @@ inline PObjStruct::_PFunction::Step PObjStruct::_PFunction::FinishCall(
     ok = callee->Leave(ok);
     site.root->m_activeCalls--;
     // AfterCallOf's answer for the commonest end, without its call.
-    if (ok && m_app->IsRunning() && !site.root->m_pendingDeletion)
+    if (ok && m_app->IsRunning() && !site.root->IsOwnDeletionPending())
         return STEP_NEXT;
     return AfterCallOf(item, site.receiver, site.row, site.caller, ok);
 }

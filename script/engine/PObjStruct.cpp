@@ -1,6 +1,7 @@
 #include "PObjStruct.h"
 
 #include <new>
+#include <stdlib.h>
 
 #include "PApp.h"
 #include "PLiveObjects.h"
@@ -78,24 +79,19 @@ bool PObjectRef::DeleteObject()
 
 // ---------------------------------------------------------------- parts
 
-PObjStruct::PObjStruct(PObjectDefinition* definition, int memberRoom, size_t innerRoom)
+PObjStruct::PObjStruct(PObjectDefinition* definition, int memberRoom)
     : PObject(definition),
-      m_memberRoom(memberRoom),
+      m_roomAndPending((uint16_t)memberRoom),
       m_memberCount(0),
-      m_frames(nullptr),
-      m_frameCount(0),
       m_activeCalls(0),
-      m_hostLink(nullptr),
-      m_pendingDeletion(false),
-      m_innerRoom((uint16_t)innerRoom),
-      m_innerUsed(0)
+      m_side(nullptr)
 {
 }
 
 PObjStruct::~PObjStruct()
 {
     Teardown();
-    delete m_hostLink;
+    free(m_side);
 }
 
 void PObjStruct::DefineClass(PObjectDefinition* definition)
@@ -108,10 +104,12 @@ void PObjStruct::DefineClass(PObjectDefinition* definition)
 PObject* PObjStruct::NewInstance(PObjectDefinition* definition)
 {
     const int room = definition->GetVariableCount();
+    if (room > kMostMembers)
+        return nullptr;
     const size_t refsEnd = MembersAt() + (size_t)room * sizeof(PObjectRef);
     const size_t innerRoom = InnerRoom(definition, InnerAt(room));
     void* block = PObjectHeap::Allocate(innerRoom ? InnerAt(room) + innerRoom : refsEnd);
-    return ::new (block) PObjStruct(definition, room, innerRoom);
+    return ::new (block) PObjStruct(definition, room);
 }
 
 // The room a member's holder takes in its object's block, 0 for a member
@@ -145,23 +143,23 @@ size_t PObjStruct::InnerRoom(const PObjectDefinition* definition, size_t innerAt
     return room;
 }
 
-PObject* PObjStruct::NewInnerHolder(const PObjectInfo* slot)
+PObject* PObjStruct::NewInnerHolder(const PObjectInfo* slot, InnerPlace* place)
 {
     const size_t size = InnerSize(slot);
-    const size_t offset = InnerAt(m_memberRoom) + m_innerUsed;
-    if (!size || m_innerUsed + size > m_innerRoom || offset >= PObjectHeap::kInnerLimit)
+    const size_t offset = InnerAt(GetMemberRoom()) + place->used;
+    if (!size || place->used + size > place->room || offset >= PObjectHeap::kInnerLimit)
         return nullptr;
     char* at = reinterpret_cast<char*>(this) + offset;
-    m_innerUsed = (uint16_t)(m_innerUsed + size);
+    place->used += size;
     PObjectDefinition* cls = slot->GetDefinition();
     if (cls->GetTypeCode() == TYPE_INTEGER)
         return ::new (at) PObjInt(cls);
     return ::new (at) PObjFloat(cls);
 }
 
-bool PObjStruct::CreateMemberObject(PObjectRef* ref)
+bool PObjStruct::CreateMemberObject(PObjectRef* ref, InnerPlace* place)
 {
-    PObject* inner = NewInnerHolder(ref->GetSlot());
+    PObject* inner = NewInnerHolder(ref->GetSlot(), place);
     if (!inner)
         return ref->CreateObject();
     ref->HoldCreated(inner);
@@ -170,15 +168,33 @@ bool PObjStruct::CreateMemberObject(PObjectRef* ref)
 
 void PObjStruct::SetDeletionPending()
 {
-    Root()->m_pendingDeletion = true;
+    Root()->m_roomAndPending |= kPendingBit;
 }
 
 void PObjStruct::SetHostLink(void* hostObject, HostEventCallback callback)
 {
-    if (!m_hostLink)
-        m_hostLink = new HostLink;
-    m_hostLink->object = hostObject;
-    m_hostLink->callback = callback;
+    if (!m_side && !GrowFrames(0))
+        abort();   // as a failed allocation of the link would end the program
+    m_side->hostObject = hostObject;
+    m_side->hostCallback = callback;
+}
+
+// Room for at least room frames in the side block, made on first use.
+bool PObjStruct::GrowFrames(int room)
+{
+    if (m_side && m_side->frameRoom >= room)
+        return true;
+    Side* side = (Side*)realloc(m_side, sizeof(Side) + sizeof(_PFunction*) * (size_t)room);
+    if (!side)
+        return false;
+    if (!m_side) {
+        side->hostObject = nullptr;
+        side->hostCallback = nullptr;
+        side->frameCount = 0;
+    }
+    side->frameRoom = room;
+    m_side = side;
+    return true;
 }
 
 int PObjStruct::FindOwnMember(const PObjectInfo* slot) const
@@ -192,25 +208,20 @@ int PObjStruct::FindOwnMember(const PObjectInfo* slot) const
 
 PObjStruct::_PFunction* PObjStruct::GetFrame(int index) const
 {
-    if (index < 0 || index >= m_frameCount)
+    if (index < 0 || index >= GetFrameCount())
         return nullptr;
-    return m_frames[index];
+    return m_side->Frames()[index];
 }
 
 bool PObjStruct::Build()
 {
     PObjectDefinition* cls = GetDefinition();
-    if (cls->GetVariableCount() > m_memberRoom)
+    if (cls->GetVariableCount() > GetMemberRoom())
         return false;
     for (; m_memberCount < cls->GetVariableCount(); m_memberCount++)
         ::new (Members() + m_memberCount) PObjectRef(cls->GetVariable(m_memberCount));
-    if (cls->GetFunctionCount() > 0) {
-        _PFunction** frames = new _PFunction*[m_frameCount + cls->GetFunctionCount()];
-        for (int i = 0; i < m_frameCount; i++)
-            frames[i] = m_frames[i];
-        delete[] m_frames;
-        m_frames = frames;
-    }
+    if (cls->GetFunctionCount() > 0 && !GrowFrames(GetFrameCount() + cls->GetFunctionCount()))
+        return false;
     for (int row = 0; row < cls->GetFunctionCount(); row++) {
         int kind = cls->GetFunctionKind(row);
         if (kind < ROW_FUNCTION || kind > ROW_MESSAGE)
@@ -220,13 +231,16 @@ bool PObjStruct::Build()
             delete frame;
             return false;
         }
-        m_frames[m_frameCount++] = frame;
+        m_side->Frames()[m_side->frameCount++] = frame;
     }
+    // The class is the one NewInstance sized the block for (a member more
+    // fails above), so its holders take the room they took there.
+    InnerPlace place = {InnerRoom(cls, InnerAt(GetMemberRoom())), 0};
     for (int i = 0; i < m_memberCount; i++) {
         PObjectRef* ref = Members() + i;
         if (!ref->GetSlot()->IsAutoCreate())
             continue;
-        if (!CreateMemberObject(ref))
+        if (!CreateMemberObject(ref, &place))
             return false;
         BindEvents(this, ref->GetHeldObject());
     }
@@ -236,15 +250,14 @@ bool PObjStruct::Build()
 bool PObjStruct::Teardown()
 {
     bool ok = true;
-    for (int i = 0; i < m_frameCount; i++) {
-        _PFunction* frame = m_frames[i];
+    for (int i = 0; i < GetFrameCount(); i++) {
+        _PFunction* frame = m_side->Frames()[i];
         if (!frame->Free())
             ok = false;
         delete frame;
     }
-    delete[] m_frames;
-    m_frames = nullptr;
-    m_frameCount = 0;
+    if (m_side)
+        m_side->frameCount = 0;
     for (int i = 0; i < m_memberCount; i++) {
         PObjectRef* ref = Members() + i;
         if (ref->GetSlot()->IsAutoCreate() && !ref->DeleteObject())
@@ -252,7 +265,6 @@ bool PObjStruct::Teardown()
         ref->~PObjectRef();
     }
     m_memberCount = 0;
-    m_innerUsed = 0;
     return ok;
 }
 
@@ -277,9 +289,15 @@ PObjectRef* PObjStruct::FindMemberRef(PObjStruct* object, PObjectInfo* slot, _PF
 
 PObjStruct::_PFunction* PObjStruct::SearchFrame(int memberIndex) const
 {
-    for (int i = 0; i < m_frameCount; i++) {
-        if (m_frames[i]->GetMemberIndex() == memberIndex)
-            return m_frames[i];
+    for (int i = 0; i < GetFrameCount(); i++) {
+        if (m_side->Frames()[i]->GetMemberIndex() == memberIndex)
+            return m_side->Frames()[i];
     }
     return nullptr;
 }
+
+#if !MIVOKA_DIAGNOSTIC && defined(_WIN64)
+// A node of a program's lists and trees is this part and its references:
+// each field more is a part of a cache line more touched per object made.
+static_assert(sizeof(PObjStruct) <= 72, "a source-class part grew");
+#endif

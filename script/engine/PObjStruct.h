@@ -93,9 +93,9 @@ public:
     class _PFunction;
     struct _PCode;
 
-    // memberRoom: the references the part's block has room for behind it;
-    // innerRoom: the bytes behind those for the holders of its members.
-    PObjStruct(PObjectDefinition* definition, int memberRoom, size_t innerRoom);
+    // memberRoom: the references the part's block has room for behind it
+    // (the holders of its members follow them, as InnerRoom places them).
+    PObjStruct(PObjectDefinition* definition, int memberRoom);
     ~PObjStruct() override;
 
     static void DefineClass(PObjectDefinition* definition);
@@ -128,17 +128,17 @@ public:
     }
     // The index of the part's own member of the slot, -1 when none.
     int FindOwnMember(const PObjectInfo* slot) const;
-    int GetFrameCount() const { return m_frameCount; }
+    int GetFrameCount() const { return m_side ? m_side->frameCount : 0; }
     _PFunction* GetFrame(int index) const;
 
     // Deferred deletion and the call count live on the root part.
-    bool IsDeletionPending() { return Root()->m_pendingDeletion; }
+    bool IsDeletionPending() { return Root()->IsOwnDeletionPending(); }
     void SetDeletionPending();
     int GetActiveCalls() { return Root()->m_activeCalls; }
 
     void SetHostLink(void* hostObject, HostEventCallback callback);
-    void* GetHostObject() const { return m_hostLink ? m_hostLink->object : nullptr; }
-    HostEventCallback GetHostCallback() const { return m_hostLink ? m_hostLink->callback : nullptr; }
+    void* GetHostObject() const { return m_side ? m_side->hostObject : nullptr; }
+    HostEventCallback GetHostCallback() const { return m_side ? m_side->hostCallback : nullptr; }
 
 private:
     // Every part of a source-class object is a PObjStruct: a source class
@@ -167,28 +167,42 @@ private:
     }
     static size_t InnerSize(const PObjectInfo* slot);
     static size_t InnerRoom(const PObjectDefinition* definition, size_t innerAt);
-    PObject* NewInnerHolder(const PObjectInfo* slot);
-    bool CreateMemberObject(PObjectRef* ref);
+    // Where Build places the holders: the room the block has for them (as
+    // NewInstance made it) and how much of it they take so far.
+    struct InnerPlace {
+        size_t room;
+        size_t used;
+    };
+    PObject* NewInnerHolder(const PObjectInfo* slot, InnerPlace* place);
+    bool CreateMemberObject(PObjectRef* ref, InnerPlace* place);
 
     // A program makes objects of a class by the hundred thousand, and each
-    // byte of them is memory it touches for the first time: the fields are
-    // packed, the rarely used host link lives apart.
-    struct HostLink {
-        void* object;
-        HostEventCallback callback;
+    // byte of them is memory it touches for the first time: the object keeps
+    // only what its member reads, calls and deletion look at, and what the
+    // classes with functions and the host's objects need lives apart: the
+    // frames, one per function row (made by Build), follow the host link in
+    // one block, so a call finds its frame two loads from the object, as a
+    // frame table of the object's own would.
+    struct Side {
+        void* hostObject;
+        HostEventCallback hostCallback;
+        int frameCount;
+        int frameRoom;
+        _PFunction** Frames() { return reinterpret_cast<_PFunction**>(this + 1); }
     };
+    bool GrowFrames(int room);
 
-    int m_memberRoom;
-    int m_memberCount;
-    _PFunction** m_frames;   // one per function row, made by Build
-    int m_frameCount;
+    // The room of references and, in its top bit, the deferred deletion:
+    // the room is read only by Build, the bit only changes once the part
+    // is built. (A class of more members makes no objects.)
+    static const int kMostMembers = 0x7FFF;
+    static const uint16_t kPendingBit = 0x8000;
+    int GetMemberRoom() const { return m_roomAndPending & ~kPendingBit; }
+    bool IsOwnDeletionPending() const { return (m_roomAndPending & kPendingBit) != 0; }
+    uint16_t m_roomAndPending;
+    uint16_t m_memberCount;
     int m_activeCalls;
-    HostLink* m_hostLink;    // made by the first SetHostLink
-    bool m_pendingDeletion;
-    // The room for member holders and how much of it holds one (blocks are
-    // at most PObjectHeap's largest pooled size).
-    uint16_t m_innerRoom;
-    uint16_t m_innerUsed;
+    Side* m_side;   // made by the first Build with functions or SetHostLink
 };
 
 // The execution frames and their items: the interpreter.
@@ -198,8 +212,9 @@ inline PObjStruct::_PFunction* PObjStruct::FindFrame(int memberIndex) const
 {
     // Source rows are numbered by their position, so the frame at the
     // member index is normally the one; anything else is searched.
-    if (memberIndex >= 0 && memberIndex < m_frameCount &&
-        m_frames[memberIndex]->GetMemberIndex() == memberIndex)
-        return m_frames[memberIndex];
+    Side* side = m_side;
+    if (side && memberIndex >= 0 && memberIndex < side->frameCount &&
+        side->Frames()[memberIndex]->GetMemberIndex() == memberIndex)
+        return side->Frames()[memberIndex];
     return SearchFrame(memberIndex);
 }

@@ -314,3 +314,46 @@ TEST_F(SourceObjectTest, FailedConstructionDeletesTheObject)
     EXPECT_EQ(0, app->GetReportedObjectCount());
 #endif
 }
+
+namespace {
+
+bool NoHostEvent(void*, int, void**, SArray<SValue*>*, bool*)
+{
+    return true;
+}
+
+}  // namespace
+
+// The host's link and a part's frames live in one block of the part, made
+// by whichever comes first: a part without functions (the base here) gets
+// it from the link alone, and the link given after the frames keeps them.
+TEST_F(SourceObjectTest, HostLinkKeepsThePartsFrames)
+{
+    PObjectDefinition* a = AddSourceClass("A");
+    PObjectDefinition* b = AddSourceClass("B", "A");
+    const int row = AddWatchedFunction(b, "Work", "Worker");
+    PObject* object = PObject::CreateObject(b);
+    ASSERT_NE(nullptr, object);
+    PObjStruct* top = static_cast<PObjStruct*>(object);
+    PObjStruct* base = static_cast<PObjStruct*>(object->GetBasePart());
+    ASSERT_EQ(a, base->GetDefinition());
+    EXPECT_EQ(0, base->GetFrameCount());
+    EXPECT_EQ(b->GetFunctionCount(), top->GetFrameCount());
+    EXPECT_EQ(nullptr, top->GetHostObject());
+
+    int host = 0;
+    for (PObject* part = object; part; part = part->GetBasePart())
+        static_cast<PObjStruct*>(part)->SetHostLink(&host, NoHostEvent);
+    for (PObjStruct* part : {top, base}) {
+        EXPECT_EQ(&host, part->GetHostObject());
+        EXPECT_EQ(&NoHostEvent, part->GetHostCallback());
+    }
+    EXPECT_EQ(0, base->GetFrameCount());
+    ASSERT_EQ(b->GetFunctionCount(), top->GetFrameCount());
+    EXPECT_NE(nullptr, top->FindFrame(b->GetMemberIndex(row)));
+
+    Log().clear();
+    EXPECT_TRUE(object->Call((uint16_t)b->GetMemberIndex(row), nullptr, nullptr, nullptr));
+    EXPECT_EQ("+Worker -Worker", LogText());
+    EXPECT_TRUE(PObject::DeleteObject(object, false));
+}
