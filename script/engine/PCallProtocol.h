@@ -562,7 +562,7 @@ PObjStruct::_PFunction::Step PObjStruct::_PFunction::CallMember(const _PCode& it
 
 inline bool PObjStruct::_PFunction::IsQuickLeave() const
 {
-    return m_quickLeave && !m_passed && m_app->IsRunning() && !m_site.root->m_pendingDeletion;
+    return m_quickLeave && !m_passed && m_app->IsRunning() && !m_site.root->IsOwnDeletionPending();
 }
 
 // The end of a call whose frame the caller's loop ran.
@@ -769,7 +769,7 @@ void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction&
     _PFunction* const frame = m_deeper;
     PObjStruct* const root = m_object->Root();
     if (!frame || frame->m_busy || !frame->m_ownHeld || !home->m_busy || !m_app->IsRunning() ||
-        root->m_pendingDeletion || root->m_activeCalls >= m_app->GetRecursionLimit())
+        root->IsOwnDeletionPending() || root->m_activeCalls >= m_app->GetRecursionLimit())
         return nullptr;
     const uintptr_t at = m_runAt - kCallStack;
     if (frame->StackNearlyExhausted(at))
