@@ -385,11 +385,15 @@ inline bool IntOperand(const PObjStruct::_PCode& item, PObjectRef* const* vars,
                        const long long* params, const long long* locals, long long* value)
 {
     // A loop's own variables are the commonest operands: their read is
-    // tested for first.
+    // tested for first. The diagnostic build keeps no local in the frame.
+#if !MIVOKA_DIAGNOSTIC
     if (__builtin_expect(item.local >= 0, 1)) {
         *value = locals[item.local];
         return true;
     }
+#else
+    (void)locals;
+#endif
     if (item.opcode == OP_LITERAL) {
         *value = item.number;
         return true;
@@ -411,8 +415,12 @@ inline bool IntOperand(const PObjStruct::_PCode& item, PObjectRef* const* vars,
 inline long long* IntTarget(const PObjStruct::_PCode& item, PObjectRef* const* vars,
                             long long* locals)
 {
+#if !MIVOKA_DIAGNOSTIC
     if (__builtin_expect(item.local >= 0, 1))
         return &locals[item.local];
+#else
+    (void)locals;
+#endif
     PObject* holder = vars[item.var]->GetHeldObject();
     return holder ? &static_cast<PObjInt*>(holder)->Value() : nullptr;
 }
