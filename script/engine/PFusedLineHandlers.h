@@ -508,14 +508,7 @@ int_step_test: {
             !INT_OPERAND(ip[0], &value))
             DISPATCH_ITEM();
         self->m_out->SetInt(value);
-        GO_TO_LINE(ip[1].jump);
-        if (line >= lines + self->m_lineCount) {
-            if (self != this && self->IsQuickLeave())
-                goto quick_leave;
-            SAVE_LINE();
-            FRAME_RETURN(true);
-        }
-        goto end_line;
+        RETURN_TO_LINE(ip[1].jump);
 #else
         DISPATCH_ITEM();
 #endif

@@ -1035,6 +1035,28 @@ bool PObjStruct::_PFunction::ExecuteLines()
 #define SAVE_LINE() (self->m_line = LINE_INDEX())
 #define LOAD_LINE() (line = &lines[self->m_line], falseTest = nullptr)
 #define GO_TO_LINE(to) (falseTest = nullptr, line = &lines[to])
+// A return's way on: its target line, or the function's end, which ends
+// the lines whether the program still runs or not (a called frame with
+// nothing to free takes the short end).
+#if MIVOKA_DIAGNOSTIC
+#define LEAVE_QUICKLY_IF_FREE() ((void)0)
+#else
+#define LEAVE_QUICKLY_IF_FREE()                       \
+    do {                                              \
+        if (self != this && self->IsQuickLeave())     \
+            goto quick_leave;                         \
+    } while (0)
+#endif
+#define RETURN_TO_LINE(to)                            \
+    do {                                              \
+        GO_TO_LINE(to);                               \
+        if (line >= lines + self->m_lineCount) {      \
+            LEAVE_QUICKLY_IF_FREE();                  \
+            SAVE_LINE();                              \
+            FRAME_RETURN(true);                       \
+        }                                             \
+        goto end_line;                                \
+    } while (0)
 #define TEST_TO_LINE(holds, yes, no) \
     (falseTest = (holds) ? nullptr : line, line = &lines[(holds) ? (yes) : (no)])
 // The same of the line's own last item, a test statement, as a branch: a
@@ -1543,29 +1565,13 @@ dispatch:
                 self->m_out->SetInt(stack[top - 1].GetInteger());
             else
                 self->m_out->SetFloat(stack[top - 1].GetFloat());
-            GO_TO_LINE(ip->jump);
-            // A return to the function's end ends the lines whether the
-            // program still runs or not.
-            if (line >= lines + self->m_lineCount) {
-#if !MIVOKA_DIAGNOSTIC
-                if (self != this && self->IsQuickLeave())
-                    goto quick_leave;
-#endif
-                SAVE_LINE();
-                FRAME_RETURN(true);
-            }
-            goto end_line;
+            RETURN_TO_LINE(ip->jump);
         }
         self->m_top = top;
         SAVE_LINE();
         if (!self->Return(*ip))
             FRAME_RETURN(false);
-        LOAD_LINE();
-#if !MIVOKA_DIAGNOSTIC
-        if (line >= lines + self->m_lineCount && self != this && self->IsQuickLeave())
-            goto quick_leave;
-#endif
-        goto end_line;
+        RETURN_TO_LINE(self->m_line);
 
     ITEM_HANDLER(H_NEW) {
         PObject* object = PObject::CreateObject(ip->cls);
@@ -1734,6 +1740,8 @@ quick_leave:
 
 #undef FRAME_RETURN
 #undef LOAD_FRAME
+#undef RETURN_TO_LINE
+#undef LEAVE_QUICKLY_IF_FREE
 #undef TEST_TO_LINE
 #undef TEST_TO_ROW
 #undef GO_TO_LINE
