@@ -221,24 +221,14 @@ void PObjStruct::_PFunction::FindParamReads()
     for (int i = 0; i < m_paramCount; i++) {
         if ((m_objectParams | m_floatParams) >> i & 1)
             continue;
-        int var = -1;
-        for (int v = 0; v < m_vars.GetCount(); v++) {
-            if (m_vars.Get(v) == m_slots.Get(i))
-                var = v;
-        }
+        const int var = VarIndex(m_slots.Get(i));
         bool readOnly = var >= 0;
         for (int k = 0; readOnly && k < itemCount; k++)
             readOnly = m_items[k].var != var || m_items[k].opcode == OP_INT_VARIABLE;
         if (!readOnly)
             continue;
         m_frameInts |= (uint8_t)(1 << i);
-        for (int k = 0; k < itemCount; k++) {
-            if (m_items[k].var != var)
-                continue;
-            m_items[k].param = i;
-            if (m_items[k].exec == H_INT_VARIABLE)
-                m_items[k].exec = H_INT_PARAMETER;
-        }
+        MarkIntItems(var, &_PCode::param, i, H_INT_PARAMETER);
     }
 #endif
 }

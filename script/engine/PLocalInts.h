@@ -55,6 +55,21 @@ bool PObjStruct::_PFunction::OnlyLocalIntUses(int var) const
     return used;
 }
 
+// The items naming the variable read its Integer from the frame (a
+// parameter's copy or a local's slot): each takes the index into the
+// field, an Integer push the handler.
+void PObjStruct::_PFunction::MarkIntItems(int var, int16_t _PCode::*field, int index, int handler)
+{
+    const int itemCount = m_lineStart[m_lineCount];
+    for (int k = 0; k < itemCount; k++) {
+        if (m_items[k].var != var)
+            continue;
+        m_items[k].*field = (int16_t)index;
+        if (m_items[k].exec == H_INT_VARIABLE)
+            m_items[k].exec = handler;
+    }
+}
+
 // The Integer locals that every item of the lines reads and writes by value
 // (OnlyLocalIntUses) are kept in the frame: each call starts them at 0, as
 // their holders would start, and nothing but those items reads them, so
@@ -67,25 +82,13 @@ void PObjStruct::_PFunction::FindLocalInts()
 #if !MIVOKA_DIAGNOSTIC
     if (PlainItems())
         return;
-    const int itemCount = m_lineStart[m_lineCount];
     for (int i = 0; i < m_autoLocals.GetCount() && m_localIntCount < LOCAL_INTS; i++) {
         if (m_keptTypes.Get(i) != TYPE_INTEGER)
             continue;
-        int var = -1;
-        for (int v = 0; v < m_vars.GetCount(); v++) {
-            if (m_vars.Get(v) == m_autoLocals.Get(i))
-                var = v;
-        }
+        const int var = VarIndex(m_autoLocals.Get(i));
         if (var < 0 || !OnlyLocalIntUses(var))
             continue;
-        const int local = m_localIntCount++;
-        for (int k = 0; k < itemCount; k++) {
-            if (m_items[k].var != var)
-                continue;
-            m_items[k].local = local;
-            if (m_items[k].exec == H_INT_VARIABLE)
-                m_items[k].exec = H_INT_LOCAL;
-        }
+        MarkIntItems(var, &_PCode::local, m_localIntCount++, H_INT_LOCAL);
     }
     // A line that starts with its first item's handler took it before; an
     // assignment of a local to a local and a loop's step of a local find

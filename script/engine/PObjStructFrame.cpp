@@ -296,12 +296,21 @@ bool PObjStruct::_PFunction::BuildNested(const _PFunction* home)
 // The index of the reference among the frame's variables, added when new.
 int PObjStruct::_PFunction::AddVariable(PObjectRef* ref)
 {
+    const int known = VarIndex(ref);
+    if (known >= 0)
+        return known;
+    m_vars.Add(ref);
+    return m_vars.GetCount() - 1;
+}
+
+// The index of the reference among the frame's variables, -1 for none.
+int PObjStruct::_PFunction::VarIndex(const PObjectRef* ref) const
+{
     for (int i = 0; i < m_vars.GetCount(); i++) {
         if (m_vars.Get(i) == ref)
             return i;
     }
-    m_vars.Add(ref);
-    return m_vars.GetCount() - 1;
+    return -1;
 }
 
 void PObjStruct::_PFunction::FindFallTargets()

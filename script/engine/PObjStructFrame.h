@@ -214,6 +214,8 @@ private:
     void ReleaseOwnValues();
     void BuildRunSpace(PCodeInfo* code, int stackSize);
     int AddVariable(PObjectRef* ref);
+    int VarIndex(const PObjectRef* ref) const;
+    void MarkIntItems(int var, int16_t _PCode::*field, int index, int handler);
     bool BuildItem(_PCode* item, const void* compiled);
     void ChooseHandlers();
     void FindLines();
