@@ -2,7 +2,8 @@
 # The script benchmark beside Lua 5.4 and Python 3: builds script_bench and
 # array_bench, runs the three versions of every program (bench/script: the
 # programs of bench.src and classic.src, and the array sorts of arrays.src),
-# each its best of five rounds (three for the long ones), and prints one
+# each its best of five rounds (three for the long ones) in each of
+# PROCESSES processes (three unless set; the best counts), and prints one
 # table: each program's best time in each language, the ratios script/Lua
 # and script/Python, and a MISMATCH where the results differ. The script
 # engine is timed from inside the Windows process (reading, compiling and
@@ -11,7 +12,12 @@
 # build the tests run (script_bench_diag, array_bench_diag), whose goal is
 # at most twice Lua's time.
 #
-#   [BUILD=diag] bench/run-script.sh [array count]
+# A process of the same program runs fast or slow by up to half on a shared
+# virtual machine, the same for all three languages, and its rounds share
+# that phase: only the best over several processes, taken in turn with the
+# other languages', compares the languages rather than the phases.
+#
+#   [BUILD=diag] [PROCESSES=n] bench/run-script.sh [array count]
 set -euo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/bench-env.sh"
@@ -40,18 +46,24 @@ trap 'rm -rf "$out"' EXIT
 # machine each ratio then compares times taken under the same load.
 programs=(fib loop loopinc concat join sort sort20k calls calls3 deep nbody spectral trees fannkuch
           words dispatch)
+processes=${PROCESSES:-3}
 for program in "${programs[@]}"; do
-  lua5.4 "$scripts/bench.lua" "$program" >> "$out/lua"
-  python3 "$scripts/bench.py" "$program" >> "$out/python"
-  /usr/lib/wine/wine64 "$BUILD_DIR/bench/script_bench$suffix.exe" "$project" "$program" | tr -d '\r' >> "$out/script"
+  for ((run = 0; run < processes; run++)); do
+    lua5.4 "$scripts/bench.lua" "$program" >> "$out/lua"
+    python3 "$scripts/bench.py" "$program" >> "$out/python"
+    /usr/lib/wine/wine64 "$BUILD_DIR/bench/script_bench$suffix.exe" "$project" "$program" | tr -d '\r' >> "$out/script"
+  done
 done
-lua5.4 "$scripts/arrays.lua" "$count" >> "$out/lua"
-python3 "$scripts/arrays.py" "$count" >> "$out/python"
-# The array bench's start line is the profiler's mark, not a step.
-/usr/lib/wine/wine64 "$BUILD_DIR/bench/array_bench$suffix.exe" "$arrays" "$count" | tr -d '\r' |
-  grep -v '^start ' >> "$out/script"
+for ((run = 0; run < processes; run++)); do
+  lua5.4 "$scripts/arrays.lua" "$count" >> "$out/lua"
+  python3 "$scripts/arrays.py" "$count" >> "$out/python"
+  # The array bench's start line is the profiler's mark, not a step.
+  /usr/lib/wine/wine64 "$BUILD_DIR/bench/array_bench$suffix.exe" "$arrays" "$count" | tr -d '\r' |
+    grep -v '^start ' >> "$out/script"
+done
 
 [[ -z $suffix ]] || echo "diagnostic build (the engine the tests run)"
+echo "best of $processes processes per program and language"
 python3 "$scripts/compare.py" $goal "$out" "${programs[@]:0:10}" merge "${programs[@]:10}" native:arraysort
 cat <<NOTE
 loop counts with "i += 1", loopinc with "i ++"; concat grows a text with +=, join joins

@@ -1,6 +1,7 @@
 """Puts the script engine's times beside Lua's and Python's (bench/run-script.sh,
 bench/run-arrays.sh). Reads the files lua, python and script of a folder, one
-line per program: name, seconds, result. Prints one row per program named on
+line per program: name, seconds, result; a program named on several lines
+(one per process of a run) counts with its best time. Prints one row per program named on
 the command line (name or name:label) with both ratios, a MISMATCH with the
 three results (script/Lua/Python) where they differ, and what misses the goal
 (over Lua's time, or not ahead of Python's). --lua-goal=n (the diagnostic
@@ -14,8 +15,20 @@ def read(path):
     rows = {}
     for line in open(path):
         parts = line.split()
-        if len(parts) == 3:
-            rows[parts[0]] = (float(parts[1]), parts[2])
+        if len(parts) != 3:
+            continue
+        seconds, result = float(parts[1]), parts[2]
+        kept = rows.get(parts[0])
+        if kept is None:
+            rows[parts[0]] = (seconds, result)
+            continue
+        # Results that differ between processes show joined, so that they
+        # can never match the other languages' one result.
+        if result not in kept[1].split("|"):
+            result = kept[1] + "|" + result
+        else:
+            result = kept[1]
+        rows[parts[0]] = (min(seconds, kept[0]), result)
     return rows
 
 
