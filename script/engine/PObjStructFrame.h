@@ -200,6 +200,7 @@ private:
     void FindParamReads();
     void FindLocalInts();
     bool OnlyLocalIntUses(int var) const;
+    bool IsOneLineLocalLoop(const _PLine& step) const;
     // The Integer parameters' values as the running known call passed
     // them, null for a call of another kind (see FindParamReads).
     const long long* ParamInts() const { return m_intsHeld ? m_paramInts : nullptr; }

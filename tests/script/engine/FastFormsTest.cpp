@@ -327,4 +327,20 @@ TEST(FastFormsTest, IntegerLocalsInTheFrame)
     }, STOPS);
 }
 
+// Loops whose body is one Integer line of locals kept in the frame, whose
+// turns the release build runs in one handler: every assignment kind and
+// operand, bounds the body moves or a holder keeps, steps both ways and
+// past the Integer's range, loops that run no turn, one and many.
+TEST(FastFormsTest, OneLineLoopsOfFrameLocals)
+{
+    std::vector<Case> cases;
+    for (int which = 0; which < 8; which++) {
+        for (long long n : {-1LL, 0LL, 1LL, 7LL, 70LL})
+            cases.push_back({"OneLineLoops", {Int(which), Int(n)}, 0});
+    }
+    cases.push_back({"OneLineLoops", {Int(5), Int(9223372036854775000LL)}, 0});
+    cases.push_back({"OneLineLoops", {Int(5), Int(4000000000000000000LL)}, 0});
+    ExpectSameRuns(Fixture("programs\\opcodes", "fastforms_onelineloops"), cases);
+}
+
 }  // namespace
