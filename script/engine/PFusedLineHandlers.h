@@ -530,6 +530,22 @@ local_for_step:
         FUSED_END_LINE();
     }
 
+    // H_LINE_INT_STEP and a literal step of H_LINE_INT_ASSIGN on a local
+    // kept in the frame, its slot and step from the row.
+    ITEM_HANDLER(H_LINE_LOCAL_STEP) {
+        long long* ints = self->m_localInts;
+        ints[line->target] = WrapAdd(ints[line->target], line->step);
+        FUSED_LINE_ON();
+    }
+
+    // H_LINE_INT_TEST of a local kept in the frame and another or a literal.
+    ITEM_HANDLER(H_LINE_LOCAL_TEST) {
+        const long long* ints = self->m_localInts;
+        const long long b = line->operand >= 0 ? ints[line->operand] : line->step;
+        TEST_TO_ROW(IntHolds(ip[2].opcode, ints[line->target], b));
+        FUSED_END_LINE();
+    }
+
     // "s = x", "s += x" and "s -= x" of two locals kept in the frame, their
     // slots from the row.
     ITEM_HANDLER(H_LINE_LOCAL_ASSIGN) {

@@ -120,7 +120,34 @@ void PObjStruct::_PFunction::FindLocalInts()
         if (IsOneLineLocalLoop(m_lines[line]))
             m_lines[line].exec = H_LINE_LOCAL_FOR_LOOP;
     }
+    for (int line = 0; line < m_lineCount; line++)
+        UseLocalSlots(m_lines[line]);
 #endif
+}
+
+// A literal step of a local kept in the frame ("i ++", "i += 1", "j -= 2")
+// and a test of such a local against another or a literal ("i < j",
+// "r != 1") find their slots, the step and the literal in the row.
+void PObjStruct::_PFunction::UseLocalSlots(_PLine& to)
+{
+    if (to.first == to.end || to.first->local < 0)
+        return;
+    const _PCode* items = to.first;
+    if (to.exec == H_LINE_INT_STEP) {
+        to.exec = H_LINE_LOCAL_STEP;
+        to.target = items->local;
+        to.step = items[1].opcode == OP_INCREMENT ? 1 : -1;
+    } else if (to.exec == H_LINE_INT_ASSIGN && items[1].opcode == OP_LITERAL &&
+               IsIntStep(items[2].opcode) && to.end - items == 3) {
+        to.exec = H_LINE_LOCAL_STEP;
+        to.target = items->local;
+        to.step = items[2].opcode == OP_ADD_ASSIGN ? items[1].number : WrapSubtract(0, items[1].number);
+    } else if (to.exec == H_LINE_INT_TEST && (items[1].local >= 0 || items[1].opcode == OP_LITERAL)) {
+        to.exec = H_LINE_LOCAL_TEST;
+        to.target = items->local;
+        to.operand = items[1].local;
+        to.step = items[1].number;
+    }
 }
 
 // A loop's step of a local kept in the frame (H_LINE_LOCAL_FOR_STEP) whose

@@ -459,7 +459,10 @@ bool UsesJump2(int opcode)
     X(H_INT_LOCAL_STORE)                                                                        \
     /* A loop of frame locals whose body is one Integer line, its turns in */                 \
     /* one handler (release build). */                                                          \
-    X(H_LINE_LOCAL_FOR_LOOP)
+    X(H_LINE_LOCAL_FOR_LOOP)                                                                    \
+    /* A literal step of a local kept in the frame, and a test of one against */              \
+    /* another or a literal, their slots in the row (release build). */                        \
+    X(H_LINE_LOCAL_STEP) X(H_LINE_LOCAL_TEST)
 
 #define MIVOKA_HANDLER_NUMBER(name) name,
 enum ItemHandler { MIVOKA_ITEM_HANDLERS(MIVOKA_HANDLER_NUMBER) H_COUNT };

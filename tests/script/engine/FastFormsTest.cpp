@@ -343,4 +343,16 @@ TEST(FastFormsTest, OneLineLoopsOfFrameLocals)
     ExpectSameRuns(Fixture("programs\\opcodes", "fastforms_onelineloops"), cases);
 }
 
+// Literal steps of Integer locals kept in the frame and their tests against
+// each other and literals (release build: the slots in the row).
+TEST(FastFormsTest, LocalStepsAndTests)
+{
+    std::vector<Case> cases;
+    for (long long n : {0LL, 1LL, 5LL, 12LL}) {
+        for (long long k : {-1LL, 0LL, 3LL})
+            cases.push_back({"LocalStepsAndTests", {Int(n), Int(k)}, 0});
+    }
+    ExpectSameRuns(Fixture("programs\\opcodes", "fastforms_localsteps"), cases);
+}
+
 }  // namespace
