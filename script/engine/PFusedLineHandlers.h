@@ -538,8 +538,20 @@ local_for_step:
         FUSED_LINE_ON();
     }
 
+    // The same step as the line before a test of H_LINE_LOCAL_TEST (a
+    // loop's last line and its test): the step cannot stop the program, so
+    // the test follows at once.
+    ITEM_HANDLER(H_LINE_LOCAL_STEP_TEST) {
+        long long* ints = self->m_localInts;
+        ints[line->target] = WrapAdd(ints[line->target], line->step);
+        line = line->next;
+        ip = line->first;
+        goto local_test;
+    }
+
     // H_LINE_INT_TEST of a local kept in the frame and another or a literal.
     ITEM_HANDLER(H_LINE_LOCAL_TEST) {
+local_test:
         const long long* ints = self->m_localInts;
         const long long b = line->operand >= 0 ? ints[line->operand] : line->step;
         TEST_TO_ROW(IntHolds(ip[2].opcode, ints[line->target], b));

@@ -122,6 +122,11 @@ void PObjStruct::_PFunction::FindLocalInts()
     }
     for (int line = 0; line < m_lineCount; line++)
         UseLocalSlots(m_lines[line]);
+    for (int line = 0; line < m_lineCount; line++) {
+        _PLine& to = m_lines[line];
+        if (to.exec == H_LINE_LOCAL_STEP && to.next->exec == H_LINE_LOCAL_TEST)
+            to.exec = H_LINE_LOCAL_STEP_TEST;
+    }
 #endif
 }
 
