@@ -399,7 +399,7 @@ int_step_test: {
         long long i, j;
         if (!self->LineOperand(ip[1], vars, stamp, &i) || !self->LineOperand(ip[2], vars, stamp, &j))
             DISPATCH_ITEM();
-        if (ip->member->GetTypeCode() == TYPE_INTEGERARRAY) {
+        if (DeclaredType(*ip) == TYPE_INTEGERARRAY) {
             PObjIntegerArray* array = self->LineArray<PObjIntegerArray>(ip[0], vars, ip[3], stamp);
             if (!array || !array->SwapElements(i, j))
                 DISPATCH_ITEM();
@@ -430,7 +430,7 @@ int_step_test: {
         } else if (!self->LineOperand(ip[1], vars, stamp, &index)) {
             goto variable_item;
         }
-        if (ip->member->GetTypeCode() == TYPE_INTEGERARRAY) {
+        if (DeclaredType(*ip) == TYPE_INTEGERARRAY) {
             const PObjIntegerArray* array = self->LineArray<PObjIntegerArray>(*ip, vars, *call, stamp);
             if (!array || !PushElement(array, index, stack[top]))
                 goto variable_item;

@@ -74,6 +74,14 @@ bool IsIntOperand(const PObjStruct::_PCode& item)
     return plain == H_INT_VARIABLE || plain == H_INT_LITERAL;
 }
 
+// The class a variable item was declared with, as its member's GetTypeCode
+// answers it, in line: the array lines ask at every run.
+inline ClassTypeCode DeclaredType(const PObjStruct::_PCode& item)
+{
+    const PObjectDefinition* type = item.member->GetDefinition();
+    return type ? type->GetTypeCode() : 0;
+}
+
 bool IsAddOrSubtract(int opcode)
 {
     return opcode == OP_ADD || opcode == OP_SUBTRACT;
