@@ -362,15 +362,24 @@ int_step_test: {
         FUSED_LINE_ON();
     }
 
-    ITEM_HANDLER(H_LINE_ARRAY_COPY) {
+    // "a.Set(i, b.Get(j))", and "a.Set(i, b.Get(j + k))" with the index
+    // summed as H_ARRAY_ELEMENT_AT_SUM sums it.
+    ITEM_HANDLER(H_LINE_ARRAY_COPY)
+    ITEM_HANDLER(H_LINE_ARRAY_COPY_AT_SUM) {
         const unsigned long stamp = self->LineStamp();
-        PObjIntegerArray* to = self->LineArray<PObjIntegerArray>(ip[0], vars, ip[5], stamp);
-        const PObjIntegerArray* from = self->LineArray<PObjIntegerArray>(ip[2], vars, ip[4], stamp);
-        long long at, index;
+        const bool atSum = line->exec == H_LINE_ARRAY_COPY_AT_SUM;
+        const _PCode* get = atSum ? ip + 6 : ip + 4;
+        PObjIntegerArray* to = self->LineArray<PObjIntegerArray>(ip[0], vars, get[1], stamp);
+        const PObjIntegerArray* from = self->LineArray<PObjIntegerArray>(ip[2], vars, *get, stamp);
+        long long at, index, k = 0;
         int64_t value;
         if (!to || !from || !self->LineOperand(ip[1], vars, stamp, &at) ||
-            !self->LineOperand(ip[3], vars, stamp, &index) || !from->ElementAt(index, &value) ||
-            !to->PutElement(at, value))
+            !self->LineOperand(ip[3], vars, stamp, &index) ||
+            (atSum && !self->LineOperand(ip[4], vars, stamp, &k)))
+            DISPATCH_ITEM();
+        if (atSum)
+            index = ip[5].opcode == OP_ADD ? WrapAdd(index, k) : WrapSubtract(index, k);
+        if (!from->ElementAt(index, &value) || !to->PutElement(at, value))
             DISPATCH_ITEM();
         FUSED_LINE_ON();
     }

@@ -260,6 +260,11 @@ int ArrayLineHandler(const PObjStruct::_PCode* items, int count)
         IsIntOperand(items[1]) && IsIntegerArrayCall(items[2], items[4], NUMBER_ARRAY_GET, 1) &&
         IsIntOperand(items[3]))
         return H_LINE_ARRAY_COPY;
+    // The same of an element at a sum, "a.Set(i, b.Get(j + k))".
+    if (count == 8 && IsIntegerArrayCall(items[0], items[7], NUMBER_ARRAY_SET, 2) &&
+        IsIntOperand(items[1]) && IsIntegerArrayCall(items[2], items[6], NUMBER_ARRAY_GET, 1) &&
+        IsIntOperand(items[3]) && IsIntOperand(items[4]) && IsAddOrSubtract(items[5].opcode))
+        return H_LINE_ARRAY_COPY_AT_SUM;
     if (count == 4 && IsNumberArrayCall(items[0], items[3], NUMBER_ARRAY_SWAP, 2) &&
         IsIntOperand(items[1]) && IsIntOperand(items[2]))
         return H_LINE_ARRAY_SWAP;

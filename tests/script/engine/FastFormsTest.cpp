@@ -149,6 +149,8 @@ TEST(FastFormsTest, IndexesOutOfRange)
         cases.push_back({"Swaps", {Int(4), Int(0)}, options});
         cases.push_back({"Swaps", {Int(0), Int(-1)}, options});
         cases.push_back({"Swaps", {Int(4294967296LL), Int(4294967299LL)}, options});
+        for (long long k : {0LL, 1LL, -1LL, 3LL, 4294967296LL})
+            cases.push_back({"CopiesAt", {Int(k)}, options});
     }
     ExpectSameRuns(Shortcuts(), cases, MIVOKA_DIAGNOSTIC ? EITHER : ANSWERS);
 }
@@ -159,7 +161,7 @@ TEST(FastFormsTest, IndexesOutOfRange)
 TEST(FastFormsTest, GoneAndMissingArrays)
 {
     std::vector<Case> cases;
-    for (int which = 0; which < 5; which++) {
+    for (int which = 0; which < 6; which++) {
         cases.push_back({"FormOfDeleted", {Int(which)}, 0});
         cases.push_back({"FormOfNull", {Int(which)}, 0});
     }
