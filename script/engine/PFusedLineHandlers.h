@@ -35,6 +35,7 @@
 // where it keeps them.
 #define INT_OPERAND(item, value) IntOperand(item, vars, self->ParamInts(), self->m_localInts, value)
 #define INT_TARGET(item) IntTarget(item, vars, self->m_localInts)
+#define INT_OPERAND_AT(item) IntOperandAt(item, vars, self->ParamInts(), self->m_localInts)
 
     // "a < b" with a test: the line's four items at once.
     ITEM_HANDLER(H_LINE_INT_TEST) {
@@ -361,15 +362,24 @@ int_step_test: {
         FUSED_LINE_ON();
     }
 
-    ITEM_HANDLER(H_LINE_ARRAY_COPY) {
+    // "a.Set(i, b.Get(j))", and "a.Set(i, b.Get(j + k))" with the index
+    // summed as H_ARRAY_ELEMENT_AT_SUM sums it.
+    ITEM_HANDLER(H_LINE_ARRAY_COPY)
+    ITEM_HANDLER(H_LINE_ARRAY_COPY_AT_SUM) {
         const unsigned long stamp = self->LineStamp();
-        PObjIntegerArray* to = self->LineArray<PObjIntegerArray>(ip[0], vars, ip[5], stamp);
-        const PObjIntegerArray* from = self->LineArray<PObjIntegerArray>(ip[2], vars, ip[4], stamp);
-        long long at, index;
+        const bool atSum = line->exec == H_LINE_ARRAY_COPY_AT_SUM;
+        const _PCode* get = atSum ? ip + 6 : ip + 4;
+        PObjIntegerArray* to = self->LineArray<PObjIntegerArray>(ip[0], vars, get[1], stamp);
+        const PObjIntegerArray* from = self->LineArray<PObjIntegerArray>(ip[2], vars, *get, stamp);
+        long long at, index, k = 0;
         int64_t value;
         if (!to || !from || !self->LineOperand(ip[1], vars, stamp, &at) ||
-            !self->LineOperand(ip[3], vars, stamp, &index) || !from->ElementAt(index, &value) ||
-            !to->PutElement(at, value))
+            !self->LineOperand(ip[3], vars, stamp, &index) ||
+            (atSum && !self->LineOperand(ip[4], vars, stamp, &k)))
+            DISPATCH_ITEM();
+        if (atSum)
+            index = ip[5].opcode == OP_ADD ? WrapAdd(index, k) : WrapSubtract(index, k);
+        if (!from->ElementAt(index, &value) || !to->PutElement(at, value))
             DISPATCH_ITEM();
         FUSED_LINE_ON();
     }
@@ -398,7 +408,7 @@ int_step_test: {
         long long i, j;
         if (!self->LineOperand(ip[1], vars, stamp, &i) || !self->LineOperand(ip[2], vars, stamp, &j))
             DISPATCH_ITEM();
-        if (ip->member->GetTypeCode() == TYPE_INTEGERARRAY) {
+        if (DeclaredType(*ip) == TYPE_INTEGERARRAY) {
             PObjIntegerArray* array = self->LineArray<PObjIntegerArray>(ip[0], vars, ip[3], stamp);
             if (!array || !array->SwapElements(i, j))
                 DISPATCH_ITEM();
@@ -429,7 +439,7 @@ int_step_test: {
         } else if (!self->LineOperand(ip[1], vars, stamp, &index)) {
             goto variable_item;
         }
-        if (ip->member->GetTypeCode() == TYPE_INTEGERARRAY) {
+        if (DeclaredType(*ip) == TYPE_INTEGERARRAY) {
             const PObjIntegerArray* array = self->LineArray<PObjIntegerArray>(*ip, vars, *call, stamp);
             if (!array || !PushElement(array, index, stack[top]))
                 goto variable_item;
@@ -483,10 +493,78 @@ int_step_test: {
     // H_LINE_INT_FOR_STEP on a local kept in the frame (FindLocalInts),
     // its slot from the row.
     ITEM_HANDLER(H_LINE_LOCAL_FOR_STEP) {
+local_for_step:
         long long* ints = self->m_localInts;
         const long long a = WrapAdd(ints[line->target], line->step);
         ints[line->target] = a;
         FOR_STEP_TEST(a);
+    }
+
+    // A loop of the step above whose body is one line "s += x" of locals
+    // kept in the frame (IsOneLineLocalLoop): the turns run here, the step,
+    // the test, the stop check between lines where the lines make it, and
+    // the body, with the two changing locals in registers and written back
+    // every turn. A bound without a holder runs the step alone, to fail at
+    // the test's line.
+    ITEM_HANDLER(H_LINE_LOCAL_FOR_LOOP) {
+        const long long* bound = INT_OPERAND_AT(end[1]);
+        if (!bound)
+            goto local_for_step;
+        const _PLine* test = line + 1;
+        const _PLine* body = test->yes;
+        long long* ints = self->m_localInts;
+        long long* const counted = &ints[line->target];
+        long long* const changed = &ints[body->first->local];
+        const long long* by = INT_OPERAND_AT(body->first[1]);
+        const int compare = end[2].opcode;
+        const int assign = body->first[2].opcode;
+        const long long step = line->step;
+        long long i = *counted;
+        long long s = *changed;
+        for (;;) {
+            i = WrapAdd(i, step);
+            *counted = i;
+            if (!IntHolds(compare, i, *bound))
+                break;
+            if (MIVOKA_UNLIKELY(!app->IsRunning())) {
+                falseTest = nullptr;
+                line = body;
+                goto end_line;
+            }
+            s = IntAssigned(assign, s, *by);
+            *changed = s;
+        }
+        falseTest = test;
+        line = test->no;
+        FUSED_END_LINE();
+    }
+
+    // H_LINE_INT_STEP and a literal step of H_LINE_INT_ASSIGN on a local
+    // kept in the frame, its slot and step from the row.
+    ITEM_HANDLER(H_LINE_LOCAL_STEP) {
+        long long* ints = self->m_localInts;
+        ints[line->target] = WrapAdd(ints[line->target], line->step);
+        FUSED_LINE_ON();
+    }
+
+    // The same step as the line before a test of H_LINE_LOCAL_TEST (a
+    // loop's last line and its test): the step cannot stop the program, so
+    // the test follows at once.
+    ITEM_HANDLER(H_LINE_LOCAL_STEP_TEST) {
+        long long* ints = self->m_localInts;
+        ints[line->target] = WrapAdd(ints[line->target], line->step);
+        line = line->next;
+        ip = line->first;
+        goto local_test;
+    }
+
+    // H_LINE_INT_TEST of a local kept in the frame and another or a literal.
+    ITEM_HANDLER(H_LINE_LOCAL_TEST) {
+local_test:
+        const long long* ints = self->m_localInts;
+        const long long b = line->operand >= 0 ? ints[line->operand] : line->step;
+        TEST_TO_ROW(IntHolds(ip[2].opcode, ints[line->target], b));
+        FUSED_END_LINE();
     }
 
     // "s = x", "s += x" and "s -= x" of two locals kept in the frame, their
@@ -515,6 +593,7 @@ int_step_test: {
     }
 
 #undef FOR_STEP_TEST
+#undef INT_OPERAND_AT
 #undef INT_TARGET
 #undef INT_OPERAND
 #undef FUSED_END_LINE

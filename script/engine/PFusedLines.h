@@ -74,6 +74,14 @@ bool IsIntOperand(const PObjStruct::_PCode& item)
     return plain == H_INT_VARIABLE || plain == H_INT_LITERAL;
 }
 
+// The class a variable item was declared with, as its member's GetTypeCode
+// answers it, in line: the array lines ask at every run.
+inline ClassTypeCode DeclaredType(const PObjStruct::_PCode& item)
+{
+    const PObjectDefinition* type = item.member->GetDefinition();
+    return type ? type->GetTypeCode() : 0;
+}
+
 bool IsAddOrSubtract(int opcode)
 {
     return opcode == OP_ADD || opcode == OP_SUBTRACT;
@@ -252,6 +260,11 @@ int ArrayLineHandler(const PObjStruct::_PCode* items, int count)
         IsIntOperand(items[1]) && IsIntegerArrayCall(items[2], items[4], NUMBER_ARRAY_GET, 1) &&
         IsIntOperand(items[3]))
         return H_LINE_ARRAY_COPY;
+    // The same of an element at a sum, "a.Set(i, b.Get(j + k))".
+    if (count == 8 && IsIntegerArrayCall(items[0], items[7], NUMBER_ARRAY_SET, 2) &&
+        IsIntOperand(items[1]) && IsIntegerArrayCall(items[2], items[6], NUMBER_ARRAY_GET, 1) &&
+        IsIntOperand(items[3]) && IsIntOperand(items[4]) && IsAddOrSubtract(items[5].opcode))
+        return H_LINE_ARRAY_COPY_AT_SUM;
     if (count == 4 && IsNumberArrayCall(items[0], items[3], NUMBER_ARRAY_SWAP, 2) &&
         IsIntOperand(items[1]) && IsIntOperand(items[2]))
         return H_LINE_ARRAY_SWAP;
@@ -378,34 +391,40 @@ inline long long IntAssigned(int opcode, long long x, long long v)
     return static_cast<long long>((U(x) & keep) + ((U(v) ^ negate) - negate));
 }
 
-// The Integer an operand item pushes; false for a variable without a holder.
-// params: the running known call's Integer parameters (see FindParamReads),
-// or null; locals: the frame's Integer locals (see FindLocalInts).
-inline bool IntOperand(const PObjStruct::_PCode& item, PObjectRef* const* vars,
-                       const long long* params, const long long* locals, long long* value)
+// Where the Integer an operand item pushes stands: the frame's slot, the
+// literal, the known call's copy of a parameter or the variable's holder;
+// null for a variable without a holder. params: the running known call's
+// Integer parameters (see FindParamReads), or null; locals: the frame's
+// Integer locals (see FindLocalInts).
+inline const long long* IntOperandAt(const PObjStruct::_PCode& item, PObjectRef* const* vars,
+                                     const long long* params, const long long* locals)
 {
     // A loop's own variables are the commonest operands: their read is
     // tested for first. The diagnostic build keeps no local in the frame.
 #if !MIVOKA_DIAGNOSTIC
-    if (__builtin_expect(item.local >= 0, 1)) {
-        *value = locals[item.local];
-        return true;
-    }
+    if (__builtin_expect(item.local >= 0, 1))
+        return &locals[item.local];
 #else
     (void)locals;
 #endif
-    if (item.opcode == OP_LITERAL) {
-        *value = item.number;
-        return true;
-    }
-    if (__builtin_expect(item.param >= 0, 0) && params) {
-        *value = params[item.param];
-        return true;
-    }
+    if (item.opcode == OP_LITERAL)
+        return &item.number;
+    if (__builtin_expect(item.param >= 0, 0) && params)
+        return &params[item.param];
     PObject* holder = vars[item.var]->GetHeldObject();
     if (!holder)
+        return nullptr;
+    return &static_cast<PObjInt*>(holder)->Value();
+}
+
+// The Integer an operand item pushes; false for a variable without a holder.
+inline bool IntOperand(const PObjStruct::_PCode& item, PObjectRef* const* vars,
+                       const long long* params, const long long* locals, long long* value)
+{
+    const long long* at = IntOperandAt(item, vars, params, locals);
+    if (!at)
         return false;
-    *value = static_cast<PObjInt*>(holder)->GetValue();
+    *value = *at;
     return true;
 }
 

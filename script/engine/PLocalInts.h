@@ -116,5 +116,62 @@ void PObjStruct::_PFunction::FindLocalInts()
             assign.exec = H_INT_LOCAL_STORE;
         }
     }
+    for (int line = 0; line < m_lineCount; line++) {
+        if (IsOneLineLocalLoop(m_lines[line]))
+            m_lines[line].exec = H_LINE_LOCAL_FOR_LOOP;
+    }
+    for (int line = 0; line < m_lineCount; line++)
+        UseLocalSlots(m_lines[line]);
+    for (int line = 0; line < m_lineCount; line++) {
+        _PLine& to = m_lines[line];
+        if (to.exec == H_LINE_LOCAL_STEP && to.next->exec == H_LINE_LOCAL_TEST)
+            to.exec = H_LINE_LOCAL_STEP_TEST;
+    }
 #endif
+}
+
+// A literal step of a local kept in the frame ("i ++", "i += 1", "j -= 2")
+// and a test of such a local against another or a literal ("i < j",
+// "r != 1") find their slots, the step and the literal in the row.
+void PObjStruct::_PFunction::UseLocalSlots(_PLine& to)
+{
+    if (to.first == to.end || to.first->local < 0)
+        return;
+    const _PCode* items = to.first;
+    if (to.exec == H_LINE_INT_STEP) {
+        to.exec = H_LINE_LOCAL_STEP;
+        to.target = items->local;
+        to.step = items[1].opcode == OP_INCREMENT ? 1 : -1;
+    } else if (to.exec == H_LINE_INT_ASSIGN && items[1].opcode == OP_LITERAL &&
+               IsIntStep(items[2].opcode) && to.end - items == 3) {
+        to.exec = H_LINE_LOCAL_STEP;
+        to.target = items->local;
+        to.step = items[2].opcode == OP_ADD_ASSIGN ? items[1].number : WrapSubtract(0, items[1].number);
+    } else if (to.exec == H_LINE_INT_TEST && (items[1].local >= 0 || items[1].opcode == OP_LITERAL)) {
+        to.exec = H_LINE_LOCAL_TEST;
+        to.target = items->local;
+        to.operand = items[1].local;
+        to.step = items[1].number;
+    }
+}
+
+// A loop's step of a local kept in the frame (H_LINE_LOCAL_FOR_STEP) whose
+// test leads into one line "s = x", "s += x" or "s -= x" of another such
+// local, x a local or a literal, that leads back to the step: nothing in
+// the loop but those two locals changes, so its turns can run in one
+// handler with them in registers.
+bool PObjStruct::_PFunction::IsOneLineLocalLoop(const _PLine& step) const
+{
+    if (step.exec != H_LINE_LOCAL_FOR_STEP)
+        return false;
+    const _PLine& test = (&step)[1];
+    if (test.exec != H_LINE_INT_TEST || !test.yes)
+        return false;
+    const _PLine& body = *test.yes;
+    if (body.next != &step || body.end - body.first != 3 || body.first->local < 0 ||
+        body.first->local == step.target)
+        return false;
+    if (body.exec == H_LINE_LOCAL_ASSIGN)
+        return true;
+    return body.exec == H_LINE_INT_ASSIGN && body.first[1].opcode == OP_LITERAL;
 }

@@ -456,7 +456,16 @@ bool UsesJump2(int opcode)
     X(H_INT_LOCAL) X(H_LINE_LOCAL_ASSIGN) X(H_LINE_LOCAL_FOR_STEP)                              \
     /* The end of an element read into a local kept in the frame, run item */                  \
     /* by item (release build). */                                                              \
-    X(H_INT_LOCAL_STORE)
+    X(H_INT_LOCAL_STORE)                                                                        \
+    /* A loop of frame locals whose body is one Integer line, its turns in */                 \
+    /* one handler (release build). */                                                          \
+    X(H_LINE_LOCAL_FOR_LOOP)                                                                    \
+    /* A literal step of a local kept in the frame, and a test of one against */              \
+    /* another or a literal, their slots in the row; the step before such a */                 \
+    /* test (release build). */                                                                 \
+    X(H_LINE_LOCAL_STEP) X(H_LINE_LOCAL_TEST) X(H_LINE_LOCAL_STEP_TEST)                         \
+    /* "a.Set(i, b.Get(j + k))" of IntegerArrays. */                                           \
+    X(H_LINE_ARRAY_COPY_AT_SUM)
 
 #define MIVOKA_HANDLER_NUMBER(name) name,
 enum ItemHandler { MIVOKA_ITEM_HANDLERS(MIVOKA_HANDLER_NUMBER) H_COUNT };

@@ -180,7 +180,8 @@ private:
         const _PLine* yes;
         const _PLine* no;
         // A loop's literal step, signed, on the step line of
-        // H_LINE_INT_FOR_STEP.
+        // H_LINE_INT_FOR_STEP and H_LINE_LOCAL_STEP; the literal a test line
+        // of H_LINE_LOCAL_TEST compares with.
         long long step;
 #if MIVOKA_DIAGNOSTIC
         // The line past a jump-only line that follows, else null; the
@@ -200,6 +201,8 @@ private:
     void FindParamReads();
     void FindLocalInts();
     bool OnlyLocalIntUses(int var) const;
+    bool IsOneLineLocalLoop(const _PLine& step) const;
+    void UseLocalSlots(_PLine& line);
     // The Integer parameters' values as the running known call passed
     // them, null for a call of another kind (see FindParamReads).
     const long long* ParamInts() const { return m_intsHeld ? m_paramInts : nullptr; }

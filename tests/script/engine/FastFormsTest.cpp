@@ -149,6 +149,8 @@ TEST(FastFormsTest, IndexesOutOfRange)
         cases.push_back({"Swaps", {Int(4), Int(0)}, options});
         cases.push_back({"Swaps", {Int(0), Int(-1)}, options});
         cases.push_back({"Swaps", {Int(4294967296LL), Int(4294967299LL)}, options});
+        for (long long k : {0LL, 1LL, -1LL, 3LL, 4294967296LL})
+            cases.push_back({"CopiesAt", {Int(k)}, options});
     }
     ExpectSameRuns(Shortcuts(), cases, MIVOKA_DIAGNOSTIC ? EITHER : ANSWERS);
 }
@@ -159,7 +161,7 @@ TEST(FastFormsTest, IndexesOutOfRange)
 TEST(FastFormsTest, GoneAndMissingArrays)
 {
     std::vector<Case> cases;
-    for (int which = 0; which < 5; which++) {
+    for (int which = 0; which < 6; which++) {
         cases.push_back({"FormOfDeleted", {Int(which)}, 0});
         cases.push_back({"FormOfNull", {Int(which)}, 0});
     }
@@ -325,6 +327,34 @@ TEST(FastFormsTest, IntegerLocalsInTheFrame)
     ExpectSameRuns(Fixture("programs\\errors", "fastforms_locals_errors"), {
         {"DivideInLocalLoop", {}, 0},
     }, STOPS);
+}
+
+// Loops whose body is one Integer line of locals kept in the frame, whose
+// turns the release build runs in one handler: every assignment kind and
+// operand, bounds the body moves or a holder keeps, steps both ways and
+// past the Integer's range, loops that run no turn, one and many.
+TEST(FastFormsTest, OneLineLoopsOfFrameLocals)
+{
+    std::vector<Case> cases;
+    for (int which = 0; which < 8; which++) {
+        for (long long n : {-1LL, 0LL, 1LL, 7LL, 70LL})
+            cases.push_back({"OneLineLoops", {Int(which), Int(n)}, 0});
+    }
+    cases.push_back({"OneLineLoops", {Int(5), Int(9223372036854775000LL)}, 0});
+    cases.push_back({"OneLineLoops", {Int(5), Int(4000000000000000000LL)}, 0});
+    ExpectSameRuns(Fixture("programs\\opcodes", "fastforms_onelineloops"), cases);
+}
+
+// Literal steps of Integer locals kept in the frame and their tests against
+// each other and literals (release build: the slots in the row).
+TEST(FastFormsTest, LocalStepsAndTests)
+{
+    std::vector<Case> cases;
+    for (long long n : {0LL, 1LL, 5LL, 12LL}) {
+        for (long long k : {-1LL, 0LL, 3LL})
+            cases.push_back({"LocalStepsAndTests", {Int(n), Int(k)}, 0});
+    }
+    ExpectSameRuns(Fixture("programs\\opcodes", "fastforms_localsteps"), cases);
 }
 
 }  // namespace

@@ -104,7 +104,8 @@ DWORD WINAPI StopAfterAWhile(void* app)
 }
 
 // A program stopped from another thread ends a loop whose lines only count
-// or only change an IntegerArray (the lines go on without the stop check,
+// (one whose body is one line runs its turns in one handler) or only
+// change an IntegerArray (the lines go on without the stop check,
 // the loop's test still checks), and one that runs a recursion each round.
 class ProgramStopLoopTest : public ProgramStopTest,
                             public testing::WithParamInterface<const char*> {};
@@ -121,8 +122,8 @@ TEST_P(ProgramStopLoopTest, AStopFromAnotherThreadEndsTheLoop)
 }
 
 INSTANTIATE_TEST_SUITE_P(Loops, ProgramStopLoopTest,
-                         testing::Values("CountUntilStopped", "FillUntilStopped",
-                                         "RecurseUntilStopped"));
+                         testing::Values("CountUntilStopped", "CountOneLineUntilStopped",
+                                         "FillUntilStopped", "RecurseUntilStopped"));
 
 // A call on an object deleted meanwhile names the class and member the
 // call was compiled against; another check names its own text.
