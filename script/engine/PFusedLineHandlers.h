@@ -35,7 +35,6 @@
 // where it keeps them.
 #define INT_OPERAND(item, value) IntOperand(item, vars, self->ParamInts(), self->m_localInts, value)
 #define INT_TARGET(item) IntTarget(item, vars, self->m_localInts)
-#define INT_OPERAND_AT(item) IntOperandAt(item, vars, self->ParamInts(), self->m_localInts)
 
     // "a < b" with a test: the line's four items at once.
     ITEM_HANDLER(H_LINE_INT_TEST) {
@@ -493,50 +492,10 @@ int_step_test: {
     // H_LINE_INT_FOR_STEP on a local kept in the frame (FindLocalInts),
     // its slot from the row.
     ITEM_HANDLER(H_LINE_LOCAL_FOR_STEP) {
-local_for_step:
         long long* ints = self->m_localInts;
         const long long a = WrapAdd(ints[line->target], line->step);
         ints[line->target] = a;
         FOR_STEP_TEST(a);
-    }
-
-    // A loop of the step above whose body is one line "s += x" of locals
-    // kept in the frame (IsOneLineLocalLoop): the turns run here, the step,
-    // the test, the stop check between lines where the lines make it, and
-    // the body, with the two changing locals in registers and written back
-    // every turn. A bound without a holder runs the step alone, to fail at
-    // the test's line.
-    ITEM_HANDLER(H_LINE_LOCAL_FOR_LOOP) {
-        const long long* bound = INT_OPERAND_AT(end[1]);
-        if (!bound)
-            goto local_for_step;
-        const _PLine* test = line + 1;
-        const _PLine* body = test->yes;
-        long long* ints = self->m_localInts;
-        long long* const counted = &ints[line->target];
-        long long* const changed = &ints[body->first->local];
-        const long long* by = INT_OPERAND_AT(body->first[1]);
-        const int compare = end[2].opcode;
-        const int assign = body->first[2].opcode;
-        const long long step = line->step;
-        long long i = *counted;
-        long long s = *changed;
-        for (;;) {
-            i = WrapAdd(i, step);
-            *counted = i;
-            if (!IntHolds(compare, i, *bound))
-                break;
-            if (MIVOKA_UNLIKELY(!app->IsRunning())) {
-                falseTest = nullptr;
-                line = body;
-                goto end_line;
-            }
-            s = IntAssigned(assign, s, *by);
-            *changed = s;
-        }
-        falseTest = test;
-        line = test->no;
-        FUSED_END_LINE();
     }
 
     // H_LINE_INT_STEP and a literal step of H_LINE_INT_ASSIGN on a local
@@ -593,7 +552,6 @@ local_test:
     }
 
 #undef FOR_STEP_TEST
-#undef INT_OPERAND_AT
 #undef INT_TARGET
 #undef INT_OPERAND
 #undef FUSED_END_LINE

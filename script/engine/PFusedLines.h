@@ -391,40 +391,34 @@ inline long long IntAssigned(int opcode, long long x, long long v)
     return static_cast<long long>((U(x) & keep) + ((U(v) ^ negate) - negate));
 }
 
-// Where the Integer an operand item pushes stands: the frame's slot, the
-// literal, the known call's copy of a parameter or the variable's holder;
-// null for a variable without a holder. params: the running known call's
-// Integer parameters (see FindParamReads), or null; locals: the frame's
-// Integer locals (see FindLocalInts).
-inline const long long* IntOperandAt(const PObjStruct::_PCode& item, PObjectRef* const* vars,
-                                     const long long* params, const long long* locals)
+// The Integer an operand item pushes; false for a variable without a holder.
+// params: the running known call's Integer parameters (see FindParamReads),
+// or null; locals: the frame's Integer locals (see FindLocalInts).
+inline bool IntOperand(const PObjStruct::_PCode& item, PObjectRef* const* vars,
+                       const long long* params, const long long* locals, long long* value)
 {
     // A loop's own variables are the commonest operands: their read is
     // tested for first. The diagnostic build keeps no local in the frame.
 #if !MIVOKA_DIAGNOSTIC
-    if (__builtin_expect(item.local >= 0, 1))
-        return &locals[item.local];
+    if (__builtin_expect(item.local >= 0, 1)) {
+        *value = locals[item.local];
+        return true;
+    }
 #else
     (void)locals;
 #endif
-    if (item.opcode == OP_LITERAL)
-        return &item.number;
-    if (__builtin_expect(item.param >= 0, 0) && params)
-        return &params[item.param];
+    if (item.opcode == OP_LITERAL) {
+        *value = item.number;
+        return true;
+    }
+    if (__builtin_expect(item.param >= 0, 0) && params) {
+        *value = params[item.param];
+        return true;
+    }
     PObject* holder = vars[item.var]->GetHeldObject();
     if (!holder)
-        return nullptr;
-    return &static_cast<PObjInt*>(holder)->Value();
-}
-
-// The Integer an operand item pushes; false for a variable without a holder.
-inline bool IntOperand(const PObjStruct::_PCode& item, PObjectRef* const* vars,
-                       const long long* params, const long long* locals, long long* value)
-{
-    const long long* at = IntOperandAt(item, vars, params, locals);
-    if (!at)
         return false;
-    *value = *at;
+    *value = static_cast<PObjInt*>(holder)->GetValue();
     return true;
 }
 

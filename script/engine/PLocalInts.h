@@ -116,10 +116,6 @@ void PObjStruct::_PFunction::FindLocalInts()
             assign.exec = H_INT_LOCAL_STORE;
         }
     }
-    for (int line = 0; line < m_lineCount; line++) {
-        if (IsOneLineLocalLoop(m_lines[line]))
-            m_lines[line].exec = H_LINE_LOCAL_FOR_LOOP;
-    }
     for (int line = 0; line < m_lineCount; line++)
         UseLocalSlots(m_lines[line]);
     for (int line = 0; line < m_lineCount; line++) {
@@ -153,25 +149,4 @@ void PObjStruct::_PFunction::UseLocalSlots(_PLine& to)
         to.operand = items[1].local;
         to.step = items[1].number;
     }
-}
-
-// A loop's step of a local kept in the frame (H_LINE_LOCAL_FOR_STEP) whose
-// test leads into one line "s = x", "s += x" or "s -= x" of another such
-// local, x a local or a literal, that leads back to the step: nothing in
-// the loop but those two locals changes, so its turns can run in one
-// handler with them in registers.
-bool PObjStruct::_PFunction::IsOneLineLocalLoop(const _PLine& step) const
-{
-    if (step.exec != H_LINE_LOCAL_FOR_STEP)
-        return false;
-    const _PLine& test = (&step)[1];
-    if (test.exec != H_LINE_INT_TEST || !test.yes)
-        return false;
-    const _PLine& body = *test.yes;
-    if (body.next != &step || body.end - body.first != 3 || body.first->local < 0 ||
-        body.first->local == step.target)
-        return false;
-    if (body.exec == H_LINE_LOCAL_ASSIGN)
-        return true;
-    return body.exec == H_LINE_INT_ASSIGN && body.first[1].opcode == OP_LITERAL;
 }

@@ -457,9 +457,6 @@ bool UsesJump2(int opcode)
     /* The end of an element read into a local kept in the frame, run item */                  \
     /* by item (release build). */                                                              \
     X(H_INT_LOCAL_STORE)                                                                        \
-    /* A loop of frame locals whose body is one Integer line, its turns in */                 \
-    /* one handler (release build). */                                                          \
-    X(H_LINE_LOCAL_FOR_LOOP)                                                                    \
     /* A literal step of a local kept in the frame, and a test of one against */              \
     /* another or a literal, their slots in the row; the step before such a */                 \
     /* test (release build). */                                                                 \

@@ -201,7 +201,6 @@ private:
     void FindParamReads();
     void FindLocalInts();
     bool OnlyLocalIntUses(int var) const;
-    bool IsOneLineLocalLoop(const _PLine& step) const;
     void UseLocalSlots(_PLine& line);
     // The Integer parameters' values as the running known call passed
     // them, null for a call of another kind (see FindParamReads).

@@ -329,10 +329,11 @@ TEST(FastFormsTest, IntegerLocalsInTheFrame)
     }, STOPS);
 }
 
-// Loops whose body is one Integer line of locals kept in the frame, whose
-// turns the release build runs in one handler: every assignment kind and
-// operand, bounds the body moves or a holder keeps, steps both ways and
-// past the Integer's range, loops that run no turn, one and many.
+// Loops whose body is one Integer line of locals kept in the frame, their
+// step, test and body each on its slots in the release build: every
+// assignment kind and operand, bounds the body moves or a holder keeps,
+// steps both ways and past the Integer's range, loops that run no turn,
+// one and many.
 TEST(FastFormsTest, OneLineLoopsOfFrameLocals)
 {
     std::vector<Case> cases;

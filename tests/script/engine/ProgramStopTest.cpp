@@ -104,7 +104,7 @@ DWORD WINAPI StopAfterAWhile(void* app)
 }
 
 // A program stopped from another thread ends a loop whose lines only count
-// (one whose body is one line runs its turns in one handler) or only
+// (one of several lines and one of a single line, on frame locals) or only
 // change an IntegerArray (the lines go on without the stop check,
 // the loop's test still checks), and one that runs a recursion each round.
 class ProgramStopLoopTest : public ProgramStopTest,
