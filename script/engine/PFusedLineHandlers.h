@@ -460,6 +460,28 @@ int_step_test: {
         NEXT_ITEM();
     }
 
+    // "F(n - 1)" of the running row on "this" (ThisCallDistance) once the
+    // call is a noted recursion: the argument goes straight into the next
+    // depth's frame, without the receiver's and the argument's cells. An
+    // operand without its holder, or a call EnterDepth does not take, runs
+    // item by item from the receiver's push, to make the call or its record.
+    ITEM_HANDLER(H_THIS_CALL) {
+#if !MIVOKA_DIAGNOSTIC
+        const _PCode* const call = ip + ip->number;
+        long long a, b;
+        if (call->recursion && INT_OPERAND(ip[1], &a) &&
+            (ip->number == 2 || INT_OPERAND(ip[2], &b))) {
+            const long long argument = ip->number == 2 ? a : IntArithmetic(ip[3].opcode, a, b);
+            if (_PFunction* callee = self->EnterDepth(*call, stack + top)) {
+                callee->m_paramInts[0] = argument;
+                self->m_trusted = self->m_object;
+                RUN_RECURSION(callee, call, top + 1);
+            }
+        }
+#endif
+        goto this_item;
+    }
+
     ITEM_HANDLER(H_LITERAL_ADD) {
         SValue& cell = stack[top - 1];
         if (cell.IsInt()) {

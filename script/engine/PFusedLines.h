@@ -112,6 +112,23 @@ int ArrayElementHandler(const PObjStruct::_PCode* item, const PObjStruct::_PCode
 
 #if !MIVOKA_DIAGNOSTIC
 
+// "F(n - 1)" or "F(n)" of "this" at item, one Integer argument of operands
+// and at most one addition, subtraction or multiplication: how many items
+// on the call is, else 0.
+int ThisCallDistance(const PObjStruct::_PCode* item, const PObjStruct::_PCode* end)
+{
+    if (item->opcode != OP_THIS || item + 2 >= end || !IsIntOperand(item[1]))
+        return 0;
+    int call = 2;
+    if (item[2].opcode != OP_CALL) {
+        if (item + 4 >= end || !IsIntOperand(item[2]) ||
+            !(IsAddOrSubtract(item[3].opcode) || item[3].opcode == OP_MULTIPLY))
+            return 0;
+        call = 4;
+    }
+    return item[call].opcode == OP_CALL && item[call].argCount == 1 ? call : 0;
+}
+
 // "a - b" of two Integer operands runs on the first of its items, and "+ 1"
 // (an Integer literal and an addition or subtraction) on the literal's; the
 // later items keep their own handlers for a jump that lands on them. An
@@ -121,6 +138,14 @@ void ChooseArithmetic(PObjStruct::_PCode* first, const PObjStruct::_PCode* end)
     if (PlainItems())
         return;
     for (PObjStruct::_PCode* item = first; item < end; item++) {
+        // The items after "this" keep their forms, for a call that runs
+        // item by item.
+        const int call = ThisCallDistance(item, end);
+        if (call > 0) {
+            item->exec = H_THIS_CALL;
+            item->number = call;
+            continue;
+        }
         const int element = ArrayElementHandler(item, end);
         if (element != H_BAD) {
             item->exec = element;

@@ -456,7 +456,11 @@ bool UsesJump2(int opcode)
     X(H_INT_LOCAL) X(H_LINE_LOCAL_ASSIGN) X(H_LINE_LOCAL_FOR_STEP)                              \
     /* The end of an element read into a local kept in the frame, run item */                  \
     /* by item (release build). */                                                              \
-    X(H_INT_LOCAL_STORE)
+    X(H_INT_LOCAL_STORE)                                                                        \
+    /* A call of the running row on "this" with one Integer argument, the */                    \
+    /* receiver's push, the argument and the call (on the receiver's item, */                   \
+    /* release build). */                                                                       \
+    X(H_THIS_CALL)
 
 #define MIVOKA_HANDLER_NUMBER(name) name,
 enum ItemHandler { MIVOKA_ITEM_HANDLERS(MIVOKA_HANDLER_NUMBER) H_COUNT };
@@ -1066,6 +1070,23 @@ bool PObjStruct::_PFunction::ExecuteLines()
         }                                             \
         goto end_line;                                \
     } while (0)
+// A recursion's call entered (EnterRecursion): the callee runs the same
+// lines, on a stack and variables of its own, and its caller goes on after
+// the call item resume with its stack's top at callerTop.
+#define RUN_RECURSION(callee, resume, callerTop) \
+    do {                                         \
+        self->m_top = (callerTop);               \
+        SAVE_LINE();                             \
+        self->m_resume = (resume);               \
+        (callee)->m_callerFrame = self;          \
+        self = (callee);                         \
+        self->m_line = 0;                        \
+        stack = self->m_stack;                   \
+        vars = self->m_vars.GetBuffer();         \
+        line = lines;                            \
+        falseTest = nullptr;                     \
+        goto next_line;                          \
+    } while (0)
 #define TEST_TO_LINE(holds, yes, no) \
     (falseTest = (holds) ? nullptr : line, line = &lines[(holds) ? (yes) : (no)])
 // The same of the line's own last item, a test statement, as a branch: a
@@ -1233,6 +1254,7 @@ dispatch:
     }
 
     ITEM_HANDLER(H_THIS)
+    this_item:
 #if MIVOKA_DIAGNOSTIC
         if (!self->CheckObject(*ip, self->m_object, true))
             FRAME_RETURN(false);
@@ -1354,21 +1376,8 @@ dispatch:
     ITEM_HANDLER(H_CALL) {
 #if !MIVOKA_DIAGNOSTIC
         if (ip->recursion) {
-            if (_PFunction* callee = self->EnterRecursion(*ip, stack + top - ip->argCount - 1)) {
-                // The callee runs the same lines, on a stack and variables
-                // of its own.
-                self->m_top = top - ip->argCount;
-                SAVE_LINE();
-                self->m_resume = ip;
-                callee->m_callerFrame = self;
-                self = callee;
-                self->m_line = 0;
-                stack = self->m_stack;
-                vars = self->m_vars.GetBuffer();
-                line = lines;
-                falseTest = nullptr;
-                goto next_line;
-            }
+            if (_PFunction* callee = self->EnterRecursion(*ip, stack + top - ip->argCount - 1))
+                RUN_RECURSION(callee, ip, top - ip->argCount);
         }
 #endif
         if (ip->direct) {
@@ -1750,6 +1759,7 @@ quick_leave:
 #undef FRAME_RETURN
 #undef LOAD_FRAME
 #undef RETURN_TO_LINE
+#undef RUN_RECURSION
 #undef LEAVE_QUICKLY_IF_FREE
 #undef TEST_TO_LINE
 #undef TEST_TO_ROW

@@ -40,7 +40,9 @@ struct PObjStruct::_PCode {
     // own, or a faster form chosen at build for what the item's operands
     // are known to be (a form that runs a whole line is the line's own).
     int exec;
-    long long number;                // an Integer literal's value
+    // An Integer literal's value; on H_THIS_CALL's item, how many items on
+    // its call is.
+    long long number;
     int jump;
     int jump2;
     const SValue* constant;          // literal (not owned)
@@ -268,6 +270,7 @@ private:
 #if !MIVOKA_DIAGNOSTIC
     void NoteRecursion(const _PCode& item, const _PFunction& frame, PObject* receiver) const;
     inline _PFunction* EnterRecursion(const _PCode& item, SValue* cells);
+    inline _PFunction* EnterDepth(const _PCode& item, SValue* out);
 #endif
     Step FinishCall(const _PCode& item, _PFunction* callee, bool ok);
     PObject* EventPart(const _PCode& item);

@@ -288,6 +288,25 @@ TEST(FastFormsTest, OtherProgramsPlainAndFast)
     }, STOPS);
 }
 
+// Calls of the running row on "this" with one Integer argument, taken as
+// one item once they recur: each argument form, walks that take the frames
+// kept from the first walk, and a walker deleted on its way down (the
+// calls after its deletion do not run; it refuses the next call, 3010).
+TEST(FastFormsTest, SelfCallsWithOneArgument)
+{
+    const std::string opcodes = Fixture("programs\\opcodes", "fastforms_selfcalls");
+    std::vector<Case> answers, stops;
+    for (long long n : {0LL, 1LL, 9LL, 17LL, 23LL, 61LL}) {
+        answers.push_back({"SelfCalls", {Int(n), Int(-1)}, 0});
+        answers.push_back({"SelfCalls", {Int(n), Int(n + 1)}, 0});
+    }
+    for (long long at : {1LL, 4LL, 5LL, 20LL, 23LL})
+        stops.push_back({"SelfCalls", {Int(23), Int(at)}, 0});
+    stops.push_back({"SelfCalls", {Int(61), Int(21)}, 0});
+    ExpectSameRuns(opcodes, answers);
+    ExpectSameRuns(opcodes, stops, STOPS);
+}
+
 // Integer locals kept in the frame's slots (release build) against their
 // holders: loops over them, assignments between them, locals beside them
 // that need their holders (a member call on one, a general assignment),
