@@ -536,6 +536,21 @@ int_step_test: {
 #endif
     }
 
+    // "return "yes"" of a String literal from a function that returns a
+    // String into its caller's cell: the literal goes there at once, not
+    // through a cell of the callee's and the general return's move. Any
+    // other return runs item by item.
+    ITEM_HANDLER(H_LINE_TEXT_RETURN) {
+#if !MIVOKA_DIAGNOSTIC
+        if (self->m_returnType != TYPE_STRING || !self->m_out)
+            DISPATCH_ITEM();
+        self->m_out->SetValue(*ip->constant);
+        RETURN_TO_LINE(ip[1].jump);
+#else
+        DISPATCH_ITEM();
+#endif
+    }
+
 #undef FOR_STEP_TEST
 #undef INT_TARGET
 #undef INT_OPERAND

@@ -341,6 +341,9 @@ int LineHandler(const PObjStruct::_PCode* items, int count)
 #if !MIVOKA_DIAGNOSTIC
     if (count == 2 && IsIntOperand(items[0]) && last == OP_RETURN)
         return H_LINE_INT_RETURN;
+    if (count == 2 && items[0].opcode == OP_LITERAL && items[0].constant->IsString() &&
+        last == OP_RETURN)
+        return H_LINE_TEXT_RETURN;
 #endif
     if (IsMemberValueAssign(items, count))
         return H_LINE_MEMBER_ASSIGN;

@@ -448,8 +448,9 @@ bool UsesJump2(int opcode)
     X(H_LINE_INT_FOR_STEP)                                                                      \
     /* "list.Insert(text)" of a StringArray variable (release build). */                        \
     X(H_LINE_TEXT_INSERT)                                                                       \
-    /* "return n" of an Integer variable, parameter or literal (release build). */              \
-    X(H_LINE_INT_RETURN)                                                                        \
+    /* "return n" of an Integer variable, parameter or literal, and "return */                  \
+    /* "yes"" of a String literal (release build). */                                           \
+    X(H_LINE_INT_RETURN) X(H_LINE_TEXT_RETURN)                                                  \
     /* An Integer local read from the frame's slot, and the assignment and */                 \
     /* the loop's step of H_LINE_INT_ASSIGN and H_LINE_INT_FOR_STEP on locals */               \
     /* kept there, their slots in the row (release build). */                                  \

@@ -307,6 +307,20 @@ TEST(FastFormsTest, SelfCallsWithOneArgument)
     ExpectSameRuns(opcodes, stops, STOPS);
 }
 
+// "return "text"" of a literal into the caller's cell and a text result
+// moved into a String variable or member: every branch's literal (an empty
+// one too), a literal from an Integer function, an Integer into a String,
+// and the host's own calls, whose returns go into no cell.
+TEST(FastFormsTest, TextReturnsAndAssignments)
+{
+    std::vector<Case> cases = {{"Words", {Int(0)}, 0}, {"Words", {Int(8)}, 0}};
+    for (long long n : {0LL, 1LL, 2LL}) {
+        cases.push_back({"Word", {Int(n)}, 0});
+        cases.push_back({"Digits", {Int(n + 2)}, 0});
+    }
+    ExpectSameRuns(Fixture("programs\\opcodes", "fastforms_texts"), cases);
+}
+
 // Integer locals kept in the frame's slots (release build) against their
 // holders: loops over them, assignments between them, locals beside them
 // that need their holders (a member call on one, a general assignment),
