@@ -14,6 +14,14 @@ inline PObjInt* IntHolder(PObject* object)
     return static_cast<PObjInt*>(object);
 }
 
+// A String holder, else null.
+inline PObjString* TextHolder(PObject* object)
+{
+    if (!object || object->GetDefinition()->GetTypeCode() != TYPE_STRING)
+        return nullptr;
+    return static_cast<PObjString*>(object);
+}
+
 // A comparison opcode's answer for two Integers, without a branch on the
 // opcode: a loop's test runs it every round, and a table of jumps costs more
 // than the comparison. Bit 0 of an opcode's mask holds for "less", bit 1 for
@@ -176,6 +184,17 @@ void ChooseArithmetic(PObjStruct::_PCode* first, const PObjStruct::_PCode* end)
             item += 1;
         }
     }
+}
+
+// "s = x" of a String variable as the line's whole statement: its last
+// item moves a text result into the variable without the general
+// assignment's looks at other kinds (H_TEXT_ASSIGN).
+void ChooseTextAssign(PObjStruct::_PCode* first, PObjStruct::_PCode* end)
+{
+    if (PlainItems() || end - first < 3 || first->opcode != OP_VARIABLE ||
+        first->member->GetTypeCode() != TYPE_STRING || end[-1].opcode != OP_VALUE_ASSIGN)
+        return;
+    end[-1].exec = H_TEXT_ASSIGN;
 }
 
 #endif

@@ -458,6 +458,9 @@ bool UsesJump2(int opcode)
     /* The end of an element read into a local kept in the frame, run item */                  \
     /* by item (release build). */                                                              \
     X(H_INT_LOCAL_STORE)                                                                        \
+    /* "s = p.Name()", a String variable's assignment as its line's last */                     \
+    /* item (release build). */                                                                 \
+    X(H_TEXT_ASSIGN)                                                                            \
     /* A call of the running row on "this" with one Integer argument, the */                    \
     /* receiver's push, the argument and the call (on the receiver's item, */                   \
     /* release build). */                                                                       \
@@ -561,6 +564,7 @@ void PObjStruct::_PFunction::ChooseHandlers()
         ChooseTextCompares(m_items + m_lineStart[line], m_items + m_lineStart[line + 1]);
 #if !MIVOKA_DIAGNOSTIC
         ChooseArithmetic(m_items + m_lineStart[line], m_items + m_lineStart[line + 1]);
+        ChooseTextAssign(m_items + m_lineStart[line], m_items + m_lineStart[line + 1]);
 #else
         ChooseCheckedForms(m_items + m_lineStart[line], m_items + m_lineStart[line + 1]);
 #endif
@@ -1608,6 +1612,7 @@ dispatch:
         NEXT_ITEM();
 
     ITEM_HANDLER(H_ASSIGN_VALUE) {
+    assign_value_item:
         // An integer into an Integer variable that cannot have been
         // deleted: the general assignment below without its checks.
         const int opcode = ip->opcode;
