@@ -482,6 +482,43 @@ int_step_test: {
         goto this_item;
     }
 
+    // "... % c" (or +, -, *) of an Integer operand on an Integer cell below
+    // it, the two items at once. A cell of another kind or a remainder by
+    // zero pushes the operand for the operation's own item; an operand
+    // without its holder fails as its push would.
+    ITEM_HANDLER(H_OPERAND_ARITHMETIC) {
+        long long b;
+        if (!INT_OPERAND(ip[0], &b)) {
+            self->m_top = top;
+            FRAME_RETURN(self->Fail(3002, ip[0]));
+        }
+        SValue& cell = stack[top - 1];
+        const int opcode = ip[1].opcode;
+        if (!cell.IsInt() || (opcode == OP_MODULO && b == 0)) {
+            stack[top++].SetInt(b);
+            NEXT_ITEM();
+        }
+        cell.SetInt(opcode == OP_MODULO ? WrapRemainder(cell.GetInteger(), b)
+                                        : IntArithmetic(opcode, cell.GetInteger(), b));
+        ip += 1;
+        NEXT_ITEM();
+    }
+
+    // "... == 0" and the test that ends the line, of an Integer cell: the
+    // literal's push, the comparison and the test at once. A cell of
+    // another kind pushes the literal for the comparison's own item.
+    ITEM_HANDLER(H_LITERAL_TEST) {
+        const SValue& cell = stack[top - 1];
+        if (!cell.IsInt()) {
+            stack[top++].SetInt(ip->number);
+            NEXT_ITEM();
+        }
+        top--;
+        TEST_TO_LINE(IntHolds(ip[1].opcode, cell.GetInteger(), ip->number), ip[2].jump,
+                     ip[2].jump2);
+        goto end_line;
+    }
+
     ITEM_HANDLER(H_LITERAL_ADD) {
         SValue& cell = stack[top - 1];
         if (cell.IsInt()) {

@@ -118,6 +118,16 @@ int ArrayElementHandler(const PObjStruct::_PCode* item, const PObjStruct::_PCode
     return H_BAD;
 }
 
+bool IsIntCompare(int opcode)
+{
+    return opcode >= OP_EQUAL && opcode <= OP_LESS_EQUAL;
+}
+
+bool IsTestStatement(int opcode)
+{
+    return opcode == OP_IF || opcode == OP_WHILE || opcode == OP_FOR_CONDITION;
+}
+
 #if !MIVOKA_DIAGNOSTIC
 
 // "F(n - 1)" or "F(n)" of "this" at item, one Integer argument of operands
@@ -182,6 +192,15 @@ void ChooseArithmetic(PObjStruct::_PCode* first, const PObjStruct::_PCode* end)
                    IsAddOrSubtract(item[1].opcode)) {
             item->exec = H_LITERAL_ADD;
             item += 1;
+        } else if (item + 1 < end && IsIntOperand(item[0]) &&
+                   (IsAddOrSubtract(item[1].opcode) || item[1].opcode == OP_MULTIPLY ||
+                    item[1].opcode == OP_MODULO)) {
+            item->exec = H_OPERAND_ARITHMETIC;
+            item += 1;
+        } else if (item + 3 == end && item->exec == H_INT_LITERAL &&
+                   IsIntCompare(item[1].opcode) && IsTestStatement(item[2].opcode)) {
+            item->exec = H_LITERAL_TEST;
+            item += 2;
         }
     }
 }
@@ -198,16 +217,6 @@ void ChooseTextAssign(PObjStruct::_PCode* first, PObjStruct::_PCode* end)
 }
 
 #endif
-
-bool IsIntCompare(int opcode)
-{
-    return opcode >= OP_EQUAL && opcode <= OP_LESS_EQUAL;
-}
-
-bool IsTestStatement(int opcode)
-{
-    return opcode == OP_IF || opcode == OP_WHILE || opcode == OP_FOR_CONDITION;
-}
 
 // "a < b" of two Integer operands, the items at first.
 bool IsIntComparison(const PObjStruct::_PCode* first)

@@ -461,6 +461,10 @@ bool UsesJump2(int opcode)
     /* "s = p.Name()", a String variable's assignment as its line's last */                     \
     /* item (release build). */                                                                 \
     X(H_TEXT_ASSIGN)                                                                            \
+    /* "... % c" of an Integer operand on the cell below it (on the operand), */                \
+    /* and "... == 0" and the test that ends the line (on the literal) */                       \
+    /* (release build). */                                                                      \
+    X(H_OPERAND_ARITHMETIC) X(H_LITERAL_TEST)                                                   \
     /* A call of the running row on "this" with one Integer argument, the */                    \
     /* receiver's push, the argument and the call (on the receiver's item, */                   \
     /* release build). */                                                                       \

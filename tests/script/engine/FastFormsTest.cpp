@@ -321,6 +321,23 @@ TEST(FastFormsTest, TextReturnsAndAssignments)
     ExpectSameRuns(Fixture("programs\\opcodes", "fastforms_texts"), cases);
 }
 
+// An Integer operand on the cell below it and a literal tested against
+// the cell: every kind of cell, remainders and products of every sign, a
+// remainder by zero (3012) and an operand the host call left out (3002).
+TEST(FastFormsTest, OperandsOnTheCellBelow)
+{
+    const std::string opcodes = Fixture("programs\\opcodes", "fastforms_cells");
+    std::vector<Case> answers, stops;
+    for (long long n : {0LL, 1LL, 5LL, 12LL}) {
+        answers.push_back({"CellSteps", {Int(n), Int(4)}, 0});
+        answers.push_back({"CellSteps", {Int(n), Int(-3)}, 0});
+        stops.push_back({"CellSteps", {Int(n), Int(0)}, 0});
+    }
+    stops.push_back({"CellSteps", {Int(2)}, 0});
+    ExpectSameRuns(opcodes, answers);
+    ExpectSameRuns(opcodes, stops, STOPS);
+}
+
 // Integer locals kept in the frame's slots (release build) against their
 // holders: loops over them, assignments between them, locals beside them
 // that need their holders (a member call on one, a general assignment),
