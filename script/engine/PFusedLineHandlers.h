@@ -589,14 +589,14 @@ int_step_test: {
     }
 
     // A text into the String variable of "s = p.Name()" (ChooseTextAssign),
-    // found alive: the general assignment's move in line. Any other value or
+    // trusted or found alive: the general assignment's move in line. Any other value or
     // target takes the general assignment.
     ITEM_HANDLER(H_TEXT_ASSIGN) {
 #if !MIVOKA_DIAGNOSTIC
         PObject* const object = ObjectIn(stack[top - 2]);
         PObjString* const text = TextHolder(object);
         if (stack[top - 1].IsString() && text &&
-            (object == self->m_trusted || self->IsAlive(object))) {
+            (ip->trusted || object == self->m_trusted || self->IsAlive(object))) {
             stack[top - 1].MoveTextTo(text->Value());
             top--;
             NEXT_ITEM();

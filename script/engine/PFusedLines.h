@@ -214,6 +214,7 @@ void ChooseTextAssign(PObjStruct::_PCode* first, PObjStruct::_PCode* end)
         first->member->GetTypeCode() != TYPE_STRING || end[-1].opcode != OP_VALUE_ASSIGN)
         return;
     end[-1].exec = H_TEXT_ASSIGN;
+    end[-1].trusted = first->trusted;
 }
 
 #endif

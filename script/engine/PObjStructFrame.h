@@ -72,7 +72,8 @@ struct PObjStruct::_PCode {
     // elseif: the test line of its own chain whose false branch leads here
     // (found at build time; the line's H_LINE_ELSEIF start reads it).
     int chainTest;
-    // A variable whose object cannot have been deleted (see IsTrusted).
+    // A variable whose object cannot have been deleted (see IsTrusted); on
+    // H_TEXT_ASSIGN's item, the variable the line assigns to is such a one.
     bool trusted;
     // Member items: the class of the object last read and the index of the
     // member among that part's own members, so the next object of the same
