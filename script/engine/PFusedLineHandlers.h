@@ -548,6 +548,19 @@ int_step_test: {
         FOR_STEP_TEST(a);
     }
 
+    // "if s == "yes"" of a String variable and a literal: the variable's
+    // H_TEXT_COMPARE and the test at once. A variable without its holder
+    // runs the line item by item, to fail there.
+    ITEM_HANDLER(H_LINE_TEXT_TEST) {
+        const PObject* holder = vars[ip->var]->GetHeldObject();
+        if (!holder)
+            DISPATCH_ITEM();
+        const int order = strcmp(TextOf(static_cast<const PObjString*>(holder)->GetValue()),
+                                 ip[1].constant->GetOwnText());
+        TEST_TO_ROW(IntHolds(ip[2].opcode, order, 0));
+        FUSED_END_LINE();
+    }
+
     // "s = x", "s += x" and "s -= x" of two locals kept in the frame, their
     // slots from the row.
     ITEM_HANDLER(H_LINE_LOCAL_ASSIGN) {

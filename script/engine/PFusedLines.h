@@ -370,6 +370,9 @@ int LineHandler(const PObjStruct::_PCode* items, int count)
 #if !MIVOKA_DIAGNOSTIC
     if (count == 2 && IsIntOperand(items[0]) && last == OP_RETURN)
         return H_LINE_INT_RETURN;
+    if (count == 4 && items[0].opcode == OP_STRING_VARIABLE && items[1].opcode == OP_LITERAL &&
+        items[1].constant->IsString() && IsIntCompare(items[2].opcode) && IsTestStatement(last))
+        return H_LINE_TEXT_TEST;
     if (count == 2 && items[0].opcode == OP_LITERAL && items[0].constant->IsString() &&
         last == OP_RETURN)
         return H_LINE_TEXT_RETURN;

@@ -410,8 +410,9 @@ bool UsesJump2(int opcode)
     /* an empty line's refusal, the end of the function (the row after the */                   \
     /* last line). */                                                                           \
     X(H_LINE_ELSEIF) X(H_LINE_EMPTY) X(H_LINE_FUNCTION_END)                                     \
-    /* A String variable compared with a String literal (on the variable). */                   \
-    X(H_TEXT_COMPARE)                                                                           \
+    /* A String variable compared with a String literal (on the variable), */                   \
+    /* and the same as a test line of its own (release build). */                               \
+    X(H_TEXT_COMPARE) X(H_LINE_TEXT_TEST)                                                       \
     /* An object variable compared with an Integer literal, "x != null" (on */                  \
     /* the variable, release build). */                                                         \
     X(H_OBJECT_COMPARE)                                                                         \

@@ -318,7 +318,11 @@ TEST(FastFormsTest, TextReturnsAndAssignments)
         cases.push_back({"Word", {Int(n)}, 0});
         cases.push_back({"Digits", {Int(n + 2)}, 0});
     }
-    ExpectSameRuns(Fixture("programs\\opcodes", "fastforms_texts"), cases);
+    for (const char* text : {"", "a", "m", "zz"})
+        cases.push_back({"TextTest", {Text(text)}, 0});
+    const std::string opcodes = Fixture("programs\\opcodes", "fastforms_texts");
+    ExpectSameRuns(opcodes, cases);
+    ExpectSameRuns(opcodes, {{"TextTest", {}, 0}}, STOPS);
 }
 
 // An Integer operand on the cell below it and a literal tested against
