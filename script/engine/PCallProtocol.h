@@ -755,6 +755,20 @@ void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction&
 {
     if (ObjectIn(cells[0]) != m_object)
         return nullptr;
+    _PFunction* const frame = EnterDepth(item, cells);
+    if (frame) {
+        for (int i = 0; i < item.argCount; i++)
+            frame->m_paramInts[i] = cells[i + 1].GetInteger();
+    }
+    return frame;
+}
+
+// EnterRecursion on a receiver known to be the running part, with the
+// arguments left for the caller to write into the frame's m_paramInts;
+// out: the receiver's cell, which takes the result.
+[[gnu::always_inline]] inline PObjStruct::_PFunction* PObjStruct::_PFunction::EnterDepth(
+    const _PCode& item, SValue* out)
+{
     _PFunction* const home = m_home ? m_home : this;
     _PFunction* const frame = m_deeper;
     PObjStruct* const root = m_object->Root();
@@ -768,14 +782,12 @@ void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction&
     home->m_nestedHint = frame->m_depth + 1;
     frame->m_busy = true;
     frame->m_runAt = at;
-    for (int i = 0; i < item.argCount; i++)
-        frame->m_paramInts[i] = cells[i + 1].GetInteger();
     frame->m_intsHeld = true;
     frame->m_passed = 0;
     frame->m_caller = nullptr;
     frame->m_result = nullptr;
-    frame->m_out = cells;
-    cells[0].SetInt(0);
+    frame->m_out = out;
+    out->SetInt(0);
     frame->m_site = CallSite{m_object, nullptr, root, item.functionIndex};
     return frame;
 }

@@ -469,6 +469,65 @@ int_step_test: {
         NEXT_ITEM();
     }
 
+    // "F(n - 1)" of the running row on "this" (ThisCallDistance) once the
+    // call is a noted recursion: the argument goes straight into the next
+    // depth's frame, without the receiver's and the argument's cells. An
+    // operand without its holder, or a call EnterDepth does not take, runs
+    // item by item from the receiver's push, to make the call or its record.
+    ITEM_HANDLER(H_THIS_CALL) {
+#if !MIVOKA_DIAGNOSTIC
+        const _PCode* const call = ip + ip->number;
+        long long a, b;
+        if (call->recursion && INT_OPERAND(ip[1], &a) &&
+            (ip->number == 2 || INT_OPERAND(ip[2], &b))) {
+            const long long argument = ip->number == 2 ? a : IntArithmetic(ip[3].opcode, a, b);
+            if (_PFunction* callee = self->EnterDepth(*call, stack + top)) {
+                callee->m_paramInts[0] = argument;
+                self->m_trusted = self->m_object;
+                RUN_RECURSION(callee, call, top + 1);
+            }
+        }
+#endif
+        goto this_item;
+    }
+
+    // "... % c" (or +, -, *) of an Integer operand on an Integer cell below
+    // it, the two items at once. A cell of another kind or a remainder by
+    // zero pushes the operand for the operation's own item; an operand
+    // without its holder fails as its push would.
+    ITEM_HANDLER(H_OPERAND_ARITHMETIC) {
+        long long b;
+        if (!INT_OPERAND(ip[0], &b)) {
+            self->m_top = top;
+            FRAME_RETURN(self->Fail(3002, ip[0]));
+        }
+        SValue& cell = stack[top - 1];
+        const int opcode = ip[1].opcode;
+        if (!cell.IsInt() || (opcode == OP_MODULO && b == 0)) {
+            stack[top++].SetInt(b);
+            NEXT_ITEM();
+        }
+        cell.SetInt(opcode == OP_MODULO ? WrapRemainder(cell.GetInteger(), b)
+                                        : IntArithmetic(opcode, cell.GetInteger(), b));
+        ip += 1;
+        NEXT_ITEM();
+    }
+
+    // "... == 0" and the test that ends the line, of an Integer cell: the
+    // literal's push, the comparison and the test at once. A cell of
+    // another kind pushes the literal for the comparison's own item.
+    ITEM_HANDLER(H_LITERAL_TEST) {
+        const SValue& cell = stack[top - 1];
+        if (!cell.IsInt()) {
+            stack[top++].SetInt(ip->number);
+            NEXT_ITEM();
+        }
+        top--;
+        TEST_TO_LINE(IntHolds(ip[1].opcode, cell.GetInteger(), ip->number), ip[2].jump,
+                     ip[2].jump2);
+        goto end_line;
+    }
+
     ITEM_HANDLER(H_LITERAL_ADD) {
         SValue& cell = stack[top - 1];
         if (cell.IsInt()) {
@@ -526,6 +585,19 @@ local_test:
         FUSED_END_LINE();
     }
 
+    // "if s == "yes"" of a String variable and a literal: the variable's
+    // H_TEXT_COMPARE and the test at once. A variable without its holder
+    // runs the line item by item, to fail there.
+    ITEM_HANDLER(H_LINE_TEXT_TEST) {
+        const PObject* holder = vars[ip->var]->GetHeldObject();
+        if (!holder)
+            DISPATCH_ITEM();
+        const int order = strcmp(TextOf(static_cast<const PObjString*>(holder)->GetValue()),
+                                 ip[1].constant->GetOwnText());
+        TEST_TO_ROW(IntHolds(ip[2].opcode, order, 0));
+        FUSED_END_LINE();
+    }
+
     // "s = x", "s += x" and "s -= x" of two locals kept in the frame, their
     // slots from the row.
     ITEM_HANDLER(H_LINE_LOCAL_ASSIGN) {
@@ -549,6 +621,38 @@ local_test:
 #else
         DISPATCH_ITEM();
 #endif
+    }
+
+    // "return "yes"" of a String literal from a function that returns a
+    // String into its caller's cell: the literal goes there at once, not
+    // through a cell of the callee's and the general return's move. Any
+    // other return runs item by item.
+    ITEM_HANDLER(H_LINE_TEXT_RETURN) {
+#if !MIVOKA_DIAGNOSTIC
+        if (self->m_returnType != TYPE_STRING || !self->m_out)
+            DISPATCH_ITEM();
+        self->m_out->SetValue(*ip->constant);
+        RETURN_TO_LINE(ip[1].jump);
+#else
+        DISPATCH_ITEM();
+#endif
+    }
+
+    // A text into the String variable of "s = p.Name()" (ChooseTextAssign),
+    // trusted or found alive: the general assignment's move in line. Any other value or
+    // target takes the general assignment.
+    ITEM_HANDLER(H_TEXT_ASSIGN) {
+#if !MIVOKA_DIAGNOSTIC
+        PObject* const object = ObjectIn(stack[top - 2]);
+        PObjString* const text = TextHolder(object);
+        if (stack[top - 1].IsString() && text &&
+            (ip->trusted || object == self->m_trusted || self->IsAlive(object))) {
+            stack[top - 1].MoveTextTo(text->Value());
+            top--;
+            NEXT_ITEM();
+        }
+#endif
+        goto assign_value_item;
     }
 
 #undef FOR_STEP_TEST

@@ -14,6 +14,14 @@ inline PObjInt* IntHolder(PObject* object)
     return static_cast<PObjInt*>(object);
 }
 
+// A String holder, else null.
+inline PObjString* TextHolder(PObject* object)
+{
+    if (!object || object->GetDefinition()->GetTypeCode() != TYPE_STRING)
+        return nullptr;
+    return static_cast<PObjString*>(object);
+}
+
 // A comparison opcode's answer for two Integers, without a branch on the
 // opcode: a loop's test runs it every round, and a table of jumps costs more
 // than the comparison. Bit 0 of an opcode's mask holds for "less", bit 1 for
@@ -118,7 +126,34 @@ int ArrayElementHandler(const PObjStruct::_PCode* item, const PObjStruct::_PCode
     return H_BAD;
 }
 
+bool IsIntCompare(int opcode)
+{
+    return opcode >= OP_EQUAL && opcode <= OP_LESS_EQUAL;
+}
+
+bool IsTestStatement(int opcode)
+{
+    return opcode == OP_IF || opcode == OP_WHILE || opcode == OP_FOR_CONDITION;
+}
+
 #if !MIVOKA_DIAGNOSTIC
+
+// "F(n - 1)" or "F(n)" of "this" at item, one Integer argument of operands
+// and at most one addition, subtraction or multiplication: how many items
+// on the call is, else 0.
+int ThisCallDistance(const PObjStruct::_PCode* item, const PObjStruct::_PCode* end)
+{
+    if (item->opcode != OP_THIS || item + 2 >= end || !IsIntOperand(item[1]))
+        return 0;
+    int call = 2;
+    if (item[2].opcode != OP_CALL) {
+        if (item + 4 >= end || !IsIntOperand(item[2]) ||
+            !(IsAddOrSubtract(item[3].opcode) || item[3].opcode == OP_MULTIPLY))
+            return 0;
+        call = 4;
+    }
+    return item[call].opcode == OP_CALL && item[call].argCount == 1 ? call : 0;
+}
 
 // "a - b" of two Integer operands runs on the first of its items, and "+ 1"
 // (an Integer literal and an addition or subtraction) on the literal's; the
@@ -129,6 +164,14 @@ void ChooseArithmetic(PObjStruct::_PCode* first, const PObjStruct::_PCode* end)
     if (PlainItems())
         return;
     for (PObjStruct::_PCode* item = first; item < end; item++) {
+        // The items after "this" keep their forms, for a call that runs
+        // item by item.
+        const int call = ThisCallDistance(item, end);
+        if (call > 0) {
+            item->exec = H_THIS_CALL;
+            item->number = call;
+            continue;
+        }
         const int element = ArrayElementHandler(item, end);
         if (element != H_BAD) {
             item->exec = element;
@@ -157,21 +200,32 @@ void ChooseArithmetic(PObjStruct::_PCode* first, const PObjStruct::_PCode* end)
                    IsAddOrSubtract(item[1].opcode)) {
             item->exec = H_LITERAL_ADD;
             item += 1;
+        } else if (item + 1 < end && IsIntOperand(item[0]) &&
+                   (IsAddOrSubtract(item[1].opcode) || item[1].opcode == OP_MULTIPLY ||
+                    item[1].opcode == OP_MODULO)) {
+            item->exec = H_OPERAND_ARITHMETIC;
+            item += 1;
+        } else if (item + 3 == end && item->exec == H_INT_LITERAL &&
+                   IsIntCompare(item[1].opcode) && IsTestStatement(item[2].opcode)) {
+            item->exec = H_LITERAL_TEST;
+            item += 2;
         }
     }
 }
 
+// "s = x" of a String variable as the line's whole statement: its last
+// item moves a text result into the variable without the general
+// assignment's looks at other kinds (H_TEXT_ASSIGN).
+void ChooseTextAssign(PObjStruct::_PCode* first, PObjStruct::_PCode* end)
+{
+    if (PlainItems() || end - first < 3 || first->opcode != OP_VARIABLE ||
+        first->member->GetTypeCode() != TYPE_STRING || end[-1].opcode != OP_VALUE_ASSIGN)
+        return;
+    end[-1].exec = H_TEXT_ASSIGN;
+    end[-1].trusted = first->trusted;
+}
+
 #endif
-
-bool IsIntCompare(int opcode)
-{
-    return opcode >= OP_EQUAL && opcode <= OP_LESS_EQUAL;
-}
-
-bool IsTestStatement(int opcode)
-{
-    return opcode == OP_IF || opcode == OP_WHILE || opcode == OP_FOR_CONDITION;
-}
 
 // "a < b" of two Integer operands, the items at first.
 bool IsIntComparison(const PObjStruct::_PCode* first)
@@ -329,6 +383,12 @@ int LineHandler(const PObjStruct::_PCode* items, int count)
 #if !MIVOKA_DIAGNOSTIC
     if (count == 2 && IsIntOperand(items[0]) && last == OP_RETURN)
         return H_LINE_INT_RETURN;
+    if (count == 4 && items[0].opcode == OP_STRING_VARIABLE && items[1].opcode == OP_LITERAL &&
+        items[1].constant->IsString() && IsIntCompare(items[2].opcode) && IsTestStatement(last))
+        return H_LINE_TEXT_TEST;
+    if (count == 2 && items[0].opcode == OP_LITERAL && items[0].constant->IsString() &&
+        last == OP_RETURN)
+        return H_LINE_TEXT_RETURN;
 #endif
     if (IsMemberValueAssign(items, count))
         return H_LINE_MEMBER_ASSIGN;

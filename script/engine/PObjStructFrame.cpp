@@ -410,8 +410,9 @@ bool UsesJump2(int opcode)
     /* an empty line's refusal, the end of the function (the row after the */                   \
     /* last line). */                                                                           \
     X(H_LINE_ELSEIF) X(H_LINE_EMPTY) X(H_LINE_FUNCTION_END)                                     \
-    /* A String variable compared with a String literal (on the variable). */                   \
-    X(H_TEXT_COMPARE)                                                                           \
+    /* A String variable compared with a String literal (on the variable), */                   \
+    /* and the same as a test line of its own (release build). */                               \
+    X(H_TEXT_COMPARE) X(H_LINE_TEXT_TEST)                                                       \
     /* An object variable compared with an Integer literal, "x != null" (on */                  \
     /* the variable, release build). */                                                         \
     X(H_OBJECT_COMPARE)                                                                         \
@@ -448,8 +449,9 @@ bool UsesJump2(int opcode)
     X(H_LINE_INT_FOR_STEP)                                                                      \
     /* "list.Insert(text)" of a StringArray variable (release build). */                        \
     X(H_LINE_TEXT_INSERT)                                                                       \
-    /* "return n" of an Integer variable, parameter or literal (release build). */              \
-    X(H_LINE_INT_RETURN)                                                                        \
+    /* "return n" of an Integer variable, parameter or literal, and "return */                  \
+    /* "yes"" of a String literal (release build). */                                           \
+    X(H_LINE_INT_RETURN) X(H_LINE_TEXT_RETURN)                                                  \
     /* An Integer local read from the frame's slot, and the assignment and */                 \
     /* the loop's step of H_LINE_INT_ASSIGN and H_LINE_INT_FOR_STEP on locals */               \
     /* kept there, their slots in the row (release build). */                                  \
@@ -462,7 +464,18 @@ bool UsesJump2(int opcode)
     /* test (release build). */                                                                 \
     X(H_LINE_LOCAL_STEP) X(H_LINE_LOCAL_TEST) X(H_LINE_LOCAL_STEP_TEST)                         \
     /* "a.Set(i, b.Get(j + k))" of IntegerArrays. */                                           \
-    X(H_LINE_ARRAY_COPY_AT_SUM)
+    X(H_LINE_ARRAY_COPY_AT_SUM)                                                                 \
+    /* "s = p.Name()", a String variable's assignment as its line's last */                     \
+    /* item (release build). */                                                                 \
+    X(H_TEXT_ASSIGN)                                                                            \
+    /* "... % c" of an Integer operand on the cell below it (on the operand), */                \
+    /* and "... == 0" and the test that ends the line (on the literal) */                       \
+    /* (release build). */                                                                      \
+    X(H_OPERAND_ARITHMETIC) X(H_LITERAL_TEST)                                                   \
+    /* A call of the running row on "this" with one Integer argument, the */                    \
+    /* receiver's push, the argument and the call (on the receiver's item, */                   \
+    /* release build). */                                                                       \
+    X(H_THIS_CALL)
 
 #define MIVOKA_HANDLER_NUMBER(name) name,
 enum ItemHandler { MIVOKA_ITEM_HANDLERS(MIVOKA_HANDLER_NUMBER) H_COUNT };
@@ -562,6 +575,7 @@ void PObjStruct::_PFunction::ChooseHandlers()
         ChooseTextCompares(m_items + m_lineStart[line], m_items + m_lineStart[line + 1]);
 #if !MIVOKA_DIAGNOSTIC
         ChooseArithmetic(m_items + m_lineStart[line], m_items + m_lineStart[line + 1]);
+        ChooseTextAssign(m_items + m_lineStart[line], m_items + m_lineStart[line + 1]);
 #else
         ChooseCheckedForms(m_items + m_lineStart[line], m_items + m_lineStart[line + 1]);
 #endif
@@ -1072,6 +1086,23 @@ bool PObjStruct::_PFunction::ExecuteLines()
         }                                             \
         goto end_line;                                \
     } while (0)
+// A recursion's call entered (EnterRecursion): the callee runs the same
+// lines, on a stack and variables of its own, and its caller goes on after
+// the call item resume with its stack's top at callerTop.
+#define RUN_RECURSION(callee, resume, callerTop) \
+    do {                                         \
+        self->m_top = (callerTop);               \
+        SAVE_LINE();                             \
+        self->m_resume = (resume);               \
+        (callee)->m_callerFrame = self;          \
+        self = (callee);                         \
+        self->m_line = 0;                        \
+        stack = self->m_stack;                   \
+        vars = self->m_vars.GetBuffer();         \
+        line = lines;                            \
+        falseTest = nullptr;                     \
+        goto next_line;                          \
+    } while (0)
 #define TEST_TO_LINE(holds, yes, no) \
     (falseTest = (holds) ? nullptr : line, line = &lines[(holds) ? (yes) : (no)])
 // The same of the line's own last item, a test statement, as a branch: a
@@ -1239,6 +1270,7 @@ dispatch:
     }
 
     ITEM_HANDLER(H_THIS)
+    this_item:
 #if MIVOKA_DIAGNOSTIC
         if (!self->CheckObject(*ip, self->m_object, true))
             FRAME_RETURN(false);
@@ -1360,21 +1392,8 @@ dispatch:
     ITEM_HANDLER(H_CALL) {
 #if !MIVOKA_DIAGNOSTIC
         if (ip->recursion) {
-            if (_PFunction* callee = self->EnterRecursion(*ip, stack + top - ip->argCount - 1)) {
-                // The callee runs the same lines, on a stack and variables
-                // of its own.
-                self->m_top = top - ip->argCount;
-                SAVE_LINE();
-                self->m_resume = ip;
-                callee->m_callerFrame = self;
-                self = callee;
-                self->m_line = 0;
-                stack = self->m_stack;
-                vars = self->m_vars.GetBuffer();
-                line = lines;
-                falseTest = nullptr;
-                goto next_line;
-            }
+            if (_PFunction* callee = self->EnterRecursion(*ip, stack + top - ip->argCount - 1))
+                RUN_RECURSION(callee, ip, top - ip->argCount);
         }
 #endif
         if (ip->direct) {
@@ -1604,6 +1623,7 @@ dispatch:
         NEXT_ITEM();
 
     ITEM_HANDLER(H_ASSIGN_VALUE) {
+    assign_value_item:
         // An integer into an Integer variable that cannot have been
         // deleted: the general assignment below without its checks.
         const int opcode = ip->opcode;
@@ -1756,6 +1776,7 @@ quick_leave:
 #undef FRAME_RETURN
 #undef LOAD_FRAME
 #undef RETURN_TO_LINE
+#undef RUN_RECURSION
 #undef LEAVE_QUICKLY_IF_FREE
 #undef TEST_TO_LINE
 #undef TEST_TO_ROW

@@ -40,7 +40,9 @@ struct PObjStruct::_PCode {
     // own, or a faster form chosen at build for what the item's operands
     // are known to be (a form that runs a whole line is the line's own).
     int exec;
-    long long number;                // an Integer literal's value
+    // An Integer literal's value; on H_THIS_CALL's item, how many items on
+    // its call is.
+    long long number;
     int jump;
     int jump2;
     const SValue* constant;          // literal (not owned)
@@ -70,7 +72,8 @@ struct PObjStruct::_PCode {
     // elseif: the test line of its own chain whose false branch leads here
     // (found at build time; the line's H_LINE_ELSEIF start reads it).
     int chainTest;
-    // A variable whose object cannot have been deleted (see IsTrusted).
+    // A variable whose object cannot have been deleted (see IsTrusted); on
+    // H_TEXT_ASSIGN's item, the variable the line assigns to is such a one.
     bool trusted;
     // Member items: the class of the object last read and the index of the
     // member among that part's own members, so the next object of the same
@@ -270,6 +273,7 @@ private:
 #if !MIVOKA_DIAGNOSTIC
     void NoteRecursion(const _PCode& item, const _PFunction& frame, PObject* receiver) const;
     inline _PFunction* EnterRecursion(const _PCode& item, SValue* cells);
+    inline _PFunction* EnterDepth(const _PCode& item, SValue* out);
 #endif
     Step FinishCall(const _PCode& item, _PFunction* callee, bool ok);
     PObject* EventPart(const _PCode& item);

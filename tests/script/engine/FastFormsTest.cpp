@@ -290,6 +290,60 @@ TEST(FastFormsTest, OtherProgramsPlainAndFast)
     }, STOPS);
 }
 
+// Calls of the running row on "this" with one Integer argument, taken as
+// one item once they recur: each argument form, walks that take the frames
+// kept from the first walk, and a walker deleted on its way down (the
+// calls after its deletion do not run; it refuses the next call, 3010).
+TEST(FastFormsTest, SelfCallsWithOneArgument)
+{
+    const std::string opcodes = Fixture("programs\\opcodes", "fastforms_selfcalls");
+    std::vector<Case> answers, stops;
+    for (long long n : {0LL, 1LL, 9LL, 17LL, 23LL, 61LL}) {
+        answers.push_back({"SelfCalls", {Int(n), Int(-1)}, 0});
+        answers.push_back({"SelfCalls", {Int(n), Int(n + 1)}, 0});
+    }
+    for (long long at : {1LL, 4LL, 5LL, 20LL, 23LL})
+        stops.push_back({"SelfCalls", {Int(23), Int(at)}, 0});
+    stops.push_back({"SelfCalls", {Int(61), Int(21)}, 0});
+    ExpectSameRuns(opcodes, answers);
+    ExpectSameRuns(opcodes, stops, STOPS);
+}
+
+// "return "text"" of a literal into the caller's cell and a text result
+// moved into a String variable or member: every branch's literal (an empty
+// one too), a literal from an Integer function, an Integer into a String,
+// and the host's own calls, whose returns go into no cell.
+TEST(FastFormsTest, TextReturnsAndAssignments)
+{
+    std::vector<Case> cases = {{"Words", {Int(0)}, 0}, {"Words", {Int(8)}, 0}};
+    for (long long n : {0LL, 1LL, 2LL}) {
+        cases.push_back({"Word", {Int(n)}, 0});
+        cases.push_back({"Digits", {Int(n + 2)}, 0});
+    }
+    for (const char* text : {"", "a", "m", "zz"})
+        cases.push_back({"TextTest", {Text(text)}, 0});
+    const std::string opcodes = Fixture("programs\\opcodes", "fastforms_texts");
+    ExpectSameRuns(opcodes, cases);
+    ExpectSameRuns(opcodes, {{"TextTest", {}, 0}}, STOPS);
+}
+
+// An Integer operand on the cell below it and a literal tested against
+// the cell: every kind of cell, remainders and products of every sign, a
+// remainder by zero (3012) and an operand the host call left out (3002).
+TEST(FastFormsTest, OperandsOnTheCellBelow)
+{
+    const std::string opcodes = Fixture("programs\\opcodes", "fastforms_cells");
+    std::vector<Case> answers, stops;
+    for (long long n : {0LL, 1LL, 5LL, 12LL}) {
+        answers.push_back({"CellSteps", {Int(n), Int(4)}, 0});
+        answers.push_back({"CellSteps", {Int(n), Int(-3)}, 0});
+        stops.push_back({"CellSteps", {Int(n), Int(0)}, 0});
+    }
+    stops.push_back({"CellSteps", {Int(2)}, 0});
+    ExpectSameRuns(opcodes, answers);
+    ExpectSameRuns(opcodes, stops, STOPS);
+}
+
 // Integer locals kept in the frame's slots (release build) against their
 // holders: loops over them, assignments between them, locals beside them
 // that need their holders (a member call on one, a general assignment),
