@@ -260,6 +260,35 @@ int_step_test: {
         DISPATCH_ITEM();
     }
 
+    // "dx = b.x - c.x", "b.vx -= dx * m" and the like (IsFloatBinaryAssign):
+    // the target and operands as their items would find them, the value as
+    // the assignment makes it. Anything the items would refuse or look at
+    // again runs the line item by item; nothing is changed before that is
+    // known.
+    ITEM_HANDLER(H_LINE_FLOAT_ASSIGN) {
+#if !MIVOKA_DIAGNOSTIC
+        const unsigned long stamp = PLiveObjects::RemovalCount();
+        const _PCode* operand = ip + 1;
+        PObject* object;
+        if (ip[1].opcode == OP_MEMBER) {
+            object = const_cast<PObject*>(KnownValueHolder(vars[ip->var], ip[1], stamp));
+            operand = ip + 2;
+        } else {
+            object = vars[ip->var]->GetHeldObject();
+        }
+        PObjFloat* target = FloatHolder(object);
+        double a, b;
+        if (!target || !FloatLineOperand(operand, vars, stamp, &a) ||
+            !FloatLineOperand(operand, vars, stamp, &b))
+            DISPATCH_ITEM();
+        target->SetValue(FloatAssigned(operand[1].opcode, target->GetValue(),
+                                       FloatBinary(operand[0].opcode, a, b)));
+        FUSED_LINE_ON();
+#else
+        DISPATCH_ITEM();
+#endif
+    }
+
     // "b.x" the same way, its value pushed; any other holder goes the
     // variable item's way.
     ITEM_HANDLER(H_MEMBER_VALUE_READ) {

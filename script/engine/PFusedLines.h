@@ -221,6 +221,47 @@ inline bool IsTrustedVariable(const PObjStruct::_PCode& item)
 }
 
 #if !MIVOKA_DIAGNOSTIC
+// The end of a Float operand of a whole Float line whose item is at: a
+// Float variable, a Float literal or an object variable's Float member
+// "b.x"; -1 for anything else.
+int FloatOperandEnd(const PObjStruct::_PCode* items, int count, int at)
+{
+    if (at >= count)
+        return -1;
+    const PObjStruct::_PCode& item = items[at];
+    if (item.opcode == OP_FLOAT_VARIABLE || (item.opcode == OP_LITERAL && item.constant->IsFloat()))
+        return at + 1;
+    if (item.opcode == OP_VARIABLE && at + 1 < count && items[at + 1].opcode == OP_FLOAT_MEMBER)
+        return at + 2;
+    return -1;
+}
+
+// "x = a op b" of Floats: the target a trusted Float variable or an object
+// variable's Float member, two operands as FloatOperandEnd takes them, an
+// addition, subtraction or multiplication, and "=", "+=", "-=" or "*=".
+// Nothing in such a line calls out or makes an object.
+bool IsFloatBinaryAssign(const PObjStruct::_PCode* items, int count)
+{
+    int at;
+    if (count > 0 && IsTrustedVariable(items[0]) && items[0].member->GetTypeCode() == TYPE_FLOAT)
+        at = 1;
+    else if (count > 1 && items[0].opcode == OP_VARIABLE && items[1].opcode == OP_MEMBER &&
+             items[1].member->GetTypeCode() == TYPE_FLOAT)
+        at = 2;
+    else
+        return false;
+    at = FloatOperandEnd(items, count, at);
+    if (at >= 0)
+        at = FloatOperandEnd(items, count, at);
+    if (at < 0 || at + 2 != count)
+        return false;
+    const int op = items[at].opcode;
+    const int assign = items[at + 1].opcode;
+    return (IsAddOrSubtract(op) || op == OP_MULTIPLY) &&
+           (assign == OP_VALUE_ASSIGN || assign == OP_ADD_ASSIGN ||
+            assign == OP_SUBTRACT_ASSIGN || assign == OP_MULTIPLY_ASSIGN);
+}
+
 // "list.Insert(text)" as a statement, on a variable declared StringArray:
 // the text a String literal or String variable, the index and count
 // Integer literals (the defaults the compiler adds, or the program's own).
@@ -316,6 +357,10 @@ int LineHandler(const PObjStruct::_PCode* items, int count)
 #if !MIVOKA_DIAGNOSTIC
     if (count == 2 && IsIntOperand(items[0]) && last == OP_RETURN)
         return H_LINE_INT_RETURN;
+#endif
+#if !MIVOKA_DIAGNOSTIC
+    if (IsFloatBinaryAssign(items, count))
+        return H_LINE_FLOAT_ASSIGN;
 #endif
     if (IsMemberValueAssign(items, count))
         return H_LINE_MEMBER_ASSIGN;

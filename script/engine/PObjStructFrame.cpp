@@ -456,7 +456,9 @@ bool UsesJump2(int opcode)
     X(H_INT_LOCAL) X(H_LINE_LOCAL_ASSIGN) X(H_LINE_LOCAL_FOR_STEP)                              \
     /* The end of an element read into a local kept in the frame, run item */                  \
     /* by item (release build). */                                                              \
-    X(H_INT_LOCAL_STORE)
+    X(H_INT_LOCAL_STORE)                                                                         \
+    /* "x = a op b" of Floats, "dx = b.x - c.x", "b.vx -= dx * m" (release build). */          \
+    X(H_LINE_FLOAT_ASSIGN)
 
 #define MIVOKA_HANDLER_NUMBER(name) name,
 enum ItemHandler { MIVOKA_ITEM_HANDLERS(MIVOKA_HANDLER_NUMBER) H_COUNT };
