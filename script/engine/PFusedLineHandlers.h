@@ -340,6 +340,25 @@ int_step_test: {
 #endif
     }
 
+    // "while a != null and b != null": the comparisons as their items make
+    // them (H_OBJECT_COMPARE), the second only when the first leaves the
+    // answer open, as the "and" item would. A line of one comparison has
+    // its test statement where the "and" would be.
+#define OBJECT_COMPARED(at) \
+    IntHolds(ip[(at) + 2].opcode, (long long)(intptr_t)vars[ip[at].var]->GetHeldObject(), ip[(at) + 1].number)
+    ITEM_HANDLER(H_LINE_OBJECT_TEST) {
+#if !MIVOKA_DIAGNOSTIC
+        bool holds = OBJECT_COMPARED(0);
+        if ((ip[3].opcode == OP_AND || ip[3].opcode == OP_OR) && holds != (ip[3].opcode == OP_OR))
+            holds = OBJECT_COMPARED(4);
+        TEST_TO_ROW(holds);
+        FUSED_END_LINE();
+#else
+        DISPATCH_ITEM();
+#endif
+    }
+#undef OBJECT_COMPARED
+
     // The second test runs only when the first leaves the answer open, as
     // the "and" item would. An operand without a holder runs the line item
     // by item, to fail at that item.

@@ -262,6 +262,17 @@ bool IsFloatBinaryAssign(const PObjStruct::_PCode* items, int count)
             assign == OP_SUBTRACT_ASSIGN || assign == OP_MULTIPLY_ASSIGN);
 }
 
+// "x != null" with a test, or "x != null and y != null" (or "or") of
+// object variables whose items compare on the variable's (ChooseTextCompares).
+bool IsObjectTest(const PObjStruct::_PCode* items, int count)
+{
+    if (count == 4)
+        return items[0].exec == H_OBJECT_COMPARE && IsTestStatement(items[3].opcode);
+    return count == 8 && items[0].exec == H_OBJECT_COMPARE &&
+           (items[3].opcode == OP_AND || items[3].opcode == OP_OR) && items[3].jump == 7 &&
+           items[4].exec == H_OBJECT_COMPARE && IsTestStatement(items[7].opcode);
+}
+
 // "list.Insert(text)" as a statement, on a variable declared StringArray:
 // the text a String literal or String variable, the index and count
 // Integer literals (the defaults the compiler adds, or the program's own).
@@ -359,6 +370,8 @@ int LineHandler(const PObjStruct::_PCode* items, int count)
         return H_LINE_INT_RETURN;
 #endif
 #if !MIVOKA_DIAGNOSTIC
+    if (IsObjectTest(items, count))
+        return H_LINE_OBJECT_TEST;
     if (IsFloatBinaryAssign(items, count))
         return H_LINE_FLOAT_ASSIGN;
 #endif

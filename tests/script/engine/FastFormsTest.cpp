@@ -255,6 +255,10 @@ TEST(FastFormsTest, OtherProgramsPlainAndFast)
         {"FloatSteps", {Int(30)}, 0},
         {"FloatMemberSwap", {Int(25)}, 0},
         {"FloatLines", {Int(40)}, 0},
+        {"ObjectTests", {Int(0)}, 0},
+        {"ObjectTests", {Int(1)}, 0},
+        {"ObjectTests", {Int(9)}, 0},
+        {"MemberTests", {Int(20)}, 0},
         {"Roots", {Int(40)}, 0},
         {"ParamReads", {Int(0)}, 0},
         {"ParamReads", {Int(6)}, 0},
@@ -268,6 +272,7 @@ TEST(FastFormsTest, OtherProgramsPlainAndFast)
         {"SumTo", {Int(3)}, 0},
         {"Spread", {Int(1)}, 0},
         {"Bounded", {}, 0},
+        {"ObjectTestsDeleted", {}, 0},
     }, EITHER);
     ExpectSameRuns(Fixture("programs\\errors", "fastforms_errors"), {
         {"NullMember", {}, 0},
@@ -284,6 +289,7 @@ TEST(FastFormsTest, OtherProgramsPlainAndFast)
         {"KnownParamDeleted", {}, 0},
         {"DeadMemberObject", {}, 0},
         {"DeadMemberAfterOwnerRead", {}, 0},
+        {"DeadMemberTested", {}, 0},
         {"DispatchDead", {}, 0},
         {"DivideInSteppedLoop", {}, 0},
         {"ModuloZero", {}, 0},
