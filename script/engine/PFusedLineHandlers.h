@@ -268,21 +268,41 @@ int_step_test: {
     ITEM_HANDLER(H_LINE_FLOAT_ASSIGN) {
 #if !MIVOKA_DIAGNOSTIC
         const unsigned long stamp = PLiveObjects::RemovalCount();
-        const _PCode* operand = ip + 1;
-        PObject* object;
-        if (ip[1].opcode == OP_MEMBER) {
-            object = const_cast<PObject*>(KnownValueHolder(vars[ip->var], ip[1], stamp));
-            operand = ip + 2;
-        } else {
-            object = vars[ip->var]->GetHeldObject();
-        }
-        PObjFloat* target = FloatHolder(object);
+        const _PCode* operand;
+        PObjFloat* target = FloatLineTarget(ip, vars, stamp, &operand);
         double a, b;
         if (!target || !FloatLineOperand(operand, vars, stamp, &a) ||
             !FloatLineOperand(operand, vars, stamp, &b))
             DISPATCH_ITEM();
         target->SetValue(FloatAssigned(operand[1].opcode, target->GetValue(),
                                        FloatBinary(operand[0].opcode, a, b)));
+        FUSED_LINE_ON();
+#else
+        DISPATCH_ITEM();
+#endif
+    }
+
+    // The same of more operands and operations, in the items' order.
+    ITEM_HANDLER(H_LINE_FLOAT_EXPRESSION) {
+#if !MIVOKA_DIAGNOSTIC
+        const unsigned long stamp = PLiveObjects::RemovalCount();
+        const _PCode* item;
+        PObjFloat* target = FloatLineTarget(ip, vars, stamp, &item);
+        if (!target)
+            DISPATCH_ITEM();
+        double cells[FLOAT_LINE_CELLS];
+        int count = 0;
+        for (const _PCode* last = end - 1; item < last;) {
+            const int opcode = item->opcode;
+            if (opcode == OP_ADD || opcode == OP_SUBTRACT || opcode == OP_MULTIPLY) {
+                count--;
+                cells[count - 1] = FloatBinary(opcode, cells[count - 1], cells[count]);
+                item++;
+            } else if (!FloatLineOperand(item, vars, stamp, &cells[count++])) {
+                DISPATCH_ITEM();
+            }
+        }
+        target->SetValue(FloatAssigned(end[-1].opcode, target->GetValue(), cells[0]));
         FUSED_LINE_ON();
 #else
         DISPATCH_ITEM();

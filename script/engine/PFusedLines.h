@@ -236,19 +236,33 @@ int FloatOperandEnd(const PObjStruct::_PCode* items, int count, int at)
     return -1;
 }
 
-// "x = a op b" of Floats: the target a trusted Float variable or an object
-// variable's Float member, two operands as FloatOperandEnd takes them, an
-// addition, subtraction or multiplication, and "=", "+=", "-=" or "*=".
-// Nothing in such a line calls out or makes an object.
+// The items of a whole Float line's target: a trusted Float variable (1)
+// or an object variable's Float member (2); 0 for any other first item.
+int FloatTargetItems(const PObjStruct::_PCode* items, int count)
+{
+    if (count > 0 && IsTrustedVariable(items[0]) && items[0].member->GetTypeCode() == TYPE_FLOAT)
+        return 1;
+    if (count > 1 && items[0].opcode == OP_VARIABLE && items[1].opcode == OP_MEMBER &&
+        items[1].member->GetTypeCode() == TYPE_FLOAT)
+        return 2;
+    return 0;
+}
+
+// "=", "+=", "-=" or "*=" as a whole Float line's end.
+bool IsFloatLineAssign(int opcode)
+{
+    return opcode == OP_VALUE_ASSIGN || opcode == OP_ADD_ASSIGN || opcode == OP_SUBTRACT_ASSIGN ||
+           opcode == OP_MULTIPLY_ASSIGN;
+}
+
+// "x = a op b" of Floats: the target as FloatTargetItems takes it, two
+// operands as FloatOperandEnd takes them, an addition, subtraction or
+// multiplication, and IsFloatLineAssign's end. Nothing in such a line calls
+// out or makes an object.
 bool IsFloatBinaryAssign(const PObjStruct::_PCode* items, int count)
 {
-    int at;
-    if (count > 0 && IsTrustedVariable(items[0]) && items[0].member->GetTypeCode() == TYPE_FLOAT)
-        at = 1;
-    else if (count > 1 && items[0].opcode == OP_VARIABLE && items[1].opcode == OP_MEMBER &&
-             items[1].member->GetTypeCode() == TYPE_FLOAT)
-        at = 2;
-    else
+    int at = FloatTargetItems(items, count);
+    if (at == 0)
         return false;
     at = FloatOperandEnd(items, count, at);
     if (at >= 0)
@@ -256,10 +270,34 @@ bool IsFloatBinaryAssign(const PObjStruct::_PCode* items, int count)
     if (at < 0 || at + 2 != count)
         return false;
     const int op = items[at].opcode;
-    const int assign = items[at + 1].opcode;
-    return (IsAddOrSubtract(op) || op == OP_MULTIPLY) &&
-           (assign == OP_VALUE_ASSIGN || assign == OP_ADD_ASSIGN ||
-            assign == OP_SUBTRACT_ASSIGN || assign == OP_MULTIPLY_ASSIGN);
+    return (IsAddOrSubtract(op) || op == OP_MULTIPLY) && IsFloatLineAssign(items[at + 1].opcode);
+}
+
+// The most cells a whole Float expression line reckons with at once.
+const int FLOAT_LINE_CELLS = 8;
+
+// The same of any expression of such operands and operations,
+// "dsq = dx * dx + dy * dy + dz * dz", in at most FLOAT_LINE_CELLS cells.
+bool IsFloatExpressionAssign(const PObjStruct::_PCode* items, int count)
+{
+    int at = FloatTargetItems(items, count);
+    if (at == 0)
+        return false;
+    int cells = 0;
+    while (at >= 0 && at < count - 1) {
+        const int op = items[at].opcode;
+        if (IsAddOrSubtract(op) || op == OP_MULTIPLY) {
+            if (cells < 2)
+                return false;
+            cells--;
+            at++;
+        } else {
+            if (++cells > FLOAT_LINE_CELLS)
+                return false;
+            at = FloatOperandEnd(items, count, at);
+        }
+    }
+    return at == count - 1 && cells == 1 && IsFloatLineAssign(items[at].opcode);
 }
 
 // "x != null" with a test, or "x != null and y != null" (or "or") of
@@ -374,6 +412,8 @@ int LineHandler(const PObjStruct::_PCode* items, int count)
         return H_LINE_OBJECT_TEST;
     if (IsFloatBinaryAssign(items, count))
         return H_LINE_FLOAT_ASSIGN;
+    if (IsFloatExpressionAssign(items, count))
+        return H_LINE_FLOAT_EXPRESSION;
 #endif
     if (IsMemberValueAssign(items, count))
         return H_LINE_MEMBER_ASSIGN;

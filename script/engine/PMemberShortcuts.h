@@ -119,6 +119,21 @@ inline bool RecheckedMemberObject(PObjectRef* variable, const PObjStruct::_PCode
     return true;
 }
 
+// The Float holder that a whole Float line's target items at item name
+// (FloatTargetItems), as the items would find it: a variable's, or a
+// member's found alive at the stamp through its object's variable
+// (KnownValueHolder); else null. *operand: the line's first operand item.
+inline PObjFloat* FloatLineTarget(const PObjStruct::_PCode* item, PObjectRef* const* vars,
+                                  unsigned long stamp, const PObjStruct::_PCode** operand)
+{
+    if (item[1].opcode == OP_MEMBER) {
+        *operand = item + 2;
+        return FloatHolder(const_cast<PObject*>(KnownValueHolder(vars[item->var], item[1], stamp)));
+    }
+    *operand = item + 1;
+    return FloatHolder(vars[item->var]->GetHeldObject());
+}
+
 // What the object assignment into target takes from a reference: its
 // object (or null), when the target can be assigned and the object was
 // found alive at the stamp and is of exactly the target's declared class.

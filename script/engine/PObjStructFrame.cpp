@@ -460,7 +460,9 @@ bool UsesJump2(int opcode)
     /* "x = a op b" of Floats, "dx = b.x - c.x", "b.vx -= dx * m" (release build). */          \
     X(H_LINE_FLOAT_ASSIGN)                                                                      \
     /* "x != null" and "x != null and y != null" as a test (release build). */                  \
-    X(H_LINE_OBJECT_TEST)
+    X(H_LINE_OBJECT_TEST)                                                                       \
+    /* A Float line of more operands, "dsq = dx * dx + dy * dy" (release build). */            \
+    X(H_LINE_FLOAT_EXPRESSION)
 
 #define MIVOKA_HANDLER_NUMBER(name) name,
 enum ItemHandler { MIVOKA_ITEM_HANDLERS(MIVOKA_HANDLER_NUMBER) H_COUNT };

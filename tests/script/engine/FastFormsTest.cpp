@@ -284,6 +284,7 @@ TEST(FastFormsTest, OtherProgramsPlainAndFast)
         {"DeadFloatStore", {}, 0},
         {"NullFloatOperand", {}, 0},
         {"DeadFloatOperand", {}, 0},
+        {"DeadFloatInSum", {}, 0},
         {"DeadFloatTarget", {}, 0},
         {"KnownCallDead", {}, 0},
         {"KnownParamDeleted", {}, 0},
