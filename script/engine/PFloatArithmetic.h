@@ -25,6 +25,12 @@ inline double FloatAssigned(int opcode, double x, double v)
     }
 }
 
+// "a + b", "a - b" or "a * b" of Floats.
+inline double FloatBinary(int opcode, double a, double b)
+{
+    return opcode == OP_ADD ? a + b : opcode == OP_SUBTRACT ? a - b : a * b;
+}
+
 // The addition, subtraction or multiplication of two numbers of which one
 // at least is a Float, into the left cell as SValue reckons it (an Integer
 // taken as its double) without its out-of-line steps (release build).
@@ -39,8 +45,7 @@ inline bool FloatArithmetic(SValue& l, const SValue& r)
 #else
     if (!(l.IsFloat() && r.IsNumeric()) && !(l.IsInt() && r.IsFloat()))
         return false;
-    const double a = l.GetFloat(), b = r.GetFloat();
-    l.SetFloat(Opcode == OP_ADD ? a + b : Opcode == OP_SUBTRACT ? a - b : a * b);
+    l.SetFloat(FloatBinary(Opcode, l.GetFloat(), r.GetFloat()));
     return true;
 #endif
 }

@@ -260,6 +260,55 @@ int_step_test: {
         DISPATCH_ITEM();
     }
 
+    // "dx = b.x - c.x", "b.vx -= dx * m" and the like (IsFloatBinaryAssign):
+    // the target and operands as their items would find them, the value as
+    // the assignment makes it. Anything the items would refuse or look at
+    // again runs the line item by item; nothing is changed before that is
+    // known.
+    ITEM_HANDLER(H_LINE_FLOAT_ASSIGN) {
+#if !MIVOKA_DIAGNOSTIC
+        const unsigned long stamp = PLiveObjects::RemovalCount();
+        const _PCode* operand;
+        PObjFloat* target = FloatLineTarget(ip, vars, stamp, &operand);
+        double a, b;
+        if (!target || !FloatLineOperand(operand, vars, stamp, &a) ||
+            !FloatLineOperand(operand, vars, stamp, &b))
+            DISPATCH_ITEM();
+        target->SetValue(FloatAssigned(operand[1].opcode, target->GetValue(),
+                                       FloatBinary(operand[0].opcode, a, b)));
+        FUSED_LINE_ON();
+#else
+        DISPATCH_ITEM();
+#endif
+    }
+
+    // The same of more operands and operations, in the items' order.
+    ITEM_HANDLER(H_LINE_FLOAT_EXPRESSION) {
+#if !MIVOKA_DIAGNOSTIC
+        const unsigned long stamp = PLiveObjects::RemovalCount();
+        const _PCode* item;
+        PObjFloat* target = FloatLineTarget(ip, vars, stamp, &item);
+        if (!target)
+            DISPATCH_ITEM();
+        double cells[FLOAT_LINE_CELLS];
+        int count = 0;
+        for (const _PCode* last = end - 1; item < last;) {
+            const int opcode = item->opcode;
+            if (opcode == OP_ADD || opcode == OP_SUBTRACT || opcode == OP_MULTIPLY) {
+                count--;
+                cells[count - 1] = FloatBinary(opcode, cells[count - 1], cells[count]);
+                item++;
+            } else if (!FloatLineOperand(item, vars, stamp, &cells[count++])) {
+                DISPATCH_ITEM();
+            }
+        }
+        target->SetValue(FloatAssigned(end[-1].opcode, target->GetValue(), cells[0]));
+        FUSED_LINE_ON();
+#else
+        DISPATCH_ITEM();
+#endif
+    }
+
     // "b.x" the same way, its value pushed; any other holder goes the
     // variable item's way.
     ITEM_HANDLER(H_MEMBER_VALUE_READ) {
@@ -310,6 +359,25 @@ int_step_test: {
         NEXT_ITEM();
 #endif
     }
+
+    // "while a != null and b != null": the comparisons as their items make
+    // them (H_OBJECT_COMPARE), the second only when the first leaves the
+    // answer open, as the "and" item would. A line of one comparison has
+    // its test statement where the "and" would be.
+#define OBJECT_COMPARED(at) \
+    IntHolds(ip[(at) + 2].opcode, (long long)(intptr_t)vars[ip[at].var]->GetHeldObject(), ip[(at) + 1].number)
+    ITEM_HANDLER(H_LINE_OBJECT_TEST) {
+#if !MIVOKA_DIAGNOSTIC
+        bool holds = OBJECT_COMPARED(0);
+        if ((ip[3].opcode == OP_AND || ip[3].opcode == OP_OR) && holds != (ip[3].opcode == OP_OR))
+            holds = OBJECT_COMPARED(4);
+        TEST_TO_ROW(holds);
+        FUSED_END_LINE();
+#else
+        DISPATCH_ITEM();
+#endif
+    }
+#undef OBJECT_COMPARED
 
     // The second test runs only when the first leaves the answer open, as
     // the "and" item would. An operand without a holder runs the line item

@@ -283,6 +283,96 @@ inline bool IsTrustedVariable(const PObjStruct::_PCode& item)
 }
 
 #if !MIVOKA_DIAGNOSTIC
+// The end of a Float operand of a whole Float line whose item is at: a
+// Float variable, a Float literal or an object variable's Float member
+// "b.x"; -1 for anything else.
+int FloatOperandEnd(const PObjStruct::_PCode* items, int count, int at)
+{
+    if (at >= count)
+        return -1;
+    const PObjStruct::_PCode& item = items[at];
+    if (item.opcode == OP_FLOAT_VARIABLE || (item.opcode == OP_LITERAL && item.constant->IsFloat()))
+        return at + 1;
+    if (item.opcode == OP_VARIABLE && at + 1 < count && items[at + 1].opcode == OP_FLOAT_MEMBER)
+        return at + 2;
+    return -1;
+}
+
+// The items of a whole Float line's target: a trusted Float variable (1)
+// or an object variable's Float member (2); 0 for any other first item.
+int FloatTargetItems(const PObjStruct::_PCode* items, int count)
+{
+    if (count > 0 && IsTrustedVariable(items[0]) && items[0].member->GetTypeCode() == TYPE_FLOAT)
+        return 1;
+    if (count > 1 && items[0].opcode == OP_VARIABLE && items[1].opcode == OP_MEMBER &&
+        items[1].member->GetTypeCode() == TYPE_FLOAT)
+        return 2;
+    return 0;
+}
+
+// "=", "+=", "-=" or "*=" as a whole Float line's end.
+bool IsFloatLineAssign(int opcode)
+{
+    return opcode == OP_VALUE_ASSIGN || opcode == OP_ADD_ASSIGN || opcode == OP_SUBTRACT_ASSIGN ||
+           opcode == OP_MULTIPLY_ASSIGN;
+}
+
+// "x = a op b" of Floats: the target as FloatTargetItems takes it, two
+// operands as FloatOperandEnd takes them, an addition, subtraction or
+// multiplication, and IsFloatLineAssign's end. Nothing in such a line calls
+// out or makes an object.
+bool IsFloatBinaryAssign(const PObjStruct::_PCode* items, int count)
+{
+    int at = FloatTargetItems(items, count);
+    if (at == 0)
+        return false;
+    at = FloatOperandEnd(items, count, at);
+    if (at >= 0)
+        at = FloatOperandEnd(items, count, at);
+    if (at < 0 || at + 2 != count)
+        return false;
+    const int op = items[at].opcode;
+    return (IsAddOrSubtract(op) || op == OP_MULTIPLY) && IsFloatLineAssign(items[at + 1].opcode);
+}
+
+// The most cells a whole Float expression line reckons with at once.
+const int FLOAT_LINE_CELLS = 8;
+
+// The same of any expression of such operands and operations,
+// "dsq = dx * dx + dy * dy + dz * dz", in at most FLOAT_LINE_CELLS cells.
+bool IsFloatExpressionAssign(const PObjStruct::_PCode* items, int count)
+{
+    int at = FloatTargetItems(items, count);
+    if (at == 0)
+        return false;
+    int cells = 0;
+    while (at >= 0 && at < count - 1) {
+        const int op = items[at].opcode;
+        if (IsAddOrSubtract(op) || op == OP_MULTIPLY) {
+            if (cells < 2)
+                return false;
+            cells--;
+            at++;
+        } else {
+            if (++cells > FLOAT_LINE_CELLS)
+                return false;
+            at = FloatOperandEnd(items, count, at);
+        }
+    }
+    return at == count - 1 && cells == 1 && IsFloatLineAssign(items[at].opcode);
+}
+
+// "x != null" with a test, or "x != null and y != null" (or "or") of
+// object variables whose items compare on the variable's (ChooseTextCompares).
+bool IsObjectTest(const PObjStruct::_PCode* items, int count)
+{
+    if (count == 4)
+        return items[0].exec == H_OBJECT_COMPARE && IsTestStatement(items[3].opcode);
+    return count == 8 && items[0].exec == H_OBJECT_COMPARE &&
+           (items[3].opcode == OP_AND || items[3].opcode == OP_OR) && items[3].jump == 7 &&
+           items[4].exec == H_OBJECT_COMPARE && IsTestStatement(items[7].opcode);
+}
+
 // "list.Insert(text)" as a statement, on a variable declared StringArray:
 // the text a String literal or String variable, the index and count
 // Integer literals (the defaults the compiler adds, or the program's own).
@@ -389,6 +479,14 @@ int LineHandler(const PObjStruct::_PCode* items, int count)
     if (count == 2 && items[0].opcode == OP_LITERAL && items[0].constant->IsString() &&
         last == OP_RETURN)
         return H_LINE_TEXT_RETURN;
+#endif
+#if !MIVOKA_DIAGNOSTIC
+    if (IsObjectTest(items, count))
+        return H_LINE_OBJECT_TEST;
+    if (IsFloatBinaryAssign(items, count))
+        return H_LINE_FLOAT_ASSIGN;
+    if (IsFloatExpressionAssign(items, count))
+        return H_LINE_FLOAT_EXPRESSION;
 #endif
     if (IsMemberValueAssign(items, count))
         return H_LINE_MEMBER_ASSIGN;

@@ -91,6 +91,49 @@ inline bool RecheckedMemberObject(PObjectRef* variable, const PObjStruct::_PCode
     return true;
 }
 
+// A Float operand of a whole Float line (FloatOperandEnd) at item, as its
+// items would push it: a Float variable's holder, a literal, or a member's
+// holder found alive at the stamp through its object's variable
+// (KnownValueHolder); item goes past it. False where the items would fail
+// or look again (no holder, an object not found at the stamp, another class).
+[[gnu::always_inline]] inline bool FloatLineOperand(const PObjStruct::_PCode*& item,
+                                                    PObjectRef* const* vars, unsigned long stamp,
+                                                    double* value)
+{
+    const PObjStruct::_PCode& first = *item;
+    const PObject* holder;
+    if (first.opcode == OP_FLOAT_VARIABLE) {
+        holder = vars[first.var]->GetHeldObject();
+        item += 1;
+    } else if (first.opcode == OP_LITERAL) {
+        *value = first.constant->GetFloat();
+        item += 1;
+        return true;
+    } else {
+        holder = KnownValueHolder(vars[first.var], item[1], stamp);
+        item += 2;
+    }
+    if (!holder)
+        return false;
+    *value = static_cast<const PObjFloat*>(holder)->GetValue();
+    return true;
+}
+
+// The Float holder that a whole Float line's target items at item name
+// (FloatTargetItems), as the items would find it: a variable's, or a
+// member's found alive at the stamp through its object's variable
+// (KnownValueHolder); else null. *operand: the line's first operand item.
+inline PObjFloat* FloatLineTarget(const PObjStruct::_PCode* item, PObjectRef* const* vars,
+                                  unsigned long stamp, const PObjStruct::_PCode** operand)
+{
+    if (item[1].opcode == OP_MEMBER) {
+        *operand = item + 2;
+        return FloatHolder(const_cast<PObject*>(KnownValueHolder(vars[item->var], item[1], stamp)));
+    }
+    *operand = item + 1;
+    return FloatHolder(vars[item->var]->GetHeldObject());
+}
+
 // What the object assignment into target takes from a reference: its
 // object (or null), when the target can be assigned and the object was
 // found alive at the stamp and is of exactly the target's declared class.

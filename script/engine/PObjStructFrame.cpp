@@ -436,13 +436,13 @@ bool UsesJump2(int opcode)
     X(H_FLOAT_VARIABLE)                                                                         \
     /* An object variable's Integer or Float member read, "b.x" (on the */                      \
     /* variable), and a line that assigns to one, "b.x -= d" (release build). */                \
-    X(H_MEMBER_VALUE_READ) X(H_LINE_MEMBER_ASSIGN)                                             \
+    X(H_MEMBER_VALUE_READ) X(H_LINE_MEMBER_ASSIGN)                                              \
     /* An object variable's object member read, "node.left" (on the */                          \
     /* variable, release build). */                                                             \
     X(H_MEMBER_OBJECT_READ)                                                                     \
     /* "a.Swap(i, j)", and "a.Get(i)" or "a.Get(i + k)" inside an expression */                 \
     /* (on the variable), of IntegerArray and FloatArray (release build). */                    \
-    X(H_LINE_ARRAY_SWAP) X(H_ARRAY_ELEMENT) X(H_ARRAY_ELEMENT_AT_SUM)                          \
+    X(H_LINE_ARRAY_SWAP) X(H_ARRAY_ELEMENT) X(H_ARRAY_ELEMENT_AT_SUM)                           \
     /* An Integer parameter read from the known call's frame (release build). */               \
     X(H_INT_PARAMETER)                                                                          \
     /* A loop's literal step and its test of the stepped variable (release build). */         \
@@ -475,7 +475,13 @@ bool UsesJump2(int opcode)
     /* A call of the running row on "this" with one Integer argument, the */                    \
     /* receiver's push, the argument and the call (on the receiver's item, */                   \
     /* release build). */                                                                       \
-    X(H_THIS_CALL)
+    X(H_THIS_CALL)                                                                              \
+    /* "x = a op b" of Floats, "dx = b.x - c.x", "b.vx -= dx * m" (release build). */          \
+    X(H_LINE_FLOAT_ASSIGN)                                                                      \
+    /* "x != null" and "x != null and y != null" as a test (release build). */                  \
+    X(H_LINE_OBJECT_TEST)                                                                       \
+    /* A Float line of more operands, "dsq = dx * dx + dy * dy" (release build). */            \
+    X(H_LINE_FLOAT_EXPRESSION)
 
 #define MIVOKA_HANDLER_NUMBER(name) name,
 enum ItemHandler { MIVOKA_ITEM_HANDLERS(MIVOKA_HANDLER_NUMBER) H_COUNT };
