@@ -481,11 +481,16 @@ bool UsesJump2(int opcode)
     /* "x != null" and "x != null and y != null" as a test (release build). */                  \
     X(H_LINE_OBJECT_TEST)                                                                       \
     /* A Float line of more operands, "dsq = dx * dx + dy * dy" (release build). */            \
-    X(H_LINE_FLOAT_EXPRESSION)
+    X(H_LINE_FLOAT_EXPRESSION)                                                                  \
+    /* The assignment and the increment without their shortcuts for an */                      \
+    /* Integer or Float variable, for a plain run (UsePlainItems). */                           \
+    X(H_ASSIGN_VALUE_PLAIN) X(H_INCREMENT_PLAIN)
 
 #define MIVOKA_HANDLER_NUMBER(name) name,
 enum ItemHandler { MIVOKA_ITEM_HANDLERS(MIVOKA_HANDLER_NUMBER) H_COUNT };
 #undef MIVOKA_HANDLER_NUMBER
+
+inline bool PlainItems();
 
 // The handler of an item by its opcode and what the build found out about it.
 int PlainHandler(const PObjStruct::_PCode& item)
@@ -555,9 +560,9 @@ int PlainHandler(const PObjStruct::_PCode& item)
     case OP_DIVIDE_ASSIGN:
     case OP_MODULO_ASSIGN:
     case OP_ADD_ASSIGN:
-    case OP_SUBTRACT_ASSIGN: return H_ASSIGN_VALUE;
+    case OP_SUBTRACT_ASSIGN: return PlainItems() ? H_ASSIGN_VALUE_PLAIN : H_ASSIGN_VALUE;
     case OP_INCREMENT:
-    case OP_DECREMENT: return H_INCREMENT;
+    case OP_DECREMENT: return PlainItems() ? H_INCREMENT_PLAIN : H_INCREMENT;
     case OP_DELETE: return H_DELETE;
     case OP_INTERCEPT: return H_INTERCEPT;
     case OP_LABEL: return H_LABEL;
@@ -1665,13 +1670,15 @@ dispatch:
             top--;
             NEXT_ITEM();
         }
+    }
+    // (H_ASSIGN_VALUE goes on here.)
+    ITEM_HANDLER(H_ASSIGN_VALUE_PLAIN)
         self->m_top = top;
         SAVE_LINE();
         if (!self->AssignValue(*ip))
             FRAME_RETURN(false);
         top = self->m_top;
         NEXT_ITEM();
-    }
 
     ITEM_HANDLER(H_INCREMENT) {
         const int step = ip->opcode == OP_INCREMENT ? 1 : -1;
@@ -1682,12 +1689,14 @@ dispatch:
             stack[top - 1].SetInt(holder->GetValue());
             NEXT_ITEM();
         }
+    }
+    // (H_INCREMENT goes on here.)
+    ITEM_HANDLER(H_INCREMENT_PLAIN)
         self->m_top = top;
-        if (!self->Increment(*ip, step))
+        if (!self->Increment(*ip, ip->opcode == OP_INCREMENT ? 1 : -1))
             FRAME_RETURN(false);
         top = self->m_top;
         NEXT_ITEM();
-    }
 
     ITEM_HANDLER(H_DELETE)
         self->m_top = top;
