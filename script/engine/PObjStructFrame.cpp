@@ -67,6 +67,8 @@ PObjStruct::_PFunction::_PFunction(PObjStruct* object)
       m_frameInts(0),
       m_intsHeld(false),
       m_quickLeave(false),
+      m_localsInFrame(false),
+      m_localsHeld(false),
       m_passed(0),
       m_line(0),
       m_top(0),
@@ -276,6 +278,8 @@ bool PObjStruct::_PFunction::BuildNested(const _PFunction* home)
         return true;
     m_frameInts = home->m_frameInts;
     m_localIntCount = home->m_localIntCount;
+    m_localsInFrame = home->m_localsInFrame;
+    FindQuickLeave();
     m_ownsLines = false;
     m_items = home->m_items;
     m_lineStart = home->m_lineStart;
@@ -683,6 +687,7 @@ bool PObjStruct::_PFunction::BuildItem(_PCode* item, const void* source)
     item->frameClass = nullptr;
     item->dispatch = nullptr;
     item->recursion = false;
+    item->intsCall = false;
 #if MIVOKA_DIAGNOSTIC
     item->position = &data;
 #endif
@@ -880,6 +885,11 @@ inline void PObjStruct::_PFunction::ResetKeptLocal(PObject* object, ClassTypeCod
 // In line: a call of a function with locals runs it at every start.
 [[gnu::always_inline]] inline bool PObjStruct::_PFunction::CreateLocals()
 {
+    if (m_localsHeld) {
+        for (int i = 0; i < m_localIntCount; i++)
+            m_localInts[i] = 0;
+        return true;
+    }
     for (int i = 0; i < m_autoLocals.GetCount(); i++) {
         PObjectRef* ref = m_autoLocals.Get(i);
         if (ref->GetHeldObject() && m_keptTypes.Get(i)) {
@@ -898,6 +908,7 @@ inline void PObjStruct::_PFunction::ResetKeptLocal(PObject* object, ClassTypeCod
     }
     for (int i = 0; i < m_localIntCount; i++)
         m_localInts[i] = 0;
+    m_localsHeld = m_localsInFrame;
     return true;
 }
 
@@ -905,6 +916,7 @@ inline void PObjStruct::_PFunction::ResetKeptLocal(PObject* object, ClassTypeCod
 // the frame's end deletes them too.
 inline bool PObjStruct::_PFunction::DeleteLocals(bool keepValues)
 {
+    m_localsHeld = false;
     bool ok = true;
     for (int i = 0; i < m_autoLocals.GetCount(); i++) {
         PObjectRef* ref = m_autoLocals.Get(i);
@@ -1367,6 +1379,18 @@ dispatch:
                 vars = self->m_vars.GetBuffer();
                 line = lines;
                 falseTest = nullptr;
+                goto next_line;
+            }
+        }
+        if (ip->intsCall) {
+            if (_PFunction* callee = self->EnterIntsCall(*ip, stack + top - ip->argCount - 1)) {
+                self->m_top = top - ip->argCount;
+                SAVE_LINE();
+                self->m_resume = ip;
+                callee->m_callerFrame = self;
+                self = callee;
+                self->m_line = 0;
+                LOAD_FRAME();
                 goto next_line;
             }
         }
