@@ -435,6 +435,9 @@ bool UsesJump2(int opcode)
     /* the first operand), and an Integer literal added to or subtracted */                     \
     /* from the cell below it, "... + 1" (on the literal) (release build). */                   \
     X(H_INT_ARITHMETIC) X(H_LITERAL_ADD)                                                        \
+    /* A number divided by an Integer literal that is a power of two, "... / 2" */                \
+    /* (on the literal, release build). */                                                      \
+    X(H_LITERAL_DIVIDE)                                                                         \
     /* A Float variable pushed without the general push's choice of kind. */                   \
     X(H_FLOAT_VARIABLE)                                                                         \
     /* An object variable's Integer or Float member read, "b.x" (on the */                      \

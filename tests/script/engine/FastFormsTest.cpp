@@ -260,6 +260,8 @@ TEST(FastFormsTest, OtherProgramsPlainAndFast)
         {"Spread", {Int(4), Int(9)}, 0},
         {"SumTo", {Int(30), Int(1)}, 0},
         {"LinesWhileDeleting", {Int(12)}, 0},
+        {"Halves", {Int(7)}, 0},
+        {"Halves", {Int(-9)}, 0},
     });
     // Parameters a host call leaves out: their reads go to the (missing)
     // holders in both forms, with the same records.
