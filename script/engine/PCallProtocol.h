@@ -641,6 +641,20 @@ inline bool PObjStruct::_PFunction::TakeKnownObjects(const _PFunction& callee,
     return true;
 }
 
+#if !MIVOKA_DIAGNOSTIC
+// A frame whose known calls pass Integers only, every one read from the
+// frame (m_paramInts), with no locals but the frame's own Integers (whose
+// holders nothing reads): such a call writes nothing but the frame's own
+// fields.
+inline bool PObjStruct::_PFunction::TakesIntsOnly() const
+{
+    return m_lines && m_knownParams && !(m_objectParams | m_floatParams) &&
+           m_frameInts == (uint8_t)((1u << m_paramCount) - 1) &&
+           (!m_autoSlots || m_localsInFrame) && !PlainItems();
+}
+
+#endif
+
 // CallMember's path for a call noted by NoteKnownFrame, on a live receiver
 // of the noted class whose row is not overridden: the same steps in the
 // same order, without the looks that the note answers. False, with
@@ -730,9 +744,9 @@ inline bool PObjStruct::_PFunction::TakeKnownObjects(const _PFunction& callee,
     if (target == m_object && member == m_memberIndex) {
         if (!item.recursion)
             NoteRecursion(item, *frame, called);
-    } else if (!item.intsCall) {
-        item.intsCall = receiver == called && row == item.functionIndex && frame->TakesIntsOnly() &&
-                        (item.returnType == TYPE_INTEGER || item.returnType == TYPE_FLOAT);
+    } else if ((item.returnType == TYPE_INTEGER || item.returnType == TYPE_FLOAT) &&
+               !item.intsCall) {
+        item.intsCall = receiver == called && row == item.functionIndex && frame->TakesIntsOnly();
     }
 #endif
     *entered = frame;
@@ -741,17 +755,6 @@ inline bool PObjStruct::_PFunction::TakeKnownObjects(const _PFunction& callee,
 }
 
 #if !MIVOKA_DIAGNOSTIC
-// A frame whose known calls pass Integers only, every one read from the
-// frame (m_paramInts), with no locals but the frame's own Integers (whose
-// holders nothing reads): such a call writes nothing but the frame's own
-// fields.
-bool PObjStruct::_PFunction::TakesIntsOnly() const
-{
-    return m_lines && m_knownParams && !(m_objectParams | m_floatParams) &&
-           m_frameInts == (uint8_t)((1u << m_paramCount) - 1) &&
-           (!m_autoSlots || m_localsInFrame) && !PlainItems();
-}
-
 // After a known call of the running row on the running part (receiver as
 // the call found it): whether the item may take EnterRecursion from now on
 // (see _PCode::recursion).
@@ -764,29 +767,32 @@ void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction&
 }
 
 // What can change between two calls that EnterRecursion or EnterIntsCall
-// makes, on the frame to run: the program runs, no deletion of the
-// receiver waits, the recursion limit and the stack floor are not reached.
-[[gnu::always_inline]] inline bool PObjStruct::_PFunction::MayEnterQuickly(PObjStruct* root,
+// makes of the frame: the program runs, no deletion of the receiver
+// waits, the recursion limit and the stack floor are not reached.
+[[gnu::always_inline]] inline bool PObjStruct::_PFunction::MayEnterQuickly(_PFunction* frame,
+                                                                         PObjStruct* root,
                                                                          uintptr_t at)
 {
     return m_app->IsRunning() && !root->IsOwnDeletionPending() &&
-           root->m_activeCalls < m_app->GetRecursionLimit() && !StackNearlyExhausted(at);
+           root->m_activeCalls < m_app->GetRecursionLimit() && !frame->StackNearlyExhausted(at);
 }
 
 // The start of such a call on this idle frame: EnterKnown's steps for a
 // frame that TakesIntsOnly, its locals' holders made before (m_localsHeld).
+// A recursion's frame (recursion) has no locals and an Integer result: its
+// slots' line stays untouched and its result needs no look at the type.
 [[gnu::always_inline]] inline void PObjStruct::_PFunction::StartIntsCall(const _PCode& item,
                                                                        SValue* cells,
                                                                        PObjStruct* root,
-                                                                       uintptr_t at)
+                                                                       uintptr_t at,
+                                                                       bool recursion)
 {
     root->m_activeCalls++;
     m_busy = true;
     m_runAt = at;
     for (int i = 0; i < item.argCount; i++)
         m_paramInts[i] = cells[i + 1].GetInteger();
-    // (A recursion's frames have no locals: their slots' line stays untouched.)
-    if (m_autoSlots) {
+    if (!recursion && m_autoSlots) {
         for (int i = 0; i < m_localIntCount; i++)
             m_localInts[i] = 0;
     }
@@ -795,7 +801,10 @@ void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction&
     m_caller = nullptr;
     m_result = nullptr;
     m_out = cells;
-    ClearResult(item.returnType, cells);
+    if (!recursion && item.returnType == TYPE_FLOAT)
+        cells[0].SetFloat(0.0);
+    else
+        cells[0].SetInt(0);
 }
 
 // CallKnownFrame's call for an item it marked (NoteRecursion), with only
@@ -813,10 +822,10 @@ void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction&
     PObjStruct* const root = m_object->Root();
     const uintptr_t at = m_runAt - kCallStack;
     if (!frame || frame->m_busy || !frame->m_ownHeld || !home->m_busy ||
-        !frame->MayEnterQuickly(root, at))
+        !MayEnterQuickly(frame, root, at))
         return nullptr;
     home->m_nestedHint = frame->m_depth + 1;
-    frame->StartIntsCall(item, cells, root, at);
+    frame->StartIntsCall(item, cells, root, at, true);
     frame->m_site = CallSite{m_object, nullptr, root, item.functionIndex};
     return frame;
 }
@@ -839,9 +848,9 @@ void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction&
         return nullptr;
     PObjStruct* const root = target->Root();
     const uintptr_t at = m_runAt - kCallStack;
-    if (!frame->MayEnterQuickly(root, at))
+    if (!MayEnterQuickly(frame, root, at))
         return nullptr;
-    frame->StartIntsCall(item, cells, root, at);
+    frame->StartIntsCall(item, cells, root, at, false);
     frame->m_site = CallSite{receiver, nullptr, root, item.functionIndex};
     return frame;
 }

@@ -1368,16 +1368,22 @@ dispatch:
 
     ITEM_HANDLER(H_CALL) {
 #if !MIVOKA_DIAGNOSTIC
+// The callee EnterRecursion or EnterIntsCall started takes over the loop;
+// the caller goes on after the call item when its lines end.
+#define RUN_CALLEE(callee)                  \
+    do {                                    \
+        self->m_top = top - ip->argCount;   \
+        SAVE_LINE();                        \
+        self->m_resume = ip;                \
+        (callee)->m_callerFrame = self;     \
+        self = (callee);                    \
+        self->m_line = 0;                   \
+    } while (0)
         if (ip->recursion) {
             if (_PFunction* callee = self->EnterRecursion(*ip, stack + top - ip->argCount - 1)) {
                 // The callee runs the same lines, on a stack and variables
                 // of its own.
-                self->m_top = top - ip->argCount;
-                SAVE_LINE();
-                self->m_resume = ip;
-                callee->m_callerFrame = self;
-                self = callee;
-                self->m_line = 0;
+                RUN_CALLEE(callee);
                 stack = self->m_stack;
                 vars = self->m_vars.GetBuffer();
                 line = lines;
@@ -1385,18 +1391,14 @@ dispatch:
                 goto next_line;
             }
         }
-        if (ip->intsCall) {
+        if (MIVOKA_UNLIKELY(ip->intsCall)) {
             if (_PFunction* callee = self->EnterIntsCall(*ip, stack + top - ip->argCount - 1)) {
-                self->m_top = top - ip->argCount;
-                SAVE_LINE();
-                self->m_resume = ip;
-                callee->m_callerFrame = self;
-                self = callee;
-                self->m_line = 0;
+                RUN_CALLEE(callee);
                 LOAD_FRAME();
                 goto next_line;
             }
         }
+#undef RUN_CALLEE
 #endif
         if (ip->direct) {
             // A built-in member met before with its shortcut, on a receiver

@@ -278,8 +278,9 @@ private:
     inline _PFunction* EnterRecursion(const _PCode& item, SValue* cells);
     bool TakesIntsOnly() const;
     inline _PFunction* EnterIntsCall(const _PCode& item, SValue* cells);
-    inline bool MayEnterQuickly(PObjStruct* root, uintptr_t at);
-    inline void StartIntsCall(const _PCode& item, SValue* cells, PObjStruct* root, uintptr_t at);
+    inline bool MayEnterQuickly(_PFunction* frame, PObjStruct* root, uintptr_t at);
+    inline void StartIntsCall(const _PCode& item, SValue* cells, PObjStruct* root, uintptr_t at,
+                              bool recursion);
 #endif
     Step FinishCall(const _PCode& item, _PFunction* callee, bool ok);
     PObject* EventPart(const _PCode& item);
