@@ -200,8 +200,13 @@ void PObjStruct::_PFunction::FindKnownParams()
             m_paramClasses[i] = slot->GetDefinition();
         }
     }
-    // Frames built plain end every call the general way.
-    m_quickLeave = !m_autoSlots && !m_objectParams && !PlainItems();
+    FindQuickLeave();
+}
+
+// Frames built plain end every call the general way.
+void PObjStruct::_PFunction::FindQuickLeave()
+{
+    m_quickLeave = (!m_autoSlots || m_localsInFrame) && !m_objectParams && !PlainItems();
 }
 
 // The Integer parameters of a known call whose lines only read them (every
@@ -272,7 +277,7 @@ inline bool PObjStruct::_PFunction::Leave(bool ok)
                 m_slots.Get(i)->SetHeldObject(nullptr);
         }
     }
-    if (m_autoSlots && !DeleteLocals())
+    if (m_autoSlots && !m_localsHeld && !DeleteLocals())
         ok = false;
     m_busy = false;
     if (m_home)
@@ -636,6 +641,20 @@ inline bool PObjStruct::_PFunction::TakeKnownObjects(const _PFunction& callee,
     return true;
 }
 
+#if !MIVOKA_DIAGNOSTIC
+// A frame whose known calls pass Integers only, every one read from the
+// frame (m_paramInts), with no locals but the frame's own Integers (whose
+// holders nothing reads): such a call writes nothing but the frame's own
+// fields.
+inline bool PObjStruct::_PFunction::TakesIntsOnly() const
+{
+    return m_lines && m_knownParams && !(m_objectParams | m_floatParams) &&
+           m_frameInts == (uint8_t)((1u << m_paramCount) - 1) &&
+           (!m_autoSlots || m_localsInFrame) && !PlainItems();
+}
+
+#endif
+
 // CallMember's path for a call noted by NoteKnownFrame, on a live receiver
 // of the noted class whose row is not overridden: the same steps in the
 // same order, without the looks that the note answers. False, with
@@ -722,8 +741,13 @@ inline bool PObjStruct::_PFunction::TakeKnownObjects(const _PFunction& callee,
     }
     frame->m_site = CallSite{receiver, nullptr, root, row};
 #if !MIVOKA_DIAGNOSTIC
-    if (target == m_object && member == m_memberIndex && !item.recursion)
-        NoteRecursion(item, *frame, called);
+    if (target == m_object && member == m_memberIndex) {
+        if (!item.recursion)
+            NoteRecursion(item, *frame, called);
+    } else if ((item.returnType == TYPE_INTEGER || item.returnType == TYPE_FLOAT) &&
+               !item.intsCall) {
+        item.intsCall = receiver == called && row == item.functionIndex && frame->TakesIntsOnly();
+    }
 #endif
     *entered = frame;
     *step = STEP_NEXT;
@@ -737,19 +761,57 @@ inline bool PObjStruct::_PFunction::TakeKnownObjects(const _PFunction& callee,
 void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction& frame,
                                            PObject* receiver) const
 {
-    const bool intsOnly = !(frame.m_objectParams | frame.m_floatParams) &&
-                          frame.m_frameInts == (uint8_t)((1u << frame.m_paramCount) - 1);
     item.recursion = receiver == m_object && !(item.isVirtual && receiver->GetDerivedPart()) &&
-                     intsOnly && !frame.m_autoSlots && frame.m_returnType == TYPE_INTEGER &&
-                     !PlainItems();
+                     frame.TakesIntsOnly() && !frame.m_autoSlots &&
+                     frame.m_returnType == TYPE_INTEGER;
+}
+
+// What can change between two calls that EnterRecursion or EnterIntsCall
+// makes of the frame: the program runs, no deletion of the receiver
+// waits, the recursion limit and the stack floor are not reached.
+[[gnu::always_inline]] inline bool PObjStruct::_PFunction::MayEnterQuickly(_PFunction* frame,
+                                                                         PObjStruct* root,
+                                                                         uintptr_t at)
+{
+    return m_app->IsRunning() && !root->IsOwnDeletionPending() &&
+           root->m_activeCalls < m_app->GetRecursionLimit() && !frame->StackNearlyExhausted(at);
+}
+
+// The start of such a call on this idle frame: EnterKnown's steps for a
+// frame that TakesIntsOnly, its locals' holders made before (m_localsHeld).
+// A recursion's frame (recursion) has no locals and an Integer result: its
+// slots' line stays untouched and its result needs no look at the type.
+// out: the cell that takes the result; the caller writes the arguments
+// into m_paramInts.
+[[gnu::always_inline]] inline void PObjStruct::_PFunction::StartIntsCall(const _PCode& item,
+                                                                       SValue* out,
+                                                                       PObjStruct* root,
+                                                                       uintptr_t at,
+                                                                       bool recursion)
+{
+    root->m_activeCalls++;
+    m_busy = true;
+    m_runAt = at;
+    if (!recursion && m_autoSlots) {
+        for (int i = 0; i < m_localIntCount; i++)
+            m_localInts[i] = 0;
+    }
+    m_intsHeld = true;
+    m_passed = 0;
+    m_caller = nullptr;
+    m_result = nullptr;
+    m_out = out;
+    if (!recursion && item.returnType == TYPE_FLOAT)
+        out->SetFloat(0.0);
+    else
+        out->SetInt(0);
 }
 
 // CallKnownFrame's call for an item it marked (NoteRecursion), with only
 // the checks whose answer can change between calls: the receiver's cell
-// still holds the running part, the program runs, no deletion waits, the
-// recursion limit and the stack floor are not reached, the next depth's
-// frame is idle and holds its own values. Null, with nothing done, when one
-// of them fails: CallKnownFrame then makes the call, or its record.
+// still holds the running part, the next depth's frame is idle and holds
+// its own values, and MayEnterQuickly. Null, with nothing done, when one of
+// them fails: CallKnownFrame then makes the call, or its record.
 [[gnu::always_inline]] inline PObjStruct::_PFunction* PObjStruct::_PFunction::EnterRecursion(
     const _PCode& item, SValue* cells)
 {
@@ -772,23 +834,40 @@ void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction&
     _PFunction* const home = m_home ? m_home : this;
     _PFunction* const frame = m_deeper;
     PObjStruct* const root = m_object->Root();
-    if (!frame || frame->m_busy || !frame->m_ownHeld || !home->m_busy || !m_app->IsRunning() ||
-        root->IsOwnDeletionPending() || root->m_activeCalls >= m_app->GetRecursionLimit())
-        return nullptr;
     const uintptr_t at = m_runAt - kCallStack;
-    if (frame->StackNearlyExhausted(at))
+    if (!frame || frame->m_busy || !frame->m_ownHeld || !home->m_busy ||
+        !MayEnterQuickly(frame, root, at))
         return nullptr;
-    root->m_activeCalls++;
     home->m_nestedHint = frame->m_depth + 1;
-    frame->m_busy = true;
-    frame->m_runAt = at;
-    frame->m_intsHeld = true;
-    frame->m_passed = 0;
-    frame->m_caller = nullptr;
-    frame->m_result = nullptr;
-    frame->m_out = out;
-    out->SetInt(0);
+    frame->StartIntsCall(item, out, root, at, true);
     frame->m_site = CallSite{m_object, nullptr, root, item.functionIndex};
+    return frame;
+}
+
+// The same for an item CallKnownFrame marked as a call of a frame that
+// TakesIntsOnly (_PCode::intsCall): the receiver is alive, of the noted
+// class, runs the row itself, and its frame of the row is idle with its
+// own values and its locals' holders; and MayEnterQuickly.
+[[gnu::always_inline]] inline PObjStruct::_PFunction* PObjStruct::_PFunction::EnterIntsCall(
+    const _PCode& item, SValue* cells)
+{
+    PObject* const receiver = ObjectIn(cells[0]);
+    if (!receiver || receiver->GetDefinition() != item.frameClass ||
+        (receiver != m_trusted && !IsAlive(receiver)) ||
+        (item.isVirtual && receiver->GetDerivedPart()))
+        return nullptr;
+    PObjStruct* const target = static_cast<PObjStruct*>(receiver);
+    _PFunction* const frame = target->FindFrame(item.memberIndex);
+    if (!frame || frame->m_busy || !frame->m_ownHeld || (frame->m_autoSlots && !frame->m_localsHeld))
+        return nullptr;
+    PObjStruct* const root = target->Root();
+    const uintptr_t at = m_runAt - kCallStack;
+    if (!MayEnterQuickly(frame, root, at))
+        return nullptr;
+    frame->StartIntsCall(item, cells, root, at, false);
+    for (int i = 0; i < item.argCount; i++)
+        frame->m_paramInts[i] = cells[i + 1].GetInteger();
+    frame->m_site = CallSite{receiver, nullptr, root, item.functionIndex};
     return frame;
 }
 #endif

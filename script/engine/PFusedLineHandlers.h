@@ -596,6 +596,21 @@ int_step_test: {
         goto end_line;
     }
 
+    // The quotient of a number by a power of two is its product by the
+    // inverse, the same double (both round the same exact value) without a
+    // division's wait; any other operand takes the literal and the division
+    // as items.
+    ITEM_HANDLER(H_LITERAL_DIVIDE) {
+        SValue& cell = stack[top - 1];
+        if (cell.IsInt() || cell.IsFloat()) {
+            cell.SetFloat(cell.GetFloat() * InverseOfPowerOfTwo(ip->number));
+            ip += 1;
+            NEXT_ITEM();
+        }
+        stack[top++].SetInt(ip->number);
+        NEXT_ITEM();
+    }
+
     ITEM_HANDLER(H_LITERAL_ADD) {
         SValue& cell = stack[top - 1];
         if (cell.IsInt()) {

@@ -126,6 +126,15 @@ int ArrayElementHandler(const PObjStruct::_PCode* item, const PObjStruct::_PCode
     return H_BAD;
 }
 
+// The inverse of a power of two below 2^63, exact: its exponent negated.
+inline double InverseOfPowerOfTwo(long long power)
+{
+    const unsigned long long bits = (unsigned long long)(1023 - __builtin_ctzll(power)) << 52;
+    double inverse;
+    memcpy(&inverse, &bits, sizeof inverse);
+    return inverse;
+}
+
 bool IsIntCompare(int opcode)
 {
     return opcode >= OP_EQUAL && opcode <= OP_LESS_EQUAL;
@@ -199,6 +208,10 @@ void ChooseArithmetic(PObjStruct::_PCode* first, const PObjStruct::_PCode* end)
         } else if (item + 1 < end && item->exec == H_INT_LITERAL &&
                    IsAddOrSubtract(item[1].opcode)) {
             item->exec = H_LITERAL_ADD;
+            item += 1;
+        } else if (item + 1 < end && item->exec == H_INT_LITERAL && item[1].opcode == OP_DIVIDE &&
+                   item->number > 0 && (item->number & (item->number - 1)) == 0) {
+            item->exec = H_LITERAL_DIVIDE;
             item += 1;
         } else if (item + 1 < end && IsIntOperand(item[0]) &&
                    (IsAddOrSubtract(item[1].opcode) || item[1].opcode == OP_MULTIPLY ||

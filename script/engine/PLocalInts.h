@@ -90,6 +90,8 @@ void PObjStruct::_PFunction::FindLocalInts()
             continue;
         MarkIntItems(var, &_PCode::local, m_localIntCount++, H_INT_LOCAL);
     }
+    m_localsInFrame = m_localIntCount > 0 && m_localIntCount == m_autoLocals.GetCount();
+    FindQuickLeave();
     // A line that starts with its first item's handler took it before; an
     // assignment of a local to a local and a loop's step of a local find
     // their slots in the row.

@@ -67,6 +67,8 @@ PObjStruct::_PFunction::_PFunction(PObjStruct* object)
       m_frameInts(0),
       m_intsHeld(false),
       m_quickLeave(false),
+      m_localsInFrame(false),
+      m_localsHeld(false),
       m_passed(0),
       m_line(0),
       m_top(0),
@@ -276,6 +278,8 @@ bool PObjStruct::_PFunction::BuildNested(const _PFunction* home)
         return true;
     m_frameInts = home->m_frameInts;
     m_localIntCount = home->m_localIntCount;
+    m_localsInFrame = home->m_localsInFrame;
+    FindQuickLeave();
     m_ownsLines = false;
     m_items = home->m_items;
     m_lineStart = home->m_lineStart;
@@ -432,6 +436,9 @@ bool UsesJump2(int opcode)
     /* the first operand), and an Integer literal added to or subtracted */                     \
     /* from the cell below it, "... + 1" (on the literal) (release build). */                   \
     X(H_INT_ARITHMETIC) X(H_LITERAL_ADD)                                                        \
+    /* A number divided by an Integer literal that is a power of two, "... / 2" */                \
+    /* (on the literal, release build). */                                                      \
+    X(H_LITERAL_DIVIDE)                                                                         \
     /* A Float variable pushed without the general push's choice of kind. */                   \
     X(H_FLOAT_VARIABLE)                                                                         \
     /* An object variable's Integer or Float member read, "b.x" (on the */                      \
@@ -714,6 +721,7 @@ bool PObjStruct::_PFunction::BuildItem(_PCode* item, const void* source)
     item->frameClass = nullptr;
     item->dispatch = nullptr;
     item->recursion = false;
+    item->intsCall = false;
 #if MIVOKA_DIAGNOSTIC
     item->position = &data;
 #endif
@@ -911,6 +919,11 @@ inline void PObjStruct::_PFunction::ResetKeptLocal(PObject* object, ClassTypeCod
 // In line: a call of a function with locals runs it at every start.
 [[gnu::always_inline]] inline bool PObjStruct::_PFunction::CreateLocals()
 {
+    if (m_localsHeld) {
+        for (int i = 0; i < m_localIntCount; i++)
+            m_localInts[i] = 0;
+        return true;
+    }
     for (int i = 0; i < m_autoLocals.GetCount(); i++) {
         PObjectRef* ref = m_autoLocals.Get(i);
         if (ref->GetHeldObject() && m_keptTypes.Get(i)) {
@@ -929,6 +942,7 @@ inline void PObjStruct::_PFunction::ResetKeptLocal(PObject* object, ClassTypeCod
     }
     for (int i = 0; i < m_localIntCount; i++)
         m_localInts[i] = 0;
+    m_localsHeld = m_localsInFrame;
     return true;
 }
 
@@ -936,6 +950,7 @@ inline void PObjStruct::_PFunction::ResetKeptLocal(PObject* object, ClassTypeCod
 // the frame's end deletes them too.
 inline bool PObjStruct::_PFunction::DeleteLocals(bool keepValues)
 {
+    m_localsHeld = false;
     bool ok = true;
     for (int i = 0; i < m_autoLocals.GetCount(); i++) {
         PObjectRef* ref = m_autoLocals.Get(i);
@@ -1097,22 +1112,27 @@ bool PObjStruct::_PFunction::ExecuteLines()
         }                                             \
         goto end_line;                                \
     } while (0)
-// A recursion's call entered (EnterRecursion): the callee runs the same
-// lines, on a stack and variables of its own, and its caller goes on after
-// the call item resume with its stack's top at callerTop.
-#define RUN_RECURSION(callee, resume, callerTop) \
-    do {                                         \
-        self->m_top = (callerTop);               \
-        SAVE_LINE();                             \
-        self->m_resume = (resume);               \
-        (callee)->m_callerFrame = self;          \
-        self = (callee);                         \
-        self->m_line = 0;                        \
-        stack = self->m_stack;                   \
-        vars = self->m_vars.GetBuffer();         \
-        line = lines;                            \
-        falseTest = nullptr;                     \
-        goto next_line;                          \
+// A call entered without CallKnownFrame (EnterRecursion, EnterIntsCall):
+// the callee runs next, and its caller goes on after the call item resume
+// with its stack's top at callerTop. A recursion's callee runs the same
+// lines, on a stack and variables of its own.
+#define ENTER_CALLEE(callee, resume, callerTop) \
+    do {                                        \
+        self->m_top = (callerTop);              \
+        SAVE_LINE();                            \
+        self->m_resume = (resume);              \
+        (callee)->m_callerFrame = self;         \
+        self = (callee);                        \
+        self->m_line = 0;                       \
+    } while (0)
+#define RUN_RECURSION(callee, resume, callerTop)       \
+    do {                                               \
+        ENTER_CALLEE(callee, resume, callerTop);       \
+        stack = self->m_stack;                         \
+        vars = self->m_vars.GetBuffer();               \
+        line = lines;                                  \
+        falseTest = nullptr;                           \
+        goto next_line;                                \
     } while (0)
 #define TEST_TO_LINE(holds, yes, no) \
     (falseTest = (holds) ? nullptr : line, line = &lines[(holds) ? (yes) : (no)])
@@ -1402,9 +1422,18 @@ dispatch:
 
     ITEM_HANDLER(H_CALL) {
 #if !MIVOKA_DIAGNOSTIC
+        // The callee EnterRecursion or EnterIntsCall started takes over the
+        // loop; the caller goes on after the call item when its lines end.
         if (ip->recursion) {
             if (_PFunction* callee = self->EnterRecursion(*ip, stack + top - ip->argCount - 1))
                 RUN_RECURSION(callee, ip, top - ip->argCount);
+        }
+        if (MIVOKA_UNLIKELY(ip->intsCall)) {
+            if (_PFunction* callee = self->EnterIntsCall(*ip, stack + top - ip->argCount - 1)) {
+                ENTER_CALLEE(callee, ip, top - ip->argCount);
+                LOAD_FRAME();
+                goto next_line;
+            }
         }
 #endif
         if (ip->direct) {
@@ -1792,6 +1821,7 @@ quick_leave:
 #undef LOAD_FRAME
 #undef RETURN_TO_LINE
 #undef RUN_RECURSION
+#undef ENTER_CALLEE
 #undef LEAVE_QUICKLY_IF_FREE
 #undef TEST_TO_LINE
 #undef TEST_TO_ROW

@@ -106,6 +106,13 @@ struct PObjStruct::_PCode {
     // part's class, the frame's shape, the argument count), so the next
     // calls take EnterRecursion, which looks only at what can.
     mutable bool recursion;
+    // Calls (release build): a call of another row or part whose frame
+    // CallKnownFrame found to take Integers only, every one read from the
+    // frame, with no locals but the frame's own Integers and a number
+    // result, on a receiver that runs the row itself (see TakesIntsOnly).
+    // The next calls take EnterIntsCall, which looks only at what can
+    // change between them.
+    mutable bool intsCall;
 #if MIVOKA_DIAGNOSTIC
     const void* position;            // the compiled item, for run-time records
 #endif
@@ -201,6 +208,7 @@ private:
     bool BuildNested(const _PFunction* home);
     void BuildSlots();
     void FindKnownParams();
+    void FindQuickLeave();
     void FindParamReads();
     void FindLocalInts();
     bool OnlyLocalIntUses(int var) const;
@@ -274,6 +282,11 @@ private:
     void NoteRecursion(const _PCode& item, const _PFunction& frame, PObject* receiver) const;
     inline _PFunction* EnterRecursion(const _PCode& item, SValue* cells);
     inline _PFunction* EnterDepth(const _PCode& item, SValue* out);
+    bool TakesIntsOnly() const;
+    inline _PFunction* EnterIntsCall(const _PCode& item, SValue* cells);
+    inline bool MayEnterQuickly(_PFunction* frame, PObjStruct* root, uintptr_t at);
+    inline void StartIntsCall(const _PCode& item, SValue* out, PObjStruct* root, uintptr_t at,
+                              bool recursion);
 #endif
     Step FinishCall(const _PCode& item, _PFunction* callee, bool ok);
     PObject* EventPart(const _PCode& item);
@@ -400,6 +413,12 @@ private:
     // No locals to delete and no object parameters to empty at the end of
     // a known call (see IsQuickLeave).
     bool m_quickLeave;
+    // Every automatic local is an Integer kept in m_localInts (release
+    // build, see FindLocalInts): nothing reads their holders, which the
+    // first call makes (m_localsHeld from then on while they last), so a
+    // call only starts the slots at 0 and its end leaves them.
+    bool m_localsInFrame;
+    bool m_localsHeld;
     int m_passed;   // the parameters the running call set
     // The line that runs: the loop keeps it in a register and writes it
     // here for the statements that run out of line (GoToLine) and for the

@@ -267,6 +267,8 @@ TEST(FastFormsTest, OtherProgramsPlainAndFast)
         {"Spread", {Int(4), Int(9)}, 0},
         {"SumTo", {Int(30), Int(1)}, 0},
         {"LinesWhileDeleting", {Int(12)}, 0},
+        {"Halves", {Int(7)}, 0},
+        {"Halves", {Int(-9)}, 0},
     });
     // Parameters a host call leaves out: their reads go to the (missing)
     // holders in both forms, with the same records.
@@ -421,6 +423,27 @@ TEST(FastFormsTest, LocalStepsAndTests)
             cases.push_back({"LocalStepsAndTests", {Int(n), Int(k)}, 0});
     }
     ExpectSameRuns(Fixture("programs\\opcodes", "fastforms_localsteps"), cases);
+}
+
+// Calls of functions that take Integers only, read from the frame, with no
+// locals but Integers kept there and a number result (the release build's
+// quick known call): in expressions, on receivers of one class in turns
+// and of a class that overrides the row, with the callee's locals starting
+// again at every call; a receiver deleted between calls (3010), a division
+// by zero inside the callee (3012), two such functions calling each other
+// (their frames busy in turn) and running into the recursion limit (3023).
+TEST(FastFormsTest, QuickKnownCalls)
+{
+    const std::string opcodes = Fixture("programs\\opcodes", "fastforms_quickcalls");
+    ExpectSameRuns(opcodes, {
+        {"WeightCalls", {Int(0)}, 0},
+        {"CallPairs", {Int(6)}, 0},
+    });
+    ExpectSameRuns(opcodes, {
+        {"WeightCalls", {Int(1)}, 0},
+        {"WeightCalls", {Int(2)}, 0},
+        {"CallPairs", {Int(-1)}, 0},
+    }, STOPS);
 }
 
 }  // namespace
