@@ -339,25 +339,20 @@ int_step_test: {
         if (!KnownMemberObject(vars[ip->var], ip[1], stamp, &held) &&
             !RecheckedMemberObject(vars[ip->var], ip[1], stamp, &held))
             goto variable_item;
+#else
+        // Where both items' checks would pass without a look: the
+        // variable's object and the member's found good at this count.
+        const unsigned long stamp = app->GetRemovalCount();
+        const PObjectRef* ref = self->CheckedMemberRef(vars[ip->var], ip[1], stamp);
+        if (!ref || !self->IsCheckedObject(ref, stamp))
+            goto variable_item;
+        PObject* held = ref->GetHeldObject();
+#endif
         if (held)
             self->RememberAlive(held, stamp);
         PushObject(stack[top++], held);
         ip += 1;
         NEXT_ITEM();
-#else
-        // Where both items' checks would pass without a look: the
-        // variable's object and the member's found good at this count.
-        const unsigned long removals = app->GetRemovalCount();
-        const PObjectRef* ref = self->CheckedMemberRef(vars[ip->var], ip[1], removals);
-        if (!ref || !self->IsCheckedObject(ref, removals))
-            goto variable_item;
-        PObject* held = ref->GetHeldObject();
-        if (held)
-            self->RememberAlive(held, removals);
-        PushObject(stack[top++], held);
-        ip += 1;
-        NEXT_ITEM();
-#endif
     }
 
     // "while a != null and b != null": the comparisons as their items make
@@ -675,9 +670,7 @@ local_test:
         const PObject* holder = vars[ip->var]->GetHeldObject();
         if (!holder)
             DISPATCH_ITEM();
-        const int order = strcmp(TextOf(static_cast<const PObjString*>(holder)->GetValue()),
-                                 ip[1].constant->GetOwnText());
-        TEST_TO_ROW(IntHolds(ip[2].opcode, order, 0));
+        TEST_TO_ROW(IntHolds(ip[2].opcode, TextOrder(holder, ip[1]), 0));
         FUSED_END_LINE();
     }
 

@@ -135,6 +135,14 @@ inline double InverseOfPowerOfTwo(long long power)
     return inverse;
 }
 
+// The order of a String holder's text and a literal's: strcmp's, bytes
+// unsigned.
+inline int TextOrder(const PObject* holder, const PObjStruct::_PCode& literal)
+{
+    return strcmp(TextOf(static_cast<const PObjString*>(holder)->GetValue()),
+                  literal.constant->GetOwnText());
+}
+
 bool IsIntCompare(int opcode)
 {
     return opcode >= OP_EQUAL && opcode <= OP_LESS_EQUAL;

@@ -1401,10 +1401,7 @@ dispatch:
             self->m_top = top;
             FRAME_RETURN(self->Fail(3002, *ip));
         }
-        // The order of the two cells' texts: strcmp's, bytes unsigned.
-        const int order = strcmp(TextOf(static_cast<PObjString*>(holder)->GetValue()),
-                                 ip[1].constant->GetOwnText());
-        stack[top++].SetInt(IntHolds(ip[2].opcode, order, 0) ? 1 : 0);
+        stack[top++].SetInt(IntHolds(ip[2].opcode, TextOrder(holder, ip[1]), 0) ? 1 : 0);
         ip += 2;
         NEXT_ITEM();
     }
