@@ -78,6 +78,10 @@ if [[ "${1:-}" != --under-xvfb ]]; then
 fi
 shift   # --under-xvfb
 
+# A step that fails before ctest prints nothing of its own: name it.
+set -o errtrace
+trap 'echo "test.sh: \"$BASH_COMMAND\" failed (line $LINENO)" >&2' ERR
+
 SMALL_DISK="$BUILD_DIR/smalldisk"
 SMALL_DISK_MOUNTED=
 

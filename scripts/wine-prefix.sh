@@ -16,6 +16,7 @@ set -euo pipefail
 prefix=${1:?usage: wine-prefix.sh <prefix> [log]}
 log=${2:-$prefix.log}
 WINE=${WINE:-/usr/lib/wine/wine64}   # never /usr/bin/wine: it may pick the 32-bit loader
+WINESERVER=${WINESERVER:-/usr/lib/wine/wineserver}
 
 export WINEPREFIX=$prefix
 export WINEDEBUG=${WINEDEBUG:--all}
@@ -44,12 +45,29 @@ settings=(
 # written yet while a persistent server holds them, so they are not read).
 stamp="$prefix/.mivoka-prefix"
 want=$("$WINE" --version 2>/dev/null || echo unknown; printf '%s\n' "${settings[@]}")
-if [[ ! -f $stamp || $(<"$stamp") != "$want" ]]; then
-  "$WINE" wineboot --init </dev/null >>"$log" 2>&1
+set_up_prefix() {
+  "$WINE" wineboot --init </dev/null >>"$log" 2>&1 || return 1
+  local entry key name value
   for entry in "${settings[@]}"; do
     IFS='|' read -r key name value <<<"$entry"
-    "$WINE" reg add "HKCU\\$key" /v "$name" /t REG_SZ /d "$value" /f </dev/null >>"$log" 2>&1
+    "$WINE" reg add "HKCU\\$key" /v "$name" /t REG_SZ /d "$value" /f </dev/null >>"$log" 2>&1 || return 1
   done
+}
+
+# Wine's first start in a prefix can fail on a loaded machine (its services
+# time out); one more try after its server has ended, and a failure that
+# stays shows the log's end, since the caller's own output says nothing.
+if [[ ! -f $stamp || $(<"$stamp") != "$want" ]]; then
+  if ! set_up_prefix; then
+    echo "wine-prefix.sh: setting up $prefix failed, trying once more" >&2
+    "$WINESERVER" -k 2>/dev/null || true
+    timeout 60 "$WINESERVER" -w 2>/dev/null || true
+    if ! set_up_prefix; then
+      echo "wine-prefix.sh: setting up $prefix failed again; the end of $log:" >&2
+      tail -n 40 "$log" >&2
+      exit 1
+    fi
+  fi
   printf '%s\n' "$want" >"$stamp"
 fi
 
