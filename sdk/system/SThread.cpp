@@ -67,8 +67,19 @@ bool SThread::Start(bool wait)
     starting = !wait;
     ownerThreadId = GetCurrentThreadId();
     running = true;
+    // Made suspended: the worker's first hooks ask for its id (the script
+    // engine's thread rule does), and without the suspension they could run
+    // before the id is stored here.
     DWORD id = 0;
-    threadHandle = CreateThread(nullptr, 0, WorkerRoutine, this, 0, &id);
+    threadHandle = CreateThread(nullptr, 0, WorkerRoutine, this, CREATE_SUSPENDED, &id);
+    if (threadHandle) {
+        workerThreadId = id;
+        if (ResumeThread(threadHandle) == DWORD(-1)) {
+            TerminateThread(threadHandle, 0);
+            CloseHandle(threadHandle);
+            threadHandle = nullptr;
+        }
+    }
     if (!threadHandle) {
         workerThreadId = 0;
         ownerThreadId = 0;
@@ -76,7 +87,6 @@ bool SThread::Start(bool wait)
         running = false;
         return false;
     }
-    workerThreadId = id;
     if (!wait) return true;
     WaitForWorker(INFINITE);
     return !noTable;

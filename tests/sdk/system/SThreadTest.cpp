@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
@@ -134,6 +135,51 @@ TEST_F(SThreadTest, StartWithWaitAndTheSlotLimit)
     std::vector<long long> want;
     for (int i = 0; i < 32; ++i) want.push_back((100 + i) * 1000 + i);
     EXPECT_EQ(t.parentValues, want);
+}
+
+// The worker's hooks may run before Start has returned on the owner: a hook
+// that asks whether it runs on the worker (the script engine's thread rule
+// does) must find the worker's id already known. On one processor the new
+// thread often runs first, so the run is pinned to one.
+TEST_F(SThreadTest, WorkerKnowsItsIdFromItsFirstHook)
+{
+    class IdRecorder : public SThread {
+    public:
+        int mismatches = 0;
+        void OnAttach() override { Check(); }
+        bool Run() override
+        {
+            Check();
+            return false;
+        }
+
+    private:
+        void Check()
+        {
+            if (GetWorkerThreadId() != GetCurrentThreadId()) ++mismatches;
+        }
+    };
+    DWORD_PTR process = 0, system = 0;
+    ASSERT_TRUE(GetProcessAffinityMask(GetCurrentProcess(), &process, &system));
+    DWORD_PTR one = process & (~process + 1);
+    ASSERT_TRUE(SetProcessAffinityMask(GetCurrentProcess(), one));
+    // Threads that keep the processor busy, so that the owner is often
+    // taken off it while it starts the worker.
+    std::atomic<bool> spin{true};
+    auto spinner = [](void* flag) -> DWORD {
+        while (static_cast<std::atomic<bool>*>(flag)->load()) {
+        }
+        return 0;
+    };
+    HANDLE spinners[2];
+    for (HANDLE& h : spinners) h = CreateThread(nullptr, 0, spinner, &spin, 0, nullptr);
+    IdRecorder t;
+    for (int run = 0; run < 200; ++run) ASSERT_TRUE(t.Start(true)) << run;
+    spin = false;
+    WaitForMultipleObjects(2, spinners, TRUE, INFINITE);
+    for (HANDLE h : spinners) CloseHandle(h);
+    SetProcessAffinityMask(GetCurrentProcess(), process);
+    EXPECT_EQ(t.mismatches, 0);
 }
 
 TEST_F(SThreadTest, StopFromTheOwnerAndFromAThirdThread)
