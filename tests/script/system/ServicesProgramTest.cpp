@@ -100,7 +100,7 @@ TEST_F(ServicesProgramTest, MouseCaptureIsCancelledWithItsEvent)
 TEST_F(ServicesProgramTest, ThreadRunsTasksAndReportsBack)
 {
     EXPECT_EQ(1, Number("Start", {Int(0)}));
-    EXPECT_EQ(0, Number("Start", {Int(0)})) << "a worker still lives";
+    EXPECT_EQ(0, Number("RunAgain")) << "a worker still lives";
     // Tasks reach a worker whose window exists: from OnStart on.
     ASSERT_TRUE(programtest::PumpUntil([&] { return Answer("Log").find("s0") == 0; })) << Answer("Log");
     host.Call("Send", {Int(5)});
