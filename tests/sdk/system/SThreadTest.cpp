@@ -137,6 +137,13 @@ TEST_F(SThreadTest, StartWithWaitAndTheSlotLimit)
     EXPECT_EQ(t.parentValues, want);
 }
 
+static DWORD WINAPI SpinWhileSet(void* flag)
+{
+    while (static_cast<std::atomic<bool>*>(flag)->load()) {
+    }
+    return 0;
+}
+
 // The worker's hooks may run before Start has returned on the owner: a hook
 // that asks whether it runs on the worker (the script engine's thread rule
 // does) must find the worker's id already known. On one processor the new
@@ -166,13 +173,8 @@ TEST_F(SThreadTest, WorkerKnowsItsIdFromItsFirstHook)
     // Threads that keep the processor busy, so that the owner is often
     // taken off it while it starts the worker.
     std::atomic<bool> spin{true};
-    auto spinner = [](void* flag) -> DWORD {
-        while (static_cast<std::atomic<bool>*>(flag)->load()) {
-        }
-        return 0;
-    };
     HANDLE spinners[2];
-    for (HANDLE& h : spinners) h = CreateThread(nullptr, 0, spinner, &spin, 0, nullptr);
+    for (HANDLE& h : spinners) h = CreateThread(nullptr, 0, SpinWhileSet, &spin, 0, nullptr);
     IdRecorder t;
     for (int run = 0; run < 200; ++run) ASSERT_TRUE(t.Start(true)) << run;
     spin = false;
