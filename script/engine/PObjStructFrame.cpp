@@ -991,15 +991,15 @@ void PObjStruct::_PFunction::GoToLine(int line)
 }
 
 // The lines from m_line on, until the function ends (true), the program
-// stops after a line (true) or an item fails (false). One handler per kind
-// of item: it goes on with the next item, fails the line (a check refused
-// the operands), or, as a statement, sets the next line and goes there
-// without leaving the loop. With GCC each handler jumps straight to the
-// next item's handler (a branch per handler, which the processor predicts
-// far better than the one of a switch); other compilers run the switch.
+// stops after a line (true) or an item fails (false). One handler per kind of
+// item: it goes on with the next item, fails the line, or, as a statement,
+// goes to the next line. With GCC each handler jumps straight to the next
+// item's handler, a branch per handler (other compilers run a switch): GCC
+// copies its one merged jump back into each only while it stays a few bytes,
+// and the empty statement on ip at each handler's start keeps ip's sums out.
 #if defined(__GNUC__)
 #define MIVOKA_THREADED_ITEMS 1
-#define ITEM_HANDLER(name) name:
+#define ITEM_HANDLER(name) name: __asm__("" : "+r"(ip));
 #define DISPATCH_ITEM() goto *kHandlers[ip->exec]
 #else
 #define MIVOKA_THREADED_ITEMS 0
