@@ -568,11 +568,13 @@ int_step_test: {
         }
         SValue& cell = stack[top - 1];
         const int opcode = ip[1].opcode;
+#if !MIVOKA_DIAGNOSTIC
         if (cell.IsFloat() && opcode != OP_MODULO) {
             cell.SetFloat(FloatBinary(opcode, cell.GetFloat(), static_cast<double>(b)));
             ip += 1;
             NEXT_ITEM();
         }
+#endif
         if (!cell.IsInt() || (opcode == OP_MODULO && b == 0)) {
             stack[top++].SetInt(b);
             NEXT_ITEM();

@@ -993,14 +993,21 @@ void PObjStruct::_PFunction::GoToLine(int line)
 // The lines from m_line on, until the function ends (true), the program
 // stops after a line (true) or an item fails (false). One handler per kind of
 // item: it goes on with the next item, fails the line, or, as a statement,
-// goes to the next line. With GCC each handler jumps straight to the next
-// item's handler, a branch per handler (other compilers run a switch): GCC
-// copies its one merged jump back into each only while it stays a few bytes,
-// and the empty statement on ip at each handler's start keeps ip's sums out.
+// goes to the next line. With GCC each handler jumps to the next on a branch
+// of its own, copied back from the one GCC merged them into while that stays
+// a few bytes: the release build's empty statement on ip keeps ip's sums out.
 #if defined(__GNUC__)
 #define MIVOKA_THREADED_ITEMS 1
+#if MIVOKA_DIAGNOSTIC
+#define ITEM_HANDLER(name) name:
+#else
 #define ITEM_HANDLER(name) name: __asm__("" : "+r"(ip));
+#endif
 #define DISPATCH_ITEM() goto *kHandlers[ip->exec]
+#define MIVOKA_UNLIKELY(condition) __builtin_expect(!!(condition), 0)
+// An empty statement the compiler can neither move nor merge with another
+// that has a different tag.
+#define MIVOKA_KEEP_BRANCH(tag) __asm__ volatile("" ::"i"(tag))
 #else
 #define MIVOKA_THREADED_ITEMS 0
 #define ITEM_HANDLER(name) case name:
@@ -1009,13 +1016,6 @@ void PObjStruct::_PFunction::GoToLine(int line)
         handler = ip->exec; \
         goto dispatch;      \
     } while (0)
-#endif
-#if defined(__GNUC__)
-#define MIVOKA_UNLIKELY(condition) __builtin_expect(!!(condition), 0)
-// An empty statement the compiler can neither move nor merge with another
-// that has a different tag.
-#define MIVOKA_KEEP_BRANCH(tag) __asm__ volatile("" ::"i"(tag))
-#else
 #define MIVOKA_UNLIKELY(condition) (condition)
 #define MIVOKA_KEEP_BRANCH(tag) ((void)0)
 #endif
