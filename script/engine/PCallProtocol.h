@@ -793,8 +793,11 @@ void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction&
     m_busy = true;
     m_runAt = at;
     if (!recursion && m_autoSlots) {
+        // A store at a time: the compiler made a call of memset of the loop,
+        // which cost more than the one or two locals of a small function.
+        volatile long long* const slots = m_localInts;
         for (int i = 0; i < m_localIntCount; i++)
-            m_localInts[i] = 0;
+            slots[i] = 0;
     }
     m_intsHeld = true;
     m_passed = 0;

@@ -555,9 +555,11 @@ int_step_test: {
     }
 
     // "... % c" (or +, -, *) of an Integer operand on an Integer cell below
-    // it, the two items at once. A cell of another kind or a remainder by
-    // zero pushes the operand for the operation's own item; an operand
-    // without its holder fails as its push would.
+    // it, the two items at once, and "... + i" (or -, *) on a Float cell, the
+    // Integer taken as its double as FloatArithmetic takes it. A cell of
+    // another kind, a Float's remainder or a remainder by zero pushes the
+    // operand for the operation's own item; an operand without its holder
+    // fails as its push would.
     ITEM_HANDLER(H_OPERAND_ARITHMETIC) {
         long long b;
         if (!INT_OPERAND(ip[0], &b)) {
@@ -566,6 +568,13 @@ int_step_test: {
         }
         SValue& cell = stack[top - 1];
         const int opcode = ip[1].opcode;
+#if !MIVOKA_DIAGNOSTIC
+        if (cell.IsFloat() && opcode != OP_MODULO) {
+            cell.SetFloat(FloatBinary(opcode, cell.GetFloat(), static_cast<double>(b)));
+            ip += 1;
+            NEXT_ITEM();
+        }
+#endif
         if (!cell.IsInt() || (opcode == OP_MODULO && b == 0)) {
             stack[top++].SetInt(b);
             NEXT_ITEM();

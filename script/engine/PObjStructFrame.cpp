@@ -991,16 +991,23 @@ void PObjStruct::_PFunction::GoToLine(int line)
 }
 
 // The lines from m_line on, until the function ends (true), the program
-// stops after a line (true) or an item fails (false). One handler per kind
-// of item: it goes on with the next item, fails the line (a check refused
-// the operands), or, as a statement, sets the next line and goes there
-// without leaving the loop. With GCC each handler jumps straight to the
-// next item's handler (a branch per handler, which the processor predicts
-// far better than the one of a switch); other compilers run the switch.
+// stops after a line (true) or an item fails (false). One handler per kind of
+// item: it goes on with the next item, fails the line, or, as a statement,
+// goes to the next line. With GCC each handler jumps to the next on a branch
+// of its own, copied back from the one GCC merged them into while that stays
+// a few bytes: the release build's empty statement on ip keeps ip's sums out.
 #if defined(__GNUC__)
 #define MIVOKA_THREADED_ITEMS 1
+#if MIVOKA_DIAGNOSTIC
 #define ITEM_HANDLER(name) name:
+#else
+#define ITEM_HANDLER(name) name: __asm__("" : "+r"(ip));
+#endif
 #define DISPATCH_ITEM() goto *kHandlers[ip->exec]
+#define MIVOKA_UNLIKELY(condition) __builtin_expect(!!(condition), 0)
+// An empty statement the compiler can neither move nor merge with another
+// that has a different tag.
+#define MIVOKA_KEEP_BRANCH(tag) __asm__ volatile("" ::"i"(tag))
 #else
 #define MIVOKA_THREADED_ITEMS 0
 #define ITEM_HANDLER(name) case name:
@@ -1009,13 +1016,6 @@ void PObjStruct::_PFunction::GoToLine(int line)
         handler = ip->exec; \
         goto dispatch;      \
     } while (0)
-#endif
-#if defined(__GNUC__)
-#define MIVOKA_UNLIKELY(condition) __builtin_expect(!!(condition), 0)
-// An empty statement the compiler can neither move nor merge with another
-// that has a different tag.
-#define MIVOKA_KEEP_BRANCH(tag) __asm__ volatile("" ::"i"(tag))
-#else
 #define MIVOKA_UNLIKELY(condition) (condition)
 #define MIVOKA_KEEP_BRANCH(tag) ((void)0)
 #endif

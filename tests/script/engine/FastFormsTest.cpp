@@ -342,7 +342,9 @@ TEST(FastFormsTest, TextReturnsAndAssignments)
 
 // An Integer operand on the cell below it and a literal tested against
 // the cell: every kind of cell, remainders and products of every sign, a
-// remainder by zero (3012) and an operand the host call left out (3002).
+// remainder by zero (3012) and an operand the host call left out (3002);
+// on a Float cell, sums, differences, products and remainders of Floats
+// of both signs and zero.
 TEST(FastFormsTest, OperandsOnTheCellBelow)
 {
     const std::string opcodes = Fixture("programs\\opcodes", "fastforms_cells");
@@ -351,6 +353,8 @@ TEST(FastFormsTest, OperandsOnTheCellBelow)
         answers.push_back({"CellSteps", {Int(n), Int(4)}, 0});
         answers.push_back({"CellSteps", {Int(n), Int(-3)}, 0});
         stops.push_back({"CellSteps", {Int(n), Int(0)}, 0});
+        for (double x : {0.75, -2.5, 0.0})
+            answers.push_back({"FloatCellSteps", {Int(n), Float(x)}, 0});
     }
     stops.push_back({"CellSteps", {Int(2)}, 0});
     ExpectSameRuns(opcodes, answers);
