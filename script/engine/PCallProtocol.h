@@ -207,6 +207,9 @@ void PObjStruct::_PFunction::FindKnownParams()
 void PObjStruct::_PFunction::FindQuickLeave()
 {
     m_quickLeave = (!m_autoSlots || m_localsInFrame) && !m_objectParams && !PlainItems();
+#if !MIVOKA_DIAGNOSTIC
+    m_intsOnly = TakesIntsOnly();
+#endif
 }
 
 // The Integer parameters of a known call whose lines only read them (every
@@ -744,9 +747,8 @@ inline bool PObjStruct::_PFunction::TakesIntsOnly() const
     if (target == m_object && member == m_memberIndex) {
         if (!item.recursion)
             NoteRecursion(item, *frame, called);
-    } else if ((item.returnType == TYPE_INTEGER || item.returnType == TYPE_FLOAT) &&
-               !item.intsCall) {
-        item.intsCall = receiver == called && row == item.functionIndex && frame->TakesIntsOnly();
+    } else if (!item.intsCall) {
+        item.intsCall = frame->m_intsOnly;
     }
 #endif
     *entered = frame;
@@ -804,10 +806,10 @@ void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction&
     m_caller = nullptr;
     m_result = nullptr;
     m_out = out;
-    if (!recursion && item.returnType == TYPE_FLOAT)
-        out->SetFloat(0.0);
-    else
+    if (recursion)
         out->SetInt(0);
+    else
+        ClearResult(item.returnType, out);
 }
 
 // CallKnownFrame's call for an item it marked (NoteRecursion), with only
@@ -848,20 +850,30 @@ void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction&
 }
 
 // The same for an item CallKnownFrame marked as a call of a frame that
-// TakesIntsOnly (_PCode::intsCall): the receiver is alive, of the noted
-// class, runs the row itself, and its frame of the row is idle with its
-// own values and its locals' holders; and MayEnterQuickly.
+// TakesIntsOnly (_PCode::intsCall): the receiver is alive and of the noted
+// class, the part that runs the row (an override the call site's dispatch
+// cache holds) has a frame of it that takes Integers only, returns what
+// the call expects and takes its arguments, idle with its own values and
+// its locals' holders; and MayEnterQuickly.
 [[gnu::always_inline]] inline PObjStruct::_PFunction* PObjStruct::_PFunction::EnterIntsCall(
     const _PCode& item, SValue* cells)
 {
-    PObject* const receiver = ObjectIn(cells[0]);
+    PObject* receiver = ObjectIn(cells[0]);
     if (!receiver || receiver->GetDefinition() != item.frameClass ||
-        (receiver != m_trusted && !IsAlive(receiver)) ||
-        (item.isVirtual && receiver->GetDerivedPart()))
+        (receiver != m_trusted && !IsAlive(receiver)))
         return nullptr;
+    int row = item.functionIndex;
+    int member = item.memberIndex;
+    if (item.isVirtual && receiver->GetDerivedPart()) {
+        receiver = CachedDispatch(item, receiver, &row, &member);
+        if (!receiver || !IsSourceObject(receiver))
+            return nullptr;
+    }
     PObjStruct* const target = static_cast<PObjStruct*>(receiver);
-    _PFunction* const frame = target->FindFrame(item.memberIndex);
-    if (!frame || frame->m_busy || !frame->m_ownHeld || (frame->m_autoSlots && !frame->m_localsHeld))
+    _PFunction* const frame = target->FindFrame(member);
+    if (!frame || !frame->m_intsOnly || frame->m_returnType != item.returnType ||
+        frame->m_paramCount != item.argCount || frame->m_busy || !frame->m_ownHeld ||
+        (frame->m_autoSlots && !frame->m_localsHeld))
         return nullptr;
     PObjStruct* const root = target->Root();
     const uintptr_t at = m_runAt - kCallStack;
@@ -870,7 +882,7 @@ void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction&
     frame->StartIntsCall(item, cells, root, at, false);
     for (int i = 0; i < item.argCount; i++)
         frame->m_paramInts[i] = cells[i + 1].GetInteger();
-    frame->m_site = CallSite{receiver, nullptr, root, item.functionIndex};
+    frame->m_site = CallSite{receiver, nullptr, root, row};
     return frame;
 }
 #endif

@@ -279,13 +279,13 @@ bool PObjStruct::_PFunction::BuildNested(const _PFunction* home)
     m_frameInts = home->m_frameInts;
     m_localIntCount = home->m_localIntCount;
     m_localsInFrame = home->m_localsInFrame;
-    FindQuickLeave();
     m_ownsLines = false;
     m_items = home->m_items;
     m_lineStart = home->m_lineStart;
     m_lineCount = home->m_lineCount;
     m_fallTo = home->m_fallTo;
     m_lines = home->m_lines;
+    FindQuickLeave();
     m_code = code;
     for (int i = 0; i < home->m_vars.GetCount(); i++) {
         PObjectRef* ref = PObjStruct::FindMemberRef(m_object, home->m_vars.Get(i)->GetSlot(), this);

@@ -108,10 +108,9 @@ struct PObjStruct::_PCode {
     mutable bool recursion;
     // Calls (release build): a call of another row or part whose frame
     // CallKnownFrame found to take Integers only, every one read from the
-    // frame, with no locals but the frame's own Integers and a number
-    // result, on a receiver that runs the row itself (see TakesIntsOnly).
-    // The next calls take EnterIntsCall, which looks only at what can
-    // change between them.
+    // frame, with no locals but the frame's own Integers (see
+    // TakesIntsOnly). The next calls take EnterIntsCall, which looks only
+    // at what can change between them, and at the frame an override gives.
     mutable bool intsCall;
 #if MIVOKA_DIAGNOSTIC
     const void* position;            // the compiled item, for run-time records
@@ -413,6 +412,9 @@ private:
     // No locals to delete and no object parameters to empty at the end of
     // a known call (see IsQuickLeave).
     bool m_quickLeave;
+    // TakesIntsOnly's answer, kept from the build (release build): a call
+    // that found its frame by a virtual call's override looks here.
+    bool m_intsOnly = false;
     // Every automatic local is an Integer kept in m_localInts (release
     // build, see FindLocalInts): nothing reads their holders, which the
     // first call makes (m_localsHeld from then on while they last), so a

@@ -450,4 +450,21 @@ TEST(FastFormsTest, QuickKnownCalls)
     }, STOPS);
 }
 
+// Quick known calls through a virtual call's override and of String and
+// no-result functions: a base-class function calling an overridden one on
+// objects of four classes in turns (the base's own row, overrides that
+// take the quick call and one that does not), a receiver deleted between
+// calls (3010), a division by zero inside an override (3012), and a
+// virtual call recurring into the recursion limit (3023).
+TEST(FastFormsTest, QuickCallsThroughOverrides)
+{
+    const std::string opcodes = Fixture("programs\\opcodes", "fastforms_overrides");
+    ExpectSameRuns(opcodes, {{"OverrideCalls", {Int(0)}, 0}});
+    ExpectSameRuns(opcodes, {
+        {"OverrideCalls", {Int(1)}, 0},
+        {"OverrideCalls", {Int(2)}, 0},
+        {"OverrideCalls", {Int(3)}, 0},
+    }, STOPS);
+}
+
 }  // namespace
