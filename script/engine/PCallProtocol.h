@@ -108,7 +108,7 @@ bool PObjStruct::_PFunction::BelowStackFloor(uintptr_t at)
         count = m_paramCount;
     for (int i = 0; i < count; i++)
         m_slots.Get(i)->SetHeldObject((PObject*)CellToPointer(args[i + 1]));
-    m_intsHeld = false;
+    m_intsHeld = !m_frameInts;
     if (m_frameInts)
         TakeParamInts(args, count);
     m_passed = count;
@@ -135,9 +135,9 @@ bool PObjStruct::_PFunction::BelowStackFloor(uintptr_t at)
         return false;
     if (!(m_objectParams | m_floatParams)) {
         for (int i = 0; i < count; i++) {
-            m_paramInts[i] = values[i].GetInteger();
+            m_ints[i] = values[i].GetInteger();
             if (!(m_frameInts >> i & 1))
-                static_cast<PObjInt*>(m_ownValues[i])->SetValue(m_paramInts[i]);
+                static_cast<PObjInt*>(m_ownValues[i])->SetValue(m_ints[i]);
         }
     } else {
         for (int i = 0; i < count; i++) {
@@ -146,9 +146,9 @@ bool PObjStruct::_PFunction::BelowStackFloor(uintptr_t at)
             } else if (m_floatParams >> i & 1) {
                 static_cast<PObjFloat*>(m_ownValues[i])->SetValue(values[i].GetFloat());
             } else {
-                m_paramInts[i] = values[i].GetInteger();
+                m_ints[i] = values[i].GetInteger();
                 if (!(m_frameInts >> i & 1))
-                    static_cast<PObjInt*>(m_ownValues[i])->SetValue(m_paramInts[i]);
+                    static_cast<PObjInt*>(m_ownValues[i])->SetValue(m_ints[i]);
             }
         }
     }
@@ -160,7 +160,7 @@ bool PObjStruct::_PFunction::BelowStackFloor(uintptr_t at)
     return true;
 }
 
-// The values of the Integer parameters whose reads take m_paramInts, from
+// The values of the Integer parameters whose reads take m_ints, from
 // the holders a call of another kind passed: each holds its value for the
 // whole call (the caller's temporary, which nothing else writes while its
 // callee runs, and the lines never take it). A parameter not passed, or
@@ -174,7 +174,7 @@ void PObjStruct::_PFunction::TakeParamInts(const ArgCell* args, int count)
         const PObject* holder = i < count ? (const PObject*)CellToPointer(args[i + 1]) : nullptr;
         if (!holder || holder->GetTypeCode() != TYPE_INTEGER)
             return;
-        m_paramInts[i] = static_cast<const PObjInt*>(holder)->GetValue();
+        m_ints[i] = static_cast<const PObjInt*>(holder)->GetValue();
     }
     m_intsHeld = true;
 }
@@ -646,7 +646,7 @@ inline bool PObjStruct::_PFunction::TakeKnownObjects(const _PFunction& callee,
 
 #if !MIVOKA_DIAGNOSTIC
 // A frame whose known calls pass Integers only, every one read from the
-// frame (m_paramInts), with no locals but the frame's own Integers (whose
+// frame (m_ints), with no locals but the frame's own Integers (whose
 // holders nothing reads): such a call writes nothing but the frame's own
 // fields.
 inline bool PObjStruct::_PFunction::TakesIntsOnly() const
@@ -784,7 +784,7 @@ void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction&
 // A recursion's frame (recursion) has no locals and an Integer result: its
 // slots' line stays untouched and its result needs no look at the type.
 // out: the cell that takes the result; the caller writes the arguments
-// into m_paramInts.
+// into m_ints.
 [[gnu::always_inline]] inline void PObjStruct::_PFunction::StartIntsCall(const _PCode& item,
                                                                        SValue* out,
                                                                        PObjStruct* root,
@@ -797,7 +797,7 @@ void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction&
     if (!recursion && m_autoSlots) {
         // A store at a time: the compiler made a call of memset of the loop,
         // which cost more than the one or two locals of a small function.
-        volatile long long* const slots = m_localInts;
+        volatile long long* const slots = m_ints + LOCALS_AT;
         for (int i = 0; i < m_localIntCount; i++)
             slots[i] = 0;
     }
@@ -825,13 +825,13 @@ void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction&
     _PFunction* const frame = EnterDepth(item, cells);
     if (frame) {
         for (int i = 0; i < item.argCount; i++)
-            frame->m_paramInts[i] = cells[i + 1].GetInteger();
+            frame->m_ints[i] = cells[i + 1].GetInteger();
     }
     return frame;
 }
 
 // EnterRecursion on a receiver known to be the running part, with the
-// arguments left for the caller to write into the frame's m_paramInts;
+// arguments left for the caller to write into the frame's m_ints;
 // out: the receiver's cell, which takes the result.
 [[gnu::always_inline]] inline PObjStruct::_PFunction* PObjStruct::_PFunction::EnterDepth(
     const _PCode& item, SValue* out)
@@ -881,7 +881,7 @@ void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction&
         return nullptr;
     frame->StartIntsCall(item, cells, root, at, false);
     for (int i = 0; i < item.argCount; i++)
-        frame->m_paramInts[i] = cells[i + 1].GetInteger();
+        frame->m_ints[i] = cells[i + 1].GetInteger();
     frame->m_site = CallSite{receiver, nullptr, root, row};
     return frame;
 }

@@ -33,8 +33,8 @@
 
 // The fused forms' Integer operand and target, from the frame's slots
 // where it keeps them.
-#define INT_OPERAND(item, value) IntOperand(item, vars, self->ParamInts(), self->m_localInts, value)
-#define INT_TARGET(item) IntTarget(item, vars, self->m_localInts)
+#define INT_OPERAND(item, value) IntOperand(item, vars, self->ParamInts(), self->m_ints, value)
+#define INT_TARGET(item) IntTarget(item, vars, self->m_ints)
 
     // "a < b" with a test: the line's four items at once.
     ITEM_HANDLER(H_LINE_INT_TEST) {
@@ -545,7 +545,7 @@ int_step_test: {
             (ip->number == 2 || INT_OPERAND(ip[2], &b))) {
             const long long argument = ip->number == 2 ? a : IntArithmetic(ip[3].opcode, a, b);
             if (_PFunction* callee = self->EnterDepth(*call, stack + top)) {
-                callee->m_paramInts[0] = argument;
+                callee->m_ints[0] = argument;
                 self->m_trusted = self->m_object;
                 RUN_RECURSION(callee, call, top + 1);
             }
@@ -638,7 +638,7 @@ int_step_test: {
     // H_LINE_INT_FOR_STEP on a local kept in the frame (FindLocalInts),
     // its slot from the row.
     ITEM_HANDLER(H_LINE_LOCAL_FOR_STEP) {
-        long long* ints = self->m_localInts;
+        long long* ints = self->m_ints;
         const long long a = WrapAdd(ints[line->target], line->step);
         ints[line->target] = a;
         FOR_STEP_TEST(a);
@@ -647,26 +647,53 @@ int_step_test: {
     // H_LINE_INT_STEP and a literal step of H_LINE_INT_ASSIGN on a local
     // kept in the frame, its slot and step from the row.
     ITEM_HANDLER(H_LINE_LOCAL_STEP) {
-        long long* ints = self->m_localInts;
+        long long* ints = self->m_ints;
         ints[line->target] = WrapAdd(ints[line->target], line->step);
         FUSED_LINE_ON();
     }
 
     // The same step as the line before a test of H_LINE_LOCAL_TEST (a
     // loop's last line and its test): the step cannot stop the program, so
-    // the test follows at once.
+    // the test follows at once, on the test line's row. The step's row
+    // holds the test's two ways on, so that the line after the test is one
+    // load from the step, not two; the test of the stepped variable takes
+    // the value just written. A call whose parameters are not in the frame
+    // runs the test line item by item, as H_LINE_LOCAL_TEST does.
     ITEM_HANDLER(H_LINE_LOCAL_STEP_TEST) {
-        long long* ints = self->m_localInts;
-        ints[line->target] = WrapAdd(ints[line->target], line->step);
-        line = line->next;
-        ip = line->first;
-        goto local_test;
+        long long* ints = self->m_ints;
+        const _PLine* const test = line->next;
+        const int slot = line->target;
+        long long a = WrapAdd(ints[slot], line->step);
+        ints[slot] = a;
+        if (MIVOKA_UNLIKELY(!self->m_intsHeld)) {
+            line = test;
+            goto local_test_items;
+        }
+        if (test->target != slot)
+            a = ints[test->target];
+        const long long b = test->operand >= 0 ? ints[test->operand] : test->step;
+        if (IntHolds(test->first[2].opcode, a, b)) {
+            falseTest = nullptr;
+            line = line->yes;
+        } else {
+            MIVOKA_KEEP_BRANCH(0);
+            falseTest = test;
+            line = line->no;
+        }
+        FUSED_END_LINE();
     }
 
-    // H_LINE_INT_TEST of a local kept in the frame and another or a literal.
+    // H_LINE_INT_TEST of two frame slots or a slot and a literal. A call
+    // whose parameters are not in the frame (a holder of another kind was
+    // passed) runs the line item by item, to read the holders.
     ITEM_HANDLER(H_LINE_LOCAL_TEST) {
-local_test:
-        const long long* ints = self->m_localInts;
+        if (MIVOKA_UNLIKELY(!self->m_intsHeld)) {
+local_test_items:
+            ip = line->first;
+            end = line->end;
+            DISPATCH_ITEM();
+        }
+        const long long* ints = self->m_ints;
         const long long b = line->operand >= 0 ? ints[line->operand] : line->step;
         TEST_TO_ROW(IntHolds(ip[2].opcode, ints[line->target], b));
         FUSED_END_LINE();
@@ -686,7 +713,7 @@ local_test:
     // "s = x", "s += x" and "s -= x" of two locals kept in the frame, their
     // slots from the row.
     ITEM_HANDLER(H_LINE_LOCAL_ASSIGN) {
-        long long* ints = self->m_localInts;
+        long long* ints = self->m_ints;
         ints[line->target] = IntAssigned(ip[2].opcode, ints[line->target], ints[line->operand]);
         FUSED_LINE_ON();
     }

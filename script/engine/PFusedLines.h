@@ -572,7 +572,8 @@ inline long long IntAssigned(int opcode, long long x, long long v)
 
 // The Integer an operand item pushes; false for a variable without a holder.
 // params: the running known call's Integer parameters (see FindParamReads),
-// or null; locals: the frame's Integer locals (see FindLocalInts).
+// or null; locals: the frame's Integer slots, a local's at its index (see
+// FindLocalInts).
 inline bool IntOperand(const PObjStruct::_PCode& item, PObjectRef* const* vars,
                        const long long* params, const long long* locals, long long* value)
 {

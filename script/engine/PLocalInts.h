@@ -1,6 +1,6 @@
 // Part of PObjStructFrame.cpp and included there alone: the Integer locals
-// the release build keeps in the frame's own slots (m_localInts) instead of
-// their holders, so that a loop's read of one is one load, not four (the
+// the release build keeps in the frame's own slots (m_ints, after the
+// parameters) instead of their holders, so that a loop's read of one is one load, not four (the
 // item's variable, the frame's reference, the holder, its value).
 
 namespace {
@@ -24,6 +24,13 @@ bool IsLocalIntLine(int handler)
     default:
         return false;
     }
+}
+
+// An Integer operand's slot among the frame's m_ints: a local's kept there
+// or a parameter's read from there (FindParamReads), else -1.
+int FrameSlot(const PObjStruct::_PCode& item)
+{
+    return item.local >= 0 ? item.local : item.param;
 }
 
 }  // namespace
@@ -88,7 +95,7 @@ void PObjStruct::_PFunction::FindLocalInts()
         const int var = VarIndex(m_autoLocals.Get(i));
         if (var < 0 || !OnlyLocalIntUses(var))
             continue;
-        MarkIntItems(var, &_PCode::local, m_localIntCount++, H_INT_LOCAL);
+        MarkIntItems(var, &_PCode::local, LOCALS_AT + m_localIntCount++, H_INT_LOCAL);
     }
     m_localsInFrame = m_localIntCount > 0 && m_localIntCount == m_autoLocals.GetCount();
     FindQuickLeave();
@@ -122,20 +129,35 @@ void PObjStruct::_PFunction::FindLocalInts()
         UseLocalSlots(m_lines[line]);
     for (int line = 0; line < m_lineCount; line++) {
         _PLine& to = m_lines[line];
-        if (to.exec == H_LINE_LOCAL_STEP && to.next->exec == H_LINE_LOCAL_TEST)
+        if ((to.exec == H_LINE_LOCAL_STEP || to.exec == H_LINE_LOCAL_FOR_STEP) &&
+            to.next->exec == H_LINE_LOCAL_TEST) {
             to.exec = H_LINE_LOCAL_STEP_TEST;
+            to.yes = to.next->yes;
+            to.no = to.next->no;
+        }
     }
 #endif
 }
 
 // A literal step of a local kept in the frame ("i ++", "i += 1", "j -= 2")
-// and a test of such a local against another or a literal ("i < j",
-// "r != 1") find their slots, the step and the literal in the row.
+// and a test of such a local or a parameter read from the frame against
+// another or a literal ("i < j", "i < n", "r != 1") find their slots, the
+// step and the literal in the row.
 void PObjStruct::_PFunction::UseLocalSlots(_PLine& to)
 {
-    if (to.first == to.end || to.first->local < 0)
+    if (to.first == to.end)
         return;
     const _PCode* items = to.first;
+    if (to.exec == H_LINE_INT_TEST && FrameSlot(items[0]) >= 0 &&
+        (FrameSlot(items[1]) >= 0 || items[1].opcode == OP_LITERAL)) {
+        to.exec = H_LINE_LOCAL_TEST;
+        to.target = FrameSlot(items[0]);
+        to.operand = FrameSlot(items[1]);
+        to.step = items[1].number;
+        return;
+    }
+    if (items->local < 0)
+        return;
     if (to.exec == H_LINE_INT_STEP) {
         to.exec = H_LINE_LOCAL_STEP;
         to.target = items->local;
@@ -145,10 +167,5 @@ void PObjStruct::_PFunction::UseLocalSlots(_PLine& to)
         to.exec = H_LINE_LOCAL_STEP;
         to.target = items->local;
         to.step = items[2].opcode == OP_ADD_ASSIGN ? items[1].number : WrapSubtract(0, items[1].number);
-    } else if (to.exec == H_LINE_INT_TEST && (items[1].local >= 0 || items[1].opcode == OP_LITERAL)) {
-        to.exec = H_LINE_LOCAL_TEST;
-        to.target = items->local;
-        to.operand = items[1].local;
-        to.step = items[1].number;
     }
 }

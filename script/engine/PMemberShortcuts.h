@@ -301,7 +301,7 @@ inline bool PObjStruct::_PFunction::LineOperand(const _PCode& item, PObjectRef* 
 #else
     (void)stamp;
 #endif
-    return IntOperand(item, vars, ParamInts(), m_localInts, value);
+    return IntOperand(item, vars, ParamInts(), m_ints, value);
 }
 
 #if MIVOKA_DIAGNOSTIC

@@ -91,7 +91,6 @@ PObjStruct::_PFunction::_PFunction(PObjStruct* object)
       m_memberIndex(-1),
       m_argSize(0),
       m_ownValues(),
-      m_paramInts(),
       m_paramClasses(),
       m_args(nullptr),
       m_returnClass(nullptr),
@@ -113,7 +112,7 @@ PObjStruct::_PFunction::_PFunction(PObjStruct* object)
       m_threadId(0),
 #endif
       m_localIntCount(0),
-      m_localInts()
+      m_ints()
 {
 }
 
@@ -921,7 +920,7 @@ inline void PObjStruct::_PFunction::ResetKeptLocal(PObject* object, ClassTypeCod
 {
     if (m_localsHeld) {
         for (int i = 0; i < m_localIntCount; i++)
-            m_localInts[i] = 0;
+            m_ints[LOCALS_AT + i] = 0;
         return true;
     }
     for (int i = 0; i < m_autoLocals.GetCount(); i++) {
@@ -941,7 +940,7 @@ inline void PObjStruct::_PFunction::ResetKeptLocal(PObject* object, ClassTypeCod
         BindEvents(m_object, ref->GetHeldObject());
     }
     for (int i = 0; i < m_localIntCount; i++)
-        m_localInts[i] = 0;
+        m_ints[LOCALS_AT + i] = 0;
     m_localsHeld = m_localsInFrame;
     return true;
 }
@@ -1353,14 +1352,14 @@ dispatch:
     }
 
     ITEM_HANDLER(H_INT_LOCAL)
-        stack[top++].SetInt(self->m_localInts[ip->local]);
+        stack[top++].SetInt(self->m_ints[ip->local]);
         NEXT_ITEM();
 
     // The value assignment of an element read "k = a.Get(i)" run item by
     // item, into a local kept in the frame, whose item pushed nothing: as
     // the general assignment into its holder would make it.
     ITEM_HANDLER(H_INT_LOCAL_STORE)
-        self->m_localInts[ip->local] = stack[--top].GetInteger();
+        self->m_ints[ip->local] = stack[--top].GetInteger();
         NEXT_ITEM();
 
     ITEM_HANDLER(H_INT_PARAMETER)

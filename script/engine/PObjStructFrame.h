@@ -55,10 +55,10 @@ struct PObjStruct::_PCode {
     int var;
     // An Integer parameter's read (release build): the parameter's index
     // when the lines never take the parameter's holder itself, so that a
-    // known call's frame answers it from its own copy (m_paramInts); else -1.
+    // known call's frame answers it from its own copy (m_ints); else -1.
     // (Both halves of one word: an item is read a cache line at a time.)
     int16_t param;
-    // An Integer local's slot among the frame's m_localInts (release build),
+    // An Integer local's slot among the frame's m_ints (release build),
     // where every item naming the local reads and writes it there (see
     // FindLocalInts); else -1.
     int16_t local;
@@ -178,7 +178,7 @@ private:
         const _PCode* first;
         const _PCode* end;
         int exec;
-        // The frame slots (m_localInts) of a whole Integer line's target
+        // The frame slots (m_ints) of a whole Integer line's target
         // and operand where the line runs on them alone (see FindLocalInts),
         // in the row the loop holds: one load less per value.
         int16_t target;
@@ -214,7 +214,7 @@ private:
     void UseLocalSlots(_PLine& line);
     // The Integer parameters' values as the running known call passed
     // them, null for a call of another kind (see FindParamReads).
-    const long long* ParamInts() const { return m_intsHeld ? m_paramInts : nullptr; }
+    const long long* ParamInts() const { return m_intsHeld ? m_ints : nullptr; }
     void TakeParamInts(const ArgCell* args, int count);
     bool StartCall(uintptr_t at);
     // Whether the running call's end, which ran well, is the frame made
@@ -404,10 +404,11 @@ private:
     bool m_knownParams;
     uint8_t m_objectParams;
     uint8_t m_floatParams;
-    // The Integer parameters whose reads all take m_paramInts (see
+    // The Integer parameters whose reads all take m_ints (see
     // FindParamReads): a known call writes no holder for them.
     uint8_t m_frameInts;
-    // m_paramInts holds the running call's values of those parameters.
+    // m_ints holds the running call's values of those parameters (always
+    // so for a frame without them, whose lines may then read m_ints alike).
     bool m_intsHeld;
     // No locals to delete and no object parameters to empty at the end of
     // a known call (see IsQuickLeave).
@@ -415,7 +416,7 @@ private:
     // TakesIntsOnly's answer, kept from the build (release build): a call
     // that found its frame by a virtual call's override looks here.
     bool m_intsOnly = false;
-    // Every automatic local is an Integer kept in m_localInts (release
+    // Every automatic local is an Integer kept in m_ints (release
     // build, see FindLocalInts): nothing reads their holders, which the
     // first call makes (m_localsHeld from then on while they last), so a
     // call only starts the slots at 0 and its end leaves them.
@@ -458,11 +459,6 @@ private:
     int m_memberIndex;
     int m_argSize;
     PObject* m_ownValues[_PCode::CACHED_ARGS];
-    // The Integer parameters' values, written instead of their holders by
-    // EnterKnown and taken from the passed holders by Enter: a read of a
-    // parameter the lines never change is one load.
-    long long m_paramInts[_PCode::CACHED_ARGS];
-
     SArray<PObjectRef*> m_slots;
     PObjectDefinition* m_paramClasses[_PCode::CACHED_ARGS];
     ArgCell* m_args;
@@ -506,10 +502,17 @@ private:
 #if MIVOKA_DIAGNOSTIC
     uint32_t m_threadId;   // the thread that runs the lines (ExecuteLines)
 #endif
-    // The Integer locals kept here instead of in their holders (release
-    // build, see FindLocalInts): every call starts them at 0, as a new
-    // holder would. Last: the fields a call touches keep their cache lines.
-    enum { LOCAL_INTS = 16 };
+    // The frame's Integer slots, which a whole Integer line reads by index
+    // alike: first the Integer parameters' values, written instead of their
+    // holders by EnterKnown and taken from the passed holders by Enter (a
+    // read of a parameter the lines never change is one load; good while
+    // m_intsHeld), then the Integer locals kept here instead of in their
+    // holders (release build, see FindLocalInts), which every call starts
+    // at 0, as a new holder would. Last, apart from the fields a call and
+    // its lines touch in turn (a loop reads and writes its slots at every
+    // turn; placed among those fields, it ran a count loop slower by a
+    // sixth, for one of two programs alike).
+    enum { LOCAL_INTS = 16, LOCALS_AT = _PCode::CACHED_ARGS };
     int m_localIntCount;
-    long long m_localInts[LOCAL_INTS];
+    long long m_ints[LOCALS_AT + LOCAL_INTS];
 };

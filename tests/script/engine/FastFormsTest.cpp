@@ -429,6 +429,27 @@ TEST(FastFormsTest, LocalStepsAndTests)
     ExpectSameRuns(Fixture("programs\\opcodes", "fastforms_localsteps"), cases);
 }
 
+// Tests of Integer locals against Integer parameters read from the frame
+// (release build: both in the frame's slots), in loops whose step runs on
+// into the test and in their bodies; and the same lines in calls that pass
+// a parameter as no Integer or not at all, which read the holders instead.
+TEST(FastFormsTest, ParameterBoundsInTheFrame)
+{
+    const std::string opcodes = Fixture("programs\\opcodes", "fastforms_parambounds");
+    std::vector<Case> cases;
+    for (long long n : {-3LL, 0LL, 1LL, 6LL}) {
+        for (long long k : {-4LL, 0LL, 2LL, 9LL})
+            cases.push_back({"ParamBoundLoops", {Int(n), Int(k)}, 0});
+    }
+    ExpectSameRuns(opcodes, cases);
+    ExpectSameRuns(opcodes, {
+        {"ParamBoundLoops", {Float(2.5), Int(1)}, 0},
+        {"ParamBoundLoops", {Int(4), Float(-1.0)}, 0},
+        {"ParamBoundLoops", {Int(4)}, 0},
+        {"ParamBoundLoops", {}, 0},
+    }, EITHER);
+}
+
 // Calls of functions that take Integers only, read from the frame, with no
 // locals but Integers kept there and a number result (the release build's
 // quick known call): in expressions, on receivers of one class in turns
