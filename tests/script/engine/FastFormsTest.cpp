@@ -471,12 +471,12 @@ TEST(FastFormsTest, QuickKnownCalls)
     }, STOPS);
 }
 
-// Quick known calls through a virtual call's override and of String and
-// no-result functions: a base-class function calling an overridden one on
-// objects of four classes in turns (the base's own row, overrides that
-// take the quick call and one that does not), a receiver deleted between
-// calls (3010), a division by zero inside an override (3012), and a
-// virtual call recurring into the recursion limit (3023).
+// Quick known calls through a virtual call's override and of functions of
+// a String, an object or no result: a base-class function calling an
+// overridden one on objects of four classes in turns (the base's own row,
+// overrides that take the quick call and one that does not), a receiver
+// deleted between calls (3010), a division by zero inside an override
+// (3012), and a virtual call recurring into the recursion limit (3023).
 TEST(FastFormsTest, QuickCallsThroughOverrides)
 {
     const std::string opcodes = Fixture("programs\\opcodes", "fastforms_overrides");
