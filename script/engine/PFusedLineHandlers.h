@@ -31,6 +31,23 @@
     } while (0)
 #endif
 
+// The row a line goes on to, way (a row field), taken as a branch on the row
+// the way usually is, guess, rather than as the load: where the guess holds
+// (a loop's body after its test), the next line's loads need not wait for
+// the row's, and the processor runs a loop's lines without waiting from one
+// line to the next. The empty statement keeps the compiler from taking the
+// load for the guess it equals.
+#define GO_TO_ROW(way, guess)                      \
+    do {                                           \
+        const _PLine* row = (guess);               \
+        if ((way) == row) {                        \
+            __asm__("" : "+r"(row));               \
+            line = row;                            \
+        } else {                                   \
+            line = (way);                          \
+        }                                          \
+    } while (0)
+
 // The fused forms' Integer operand and target, from the frame's slots
 // where it keeps them.
 #define INT_OPERAND(item, value) IntOperand(item, vars, self->ParamInts(), self->m_ints, value)
@@ -652,32 +669,30 @@ int_step_test: {
         FUSED_LINE_ON();
     }
 
-    // The same step as the line before a test of H_LINE_LOCAL_TEST (a
-    // loop's last line and its test): the step cannot stop the program, so
-    // the test follows at once, on the test line's row. The step's row
-    // holds the test's two ways on, so that the line after the test is one
-    // load from the step, not two; the test of the stepped variable takes
-    // the value just written. A call whose parameters are not in the frame
-    // runs the test line item by item, as H_LINE_LOCAL_TEST does.
+    // The same step as the line before a test of H_LINE_LOCAL_TEST of the
+    // stepped variable (a loop's last line and its test): the step cannot
+    // stop the program, so the test follows at once. The step's row holds
+    // the test's comparison, operand and two ways on, so that the test is
+    // of the value just written and the line after it is at most one load
+    // from the step: none where it is the row two past the step, as a for
+    // loop's body is (its test between). A call whose parameters are not in
+    // the frame runs the test line item by item, as H_LINE_LOCAL_TEST does.
     ITEM_HANDLER(H_LINE_LOCAL_STEP_TEST) {
         long long* ints = self->m_ints;
-        const _PLine* const test = line->next;
         const int slot = line->target;
-        long long a = WrapAdd(ints[slot], line->step);
+        const long long a = WrapAdd(ints[slot], line->step);
         ints[slot] = a;
         if (MIVOKA_UNLIKELY(!self->m_intsHeld)) {
-            line = test;
+            line = line->next;
             goto local_test_items;
         }
-        if (test->target != slot)
-            a = ints[test->target];
-        const long long b = test->operand >= 0 ? ints[test->operand] : test->step;
-        if (IntHolds(test->first[2].opcode, a, b)) {
+        const long long b = line->operand >= 0 ? ints[line->operand] : line->bound;
+        if (IntHolds(line->compare, a, b)) {
             falseTest = nullptr;
-            line = line->yes;
+            GO_TO_ROW(line->yes, line + 2);
         } else {
             MIVOKA_KEEP_BRANCH(0);
-            falseTest = test;
+            falseTest = line->next;
             line = line->no;
         }
         FUSED_END_LINE();

@@ -127,13 +127,19 @@ void PObjStruct::_PFunction::FindLocalInts()
     }
     for (int line = 0; line < m_lineCount; line++)
         UseLocalSlots(m_lines[line]);
+    // A step that runs on into a test of the stepped variable takes the
+    // test into its own row (H_LINE_LOCAL_STEP_TEST); the test's row stays
+    // for the loop's first test and any other way there.
     for (int line = 0; line < m_lineCount; line++) {
         _PLine& to = m_lines[line];
         if ((to.exec == H_LINE_LOCAL_STEP || to.exec == H_LINE_LOCAL_FOR_STEP) &&
-            to.next->exec == H_LINE_LOCAL_TEST) {
+            to.next->exec == H_LINE_LOCAL_TEST && to.next->target == to.target) {
             to.exec = H_LINE_LOCAL_STEP_TEST;
             to.yes = to.next->yes;
             to.no = to.next->no;
+            to.operand = to.next->operand;
+            to.bound = to.next->step;
+            to.compare = (int16_t)to.next->first[2].opcode;
         }
     }
 #endif

@@ -618,8 +618,8 @@ void PObjStruct::_PFunction::FindLines()
         const int after = line + 1 < m_lineCount
                               ? LineHandler(to.end, m_lineStart[line + 2] - m_lineStart[line + 1])
                               : H_BAD;
-        to.step = 0;
-        to.target = to.operand = -1;
+        to.step = to.bound = 0;
+        to.target = to.operand = to.compare = -1;
         const int stepTest =
             m_fallTo[line] < 0 ? StepTestHandler(to.first, to.end, whole, after, &to.step) : H_BAD;
         if (to.first == to.end)
@@ -651,8 +651,8 @@ void PObjStruct::_PFunction::FindLines()
     stop.exec = H_LINE_FUNCTION_END;
     stop.next = &stop;
     stop.yes = stop.no = nullptr;
-    stop.step = 0;
-    stop.target = stop.operand = -1;
+    stop.step = stop.bound = 0;
+    stop.target = stop.operand = stop.compare = -1;
 #if MIVOKA_DIAGNOSTIC
     stop.pastJump = nullptr;
     stop.checked[0] = -1;

@@ -177,7 +177,10 @@ private:
     struct _PLine {
         const _PCode* first;
         const _PCode* end;
-        int exec;
+        int16_t exec;
+        // A step line of H_LINE_LOCAL_STEP_TEST: its test's comparison (the
+        // test reads the stepped variable and operand, a slot, or bound).
+        int16_t compare;
         // The frame slots (m_ints) of a whole Integer line's target
         // and operand where the line runs on them alone (see FindLocalInts),
         // in the row the loop holds: one load less per value.
@@ -192,6 +195,7 @@ private:
         // H_LINE_INT_FOR_STEP and H_LINE_LOCAL_STEP; the literal a test line
         // of H_LINE_LOCAL_TEST compares with.
         long long step;
+        long long bound;
 #if MIVOKA_DIAGNOSTIC
         // The line past a jump-only line that follows, else null; the
         // variables whose holders the line's fused form reads without
