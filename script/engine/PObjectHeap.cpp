@@ -50,14 +50,14 @@ void Register(const Region* region, uintptr_t base)
 
 // The first write into each fresh page costs a fault (a few microseconds
 // on some hosts: more than making the object that lands there), and a
-// program that keeps what it makes takes fresh regions all the time. Once it
-// has taken a few, a worker thread keeps a small stock of regions whose pages
+// program that keeps what it makes takes fresh regions all the time. Once its
+// pools have run out of their first regions a few times, a worker thread keeps a small stock of regions whose pages
 // it has written, and the program takes those: the faults then fall on the
 // worker, on another core where the machine has one. Pages are written with
 // zero, which they hold anyway: a region's words start at zero.
 namespace Stock {
 
-const int kAfter = 4;   // regions a program takes before the stock starts
+const int kAfter = 2;   // regions past a pool's first before the stock starts
 const int kSize = 2;
 const size_t kPage = 4096;
 
@@ -95,6 +95,13 @@ DWORD WINAPI Fill(void*)
 // making its regions itself.
 void Start()
 {
+    // The worker runs this module's code until the process ends, so the
+    // module stays loaded as long: a host that unloads the module runtime
+    // would otherwise take the code from under it (the regions stay anyway).
+    HMODULE module;
+    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                            (LPCWSTR)(void*)&Fill, &module))
+        return;
     HANDLE wanted = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     if (!wanted)
         return;
@@ -108,13 +115,15 @@ void Start()
     CloseHandle(worker);
 }
 
-uintptr_t Take()
+// growing: the pool has filled a region before (a program whose pools each
+// keep to their first region never starts the worker).
+uintptr_t Take(bool growing)
 {
     uintptr_t base = 0;
     g_lock.Lock();
     if (g_readyCount)
         base = g_ready[--g_readyCount];
-    const bool start = ++g_taken == kAfter;
+    const bool start = growing && ++g_taken == kAfter;
     g_lock.Unlock();
     if (start)
         Start();
@@ -127,7 +136,7 @@ uintptr_t Take()
 
 void NewRegion(Pool& pool, size_t slotSize)
 {
-    const uintptr_t base = Stock::Take();
+    const uintptr_t base = Stock::Take(pool.end != 0);
     if ((uint64_t)base >> 32 >= kTopEntries)
         abort();
     Region* region = (Region*)base;
