@@ -48,9 +48,95 @@ void Register(const Region* region, uintptr_t base)
     g_mapLock.Unlock();
 }
 
+// The first write into each fresh page costs a fault (a few microseconds
+// on some hosts: more than making the object that lands there), and a
+// program that keeps what it makes takes fresh regions all the time. Once its
+// pools have run out of their first regions a few times, a worker thread keeps a small stock of regions whose pages
+// it has written, and the program takes those: the faults then fall on the
+// worker, on another core where the machine has one. Pages are written with
+// zero, which they hold anyway: a region's words start at zero.
+namespace Stock {
+
+const int kAfter = 2;   // regions past a pool's first before the stock starts
+const int kSize = 2;
+const size_t kPage = 4096;
+
+SSpinLock g_lock;
+uintptr_t g_ready[kSize];
+int g_readyCount;
+int g_taken;
+HANDLE volatile g_wanted;
+
+DWORD WINAPI Fill(void*)
+{
+    for (;;) {
+        WaitForSingleObject(g_wanted, INFINITE);
+        // Only this thread adds, so a stock not full stays not full until
+        // it adds.
+        for (;;) {
+            g_lock.Lock();
+            const bool full = g_readyCount >= kSize;
+            g_lock.Unlock();
+            if (full)
+                break;
+            char* block = (char*)VirtualAlloc(nullptr, kRegionSize, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+            if (!block)
+                break;
+            for (size_t at = 0; at < kRegionSize; at += kPage)
+                *(volatile char*)(block + at) = 0;
+            g_lock.Lock();
+            g_ready[g_readyCount++] = (uintptr_t)block;
+            g_lock.Unlock();
+        }
+    }
+}
+
+// Without a worker (no event or thread to be had) the program goes on
+// making its regions itself.
+void Start()
+{
+    // The worker runs this module's code until the process ends, so the
+    // module stays loaded as long: a host that unloads the module runtime
+    // would otherwise take the code from under it (the regions stay anyway).
+    HMODULE module;
+    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                            (LPCWSTR)(void*)&Fill, &module))
+        return;
+    HANDLE wanted = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    if (!wanted)
+        return;
+    g_wanted = wanted;
+    HANDLE worker = CreateThread(nullptr, 64 * 1024, Fill, nullptr, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+    if (!worker) {
+        g_wanted = nullptr;
+        CloseHandle(wanted);
+        return;
+    }
+    CloseHandle(worker);
+}
+
+// growing: the pool has filled a region before (a program whose pools each
+// keep to their first region never starts the worker).
+uintptr_t Take(bool growing)
+{
+    uintptr_t base = 0;
+    g_lock.Lock();
+    if (g_readyCount)
+        base = g_ready[--g_readyCount];
+    const bool start = growing && ++g_taken == kAfter;
+    g_lock.Unlock();
+    if (start)
+        Start();
+    if (g_wanted)
+        SetEvent(g_wanted);
+    return base ? base : (uintptr_t)Reserve(kRegionSize);
+}
+
+}  // namespace Stock
+
 void NewRegion(Pool& pool, size_t slotSize)
 {
-    const uintptr_t base = (uintptr_t)Reserve(kRegionSize);
+    const uintptr_t base = Stock::Take(pool.end != 0);
     if ((uint64_t)base >> 32 >= kTopEntries)
         abort();
     Region* region = (Region*)base;

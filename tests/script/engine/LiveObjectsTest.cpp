@@ -101,6 +101,44 @@ TEST(ObjectHeapTest, ThreadsShareThePoolsSafely)
     EXPECT_EQ(0, clashes.load());
 }
 
+// A program that keeps what it makes takes region after region, most of them
+// made ready ahead by the heap's worker: several threads taking many fresh
+// regions at once each get blocks no one else has, which read as holding no
+// object (their words are zero) and keep what is written into them.
+TEST(ObjectHeapTest, FreshRegionsTakenAtOnceAreApartAndEmpty)
+{
+    const size_t sizes[] = {1024, 512, 208};
+    const int kThreads = 3;
+    const size_t kBytesEach = 6u << 20;   // several regions a size and thread
+    std::atomic<int> faults{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < kThreads; t++) {
+        workers.emplace_back([&, t] {
+            std::vector<std::pair<unsigned char*, size_t>> blocks;
+            for (size_t size : sizes) {
+                for (size_t taken = 0; taken < kBytesEach; taken += size) {
+                    unsigned char* block = (unsigned char*)PObjectHeap::Allocate(size);
+                    bool live = true;
+                    long bit = -1;
+                    volatile uintptr_t* mark = PObjectHeap::MarkOf(block, &bit);
+                    if (!mark || !PObjectHeap::IsMarked(block, &live) || live || *PObjectHeap::InnerWord(mark))
+                        faults++;
+                    memset(block, 1 + t, size);
+                    blocks.push_back({block, size});
+                }
+            }
+            for (const auto& b : blocks) {
+                if (b.first[0] != 1 + t || b.first[b.second - 1] != 1 + t)
+                    faults++;
+                PObjectHeap::Free(b.first);
+            }
+        });
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+    EXPECT_EQ(0, faults.load());
+}
+
 }  // namespace
 
 #if !MIVOKA_DIAGNOSTIC
