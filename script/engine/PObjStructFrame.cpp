@@ -1202,8 +1202,7 @@ dispatch:
     }
 
     ITEM_HANDLER(H_LINE_FUNCTION_END)
-        SAVE_LINE();
-        FRAME_RETURN(true);
+        RETURN_TO_LINE(self->m_lineCount);   // a return's end, the quick leave's too
     ITEM_HANDLER(H_LITERAL)
         stack[top++].SetValue(*ip->constant);
         NEXT_ITEM();
