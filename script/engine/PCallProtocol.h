@@ -129,6 +129,12 @@ bool PObjStruct::_PFunction::BelowStackFloor(uintptr_t at)
                                                                       int count, SValue* out,
                                                                       uintptr_t at)
 {
+    // Written before the holders: a frame that holds its own values has
+    // them as such a call leaves them (see StartIntsCall).
+    m_intsHeld = true;
+    m_passed = 0;
+    m_caller = nullptr;
+    m_result = nullptr;
     if (!m_ownHeld && !HoldOwnValues())
         return false;
     if (!StartCall(at))
@@ -152,10 +158,6 @@ bool PObjStruct::_PFunction::BelowStackFloor(uintptr_t at)
             }
         }
     }
-    m_intsHeld = true;
-    m_passed = 0;
-    m_caller = nullptr;
-    m_result = nullptr;
     m_out = out;
     return true;
 }
@@ -726,6 +728,8 @@ inline bool PObjStruct::_PFunction::TakesIntsOnly() const
         return true;
     }
     root->m_activeCalls++;
+    // Before the start, which may fail once the frame holds its own values.
+    frame->m_site = CallSite{receiver, nullptr, root, row};
     if (!frame->EnterKnown(cells + 1, parts, argCount, &out, m_runAt - kCallStack)) {
         root->m_activeCalls--;
         *step = AfterCallOf(item, receiver, row, nullptr, false);
@@ -742,7 +746,6 @@ inline bool PObjStruct::_PFunction::TakesIntsOnly() const
         frame->m_slots.Get(i)->SetAliveAt(checkedAt);
 #endif
     }
-    frame->m_site = CallSite{receiver, nullptr, root, row};
 #if !MIVOKA_DIAGNOSTIC
     if (target == m_object && member == m_memberIndex) {
         if (!item.recursion)
@@ -784,7 +787,12 @@ void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction&
 // A recursion's frame (recursion) has no locals and an Integer result: its
 // slots' line stays untouched and its result needs no look at the type.
 // out: the cell that takes the result; the caller writes the arguments
-// into m_ints.
+// into m_ints. Only what differs from call to call is written: a frame that
+// holds its own values (m_ownHeld) was last started by EnterKnown or here
+// (Enter lets the values go), which left it with no holders passed, no
+// caller or result pointer and its Integer parameters read from m_ints, and
+// CallKnownFrame gave it its site: the frame's own part, root and row, as
+// every such call of the frame has them.
 [[gnu::always_inline]] inline void PObjStruct::_PFunction::StartIntsCall(const _PCode& item,
                                                                        SValue* out,
                                                                        PObjStruct* root,
@@ -801,10 +809,6 @@ void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction&
         for (int i = 0; i < m_localIntCount; i++)
             slots[i] = 0;
     }
-    m_intsHeld = true;
-    m_passed = 0;
-    m_caller = nullptr;
-    m_result = nullptr;
     m_out = out;
     if (recursion)
         out->SetInt(0);
@@ -845,7 +849,6 @@ void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction&
         return nullptr;
     home->m_nestedHint = frame->m_depth + 1;
     frame->StartIntsCall(item, out, root, at, true);
-    frame->m_site = CallSite{m_object, nullptr, root, item.functionIndex};
     return frame;
 }
 
@@ -882,7 +885,6 @@ void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction&
     frame->StartIntsCall(item, cells, root, at, false);
     for (int i = 0; i < item.argCount; i++)
         frame->m_ints[i] = cells[i + 1].GetInteger();
-    frame->m_site = CallSite{receiver, nullptr, root, row};
     return frame;
 }
 #endif

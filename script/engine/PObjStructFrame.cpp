@@ -1119,7 +1119,7 @@ bool PObjStruct::_PFunction::ExecuteLines()
     do {                                        \
         self->m_top = (callerTop);              \
         SAVE_LINE();                            \
-        self->m_resume = (resume);              \
+        (callee)->m_resume = (resume);          \
         (callee)->m_callerFrame = self;         \
         self = (callee);                        \
         self->m_line = 0;                       \
@@ -1202,8 +1202,7 @@ dispatch:
     }
 
     ITEM_HANDLER(H_LINE_FUNCTION_END)
-        SAVE_LINE();
-        FRAME_RETURN(true);
+        RETURN_TO_LINE(self->m_lineCount);   // a return's end, the quick leave's too
     ITEM_HANDLER(H_LITERAL)
         stack[top++].SetValue(*ip->constant);
         NEXT_ITEM();
@@ -1454,7 +1453,7 @@ dispatch:
             // The callee's lines run in this loop, in its frame; the caller
             // goes on from this item when they end (frame_end).
             SAVE_LINE();
-            self->m_resume = ip;
+            callee->m_resume = ip;
             callee->m_callerFrame = self;
 #if MIVOKA_DIAGNOSTIC
             callee->m_threadId = self->m_threadId;
@@ -1781,9 +1780,9 @@ frame_end:
         if (!ok || !app->IsRunning())
             app->Quit();
         self = callee->m_callerFrame;
-        step = self->FinishCall(*self->m_resume, callee, ok);
+        step = self->FinishCall(*callee->m_resume, callee, ok);
         LOAD_FRAME();
-        ip = self->m_resume;
+        ip = callee->m_resume;
         end = line->end;
     }
     // A call item's end, ip on the item: the step its call came to.
@@ -1804,9 +1803,9 @@ quick_leave:
     if (self->m_home)
         self->m_home->m_nestedHint = self->m_depth;
     self->m_site.root->m_activeCalls--;
+    ip = self->m_resume;
     self = self->m_callerFrame;
     LOAD_FRAME();
-    ip = self->m_resume;
     end = line->end;
     top = self->m_top;
     NEXT_ITEM();

@@ -440,9 +440,10 @@ private:
     // for a call from native code, its caller's less kCallStack for a
     // script call (which runs in its caller's loop).
     uintptr_t m_runAt;
-    // A script call run in its caller's loop: the call item the caller goes
-    // on from (kept in the caller), and the call and its calling frame
-    // (kept in the callee), to end the call as it returns.
+    // A script call run in its caller's loop, kept in the callee: the
+    // caller's call item it goes on from, the call and the calling frame, to
+    // end the call as it returns. The item beside the calling frame, not in
+    // it: the return's next item is then one load from the callee, not two.
     const _PCode* m_resume;
     CallSite m_site;
     _PFunction* m_callerFrame;

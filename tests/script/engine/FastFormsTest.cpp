@@ -471,6 +471,30 @@ TEST(FastFormsTest, QuickKnownCalls)
     }, STOPS);
 }
 
+// Quick known calls of functions that end without a return (of no result
+// and of an Integer one, whose caller reads 0), a receiver deleted inside
+// such a call (its deletion waits for the call's end; the next call meets
+// it gone, 3010), a division by zero inside one (3012), and a row whose
+// frame is entered by the general call (named through its base part) and
+// the quick one in turns.
+TEST(FastFormsTest, CallsEndingWithoutReturn)
+{
+    const std::string opcodes = Fixture("programs\\opcodes", "fastforms_callends");
+    ExpectSameRuns(opcodes, {{"EndsAndEntries", {Int(0)}, 0}});
+    const std::vector<Case> stops = {
+        {"EndsAndEntries", {Int(1)}, 0},
+        {"EndsAndEntries", {Int(2)}, 0},
+    };
+    ExpectSameRuns(opcodes, stops, STOPS);
+#if MIVOKA_DIAGNOSTIC
+    for (const Case& c : stops) {
+        const Outcome run = RunOnce(opcodes, c);
+        const char* code = c.args[0].GetInteger() == 1 ? "3010" : "3012";
+        EXPECT_NE(run.records.find(code), std::string::npos) << Describe(c) << ": " << run.records;
+    }
+#endif
+}
+
 // Quick known calls through a virtual call's override and of functions of
 // a String, an object or no result: a base-class function calling an
 // overridden one on objects of four classes in turns (the base's own row,
