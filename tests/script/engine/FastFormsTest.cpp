@@ -487,7 +487,8 @@ TEST(FastFormsTest, LocalSumsInTheFrame)
 // Calls of functions that take Integers only, read from the frame, with no
 // locals but Integers kept there and a number result (the release build's
 // quick known call): in expressions, on receivers of one class in turns
-// and of a class that overrides the row, with the callee's locals starting
+// and of a class that overrides the row, one call site meeting its own
+// part and other objects in turns, with the callee's locals starting
 // again at every call; a receiver deleted between calls (3010), a division
 // by zero inside the callee (3012), two such functions calling each other
 // (their frames busy in turn) and running into the recursion limit (3023).
@@ -497,6 +498,7 @@ TEST(FastFormsTest, QuickKnownCalls)
     ExpectSameRuns(opcodes, {
         {"WeightCalls", {Int(0)}, 0},
         {"CallPairs", {Int(6)}, 0},
+        {"MixedWeightCalls", {Int(0)}, 0},
     });
     ExpectSameRuns(opcodes, {
         {"WeightCalls", {Int(1)}, 0},
