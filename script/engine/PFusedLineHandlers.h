@@ -164,6 +164,7 @@ int_step_test: {
     // makes it. An operand without a holder runs the line item by item, to
     // fail at its item.
     ITEM_HANDLER(H_LINE_INT_ASSIGN_SUM) {
+    int_assign_sum:
         long long* target = INT_TARGET(*ip);
         long long a, b;
         if (!target)
@@ -730,6 +731,21 @@ local_test_items:
     ITEM_HANDLER(H_LINE_LOCAL_ASSIGN) {
         long long* ints = self->m_ints;
         ints[line->target] = IntAssigned(ip[2].opcode, ints[line->target], ints[line->operand]);
+        FUSED_LINE_ON();
+    }
+
+    // H_LINE_INT_ASSIGN_SUM of a local kept in the frame, its operands
+    // slots or literals (slot -1: the first's in step, the second's in
+    // bound), from the row. A call whose parameters are not in the frame
+    // reads them through the items, as H_LINE_LOCAL_TEST does.
+    ITEM_HANDLER(H_LINE_LOCAL_ASSIGN_SUM) {
+        if (MIVOKA_UNLIKELY(!self->m_intsHeld))
+            goto int_assign_sum;
+        long long* ints = self->m_ints;
+        const long long a = line->operand >= 0 ? ints[line->operand] : line->step;
+        const long long b = line->compare >= 0 ? ints[line->compare] : line->bound;
+        ints[line->target] =
+            IntAssigned(ip[4].opcode, ints[line->target], IntArithmetic(ip[3].opcode, a, b));
         FUSED_LINE_ON();
     }
 

@@ -33,6 +33,11 @@ int FrameSlot(const PObjStruct::_PCode& item)
     return item.local >= 0 ? item.local : item.param;
 }
 
+bool IsSlotOrLiteral(const PObjStruct::_PCode& item)
+{
+    return FrameSlot(item) >= 0 || item.opcode == OP_LITERAL;
+}
+
 }  // namespace
 
 // Whether every item that names the variable reads or writes its value
@@ -173,5 +178,15 @@ void PObjStruct::_PFunction::UseLocalSlots(_PLine& to)
         to.exec = H_LINE_LOCAL_STEP;
         to.target = items->local;
         to.step = items[2].opcode == OP_ADD_ASSIGN ? items[1].number : WrapSubtract(0, items[1].number);
+    } else if (to.exec == H_LINE_INT_ASSIGN_SUM && IsSlotOrLiteral(items[1]) &&
+               IsSlotOrLiteral(items[2])) {
+        // "k = i + j": each operand a slot, or a literal (slot -1) in step
+        // and bound.
+        to.exec = H_LINE_LOCAL_ASSIGN_SUM;
+        to.target = items->local;
+        to.operand = FrameSlot(items[1]);
+        to.compare = FrameSlot(items[2]);
+        to.step = items[1].number;
+        to.bound = items[2].number;
     }
 }

@@ -469,6 +469,8 @@ bool UsesJump2(int opcode)
     /* another or a literal, their slots in the row; the step before such a */                 \
     /* test (release build). */                                                                 \
     X(H_LINE_LOCAL_STEP) X(H_LINE_LOCAL_TEST) X(H_LINE_LOCAL_STEP_TEST)                         \
+    /* H_LINE_INT_ASSIGN_SUM of frame slots and literals, from the row (release build). */   \
+    X(H_LINE_LOCAL_ASSIGN_SUM)                                                                  \
     /* "a.Set(i, b.Get(j + k))" of IntegerArrays. */                                           \
     X(H_LINE_ARRAY_COPY_AT_SUM)                                                                 \
     /* "s = p.Name()", a String variable's assignment as its line's last */                     \

@@ -179,7 +179,8 @@ private:
         const _PCode* end;
         int16_t exec;
         // A step line of H_LINE_LOCAL_STEP_TEST: its test's comparison (the
-        // test reads the stepped variable and operand, a slot, or bound).
+        // test reads the stepped variable and operand, a slot, or bound); on
+        // H_LINE_LOCAL_ASSIGN_SUM's row the second operand's slot.
         int16_t compare;
         // The frame slots (m_ints) of a whole Integer line's target
         // and operand where the line runs on them alone (see FindLocalInts),

@@ -43,6 +43,9 @@ struct Case {
     const char* function;
     std::vector<SValue> args;
     int options;   // the program's checks (16: array indexes)
+    // A function called first in the same host, without arguments: what
+    // its calls leave in the frames is there for the case's own call.
+    const char* before = nullptr;
 };
 
 Outcome RunOnce(const std::string& project, const Case& c)
@@ -54,6 +57,10 @@ Outcome RunOnce(const std::string& project, const Case& c)
     if (c.options)
         host.SetOptions(c.options);
     std::initializer_list<SValue> none;
+    if (c.before) {
+        SValue ignored;
+        EXPECT_TRUE(host.Call(c.before, none, &ignored)) << c.before << ": " << host.Errors();
+    }
     switch (c.args.size()) {
     case 0: run.answered = host.Call(c.function, none, &run.result); break;
     case 1: run.answered = host.Call(c.function, {c.args[0]}, &run.result); break;
@@ -450,10 +457,38 @@ TEST(FastFormsTest, ParameterBoundsInTheFrame)
     }, EITHER);
 }
 
+// "k = i + j", "k += i * j" and the like of Integer locals kept in the frame
+// (release build: target and operands from the row): operands that are
+// locals, parameters and literals on either side, the target among them,
+// every operation and assignment kind, products past the Integer's range;
+// called from the host and by quick calls from a loop, and with a
+// parameter passed as no Integer or not at all, which reads the holders
+// (after calls that left other values in the frame).
+TEST(FastFormsTest, LocalSumsInTheFrame)
+{
+    const std::string opcodes = Fixture("programs\\opcodes", "fastforms_localsums");
+    std::vector<Case> cases;
+    for (long long n : {0LL, 1LL, 5LL}) {
+        for (long long k : {-3LL, 0LL, 4LL, 4000000000000000000LL})
+            cases.push_back({"LocalSums", {Int(n), Int(k)}, 0});
+    }
+    cases.push_back({"LocalSumCalls", {Int(0)}, 0});
+    cases.push_back({"LocalSumCalls", {Int(6)}, 0});
+    ExpectSameRuns(opcodes, cases);
+    // After calls that left other values in the frame's slots.
+    ExpectSameRuns(opcodes, {
+        {"LocalSums", {Int(3), Float(2.5)}, 0, "LocalSumCalls6"},
+        {"LocalSums", {Float(3.0), Int(-2)}, 0, "LocalSumCalls6"},
+        {"LocalSums", {Int(4)}, 0, "LocalSumCalls6"},
+        {"LocalSumOfParams", {Int(4)}, 0, "LocalSumCalls6"},
+    }, EITHER);
+}
+
 // Calls of functions that take Integers only, read from the frame, with no
 // locals but Integers kept there and a number result (the release build's
 // quick known call): in expressions, on receivers of one class in turns
-// and of a class that overrides the row, with the callee's locals starting
+// and of a class that overrides the row, one call site meeting its own
+// part and other objects in turns, with the callee's locals starting
 // again at every call; a receiver deleted between calls (3010), a division
 // by zero inside the callee (3012), two such functions calling each other
 // (their frames busy in turn) and running into the recursion limit (3023).
@@ -463,6 +498,7 @@ TEST(FastFormsTest, QuickKnownCalls)
     ExpectSameRuns(opcodes, {
         {"WeightCalls", {Int(0)}, 0},
         {"CallPairs", {Int(6)}, 0},
+        {"MixedWeightCalls", {Int(0)}, 0},
     });
     ExpectSameRuns(opcodes, {
         {"WeightCalls", {Int(1)}, 0},
