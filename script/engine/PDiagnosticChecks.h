@@ -5,6 +5,17 @@
 
 #if MIVOKA_DIAGNOSTIC
 
+// The debugger's work before a line, while it steps or breakpoints are
+// armed: a breakpoint on the line starts stepping, and stepping stops.
+void PObjStruct::_PFunction::DebugLineStart()
+{
+    if (!m_app->IsDebugMode() && m_app->AreBreakpointsArmed() &&
+        m_line < m_code->GetLineTextCount() && m_code->GetBreakpoint(m_line))
+        m_app->SetDebugMode(true);
+    if (m_app->IsDebugMode())
+        DebugStop();
+}
+
 // A stop before the line under the debugger, unless stepping runs on past it
 // (another frame steps, or a step-out waits for a function to end).
 void PObjStruct::_PFunction::DebugStop()

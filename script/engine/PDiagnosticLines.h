@@ -182,18 +182,18 @@ void PObjStruct::_PFunction::FindCheckedHolders(int line)
 // A step that runs on into its loop's test skips the test line's start, so
 // it does so only while no debugger stop or breakpoint could fall there;
 // else it runs as a line of its own.
-inline int PObjStruct::_PFunction::CheckedLineHandler(const _PLine& line) const
+inline int PObjStruct::_PFunction::CheckedLineHandler(const _PLine& line, const PApp* app,
+                                                      PObjectRef* const* vars) const
 {
     const int fused = line.exec;
     if (!IsFusedLine(fused))
         return fused;
-    const unsigned long removals = m_app->GetRemovalCount();
-    PObjectRef* const* vars = m_vars.GetBuffer();
+    const unsigned long removals = app->GetRemovalCount();
     for (int i = 0; i < CHECKED_HOLDERS && line.checked[i] >= 0; i++) {
         if (vars[line.checked[i]]->GetAliveAt() != removals)
             return line.first->exec;
     }
-    if (RunsIntoTest(fused) && (m_app->IsDebugMode() || m_app->AreBreakpointsArmed()))
+    if (RunsIntoTest(fused) && app->IsDebugWorkPending())
         return StepAloneHandler(line.end);
     return fused;
 }
@@ -204,7 +204,7 @@ inline int PObjStruct::_PFunction::CheckedLineHandler(const _PLine& line) const
 inline const PObjStruct::_PFunction::_PLine* PObjStruct::_PFunction::LineAfter(
     const _PLine& line) const
 {
-    if (!line.pastJump || m_app->IsDebugMode() || m_app->AreBreakpointsArmed())
+    if (!line.pastJump || m_app->IsDebugWorkPending())
         return line.next;
     return line.pastJump;
 }

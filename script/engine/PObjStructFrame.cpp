@@ -1158,19 +1158,15 @@ next_line:
 #if MIVOKA_DIAGNOSTIC
     if (ip != end) {
         SAVE_LINE();
-        if (!app->IsDebugMode() && app->AreBreakpointsArmed() &&
-            self->m_line < self->m_code->GetLineTextCount() &&
-            self->m_code->GetBreakpoint(self->m_line))
-            app->SetDebugMode(true);
-        if (app->IsDebugMode())
-            self->DebugStop();
+        if (MIVOKA_UNLIKELY(app->IsDebugWorkPending()))
+            self->DebugLineStart();
     }
 #endif
     self->m_trusted = nullptr;
     top = 0;
 
 #if MIVOKA_DIAGNOSTIC
-#define LINE_HANDLER() self->CheckedLineHandler(*line)
+#define LINE_HANDLER() self->CheckedLineHandler(*line, app, vars)
 #else
 #define LINE_HANDLER() line->exec
 #endif

@@ -247,6 +247,7 @@ private:
     bool RunLines();
 #if MIVOKA_DIAGNOSTIC
     void DebugStop();
+    void DebugLineStart();
 #endif
     // The stack address at is below the floor of the stack the frame last
     // ran on, or on another thread's stack (whose floor is found then).
@@ -343,7 +344,8 @@ private:
     bool CheckValueHolderSlow(const _PCode& item, PObjectRef* ref);
     // The handler a line starts with: its fused form only where the checks
     // of its items would all pass without a look (PDiagnosticLines.h).
-    inline int CheckedLineHandler(const _PLine& line) const;
+    inline int CheckedLineHandler(const _PLine& line, const PApp* app,
+                                  PObjectRef* const* vars) const;
     void FindCheckedHolders(int line);
     inline const PObject* CheckedValueHolder(const PObjectRef* variable,
                                              const _PCode& member) const;
