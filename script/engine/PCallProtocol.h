@@ -207,9 +207,7 @@ void PObjStruct::_PFunction::FindKnownParams()
 void PObjStruct::_PFunction::FindQuickLeave()
 {
     m_quickLeave = (!m_autoSlots || m_localsInFrame) && !m_objectParams && !PlainItems();
-#if !MIVOKA_DIAGNOSTIC
     m_intsOnly = TakesIntsOnly();
-#endif
 }
 
 // The Integer parameters of a known call whose lines only read them (every
@@ -644,19 +642,17 @@ inline bool PObjStruct::_PFunction::TakeKnownObjects(const _PFunction& callee,
     return true;
 }
 
-#if !MIVOKA_DIAGNOSTIC
 // A frame whose known calls pass Integers only, every one read from the
 // frame (m_ints), with no locals but the frame's own Integers (whose
 // holders nothing reads): such a call writes nothing but the frame's own
-// fields.
+// fields. The diagnostic build reads every parameter from its holder, one
+// of the frame's own (m_ownValues), which such a call writes.
 inline bool PObjStruct::_PFunction::TakesIntsOnly() const
 {
     return m_lines && m_knownParams && !(m_objectParams | m_floatParams) &&
-           m_frameInts == (uint8_t)((1u << m_paramCount) - 1) &&
+           (MIVOKA_DIAGNOSTIC || m_frameInts == (uint8_t)((1u << m_paramCount) - 1)) &&
            (!m_autoSlots || m_localsInFrame) && !PlainItems();
 }
-
-#endif
 
 // CallMember's path for a call noted by NoteKnownFrame, on a live receiver
 // of the noted class whose row is not overridden: the same steps in the
@@ -670,9 +666,7 @@ inline bool PObjStruct::_PFunction::TakesIntsOnly() const
     const int argCount = item.argCount;
     SValue* cells = m_stack + m_top - argCount - 1;
     PObject* receiver = ObjectIn(cells[0]);
-#if !MIVOKA_DIAGNOSTIC
     PObject* const called = receiver;
-#endif
     if (!receiver || receiver->GetDefinition() != item.frameClass || argCount + 1 > m_argSize)
         return false;
     if (receiver != m_trusted && !IsAlive(receiver))
@@ -743,11 +737,12 @@ inline bool PObjStruct::_PFunction::TakesIntsOnly() const
 #endif
     }
     frame->m_site = CallSite{receiver, nullptr, root, row};
-#if !MIVOKA_DIAGNOSTIC
     if (target == m_object && member == m_memberIndex) {
         if (!item.recursion)
             NoteRecursion(item, *frame, called);
-    } else if (!item.intsCall) {
+    }
+#if !MIVOKA_DIAGNOSTIC
+    else if (!item.intsCall) {
         item.intsCall = frame->m_intsOnly;
     }
 #endif
@@ -756,7 +751,6 @@ inline bool PObjStruct::_PFunction::TakesIntsOnly() const
     return true;
 }
 
-#if !MIVOKA_DIAGNOSTIC
 // After a known call of the running row on the running part (receiver as
 // the call found it): whether the item may take EnterRecursion from now on
 // (see _PCode::recursion).
@@ -824,8 +818,12 @@ void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction&
         return nullptr;
     _PFunction* const frame = EnterDepth(item, cells);
     if (frame) {
-        for (int i = 0; i < item.argCount; i++)
+        for (int i = 0; i < item.argCount; i++) {
             frame->m_ints[i] = cells[i + 1].GetInteger();
+#if MIVOKA_DIAGNOSTIC
+            static_cast<PObjInt*>(frame->m_ownValues[i])->SetValue(frame->m_ints[i]);
+#endif
+        }
     }
     return frame;
 }
@@ -846,9 +844,14 @@ void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction&
     home->m_nestedHint = frame->m_depth + 1;
     frame->StartIntsCall(item, out, root, at, true);
     frame->m_site = CallSite{m_object, nullptr, root, item.functionIndex};
+#if MIVOKA_DIAGNOSTIC
+    // The callee's thread checks compare with the thread that runs the lines.
+    frame->m_threadId = m_threadId;
+#endif
     return frame;
 }
 
+#if !MIVOKA_DIAGNOSTIC
 // The same for an item CallKnownFrame marked as a call of a frame that
 // TakesIntsOnly (_PCode::intsCall): the receiver is alive and of the noted
 // class, the part that runs the row (an override the call site's dispatch

@@ -1413,13 +1413,13 @@ dispatch:
     }
 
     ITEM_HANDLER(H_CALL) {
-#if !MIVOKA_DIAGNOSTIC
         // The callee EnterRecursion or EnterIntsCall started takes over the
         // loop; the caller goes on after the call item when its lines end.
         if (ip->recursion) {
             if (_PFunction* callee = self->EnterRecursion(*ip, stack + top - ip->argCount - 1))
                 RUN_RECURSION(callee, ip, top - ip->argCount);
         }
+#if !MIVOKA_DIAGNOSTIC
         if (MIVOKA_UNLIKELY(ip->intsCall)) {
             if (_PFunction* callee = self->EnterIntsCall(*ip, stack + top - ip->argCount - 1)) {
                 ENTER_CALLEE(callee, ip, top - ip->argCount);

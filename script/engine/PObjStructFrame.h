@@ -282,16 +282,16 @@ private:
     inline _PFunction* NextDepthFrame(_PFunction* home);
     inline bool MayEnter(PObjStruct* target, PObjStruct* root, int member, bool* answer);
     inline bool TakeKnownObjects(const _PFunction& callee, const SValue* values, PObject** parts);
-#if !MIVOKA_DIAGNOSTIC
     void NoteRecursion(const _PCode& item, const _PFunction& frame, PObject* receiver) const;
     inline _PFunction* EnterRecursion(const _PCode& item, SValue* cells);
     inline _PFunction* EnterDepth(const _PCode& item, SValue* out);
     bool TakesIntsOnly() const;
+#if !MIVOKA_DIAGNOSTIC
     inline _PFunction* EnterIntsCall(const _PCode& item, SValue* cells);
+#endif
     inline bool MayEnterQuickly(_PFunction* frame, PObjStruct* root, uintptr_t at);
     inline void StartIntsCall(const _PCode& item, SValue* out, PObjStruct* root, uintptr_t at,
                               bool recursion);
-#endif
     Step FinishCall(const _PCode& item, _PFunction* callee, bool ok);
     PObject* EventPart(const _PCode& item);
     PObject* DispatchPart(const _PCode& item, PObject* receiver, int* row, int* member);

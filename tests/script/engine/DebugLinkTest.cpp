@@ -17,6 +17,7 @@
 #include "SFileMem.h"
 #include "SThreadWindows.h"
 #include "SWnd.h"
+#include "ScriptCall.h"
 #include "ScriptHost.h"
 #include "SdkMessages.h"
 #include "SdkStartup.h"
@@ -312,6 +313,62 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SteppedLoop{"Count", "41 41 42 43 41 41 42 43 41 41 42 43 41 41 44 "},
         SteppedLoop{"Fill", "53 54 54 55 56 57 54 54 55 56 57 54 54 55 56 57 54 54 58 "}));
+
+// A recursion under the debugger, after a call without it (from which on
+// its depths may be entered the quick way): a breakpoint in it stops at
+// every depth, stepping into the recursive call stops at every line of
+// every depth, stepping over it stays in the first depth; each stop shows
+// the parameter of its own depth ("line:n").
+struct DebuggedRecursion {
+    int breakpoint;   // in the source, from 1; 0: stepping from the start
+    int command;
+    const char* stops;
+};
+
+class DebugRecursionTest : public DebugLinkTest,
+                           public ::testing::WithParamInterface<DebuggedRecursion> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam().breakpoint)
+            host.AddBreakpoint("0*" + std::to_string(GetParam().breakpoint) + "*" +
+                               testpaths::DataDir() + "programs\\debug\\res\\source\\main.src");
+        DebugLinkTest::SetUp();
+    }
+};
+
+TEST_P(DebugRecursionTest, EveryDepthShowsItsOwnParameter)
+{
+    SValue value;
+    ASSERT_TRUE(host.Call("Down", {scripthost::Int(5)}, &value)) << host.Errors();
+    EXPECT_EQ(5, value.GetInteger());
+    IdeThread thread(&ide);
+    host.App().SetDebugWindow(ide.GetHandle());
+    if (GetParam().breakpoint)
+        host.App().SetBreakpointsArmed(true);
+    else
+        host.App().SetDebugMode(true);
+    ide.commands.assign(40, GetParam().command);
+    ASSERT_TRUE(host.Call("Down", {scripthost::Int(3)}, &value));
+    EXPECT_EQ(3, value.GetInteger());
+    std::string stops;
+    for (const Report& stop : Only(ide.reports, PApp::DEBUG_BREAK_SOURCE)) {
+        std::vector<std::string> parts = Split(stop.text);
+        ASSERT_EQ(4u, parts.size());
+        const std::string locals = Locals(parts[3]);
+        ASSERT_GT(locals.size(), 2u) << locals;
+        ASSERT_EQ(std::string("n", 2), locals.substr(0, 2));
+        stops += parts[1] + ":" + std::string(locals.c_str() + 2) + " ";
+    }
+    EXPECT_EQ(GetParam().stops, stops);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Depths, DebugRecursionTest,
+    ::testing::Values(
+        DebuggedRecursion{65, PApp::DEBUG_CONTINUE, "64:3 64:2 64:1 64:0 "},
+        DebuggedRecursion{0, PApp::DEBUG_STEP_INTO, "64:3 67:3 64:2 67:2 64:1 67:1 64:0 65:0 "},
+        DebuggedRecursion{0, PApp::DEBUG_STEP_OVER, "64:3 67:3 "}));
 
 TEST_F(DebugLinkTest, ACommandFromAnotherWindowIsIgnored)
 {
