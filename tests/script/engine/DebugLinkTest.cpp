@@ -284,17 +284,40 @@ INSTANTIATE_TEST_SUITE_P(Lines, DebugLoopBreakpointTest,
                                            LoopBreakpoint{55, 8, "Fill"}));
 
 // Stepping goes through every line of a loop, the end line too: the
-// counting loop and one whose lines are an IntegerArray's (both answer 3).
+// counting loop and one whose lines are an IntegerArray's (both answer 3);
+// each stop shows the locals' values as they are at that line, in a call
+// after one without the debugger.
 struct SteppedLoop {
     const char* function;
-    const char* lines;   // the stops' lines, from 0
+    const char* lines;    // the stops' lines, from 0
+    const char* locals;   // each stop's locals, "name=value," each
 };
+
+// A stop's locals as "name=value," each.
+std::string LocalsText(const std::string& base64)
+{
+    const std::string block = Locals(base64);
+    std::string text;
+    bool name = true;
+    for (char c : block) {
+        if (c != '\0')
+            text += c;
+        else
+            text += name ? "=" : ",";
+        if (c == '\0')
+            name = !name;
+    }
+    return text;
+}
 
 class DebugSteppedLoopTest : public DebugLinkTest,
                              public ::testing::WithParamInterface<SteppedLoop> {};
 
 TEST_P(DebugSteppedLoopTest, SteppingStopsAtEveryLine)
 {
+    // A call before: the stepped call's locals start again, as new ones do.
+    SValue first;
+    ASSERT_TRUE(host.Call(GetParam().function, {}, &first));
     IdeThread thread(&ide);
     host.App().SetDebugWindow(ide.GetHandle());
     host.App().SetDebugMode(true);
@@ -302,17 +325,27 @@ TEST_P(DebugSteppedLoopTest, SteppingStopsAtEveryLine)
     SValue value;
     ASSERT_TRUE(host.Call(GetParam().function, {}, &value));
     EXPECT_EQ(3, value.GetInteger());
-    std::string lines;
-    for (const Report& stop : Only(ide.reports, PApp::DEBUG_BREAK_SOURCE))
-        lines += Split(stop.text)[1] + " ";
+    std::string lines, locals;
+    for (const Report& stop : Only(ide.reports, PApp::DEBUG_BREAK_SOURCE)) {
+        const std::vector<std::string> parts = Split(stop.text);
+        ASSERT_EQ(4u, parts.size());
+        lines += parts[1] + " ";
+        locals += LocalsText(parts[3]) + " ";
+    }
     EXPECT_EQ(GetParam().lines, lines);
+    EXPECT_EQ(GetParam().locals, locals);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Loops, DebugSteppedLoopTest,
     ::testing::Values(
-        SteppedLoop{"Count", "41 41 42 43 41 41 42 43 41 41 42 43 41 41 44 "},
-        SteppedLoop{"Fill", "53 54 54 55 56 57 54 54 55 56 57 54 54 55 56 57 54 54 58 "}));
+        SteppedLoop{"Count", "41 41 42 43 41 41 42 43 41 41 42 43 41 41 44 ",
+                    "i=0,s=0, i=0,s=0, i=0,s=0, i=0,s=0, i=0,s=0, i=1,s=0, i=1,s=0, i=1,s=1, "
+                    "i=1,s=1, i=2,s=1, i=2,s=1, i=2,s=3, i=2,s=3, i=3,s=3, i=3,s=3, "},
+        SteppedLoop{"Fill", "53 54 54 55 56 57 54 54 55 56 57 54 54 55 56 57 54 54 58 ",
+                    "i=0,s=0, i=0,s=0, i=0,s=0, i=0,s=0, i=0,s=0, i=0,s=0, i=0,s=0, i=1,s=0, "
+                    "i=1,s=0, i=1,s=0, i=1,s=1, i=1,s=1, i=2,s=1, i=2,s=1, i=2,s=1, i=2,s=3, "
+                    "i=2,s=3, i=3,s=3, i=3,s=3, "}));
 
 // A recursion under the debugger, after a call without it (from which on
 // its depths may be entered the quick way): a breakpoint in it stops at
