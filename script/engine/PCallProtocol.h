@@ -740,12 +740,9 @@ inline bool PObjStruct::_PFunction::TakesIntsOnly() const
     if (target == m_object && member == m_memberIndex) {
         if (!item.recursion)
             NoteRecursion(item, *frame, called);
-    }
-#if !MIVOKA_DIAGNOSTIC
-    else if (!item.intsCall) {
+    } else if (!item.intsCall) {
         item.intsCall = frame->m_intsOnly;
     }
-#endif
     *entered = frame;
     *step = STEP_NEXT;
     return true;
@@ -851,7 +848,6 @@ void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction&
     return frame;
 }
 
-#if !MIVOKA_DIAGNOSTIC
 // The same for an item CallKnownFrame marked as a call of a frame that
 // TakesIntsOnly (_PCode::intsCall): the receiver is alive and of the noted
 // class, the part that runs the row (an override the call site's dispatch
@@ -868,9 +864,13 @@ void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction&
     int row = item.functionIndex;
     int member = item.memberIndex;
     if (item.isVirtual && receiver->GetDerivedPart()) {
+#if MIVOKA_DIAGNOSTIC
+        return nullptr;   // the search of the overriding part runs every time
+#else
         receiver = CachedDispatch(item, receiver, &row, &member);
         if (!receiver || !IsSourceObject(receiver))
             return nullptr;
+#endif
     }
     PObjStruct* const target = static_cast<PObjStruct*>(receiver);
     _PFunction* const frame = target->FindFrame(member);
@@ -880,15 +880,22 @@ void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction&
         return nullptr;
     PObjStruct* const root = target->Root();
     const uintptr_t at = m_runAt - kCallStack;
-    if (!MayEnterQuickly(frame, root, at))
+    if (!MayEnterQuickly(frame, root, at) || (frame->m_autoSlots && !frame->LocalHoldersKept()))
         return nullptr;
     frame->StartIntsCall(item, cells, root, at, false);
-    for (int i = 0; i < item.argCount; i++)
+    for (int i = 0; i < item.argCount; i++) {
         frame->m_ints[i] = cells[i + 1].GetInteger();
+#if MIVOKA_DIAGNOSTIC
+        // That build reads the parameters from their holders.
+        static_cast<PObjInt*>(frame->m_ownValues[i])->SetValue(frame->m_ints[i]);
+#endif
+    }
     frame->m_site = CallSite{receiver, nullptr, root, row};
+#if MIVOKA_DIAGNOSTIC
+    frame->m_threadId = m_threadId;
+#endif
     return frame;
 }
-#endif
 
 // The frame that runs a call directly: the receiver's own frame of the row
 // when it returns the type the call expects.

@@ -1419,7 +1419,6 @@ dispatch:
             if (_PFunction* callee = self->EnterRecursion(*ip, stack + top - ip->argCount - 1))
                 RUN_RECURSION(callee, ip, top - ip->argCount);
         }
-#if !MIVOKA_DIAGNOSTIC
         if (MIVOKA_UNLIKELY(ip->intsCall)) {
             if (_PFunction* callee = self->EnterIntsCall(*ip, stack + top - ip->argCount - 1)) {
                 ENTER_CALLEE(callee, ip, top - ip->argCount);
@@ -1427,7 +1426,6 @@ dispatch:
                 goto next_line;
             }
         }
-#endif
         if (ip->direct) {
             // A built-in member met before with its shortcut, on a receiver
             // of the same class: the general call's checks in brief.

@@ -288,9 +288,7 @@ private:
     inline _PFunction* EnterRecursion(const _PCode& item, SValue* cells);
     inline _PFunction* EnterDepth(const _PCode& item, SValue* out);
     bool TakesIntsOnly() const;
-#if !MIVOKA_DIAGNOSTIC
     inline _PFunction* EnterIntsCall(const _PCode& item, SValue* cells);
-#endif
     inline bool MayEnterQuickly(_PFunction* frame, PObjStruct* root, uintptr_t at);
     inline void StartIntsCall(const _PCode& item, SValue* out, PObjStruct* root, uintptr_t at,
                               bool recursion);

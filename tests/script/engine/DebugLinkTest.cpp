@@ -403,6 +403,38 @@ INSTANTIATE_TEST_SUITE_P(
         DebuggedRecursion{0, PApp::DEBUG_STEP_INTO, "64:3 67:3 64:2 67:2 64:1 67:1 64:0 65:0 "},
         DebuggedRecursion{0, PApp::DEBUG_STEP_OVER, "64:3 67:3 "}));
 
+// A breakpoint in a function of Integers called twice by Outer, in a run
+// after one without the debugger (from which on its calls may take the
+// quick way in): it stops at both calls, each showing its own argument
+// and the local as new.
+class DebugCalleeBreakpointTest : public DebugLinkTest {
+protected:
+    void SetUp() override
+    {
+        host.AddBreakpoint("0*9*" + testpaths::DataDir() + "programs\\debug\\res\\source\\main.src");
+        DebugLinkTest::SetUp();
+    }
+};
+
+TEST_F(DebugCalleeBreakpointTest, EveryCallStopsWithItsOwnValues)
+{
+    SValue value;
+    ASSERT_TRUE(host.Call("Outer", {}, &value)) << host.Errors();
+    IdeThread thread(&ide);
+    host.App().SetDebugWindow(ide.GetHandle());
+    host.App().SetBreakpointsArmed(true);
+    ide.commands.assign(3, PApp::DEBUG_CONTINUE);
+    ASSERT_TRUE(host.Call("Outer", {}, &value));
+    EXPECT_EQ(14, value.GetInteger());
+    std::string stops;
+    for (const Report& stop : Only(ide.reports, PApp::DEBUG_BREAK_SOURCE)) {
+        const std::vector<std::string> parts = Split(stop.text);
+        ASSERT_EQ(4u, parts.size());
+        stops += parts[1] + ":" + LocalsText(parts[3]) + " ";
+    }
+    EXPECT_EQ("8:x=3,y=0, 8:x=7,y=0, ", stops);
+}
+
 TEST_F(DebugLinkTest, ACommandFromAnotherWindowIsIgnored)
 {
     HWND stranger = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
