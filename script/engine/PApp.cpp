@@ -76,8 +76,7 @@ PApp::PApp()
       m_removals(0),
       m_quietRemoval(nullptr),
       m_reportedCount(0),
-      m_debugMode(false),
-      m_breakpointsArmed(false),
+      m_debugWork(0),
       m_debugCommand(0),
       m_stepFrame(nullptr),
       m_stepOutPending(false)

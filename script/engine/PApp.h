@@ -301,10 +301,13 @@ public:
     // The link's receiver stores the IDE's command here from its own thread;
     // a command that does not come from the debug window is ignored.
     void SetDebugCommand(HWND from, int command);
-    bool IsDebugMode() const { return m_debugMode; }
+    bool IsDebugMode() const { return (m_debugWork.load() & DEBUG_WORK_STEPPING) != 0; }
     void SetDebugMode(bool on);
-    bool AreBreakpointsArmed() const { return m_breakpointsArmed; }
-    void SetBreakpointsArmed(bool on) { m_breakpointsArmed = on; }
+    bool AreBreakpointsArmed() const { return (m_debugWork.load() & DEBUG_WORK_BREAKPOINTS) != 0; }
+    void SetBreakpointsArmed(bool on) { SetDebugWork(DEBUG_WORK_BREAKPOINTS, on); }
+    // Whether the debugger steps or breakpoints are armed: the one word the
+    // interpreter reads at the start of every line.
+    bool IsDebugWorkPending() const { return m_debugWork.load(std::memory_order_relaxed) != 0; }
     void* GetStepFrame() const { return m_stepFrame; }
     void SetStepFrame(void* frame) { m_stepFrame = frame; }
     bool IsStepOutPending() const { return m_stepOutPending; }
@@ -419,9 +422,17 @@ private:
     volatile long m_removals;
     const PObject* volatile m_quietRemoval;
     int m_reportedCount;
-    bool m_debugMode;
-    // Set by the test-run program's link thread while the program runs.
-    std::atomic<bool> m_breakpointsArmed;
+    // DEBUG_WORK_STEPPING while the debugger steps; DEBUG_WORK_BREAKPOINTS,
+    // set by the test-run program's link thread while the program runs.
+    enum : uint8_t { DEBUG_WORK_STEPPING = 1, DEBUG_WORK_BREAKPOINTS = 2 };
+    void SetDebugWork(uint8_t bit, bool on)
+    {
+        if (on)
+            m_debugWork.fetch_or(bit);
+        else
+            m_debugWork.fetch_and((uint8_t)~bit);
+    }
+    std::atomic<uint8_t> m_debugWork;
     std::atomic<int32_t> m_debugCommand;
     void* m_stepFrame;
     bool m_stepOutPending;

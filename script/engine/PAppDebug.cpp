@@ -100,7 +100,7 @@ void PApp::DebugClear()
 
 void PApp::SetDebugMode(bool on)
 {
-    m_debugMode = on;
+    SetDebugWork(DEBUG_WORK_STEPPING, on);
     m_stepFrame = nullptr;
     m_stepOutPending = false;
     // The program's popup windows stay out of the way while it is stopped.
@@ -225,7 +225,7 @@ bool PApp::ReportStop(void* frame, const void* firstItem)
 
 void PApp::DebugWaitCommand(const char* lineText, void* frame, const void* firstItem)
 {
-    if (!m_debugMode || !lineText)
+    if (!IsDebugMode() || !lineText)
         return;
     // Cleared before the report goes out: the IDE may answer while the
     // report is still being handled, and that answer must not be lost.

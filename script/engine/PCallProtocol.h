@@ -209,9 +209,7 @@ void PObjStruct::_PFunction::FindKnownParams()
 void PObjStruct::_PFunction::FindQuickLeave()
 {
     m_quickLeave = (!m_autoSlots || m_localsInFrame) && !m_objectParams && !PlainItems();
-#if !MIVOKA_DIAGNOSTIC
     m_intsOnly = TakesIntsOnly();
-#endif
 }
 
 // The Integer parameters of a known call whose lines only read them (every
@@ -646,19 +644,17 @@ inline bool PObjStruct::_PFunction::TakeKnownObjects(const _PFunction& callee,
     return true;
 }
 
-#if !MIVOKA_DIAGNOSTIC
 // A frame whose known calls pass Integers only, every one read from the
 // frame (m_ints), with no locals but the frame's own Integers (whose
 // holders nothing reads): such a call writes nothing but the frame's own
-// fields.
+// fields. The diagnostic build reads every parameter from its holder, one
+// of the frame's own (m_ownValues), which such a call writes.
 inline bool PObjStruct::_PFunction::TakesIntsOnly() const
 {
     return m_lines && m_knownParams && !(m_objectParams | m_floatParams) &&
-           m_frameInts == (uint8_t)((1u << m_paramCount) - 1) &&
+           (MIVOKA_DIAGNOSTIC || m_frameInts == (uint8_t)((1u << m_paramCount) - 1)) &&
            (!m_autoSlots || m_localsInFrame) && !PlainItems();
 }
-
-#endif
 
 // CallMember's path for a call noted by NoteKnownFrame, on a live receiver
 // of the noted class whose row is not overridden: the same steps in the
@@ -672,9 +668,7 @@ inline bool PObjStruct::_PFunction::TakesIntsOnly() const
     const int argCount = item.argCount;
     SValue* cells = m_stack + m_top - argCount - 1;
     PObject* receiver = ObjectIn(cells[0]);
-#if !MIVOKA_DIAGNOSTIC
     PObject* const called = receiver;
-#endif
     if (!receiver || receiver->GetDefinition() != item.frameClass || argCount + 1 > m_argSize)
         return false;
     if (receiver != m_trusted && !IsAlive(receiver))
@@ -746,20 +740,17 @@ inline bool PObjStruct::_PFunction::TakesIntsOnly() const
         frame->m_slots.Get(i)->SetAliveAt(checkedAt);
 #endif
     }
-#if !MIVOKA_DIAGNOSTIC
     if (target == m_object && member == m_memberIndex) {
         if (!item.recursion)
             NoteRecursion(item, *frame, called);
     } else if (!item.intsCall) {
         item.intsCall = frame->m_intsOnly;
     }
-#endif
     *entered = frame;
     *step = STEP_NEXT;
     return true;
 }
 
-#if !MIVOKA_DIAGNOSTIC
 // After a known call of the running row on the running part (receiver as
 // the call found it): whether the item may take EnterRecursion from now on
 // (see _PCode::recursion).
@@ -828,8 +819,12 @@ void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction&
         return nullptr;
     _PFunction* const frame = EnterDepth(item, cells);
     if (frame) {
-        for (int i = 0; i < item.argCount; i++)
+        for (int i = 0; i < item.argCount; i++) {
             frame->m_ints[i] = cells[i + 1].GetInteger();
+#if MIVOKA_DIAGNOSTIC
+            static_cast<PObjInt*>(frame->m_ownValues[i])->SetValue(frame->m_ints[i]);
+#endif
+        }
     }
     return frame;
 }
@@ -849,6 +844,10 @@ void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction&
         return nullptr;
     home->m_nestedHint = frame->m_depth + 1;
     frame->StartIntsCall(item, out, root, at, true);
+#if MIVOKA_DIAGNOSTIC
+    // The callee's thread checks compare with the thread that runs the lines.
+    frame->m_threadId = m_threadId;
+#endif
     return frame;
 }
 
@@ -868,9 +867,13 @@ void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction&
     int row = item.functionIndex;
     int member = item.memberIndex;
     if (item.isVirtual && receiver->GetDerivedPart()) {
+#if MIVOKA_DIAGNOSTIC
+        return nullptr;   // the search of the overriding part runs every time
+#else
         receiver = CachedDispatch(item, receiver, &row, &member);
         if (!receiver || !IsSourceObject(receiver))
             return nullptr;
+#endif
     }
     PObjStruct* const target = static_cast<PObjStruct*>(receiver);
     _PFunction* const frame = target->FindFrame(member);
@@ -880,14 +883,21 @@ void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction&
         return nullptr;
     PObjStruct* const root = target->Root();
     const uintptr_t at = m_runAt - kCallStack;
-    if (!MayEnterQuickly(frame, root, at))
+    if (!MayEnterQuickly(frame, root, at) || (frame->m_autoSlots && !frame->LocalHoldersKept()))
         return nullptr;
     frame->StartIntsCall(item, cells, root, at, false);
-    for (int i = 0; i < item.argCount; i++)
+    for (int i = 0; i < item.argCount; i++) {
         frame->m_ints[i] = cells[i + 1].GetInteger();
+#if MIVOKA_DIAGNOSTIC
+        // That build reads the parameters from their holders.
+        static_cast<PObjInt*>(frame->m_ownValues[i])->SetValue(frame->m_ints[i]);
+#endif
+    }
+#if MIVOKA_DIAGNOSTIC
+    frame->m_threadId = m_threadId;
+#endif
     return frame;
 }
-#endif
 
 // The frame that runs a call directly: the receiver's own frame of the row
 // when it returns the type the call expects.

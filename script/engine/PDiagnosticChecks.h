@@ -5,6 +5,17 @@
 
 #if MIVOKA_DIAGNOSTIC
 
+// The debugger's work before a line, while it steps or breakpoints are
+// armed: a breakpoint on the line starts stepping, and stepping stops.
+void PObjStruct::_PFunction::DebugLineStart()
+{
+    if (!m_app->IsDebugMode() && m_app->AreBreakpointsArmed() &&
+        m_line < m_code->GetLineTextCount() && m_code->GetBreakpoint(m_line))
+        m_app->SetDebugMode(true);
+    if (m_app->IsDebugMode())
+        DebugStop();
+}
+
 // A stop before the line under the debugger, unless stepping runs on past it
 // (another frame steps, or a step-out waits for a function to end).
 void PObjStruct::_PFunction::DebugStop()
@@ -12,10 +23,38 @@ void PObjStruct::_PFunction::DebugStop()
     void* stepFrame = m_app->GetStepFrame();
     if ((stepFrame && stepFrame != this) || m_app->IsStepOutPending())
         return;
+    ShowLocalInts();
     const _PCode& first = m_items[m_lineStart[m_line]];
     const bool label = first.opcode == OP_LABEL || m_line >= m_code->GetLineTextCount();
     SString text = label ? SString("") : m_code->GetLineText(m_line);
     m_app->DebugWaitCommand(label ? nullptr : TextOf(text), this, first.position);
+}
+
+// The locals kept in the frame's slots into their holders, which the
+// debugger shows; a holder its thread's end took is left alone.
+void PObjStruct::_PFunction::ShowLocalInts()
+{
+    for (int i = 0; i < m_localIntCount; i++) {
+        PObjectRef* ref = m_localIntHolders[i];
+        if (ref->GetHeldObject() && KeepsLocal(ref))
+            static_cast<PObjInt*>(ref->GetHeldObject())->SetValue(m_ints[LOCALS_AT + i]);
+    }
+}
+
+// Whether the locals' holders the first call made serve this call too:
+// each is on the thread that made it and alive (KeepsLocal). Nothing else
+// reads them, so each is noted found alive for the next call's look (the
+// count is read before the probe, as CheckValueHolderSlow reads it).
+inline bool PObjStruct::_PFunction::LocalHoldersKept()
+{
+    const unsigned long stamp = m_app->GetRemovalCount();
+    for (int i = 0; i < m_autoLocals.GetCount(); i++) {
+        PObjectRef* ref = m_autoLocals.Get(i);
+        if (!ref->GetHeldObject() || !KeepsLocal(ref))
+            return false;
+        ref->SetAliveAt(stamp);
+    }
+    return true;
 }
 
 // A value variable's object: alive and of this thread. An Integer, Float or
@@ -59,6 +98,14 @@ void PObjStruct::_PFunction::NoteFoundAlive(PObjectRef* ref, const PObject* obje
         ref->SetAliveAt(stamp);
     else if (object->GetThreadId() == m_threadId)
         ref->SetObjectAliveAt(stamp);
+}
+
+#else
+
+// The release build's holders serve every call.
+inline bool PObjStruct::_PFunction::LocalHoldersKept()
+{
+    return true;
 }
 
 #endif

@@ -30,6 +30,11 @@ inline bool IsFusedLine(int handler)
     case H_LINE_INT_ASSIGN_SUM:
     case H_LINE_INT_AND_TEST:
     case H_LINE_TEXT_APPEND:
+    case H_LINE_LOCAL_STEP:
+    case H_LINE_LOCAL_TEST:
+    case H_LINE_LOCAL_STEP_TEST:
+    case H_LINE_LOCAL_ASSIGN:
+    case H_LINE_LOCAL_FOR_STEP:
         return true;
     default:
         return false;
@@ -39,13 +44,17 @@ inline bool IsFusedLine(int handler)
 inline bool RunsIntoTest(int handler)
 {
     return handler == H_LINE_INT_STEP_TEST || handler == H_LINE_INT_ASSIGN_TEST ||
-           handler == H_LINE_INT_FOR_STEP;
+           handler == H_LINE_INT_FOR_STEP || handler == H_LINE_LOCAL_STEP_TEST ||
+           handler == H_LINE_LOCAL_FOR_STEP;
 }
 
 // The handler of a step line that runs on into its test, for the step
-// alone: "i ++" and "i --" step, "i += k" and "i -= k" assign.
-inline int StepAloneHandler(const PObjStruct::_PCode* end)
+// alone: "i ++" and "i --" step, "i += k" and "i -= k" assign; a local kept
+// in the frame steps by its row's literal step.
+inline int StepAloneHandler(int handler, const PObjStruct::_PCode* end)
 {
+    if (handler == H_LINE_LOCAL_STEP_TEST || handler == H_LINE_LOCAL_FOR_STEP)
+        return H_LINE_LOCAL_STEP;
     const int last = end[-1].opcode;
     return last == OP_INCREMENT || last == OP_DECREMENT ? H_LINE_INT_STEP : H_LINE_INT_ASSIGN;
 }
@@ -56,7 +65,7 @@ bool AddCheckedHolders(const PObjStruct::_PCode* first, const PObjStruct::_PCode
                        int* count, int room)
 {
     for (const PObjStruct::_PCode* item = first; item < end; item++) {
-        if (!ChecksVariable(item->opcode))
+        if (!ChecksVariable(item->opcode) || item->local >= 0)
             continue;
         bool listed = false;
         for (int i = 0; i < *count; i++)
@@ -182,20 +191,47 @@ void PObjStruct::_PFunction::FindCheckedHolders(int line)
 // A step that runs on into its loop's test skips the test line's start, so
 // it does so only while no debugger stop or breakpoint could fall there;
 // else it runs as a line of its own.
-inline int PObjStruct::_PFunction::CheckedLineHandler(const _PLine& line) const
+inline int PObjStruct::_PFunction::CheckedLineHandler(const _PLine& line, const PApp* app,
+                                                      PObjectRef* const* vars)
 {
     const int fused = line.exec;
     if (!IsFusedLine(fused))
         return fused;
-    const unsigned long removals = m_app->GetRemovalCount();
-    PObjectRef* const* vars = m_vars.GetBuffer();
+    const unsigned long removals = app->GetRemovalCount();
     for (int i = 0; i < CHECKED_HOLDERS && line.checked[i] >= 0; i++) {
-        if (vars[line.checked[i]]->GetAliveAt() != removals)
-            return line.first->exec;
+        if (vars[line.checked[i]]->GetAliveAt() != removals) {
+            if (line.first->local < 0)
+                return line.first->exec;
+            if (CheckLineHolders(line, vars) == H_LINE_REFUSED)
+                return H_LINE_REFUSED;
+            break;
+        }
     }
-    if (RunsIntoTest(fused) && (m_app->IsDebugMode() || m_app->AreBreakpointsArmed()))
-        return StepAloneHandler(line.end);
+    if (RunsIntoTest(fused) && app->IsDebugWorkPending())
+        return StepAloneHandler(fused, line.end);
     return fused;
+}
+
+// A line whose target is a local kept in the frame has no holder to push,
+// so it cannot run item by item: its items' checks of the holders they read
+// run first, in their order, each with its record (the items would have
+// made the same checks before the line changed anything); H_LINE_REFUSED
+// where one fails.
+int PObjStruct::_PFunction::CheckLineHolders(const _PLine& line, PObjectRef* const* vars)
+{
+    const int index = (int)(&line - m_lines);
+    const _PCode* end = RunsIntoTest(line.exec) ? m_items + m_lineStart[index + 2] : line.end;
+    const unsigned long removals = m_app->GetRemovalCount();
+    for (const _PCode* item = line.first; item < end; item++) {
+        if (!ChecksVariable(item->opcode) || item->local >= 0 ||
+            vars[item->var]->GetAliveAt() == removals)
+            continue;
+        const bool ok = item->opcode == OP_VARIABLE ? CheckVariable(*item)
+                                                    : CheckValueHolderSlow(*item, vars[item->var]);
+        if (!ok)
+            return H_LINE_REFUSED;
+    }
+    return line.exec;
 }
 
 // The line a line that ran to its end goes on at: a jump-only line after
@@ -204,7 +240,7 @@ inline int PObjStruct::_PFunction::CheckedLineHandler(const _PLine& line) const
 inline const PObjStruct::_PFunction::_PLine* PObjStruct::_PFunction::LineAfter(
     const _PLine& line) const
 {
-    if (!line.pastJump || m_app->IsDebugMode() || m_app->AreBreakpointsArmed())
+    if (!line.pastJump || m_app->IsDebugWorkPending())
         return line.next;
     return line.pastJump;
 }

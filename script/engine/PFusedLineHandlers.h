@@ -422,7 +422,7 @@ int_step_test: {
         long long index;
         int64_t value;
 #if MIVOKA_DIAGNOSTIC
-        if (vars[ip->var]->GetAliveAt() != stamp)
+        if (ip->local < 0 && vars[ip->var]->GetAliveAt() != stamp)
             DISPATCH_ITEM();
 #endif
         if (!target || !array || !self->LineOperand(ip[2], vars, stamp, &index) ||
@@ -803,3 +803,8 @@ local_test_items:
 #undef INT_OPERAND
 #undef FUSED_END_LINE
 #undef FUSED_LINE_ON
+
+    // The holders' checks before the line failed and made their record
+    // (PDiagnosticLines.h).
+    ITEM_HANDLER(H_LINE_REFUSED)
+        FRAME_RETURN(false);

@@ -460,13 +460,11 @@ int LineHandler(const PObjStruct::_PCode* items, int count)
         last == OP_VALUE_ASSIGN || last == OP_ADD_ASSIGN || last == OP_SUBTRACT_ASSIGN;
     if (count == 3 && intTarget && IsIntOperand(items[1]) && intAssign)
         return H_LINE_INT_ASSIGN;
-#if !MIVOKA_DIAGNOSTIC
     // The same as a loop's start, "for i = k": its row goes on to the test.
     if (count == 4 && intTarget && IsIntOperand(items[1]) && last == OP_FOR_INIT &&
         (items[2].opcode == OP_VALUE_ASSIGN || items[2].opcode == OP_ADD_ASSIGN ||
          items[2].opcode == OP_SUBTRACT_ASSIGN))
         return H_LINE_INT_ASSIGN;
-#endif
     // "k = i + j" the same, of two operands added, subtracted or multiplied.
     if (count == 5 && intTarget && IsIntOperand(items[1]) && IsIntOperand(items[2]) &&
         (IsAddOrSubtract(items[3].opcode) || items[3].opcode == OP_MULTIPLY) && intAssign)
@@ -578,15 +576,11 @@ inline bool IntOperand(const PObjStruct::_PCode& item, PObjectRef* const* vars,
                        const long long* params, const long long* locals, long long* value)
 {
     // A loop's own variables are the commonest operands: their read is
-    // tested for first. The diagnostic build keeps no local in the frame.
-#if !MIVOKA_DIAGNOSTIC
+    // tested for first.
     if (__builtin_expect(item.local >= 0, 1)) {
         *value = locals[item.local];
         return true;
     }
-#else
-    (void)locals;
-#endif
     if (item.opcode == OP_LITERAL) {
         *value = item.number;
         return true;
@@ -608,12 +602,8 @@ inline bool IntOperand(const PObjStruct::_PCode& item, PObjectRef* const* vars,
 inline long long* IntTarget(const PObjStruct::_PCode& item, PObjectRef* const* vars,
                             long long* locals)
 {
-#if !MIVOKA_DIAGNOSTIC
     if (__builtin_expect(item.local >= 0, 1))
         return &locals[item.local];
-#else
-    (void)locals;
-#endif
     PObject* holder = vars[item.var]->GetHeldObject();
     return holder ? &static_cast<PObjInt*>(holder)->Value() : nullptr;
 }

@@ -1,6 +1,6 @@
 // Part of PObjStructFrame.cpp and included there alone: the Integer locals
-// the release build keeps in the frame's own slots (m_ints, after the
-// parameters) instead of their holders, so that a loop's read of one is one load, not four (the
+// kept in the frame's own slots (m_ints, after the parameters) instead of
+// their holders, so that a loop's read of one is one load, not four (the
 // item's variable, the frame's reference, the holder, its value).
 
 namespace {
@@ -85,13 +85,12 @@ void PObjStruct::_PFunction::MarkIntItems(int var, int16_t _PCode::*field, int i
 // The Integer locals that every item of the lines reads and writes by value
 // (OnlyLocalIntUses) are kept in the frame: each call starts them at 0, as
 // their holders would start, and nothing but those items reads them, so
-// their holders (still made, as before) are never asked. Release build; the
-// plain items and the diagnostic build (whose debugger shows the holders)
-// keep every local in its holder.
+// their holders (still made, as before) are never asked but by the
+// diagnostic build's debugger, which is shown the slots' values in them
+// (ShowLocalInts). The plain items keep every local in its holder.
 void PObjStruct::_PFunction::FindLocalInts()
 {
     m_localIntCount = 0;
-#if !MIVOKA_DIAGNOSTIC
     if (PlainItems())
         return;
     for (int i = 0; i < m_autoLocals.GetCount() && m_localIntCount < LOCAL_INTS; i++) {
@@ -100,6 +99,9 @@ void PObjStruct::_PFunction::FindLocalInts()
         const int var = VarIndex(m_autoLocals.Get(i));
         if (var < 0 || !OnlyLocalIntUses(var))
             continue;
+#if MIVOKA_DIAGNOSTIC
+        m_localIntHolders[m_localIntCount] = m_autoLocals.Get(i);
+#endif
         MarkIntItems(var, &_PCode::local, LOCALS_AT + m_localIntCount++, H_INT_LOCAL);
     }
     m_localsInFrame = m_localIntCount > 0 && m_localIntCount == m_autoLocals.GetCount();
@@ -147,6 +149,10 @@ void PObjStruct::_PFunction::FindLocalInts()
             to.compare = (int16_t)to.next->first[2].opcode;
         }
     }
+#if MIVOKA_DIAGNOSTIC
+    // The holders a line checks are those its items read; a slot needs none.
+    for (int line = 0; line < m_lineCount; line++)
+        FindCheckedHolders(line);
 #endif
 }
 

@@ -474,8 +474,8 @@ bool UsesJump2(int opcode)
     /* "a.Set(i, b.Get(j + k))" of IntegerArrays. */                                           \
     X(H_LINE_ARRAY_COPY_AT_SUM)                                                                 \
     /* "s = p.Name()", a String variable's assignment as its line's last */                     \
-    /* item (release build). */                                                                 \
-    X(H_TEXT_ASSIGN)                                                                            \
+    /* item (release build); a line its holders' checks refused (diagnostic build). */        \
+    X(H_TEXT_ASSIGN) X(H_LINE_REFUSED)                                                          \
     /* "... % c" of an Integer operand on the cell below it (on the operand), */                \
     /* and "... == 0" and the test that ends the line (on the literal) */                       \
     /* (release build). */                                                                      \
@@ -639,14 +639,14 @@ void PObjStruct::_PFunction::FindLines()
         // diagnostic build runs it under the debugger, for its breakpoint.
         if (m_fallTo[line] >= 0)
             to.next = &m_lines[m_fallTo[line]];
-        // A loop's start run as a whole line goes on to its test, as its
-        // last item (H_FOR_INIT) would go.
-        if (to.first != to.end && to.end[-1].opcode == OP_FOR_INIT)
-            to.next = &m_lines[line + 2 < m_lineCount ? line + 2 : m_lineCount];
 #else
         to.pastJump = m_fallTo[line] >= 0 ? &m_lines[m_fallTo[line]] : nullptr;
         FindCheckedHolders(line);
 #endif
+        // A loop's start run as a whole line goes on to its test, as its
+        // last item (H_FOR_INIT) would go.
+        if (to.first != to.end && to.end[-1].opcode == OP_FOR_INIT)
+            to.next = &m_lines[line + 2 < m_lineCount ? line + 2 : m_lineCount];
     }
     _PLine& stop = m_lines[m_lineCount];
     stop.first = stop.end = m_items + m_lineStart[m_lineCount];
@@ -920,7 +920,7 @@ inline void PObjStruct::_PFunction::ResetKeptLocal(PObject* object, ClassTypeCod
 // In line: a call of a function with locals runs it at every start.
 [[gnu::always_inline]] inline bool PObjStruct::_PFunction::CreateLocals()
 {
-    if (m_localsHeld) {
+    if (m_localsHeld && LocalHoldersKept()) {
         for (int i = 0; i < m_localIntCount; i++)
             m_ints[LOCALS_AT + i] = 0;
         return true;
@@ -1160,19 +1160,15 @@ next_line:
 #if MIVOKA_DIAGNOSTIC
     if (ip != end) {
         SAVE_LINE();
-        if (!app->IsDebugMode() && app->AreBreakpointsArmed() &&
-            self->m_line < self->m_code->GetLineTextCount() &&
-            self->m_code->GetBreakpoint(self->m_line))
-            app->SetDebugMode(true);
-        if (app->IsDebugMode())
-            self->DebugStop();
+        if (MIVOKA_UNLIKELY(app->IsDebugWorkPending()))
+            self->DebugLineStart();
     }
 #endif
     self->m_trusted = nullptr;
     top = 0;
 
 #if MIVOKA_DIAGNOSTIC
-#define LINE_HANDLER() self->CheckedLineHandler(*line)
+#define LINE_HANDLER() self->CheckedLineHandler(*line, app, vars)
 #else
 #define LINE_HANDLER() line->exec
 #endif
@@ -1418,7 +1414,6 @@ dispatch:
     }
 
     ITEM_HANDLER(H_CALL) {
-#if !MIVOKA_DIAGNOSTIC
         // The callee EnterRecursion or EnterIntsCall started takes over the
         // loop; the caller goes on after the call item when its lines end.
         if (ip->recursion) {
@@ -1432,7 +1427,6 @@ dispatch:
                 goto next_line;
             }
         }
-#endif
         if (ip->direct) {
             // A built-in member met before with its shortcut, on a receiver
             // of the same class: the general call's checks in brief.

@@ -248,7 +248,10 @@ private:
     bool RunLines();
 #if MIVOKA_DIAGNOSTIC
     void DebugStop();
+    void DebugLineStart();
+    void ShowLocalInts();
 #endif
+    inline bool LocalHoldersKept();
     // The stack address at is below the floor of the stack the frame last
     // ran on, or on another thread's stack (whose floor is found then).
     bool StackNearlyExhausted(uintptr_t at)
@@ -282,7 +285,6 @@ private:
     inline _PFunction* NextDepthFrame(_PFunction* home);
     inline bool MayEnter(PObjStruct* target, PObjStruct* root, int member, bool* answer);
     inline bool TakeKnownObjects(const _PFunction& callee, const SValue* values, PObject** parts);
-#if !MIVOKA_DIAGNOSTIC
     void NoteRecursion(const _PCode& item, const _PFunction& frame, PObject* receiver) const;
     inline _PFunction* EnterRecursion(const _PCode& item, SValue* cells);
     inline _PFunction* EnterDepth(const _PCode& item, SValue* out);
@@ -291,7 +293,6 @@ private:
     inline bool MayEnterQuickly(_PFunction* frame, PObjStruct* root, uintptr_t at);
     inline void StartIntsCall(const _PCode& item, SValue* out, PObjStruct* root, uintptr_t at,
                               bool recursion);
-#endif
     Step FinishCall(const _PCode& item, _PFunction* callee, bool ok);
     PObject* EventPart(const _PCode& item);
     PObject* DispatchPart(const _PCode& item, PObject* receiver, int* row, int* member);
@@ -344,7 +345,8 @@ private:
     bool CheckValueHolderSlow(const _PCode& item, PObjectRef* ref);
     // The handler a line starts with: its fused form only where the checks
     // of its items would all pass without a look (PDiagnosticLines.h).
-    inline int CheckedLineHandler(const _PLine& line) const;
+    inline int CheckedLineHandler(const _PLine& line, const PApp* app, PObjectRef* const* vars);
+    int CheckLineHolders(const _PLine& line, PObjectRef* const* vars);
     void FindCheckedHolders(int line);
     inline const PObject* CheckedValueHolder(const PObjectRef* variable,
                                              const _PCode& member) const;
@@ -421,10 +423,11 @@ private:
     // TakesIntsOnly's answer, kept from the build (release build): a call
     // that found its frame by a virtual call's override looks here.
     bool m_intsOnly = false;
-    // Every automatic local is an Integer kept in m_ints (release
-    // build, see FindLocalInts): nothing reads their holders, which the
-    // first call makes (m_localsHeld from then on while they last), so a
-    // call only starts the slots at 0 and its end leaves them.
+    // Every automatic local is an Integer kept in m_ints (see
+    // FindLocalInts): nothing reads their holders but the diagnostic
+    // build's debugger, and the first call makes them (m_localsHeld from
+    // then on while they last), so a call only starts the slots at 0 and
+    // its end leaves them.
     bool m_localsInFrame;
     bool m_localsHeld;
     int m_passed;   // the parameters the running call set
@@ -513,12 +516,17 @@ private:
     // holders by EnterKnown and taken from the passed holders by Enter (a
     // read of a parameter the lines never change is one load; good while
     // m_intsHeld), then the Integer locals kept here instead of in their
-    // holders (release build, see FindLocalInts), which every call starts
+    // holders (see FindLocalInts), which every call starts
     // at 0, as a new holder would. Last, apart from the fields a call and
     // its lines touch in turn (a loop reads and writes its slots at every
     // turn; placed among those fields, it ran a count loop slower by a
     // sixth, for one of two programs alike).
     enum { LOCAL_INTS = 16, LOCALS_AT = _PCode::CACHED_ARGS };
+#if MIVOKA_DIAGNOSTIC
+    // The holders of the locals kept in m_ints, in their order there: the
+    // debugger shows them (ShowLocalInts).
+    PObjectRef* m_localIntHolders[LOCAL_INTS];
+#endif
     int m_localIntCount;
     long long m_ints[LOCALS_AT + LOCAL_INTS];
 };

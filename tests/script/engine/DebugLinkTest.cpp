@@ -17,6 +17,7 @@
 #include "SFileMem.h"
 #include "SThreadWindows.h"
 #include "SWnd.h"
+#include "ScriptCall.h"
 #include "ScriptHost.h"
 #include "SdkMessages.h"
 #include "SdkStartup.h"
@@ -283,17 +284,40 @@ INSTANTIATE_TEST_SUITE_P(Lines, DebugLoopBreakpointTest,
                                            LoopBreakpoint{55, 8, "Fill"}));
 
 // Stepping goes through every line of a loop, the end line too: the
-// counting loop and one whose lines are an IntegerArray's (both answer 3).
+// counting loop and one whose lines are an IntegerArray's (both answer 3);
+// each stop shows the locals' values as they are at that line, in a call
+// after one without the debugger.
 struct SteppedLoop {
     const char* function;
-    const char* lines;   // the stops' lines, from 0
+    const char* lines;    // the stops' lines, from 0
+    const char* locals;   // each stop's locals, "name=value," each
 };
+
+// A stop's locals as "name=value," each.
+std::string LocalsText(const std::string& base64)
+{
+    const std::string block = Locals(base64);
+    std::string text;
+    bool name = true;
+    for (char c : block) {
+        if (c != '\0')
+            text += c;
+        else
+            text += name ? "=" : ",";
+        if (c == '\0')
+            name = !name;
+    }
+    return text;
+}
 
 class DebugSteppedLoopTest : public DebugLinkTest,
                              public ::testing::WithParamInterface<SteppedLoop> {};
 
 TEST_P(DebugSteppedLoopTest, SteppingStopsAtEveryLine)
 {
+    // A call before: the stepped call's locals start again, as new ones do.
+    SValue first;
+    ASSERT_TRUE(host.Call(GetParam().function, {}, &first));
     IdeThread thread(&ide);
     host.App().SetDebugWindow(ide.GetHandle());
     host.App().SetDebugMode(true);
@@ -301,17 +325,115 @@ TEST_P(DebugSteppedLoopTest, SteppingStopsAtEveryLine)
     SValue value;
     ASSERT_TRUE(host.Call(GetParam().function, {}, &value));
     EXPECT_EQ(3, value.GetInteger());
-    std::string lines;
-    for (const Report& stop : Only(ide.reports, PApp::DEBUG_BREAK_SOURCE))
-        lines += Split(stop.text)[1] + " ";
+    std::string lines, locals;
+    for (const Report& stop : Only(ide.reports, PApp::DEBUG_BREAK_SOURCE)) {
+        const std::vector<std::string> parts = Split(stop.text);
+        ASSERT_EQ(4u, parts.size());
+        lines += parts[1] + " ";
+        locals += LocalsText(parts[3]) + " ";
+    }
     EXPECT_EQ(GetParam().lines, lines);
+    EXPECT_EQ(GetParam().locals, locals);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Loops, DebugSteppedLoopTest,
     ::testing::Values(
-        SteppedLoop{"Count", "41 41 42 43 41 41 42 43 41 41 42 43 41 41 44 "},
-        SteppedLoop{"Fill", "53 54 54 55 56 57 54 54 55 56 57 54 54 55 56 57 54 54 58 "}));
+        SteppedLoop{"Count", "41 41 42 43 41 41 42 43 41 41 42 43 41 41 44 ",
+                    "i=0,s=0, i=0,s=0, i=0,s=0, i=0,s=0, i=0,s=0, i=1,s=0, i=1,s=0, i=1,s=1, "
+                    "i=1,s=1, i=2,s=1, i=2,s=1, i=2,s=3, i=2,s=3, i=3,s=3, i=3,s=3, "},
+        SteppedLoop{"Fill", "53 54 54 55 56 57 54 54 55 56 57 54 54 55 56 57 54 54 58 ",
+                    "i=0,s=0, i=0,s=0, i=0,s=0, i=0,s=0, i=0,s=0, i=0,s=0, i=0,s=0, i=1,s=0, "
+                    "i=1,s=0, i=1,s=0, i=1,s=1, i=1,s=1, i=2,s=1, i=2,s=1, i=2,s=1, i=2,s=3, "
+                    "i=2,s=3, i=3,s=3, i=3,s=3, "}));
+
+// A recursion under the debugger, after a call without it (from which on
+// its depths may be entered the quick way): a breakpoint in it stops at
+// every depth, stepping into the recursive call stops at every line of
+// every depth, stepping over it stays in the first depth; each stop shows
+// the parameter of its own depth ("line:n").
+struct DebuggedRecursion {
+    int breakpoint;   // in the source, from 1; 0: stepping from the start
+    int command;
+    const char* stops;
+};
+
+class DebugRecursionTest : public DebugLinkTest,
+                           public ::testing::WithParamInterface<DebuggedRecursion> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam().breakpoint)
+            host.AddBreakpoint("0*" + std::to_string(GetParam().breakpoint) + "*" +
+                               testpaths::DataDir() + "programs\\debug\\res\\source\\main.src");
+        DebugLinkTest::SetUp();
+    }
+};
+
+TEST_P(DebugRecursionTest, EveryDepthShowsItsOwnParameter)
+{
+    SValue value;
+    ASSERT_TRUE(host.Call("Down", {scripthost::Int(5)}, &value)) << host.Errors();
+    EXPECT_EQ(5, value.GetInteger());
+    IdeThread thread(&ide);
+    host.App().SetDebugWindow(ide.GetHandle());
+    if (GetParam().breakpoint)
+        host.App().SetBreakpointsArmed(true);
+    else
+        host.App().SetDebugMode(true);
+    ide.commands.assign(40, GetParam().command);
+    ASSERT_TRUE(host.Call("Down", {scripthost::Int(3)}, &value));
+    EXPECT_EQ(3, value.GetInteger());
+    std::string stops;
+    for (const Report& stop : Only(ide.reports, PApp::DEBUG_BREAK_SOURCE)) {
+        std::vector<std::string> parts = Split(stop.text);
+        ASSERT_EQ(4u, parts.size());
+        const std::string locals = Locals(parts[3]);
+        ASSERT_GT(locals.size(), 2u) << locals;
+        ASSERT_EQ(std::string("n", 2), locals.substr(0, 2));
+        stops += parts[1] + ":" + std::string(locals.c_str() + 2) + " ";
+    }
+    EXPECT_EQ(GetParam().stops, stops);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Depths, DebugRecursionTest,
+    ::testing::Values(
+        DebuggedRecursion{65, PApp::DEBUG_CONTINUE, "64:3 64:2 64:1 64:0 "},
+        DebuggedRecursion{0, PApp::DEBUG_STEP_INTO, "64:3 67:3 64:2 67:2 64:1 67:1 64:0 65:0 "},
+        DebuggedRecursion{0, PApp::DEBUG_STEP_OVER, "64:3 67:3 "}));
+
+// A breakpoint in a function of Integers called twice by Outer, in a run
+// after one without the debugger (from which on its calls may take the
+// quick way in): it stops at both calls, each showing its own argument
+// and the local as new.
+class DebugCalleeBreakpointTest : public DebugLinkTest {
+protected:
+    void SetUp() override
+    {
+        host.AddBreakpoint("0*9*" + testpaths::DataDir() + "programs\\debug\\res\\source\\main.src");
+        DebugLinkTest::SetUp();
+    }
+};
+
+TEST_F(DebugCalleeBreakpointTest, EveryCallStopsWithItsOwnValues)
+{
+    SValue value;
+    ASSERT_TRUE(host.Call("Outer", {}, &value)) << host.Errors();
+    IdeThread thread(&ide);
+    host.App().SetDebugWindow(ide.GetHandle());
+    host.App().SetBreakpointsArmed(true);
+    ide.commands.assign(3, PApp::DEBUG_CONTINUE);
+    ASSERT_TRUE(host.Call("Outer", {}, &value));
+    EXPECT_EQ(14, value.GetInteger());
+    std::string stops;
+    for (const Report& stop : Only(ide.reports, PApp::DEBUG_BREAK_SOURCE)) {
+        const std::vector<std::string> parts = Split(stop.text);
+        ASSERT_EQ(4u, parts.size());
+        stops += parts[1] + ":" + LocalsText(parts[3]) + " ";
+    }
+    EXPECT_EQ("8:x=3,y=0, 8:x=7,y=0, ", stops);
+}
 
 TEST_F(DebugLinkTest, ACommandFromAnotherWindowIsIgnored)
 {
