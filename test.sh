@@ -117,6 +117,11 @@ make_prefixes() {
     WINEPREFIX=$template "$WINESERVER" -k 2>/dev/null || true
   if [[ ! -f $WINEPREFIX/.mivoka-prefix ||
         $(<"$WINEPREFIX/.mivoka-prefix") != $(<"$template/.mivoka-prefix") ]]; then
+    # A server still running in the old prefix (a benchmark's, ended a
+    # moment ago) writes its registry back as it goes, into the prefix
+    # being removed.
+    WINEPREFIX=$WINEPREFIX "$WINESERVER" -k 2>/dev/null || true
+    WINEPREFIX=$WINEPREFIX timeout 60 "$WINESERVER" -w 2>/dev/null || true
     rm -rf "$WINEPREFIX"
     cp -a "$template" "$WINEPREFIX"
   fi
