@@ -656,6 +656,30 @@ inline bool PObjStruct::_PFunction::TakesIntsOnly() const
            (!m_autoSlots || m_localsInFrame) && !PlainItems();
 }
 
+// The part that runs a noted call's row on receiver: the receiver itself,
+// alive and of the noted class, or (release build) the overriding part the
+// call site's dispatch cache holds, with its row and member; null when the
+// call must take the general way (the diagnostic build searches for an
+// override at every call).
+[[gnu::always_inline]] inline PObject* PObjStruct::_PFunction::KnownCallPart(const _PCode& item,
+                                                                            PObject* receiver,
+                                                                            int* row, int* member)
+{
+    if (!receiver || receiver->GetDefinition() != item.frameClass ||
+        (receiver != m_trusted && !IsAlive(receiver)))
+        return nullptr;
+    *row = item.functionIndex;
+    *member = item.memberIndex;
+    if (!item.isVirtual || !receiver->GetDerivedPart())
+        return receiver;
+#if MIVOKA_DIAGNOSTIC
+    return nullptr;
+#else
+    receiver = CachedDispatch(item, receiver, row, member);
+    return receiver && IsSourceObject(receiver) ? receiver : nullptr;
+#endif
+}
+
 // CallMember's path for a call noted by NoteKnownFrame, on a live receiver
 // of the noted class whose row is not overridden: the same steps in the
 // same order, without the looks that the note answers. False, with
@@ -667,23 +691,13 @@ inline bool PObjStruct::_PFunction::TakesIntsOnly() const
 {
     const int argCount = item.argCount;
     SValue* cells = m_stack + m_top - argCount - 1;
-    PObject* receiver = ObjectIn(cells[0]);
-    PObject* const called = receiver;
-    if (!receiver || receiver->GetDefinition() != item.frameClass || argCount + 1 > m_argSize)
+    PObject* const called = ObjectIn(cells[0]);
+    if (argCount + 1 > m_argSize)
         return false;
-    if (receiver != m_trusted && !IsAlive(receiver))
+    int row, member;
+    PObject* const receiver = KnownCallPart(item, called, &row, &member);
+    if (!receiver)
         return false;
-    int row = item.functionIndex;
-    int member = item.memberIndex;
-    if (item.isVirtual && receiver->GetDerivedPart()) {
-#if MIVOKA_DIAGNOSTIC
-        return false;   // the search of the overriding part runs every time
-#else
-        receiver = CachedDispatch(item, receiver, &row, &member);
-        if (!receiver || !IsSourceObject(receiver))
-            return false;
-#endif
-    }
     PObjStruct* target = static_cast<PObjStruct*>(receiver);
     // A recursion's call is of the running row of the running part, whose
     // home frame the running frame knows.
@@ -860,21 +874,10 @@ void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction&
 [[gnu::always_inline]] inline PObjStruct::_PFunction* PObjStruct::_PFunction::EnterIntsCall(
     const _PCode& item, SValue* cells)
 {
-    PObject* receiver = ObjectIn(cells[0]);
-    if (!receiver || receiver->GetDefinition() != item.frameClass ||
-        (receiver != m_trusted && !IsAlive(receiver)))
+    int row, member;
+    PObject* const receiver = KnownCallPart(item, ObjectIn(cells[0]), &row, &member);
+    if (!receiver)
         return nullptr;
-    int row = item.functionIndex;
-    int member = item.memberIndex;
-    if (item.isVirtual && receiver->GetDerivedPart()) {
-#if MIVOKA_DIAGNOSTIC
-        return nullptr;   // the search of the overriding part runs every time
-#else
-        receiver = CachedDispatch(item, receiver, &row, &member);
-        if (!receiver || !IsSourceObject(receiver))
-            return nullptr;
-#endif
-    }
     PObjStruct* const target = static_cast<PObjStruct*>(receiver);
     _PFunction* const frame = target->FindFrame(member);
     if (!frame || !frame->m_intsOnly || frame->m_returnType != item.returnType ||

@@ -35,6 +35,7 @@ inline bool IsFusedLine(int handler)
     case H_LINE_LOCAL_STEP_TEST:
     case H_LINE_LOCAL_ASSIGN:
     case H_LINE_LOCAL_FOR_STEP:
+    case H_LINE_LOCAL_ASSIGN_SUM:
         return true;
     default:
         return false;

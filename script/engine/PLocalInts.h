@@ -165,8 +165,7 @@ void PObjStruct::_PFunction::UseLocalSlots(_PLine& to)
     if (to.first == to.end)
         return;
     const _PCode* items = to.first;
-    if (to.exec == H_LINE_INT_TEST && FrameSlot(items[0]) >= 0 &&
-        (FrameSlot(items[1]) >= 0 || items[1].opcode == OP_LITERAL)) {
+    if (to.exec == H_LINE_INT_TEST && FrameSlot(items[0]) >= 0 && IsSlotOrLiteral(items[1])) {
         to.exec = H_LINE_LOCAL_TEST;
         to.target = FrameSlot(items[0]);
         to.operand = FrameSlot(items[1]);

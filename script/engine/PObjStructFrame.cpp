@@ -460,16 +460,16 @@ bool UsesJump2(int opcode)
     X(H_LINE_INT_RETURN) X(H_LINE_TEXT_RETURN)                                                  \
     /* An Integer local read from the frame's slot, and the assignment and */                 \
     /* the loop's step of H_LINE_INT_ASSIGN and H_LINE_INT_FOR_STEP on locals */               \
-    /* kept there, their slots in the row (release build). */                                  \
+    /* kept there, their slots in the row. */                                                  \
     X(H_INT_LOCAL) X(H_LINE_LOCAL_ASSIGN) X(H_LINE_LOCAL_FOR_STEP)                              \
     /* The end of an element read into a local kept in the frame, run item */                  \
-    /* by item (release build). */                                                              \
+    /* by item. */                                                                              \
     X(H_INT_LOCAL_STORE)                                                                        \
     /* A literal step of a local kept in the frame, and a test of one against */              \
     /* another or a literal, their slots in the row; the step before such a */                 \
-    /* test (release build). */                                                                 \
+    /* test. */                                                                                 \
     X(H_LINE_LOCAL_STEP) X(H_LINE_LOCAL_TEST) X(H_LINE_LOCAL_STEP_TEST)                         \
-    /* H_LINE_INT_ASSIGN_SUM of frame slots and literals, from the row (release build). */   \
+    /* H_LINE_INT_ASSIGN_SUM of frame slots and literals, from the row. */                     \
     X(H_LINE_LOCAL_ASSIGN_SUM)                                                                  \
     /* "a.Set(i, b.Get(j + k))" of IntegerArrays. */                                           \
     X(H_LINE_ARRAY_COPY_AT_SUM)                                                                 \

@@ -58,9 +58,8 @@ struct PObjStruct::_PCode {
     // known call's frame answers it from its own copy (m_ints); else -1.
     // (Both halves of one word: an item is read a cache line at a time.)
     int16_t param;
-    // An Integer local's slot among the frame's m_ints (release build),
-    // where every item naming the local reads and writes it there (see
-    // FindLocalInts); else -1.
+    // An Integer local's slot among the frame's m_ints, where every item
+    // naming the local reads and writes it there (see FindLocalInts); else -1.
     int16_t local;
     PObjectDefinition* basePart;
     int memberKind;
@@ -99,17 +98,16 @@ struct PObjStruct::_PCode {
     // owned by the item; null until the first call of an object of more
     // than one part (see CachedDispatch).
     mutable PDispatchCache* dispatch;
-    // Calls (release build): the running row called on the running part,
+    // Calls: the running row called on the running part,
     // a recursion, whose frame CallKnownFrame found to take Integers only,
     // every one read from the frame, with no locals to make and an Integer
     // result. What it proved then cannot change from call to call (the
     // part's class, the frame's shape, the argument count), so the next
     // calls take EnterRecursion, which looks only at what can.
     mutable bool recursion;
-    // Calls (release build): a call of another row or part whose frame
-    // CallKnownFrame found to take Integers only, every one read from the
-    // frame, with no locals but the frame's own Integers (see
-    // TakesIntsOnly). The next calls take EnterIntsCall, which looks only
+    // Calls: a call of another row or part whose frame CallKnownFrame found
+    // to take Integers only, every one read from the frame, with no locals
+    // but the frame's own Integers (see TakesIntsOnly). The next calls take EnterIntsCall, which looks only
     // at what can change between them, and at the frame an override gives.
     mutable bool intsCall;
 #if MIVOKA_DIAGNOSTIC
@@ -279,6 +277,7 @@ private:
     // Items that need more than a few lines. A call of a source function
     // comes back with *entered, the callee's frame, entered.
     Step CallMember(const _PCode& item, _PFunction** entered);
+    inline PObject* KnownCallPart(const _PCode& item, PObject* receiver, int* row, int* member);
     inline bool CallKnownFrame(const _PCode& item, _PFunction** entered, Step* step);
     void NoteKnownFrame(const _PCode& item, PObject* called, PObject* receiver, int row,
                         int member, PObject* caller) const;
@@ -420,7 +419,7 @@ private:
     // No locals to delete and no object parameters to empty at the end of
     // a known call (see IsQuickLeave).
     bool m_quickLeave;
-    // TakesIntsOnly's answer, kept from the build (release build): a call
+    // TakesIntsOnly's answer, kept from the build: a call
     // that found its frame by a virtual call's override looks here.
     bool m_intsOnly = false;
     // Every automatic local is an Integer kept in m_ints (see

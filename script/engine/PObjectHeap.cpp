@@ -50,11 +50,12 @@ void Register(const Region* region, uintptr_t base)
 
 // The first write into each fresh page costs a fault (a few microseconds
 // on some hosts: more than making the object that lands there), and a
-// program that keeps what it makes takes fresh regions all the time. Once its
-// pools have run out of their first regions a few times, a worker thread keeps a small stock of regions whose pages
-// it has written, and the program takes those: the faults then fall on the
-// worker, on another core where the machine has one. Pages are written with
-// zero, which they hold anyway: a region's words start at zero.
+// program that keeps what it makes takes fresh regions all the time. Once
+// its pools have run out of their first regions a few times, a worker
+// thread keeps a small stock of regions whose pages it has written, and the
+// program takes those: the faults then fall on the worker, on another core
+// where the machine has one. Pages are written with zero, which they hold
+// anyway: a region's words start at zero.
 namespace Stock {
 
 const int kAfter = 2;   // regions past a pool's first before the stock starts
