@@ -20,6 +20,7 @@ netpeers::HttpPeer* g_peer = nullptr;
 struct Running {
     HANDLE process = nullptr;
     DWORD id = 0;
+    DWORD error = 0;  // CreateProcess's last error when the program did not start
 };
 
 Running Start(const std::string& program, const std::string& arguments)
@@ -29,8 +30,18 @@ Running Start(const std::string& program, const std::string& arguments)
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info = {};
     Running running;
-    if (!CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
-        return running;
+    // One start of the key tool failed on a loaded two-core machine right
+    // after its first run had ended, and nothing said why: a start is tried
+    // three times, and one that fails for good keeps its error for the
+    // test's message.
+    for (int attempt = 0;; ++attempt) {
+        if (CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+            break;
+        running.error = GetLastError();
+        if (attempt == 2)
+            return running;
+        Sleep(200);
+    }
     CloseHandle(info.hThread);
     running.process = info.hProcess;
     running.id = info.dwProcessId;
@@ -296,7 +307,7 @@ TEST_F(ProgramTest, KeygenMakeModeAndUpdateTogether)
     // The publisher's key pair from its tool.
     std::string keys = FreshFolder("keygen");
     Running keygen = Start(UPDATE_KEYGEN, "\"" + keys + "release.private\" \"" + keys + "Update.key\"");
-    ASSERT_TRUE(keygen.process);
+    ASSERT_TRUE(keygen.process) << "error " << keygen.error;
     ASSERT_EQ(WaitExit(keygen, 20000), 0u);
     unsigned char secret[96];
     unsigned char open[64];
@@ -305,6 +316,7 @@ TEST_F(ProgramTest, KeygenMakeModeAndUpdateTogether)
     EXPECT_EQ(memcmp(secret, open, 64), 0);
     // A second run never overwrites a key.
     Running again = Start(UPDATE_KEYGEN, "\"" + keys + "release.private\" \"" + keys + "other.key\"");
+    ASSERT_TRUE(again.process) << "error " << again.error;
     EXPECT_EQ(WaitExit(again, 20000), 1u);
     EXPECT_FALSE(Exists(keys + "other.key"));
 
