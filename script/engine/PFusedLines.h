@@ -137,8 +137,8 @@ inline double InverseOfPowerOfTwo(long long power)
 
 // The order of a String holder's text and a literal's: strcmp's, bytes
 // unsigned, as the String's own comparison gives it; in line, since the
-// run-time's strcmp is a library call that goes byte by byte, and the
-// texts a program compares with a literal are short.
+// texts a program compares with a literal are short and the run-time's
+// strcmp is a library call under Wine.
 inline int TextOrder(const PObject* holder, const PObjStruct::_PCode& literal)
 {
     return charclass::CompareText(TextOf(static_cast<const PObjString*>(holder)->GetValue()),

@@ -29,8 +29,8 @@ long long TruncateToInt64(double x)
     return static_cast<long long>(x);
 }
 
-// Whether bytes [0, length) hold a NUL, eight at a time: the run-time's
-// scans under Wine go byte by byte, and a joined list is long.
+// Whether bytes [0, length) hold a NUL, eight at a time: over a joined
+// list's length this beats the run-time's memchr under Wine.
 bool HoldsNul(const char* text, int length)
 {
     const uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
