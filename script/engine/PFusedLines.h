@@ -136,11 +136,13 @@ inline double InverseOfPowerOfTwo(long long power)
 }
 
 // The order of a String holder's text and a literal's: strcmp's, bytes
-// unsigned.
+// unsigned, as the String's own comparison gives it; in line, since the
+// texts a program compares with a literal are short and the run-time's
+// strcmp is a library call under Wine.
 inline int TextOrder(const PObject* holder, const PObjStruct::_PCode& literal)
 {
-    return strcmp(TextOf(static_cast<const PObjString*>(holder)->GetValue()),
-                  literal.constant->GetOwnText());
+    return charclass::CompareText(TextOf(static_cast<const PObjString*>(holder)->GetValue()),
+                                  literal.constant->GetOwnText(), true);
 }
 
 bool IsIntCompare(int opcode)

@@ -4,6 +4,7 @@
 #include <string.h>
 #include <windows.h>
 
+#include "CharClass.h"
 #include "DirectMembers.h"
 #include "PApp.h"
 #include "PBug.h"

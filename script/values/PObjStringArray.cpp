@@ -476,8 +476,9 @@ struct StringArrayDirect {
         return true;
     }
 
-    // Join with a text separator straight into the result cell: the member
-    // hands its text over as a new array, scanned and copied once more.
+    // Join with a text separator straight into the result cell, which
+    // takes the joined text's buffer: the member hands its text over as a
+    // new array, scanned and copied once more.
     static bool Join(PObject* self, SValue* cells, int argCount)
     {
         L& list = *static_cast<L*>(self);
@@ -486,8 +487,8 @@ struct StringArrayDirect {
         const char* separator = cells[1].GetOwnText();
         if (!separator)
             return false;
-        const SString joined = list.Array().Join(separator, Int32(cells[2]), Int32(cells[3]));
-        cells[0].SetString(TextOf(joined));
+        SString joined = list.Array().Join(separator, Int32(cells[2]), Int32(cells[3]));
+        cells[0].TakeString(joined);
         return true;
     }
 

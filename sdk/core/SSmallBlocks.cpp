@@ -82,3 +82,21 @@ void smallblocks::Give(void* block, size_t size)
     pool.free = block;
     pool.lock.Unlock();
 }
+
+void smallblocks::GiveChain(void* first, void* last, size_t size)
+{
+    if (!first) return;
+    if (size > kLargest) {
+        for (void* block = first;;) {
+            void* next = *static_cast<void**>(block);
+            ::operator delete(block);
+            if (block == last) return;
+            block = next;
+        }
+    }
+    Pool& pool = g_pools[ClassOf(size)];
+    pool.lock.Lock();
+    *static_cast<void**>(last) = pool.free;
+    pool.free = first;
+    pool.lock.Unlock();
+}

@@ -28,5 +28,9 @@ inline bool IsClassSize(size_t size)
 void* Take(size_t size);
 // A block of Take of the same size, or null.
 void Give(void* block, size_t size);
+// Blocks dropped by the hundred thousand at once (a list deleted) pay the
+// lock once: a chain of blocks of Take of one size, each linked to the next
+// through its first word, from first to last (whose link is not read).
+void GiveChain(void* first, void* last, size_t size);
 
 }  // namespace smallblocks

@@ -1,5 +1,7 @@
 #include "SStringArray.h"
 
+#include <typeinfo>
+
 #include "CharClass.h"
 #include "SStringParser.h"
 #include "TextAlgorithms.h"
@@ -38,10 +40,36 @@ SStringArray& SStringArray::operator=(const SStringArray& other)
     return *this;
 }
 
+// No element hook can run here (the list's own class is the one left), so
+// the strings go without DeleteItems' walk.
 SStringArray::~SStringArray()
 {
-    DeleteItems();
+    DeleteStrings();
     ReleaseBuffer();
+}
+
+// A string of another class (one derived from SString, put in through the
+// template's pointer forms) is deleted as it was made, by its own size; so
+// is any whose class the comparison of the class records cannot tell.
+void SStringArray::DeleteStrings()
+{
+    void* first = nullptr;
+    void* last = nullptr;
+    for (int i = 0; i < m_count; ++i) {
+        SString* element = m_buffer[i];
+        m_buffer[i] = nullptr;
+        if (!element) continue;
+        if (&typeid(*element) != &typeid(SString)) {
+            delete element;
+            continue;
+        }
+        element->~SString();
+        void* block = element;
+        *static_cast<void**>(block) = first;
+        first = block;
+        if (!last) last = block;
+    }
+    smallblocks::GiveChain(first, last, sizeof(SString));
 }
 
 void SStringArray::Assign(const SArray<SString*>& other)

@@ -46,4 +46,9 @@ public:
     // Inserts at index the values of a table's field for its items start to
     // end - 1; defined with the tables (STable.cpp).
     int InsertTable(STable* table, const char* field, int start, int end, int index);
+
+private:
+    // The destructor's deletion of the strings, their blocks given back
+    // under one lock.
+    void DeleteStrings();
 };

@@ -29,6 +29,24 @@ long long TruncateToInt64(double x)
     return static_cast<long long>(x);
 }
 
+// Whether bytes [0, length) hold a NUL, eight at a time: over a joined
+// list's length this beats the run-time's memchr under Wine.
+bool HoldsNul(const char* text, int length)
+{
+    const uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+    int i = 0;
+    for (; i + 8 <= length; i += 8) {
+        uint64_t word;
+        memcpy(&word, text + i, sizeof word);
+        if ((word - kOnes) & ~word & kHighs)
+            return true;
+    }
+    for (; i < length; ++i)
+        if (!text[i])
+            return true;
+    return false;
+}
+
 // Number texts are ASCII, so widening them is a plain copy.
 void WidenAscii(const char* in, int length, wchar_t* out)
 {
@@ -191,6 +209,17 @@ void SValue::MoveTextTo(SString& to)
     // carries none of it into this value.
     stringValue.SwapText(to);
     EmptyString();
+}
+
+SValue& SValue::TakeString(SString& from)
+{
+    kind = STRING;
+    stringValue.SwapText(from);
+    const char* text = stringValue.GetBuffer();
+    const int length = stringValue.GetLength();
+    if (text && HoldsNul(text, length))
+        stringValue.Resize(int(strlen(text)), true);
+    return *this;
 }
 
 void SValue::EmptyString()

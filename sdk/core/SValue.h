@@ -59,6 +59,10 @@ public:
     // reads as the empty text. Any other kind is copied as its text form.
     void MoveTextTo(SValue& to);
     void MoveTextTo(SString& to);
+    // A String's text made the STRING value's own without a copy (a long
+    // result made for it), cut at a NUL inside as every setter reads up to
+    // one; the String is left with the value's old text.
+    SValue& TakeString(SString& from);
     SValue& SetUniString(const wchar_t* text);
     void SetKind(int kind) { this->kind = kind; }
     int GetKind() const { return kind; }

@@ -257,6 +257,7 @@ TEST(FastFormsTest, OtherProgramsPlainAndFast)
         {"FusedAfterOr", {Int(3), Int(7)}, 0},
         {"MemberValues", {}, 0},
         {"TextCompare", {}, 0},
+        {"TextTests", {}, 0},
         {"SteppedLoops", {Int(2)}, 0},
         {"StepTestOperands", {}, 0},
         {"LiteralSteps", {Int(2)}, 0},

@@ -294,6 +294,7 @@ TEST(InterpreterTest, EveryOpcodeGivesItsResult)
         {"CallResults", {}, Text("<|0.5|7|4321.>")},
         {"WideCountdown", {Int(2)}, Wide(L"21.1..")},
         {"TextCompare", {}, Int(1 + 4 + 16 + 32 + 64 + 128 + 512 + 1024 + 2048 + 4096 + 8192)},
+        {"TextTests", {}, Int(1 + 8 + 16 + 64)},
         {"TextMoves", {}, Text("one!oneone!one!")},
         {"SteppedLoops", {Int(2)}, Text("369|12|100602|-2|12|8|2|-9223372036854775808|0|10")},
         {"StepTestOperands", {}, Text("15|3|21|7|52|32")},

@@ -2,11 +2,13 @@
 // wildcard lookups and the Base64 line form.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "SStringArray.h"
+#include "SStringParser.h"
 
 namespace {
 
@@ -372,5 +374,39 @@ TEST(SStringArray, MembersAgainstAPlainListAcrossTheRoom)
         EXPECT_EQ(std::string(element->GetBuffer()), model[size_t(i)]) << "element " << i;
         EXPECT_EQ(element->GetLength(), int(model[size_t(i)].size())) << "element " << i;
         EXPECT_EQ(element->GetCapacity(), CapacityRule(element->GetLength())) << "element " << i;
+    }
+}
+
+// A deleted list gives its strings' blocks back all at once: the strings
+// made next take those blocks, each once, while a string of a derived class
+// and an emptied slot among them go their own ways.
+TEST(SStringArray, DeletedListGivesItsBlocksBackForReuse)
+{
+    const int kCount = 1000;
+    std::vector<const void*> blocks;
+    {
+        SStringArray list;
+        for (int i = 0; i < kCount; ++i) list.Add(i % 3 ? "w" : "a longer text that has a buffer of its own");
+        for (int i = 0; i < kCount; ++i) blocks.push_back(list.SArray<SString*>::Get(i));
+        // Slot 7 emptied (its string deleted), slot 9 holding a parser.
+        list.DeleteRange(7, 1);
+        delete list.SArray<SString*>::Get(9);
+        list.SArray<SString*>::Set(9, new SStringParser("a parser's text"));
+        EXPECT_EQ(list.Get(9), "a parser's text");
+    }
+    std::vector<const void*> reused(blocks.begin(), blocks.end());
+    std::sort(reused.begin(), reused.end());
+    std::vector<SString*> made;
+    for (int i = 0; i < kCount; ++i) made.push_back(new SString("z"));
+    std::vector<const void*> taken(made.begin(), made.end());
+    std::sort(taken.begin(), taken.end());
+    EXPECT_TRUE(std::adjacent_find(taken.begin(), taken.end()) == taken.end()) << "a block handed out twice";
+    int fromList = 0;
+    for (const void* block : taken) fromList += std::binary_search(reused.begin(), reused.end(), block);
+    // Slots 7 and 9 gave theirs back one by one; all came back.
+    EXPECT_EQ(fromList, kCount);
+    for (SString* s : made) {
+        EXPECT_EQ(*s, "z");
+        delete s;
     }
 }

@@ -410,3 +410,46 @@ TEST(SValue, MoveTextToAString)
     EXPECT_EQ(Str(to), "0.25");
     EXPECT_EQ(Show(number), "f:0.25");
 }
+
+// A String's text taken over must read as the same text copied in through
+// SetString: up to a NUL inside it, whatever the value held before.
+TEST(SValue, TakeStringReadsAsSetString)
+{
+    struct Case {
+        const char* text;
+        int length;   // bytes of text, NULs included
+    } cases[] = {
+        {"", 0},
+        {"abc", 3},
+        {"a text longer than a string's room", 34},
+        {"\0abc", 4},
+        {"ab\0c", 4},
+        {"0123456789abcde\0", 16},
+        {"0123456789abcdef\0gh", 19},
+        {"a long text with a NUL \0 in its third word", 42},
+    };
+    const SValue before[] = {Int(5), Text("an older and longer text, long enough for a buffer"), Text("old"),
+                             Wide(L"wide")};
+    for (const Case& c : cases) {
+        for (const SValue& old : before) {
+            SString source;
+            source.Set(c.text, c.length);
+            SValue plain = old;
+            plain.SetString(TextOf(source));
+            SValue taken = old;
+            SString from;
+            from.Set(c.text, c.length);
+            taken.TakeString(from);
+            std::string what = std::string("text of ") + std::to_string(c.length) + " bytes over " + Show(old);
+            ASSERT_EQ(taken.GetKind(), (int)SValue::STRING) << what;
+            EXPECT_EQ(Show(taken), Show(plain)) << what;
+            EXPECT_EQ(taken.GetOwnString()->GetLength(), plain.GetOwnString()->GetLength()) << what;
+            EXPECT_TRUE(taken == plain) << what;
+            // The value's text stays its own: the String's new text does not show.
+            from = "changed";
+            taken.AddText("+");
+            plain.AddText("+");
+            EXPECT_EQ(Show(taken), Show(plain)) << what;
+        }
+    }
+}
