@@ -551,21 +551,37 @@ int_step_test: {
     }
 
     // "F(n - 1)" of the running row on "this" (ThisCallDistance) once the
-    // call is a noted recursion: the argument goes straight into the next
-    // depth's frame, without the receiver's and the argument's cells. An
-    // operand without its holder, or a call EnterDepth does not take, runs
-    // item by item from the receiver's push, to make the call or its record.
+    // call is a noted recursion, and "A(i, j)" of a row whose frame takes
+    // Integers only once the call is noted as such: the arguments go
+    // straight into the callee's frame, without the receiver's and the
+    // arguments' cells (the receiver's cell takes the result). An operand
+    // without its holder, or a call EnterDepth or EnterIntsCallOn does not
+    // take, runs item by item from the receiver's push, to make the call or
+    // its record.
     ITEM_HANDLER(H_THIS_CALL) {
 #if !MIVOKA_DIAGNOSTIC
         const _PCode* const call = ip + ip->number;
-        long long a, b;
-        if (call->recursion && INT_OPERAND(ip[1], &a) &&
-            (ip->number == 2 || INT_OPERAND(ip[2], &b))) {
-            const long long argument = ip->number == 2 ? a : IntArithmetic(ip[3].opcode, a, b);
-            if (_PFunction* callee = self->EnterDepth(*call, stack + top)) {
-                callee->m_ints[0] = argument;
-                self->m_trusted = self->m_object;
-                RUN_RECURSION(callee, call, top + 1);
+        if (call->recursion && call->argCount == 1) {
+            long long a, b;
+            if (INT_OPERAND(ip[1], &a) && (ip->number == 2 || INT_OPERAND(ip[2], &b))) {
+                const long long argument =
+                    ip->number == 2 ? a : IntArithmetic(ip[3].opcode, a, b);
+                if (_PFunction* callee = self->EnterDepth(*call, stack + top)) {
+                    callee->m_ints[0] = argument;
+                    self->m_trusted = self->m_object;
+                    RUN_RECURSION(callee, call, top + 1);
+                }
+            }
+        } else if (call->intsCall) {
+            self->m_trusted = self->m_object;
+            if (_PFunction* callee = self->EnterIntsCallOn(*call, self->m_object, stack + top)) {
+                if (ThisCallArguments(ip, *call, vars, self->ParamInts(), self->m_ints,
+                                      callee->m_ints)) {
+                    ENTER_CALLEE(callee, call, top + 1);
+                    LOAD_FRAME();
+                    goto next_line;
+                }
+                callee->AbandonIntsCall();
             }
         }
 #endif

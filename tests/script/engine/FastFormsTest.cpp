@@ -548,4 +548,32 @@ TEST(FastFormsTest, QuickCallsThroughOverrides)
     }, STOPS);
 }
 
+// Calls on "this" whose arguments are Integer operands of the caller (the
+// release build passes them straight into the callee's frame): two to four
+// arguments of locals, parameters, literals and a member, a row an override
+// runs on an object of the derived class, two rows calling each other into
+// nested frames and into the recursion limit (3023), a division by zero in
+// a callee (3012), and an argument the host left out after calls that
+// passed it (3002).
+TEST(FastFormsTest, CallsOnThisWithOperandArguments)
+{
+    const std::string opcodes = Fixture("programs\\opcodes", "fastforms_thiscalls");
+    ExpectSameRuns(opcodes, {
+        {"ThisCallCalls", {Int(0), Int(0)}, 0},
+        {"ThisCallCalls", {Int(0), Int(1)}, 0},
+        {"ThisCallCalls", {Int(0), Int(4)}, 0},
+        {"ThisCallCalls", {Int(1), Int(3)}, 0},
+        {"ThisCallOverrides", {}, 0},
+        {"ThisCallZig", {Int(0)}, 0},
+        {"ThisCallZig", {Int(1)}, 0},
+        {"ThisCallZig", {Int(6)}, 0},
+        {"ThisCallMissing", {Int(7), Int(8)}, 0, "ThisCallMissingFirst"},
+    });
+    ExpectSameRuns(opcodes, {
+        {"ThisCallCalls", {Int(2), Int(3)}, 0},
+        {"ThisCallZig", {Int(-1)}, 0},
+        {"ThisCallMissing", {Int(7)}, 0, "ThisCallMissingFirst"},
+    }, STOPS);
+}
+
 }  // namespace
