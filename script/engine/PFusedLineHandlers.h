@@ -650,6 +650,7 @@ int_step_test: {
     }
 
     ITEM_HANDLER(H_LITERAL_ADD) {
+    literal_add_item:
         SValue& cell = stack[top - 1];
         if (cell.IsInt()) {
             cell.SetInt(ip[1].opcode == OP_ADD ? WrapAdd(cell.GetInteger(), ip->number)
@@ -667,6 +668,35 @@ int_step_test: {
         }
         ip += 1;
         NEXT_ITEM();
+    }
+
+    // The same step of an Integer cell as the last of a return from a
+    // function that returns an Integer into its caller's cell: the sum goes
+    // there at once, H_RETURN's first way without the cell. Any other cell
+    // or return takes the two items.
+    ITEM_HANDLER(H_LITERAL_ADD_RETURN) {
+#if !MIVOKA_DIAGNOSTIC
+        const SValue& cell = stack[top - 1];
+        if (cell.IsInt() && self->m_returnType == TYPE_INTEGER && self->m_out) {
+            self->m_out->SetInt(ip[1].opcode == OP_ADD ? WrapAdd(cell.GetInteger(), ip->number)
+                                                       : WrapSubtract(cell.GetInteger(), ip->number));
+            RETURN_TO_LINE(ip[2].jump);
+        }
+#endif
+        goto literal_add_item;
+    }
+
+    // "return F(n - 1) + F(n - 2)": the sum of two Integer cells the same way.
+    ITEM_HANDLER(H_ADD_RETURN) {
+#if !MIVOKA_DIAGNOSTIC
+        const SValue& l = stack[top - 2];
+        const SValue& r = stack[top - 1];
+        if (l.IsInt() && r.IsInt() && self->m_returnType == TYPE_INTEGER && self->m_out) {
+            self->m_out->SetInt(WrapAdd(l.GetInteger(), r.GetInteger()));
+            RETURN_TO_LINE(ip[1].jump);
+        }
+#endif
+        goto add_item;
     }
 
     // H_LINE_INT_FOR_STEP on a local kept in the frame (FindLocalInts),

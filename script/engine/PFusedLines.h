@@ -177,6 +177,12 @@ int ThisCallDistance(const PObjStruct::_PCode* item, const PObjStruct::_PCode* e
     return item[4].opcode == OP_CALL && item[4].argCount == 1 ? 4 : 0;
 }
 
+// The line's last operation at item, its return the line's last item.
+bool IsLastBeforeReturn(const PObjStruct::_PCode* item, const PObjStruct::_PCode* end)
+{
+    return item + 2 == end && item[1].opcode == OP_RETURN;
+}
+
 // "a - b" of two Integer operands runs on the first of its items, and "+ 1"
 // (an Integer literal and an addition or subtraction) on the literal's; the
 // later items keep their own handlers for a jump that lands on them. An
@@ -220,7 +226,7 @@ void ChooseArithmetic(PObjStruct::_PCode* first, const PObjStruct::_PCode* end)
             item += 2;
         } else if (item + 1 < end && item->exec == H_INT_LITERAL &&
                    IsAddOrSubtract(item[1].opcode)) {
-            item->exec = H_LITERAL_ADD;
+            item->exec = IsLastBeforeReturn(item + 1, end) ? H_LITERAL_ADD_RETURN : H_LITERAL_ADD;
             item += 1;
         } else if (item + 1 < end && item->exec == H_INT_LITERAL && item[1].opcode == OP_DIVIDE &&
                    item->number > 0 && (item->number & (item->number - 1)) == 0) {
@@ -235,6 +241,8 @@ void ChooseArithmetic(PObjStruct::_PCode* first, const PObjStruct::_PCode* end)
                    IsIntCompare(item[1].opcode) && IsTestStatement(item[2].opcode)) {
             item->exec = H_LITERAL_TEST;
             item += 2;
+        } else if (item->exec == H_ADD && IsLastBeforeReturn(item, end)) {
+            item->exec = H_ADD_RETURN;
         }
     }
 }

@@ -484,6 +484,9 @@ bool UsesJump2(int opcode)
     /* receiver's push, the argument and the call (on the receiver's item, */                   \
     /* release build). */                                                                       \
     X(H_THIS_CALL)                                                                              \
+    /* The last step of "return F(n - 1) + F(n - 2)" and "return F(d - 1) + 1" */              \
+    /* with the return (on the addition and on the literal, release build). */                 \
+    X(H_ADD_RETURN) X(H_LITERAL_ADD_RETURN)                                                     \
     /* "x = a op b" of Floats, "dx = b.x - c.x", "b.vx -= dx * m" (release build). */          \
     X(H_LINE_FLOAT_ASSIGN)                                                                      \
     /* "x != null" and "x != null and y != null" as a test (release build). */                  \
@@ -1472,6 +1475,7 @@ dispatch:
 #endif
 
     ITEM_HANDLER(H_ADD)
+    add_item:
         if (!FloatArithmetic<OP_ADD>(stack[top - 2], stack[top - 1]))
             stack[top - 2].Add(stack[top - 1]);
         top--;

@@ -576,4 +576,18 @@ TEST(FastFormsTest, CallsOnThisWithOperandArguments)
     }, STOPS);
 }
 
+// Returns whose last step is a sum of two cells or a literal added to or
+// subtracted from one (the release build returns the sum at once): Integers
+// of both signs and past the Integer's range, a Float among them, into an
+// Integer and into a Float result.
+TEST(FastFormsTest, SumsReturnedAtOnce)
+{
+    std::vector<Case> cases;
+    for (long long a : {0LL, 3LL, -7LL, 4611686018427387903LL, -4611686018427387904LL}) {
+        for (long long b : {1LL, -2LL, 4611686018427387904LL})
+            cases.push_back({"ReturnSteps", {Int(a), Int(b)}, 0});
+    }
+    ExpectSameRuns(Fixture("programs\\opcodes", "fastforms_returnsteps"), cases);
+}
+
 }  // namespace
