@@ -699,6 +699,25 @@ int_step_test: {
         goto add_item;
     }
 
+    // "return 1.0 / x" of two number cells from a function that returns a
+    // Float into its caller's cell: the quotient as the division makes it
+    // goes there at once. A divisor of zero (whose item makes the record),
+    // any other cell or result takes the two items.
+    ITEM_HANDLER(H_DIVIDE_RETURN) {
+#if !MIVOKA_DIAGNOSTIC
+        const SValue& l = stack[top - 2];
+        const SValue& r = stack[top - 1];
+        if (l.IsNumeric() && r.IsNumeric() && self->m_returnType == TYPE_FLOAT && self->m_out) {
+            const double divisor = r.GetFloat();
+            if (divisor != 0) {
+                self->m_out->SetFloat(l.GetFloat() / divisor);
+                RETURN_TO_LINE(ip[1].jump);
+            }
+        }
+#endif
+        goto divide_item;
+    }
+
     // H_LINE_INT_FOR_STEP on a local kept in the frame (FindLocalInts),
     // its slot from the row.
     ITEM_HANDLER(H_LINE_LOCAL_FOR_STEP) {

@@ -243,6 +243,8 @@ void ChooseArithmetic(PObjStruct::_PCode* first, const PObjStruct::_PCode* end)
             item += 2;
         } else if (item->exec == H_ADD && IsLastBeforeReturn(item, end)) {
             item->exec = H_ADD_RETURN;
+        } else if (item->exec == H_DIVIDE && IsLastBeforeReturn(item, end)) {
+            item->exec = H_DIVIDE_RETURN;
         }
     }
 }

@@ -486,7 +486,8 @@ bool UsesJump2(int opcode)
     X(H_THIS_CALL)                                                                              \
     /* The last step of "return F(n - 1) + F(n - 2)" and "return F(d - 1) + 1" */              \
     /* with the return (on the addition and on the literal, release build). */                 \
-    X(H_ADD_RETURN) X(H_LITERAL_ADD_RETURN)                                                     \
+    /* The same of "return 1.0 / x" (on the division, release build). */                        \
+    X(H_ADD_RETURN) X(H_LITERAL_ADD_RETURN) X(H_DIVIDE_RETURN)                                  \
     /* "x = a op b" of Floats, "dx = b.x - c.x", "b.vx -= dx * m" (release build). */          \
     X(H_LINE_FLOAT_ASSIGN)                                                                      \
     /* "x != null" and "x != null and y != null" as a test (release build). */                  \
@@ -1494,6 +1495,7 @@ dispatch:
         NEXT_ITEM();
 
     ITEM_HANDLER(H_DIVIDE) {
+    divide_item:
         const SValue& r = stack[top - 1];
         double divisor = r.GetFloat();
         if (divisor == 0)

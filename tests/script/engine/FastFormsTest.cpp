@@ -590,4 +590,21 @@ TEST(FastFormsTest, SumsReturnedAtOnce)
     ExpectSameRuns(Fixture("programs\\opcodes", "fastforms_returnsteps"), cases);
 }
 
+// Returns whose last step is a division (the release build returns the
+// quotient at once): of Integer and Float cells of both signs, into a Float
+// and into an Integer result, of a text, and by a zero (3012).
+TEST(FastFormsTest, QuotientsReturnedAtOnce)
+{
+    const std::string opcodes = Fixture("programs\\opcodes", "fastforms_quotients");
+    std::vector<Case> answers, stops;
+    for (long long a : {0LL, 3LL, -7LL, 9007199254740993LL}) {
+        for (long long b : {1LL, -2LL, 5LL})
+            answers.push_back({"Quotients", {Int(a), Int(b)}, 0});
+        stops.push_back({"Quotients", {Int(a), Int(0)}, 0});
+        stops.push_back({"QuotientAlone", {Int(a), Int(0)}, 0});
+    }
+    ExpectSameRuns(opcodes, answers);
+    ExpectSameRuns(opcodes, stops, STOPS);
+}
+
 }  // namespace
