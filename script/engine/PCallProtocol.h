@@ -874,8 +874,27 @@ void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction&
 [[gnu::always_inline]] inline PObjStruct::_PFunction* PObjStruct::_PFunction::EnterIntsCall(
     const _PCode& item, SValue* cells)
 {
+    _PFunction* const frame = EnterIntsCallOn(item, ObjectIn(cells[0]), cells);
+    if (frame) {
+        for (int i = 0; i < item.argCount; i++) {
+            frame->m_ints[i] = cells[i + 1].GetInteger();
+#if MIVOKA_DIAGNOSTIC
+            // That build reads the parameters from their holders.
+            static_cast<PObjInt*>(frame->m_ownValues[i])->SetValue(frame->m_ints[i]);
+#endif
+        }
+    }
+    return frame;
+}
+
+// EnterIntsCall on the receiver the call's receiver cell would hold, with
+// the arguments left for the caller to write into the frame's m_ints;
+// out: the receiver's cell, which takes the result.
+[[gnu::always_inline]] inline PObjStruct::_PFunction* PObjStruct::_PFunction::EnterIntsCallOn(
+    const _PCode& item, PObject* called, SValue* out)
+{
     int row, member;
-    PObject* const receiver = KnownCallPart(item, ObjectIn(cells[0]), &row, &member);
+    PObject* const receiver = KnownCallPart(item, called, &row, &member);
     if (!receiver)
         return nullptr;
     PObjStruct* const target = static_cast<PObjStruct*>(receiver);
@@ -888,18 +907,19 @@ void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction&
     const uintptr_t at = m_runAt - kCallStack;
     if (!MayEnterQuickly(frame, root, at) || (frame->m_autoSlots && !frame->LocalHoldersKept()))
         return nullptr;
-    frame->StartIntsCall(item, cells, root, at, false);
-    for (int i = 0; i < item.argCount; i++) {
-        frame->m_ints[i] = cells[i + 1].GetInteger();
-#if MIVOKA_DIAGNOSTIC
-        // That build reads the parameters from their holders.
-        static_cast<PObjInt*>(frame->m_ownValues[i])->SetValue(frame->m_ints[i]);
-#endif
-    }
+    frame->StartIntsCall(item, out, root, at, false);
 #if MIVOKA_DIAGNOSTIC
     frame->m_threadId = m_threadId;
 #endif
     return frame;
+}
+
+// The start EnterIntsCallOn made taken back, before the frame ran: a
+// caller that could not give it its arguments makes the call item by item.
+inline void PObjStruct::_PFunction::AbandonIntsCall()
+{
+    m_busy = false;
+    m_site.root->m_activeCalls--;
 }
 
 // The frame that runs a call directly: the receiver's own frame of the row

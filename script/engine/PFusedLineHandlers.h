@@ -551,21 +551,37 @@ int_step_test: {
     }
 
     // "F(n - 1)" of the running row on "this" (ThisCallDistance) once the
-    // call is a noted recursion: the argument goes straight into the next
-    // depth's frame, without the receiver's and the argument's cells. An
-    // operand without its holder, or a call EnterDepth does not take, runs
-    // item by item from the receiver's push, to make the call or its record.
+    // call is a noted recursion, and "A(i, j)" of a row whose frame takes
+    // Integers only once the call is noted as such: the arguments go
+    // straight into the callee's frame, without the receiver's and the
+    // arguments' cells (the receiver's cell takes the result). An operand
+    // without its holder, or a call EnterDepth or EnterIntsCallOn does not
+    // take, runs item by item from the receiver's push, to make the call or
+    // its record.
     ITEM_HANDLER(H_THIS_CALL) {
 #if !MIVOKA_DIAGNOSTIC
         const _PCode* const call = ip + ip->number;
-        long long a, b;
-        if (call->recursion && INT_OPERAND(ip[1], &a) &&
-            (ip->number == 2 || INT_OPERAND(ip[2], &b))) {
-            const long long argument = ip->number == 2 ? a : IntArithmetic(ip[3].opcode, a, b);
-            if (_PFunction* callee = self->EnterDepth(*call, stack + top)) {
-                callee->m_ints[0] = argument;
-                self->m_trusted = self->m_object;
-                RUN_RECURSION(callee, call, top + 1);
+        if (call->recursion && call->argCount == 1) {
+            long long a, b;
+            if (INT_OPERAND(ip[1], &a) && (ip->number == 2 || INT_OPERAND(ip[2], &b))) {
+                const long long argument =
+                    ip->number == 2 ? a : IntArithmetic(ip[3].opcode, a, b);
+                if (_PFunction* callee = self->EnterDepth(*call, stack + top)) {
+                    callee->m_ints[0] = argument;
+                    self->m_trusted = self->m_object;
+                    RUN_RECURSION(callee, call, top + 1);
+                }
+            }
+        } else if (call->intsCall) {
+            self->m_trusted = self->m_object;
+            if (_PFunction* callee = self->EnterIntsCallOn(*call, self->m_object, stack + top)) {
+                if (ThisCallArguments(ip, *call, vars, self->ParamInts(), self->m_ints,
+                                      callee->m_ints)) {
+                    ENTER_CALLEE(callee, call, top + 1);
+                    LOAD_FRAME();
+                    goto next_line;
+                }
+                callee->AbandonIntsCall();
             }
         }
 #endif
@@ -634,6 +650,7 @@ int_step_test: {
     }
 
     ITEM_HANDLER(H_LITERAL_ADD) {
+    literal_add_item:
         SValue& cell = stack[top - 1];
         if (cell.IsInt()) {
             cell.SetInt(ip[1].opcode == OP_ADD ? WrapAdd(cell.GetInteger(), ip->number)
@@ -651,6 +668,54 @@ int_step_test: {
         }
         ip += 1;
         NEXT_ITEM();
+    }
+
+    // The same step of an Integer cell as the last of a return from a
+    // function that returns an Integer into its caller's cell: the sum goes
+    // there at once, H_RETURN's first way without the cell. Any other cell
+    // or return takes the two items.
+    ITEM_HANDLER(H_LITERAL_ADD_RETURN) {
+#if !MIVOKA_DIAGNOSTIC
+        const SValue& cell = stack[top - 1];
+        if (cell.IsInt() && self->m_returnType == TYPE_INTEGER && self->m_out) {
+            self->m_out->SetInt(ip[1].opcode == OP_ADD ? WrapAdd(cell.GetInteger(), ip->number)
+                                                       : WrapSubtract(cell.GetInteger(), ip->number));
+            RETURN_TO_LINE(ip[2].jump);
+        }
+#endif
+        goto literal_add_item;
+    }
+
+    // "return F(n - 1) + F(n - 2)": the sum of two Integer cells the same way.
+    ITEM_HANDLER(H_ADD_RETURN) {
+#if !MIVOKA_DIAGNOSTIC
+        const SValue& l = stack[top - 2];
+        const SValue& r = stack[top - 1];
+        if (l.IsInt() && r.IsInt() && self->m_returnType == TYPE_INTEGER && self->m_out) {
+            self->m_out->SetInt(WrapAdd(l.GetInteger(), r.GetInteger()));
+            RETURN_TO_LINE(ip[1].jump);
+        }
+#endif
+        goto add_item;
+    }
+
+    // "return 1.0 / x" of two number cells from a function that returns a
+    // Float into its caller's cell: the quotient as the division makes it
+    // goes there at once. A divisor of zero (whose item makes the record),
+    // any other cell or result takes the two items.
+    ITEM_HANDLER(H_DIVIDE_RETURN) {
+#if !MIVOKA_DIAGNOSTIC
+        const SValue& l = stack[top - 2];
+        const SValue& r = stack[top - 1];
+        if (l.IsNumeric() && r.IsNumeric() && self->m_returnType == TYPE_FLOAT && self->m_out) {
+            const double divisor = r.GetFloat();
+            if (divisor != 0) {
+                self->m_out->SetFloat(l.GetFloat() / divisor);
+                RETURN_TO_LINE(ip[1].jump);
+            }
+        }
+#endif
+        goto divide_item;
     }
 
     // H_LINE_INT_FOR_STEP on a local kept in the frame (FindLocalInts),

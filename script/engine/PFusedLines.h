@@ -157,21 +157,32 @@ bool IsTestStatement(int opcode)
 
 #if !MIVOKA_DIAGNOSTIC
 
-// "F(n - 1)" or "F(n)" of "this" at item, one Integer argument of operands
-// and at most one addition, subtraction or multiplication: how many items
+// "F(n - 1)", "F(n)" or "F(i, j)" of "this" at item: Integer operands as
+// the call's arguments (at most CACHED_ARGS), or one argument of two
+// operands and an addition, subtraction or multiplication: how many items
 // on the call is, else 0.
 int ThisCallDistance(const PObjStruct::_PCode* item, const PObjStruct::_PCode* end)
 {
-    if (item->opcode != OP_THIS || item + 2 >= end || !IsIntOperand(item[1]))
+    if (item->opcode != OP_THIS)
         return 0;
-    int call = 2;
-    if (item[2].opcode != OP_CALL) {
-        if (item + 4 >= end || !IsIntOperand(item[2]) ||
-            !(IsAddOrSubtract(item[3].opcode) || item[3].opcode == OP_MULTIPLY))
-            return 0;
-        call = 4;
-    }
-    return item[call].opcode == OP_CALL && item[call].argCount == 1 ? call : 0;
+    int at = 1;
+    while (at <= PObjStruct::_PCode::CACHED_ARGS && item + at < end && IsIntOperand(item[at]))
+        at++;
+    const int operands = at - 1;
+    if (item + at >= end || operands == 0)
+        return 0;
+    if (item[at].opcode == OP_CALL && item[at].argCount == operands)
+        return at;
+    if (operands != 2 || item + 4 >= end ||
+        !(IsAddOrSubtract(item[3].opcode) || item[3].opcode == OP_MULTIPLY))
+        return 0;
+    return item[4].opcode == OP_CALL && item[4].argCount == 1 ? 4 : 0;
+}
+
+// The line's last operation at item, its return the line's last item.
+bool IsLastBeforeReturn(const PObjStruct::_PCode* item, const PObjStruct::_PCode* end)
+{
+    return item + 2 == end && item[1].opcode == OP_RETURN;
 }
 
 // "a - b" of two Integer operands runs on the first of its items, and "+ 1"
@@ -217,7 +228,7 @@ void ChooseArithmetic(PObjStruct::_PCode* first, const PObjStruct::_PCode* end)
             item += 2;
         } else if (item + 1 < end && item->exec == H_INT_LITERAL &&
                    IsAddOrSubtract(item[1].opcode)) {
-            item->exec = H_LITERAL_ADD;
+            item->exec = IsLastBeforeReturn(item + 1, end) ? H_LITERAL_ADD_RETURN : H_LITERAL_ADD;
             item += 1;
         } else if (item + 1 < end && item->exec == H_INT_LITERAL && item[1].opcode == OP_DIVIDE &&
                    item->number > 0 && (item->number & (item->number - 1)) == 0) {
@@ -232,6 +243,10 @@ void ChooseArithmetic(PObjStruct::_PCode* first, const PObjStruct::_PCode* end)
                    IsIntCompare(item[1].opcode) && IsTestStatement(item[2].opcode)) {
             item->exec = H_LITERAL_TEST;
             item += 2;
+        } else if (item->exec == H_ADD && IsLastBeforeReturn(item, end)) {
+            item->exec = H_ADD_RETURN;
+        } else if (item->exec == H_DIVIDE && IsLastBeforeReturn(item, end)) {
+            item->exec = H_DIVIDE_RETURN;
         }
     }
 }
@@ -595,6 +610,31 @@ inline bool IntOperand(const PObjStruct::_PCode& item, PObjectRef* const* vars,
     if (!holder)
         return false;
     *value = static_cast<PObjInt*>(holder)->GetValue();
+    return true;
+}
+
+// H_THIS_CALL's arguments (ThisCallDistance) of the call, from the items
+// after "this" at item, as IntOperand reads them: one of two operands and
+// an operation, or each operand one. False for an operand without its
+// holder.
+[[gnu::always_inline]] inline bool ThisCallArguments(const PObjStruct::_PCode* item,
+                                                     const PObjStruct::_PCode& call,
+                                                     PObjectRef* const* vars,
+                                                     const long long* params,
+                                                     const long long* locals, long long* values)
+{
+    if (call.argCount == 1 && item->number == 4) {
+        long long a, b;
+        if (!IntOperand(item[1], vars, params, locals, &a) ||
+            !IntOperand(item[2], vars, params, locals, &b))
+            return false;
+        values[0] = IntArithmetic(item[3].opcode, a, b);
+        return true;
+    }
+    for (int i = 0; i < call.argCount; i++) {
+        if (!IntOperand(item[i + 1], vars, params, locals, &values[i]))
+            return false;
+    }
     return true;
 }
 

@@ -485,6 +485,10 @@ bool UsesJump2(int opcode)
     /* receiver's push, the argument and the call (on the receiver's item, */                   \
     /* release build). */                                                                       \
     X(H_THIS_CALL)                                                                              \
+    /* The last step of "return F(n - 1) + F(n - 2)" and "return F(d - 1) + 1" */              \
+    /* with the return (on the addition and on the literal, release build). */                 \
+    /* The same of "return 1.0 / x" (on the division, release build). */                        \
+    X(H_ADD_RETURN) X(H_LITERAL_ADD_RETURN) X(H_DIVIDE_RETURN)                                  \
     /* "x = a op b" of Floats, "dx = b.x - c.x", "b.vx -= dx * m" (release build). */          \
     X(H_LINE_FLOAT_ASSIGN)                                                                      \
     /* "x != null" and "x != null and y != null" as a test (release build). */                  \
@@ -1473,6 +1477,7 @@ dispatch:
 #endif
 
     ITEM_HANDLER(H_ADD)
+    add_item:
         if (!FloatArithmetic<OP_ADD>(stack[top - 2], stack[top - 1]))
             stack[top - 2].Add(stack[top - 1]);
         top--;
@@ -1491,6 +1496,7 @@ dispatch:
         NEXT_ITEM();
 
     ITEM_HANDLER(H_DIVIDE) {
+    divide_item:
         const SValue& r = stack[top - 1];
         double divisor = r.GetFloat();
         if (divisor == 0)

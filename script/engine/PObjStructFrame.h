@@ -289,6 +289,8 @@ private:
     inline _PFunction* EnterDepth(const _PCode& item, SValue* out);
     bool TakesIntsOnly() const;
     inline _PFunction* EnterIntsCall(const _PCode& item, SValue* cells);
+    inline _PFunction* EnterIntsCallOn(const _PCode& item, PObject* called, SValue* out);
+    inline void AbandonIntsCall();
     inline bool MayEnterQuickly(_PFunction* frame, PObjStruct* root, uintptr_t at);
     inline void StartIntsCall(const _PCode& item, SValue* out, PObjStruct* root, uintptr_t at,
                               bool recursion);

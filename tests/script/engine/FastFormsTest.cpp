@@ -549,4 +549,63 @@ TEST(FastFormsTest, QuickCallsThroughOverrides)
     }, STOPS);
 }
 
+// Calls on "this" whose arguments are Integer operands of the caller (the
+// release build passes them straight into the callee's frame): two to four
+// arguments of locals, parameters, literals and a member, a row an override
+// runs on an object of the derived class, two rows calling each other into
+// nested frames and into the recursion limit (3023), a division by zero in
+// a callee (3012), and an argument the host left out after calls that
+// passed it (3002).
+TEST(FastFormsTest, CallsOnThisWithOperandArguments)
+{
+    const std::string opcodes = Fixture("programs\\opcodes", "fastforms_thiscalls");
+    ExpectSameRuns(opcodes, {
+        {"ThisCallCalls", {Int(0), Int(0)}, 0},
+        {"ThisCallCalls", {Int(0), Int(1)}, 0},
+        {"ThisCallCalls", {Int(0), Int(4)}, 0},
+        {"ThisCallCalls", {Int(1), Int(3)}, 0},
+        {"ThisCallOverrides", {}, 0},
+        {"ThisCallZig", {Int(0)}, 0},
+        {"ThisCallZig", {Int(1)}, 0},
+        {"ThisCallZig", {Int(6)}, 0},
+        {"ThisCallMissing", {Int(7), Int(8)}, 0, "ThisCallMissingFirst"},
+    });
+    ExpectSameRuns(opcodes, {
+        {"ThisCallCalls", {Int(2), Int(3)}, 0},
+        {"ThisCallZig", {Int(-1)}, 0},
+        {"ThisCallMissing", {Int(7)}, 0, "ThisCallMissingFirst"},
+    }, STOPS);
+}
+
+// Returns whose last step is a sum of two cells or a literal added to or
+// subtracted from one (the release build returns the sum at once): Integers
+// of both signs and past the Integer's range, a Float among them, into an
+// Integer and into a Float result.
+TEST(FastFormsTest, SumsReturnedAtOnce)
+{
+    std::vector<Case> cases;
+    for (long long a : {0LL, 3LL, -7LL, 4611686018427387903LL, -4611686018427387904LL}) {
+        for (long long b : {1LL, -2LL, 4611686018427387904LL})
+            cases.push_back({"ReturnSteps", {Int(a), Int(b)}, 0});
+    }
+    ExpectSameRuns(Fixture("programs\\opcodes", "fastforms_returnsteps"), cases);
+}
+
+// Returns whose last step is a division (the release build returns the
+// quotient at once): of Integer and Float cells of both signs, into a Float
+// and into an Integer result, of a text, and by a zero (3012).
+TEST(FastFormsTest, QuotientsReturnedAtOnce)
+{
+    const std::string opcodes = Fixture("programs\\opcodes", "fastforms_quotients");
+    std::vector<Case> answers, stops;
+    for (long long a : {0LL, 3LL, -7LL, 9007199254740993LL}) {
+        for (long long b : {1LL, -2LL, 5LL})
+            answers.push_back({"Quotients", {Int(a), Int(b)}, 0});
+        stops.push_back({"Quotients", {Int(a), Int(0)}, 0});
+        stops.push_back({"QuotientAlone", {Int(a), Int(0)}, 0});
+    }
+    ExpectSameRuns(opcodes, answers);
+    ExpectSameRuns(opcodes, stops, STOPS);
+}
+
 }  // namespace
