@@ -142,7 +142,7 @@ bool PObjStruct::_PFunction::BelowStackFloor(uintptr_t at)
     if (!(m_objectParams | m_floatParams)) {
         for (int i = 0; i < count; i++) {
             m_ints[i] = values[i].GetInteger();
-            if (!(m_frameInts >> i & 1))
+            if (WritesParamHolder(i))
                 static_cast<PObjInt*>(m_ownValues[i])->SetValue(m_ints[i]);
         }
     } else {
@@ -153,13 +153,21 @@ bool PObjStruct::_PFunction::BelowStackFloor(uintptr_t at)
                 static_cast<PObjFloat*>(m_ownValues[i])->SetValue(values[i].GetFloat());
             } else {
                 m_ints[i] = values[i].GetInteger();
-                if (!(m_frameInts >> i & 1))
+                if (WritesParamHolder(i))
                     static_cast<PObjInt*>(m_ownValues[i])->SetValue(m_ints[i]);
             }
         }
     }
     m_out = out;
     return true;
+}
+
+// Whether a known call writes the Integer parameter's holder: one read
+// from it, or (diagnostic build) any, which the debugger shows and the
+// reads check.
+inline bool PObjStruct::_PFunction::WritesParamHolder(int i) const
+{
+    return MIVOKA_DIAGNOSTIC || !(m_frameInts >> i & 1);
 }
 
 // The values of the Integer parameters whose reads take m_ints, from
@@ -217,12 +225,12 @@ void PObjStruct::_PFunction::FindQuickLeave()
 // could change it or hand it on): their reads take the value EnterKnown
 // wrote into the frame, and their holders, which nothing reads during such
 // a call, are not written. A call of another kind passes holders of its
-// own, whose values Enter copies (TakeParamInts). Release build; the plain
-// items and the diagnostic build (whose debugger shows the holders) read
-// the holders.
+// own, whose values Enter copies (TakeParamInts). The plain items read the
+// holders. The diagnostic build still writes the holders, which its
+// debugger shows, and checks each holder where the item reads it: the
+// value comes from the frame, the holder's check from the holder.
 void PObjStruct::_PFunction::FindParamReads()
 {
-#if !MIVOKA_DIAGNOSTIC
     if (!m_knownParams || PlainItems())
         return;
     const int itemCount = m_lineStart[m_lineCount];
@@ -238,7 +246,6 @@ void PObjStruct::_PFunction::FindParamReads()
         m_frameInts |= (uint8_t)(1 << i);
         MarkIntItems(var, &_PCode::param, i, H_INT_PARAMETER);
     }
-#endif
 }
 
 // The number parameters hold the frame's own holders (made at the first

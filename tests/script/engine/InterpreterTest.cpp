@@ -16,6 +16,7 @@
 #include "PCodeInfo.h"
 #include "PCodeOps.h"
 #include "EngineTestSupport.h"
+#include "PObjStruct.h"
 #include "PObjectDefinition.h"
 #include "ScriptCall.h"
 #include "ScriptHost.h"
@@ -682,6 +683,36 @@ TEST(InterpreterTest, KeptLocalsServeOnlyTheirOwnThread)
         EXPECT_EQ("\"x10.5w\"", Describe(got)) << round;
     }
     EXPECT_TRUE(host.App().IsRunning()) << host.Errors();
+}
+
+// Known calls whose lines read Integer parameters from the frame check the
+// parameters' holders all the same: after calls on a worker, whose end took
+// the liveness of the holders the frames made there, calls on the main
+// thread come to what the same lines built plain (which read the holders)
+// come to, records included, whichever form reads a parameter first.
+TEST(InterpreterTest, ParamHoldersAfterAWorkersEnd)
+{
+    for (int which = 0; which < 4; which++) {
+        bool answered[2];
+        long long result[2];
+        std::string records[2];
+        for (int plain = 0; plain < 2; plain++) {
+            PObjStruct::_PFunction::UsePlainItems(plain == 1);
+            ScriptHost host;
+            ASSERT_TRUE(host.Load(Program("opcodes"))) << host.Errors();
+            ASSERT_TRUE(host.Start()) << host.Errors();
+            EXPECT_TRUE(CallFromAnotherThread(host, "ParamsAcrossThreads", {Int(which), Int(4)}))
+                << which << ": " << host.Errors();
+            SValue got;
+            answered[plain] = host.Call("ParamsAcrossThreads", {Int(which), Int(4)}, &got);
+            result[plain] = got.GetInteger();
+            records[plain] = host.Errors();
+            PObjStruct::_PFunction::UsePlainItems(false);
+        }
+        EXPECT_EQ(answered[1], answered[0]) << which << ": " << records[0];
+        EXPECT_EQ(result[1], result[0]) << which;
+        EXPECT_EQ(records[1], records[0]) << which;
+    }
 }
 
 }  // namespace
