@@ -162,6 +162,19 @@ bool PObjStruct::_PFunction::BelowStackFloor(uintptr_t at)
     return true;
 }
 
+// Whether the frame's own holders serve a call from the caller's lines
+// (diagnostic build: on the thread that made them, see HoldOwnValues); else
+// CallKnownFrame makes the call.
+inline bool PObjStruct::_PFunction::OwnValuesServe(const _PFunction& caller) const
+{
+#if MIVOKA_DIAGNOSTIC
+    return m_ownThread == caller.m_threadId;
+#else
+    (void)caller;
+    return true;
+#endif
+}
+
 // Whether a known call writes the Integer parameter's holder: one read
 // from it, or (diagnostic build) any, which the debugger shows and the
 // reads check.
@@ -250,9 +263,23 @@ void PObjStruct::_PFunction::FindParamReads()
 
 // The number parameters hold the frame's own holders (made at the first
 // such call), the object ones nothing yet; false when a holder cannot be
-// made.
+// made. In the diagnostic build the holders serve the thread that made
+// them: that thread's end takes their liveness, and the reads' checks
+// would refuse them, so a call on another thread makes its own.
 bool PObjStruct::_PFunction::HoldOwnValues()
 {
+#if MIVOKA_DIAGNOSTIC
+    const uint32_t thread = GetCurrentThreadId();
+    if (m_ownThread != thread) {
+        for (int i = 0; i < m_paramCount; i++)
+            m_slots.Get(i)->SetHeldObject(nullptr);
+        for (int i = 0; i < _PCode::CACHED_ARGS; i++) {
+            delete m_ownValues[i];
+            m_ownValues[i] = nullptr;
+        }
+        m_ownThread = thread;
+    }
+#endif
     for (int i = 0; i < m_paramCount; i++) {
         if ((m_objectParams >> i & 1) || m_ownValues[i])
             continue;
@@ -743,6 +770,9 @@ inline bool PObjStruct::_PFunction::TakesIntsOnly() const
         return true;
     }
     root->m_activeCalls++;
+    // Holders of another thread's are made anew (HoldOwnValues).
+    if (!frame->OwnValuesServe(*this))
+        frame->m_ownHeld = false;
     // Before the start, which may fail once the frame holds its own values.
     frame->m_site = CallSite{receiver, nullptr, root, row};
     if (!frame->EnterKnown(cells + 1, parts, argCount, &out, m_runAt - kCallStack)) {
@@ -861,7 +891,7 @@ void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction&
     PObjStruct* const root = m_object->Root();
     const uintptr_t at = m_runAt - kCallStack;
     if (!frame || frame->m_busy || !frame->m_ownHeld || !home->m_busy ||
-        !MayEnterQuickly(frame, root, at))
+        !frame->OwnValuesServe(*this) || !MayEnterQuickly(frame, root, at))
         return nullptr;
     home->m_nestedHint = frame->m_depth + 1;
     frame->StartIntsCall(item, out, root, at, true);
@@ -889,7 +919,7 @@ void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction&
     _PFunction* const frame = target->FindFrame(member);
     if (!frame || !frame->m_intsOnly || frame->m_returnType != item.returnType ||
         frame->m_paramCount != item.argCount || frame->m_busy || !frame->m_ownHeld ||
-        (frame->m_autoSlots && !frame->m_localsHeld))
+        !frame->OwnValuesServe(*this) || (frame->m_autoSlots && !frame->m_localsHeld))
         return nullptr;
     PObjStruct* const root = target->Root();
     const uintptr_t at = m_runAt - kCallStack;

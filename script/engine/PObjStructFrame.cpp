@@ -110,6 +110,7 @@ PObjStruct::_PFunction::_PFunction(PObjStruct* object)
       m_aliveNext(0),
 #if MIVOKA_DIAGNOSTIC
       m_threadId(0),
+      m_ownThread(0),
 #endif
       m_localIntCount(0),
       m_ints()

@@ -220,6 +220,7 @@ private:
     const long long* ParamInts() const { return m_intsHeld ? m_ints : nullptr; }
     void TakeParamInts(const ArgCell* args, int count);
     bool WritesParamHolder(int i) const;
+    bool OwnValuesServe(const _PFunction& caller) const;
     bool StartCall(uintptr_t at);
     // Whether the running call's end, which ran well, is the frame made
     // idle and the caller's count of active calls lowered, and nothing else:
@@ -512,6 +513,7 @@ private:
     unsigned m_aliveNext;
 #if MIVOKA_DIAGNOSTIC
     uint32_t m_threadId;   // the thread that runs the lines (ExecuteLines)
+    uint32_t m_ownThread;  // the thread that made m_ownValues (HoldOwnValues)
 #endif
     // The frame's Integer slots, which a whole Integer line reads by index
     // alike: first the Integer parameters' values, written instead of their
