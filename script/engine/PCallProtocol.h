@@ -142,7 +142,7 @@ bool PObjStruct::_PFunction::BelowStackFloor(uintptr_t at)
     if (!(m_objectParams | m_floatParams)) {
         for (int i = 0; i < count; i++) {
             m_ints[i] = values[i].GetInteger();
-            if (!(m_frameInts >> i & 1))
+            if (WritesParamHolder(i))
                 static_cast<PObjInt*>(m_ownValues[i])->SetValue(m_ints[i]);
         }
     } else {
@@ -153,13 +153,34 @@ bool PObjStruct::_PFunction::BelowStackFloor(uintptr_t at)
                 static_cast<PObjFloat*>(m_ownValues[i])->SetValue(values[i].GetFloat());
             } else {
                 m_ints[i] = values[i].GetInteger();
-                if (!(m_frameInts >> i & 1))
+                if (WritesParamHolder(i))
                     static_cast<PObjInt*>(m_ownValues[i])->SetValue(m_ints[i]);
             }
         }
     }
     m_out = out;
     return true;
+}
+
+// Whether the frame's own holders serve a call from the caller's lines
+// (diagnostic build: on the thread that made them, see HoldOwnValues); else
+// CallKnownFrame makes the call.
+inline bool PObjStruct::_PFunction::OwnValuesServe(const _PFunction& caller) const
+{
+#if MIVOKA_DIAGNOSTIC
+    return m_ownThread == caller.m_threadId;
+#else
+    (void)caller;
+    return true;
+#endif
+}
+
+// Whether a known call writes the Integer parameter's holder: one read
+// from it, or (diagnostic build) any, which the debugger shows and the
+// reads check.
+inline bool PObjStruct::_PFunction::WritesParamHolder(int i) const
+{
+    return MIVOKA_DIAGNOSTIC || !(m_frameInts >> i & 1);
 }
 
 // The values of the Integer parameters whose reads take m_ints, from
@@ -217,12 +238,12 @@ void PObjStruct::_PFunction::FindQuickLeave()
 // could change it or hand it on): their reads take the value EnterKnown
 // wrote into the frame, and their holders, which nothing reads during such
 // a call, are not written. A call of another kind passes holders of its
-// own, whose values Enter copies (TakeParamInts). Release build; the plain
-// items and the diagnostic build (whose debugger shows the holders) read
-// the holders.
+// own, whose values Enter copies (TakeParamInts). The plain items read the
+// holders. The diagnostic build still writes the holders, which its
+// debugger shows, and checks each holder where the item reads it: the
+// value comes from the frame, the holder's check from the holder.
 void PObjStruct::_PFunction::FindParamReads()
 {
-#if !MIVOKA_DIAGNOSTIC
     if (!m_knownParams || PlainItems())
         return;
     const int itemCount = m_lineStart[m_lineCount];
@@ -238,14 +259,27 @@ void PObjStruct::_PFunction::FindParamReads()
         m_frameInts |= (uint8_t)(1 << i);
         MarkIntItems(var, &_PCode::param, i, H_INT_PARAMETER);
     }
-#endif
 }
 
 // The number parameters hold the frame's own holders (made at the first
 // such call), the object ones nothing yet; false when a holder cannot be
-// made.
+// made. In the diagnostic build the holders serve the thread that made
+// them: that thread's end takes their liveness, and the reads' checks
+// would refuse them, so a call on another thread makes its own.
 bool PObjStruct::_PFunction::HoldOwnValues()
 {
+#if MIVOKA_DIAGNOSTIC
+    const uint32_t thread = GetCurrentThreadId();
+    if (m_ownThread != thread) {
+        for (int i = 0; i < m_paramCount; i++)
+            m_slots.Get(i)->SetHeldObject(nullptr);
+        for (int i = 0; i < _PCode::CACHED_ARGS; i++) {
+            delete m_ownValues[i];
+            m_ownValues[i] = nullptr;
+        }
+        m_ownThread = thread;
+    }
+#endif
     for (int i = 0; i < m_paramCount; i++) {
         if ((m_objectParams >> i & 1) || m_ownValues[i])
             continue;
@@ -736,6 +770,9 @@ inline bool PObjStruct::_PFunction::TakesIntsOnly() const
         return true;
     }
     root->m_activeCalls++;
+    // Holders of another thread's are made anew (HoldOwnValues).
+    if (!frame->OwnValuesServe(*this))
+        frame->m_ownHeld = false;
     // Before the start, which may fail once the frame holds its own values.
     frame->m_site = CallSite{receiver, nullptr, root, row};
     if (!frame->EnterKnown(cells + 1, parts, argCount, &out, m_runAt - kCallStack)) {
@@ -854,7 +891,7 @@ void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction&
     PObjStruct* const root = m_object->Root();
     const uintptr_t at = m_runAt - kCallStack;
     if (!frame || frame->m_busy || !frame->m_ownHeld || !home->m_busy ||
-        !MayEnterQuickly(frame, root, at))
+        !frame->OwnValuesServe(*this) || !MayEnterQuickly(frame, root, at))
         return nullptr;
     home->m_nestedHint = frame->m_depth + 1;
     frame->StartIntsCall(item, out, root, at, true);
@@ -901,7 +938,7 @@ void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction&
     _PFunction* const frame = target->FindFrame(member);
     if (!frame || !frame->m_intsOnly || frame->m_returnType != item.returnType ||
         frame->m_paramCount != item.argCount || frame->m_busy || !frame->m_ownHeld ||
-        (frame->m_autoSlots && !frame->m_localsHeld))
+        !frame->OwnValuesServe(*this) || (frame->m_autoSlots && !frame->m_localsHeld))
         return nullptr;
     PObjStruct* const root = target->Root();
     const uintptr_t at = m_runAt - kCallStack;

@@ -189,28 +189,46 @@ void PObjStruct::_PFunction::FindCheckedHolders(int line)
         to.checked[count] = -1;
 }
 
-// A step that runs on into its loop's test skips the test line's start, so
-// it does so only while no debugger stop or breakpoint could fall there;
-// else it runs as a line of its own.
+// The handler a line starts with while the debugger has no work: its own
+// where every holder it checks (FindCheckedHolders; none but a fused
+// line's) was found alive at the present removal count, else what the
+// out-of-line look finds.
 inline int PObjStruct::_PFunction::CheckedLineHandler(const _PLine& line, const PApp* app,
                                                       PObjectRef* const* vars)
 {
-    const int fused = line.exec;
-    if (!IsFusedLine(fused))
-        return fused;
     const unsigned long removals = app->GetRemovalCount();
     for (int i = 0; i < CHECKED_HOLDERS && line.checked[i] >= 0; i++) {
-        if (vars[line.checked[i]]->GetAliveAt() != removals) {
-            if (line.first->local < 0)
-                return line.first->exec;
-            if (CheckLineHolders(line, vars) == H_LINE_REFUSED)
-                return H_LINE_REFUSED;
-            break;
-        }
+        if (__builtin_expect(vars[line.checked[i]]->GetAliveAt() != removals, 0))
+            return RecheckedLineHandler(line, vars);
     }
-    if (RunsIntoTest(fused) && app->IsDebugWorkPending())
-        return StepAloneHandler(fused, line.end);
-    return fused;
+    return line.exec;
+}
+
+// A fused line one of whose holders was not found alive at the count runs
+// item by item, each item with its check; a target kept in the frame has
+// no item to run, and its holders are checked first (CheckLineHolders).
+int PObjStruct::_PFunction::RecheckedLineHandler(const _PLine& line, PObjectRef* const* vars)
+{
+    if (!IsFusedLine(line.exec))
+        return line.exec;
+    return line.first->local < 0 ? line.first->exec : CheckLineHolders(line, vars);
+}
+
+// The same under the debugger's work (stepping, or breakpoints armed):
+// the stop or breakpoint before the line first. A step that runs on into
+// its loop's test skips the test line's start, so it does so only while no
+// debugger stop or breakpoint could fall there; else it runs as a line of
+// its own.
+int PObjStruct::_PFunction::DebuggedLineHandler(const _PLine& line, PObjectRef* const* vars)
+{
+    if (line.first != line.end) {
+        m_line = (int)(&line - m_lines);
+        DebugLineStart();
+    }
+    const int handler = CheckedLineHandler(line, m_app, vars);
+    if (handler == line.exec && RunsIntoTest(handler) && m_app->IsDebugWorkPending())
+        return StepAloneHandler(handler, line.end);
+    return handler;
 }
 
 // A line whose target is a local kept in the frame has no holder to push,

@@ -306,13 +306,13 @@ inline bool PObjStruct::_PFunction::LineOperand(const _PCode& item, PObjectRef* 
 
 #if MIVOKA_DIAGNOSTIC
 // Whether an operand item or a line's Integer target would pass its check
-// without a look: a literal, a local or a parameter read from the frame, a
-// holder found alive at the stamp.
+// without a look: a literal, a local kept in the frame (which has no holder
+// to check), a holder found alive at the stamp. A parameter read from the
+// frame is checked at its holder all the same.
 inline bool PObjStruct::_PFunction::LineHolderGood(const _PCode& item, PObjectRef* const* vars,
                                                    unsigned long stamp) const
 {
-    return item.opcode == OP_LITERAL || item.local >= 0 || (item.param >= 0 && ParamInts()) ||
-           vars[item.var]->GetAliveAt() == stamp;
+    return item.opcode == OP_LITERAL || item.local >= 0 || vars[item.var]->GetAliveAt() == stamp;
 }
 #endif
 

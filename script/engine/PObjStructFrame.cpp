@@ -111,6 +111,7 @@ PObjStruct::_PFunction::_PFunction(PObjStruct* object)
       m_aliveNext(0),
 #if MIVOKA_DIAGNOSTIC
       m_threadId(0),
+      m_ownThread(0),
 #endif
       m_localIntCount(0),
       m_ints()
@@ -1162,18 +1163,16 @@ bool PObjStruct::_PFunction::ExecuteLines()
 next_line:
     ip = line->first;
     end = line->end;
-#if MIVOKA_DIAGNOSTIC
-    if (ip != end) {
-        SAVE_LINE();
-        if (MIVOKA_UNLIKELY(app->IsDebugWorkPending()))
-            self->DebugLineStart();
-    }
-#endif
     self->m_trusted = nullptr;
     top = 0;
 
+    // The diagnostic build's debugger stop or breakpoint before the line
+    // runs out of line, while its work is pending (nothing else reads the
+    // frame's line between the items that save it).
 #if MIVOKA_DIAGNOSTIC
-#define LINE_HANDLER() self->CheckedLineHandler(*line, app, vars)
+#define LINE_HANDLER()                                               \
+    (MIVOKA_UNLIKELY(app->IsDebugWorkPending()) ? self->DebuggedLineHandler(*line, vars) \
+                                                : self->CheckedLineHandler(*line, app, vars))
 #else
 #define LINE_HANDLER() line->exec
 #endif
@@ -1364,9 +1363,17 @@ dispatch:
         self->m_ints[ip->local] = stack[--top].GetInteger();
         NEXT_ITEM();
 
+    // The diagnostic build checks the holder first, and keeps the push out
+    // of the tail GCC would share with the other pushes (one jump for all
+    // of them, predicted worse than a jump of its own).
     ITEM_HANDLER(H_INT_PARAMETER)
+        if (!self->CheckValueHolder(*ip, vars[ip->var]))
+            FRAME_RETURN(false);
         if (const long long* params = self->ParamInts()) {
             stack[top++].SetInt(params[ip->param]);
+#if MIVOKA_DIAGNOSTIC && MIVOKA_THREADED_ITEMS
+            __asm__("" : "+r"(ip));
+#endif
             NEXT_ITEM();
         }
         goto int_variable;

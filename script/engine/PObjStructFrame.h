@@ -219,6 +219,8 @@ private:
     // them, null for a call of another kind (see FindParamReads).
     const long long* ParamInts() const { return m_intsHeld ? m_ints : nullptr; }
     void TakeParamInts(const ArgCell* args, int count);
+    bool WritesParamHolder(int i) const;
+    bool OwnValuesServe(const _PFunction& caller) const;
     bool StartCall(uintptr_t at);
     // Whether the running call's end, which ran well, is the frame made
     // idle and the caller's count of active calls lowered, and nothing else:
@@ -347,6 +349,8 @@ private:
     // The handler a line starts with: its fused form only where the checks
     // of its items would all pass without a look (PDiagnosticLines.h).
     inline int CheckedLineHandler(const _PLine& line, const PApp* app, PObjectRef* const* vars);
+    int RecheckedLineHandler(const _PLine& line, PObjectRef* const* vars);
+    int DebuggedLineHandler(const _PLine& line, PObjectRef* const* vars);
     int CheckLineHolders(const _PLine& line, PObjectRef* const* vars);
     void FindCheckedHolders(int line);
     inline const PObject* CheckedValueHolder(const PObjectRef* variable,
@@ -511,6 +515,7 @@ private:
     unsigned m_aliveNext;
 #if MIVOKA_DIAGNOSTIC
     uint32_t m_threadId;   // the thread that runs the lines (ExecuteLines)
+    uint32_t m_ownThread;  // the thread that made m_ownValues (HoldOwnValues)
 #endif
     // The frame's Integer slots, which a whole Integer line reads by index
     // alike: first the Integer parameters' values, written instead of their

@@ -16,6 +16,8 @@
 #include "PCodeInfo.h"
 #include "PCodeOps.h"
 #include "EngineTestSupport.h"
+#include "PObjBasicValues.h"
+#include "PObjStruct.h"
 #include "PObjectDefinition.h"
 #include "ScriptCall.h"
 #include "ScriptHost.h"
@@ -683,6 +685,92 @@ TEST(InterpreterTest, KeptLocalsServeOnlyTheirOwnThread)
         EXPECT_EQ("\"x10.5w\"", Describe(got)) << round;
     }
     EXPECT_TRUE(host.App().IsRunning()) << host.Errors();
+}
+
+// Known calls of functions whose lines read their Integer parameters, made
+// on a worker and then on the main thread: each thread's calls run on
+// holders of its own (a worker's end takes the liveness of the holders a
+// frame made there), and come to what the same lines built plain come to,
+// whichever form reads a parameter first.
+TEST(InterpreterTest, ParamHoldersAfterAWorkersEnd)
+{
+    for (int which = 0; which < 4; which++) {
+        bool answered[2];
+        long long result[2];
+        std::string records[2];
+        for (int plain = 0; plain < 2; plain++) {
+            PObjStruct::_PFunction::UsePlainItems(plain == 1);
+            ScriptHost host;
+            ASSERT_TRUE(host.Load(Program("opcodes"))) << host.Errors();
+            ASSERT_TRUE(host.Start()) << host.Errors();
+            EXPECT_TRUE(CallFromAnotherThread(host, "ParamsAcrossThreads", {Int(which), Int(4)}))
+                << which << ": " << host.Errors();
+            SValue got;
+            answered[plain] = host.Call("ParamsAcrossThreads", {Int(which), Int(4)}, &got);
+            result[plain] = got.GetInteger();
+            records[plain] = host.Errors();
+            PObjStruct::_PFunction::UsePlainItems(false);
+        }
+        EXPECT_TRUE(answered[0]) << which << ": " << records[0];
+        EXPECT_TRUE(answered[1]) << which << ": " << records[1];
+        EXPECT_EQ(result[1], result[0]) << which;
+        EXPECT_EQ(records[1], records[0]) << which;
+    }
+}
+
+// An Integer holder whose thread ended: it is alive no longer.
+PObject* HolderOfAnEndedThread(PApp& app, long long value)
+{
+    PObjInt* made = nullptr;
+    std::thread worker([&] {
+        const int32_t id = (int32_t)GetCurrentThreadId();
+        app.RegisterThread(id);
+        made = static_cast<PObjInt*>(app.NewInteger());
+        made->SetValue(value);
+        app.UnregisterThread(id);
+    });
+    worker.join();
+    return made;
+}
+
+// Integer parameters read from the frame are checked at their holders: a
+// call passed a holder that is alive no longer stops at the parameter's
+// first read, with the record the same lines built plain (which read the
+// holder) make, whichever form reads it first.
+TEST(InterpreterTest, ParamReadsCheckTheirHolders)
+{
+    const char* functions[] = {"SumOfParams", "TestOfParams", "ItemsOfParams", "BoundOfParams"};
+    for (const char* function : functions) {
+        bool answered[2];
+        std::string records[2];
+        for (int plain = 0; plain < 2; plain++) {
+            PObjStruct::_PFunction::UsePlainItems(plain == 1);
+            ScriptHost host;
+            ASSERT_TRUE(host.Load(Program("opcodes"))) << host.Errors();
+            ASSERT_TRUE(host.Start()) << host.Errors();
+            PObject* app = host.Application();
+            const int row = app->GetDefinition()->FindFunction(function);
+            ASSERT_GE(row, 0) << function;
+            PObject* live = host.App().NewInteger();
+            static_cast<PObjInt*>(live)->SetValue(1);
+            PObject* gone = HolderOfAnEndedThread(host.App(), 4);
+            ArgCell cells[] = {2, PointerToCell(live), PointerToCell(gone)};
+            ResultCell cell;
+            cell.asInt = 0;
+            void* result = &cell;
+            answered[plain] = app->Call((uint16_t)app->GetDefinition()->GetMemberIndex(row), cells,
+                                        &result, nullptr);
+            records[plain] = host.Errors();
+            host.Stop();
+            delete live;
+            delete gone;
+            PObjStruct::_PFunction::UsePlainItems(false);
+        }
+        EXPECT_FALSE(answered[1]) << function;
+        EXPECT_EQ(answered[1], answered[0]) << function;
+        EXPECT_EQ(records[1], records[0]) << function;
+        EXPECT_NE(std::string::npos, records[1].find("3010")) << function << ": " << records[1];
+    }
 }
 
 }  // namespace
