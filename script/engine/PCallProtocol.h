@@ -42,6 +42,13 @@ inline bool IsKnownArgType(ClassTypeCode type)
     return type != TYPE_STRING && type != TYPE_UNISTRING;
 }
 
+// A result whose cell ClearResult empties as an Integer's, with one store:
+// an Integer, an object (a null) or none.
+inline bool IsClearedAsInteger(ClassTypeCode type)
+{
+    return type != TYPE_FLOAT && type != TYPE_STRING && type != TYPE_UNISTRING;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- running
@@ -808,9 +815,10 @@ inline bool PObjStruct::_PFunction::TakesIntsOnly() const
 void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction& frame,
                                            PObject* receiver) const
 {
-    item.recursion = receiver == m_object && !(item.isVirtual && receiver->GetDerivedPart()) &&
-                     frame.TakesIntsOnly() && !frame.m_autoSlots &&
-                     frame.m_returnType == TYPE_INTEGER;
+    const bool quick = receiver == m_object && !(item.isVirtual && receiver->GetDerivedPart()) &&
+                       !frame.m_autoSlots && IsClearedAsInteger(frame.m_returnType);
+    item.recursion = quick && frame.TakesIntsOnly();
+    item.objectRecursion = quick && frame.TakesIntsAndObjects();
 }
 
 // What can change between two calls that EnterRecursion or EnterIntsCall
@@ -826,8 +834,9 @@ void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction&
 
 // The start of such a call on this idle frame: EnterKnown's steps for a
 // frame that TakesIntsOnly, its locals' holders made before (m_localsHeld).
-// A recursion's frame (recursion) has no locals and an Integer result: its
-// slots' line stays untouched and its result needs no look at the type.
+// A recursion's frame (recursion) has no locals and a result whose cell is
+// cleared as an Integer's (an Integer, an object or none): its slots' line
+// stays untouched and its result needs no look at the type.
 // out: the cell that takes the result; the caller writes the arguments
 // into m_ints. Only what differs from call to call is written: a frame that
 // holds its own values (m_ownHeld) was last started by EnterKnown or here
@@ -1289,4 +1298,80 @@ bool PObjStruct::_PFunction::Return(const _PCode& item)
     }
     GoToLine(item.jump);
     return true;
+}
+
+// ---------------------------------------------------------------- walks
+
+// A frame whose known calls pass Integers, every one read from the frame
+// (m_ints), and at least one object, with no locals but the frame's own
+// Integers: TakesIntsOnly's frame that takes objects too.
+inline bool PObjStruct::_PFunction::TakesIntsAndObjects() const
+{
+    const uint8_t all = (uint8_t)((1u << m_paramCount) - 1);
+    return m_lines && m_knownParams && m_objectParams && !m_floatParams &&
+           (MIVOKA_DIAGNOSTIC || (m_frameInts | m_objectParams) == all) &&
+           (!m_autoSlots || m_localsInFrame) && !PlainItems();
+}
+
+// TakeKnownObjects for a recursion's call: each object null, or alive and
+// of exactly its parameter's class (its own part), so nothing is searched;
+// false, with nothing done, for anything else (the known call then takes
+// the objects, or fails the call as it does). The objects are marked once
+// the call starts.
+[[gnu::always_inline]] inline bool PObjStruct::_PFunction::TakeRecursionObjects(
+    const _PFunction& callee, const SValue* values, PObject** parts)
+{
+    for (int i = 0; i < callee.m_paramCount; i++) {
+        if (!(callee.m_objectParams >> i & 1))
+            continue;
+        PObject* object = ObjectIn(values[i]);
+        if (object && (!IsAlive(object) || object->GetDefinition() != callee.m_paramClasses[i]))
+            return false;
+        parts[i] = object;
+    }
+    return true;
+}
+
+// EnterRecursion for an item NoteRecursion marked (_PCode::objectRecursion):
+// its checks, and the objects passed as TakeRecursionObjects takes them;
+// null, with nothing done, when one of them fails. The parameters hold the
+// objects as CallKnownFrame leaves them (found alive at the count read
+// before their checks), and the call ends as every known call of the frame
+// ends, through FinishCall, which lets them go.
+[[gnu::always_inline]] inline PObjStruct::_PFunction* PObjStruct::_PFunction::EnterObjectRecursion(
+    const _PCode& item, SValue* cells)
+{
+    _PFunction* const next = m_deeper;
+    if (ObjectIn(cells[0]) != m_object || !next)
+        return nullptr;
+#if MIVOKA_DIAGNOSTIC
+    const unsigned long checkedAt = m_app->GetRemovalCount();
+#else
+    const unsigned long checkedAt = PLiveObjects::RemovalCount();
+#endif
+    PObject* parts[_PCode::CACHED_ARGS];
+    if (!TakeRecursionObjects(*next, cells + 1, parts))
+        return nullptr;
+    _PFunction* const frame = EnterDepth(item, cells);
+    if (!frame)
+        return nullptr;
+    for (int i = 0; i < item.argCount; i++) {
+        if (frame->m_objectParams >> i & 1) {
+            PObject* const part = parts[i];
+            if (part && !part->IsReferenced())
+                part->SetReferenced();
+#if MIVOKA_DIAGNOSTIC
+            frame->m_slots.Get(i)->SetHeldObject(part);
+            NoteFoundAlive(frame->m_slots.Get(i), part, checkedAt);
+#else
+            frame->m_slots.Get(i)->SetHeldObject(part, checkedAt);
+#endif
+            continue;
+        }
+        frame->m_ints[i] = cells[i + 1].GetInteger();
+#if MIVOKA_DIAGNOSTIC
+        static_cast<PObjInt*>(frame->m_ownValues[i])->SetValue(frame->m_ints[i]);
+#endif
+    }
+    return frame;
 }

@@ -728,6 +728,7 @@ bool PObjStruct::_PFunction::BuildItem(_PCode* item, const void* source)
     item->frameClass = nullptr;
     item->dispatch = nullptr;
     item->recursion = false;
+    item->objectRecursion = false;
     item->intsCall = false;
 #if MIVOKA_DIAGNOSTIC
     item->position = &data;
@@ -1430,6 +1431,10 @@ dispatch:
         // loop; the caller goes on after the call item when its lines end.
         if (ip->recursion) {
             if (_PFunction* callee = self->EnterRecursion(*ip, stack + top - ip->argCount - 1))
+                RUN_RECURSION(callee, ip, top - ip->argCount);
+        }
+        if (ip->objectRecursion) {
+            if (_PFunction* callee = self->EnterObjectRecursion(*ip, stack + top - ip->argCount - 1))
                 RUN_RECURSION(callee, ip, top - ip->argCount);
         }
         if (MIVOKA_UNLIKELY(ip->intsCall)) {

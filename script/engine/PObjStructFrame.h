@@ -101,10 +101,15 @@ struct PObjStruct::_PCode {
     // Calls: the running row called on the running part,
     // a recursion, whose frame CallKnownFrame found to take Integers only,
     // every one read from the frame, with no locals to make and an Integer
-    // result. What it proved then cannot change from call to call (the
-    // part's class, the frame's shape, the argument count), so the next
-    // calls take EnterRecursion, which looks only at what can.
+    // result, an object or none (a cell cleared with one store). What it
+    // proved then cannot change from call to call (the part's class, the
+    // frame's shape, the argument count), so the next calls take
+    // EnterRecursion, which looks only at what can.
     mutable bool recursion;
+    // Calls: the same of a frame that also takes objects (a walk down a
+    // tree, "Check(node.left)"; see TakesIntsAndObjects): the next calls
+    // take EnterObjectRecursion, which also checks the objects passed.
+    mutable bool objectRecursion;
     // Calls: a call of another row or part whose frame CallKnownFrame found
     // to take Integers only, every one read from the frame, with no locals
     // but the frame's own Integers (see TakesIntsOnly). The next calls take EnterIntsCall, which looks only
@@ -290,6 +295,10 @@ private:
     inline _PFunction* EnterRecursion(const _PCode& item, SValue* cells);
     inline _PFunction* EnterDepth(const _PCode& item, SValue* out);
     bool TakesIntsOnly() const;
+    bool TakesIntsAndObjects() const;
+    inline bool TakeRecursionObjects(const _PFunction& callee, const SValue* values,
+                                     PObject** parts);
+    inline _PFunction* EnterObjectRecursion(const _PCode& item, SValue* cells);
     inline _PFunction* EnterIntsCall(const _PCode& item, SValue* cells);
     inline _PFunction* EnterIntsCallOn(const _PCode& item, PObject* called, SValue* out);
     inline void AbandonIntsCall();

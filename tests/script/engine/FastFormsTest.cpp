@@ -608,4 +608,34 @@ TEST(FastFormsTest, QuotientsReturnedAtOnce)
     ExpectSameRuns(opcodes, stops, STOPS);
 }
 
+// Recursions that pass objects, taken as quick calls once they recur:
+// trees grown by a function of an object result (and one that returns
+// none), counted, weighed (an object and Integers passed together) and
+// freed, a Twig passed for a Leaf (its part found by the general call),
+// and the stops a walk meets: a node deleted before it is passed (3010),
+// the recursion limit (3023), a walker deleted on its way down (its calls
+// after the deletion do not run).
+TEST(FastFormsTest, RecursionsPassingObjects)
+{
+    const std::string opcodes = Fixture("programs\\opcodes", "fastforms_walks");
+    std::vector<Case> answers, stops;
+    for (long long depth : {0LL, 1LL, 2LL, 5LL}) {
+        answers.push_back({"Walks", {Int(0), Int(depth)}, 0});
+        answers.push_back({"Walks", {Int(1), Int(depth)}, 0});
+        answers.push_back({"Walks", {Int(4), Int(depth)}, 0});
+    }
+    for (long long depth : {1LL, 2LL, 5LL})
+        stops.push_back({"Walks", {Int(2), Int(depth)}, 0});
+    stops.push_back({"Walks", {Int(3), Int(2)}, 0});
+    ExpectSameRuns(opcodes, answers);
+    ExpectSameRuns(opcodes, stops, STOPS);
+#if MIVOKA_DIAGNOSTIC
+    for (const Case& c : stops) {
+        const Outcome run = RunOnce(opcodes, c);
+        const char* code = c.args[0].GetInteger() == 2 ? "3010" : "3023";
+        EXPECT_NE(run.records.find(code), std::string::npos) << Describe(c) << ": " << run.records;
+    }
+#endif
+}
+
 }  // namespace
