@@ -31,6 +31,16 @@
     } while (0)
 #endif
 
+// line_done with the line's own jump to the next handler: the object lines
+// follow one another in a list's walk, and one shared jump after each of
+// them is guessed worse than a jump of each line's own.
+#define FUSED_LINE_DONE()                   \
+    do {                                    \
+        falseTest = nullptr;                \
+        line = self->LineAfter(*line);      \
+        FUSED_END_LINE();                   \
+    } while (0)
+
 // The row a line goes on to, way (a row field), taken as a branch on the row
 // the way usually is, guess, rather than as the load: where the guess holds
 // (a loop's body after its test), the next line's loads need not wait for
@@ -203,7 +213,7 @@ int_step_test: {
 #if !MIVOKA_DIAGNOSTIC
         if (!CopyKnown(vars[ip[1].var], vars[ip->var], PLiveObjects::RemovalCount()))
             DISPATCH_ITEM();
-        goto line_done;
+        FUSED_LINE_DONE();
 #else
         if (!self->CopyChecked(vars[ip[1].var], vars[ip->var], app->GetRemovalCount()))
             DISPATCH_ITEM();
@@ -217,7 +227,7 @@ int_step_test: {
         const PObjectRef* member = KnownMemberRef(vars[ip[1].var], ip[2], stamp);
         if (!member || !CopyKnown(member, vars[ip->var], stamp))
             DISPATCH_ITEM();
-        goto line_done;
+        FUSED_LINE_DONE();
 #else
         const unsigned long removals = app->GetRemovalCount();
         const PObjectRef* member = self->CheckedMemberRef(vars[ip[1].var], ip[2], removals);
@@ -233,7 +243,7 @@ int_step_test: {
         PObjectRef* member = KnownMemberRef(vars[ip->var], ip[1], stamp);
         if (!member || !CopyKnown(vars[ip[2].var], member, stamp))
             DISPATCH_ITEM();
-        goto line_done;
+        FUSED_LINE_DONE();
 #else
         const unsigned long removals = app->GetRemovalCount();
         PObjectRef* member = self->CheckedMemberRef(vars[ip->var], ip[1], removals);
