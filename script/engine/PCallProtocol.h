@@ -867,6 +867,16 @@ void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction&
         ClearResult(item.returnType, out);
 }
 
+// A quick call's Integer argument into the frame's slot, and in the
+// diagnostic build, whose debugger shows the parameters, into its holder.
+[[gnu::always_inline]] inline void PObjStruct::_PFunction::TakeIntArg(int i, long long value)
+{
+    m_ints[i] = value;
+#if MIVOKA_DIAGNOSTIC
+    static_cast<PObjInt*>(m_ownValues[i])->SetValue(value);
+#endif
+}
+
 // CallKnownFrame's call for an item it marked (NoteRecursion), with only
 // the checks whose answer can change between calls: the receiver's cell
 // still holds the running part, the next depth's frame is idle and holds
@@ -879,12 +889,8 @@ void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction&
         return nullptr;
     _PFunction* const frame = EnterDepth(item, cells);
     if (frame) {
-        for (int i = 0; i < item.argCount; i++) {
-            frame->m_ints[i] = cells[i + 1].GetInteger();
-#if MIVOKA_DIAGNOSTIC
-            static_cast<PObjInt*>(frame->m_ownValues[i])->SetValue(frame->m_ints[i]);
-#endif
-        }
+        for (int i = 0; i < item.argCount; i++)
+            frame->TakeIntArg(i, cells[i + 1].GetInteger());
     }
     return frame;
 }
@@ -922,13 +928,8 @@ void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction&
 {
     _PFunction* const frame = EnterIntsCallOn(item, ObjectIn(cells[0]), cells);
     if (frame) {
-        for (int i = 0; i < item.argCount; i++) {
-            frame->m_ints[i] = cells[i + 1].GetInteger();
-#if MIVOKA_DIAGNOSTIC
-            // That build reads the parameters from their holders.
-            static_cast<PObjInt*>(frame->m_ownValues[i])->SetValue(frame->m_ints[i]);
-#endif
-        }
+        for (int i = 0; i < item.argCount; i++)
+            frame->TakeIntArg(i, cells[i + 1].GetInteger());
     }
     return frame;
 }
@@ -1368,10 +1369,7 @@ inline bool PObjStruct::_PFunction::TakesIntsAndObjects() const
 #endif
             continue;
         }
-        frame->m_ints[i] = cells[i + 1].GetInteger();
-#if MIVOKA_DIAGNOSTIC
-        static_cast<PObjInt*>(frame->m_ownValues[i])->SetValue(frame->m_ints[i]);
-#endif
+        frame->TakeIntArg(i, cells[i + 1].GetInteger());
     }
     return frame;
 }

@@ -292,6 +292,7 @@ private:
     inline bool MayEnter(PObjStruct* target, PObjStruct* root, int member, bool* answer);
     inline bool TakeKnownObjects(const _PFunction& callee, const SValue* values, PObject** parts);
     void NoteRecursion(const _PCode& item, const _PFunction& frame, PObject* receiver) const;
+    inline void TakeIntArg(int i, long long value);
     inline _PFunction* EnterRecursion(const _PCode& item, SValue* cells);
     inline _PFunction* EnterDepth(const _PCode& item, SValue* out);
     bool TakesIntsOnly() const;
