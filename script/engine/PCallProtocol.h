@@ -452,7 +452,7 @@ inline bool PObjStruct::_PFunction::PassInteger(long long value, int index, int 
         out->SetFloat(0.0);
         break;
     case TYPE_STRING:
-        out->SetString("");
+        out->SetEmptyString();
         break;
     case TYPE_UNISTRING:
         out->SetUniString(L"");

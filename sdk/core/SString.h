@@ -17,6 +17,8 @@
 // answer -1 when nothing is found. Case rules are the "C" locale's.
 #pragma once
 
+#include <string.h>
+
 #include "SSmallBlocks.h"
 
 
@@ -54,6 +56,29 @@ public:
     // Exchanges the two texts (buffers, lengths, capacities) without a copy;
     // each string keeps its own data and user pointer.
     void SwapText(SString& other);
+    // The interpreter's commonest moves of short texts, in line: false, with
+    // nothing done, unless both strings keep their texts in their rooms.
+    // MoveShortTo leaves this string empty; CopyShortFrom copies the other's
+    // text (the room's bytes past its NUL as well, which nothing reads).
+    bool MoveShortTo(SString& to)
+    {
+        if (&to == this || !InRoom() || !to.InRoom()) return false;
+        memcpy(to.m_room, m_room, kRoom);
+        to.m_length = m_length;
+        m_length = 0;
+        m_room[0] = 0;
+        return true;
+    }
+    bool CopyShortFrom(const SString& other)
+    {
+        if (&other == this || !other.InRoom() || (m_text && !InRoom())) return false;
+        memcpy(m_room, other.m_room, kRoom);
+        m_text = m_room;
+        m_length = other.m_length;
+        return true;
+    }
+    // Whether the text is the empty one, held in the room.
+    bool IsEmptyRoom() const { return InRoom() && m_length == 0; }
     void Attach(char* buffer, int length = -1);
     void Resize(int length, bool keep);
     SString& SetLength(char ch, int length);

@@ -199,7 +199,7 @@ void SValue::MoveTextTo(SValue& to)
     EmptyString();
 }
 
-void SValue::MoveTextTo(SString& to)
+void SValue::MoveTextOut(SString& to)
 {
     if (kind != STRING) {
         to = GetString();

@@ -30,6 +30,11 @@ public:
             return SetInt(other.intValue);
         if (other.kind == FLOAT)
             return SetFloat(other.floatValue);
+        // A short text (a result's "yes") is copied in line.
+        if (other.kind == STRING && stringValue.CopyShortFrom(other.stringValue)) {
+            kind = STRING;
+            return *this;
+        }
         return SetTextValue(other);
     }
     SValue& Copy(const SValue& other)
@@ -54,11 +59,25 @@ public:
         return *this;
     }
     SValue& SetString(const char* text);
+    // SetString("") in line for a text already empty in its room: the
+    // interpreter empties a String result's cell this way at every call.
+    SValue& SetEmptyString()
+    {
+        if (!stringValue.IsEmptyRoom())
+            return SetString("");
+        kind = STRING;
+        return *this;
+    }
     // A STRING value's text moved to another value or into a String without
     // a copy: this value takes the other's old buffer for its next text and
     // reads as the empty text. Any other kind is copied as its text form.
     void MoveTextTo(SValue& to);
-    void MoveTextTo(SString& to);
+    void MoveTextTo(SString& to)
+    {
+        if (kind == STRING && stringValue.MoveShortTo(to))
+            return;
+        MoveTextOut(to);
+    }
     // A String's text made the STRING value's own without a copy (a long
     // result made for it), cut at a NUL inside as every setter reads up to
     // one; the String is left with the value's old text.
@@ -256,6 +275,8 @@ private:
     // The out-of-line halves of the inline members above: texts, and
     // numbers meeting texts.
     SValue& SetTextValue(const SValue& other);
+    // MoveTextTo(SString&) for any text but a short one into a short one.
+    void MoveTextOut(SString& to);
     // The text payload emptied, keeping a buffer of the smallest size.
     void EmptyString();
     SValue& CopyWithTexts(const SValue& other);

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "SValue.h"
 #include "StreamFixtures.h"
@@ -450,6 +452,65 @@ TEST(SValue, TakeStringReadsAsSetString)
             taken.AddText("+");
             plain.AddText("+");
             EXPECT_EQ(Show(taken), Show(plain)) << what;
+        }
+    }
+}
+
+// The in-line copies and moves of short texts (a String result's "yes")
+// must leave what the general path leaves, for every pairing of a text in
+// a string's room or in a buffer of its own with a holder of either kind,
+// a number, a wide text or a value that never held a text.
+TEST(SValue, ShortTextsInLineReadAsTheGeneralPath)
+{
+    const char* texts[] = {"", "a", "yes", "seven c", "eight ch", "a text longer than any string's room"};
+    const auto holders = [] {
+        return std::vector<SValue>{SValue(), Int(5), Float(0.5), Text(""), Text("no"), Text("old one"),
+                                   Text("an older and longer text"), Wide(L"wide")};
+    };
+    for (const char* t : texts) {
+        const SValue source = Text(t);
+        std::vector<SValue> copied = holders(), emptied = holders();
+        for (size_t h = 0; h < copied.size(); h++) {
+            const std::string what = std::string("\"") + t + "\" over holder " + std::to_string(h);
+            SValue plain;
+            plain.SetString(t);
+            copied[h].SetValue(source);
+            ASSERT_EQ(copied[h].GetKind(), (int)SValue::STRING) << what;
+            EXPECT_EQ(Show(copied[h]), Show(plain)) << what;
+            EXPECT_EQ(copied[h].GetOwnString()->GetLength(), (int)strlen(t)) << what;
+            // Each keeps a text of its own.
+            copied[h].AddText("+");
+            EXPECT_EQ(Show(source), std::string("s:") + t) << what;
+            EXPECT_EQ(Show(copied[h]), std::string("s:") + t + "+") << what;
+
+            // A number over a text keeps the text's payload, to be emptied.
+            emptied[h].SetValue(source);
+            emptied[h].SetInt(3);
+            emptied[h].SetEmptyString();
+            EXPECT_EQ(Show(emptied[h]), "s:") << what;
+            EXPECT_EQ(emptied[h].GetOwnString()->GetLength(), 0) << what;
+            emptied[h].SetEmptyString();
+            emptied[h].AddText("z");
+            EXPECT_EQ(Show(emptied[h]), "s:z") << what;
+        }
+        for (const char* old : {(const char*)nullptr, "", "xy", "\0y", "old one", "a long old text in a buffer"}) {
+            const std::string what = std::string("\"") + t + "\" into \"" + (old ? old : "(none)") + "\"";
+            SString to;
+            if (old)
+                to.Set(old, old[0] ? -1 : 2);
+            to.SetData(9);
+            SValue from = source;
+            from.MoveTextTo(to);
+            EXPECT_EQ(Str(to), t) << what;
+            EXPECT_EQ(to.GetLength(), (int)strlen(t)) << what;
+            EXPECT_EQ(to.GetData(), 9) << what;
+            EXPECT_EQ(Show(from), "s:") << what;
+            EXPECT_EQ(from.GetOwnString()->GetLength(), 0) << what;
+            // The two go on as separate texts.
+            from.AddText("q");
+            to += "!";
+            EXPECT_EQ(Show(from), "s:q") << what;
+            EXPECT_EQ(Str(to), std::string(t) + "!") << what;
         }
     }
 }
