@@ -677,4 +677,5 @@ void ChooseTextCompares(PObjStruct::_PCode* first, const PObjStruct::_PCode* end
 void PObjStruct::_PFunction::UsePlainItems(bool plain)
 {
     g_plainItems = plain;
+    PObjStruct::UsePlainBuild(plain);
 }

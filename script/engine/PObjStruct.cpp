@@ -11,28 +11,6 @@
 
 // ---------------------------------------------------------------- references
 
-PObjectRef::PObjectRef()
-    : m_slot(nullptr), m_object(nullptr), m_aliveAt(kNeverChecked)
-#if MIVOKA_DIAGNOSTIC
-      ,
-      m_objectAliveAt(kNeverChecked)
-#endif
-{
-}
-
-PObjectRef::PObjectRef(PObjectInfo* slot)
-    : m_slot(slot), m_object(nullptr), m_aliveAt(kNeverChecked)
-#if MIVOKA_DIAGNOSTIC
-      ,
-      m_objectAliveAt(kNeverChecked)
-#endif
-{
-}
-
-PObjectRef::~PObjectRef()
-{
-}
-
 PObjectRef* PObjectRef::Create(PObjectInfo* slot)
 {
     if (!slot)
@@ -110,6 +88,37 @@ PObject* PObjStruct::NewInstance(PObjectDefinition* definition)
     const size_t innerRoom = InnerRoom(definition, InnerAt(room));
     void* block = PObjectHeap::Allocate(innerRoom ? InnerAt(room) + innerRoom : refsEnd);
     return ::new (block) PObjStruct(definition, room);
+}
+
+namespace {
+
+bool g_plainBuild = false;
+
+}  // namespace
+
+void PObjStruct::UsePlainBuild(bool plain)
+{
+    g_plainBuild = plain;
+}
+
+PObject* PObjStruct::NewPlain(PObjectDefinition* cls)
+{
+    if (g_plainBuild || cls->GetFactory() != NewInstance || cls->GetBaseDefinition() ||
+        cls->GetFunctionCount() > 0 || cls->GetConstructorIndex() != -1)
+        return nullptr;
+    const int count = cls->GetVariableCount();
+    if (count > kMostMembers)
+        return nullptr;
+    for (int i = 0; i < count; i++) {
+        if (cls->GetVariable(i)->IsAutoCreate())
+            return nullptr;
+    }
+    void* block = PObjectHeap::Allocate(MembersAt() + (size_t)count * sizeof(PObjectRef));
+    PObjStruct* part = ::new (block) PObjStruct(cls, count);
+    for (int i = 0; i < count; i++)
+        ::new (part->Members() + i) PObjectRef(cls->GetVariable(i));
+    part->m_memberCount = (uint16_t)count;
+    return part;
 }
 
 // The room a member's holder takes in its object's block, 0 for a member

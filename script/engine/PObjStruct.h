@@ -23,9 +23,16 @@ typedef bool (*HostEventCallback)(void* hostObject, int row, void** result,
 // the object it holds. It owns its object only through the auto-create rule.
 class PObjectRef {
 public:
-    PObjectRef();
-    explicit PObjectRef(PObjectInfo* slot);
-    ~PObjectRef();
+    // In line: every object made and deleted makes and ends one per member.
+    PObjectRef() : PObjectRef(nullptr) {}
+    explicit PObjectRef(PObjectInfo* slot)
+        : m_slot(slot), m_object(nullptr), m_aliveAt(kNeverChecked)
+#if MIVOKA_DIAGNOSTIC
+          ,
+          m_objectAliveAt(kNeverChecked)
+#endif
+    {
+    }
 
     // Variables of running functions come from the engine's pools; those of
     // an object live in the object's own block (PObjStruct::NewInstance).
@@ -100,6 +107,14 @@ public:
 
     static void DefineClass(PObjectDefinition* definition);
     static PObject* NewInstance(PObjectDefinition* definition);
+    // An object of a class of one part with no function rows and no member
+    // the object makes itself (a node of a list or a tree), built in one
+    // pass where the general way walks the chain, the rows and the holders'
+    // room. Null, having made nothing, for any other class.
+    static PObject* NewPlain(PObjectDefinition* cls);
+    // While on, NewPlain makes nothing: the tests' plain runs make every
+    // object the general way (UsePlainItems sets it).
+    static void UsePlainBuild(bool plain);
 
     bool Call(uint16_t memberIndex, ArgCell* args, void** result, PObject* caller) override;
     // A call from a running function: the frame of the row, when the part

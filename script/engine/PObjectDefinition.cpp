@@ -307,13 +307,6 @@ SString PObjectDefinition::GetVariableName(int index) const
     return slot ? slot->GetName() : SString("");
 }
 
-PObjectInfo* PObjectDefinition::GetVariable(int index) const
-{
-    if (index < 0 || index >= m_variables.GetCount())
-        return nullptr;
-    return m_variables.Get(index);
-}
-
 PObjectInfo* PObjectDefinition::FindVariable(const char* name, int row) const
 {
     if (!name)

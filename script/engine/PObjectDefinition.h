@@ -109,7 +109,13 @@ public:
     void SetVariableName(int index, const char* name);
     SString GetVariableName(int index) const;
     int GetVariableCount() const { return m_variables.GetCount(); }
-    PObjectInfo* GetVariable(int index) const;
+    // In line: every object made walks its class's variables.
+    PObjectInfo* GetVariable(int index) const
+    {
+        if (index < 0 || index >= m_variables.GetCount())
+            return nullptr;
+        return m_variables.Get(index);
+    }
     PObjectInfo* FindVariable(const char* name, int row) const;
     PObjectInfo* FindVariableInherited(PObjectDefinition** holder, const char* name, int row);
     PObjectInfo* FindLocal(int row, const char* name, bool params, bool locals) const;

@@ -40,7 +40,9 @@ PObject* PObject::CreateObject(PObjectDefinition* cls)
 {
     if (!cls)
         return nullptr;
-    PObject* object = cls->Instantiate();
+    const bool source = cls->GetOrigin() == ORIGIN_SOURCE;
+    PObject* plain = source ? PObjStruct::NewPlain(cls) : nullptr;
+    PObject* object = plain ? plain : cls->Instantiate();
     if (!object)
         return nullptr;
     object->ClearSystemObject();
@@ -51,7 +53,9 @@ PObject* PObject::CreateObject(PObjectDefinition* cls)
     if (cls->GetApp())
         cls->GetApp()->DebugObjectCreated(object);
 #endif
-    if (cls->GetOrigin() == ORIGIN_SOURCE && !Construct(object)) {
+    // A plain object is built already; only Construct's check of its
+    // existence remains.
+    if (source && (plain ? !IsAlive(object) : !Construct(object))) {
         DeleteObject(object, true);
         return nullptr;
     }
