@@ -81,7 +81,8 @@ bool AddCheckedHolders(const PObjStruct::_PCode* first, const PObjStruct::_PCode
 }
 
 // The item forms of the release build's ChooseArithmetic that the
-// diagnostic build takes too: an array's element read, "a.Get(i)", "b.x"
+// diagnostic build takes too: an array's element read, "a.Get(i)" (and
+// "sum += x * a.Get(j)" at the line's end), "b.x"
 // of an object variable's Integer or Float member and "node.left" of its
 // object member (on the variable; the items after it keep their handlers
 // for a jump that lands on them), and "+ 1" (on the literal), which reads
@@ -94,7 +95,9 @@ void ChooseCheckedForms(PObjStruct::_PCode* first, const PObjStruct::_PCode* end
         const int next = item[1].opcode;
         const int element = ArrayElementHandler(item, end);
         if (element != H_BAD) {
-            item->exec = element;
+            item->exec = element == H_ARRAY_ELEMENT && IsElementProductAssign(first, item, end)
+                             ? H_ELEMENT_PRODUCT_ASSIGN
+                             : element;
             item += element == H_ARRAY_ELEMENT ? 2 : 4;
         } else if (item->exec == H_VARIABLE && (next == OP_INT_MEMBER || next == OP_FLOAT_MEMBER)) {
             item->exec = H_MEMBER_VALUE_READ;

@@ -516,6 +516,7 @@ int_step_test: {
     // and the items after it run as they are.
     ITEM_HANDLER(H_ARRAY_ELEMENT)
     ITEM_HANDLER(H_ARRAY_ELEMENT_AT_SUM) {
+    array_element_item:
         const unsigned long stamp = self->LineStamp();
         long long index;
         const _PCode* call = ip + 2;
@@ -541,6 +542,41 @@ int_step_test: {
         top++;
         ip = call;
         NEXT_ITEM();
+    }
+
+    // "sum += x * a.Get(j)" as the line's last items, of a Float variable
+    // that cannot have been deleted (the line's first item, its cell below
+    // x's) and a FloatArray (on the array's item): the element, the product
+    // and the assignment at once, as the three items make them, without
+    // their cells (the diagnostic build still looks at the variable's
+    // object as the assignment does). An element the read does not take
+    // (its record), or an x that is no number, runs the items from the
+    // element's read.
+    ITEM_HANDLER(H_ELEMENT_PRODUCT_ASSIGN) {
+        const SValue& left = stack[top - 1];
+#if MIVOKA_DIAGNOSTIC
+        // The assignment's own look at its variable's object.
+        PObject* const object = ObjectIn(stack[top - 2]);
+        PObjFloat* const target =
+            object && (object == self->m_trusted || self->IsAlive(object)) ? FloatHolder(object)
+                                                                          : nullptr;
+#else
+        PObjFloat* const target = FloatHolder(ObjectIn(stack[top - 2]));
+#endif
+        const unsigned long stamp = self->LineStamp();
+        long long index;
+        if (target && (left.IsFloat() || left.IsInt()) &&
+            self->LineOperand(ip[1], vars, stamp, &index)) {
+            const PObjFloatArray* array = self->LineArray<PObjFloatArray>(*ip, vars, ip[2], stamp);
+            double element;
+            if (array && array->ElementAt(index, &element)) {
+                target->SetValue(
+                    FloatAssigned(ip[4].opcode, target->GetValue(), left.GetFloat() * element));
+                ip += 4;
+                NEXT_ITEM();
+            }
+        }
+        goto array_element_item;
     }
 
     // What the three items would push, or the failure of the operand

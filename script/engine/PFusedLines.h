@@ -126,6 +126,34 @@ int ArrayElementHandler(const PObjStruct::_PCode* item, const PObjStruct::_PCode
     return H_BAD;
 }
 
+// A variable the engine made or a value parameter (see IsTrusted), whose
+// item the release build runs without a check; the diagnostic build's item
+// checks it all the same.
+inline bool IsTrustedVariable(const PObjStruct::_PCode& item)
+{
+#if MIVOKA_DIAGNOSTIC
+    return item.opcode == OP_VARIABLE && item.trusted;
+#else
+    return item.exec == H_TRUSTED_VARIABLE;
+#endif
+}
+
+// "sum += x * a.Get(j)" with the element read at item: a FloatArray's element
+// as the right operand of the line's last product, assigned (=, +=, -=, *=)
+// to a Float variable that cannot have been deleted, the line's first item.
+bool IsElementProductAssign(const PObjStruct::_PCode* first, const PObjStruct::_PCode* item,
+                            const PObjStruct::_PCode* end)
+{
+    if (item + 5 != end || item < first + 2 || item[3].opcode != OP_MULTIPLY)
+        return false;
+    const int assign = item[4].opcode;
+    if (assign != OP_VALUE_ASSIGN && assign != OP_ADD_ASSIGN && assign != OP_SUBTRACT_ASSIGN &&
+        assign != OP_MULTIPLY_ASSIGN)
+        return false;
+    return IsTrustedVariable(*first) && first->member->GetTypeCode() == TYPE_FLOAT &&
+           item->member->GetTypeCode() == TYPE_FLOATARRAY;
+}
+
 // The inverse of a power of two below 2^63, exact: its exponent negated.
 inline double InverseOfPowerOfTwo(long long power)
 {
@@ -204,7 +232,9 @@ void ChooseArithmetic(PObjStruct::_PCode* first, const PObjStruct::_PCode* end)
         }
         const int element = ArrayElementHandler(item, end);
         if (element != H_BAD) {
-            item->exec = element;
+            item->exec = element == H_ARRAY_ELEMENT && IsElementProductAssign(first, item, end)
+                             ? H_ELEMENT_PRODUCT_ASSIGN
+                             : element;
             item += element == H_ARRAY_ELEMENT ? 2 : 4;
             continue;
         }
@@ -306,18 +336,6 @@ bool IsMemberValueAssign(const PObjStruct::_PCode* items, int count)
             return false;
     }
     return true;
-}
-
-// A variable the engine made or a value parameter (see IsTrusted), whose
-// item the release build runs without a check; the diagnostic build's item
-// checks it all the same.
-inline bool IsTrustedVariable(const PObjStruct::_PCode& item)
-{
-#if MIVOKA_DIAGNOSTIC
-    return item.opcode == OP_VARIABLE && item.trusted;
-#else
-    return item.exec == H_TRUSTED_VARIABLE;
-#endif
 }
 
 #if !MIVOKA_DIAGNOSTIC

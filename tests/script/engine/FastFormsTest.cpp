@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EngineTestSupport.h"
@@ -642,6 +643,41 @@ TEST(FastFormsTest, RecursionsPassingObjects)
         EXPECT_NE(run.records.find(code), std::string::npos) << Describe(c) << ": " << run.records;
     }
 #endif
+}
+
+// Lines that end "sum += x * a.Get(j)" (the release build reads the
+// element, multiplies and assigns at once): every left operand and
+// assignment kind, indexes outside the array with the index check off and
+// on, and the stops: a division by zero in the call on the left (3012),
+// the recursion limit (3023), an array deleted (3010) or missing (3002).
+TEST(FastFormsTest, ElementProductsAssigned)
+{
+    const std::string opcodes = Fixture("programs\\opcodes", "fastforms_products");
+    std::vector<Case> answers, outside, stops;
+    for (long long n : {1LL, 4LL, 7LL})
+        answers.push_back({"Products", {Int(n), Int(0), Int(-1)}, 0});
+    answers.push_back({"ProductsDeep", {Int(0)}, 0});
+    answers.push_back({"ProductsDeep", {Int(6)}, 0});
+    for (int options : {0, 16}) {
+        for (long long k : {1LL, -1LL, 4294967296LL})
+            outside.push_back({"Products", {Int(4), Int(k), Int(-1)}, options});
+    }
+    const std::vector<std::pair<Case, const char*>> stopCodes = {
+        {{"Products", {Int(4), Int(0), Int(2)}, 0}, "3012"},
+        {{"ProductsDeep", {Int(100000000)}, 0}, "3023"},
+        {{"ProductsGone", {Int(0)}, 0}, "3010"},
+        {{"ProductsGone", {Int(1)}, 0}, "3002"},
+    };
+    for (const auto& stop : stopCodes)
+        stops.push_back(stop.first);
+    ExpectSameRuns(opcodes, answers);
+    ExpectSameRuns(opcodes, outside, MIVOKA_DIAGNOSTIC ? EITHER : ANSWERS);
+    ExpectSameRuns(opcodes, stops, STOPS);
+    for (const auto& stop : stopCodes) {
+        const Outcome run = RunOnce(opcodes, stop.first);
+        EXPECT_NE(run.records.find(stop.second), std::string::npos)
+            << Describe(stop.first) << ": " << run.records;
+    }
 }
 
 }  // namespace
