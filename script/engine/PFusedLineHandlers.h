@@ -596,6 +596,28 @@ int_step_test: {
         NEXT_ITEM();
     }
 
+    // "a * (b + c)" (or +, -, * either way) of three Integer operands: what
+    // the five items would push, or the failure of the first operand that
+    // has no holder.
+    ITEM_HANDLER(H_INT_NESTED_ARITHMETIC) {
+        long long a, b, c;
+        if (!INT_OPERAND(ip[0], &a)) {
+            self->m_top = top;
+            FRAME_RETURN(self->Fail(3002, ip[0]));
+        }
+        if (!INT_OPERAND(ip[1], &b)) {
+            self->m_top = top + 1;
+            FRAME_RETURN(self->Fail(3002, ip[1]));
+        }
+        if (!INT_OPERAND(ip[2], &c)) {
+            self->m_top = top + 2;
+            FRAME_RETURN(self->Fail(3002, ip[2]));
+        }
+        stack[top++].SetInt(IntArithmetic(ip[4].opcode, a, IntArithmetic(ip[3].opcode, b, c)));
+        ip += 4;
+        NEXT_ITEM();
+    }
+
     // "F(n - 1)" of the running row on "this" (ThisCallDistance) once the
     // call is a noted recursion, and "A(i, j)" of a row whose frame takes
     // Integers only once the call is noted as such: the arguments go

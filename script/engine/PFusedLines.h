@@ -95,6 +95,12 @@ bool IsAddOrSubtract(int opcode)
     return opcode == OP_ADD || opcode == OP_SUBTRACT;
 }
 
+// An operation IntArithmetic makes of two Integers.
+bool IsIntOperation(int opcode)
+{
+    return IsAddOrSubtract(opcode) || opcode == OP_MULTIPLY;
+}
+
 bool IsNumberArray(const PObjStruct::_PCode& variable)
 {
     if (variable.opcode != OP_VARIABLE)
@@ -252,8 +258,13 @@ void ChooseArithmetic(PObjStruct::_PCode* first, const PObjStruct::_PCode* end)
             item += 1;
             continue;
         }
-        if (item + 2 < end && IsIntOperand(item[0]) && IsIntOperand(item[1]) &&
-            (IsAddOrSubtract(item[2].opcode) || item[2].opcode == OP_MULTIPLY)) {
+        if (item + 4 < end && IsIntOperand(item[0]) && IsIntOperand(item[1]) &&
+            IsIntOperand(item[2]) && IsIntOperation(item[3].opcode) &&
+            IsIntOperation(item[4].opcode)) {
+            item->exec = H_INT_NESTED_ARITHMETIC;
+            item += 4;
+        } else if (item + 2 < end && IsIntOperand(item[0]) && IsIntOperand(item[1]) &&
+                   IsIntOperation(item[2].opcode)) {
             item->exec = H_INT_ARITHMETIC;
             item += 2;
         } else if (item + 1 < end && item->exec == H_INT_LITERAL &&

@@ -56,7 +56,8 @@ bool PObjStruct::_PFunction::OnlyLocalIntUses(int var) const
                 continue;
             used = true;
             if (item.opcode == OP_INT_VARIABLE &&
-                (item.exec == H_INT_VARIABLE || item.exec == H_INT_ARITHMETIC))
+                (item.exec == H_INT_VARIABLE || item.exec == H_INT_ARITHMETIC ||
+                 item.exec == H_INT_NESTED_ARITHMETIC))
                 continue;
             if (k == m_lineStart[line] && item.opcode == OP_VARIABLE &&
                 IsLocalIntLine(m_lines[line].exec))

@@ -498,6 +498,8 @@ bool UsesJump2(int opcode)
     X(H_LINE_FLOAT_EXPRESSION)                                                                  \
     /* "sum += x * a.Get(j)" of a Float variable and a FloatArray (on the array). */            \
     X(H_ELEMENT_PRODUCT_ASSIGN)                                                                 \
+    /* "ij * (ij + 1)" of three Integer operands (on the first, release build). */               \
+    X(H_INT_NESTED_ARITHMETIC)                                                                  \
     /* The assignment and the increment without their shortcuts for an */                      \
     /* Integer or Float variable, for a plain run (UsePlainItems). */                           \
     X(H_ASSIGN_VALUE_PLAIN) X(H_INCREMENT_PLAIN)

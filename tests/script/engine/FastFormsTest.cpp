@@ -680,4 +680,23 @@ TEST(FastFormsTest, ElementProductsAssigned)
     }
 }
 
+// "a * (b + c)" of three Integer operands (the release build's one item):
+// every pair of operations, values past the range, and an operand the host
+// left out (3002).
+TEST(FastFormsTest, NestedIntegerOperations)
+{
+    const std::string opcodes = Fixture("programs\\opcodes", "fastforms_nested");
+    std::vector<Case> answers;
+    for (long long a : {0LL, 3LL, -7LL, 3037000500LL, -9223372036854775807LL}) {
+        for (long long b : {1LL, -2LL, 4611686018427387904LL})
+            answers.push_back({"Nested", {Int(a), Int(b)}, 0});
+    }
+    ExpectSameRuns(opcodes, answers);
+    const Case missing = {"NestedMissing", {Int(7)}, 0, "NestedFirst"};
+    ExpectSameRuns(opcodes, {missing}, STOPS);
+    const Outcome run = RunOnce(opcodes, missing);
+    EXPECT_NE(run.records.find("3002"), std::string::npos)
+        << Describe(missing) << ": " << run.records;
+}
+
 }  // namespace
