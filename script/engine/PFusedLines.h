@@ -95,12 +95,6 @@ bool IsAddOrSubtract(int opcode)
     return opcode == OP_ADD || opcode == OP_SUBTRACT;
 }
 
-// An operation IntArithmetic makes of two Integers.
-bool IsIntOperation(int opcode)
-{
-    return IsAddOrSubtract(opcode) || opcode == OP_MULTIPLY;
-}
-
 bool IsNumberArray(const PObjStruct::_PCode& variable)
 {
     if (variable.opcode != OP_VARIABLE)
@@ -191,6 +185,12 @@ bool IsTestStatement(int opcode)
 
 #if !MIVOKA_DIAGNOSTIC
 
+// An operation IntArithmetic makes of two Integers.
+bool IsIntOperation(int opcode)
+{
+    return IsAddOrSubtract(opcode) || opcode == OP_MULTIPLY;
+}
+
 // "F(n - 1)", "F(n)" or "F(i, j)" of "this" at item: Integer operands as
 // the call's arguments (at most CACHED_ARGS), or one argument of two
 // operands and an addition, subtraction or multiplication: how many items
@@ -207,8 +207,7 @@ int ThisCallDistance(const PObjStruct::_PCode* item, const PObjStruct::_PCode* e
         return 0;
     if (item[at].opcode == OP_CALL && item[at].argCount == operands)
         return at;
-    if (operands != 2 || item + 4 >= end ||
-        !(IsAddOrSubtract(item[3].opcode) || item[3].opcode == OP_MULTIPLY))
+    if (operands != 2 || item + 4 >= end || !IsIntOperation(item[3].opcode))
         return 0;
     return item[4].opcode == OP_CALL && item[4].argCount == 1 ? 4 : 0;
 }
