@@ -109,16 +109,45 @@ PObject* PObjStruct::NewPlain(PObjectDefinition* cls)
     const int count = cls->GetVariableCount();
     if (count > kMostMembers)
         return nullptr;
+    // The members the object makes itself must all be holders in its block.
+    size_t innerNeed = 0;
     for (int i = 0; i < count; i++) {
-        if (cls->GetVariable(i)->IsAutoCreate())
+        const PObjectInfo* slot = cls->GetVariable(i);
+        if (!slot->IsAutoCreate())
+            continue;
+        const size_t size = InnerSize(slot);
+        if (!size)
             return nullptr;
+        innerNeed += size;
     }
-    void* block = PObjectHeap::Allocate(MembersAt() + (size_t)count * sizeof(PObjectRef));
+    const size_t innerAt = InnerAt(count);
+    if (innerNeed && InnerRoom(cls, innerAt) != innerNeed)
+        return nullptr;
+    void* block = PObjectHeap::Allocate(innerNeed ? innerAt + innerNeed
+                                                  : MembersAt() + (size_t)count * sizeof(PObjectRef));
     PObjStruct* part = ::new (block) PObjStruct(cls, count);
     for (int i = 0; i < count; i++)
         ::new (part->Members() + i) PObjectRef(cls->GetVariable(i));
     part->m_memberCount = (uint16_t)count;
+    if (innerNeed)
+        part->MakePlainHolders(innerNeed);
     return part;
+}
+
+// The holders Build would make and bind for NewPlain's object, in member
+// order at the same places. Binding their events to a class without rows
+// finds no handler: each is only given the object as its owner.
+void PObjStruct::MakePlainHolders(size_t room)
+{
+    InnerPlace place = {room, 0};
+    for (int i = 0; i < m_memberCount; i++) {
+        PObjectRef* ref = Members() + i;
+        if (!ref->GetSlot()->IsAutoCreate())
+            continue;
+        PObject* holder = NewInnerHolder(ref->GetSlot(), &place);
+        ref->HoldCreated(holder);
+        holder->SetOwner(this);
+    }
 }
 
 // The room a member's holder takes in its object's block, 0 for a member

@@ -107,10 +107,11 @@ public:
 
     static void DefineClass(PObjectDefinition* definition);
     static PObject* NewInstance(PObjectDefinition* definition);
-    // An object of a class of one part with no function rows and no member
-    // the object makes itself (a node of a list or a tree), built in one
-    // pass where the general way walks the chain, the rows and the holders'
-    // room. Null, having made nothing, for any other class.
+    // An object of a class of one part with no function rows whose members
+    // the object makes itself are Integer and Float holders with room in
+    // its block (a node of a list or a tree), built in one pass where the
+    // general way walks the chain, the rows, the holders' room and their
+    // events. Null, having made nothing, for any other class.
     static PObject* NewPlain(PObjectDefinition* cls);
     // While on, NewPlain makes nothing: the tests' plain runs make every
     // object the general way (UsePlainItems sets it).
@@ -189,6 +190,7 @@ private:
         size_t used;
     };
     PObject* NewInnerHolder(const PObjectInfo* slot, InnerPlace* place);
+    void MakePlainHolders(size_t room);
     bool CreateMemberObject(PObjectRef* ref, InnerPlace* place);
 
     // A program makes objects of a class by the hundred thousand, and each

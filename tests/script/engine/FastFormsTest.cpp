@@ -616,7 +616,8 @@ TEST(FastFormsTest, QuotientsReturnedAtOnce)
 // and the stops a walk meets: a node deleted before it is passed (3010),
 // the recursion limit (3023), a walker deleted on its way down (its calls
 // after the deletion do not run); chains of nodes of object members only
-// (built in one pass) made, counted, cut by a deletion (3010) and left.
+// and of nodes with Integer and Float members in their blocks (both built
+// in one pass) made, counted, cut by a deletion (3010) and left.
 TEST(FastFormsTest, RecursionsPassingObjects)
 {
     const std::string opcodes = Fixture("programs\\opcodes", "fastforms_walks");
@@ -633,12 +634,17 @@ TEST(FastFormsTest, RecursionsPassingObjects)
         answers.push_back({"Knots", {Int(n), Int(-1)}, 0});
     for (long long cut : {0LL, 3LL})
         stops.push_back({"Knots", {Int(7), Int(cut)}, 0});
+    for (long long n : {1LL, 2LL, 9LL})
+        answers.push_back({"Pebbles", {Int(n), Int(-1)}, 0});
+    for (long long cut : {0LL, 4LL})
+        stops.push_back({"Pebbles", {Int(9), Int(cut)}, 0});
     ExpectSameRuns(opcodes, answers);
     ExpectSameRuns(opcodes, stops, STOPS);
 #if MIVOKA_DIAGNOSTIC
     for (const Case& c : stops) {
         const Outcome run = RunOnce(opcodes, c);
-        const bool gone = c.function == std::string("Knots") || c.args[0].GetInteger() == 2;
+        const bool gone = c.function == std::string("Knots") || c.function == std::string("Pebbles") ||
+                          c.args[0].GetInteger() == 2;
         const char* code = gone ? "3010" : "3023";
         EXPECT_NE(run.records.find(code), std::string::npos) << Describe(c) << ": " << run.records;
     }
