@@ -101,24 +101,65 @@ void PObjStruct::UsePlainBuild(bool plain)
     g_plainBuild = plain;
 }
 
-PObject* PObjStruct::NewPlain(PObjectDefinition* cls)
+bool PObjStruct::IsPlainClass(const PObjectDefinition* cls)
 {
     if (g_plainBuild || cls->GetFactory() != NewInstance || cls->GetBaseDefinition() ||
         cls->GetFunctionCount() > 0 || cls->GetConstructorIndex() != -1)
-        return nullptr;
+        return false;
     const int count = cls->GetVariableCount();
     if (count > kMostMembers)
-        return nullptr;
+        return false;
     for (int i = 0; i < count; i++) {
         if (cls->GetVariable(i)->IsAutoCreate())
-            return nullptr;
+            return false;
     }
+    return true;
+}
+
+PObject* PObjStruct::NewPlain(PObjectDefinition* cls)
+{
+    if (!IsPlainClass(cls))
+        return nullptr;
+    const int count = cls->GetVariableCount();
     void* block = PObjectHeap::Allocate(MembersAt() + (size_t)count * sizeof(PObjectRef));
     PObjStruct* part = ::new (block) PObjStruct(cls, count);
     for (int i = 0; i < count; i++)
         ::new (part->Members() + i) PObjectRef(cls->GetVariable(i));
     part->m_memberCount = (uint16_t)count;
     return part;
+}
+
+// What the general deletion of such an object comes to: no destructor, no
+// frames, no holders and no host link to let go, its references trivial to
+// end; it leaves the new-object list and the record of live objects, and
+// its block goes back to the pool.
+bool PObjStruct::DeletePlain(PObject* top, bool* deleted)
+{
+    PObjectDefinition* cls = top->GetDefinition();
+    if (!cls || top->HasExtras() || top->GetBasePart() || top->GetDerivedPart() || !IsPlainClass(cls))
+        return false;
+    PObjStruct* part = static_cast<PObjStruct*>(top);
+    PApp* app = cls->GetApp();
+    if (part->m_side || part->m_activeCalls || part->IsOwnDeletionPending() || !app)
+        return false;
+#if MIVOKA_DIAGNOSTIC
+    // As Destruct refuses an object that is not alive (another thread's).
+    if (!app->IsObjectAlive(top)) {
+        *deleted = false;
+        return true;
+    }
+#endif
+    if (top->GetNewSlot())
+        app->UnlistNewObject(top);
+#if MIVOKA_DIAGNOSTIC
+    app->DebugObjectDeleted(top);
+    app->RemoveObject(top);
+#else
+    PLiveObjects::Remove(top);
+#endif
+    PObjectHeap::Free(top);
+    *deleted = true;
+    return true;
 }
 
 // The room a member's holder takes in its object's block, 0 for a member

@@ -112,8 +112,13 @@ public:
     // pass where the general way walks the chain, the rows and the holders'
     // room. Null, having made nothing, for any other class.
     static PObject* NewPlain(PObjectDefinition* cls);
-    // While on, NewPlain makes nothing: the tests' plain runs make every
-    // object the general way (UsePlainItems sets it).
+    // The deletion of an object of such a class (of one part, nothing
+    // pending, no extras), in one pass where the general way tears down
+    // twice and walks the parts: false, having done nothing, for any other
+    // object; else *deleted is the deletion's answer.
+    static bool DeletePlain(PObject* top, bool* deleted);
+    // While on, NewPlain and DeletePlain take nothing: the tests' plain runs
+    // make and delete every object the general way (UsePlainItems sets it).
     static void UsePlainBuild(bool plain);
 
     bool Call(uint16_t memberIndex, ArgCell* args, void** result, PObject* caller) override;
@@ -156,6 +161,7 @@ public:
     HostEventCallback GetHostCallback() const { return m_side ? m_side->hostCallback : nullptr; }
 
 private:
+    static bool IsPlainClass(const PObjectDefinition* cls);
     // Every part of a source-class object is a PObjStruct: a source class
     // can only derive from another source class.
     PObjStruct* Root() { return static_cast<PObjStruct*>(GetRootPart()); }
