@@ -154,10 +154,10 @@ bool PObjStruct::DeletePlain(PObject* top, bool* deleted)
 #if MIVOKA_DIAGNOSTIC
     app->DebugObjectDeleted(top);
     app->RemoveObject(top);
-#else
-    PLiveObjects::Remove(top);
-#endif
     PObjectHeap::Free(top);
+#else
+    PLiveObjects::RemoveAndFree(top);
+#endif
     *deleted = true;
     return true;
 }
