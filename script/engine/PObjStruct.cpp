@@ -152,8 +152,7 @@ bool PObjStruct::DeletePlain(PObject* top, bool* deleted)
     if (top->GetNewSlot())
         app->UnlistNewObject(top);
 #if MIVOKA_DIAGNOSTIC
-    app->DebugObjectDeleted(top);
-    app->RemoveObject(top);
+    app->RemoveReportedObject(top);
     PObjectHeap::Free(top);
 #else
     PLiveObjects::RemoveAndFree(top);
