@@ -1661,8 +1661,6 @@ dispatch:
         PObject* object = PObject::CreateObject(ip->cls);
         if (!object)
             FRAME_RETURN(false);
-        // The assignment that takes it next then finds it without a look.
-        self->RememberAlive(object, self->LineStamp());
         PushObject(stack[top++], object);
         NEXT_ITEM();
     }
