@@ -412,6 +412,32 @@ bool PApp::RemoveObject(PObject* object)
     return list != nullptr;
 }
 
+// DebugObjectDeleted and RemoveObject under one hold of the lock, for an
+// object whose deletion has nothing else between them: the report, which
+// reads only the object's address and class, follows its removal.
+void PApp::RemoveReportedObject(PObject* object)
+{
+    EnterCriticalSection(&m_lock);
+    const bool listed = ExistsLocked(object) && object->IsReported();
+    if (listed) {
+        object->SetReported(false);
+        m_reportedCount--;
+    }
+    bool marked;
+    if (!PObjectHeap::IsMarked(object, &marked))
+        marked = m_liveObjects.Remove(object);
+    else if (marked)
+        PObjectHeap::Mark(object, false);
+    ThreadObjectList* list = marked ? ListOfSerial(object->GetLiveList()) : nullptr;
+    if (list)
+        list->count--;
+    LeaveCriticalSection(&m_lock);
+    if (listed)
+        ReportObject(DEBUG_OBJECT_DELETED, object);
+    if (list && object != m_quietRemoval)
+        CountRemoval();
+}
+
 // Only after the entry is gone: a reader that took the count before its
 // probe and still found the object then sees a newer count. The count never
 // rests on ~0, the mark of a reference never checked.

@@ -317,6 +317,8 @@ public:
     void EndStepIn(void* frame);
     void DebugObjectCreated(PObject* object);
     bool DebugObjectDeleted(PObject* object);
+    // Both of DebugObjectDeleted and RemoveObject, in that order.
+    void RemoveReportedObject(PObject* object);
     int GetReportedObjectCount() const { return m_reportedCount; }
     void DebugTrace(const char* text);
     void DebugClear();

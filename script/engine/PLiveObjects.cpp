@@ -31,6 +31,19 @@ void PLiveObjects::Add(const PObject* object)
     g_lock.Unlock();
 }
 
+namespace {
+
+// Only after the entry is gone: a reader that took the count before its
+// probe and still found the object then sees a newer count.
+// The count never rests on ~0, the mark of a reference never checked.
+void CountRemoval()
+{
+    if (InterlockedIncrement(&PLiveObjects::g_removals) == -1)
+        InterlockedIncrement(&PLiveObjects::g_removals);
+}
+
+}  // namespace
+
 void PLiveObjects::Remove(const PObject* object)
 {
     if (!PObjectHeap::Mark(object, false)) {
@@ -39,11 +52,18 @@ void PLiveObjects::Remove(const PObject* object)
             g_set->Remove(object);
         g_lock.Unlock();
     }
-    // Only after the entry is gone: a reader that took the count before its
-    // probe and still found the object then sees a newer count.
-    // The count never rests on ~0, the mark of a reference never checked.
-    if (InterlockedIncrement(&PLiveObjects::g_removals) == -1)
-        InterlockedIncrement(&PLiveObjects::g_removals);
+    CountRemoval();
+}
+
+// A pooled object's entry is its block's word, which freeing the block
+// clears anyway: one look at the block does both, and the count grows
+// before the block can take another object.
+void PLiveObjects::RemoveAndFree(PObject* object)
+{
+    if (PObjectHeap::FreeMarked(object, CountRemoval))
+        return;
+    Remove(object);
+    PObjectHeap::Free(object);
 }
 
 bool PLiveObjects::ContainsUnpooled(const PObject* object)

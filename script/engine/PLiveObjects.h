@@ -14,6 +14,9 @@ namespace PLiveObjects {
 
 void Add(const PObject* object);
 void Remove(const PObject* object);
+// Remove, then PObjectHeap::Free of the object's block: for an object whose
+// memory and every part of whose deletion is done but these two.
+void RemoveAndFree(PObject* object);
 // An object outside the pools (the table kept for them).
 bool ContainsUnpooled(const PObject* object);
 // True for null, as for the diagnostic build's test. A pooled object's

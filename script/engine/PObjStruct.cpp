@@ -101,14 +101,32 @@ void PObjStruct::UsePlainBuild(bool plain)
     g_plainBuild = plain;
 }
 
-PObject* PObjStruct::NewPlain(PObjectDefinition* cls)
+bool PObjStruct::IsPlainClass(const PObjectDefinition* cls)
 {
     if (g_plainBuild || cls->GetFactory() != NewInstance || cls->GetBaseDefinition() ||
         cls->GetFunctionCount() > 0 || cls->GetConstructorIndex() != -1)
+        return false;
+    return cls->GetVariableCount() <= kMostMembers;
+}
+
+// A plain class whose objects make none of their members: nothing of the
+// object's own to tear down when it goes.
+bool PObjStruct::IsBareClass(const PObjectDefinition* cls)
+{
+    if (!IsPlainClass(cls))
+        return false;
+    for (int i = 0; i < cls->GetVariableCount(); i++) {
+        if (cls->GetVariable(i)->IsAutoCreate())
+            return false;
+    }
+    return true;
+}
+
+PObject* PObjStruct::NewPlain(PObjectDefinition* cls)
+{
+    if (!IsPlainClass(cls))
         return nullptr;
     const int count = cls->GetVariableCount();
-    if (count > kMostMembers)
-        return nullptr;
     // The members the object makes itself must all be holders in its block.
     size_t innerNeed = 0;
     for (int i = 0; i < count; i++) {
@@ -148,6 +166,38 @@ void PObjStruct::MakePlainHolders(size_t room)
         ref->HoldCreated(holder);
         holder->SetOwner(this);
     }
+}
+
+// What the general deletion of an object of a bare class comes to: no
+// destructor, no frames, no holders and no host link to let go, its
+// references trivial to end; it leaves the new-object list and the record of
+// live objects, and its block goes back to the pool.
+bool PObjStruct::DeletePlain(PObject* top, bool* deleted)
+{
+    PObjectDefinition* cls = top->GetDefinition();
+    if (!cls || top->HasExtras() || top->GetBasePart() || top->GetDerivedPart() || !IsBareClass(cls))
+        return false;
+    PObjStruct* part = static_cast<PObjStruct*>(top);
+    PApp* app = cls->GetApp();
+    if (part->m_side || part->m_activeCalls || part->IsOwnDeletionPending() || !app)
+        return false;
+#if MIVOKA_DIAGNOSTIC
+    // As Destruct refuses an object that is not alive (another thread's).
+    if (!app->IsObjectAlive(top)) {
+        *deleted = false;
+        return true;
+    }
+#endif
+    if (top->GetNewSlot())
+        app->UnlistNewObject(top);
+#if MIVOKA_DIAGNOSTIC
+    app->RemoveReportedObject(top);
+    PObjectHeap::Free(top);
+#else
+    PLiveObjects::RemoveAndFree(top);
+#endif
+    *deleted = true;
+    return true;
 }
 
 // The room a member's holder takes in its object's block, 0 for a member

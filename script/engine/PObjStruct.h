@@ -113,8 +113,13 @@ public:
     // general way walks the chain, the rows, the holders' room and their
     // events. Null, having made nothing, for any other class.
     static PObject* NewPlain(PObjectDefinition* cls);
-    // While on, NewPlain makes nothing: the tests' plain runs make every
-    // object the general way (UsePlainItems sets it).
+    // The deletion of an object of such a class that makes none of its
+    // members (of one part, nothing pending, no extras), in one pass where the general way tears down
+    // twice and walks the parts: false, having done nothing, for any other
+    // object; else *deleted is the deletion's answer.
+    static bool DeletePlain(PObject* top, bool* deleted);
+    // While on, NewPlain and DeletePlain take nothing: the tests' plain runs
+    // make and delete every object the general way (UsePlainItems sets it).
     static void UsePlainBuild(bool plain);
 
     bool Call(uint16_t memberIndex, ArgCell* args, void** result, PObject* caller) override;
@@ -157,6 +162,10 @@ public:
     HostEventCallback GetHostCallback() const { return m_side ? m_side->hostCallback : nullptr; }
 
 private:
+    // A class NewPlain may build (its members' holders in the block); a bare
+    // one, whose objects make no member, DeletePlain may also delete.
+    static bool IsPlainClass(const PObjectDefinition* cls);
+    static bool IsBareClass(const PObjectDefinition* cls);
     // Every part of a source-class object is a PObjStruct: a source class
     // can only derive from another source class.
     PObjStruct* Root() { return static_cast<PObjStruct*>(GetRootPart()); }

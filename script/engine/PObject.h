@@ -109,6 +109,10 @@ public:
     void SetReported(bool on) { m_reported = on; }
 #endif
 
+    // Whether the object has made its extras (a value text, bindings,
+    // holds): an object without them has none of those to let go.
+    bool HasExtras() const { return m_extras != nullptr; }
+
     // Parts of one object, one per class of its chain.
     PObject* GetBasePart() const { return m_basePart; }
     PObject* GetDerivedPart() const { return m_derivedPart; }

@@ -179,6 +179,31 @@ bool PObjectHeap::IsPooled(size_t size)
     return size <= kLargest;
 }
 
+namespace {
+
+bool IsBlockStart(const Region* region, uintptr_t at)
+{
+    return at >= region->first && OffsetInSlot(region, at) == kMark;
+}
+
+// The slot's words say that no object is there any more.
+void Unmark(uintptr_t slot)
+{
+    *(volatile uintptr_t*)slot = 0;
+    *PObjectHeap::InnerWord((volatile uintptr_t*)slot) = 0;
+}
+
+void PutBack(const Region* region, uintptr_t slot)
+{
+    Pool& pool = g_pools[(region->slotSize - kMark) / kStep];
+    pool.lock.Lock();
+    *(uintptr_t*)(slot + kMark) = pool.free;
+    pool.free = slot;
+    pool.lock.Unlock();
+}
+
+}  // namespace
+
 // An object inside another's block goes with that block: its own deletion
 // leaves the memory to the block's.
 void PObjectHeap::Free(void* block)
@@ -190,16 +215,25 @@ void PObjectHeap::Free(void* block)
         ::operator delete(block);
         return;
     }
-    if ((uintptr_t)block < region->first || OffsetInSlot(region, (uintptr_t)block) != kMark)
+    if (!IsBlockStart(region, (uintptr_t)block))
         return;
     const uintptr_t slot = (uintptr_t)block - kMark;
-    *(volatile uintptr_t*)slot = 0;
-    *InnerWord((volatile uintptr_t*)slot) = 0;
-    Pool& pool = g_pools[(region->slotSize - kMark) / kStep];
-    pool.lock.Lock();
-    *(uintptr_t*)block = pool.free;
-    pool.free = slot;
-    pool.lock.Unlock();
+    Unmark(slot);
+    PutBack(region, slot);
+}
+
+bool PObjectHeap::FreeMarked(void* block, void (*unmarked)())
+{
+    const Region* region = RegionOf((uintptr_t)block);
+    if (!region || !IsBlockStart(region, (uintptr_t)block))
+        return false;
+    const uintptr_t slot = (uintptr_t)block - kMark;
+    if (*(volatile uintptr_t*)slot != (uintptr_t)block)
+        return false;
+    Unmark(slot);
+    unmarked();
+    PutBack(region, slot);
+    return true;
 }
 
 bool PObjectHeap::Mark(const void* address, bool live)

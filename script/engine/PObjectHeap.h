@@ -19,6 +19,11 @@ namespace PObjectHeap {
 void* Allocate(size_t size);
 // A block of Allocate, of whatever size, or null.
 void Free(void* block);
+// Free for a pooled block whose start holds a live object: its words are
+// cleared (no object is at the address any more), then unmarked runs,
+// before the block can be handed out again. False, having done nothing,
+// for any other address.
+bool FreeMarked(void* block, void (*unmarked)());
 
 // Whether a block of the size comes from the pools: only such a block may
 // hold objects inside it.

@@ -137,6 +137,9 @@ bool PObject::DeleteObject(PObject* object, bool forced)
         top->m_extras->deletePending = true;
         return true;
     }
+    bool deleted;
+    if (PObjStruct::DeletePlain(top, &deleted))
+        return deleted;
     bool source = IsSourcePart(top);
     if (source && !forced) {
         PObjStruct* root = static_cast<PObjStruct*>(top->GetRootPart());

@@ -38,6 +38,11 @@ struct Outcome {
     SValue result;
     bool running = false;
     std::string records;   // the diagnostic build's records, else the stop's
+    // The objects made by "new" and not deleted, and those the debugger
+    // link counts (the diagnostic build's): a shortcut that makes or
+    // deletes objects keeps both as the general way does.
+    int newObjects = 0;
+    int reported = 0;
 };
 
 struct Case {
@@ -72,7 +77,9 @@ Outcome RunOnce(const std::string& project, const Case& c)
     default: ADD_FAILURE() << c.function << ": too many arguments"; break;
     }
     run.running = host.App().IsRunning();
+    run.newObjects = host.App().GetNewObjectCount();
 #if MIVOKA_DIAGNOSTIC
+    run.reported = host.App().GetReportedObjectCount();
     run.records = host.Errors();
 #else
     run.records = std::to_string(host.App().GetStopCode()) + " " +
@@ -109,6 +116,8 @@ void ExpectSameRuns(const std::string& project, const std::vector<Case>& cases,
             << scripthost::Describe(fast.result);
         EXPECT_EQ(plain.running, fast.running) << Describe(c);
         EXPECT_EQ(plain.records, fast.records) << Describe(c);
+        EXPECT_EQ(plain.newObjects, fast.newObjects) << Describe(c);
+        EXPECT_EQ(plain.reported, fast.reported) << Describe(c);
         if (expect != EITHER) {
             EXPECT_EQ(expect == ANSWERS, fast.answered) << Describe(c) << ": " << fast.records;
         }

@@ -224,6 +224,46 @@ TEST(LiveObjectsTest, PooledObjectsAreRecordedInTheirBlock)
     PObjectHeap::Free(again);
 }
 
+// Removing an object and freeing its block in one step leaves what the two
+// steps leave: the object gone, the count moved, the block handed out again
+// empty; for a pooled object, one inside a block, one too large for the
+// pools and one never added.
+TEST(LiveObjectsTest, RemoveAndFreeLeavesWhatRemoveThenFreeLeaves)
+{
+    const struct {
+        size_t size;
+        size_t offset;   // of the object in its block
+        bool added;
+    } table[] = {{48, 0, true}, {64, 16, true}, {4096, 0, true}, {48, 0, false}};
+    for (const auto& e : table) {
+        char* block = (char*)PObjectHeap::Allocate(e.size);
+        PObject* object = (PObject*)(block + e.offset);
+        if (e.offset)
+            PLiveObjects::Add((const PObject*)block);
+        if (e.added)
+            PLiveObjects::Add(object);
+        const unsigned long before = PLiveObjects::RemovalCount();
+        if (e.offset) {
+            PLiveObjects::Remove(object);   // its memory goes with the block
+            EXPECT_TRUE(PLiveObjects::Contains((const PObject*)block)) << e.size;
+            object = (PObject*)block;
+        }
+        PLiveObjects::RemoveAndFree(object);
+        EXPECT_NE(before, PLiveObjects::RemovalCount()) << e.size;
+        EXPECT_FALSE(PLiveObjects::Contains(object)) << e.size;
+        if (e.size > 1024)
+            continue;
+        char* again = (char*)PObjectHeap::Allocate(e.size);
+        EXPECT_EQ(block, again) << e.size << ": the block is free, once";
+        EXPECT_FALSE(PLiveObjects::Contains((const PObject*)again)) << e.size;
+        EXPECT_FALSE(PLiveObjects::Contains((const PObject*)(again + 16))) << e.size;
+        void* third = PObjectHeap::Allocate(e.size);
+        EXPECT_NE((void*)again, third) << e.size;
+        PObjectHeap::Free(third);
+        PObjectHeap::Free(again);
+    }
+}
+
 // Two objects inside one block, each with its own thread adding and
 // removing it, never change each other's record.
 TEST(LiveObjectsTest, ObjectsInsideOneBlockKeepApartAcrossThreads)
