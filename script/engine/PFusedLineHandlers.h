@@ -598,6 +598,31 @@ int_step_test: {
         goto this_item;
     }
 
+    // "p.Pick(i, 3, 7)" of an object variable that cannot have been deleted
+    // (VariableCallDistance) once the call is noted as a call of a row whose
+    // frame takes Integers only: H_THIS_CALL's second way on the variable's
+    // object. Any other receiver or call runs item by item from the
+    // variable's push.
+    ITEM_HANDLER(H_VARIABLE_CALL) {
+#if !MIVOKA_DIAGNOSTIC
+        const _PCode* const call = ip + ip->number;
+        if (call->intsCall) {
+            PObject* const receiver = vars[ip->var]->GetHeldObject();
+            self->m_trusted = receiver;
+            if (_PFunction* callee = self->EnterIntsCallOn(*call, receiver, stack + top)) {
+                if (ThisCallArguments(ip, *call, vars, self->ParamInts(), self->m_ints,
+                                      callee->m_ints)) {
+                    ENTER_CALLEE(callee, call, top + 1);
+                    LOAD_FRAME();
+                    goto next_line;
+                }
+                callee->AbandonIntsCall();
+            }
+        }
+#endif
+        goto trusted_variable_item;
+    }
+
     // "... % c" (or +, -, *) of an Integer operand on an Integer cell below
     // it, the two items at once, and "... + i" (or -, *) on a Float cell, the
     // Integer taken as its double as FloatArithmetic takes it. A cell of

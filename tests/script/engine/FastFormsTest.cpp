@@ -577,6 +577,31 @@ TEST(FastFormsTest, CallsOnThisWithOperandArguments)
     }, STOPS);
 }
 
+// Calls on object variables the frame makes whose arguments are Integer
+// operands of the caller (the release build passes them straight into the
+// callee's frame): String results short and long, Integer, Float and no
+// results, a row a derived class overrides, a division by zero in a callee
+// (3012), the variable's object deleted through a member that holds it,
+// a callee recurring into the recursion limit (3023) and an argument the
+// host left out after calls that passed it (3002).
+TEST(FastFormsTest, CallsOnVariablesWithOperandArguments)
+{
+    const std::string opcodes = Fixture("programs\\opcodes", "fastforms_varcalls");
+    ExpectSameRuns(opcodes, {
+        {"VarCalls", {Int(0), Int(0)}, 0},
+        {"VarCalls", {Int(0), Int(1)}, 0},
+        {"VarCalls", {Int(0), Int(9)}, 0},
+        {"VarCalls", {Int(0), Int(45)}, 0},
+        {"VarCallMissing", {Int(7), Int(8)}, 0, "VarCallMissingFirst"},
+    });
+    ExpectSameRuns(opcodes, {
+        {"VarCalls", {Int(1), Int(6)}, 0},
+        {"VarCalls", {Int(3), Int(2)}, 0},
+        {"VarCallMissing", {Int(7)}, 0, "VarCallMissingFirst"},
+    }, STOPS);
+    ExpectSameRuns(opcodes, {{"VarCalls", {Int(2), Int(6)}, 0}}, EITHER);
+}
+
 // Returns whose last step is a sum of two cells or a literal added to or
 // subtracted from one (the release build returns the sum at once): Integers
 // of both signs and past the Integer's range, a Float among them, into an
