@@ -627,6 +627,7 @@ int_step_test: {
     // take, runs item by item from the receiver's push, to make the call or
     // its record.
     ITEM_HANDLER(H_THIS_CALL) {
+    this_call_item:
 #if !MIVOKA_DIAGNOSTIC
         const _PCode* const call = ip + ip->number;
         if (call->recursion && call->argCount == 1) {
@@ -654,6 +655,53 @@ int_step_test: {
         }
 #endif
         goto this_item;
+    }
+
+    // H_THIS_CALL's recursion of "F(n - 1)" whose operand reads a frame
+    // slot (ChooseThisCallSteps): the argument is the slot's value and the
+    // literal, without IntOperand's looks. A parameter's slot holds its
+    // value while the frame's Integers are held (m_intsHeld); any other call
+    // takes H_THIS_CALL's ways.
+    ITEM_HANDLER(H_THIS_CALL_STEP) {
+#if !MIVOKA_DIAGNOSTIC
+        const _PCode* const call = ip + 4;
+        if (call->recursion && (self->m_intsHeld || ip[1].local >= 0)) {
+            if (_PFunction* callee = self->EnterDepth(*call, stack + top)) {
+                const long long a = self->m_ints[FrameSlot(ip[1])];
+                const long long k = ip[2].number;
+                callee->m_ints[0] = ip[3].opcode == OP_ADD ? WrapAdd(a, k) : WrapSubtract(a, k);
+                self->m_trusted = self->m_object;
+                RUN_RECURSION(callee, call, top + 1);
+            }
+            goto this_item;
+        }
+#endif
+        goto this_call_item;
+    }
+
+    // "p.Pick(i, 3, 7)" of an object variable that cannot have been deleted
+    // (VariableCallDistance) once the call is noted as a call of a row whose
+    // frame takes Integers only: H_THIS_CALL's second way on the variable's
+    // object. Any other receiver or call runs item by item from the
+    // variable's push.
+    ITEM_HANDLER(H_VARIABLE_CALL) {
+#if !MIVOKA_DIAGNOSTIC
+        const _PCode* const call = ip + ip->number;
+        if (call->intsCall) {
+            PObject* const receiver = vars[ip->var]->GetHeldObject();
+            self->m_trusted = receiver;
+            if (_PFunction* callee = self->EnterIntsCallOn(*call, receiver, stack + top)) {
+                if (ThisCallArguments(ip, *call, vars, self->ParamInts(), self->m_ints,
+                                      callee->m_ints)) {
+                    ENTER_CALLEE(callee, call, top + 1);
+                    LOAD_FRAME();
+                    goto next_line;
+                }
+                callee->AbandonIntsCall();
+            }
+        }
+#endif
+        goto trusted_variable_item;
     }
 
     // "... % c" (or +, -, *) of an Integer operand on an Integer cell below

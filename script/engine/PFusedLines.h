@@ -191,14 +191,12 @@ bool IsIntOperation(int opcode)
     return IsAddOrSubtract(opcode) || opcode == OP_MULTIPLY;
 }
 
-// "F(n - 1)", "F(n)" or "F(i, j)" of "this" at item: Integer operands as
-// the call's arguments (at most CACHED_ARGS), or one argument of two
-// operands and an addition, subtraction or multiplication: how many items
-// on the call is, else 0.
-int ThisCallDistance(const PObjStruct::_PCode* item, const PObjStruct::_PCode* end)
+// "F(n - 1)", "F(n)" or "F(i, j)" on the receiver at item: Integer
+// operands as the call's arguments (at most CACHED_ARGS), or one argument
+// of two operands and an addition, subtraction or multiplication: how many
+// items on the call is, else 0.
+int OperandCallDistance(const PObjStruct::_PCode* item, const PObjStruct::_PCode* end)
 {
-    if (item->opcode != OP_THIS)
-        return 0;
     int at = 1;
     while (at <= PObjStruct::_PCode::CACHED_ARGS && item + at < end && IsIntOperand(item[at]))
         at++;
@@ -210,6 +208,19 @@ int ThisCallDistance(const PObjStruct::_PCode* item, const PObjStruct::_PCode* e
     if (operands != 2 || item + 4 >= end || !IsIntOperation(item[3].opcode))
         return 0;
     return item[4].opcode == OP_CALL && item[4].argCount == 1 ? 4 : 0;
+}
+
+// The same of "this" at item.
+int ThisCallDistance(const PObjStruct::_PCode* item, const PObjStruct::_PCode* end)
+{
+    return item->opcode == OP_THIS ? OperandCallDistance(item, end) : 0;
+}
+
+// The same of an object variable that cannot have been deleted at item,
+// "p.Pick(i, 3, 7)" of a local made with its frame.
+int VariableCallDistance(const PObjStruct::_PCode* item, const PObjStruct::_PCode* end)
+{
+    return item->exec == H_TRUSTED_VARIABLE ? OperandCallDistance(item, end) : 0;
 }
 
 // The line's last operation at item, its return the line's last item.
@@ -241,6 +252,14 @@ void ChooseArithmetic(PObjStruct::_PCode* first, const PObjStruct::_PCode* end)
                              ? H_ELEMENT_PRODUCT_ASSIGN
                              : element;
             item += element == H_ARRAY_ELEMENT ? 2 : 4;
+            continue;
+        }
+        // The same of an object variable's call (a built-in member's, which
+        // is never noted as a quick call, runs item by item).
+        const int variableCall = VariableCallDistance(item, end);
+        if (variableCall > 0) {
+            item->exec = H_VARIABLE_CALL;
+            item->number = variableCall;
             continue;
         }
         // "b.x" of an object variable: the member's item keeps its handler
@@ -641,8 +660,8 @@ inline bool IntOperand(const PObjStruct::_PCode& item, PObjectRef* const* vars,
     return true;
 }
 
-// H_THIS_CALL's arguments (ThisCallDistance) of the call, from the items
-// after "this" at item, as IntOperand reads them: one of two operands and
+// H_THIS_CALL's and H_VARIABLE_CALL's arguments (OperandCallDistance) of
+// the call, from the items after the receiver's at item, as IntOperand reads them: one of two operands and
 // an operation, or each operand one. False for an operand without its
 // holder.
 [[gnu::always_inline]] inline bool ThisCallArguments(const PObjStruct::_PCode* item,

@@ -38,6 +38,22 @@ bool IsSlotOrLiteral(const PObjStruct::_PCode& item)
     return FrameSlot(item) >= 0 || item.opcode == OP_LITERAL;
 }
 
+#if !MIVOKA_DIAGNOSTIC
+// "F(n - 1)" of H_THIS_CALL whose first operand reads a frame slot and
+// whose second is an Integer literal added or subtracted: its recursion
+// takes the argument from the slot without IntOperand's looks
+// (H_THIS_CALL_STEP).
+void ChooseThisCallSteps(PObjStruct::_PCode* items, int count)
+{
+    for (int k = 0; k + 4 < count; k++) {
+        PObjStruct::_PCode* item = items + k;
+        if (item->exec == H_THIS_CALL && item->number == 4 && FrameSlot(item[1]) >= 0 &&
+            item[2].exec == H_INT_LITERAL && IsAddOrSubtract(item[3].opcode))
+            item->exec = H_THIS_CALL_STEP;
+    }
+}
+#endif
+
 }  // namespace
 
 // Whether every item that names the variable reads or writes its value
@@ -154,6 +170,13 @@ void PObjStruct::_PFunction::FindLocalInts()
     // The holders a line checks are those its items read; a slot needs none.
     for (int line = 0; line < m_lineCount; line++)
         FindCheckedHolders(line);
+#else
+    // A line that starts with such a call runs its new form from the row.
+    ChooseThisCallSteps(m_items, m_lineStart[m_lineCount]);
+    for (int line = 0; line < m_lineCount; line++) {
+        if (m_lines[line].exec == H_THIS_CALL && m_lines[line].first->exec == H_THIS_CALL_STEP)
+            m_lines[line].exec = H_THIS_CALL_STEP;
+    }
 #endif
 }
 

@@ -482,10 +482,10 @@ bool UsesJump2(int opcode)
     /* and "... == 0" and the test that ends the line (on the literal) */                       \
     /* (release build). */                                                                      \
     X(H_OPERAND_ARITHMETIC) X(H_LITERAL_TEST)                                                   \
-    /* A call of the running row on "this" with one Integer argument, the */                    \
-    /* receiver's push, the argument and the call (on the receiver's item, */                   \
+    /* A call on "this" and on an object variable with Integer arguments, the */              \
+    /* receiver's push, the arguments and the call (on the receiver's item, */                  \
     /* release build). */                                                                       \
-    X(H_THIS_CALL)                                                                              \
+    X(H_THIS_CALL) X(H_VARIABLE_CALL) X(H_THIS_CALL_STEP)                                       \
     /* The last step of "return F(n - 1) + F(n - 2)" and "return F(d - 1) + 1" */              \
     /* with the return (on the addition and on the literal, release build). */                 \
     /* The same of "return 1.0 / x" (on the division, release build). */                        \
@@ -1244,6 +1244,7 @@ dispatch:
     }
 
     ITEM_HANDLER(H_TRUSTED_VARIABLE)
+    trusted_variable_item:
         self->m_trusted = vars[ip->var]->GetHeldObject();
         PushObject(stack[top++], self->m_trusted);
         NEXT_ITEM();

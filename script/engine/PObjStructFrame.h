@@ -40,8 +40,8 @@ struct PObjStruct::_PCode {
     // own, or a faster form chosen at build for what the item's operands
     // are known to be (a form that runs a whole line is the line's own).
     int exec;
-    // An Integer literal's value; on H_THIS_CALL's item, how many items on
-    // its call is.
+    // An Integer literal's value; on H_THIS_CALL's and H_VARIABLE_CALL's
+    // item, how many items on its call is.
     long long number;
     int jump;
     int jump2;

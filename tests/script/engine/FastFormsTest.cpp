@@ -587,6 +587,49 @@ TEST(FastFormsTest, CallsOnThisWithOperandArguments)
     }, STOPS);
 }
 
+// Calls on object variables the frame makes whose arguments are Integer
+// operands of the caller (the release build passes them straight into the
+// callee's frame): String results short and long, Integer, Float and no
+// results, a row a derived class overrides, a division by zero in a callee
+// (3012), the variable's object deleted through a member that holds it,
+// a callee recurring into the recursion limit (3023) and an argument the
+// host left out after calls that passed it (3002).
+TEST(FastFormsTest, CallsOnVariablesWithOperandArguments)
+{
+    const std::string opcodes = Fixture("programs\\opcodes", "fastforms_varcalls");
+    ExpectSameRuns(opcodes, {
+        {"VarCalls", {Int(0), Int(0)}, 0},
+        {"VarCalls", {Int(0), Int(1)}, 0},
+        {"VarCalls", {Int(0), Int(9)}, 0},
+        {"VarCalls", {Int(0), Int(45)}, 0},
+        {"VarCallMissing", {Int(7), Int(8)}, 0, "VarCallMissingFirst"},
+    });
+    ExpectSameRuns(opcodes, {
+        {"VarCalls", {Int(1), Int(6)}, 0},
+        {"VarCalls", {Int(3), Int(2)}, 0},
+        {"VarCallMissing", {Int(7)}, 0, "VarCallMissingFirst"},
+    }, STOPS);
+    ExpectSameRuns(opcodes, {{"VarCalls", {Int(2), Int(6)}, 0}}, EITHER);
+}
+
+// Recursions on "this" whose argument is a parameter with a literal added
+// or subtracted (the release build takes the argument from the frame's
+// slot): at the start of a line and inside one, of both signs and past the
+// Integer's range, into the recursion limit (3023), and from the host with
+// a Float, a text or no argument (the frame then reads its holder; 3002).
+TEST(FastFormsTest, RecursionsStepping)
+{
+    const std::string opcodes = Fixture("programs\\opcodes", "fastforms_stepcalls");
+    std::vector<Case> answers;
+    for (long long n : {0LL, 1LL, 2LL, 7LL, -3LL, 9223372036854775806LL, -9223372036854775807LL})
+        answers.push_back({"StepCalls", {Int(n), Int(0)}, 0});
+    for (const SValue& n : {Int(0), Int(6), Int(-2), Float(5.0), Float(4.5), Text("6")})
+        answers.push_back({"StepDown", {n}, 0});
+    ExpectSameRuns(opcodes, answers);
+    ExpectSameRuns(opcodes, {{"StepDown", {Text("x")}, 0}}, EITHER);
+    ExpectSameRuns(opcodes, {{"StepCalls", {Int(3), Int(1)}, 0}, {"StepDown", {}, 0}}, STOPS);
+}
+
 // Returns whose last step is a sum of two cells or a literal added to or
 // subtracted from one (the release build returns the sum at once): Integers
 // of both signs and past the Integer's range, a Float among them, into an
