@@ -36,6 +36,7 @@ inline bool IsFusedLine(int handler)
     case H_LINE_LOCAL_ASSIGN:
     case H_LINE_LOCAL_FOR_STEP:
     case H_LINE_LOCAL_ASSIGN_SUM:
+    case H_LINE_LOCAL_LOOP:
         return true;
     default:
         return false;
@@ -46,7 +47,7 @@ inline bool RunsIntoTest(int handler)
 {
     return handler == H_LINE_INT_STEP_TEST || handler == H_LINE_INT_ASSIGN_TEST ||
            handler == H_LINE_INT_FOR_STEP || handler == H_LINE_LOCAL_STEP_TEST ||
-           handler == H_LINE_LOCAL_FOR_STEP;
+           handler == H_LINE_LOCAL_FOR_STEP || handler == H_LINE_LOCAL_LOOP;
 }
 
 // The handler of a step line that runs on into its test, for the step
@@ -54,7 +55,8 @@ inline bool RunsIntoTest(int handler)
 // in the frame steps by its row's literal step.
 inline int StepAloneHandler(int handler, const PObjStruct::_PCode* end)
 {
-    if (handler == H_LINE_LOCAL_STEP_TEST || handler == H_LINE_LOCAL_FOR_STEP)
+    if (handler == H_LINE_LOCAL_STEP_TEST || handler == H_LINE_LOCAL_FOR_STEP ||
+        handler == H_LINE_LOCAL_LOOP)
         return H_LINE_LOCAL_STEP;
     const int last = end[-1].opcode;
     return last == OP_INCREMENT || last == OP_DECREMENT ? H_LINE_INT_STEP : H_LINE_INT_ASSIGN;

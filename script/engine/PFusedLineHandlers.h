@@ -860,6 +860,7 @@ int_step_test: {
     // loop's body is (its test between). A call whose parameters are not in
     // the frame runs the test line item by item, as H_LINE_LOCAL_TEST does.
     ITEM_HANDLER(H_LINE_LOCAL_STEP_TEST) {
+    local_step_test:
         long long* ints = self->m_ints;
         const int slot = line->target;
         const long long a = WrapAdd(ints[slot], line->step);
@@ -878,6 +879,30 @@ int_step_test: {
             line = line->no;
         }
         FUSED_END_LINE();
+    }
+
+    // The same step whose loop's body is one line of frame slots that leads
+    // back here (FindLocalLoop): the rounds run on their own, and the lines
+    // go on where they ended as the step's and the body's handlers would go
+    // on. A call whose parameters are not in the frame takes the step alone.
+    ITEM_HANDLER(H_LINE_LOCAL_LOOP) {
+        if (MIVOKA_UNLIKELY(!self->m_intsHeld))
+            goto local_step_test;
+        switch (self->RunLocalLoop(*line)) {
+        case LOOP_DONE:
+            falseTest = line->next;
+            line = line->no;
+            FUSED_END_LINE();
+        case LOOP_AT_BODY:
+            falseTest = nullptr;
+            line = line->yes;
+            goto end_line;
+        case LOOP_PAST_BODY:
+            break;
+        }
+        falseTest = nullptr;
+        line = self->LineAfter(*line->yes);
+        goto next_line;
     }
 
     // H_LINE_INT_TEST of two frame slots or a slot and a literal. A call

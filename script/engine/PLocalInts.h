@@ -73,7 +73,7 @@ bool PObjStruct::_PFunction::OnlyLocalIntUses(int var) const
             used = true;
             if (item.opcode == OP_INT_VARIABLE &&
                 (item.exec == H_INT_VARIABLE || item.exec == H_INT_ARITHMETIC ||
-                 item.exec == H_INT_NESTED_ARITHMETIC))
+                 item.exec == H_INT_NESTED_ARITHMETIC || item.exec == H_OPERAND_ARITHMETIC))
                 continue;
             if (k == m_lineStart[line] && item.opcode == OP_VARIABLE &&
                 IsLocalIntLine(m_lines[line].exec))
@@ -178,6 +178,129 @@ void PObjStruct::_PFunction::FindLocalInts()
             m_lines[line].exec = H_THIS_CALL_STEP;
     }
 #endif
+    for (int line = 0; line < m_lineCount; line++)
+        FindLocalLoop(m_lines[line]);
+}
+
+namespace {
+
+// The lines of frame slots alone that a loop of them runs as its body
+// (RunLocalLoop): none can fail or stop the program.
+bool IsLocalLoopBody(int handler)
+{
+    return handler == H_LINE_LOCAL_ASSIGN || handler == H_LINE_LOCAL_STEP ||
+           handler == H_LINE_LOCAL_ASSIGN_SUM;
+}
+
+}  // namespace
+
+// A step that runs on into its test (H_LINE_LOCAL_STEP_TEST) whose way on,
+// while the test holds, is one line of frame slots that leads straight back
+// to the step, "for i = 0; i < n; i += 1 / s += i / end" and the same as a
+// while loop: the step's row runs the loop's rounds itself (H_LINE_LOCAL_LOOP).
+void PObjStruct::_PFunction::FindLocalLoop(_PLine& step)
+{
+    if (step.exec != H_LINE_LOCAL_STEP_TEST || step.yes == &step ||
+        !IsLocalLoopBody(step.yes->exec))
+        return;
+    const _PLine* after = step.yes->next;
+#if MIVOKA_DIAGNOSTIC
+    if (step.yes->pastJump)
+        after = step.yes->pastJump;
+#endif
+    if (after == &step)
+        step.exec = H_LINE_LOCAL_LOOP;
+}
+
+// A loop's body line of frame slots (IsLocalLoopBody) as its own handler
+// runs it, from the row's fields copied by LocalLoopRounds.
+struct PObjStruct::_PFunction::_PLocalLine {
+    int target;
+    int operand;
+    int second;
+    int assign;
+    int arithmetic;
+    long long step;
+    long long bound;
+
+    explicit _PLocalLine(const _PLine& line)
+        : target(line.target), operand(line.operand), second(line.compare), assign(0),
+          arithmetic(0), step(line.step), bound(line.bound)
+    {
+        if (line.exec == H_LINE_LOCAL_ASSIGN) {
+            assign = line.first[2].opcode;
+        } else if (line.exec == H_LINE_LOCAL_ASSIGN_SUM) {
+            arithmetic = line.first[3].opcode;
+            assign = line.first[4].opcode;
+        }
+    }
+
+    template <int Handler>
+    void Run(long long* ints) const
+    {
+        if (Handler == H_LINE_LOCAL_ASSIGN) {
+            ints[target] = IntAssigned(assign, ints[target], ints[operand]);
+        } else if (Handler == H_LINE_LOCAL_STEP) {
+            ints[target] = WrapAdd(ints[target], step);
+        } else {
+            const long long a = operand >= 0 ? ints[operand] : step;
+            const long long b = second >= 0 ? ints[second] : bound;
+            ints[target] = IntAssigned(assign, ints[target], IntArithmetic(arithmetic, a, b));
+        }
+    }
+};
+
+// The rounds of H_LINE_LOCAL_LOOP from the step on, each as the step's and
+// the body's handlers run them: the step and its test, the check that the
+// program runs before the body, the body, with nothing else between them
+// and the row's fields in registers (the slots' stores could otherwise be
+// those fields' for the compiler). The diagnostic build goes on round
+// after round only while each line's start would find no debugger work
+// and its holders alive, as the lines' own starts check; where one would
+// not, the rounds end before that line's start, which then runs as the
+// lines make it. The running frame's Integer parameters are in its slots.
+template <int Body>
+PObjStruct::_PFunction::LoopEnd PObjStruct::_PFunction::LocalLoopRounds(const _PLine& step)
+{
+    long long* const ints = m_ints;
+    const PApp* const app = m_app;
+    const _PLocalLine body(*step.yes);
+    const int slot = step.target;
+    const long long by = step.step;
+    const int boundSlot = step.operand;
+    const long long bound = step.bound;
+    const int compare = step.compare;
+#if MIVOKA_DIAGNOSTIC
+    const _PLine& bodyRow = *step.yes;
+    PObjectRef* const* vars = m_vars.GetBuffer();
+#endif
+    for (;;) {
+        const long long a = WrapAdd(ints[slot], by);
+        ints[slot] = a;
+        if (!IntHolds(compare, a, boundSlot >= 0 ? ints[boundSlot] : bound))
+            return LOOP_DONE;
+        if (!app->IsRunning())
+            return LOOP_AT_BODY;
+#if MIVOKA_DIAGNOSTIC
+        if (app->IsDebugWorkPending() || CheckedLineHandler(bodyRow, app, vars) != bodyRow.exec)
+            return LOOP_AT_BODY;
+#endif
+        body.Run<Body>(ints);
+#if MIVOKA_DIAGNOSTIC
+        if (LineAfter(bodyRow) != &step || app->IsDebugWorkPending() ||
+            CheckedLineHandler(step, app, vars) != step.exec)
+            return LOOP_PAST_BODY;
+#endif
+    }
+}
+
+PObjStruct::_PFunction::LoopEnd PObjStruct::_PFunction::RunLocalLoop(const _PLine& step)
+{
+    switch (step.yes->exec) {
+    case H_LINE_LOCAL_ASSIGN: return LocalLoopRounds<H_LINE_LOCAL_ASSIGN>(step);
+    case H_LINE_LOCAL_STEP: return LocalLoopRounds<H_LINE_LOCAL_STEP>(step);
+    default: return LocalLoopRounds<H_LINE_LOCAL_ASSIGN_SUM>(step);
+    }
 }
 
 // A literal step of a local kept in the frame ("i ++", "i += 1", "j -= 2")

@@ -473,6 +473,9 @@ bool UsesJump2(int opcode)
     X(H_LINE_LOCAL_STEP) X(H_LINE_LOCAL_TEST) X(H_LINE_LOCAL_STEP_TEST)                         \
     /* H_LINE_INT_ASSIGN_SUM of frame slots and literals, from the row. */                     \
     X(H_LINE_LOCAL_ASSIGN_SUM)                                                                  \
+    /* H_LINE_LOCAL_STEP_TEST that runs its loop's rounds, the body a line */                   \
+    /* of frame slots. */                                                                       \
+    X(H_LINE_LOCAL_LOOP)                                                                        \
     /* "a.Set(i, b.Get(j + k))" of IntegerArrays. */                                           \
     X(H_LINE_ARRAY_COPY_AT_SUM)                                                                 \
     /* "s = p.Name()", a String variable's assignment as its line's last */                     \

@@ -220,6 +220,15 @@ private:
     void FindLocalInts();
     bool OnlyLocalIntUses(int var) const;
     void UseLocalSlots(_PLine& line);
+    void FindLocalLoop(_PLine& step);
+    // Where the rounds of a loop of frame slots (H_LINE_LOCAL_LOOP) ended:
+    // its test came out false, or the body's line or the line after it is
+    // to start as the lines start it.
+    enum LoopEnd { LOOP_DONE, LOOP_AT_BODY, LOOP_PAST_BODY };
+    struct _PLocalLine;
+    LoopEnd RunLocalLoop(const _PLine& step);
+    template <int Body>
+    LoopEnd LocalLoopRounds(const _PLine& step);
     // The Integer parameters' values as the running known call passed
     // them, null for a call of another kind (see FindParamReads).
     const long long* ParamInts() const { return m_intsHeld ? m_ints : nullptr; }

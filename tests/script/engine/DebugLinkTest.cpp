@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <regex>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@ class IdeWindow : public SWnd {
 public:
     PApp* app = nullptr;
     HWND stranger = nullptr;   // also answers each stop, with "continue"
+    HANDLE unanswered = nullptr;   // set at a stop past the last command
     std::vector<int> commands;
     std::vector<Report> reports;
 
@@ -56,8 +58,11 @@ public:
 private:
     void Answer()
     {
-        if (next >= commands.size())
+        if (next >= commands.size()) {
+            if (unanswered)
+                SetEvent(unanswered);
             return;
+        }
         app->SetDebugCommand(GetHandle(), commands[next++]);
         if (stranger)
             app->SetDebugCommand(stranger, PApp::DEBUG_CONTINUE);
@@ -433,6 +438,115 @@ TEST_F(DebugCalleeBreakpointTest, EveryCallStopsWithItsOwnValues)
         stops += parts[1] + ":" + LocalsText(parts[3]) + " ";
     }
     EXPECT_EQ("8:x=3,y=0, 8:x=7,y=0, ", stops);
+}
+
+// The debugger's stepping or its breakpoints turned on while a loop of
+// frame locals runs round after round (CountUntilStopped's "for i = 0;
+// i < 1; i += 0 / s += 1", which ends only with the program): the stops
+// fall on the loop's lines from the next line on, each round's in their
+// order (its step and test line twice, the body, the end), with the values
+// the locals have there.
+// The program waits at the first stop the debugger has no command for
+// until it is stopped (the stops after that one are left out: where the
+// program ends after it depends on the line it fell on).
+class DebugLaterTest : public DebugLinkTest {
+protected:
+    void SetUp() override
+    {
+        host.AddBreakpoint("0*78*" + testpaths::DataDir() +
+                           "programs\\debug\\res\\source\\main.src");
+        DebugLinkTest::SetUp();
+        ide.unanswered = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    }
+    void TearDown() override
+    {
+        CloseHandle(ide.unanswered);
+        DebugLinkTest::TearDown();
+    }
+
+    // Runs CountUntilStopped while another thread turns the debugger's work
+    // on, and stops the program once the debugger met a stop without a
+    // command; the stops up to that one, each as "line:locals ".
+    std::string RunTurnedOnLater(bool stepping)
+    {
+        IdeThread thread(&ide);
+        host.App().SetDebugWindow(ide.GetHandle());
+        Later later = {&host.App(), ide.unanswered, stepping};
+        HANDLE turner = CreateThread(nullptr, 0, TurnOnLater, &later, 0, nullptr);
+        EXPECT_NE(nullptr, turner);
+        SValue value;
+        host.Call("CountUntilStopped", {}, &value);
+        EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(turner, 20000));
+        CloseHandle(turner);
+        std::string stops;
+        const std::vector<Report> reports = Only(ide.reports, PApp::DEBUG_BREAK_SOURCE);
+        for (size_t i = 0; i < reports.size() && i <= ide.commands.size(); i++) {
+            const std::vector<std::string> parts = Split(reports[i].text);
+            EXPECT_EQ(4u, parts.size());
+            if (parts.size() == 4)
+                stops += parts[1] + ":" + LocalsText(parts[3]) + " ";
+        }
+        return stops;
+    }
+
+private:
+    struct Later {
+        PApp* app;
+        HANDLE unanswered;
+        bool stepping;
+    };
+    static DWORD WINAPI TurnOnLater(void* param)
+    {
+        const Later* later = static_cast<const Later*>(param);
+        Sleep(300);
+        if (later->stepping)
+            later->app->SetDebugMode(true);
+        else
+            later->app->SetBreakpointsArmed(true);
+        WaitForSingleObject(later->unanswered, 15000);
+        later->app->Quit();
+        return 0;
+    }
+};
+
+// Rounds of CountUntilStopped's loop from s = first on, as the stops show
+// them (all its lines, or its body's alone).
+std::string UntilStoppedRounds(long long first, int rounds, bool bodyOnly)
+{
+    std::string text;
+    for (long long s = first; s < first + rounds; s++) {
+        const std::string at = "i=0,s=" + std::to_string(s) + ", ";
+        const std::string after = "i=0,s=" + std::to_string(s + 1) + ", ";
+        text += bodyOnly ? "77:" + at : "76:" + at + "76:" + at + "77:" + at + "78:" + after;
+    }
+    return text;
+}
+
+// The value of s at the first stop of "line:i=0,s=<n>, ...".
+long long FirstS(const std::string& stops)
+{
+    const size_t at = stops.find("s=");
+    return at == std::string::npos ? -1 : atoll(stops.c_str() + at + 2);
+}
+
+TEST_F(DebugLaterTest, SteppingTurnedOnInARunningLoopStopsAtItsLines)
+{
+    ide.commands.assign(6, PApp::DEBUG_STEP_OVER);
+    const std::string stops = RunTurnedOnLater(true);
+    ASSERT_EQ(7, std::count(stops.begin(), stops.end(), ' ')) << stops;
+    const long long first = FirstS(stops);
+    ASSERT_GE(first, 0) << stops;
+    const std::string rounds = UntilStoppedRounds(first > 0 ? first - 1 : 0, 4, false);
+    EXPECT_NE(std::string::npos, rounds.find(stops)) << stops << " not in " << rounds;
+}
+
+TEST_F(DebugLaterTest, ABreakpointArmedInARunningLoopStopsEveryRound)
+{
+    ide.commands.assign(3, PApp::DEBUG_CONTINUE);
+    const std::string stops = RunTurnedOnLater(false);
+    const long long first = FirstS(stops);
+    ASSERT_GE(first, 0) << stops;
+    EXPECT_EQ(UntilStoppedRounds(first, 4, true), stops);
 }
 
 TEST_F(DebugLinkTest, ACommandFromAnotherWindowIsIgnored)

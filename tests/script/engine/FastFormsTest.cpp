@@ -435,6 +435,31 @@ TEST(FastFormsTest, OneLineLoopsOfFrameLocals)
     ExpectSameRuns(Fixture("programs\\opcodes", "fastforms_onelineloops"), cases);
 }
 
+// Loops whose body is one line of frame locals that leads back to the step
+// (the release and the diagnostic build run their rounds in the step's
+// handler): while and for loops, every kind of body line, bounds the body
+// moves, rounds none, one and many, sums past the Integer's range; and
+// calls that pass a parameter as no Integer or not at all, whose lines read
+// the holders instead.
+TEST(FastFormsTest, RoundsOfOneLineLoops)
+{
+    const std::string opcodes = Fixture("programs\\opcodes", "fastforms_onelinerounds");
+    std::vector<Case> cases;
+    for (int which = 0; which < 8; which++) {
+        for (long long n : {-2LL, 1LL, 9LL}) {
+            for (long long k : {-3LL, 4LL, 4000000000000000000LL})
+                cases.push_back({"OneLineRounds", {Int(which), Int(n), Int(k)}, 0});
+        }
+    }
+    ExpectSameRuns(opcodes, cases);
+    ExpectSameRuns(opcodes, {
+        {"OneLineRounds", {Int(0), Int(5), Float(2.5)}, 0},
+        {"OneLineRounds", {Int(4), Float(6.0), Int(3)}, 0},
+        {"OneLineRounds", {Int(5), Int(7)}, 0},
+        {"OneLineRounds", {Int(1)}, 0},
+    }, EITHER);
+}
+
 // Literal steps of Integer locals kept in the frame and their tests against
 // each other and literals (release build: the slots in the row).
 TEST(FastFormsTest, LocalStepsAndTests)
