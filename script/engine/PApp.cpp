@@ -397,18 +397,26 @@ bool PApp::RemoveObject(PObject* object)
     if (!object)
         return false;
     EnterCriticalSection(&m_lock);
+    const bool removed = RemoveLocked(object);
+    LeaveCriticalSection(&m_lock);
+    if (removed && object != m_quietRemoval)
+        CountRemoval();
+    return removed;
+}
+
+// The object's mark or record taken away and its thread's count lowered,
+// under the lock: false when it was not alive (an object whose thread ended
+// was alive no longer).
+bool PApp::RemoveLocked(PObject* object)
+{
     bool marked;
     if (!PObjectHeap::IsMarked(object, &marked))
         marked = m_liveObjects.Remove(object);
     else if (marked)
         PObjectHeap::Mark(object, false);
-    // An object whose thread ended was alive no longer.
     ThreadObjectList* list = marked ? ListOfSerial(object->GetLiveList()) : nullptr;
     if (list)
         list->count--;
-    LeaveCriticalSection(&m_lock);
-    if (list && object != m_quietRemoval)
-        CountRemoval();
     return list != nullptr;
 }
 
@@ -423,18 +431,11 @@ void PApp::RemoveReportedObject(PObject* object)
         object->SetReported(false);
         m_reportedCount--;
     }
-    bool marked;
-    if (!PObjectHeap::IsMarked(object, &marked))
-        marked = m_liveObjects.Remove(object);
-    else if (marked)
-        PObjectHeap::Mark(object, false);
-    ThreadObjectList* list = marked ? ListOfSerial(object->GetLiveList()) : nullptr;
-    if (list)
-        list->count--;
+    const bool removed = RemoveLocked(object);
     LeaveCriticalSection(&m_lock);
     if (listed)
         ReportObject(DEBUG_OBJECT_DELETED, object);
-    if (list && object != m_quietRemoval)
+    if (removed && object != m_quietRemoval)
         CountRemoval();
 }
 

@@ -269,6 +269,8 @@ public:
     void SetQuietRemoval(const PObject* object) { m_quietRemoval = object; }
     ThreadObjectList* FindThreadList(int32_t threadId);
     int IndexOfThreadList(int32_t threadId);
+    // RemoveObject's work under the lock: whether the object was alive.
+    bool RemoveLocked(PObject* object);
     // The registered list of the serial, null once its thread ended.
     ThreadObjectList* ListOfSerial(uint32_t serial) const;
     // The same without the lock: whether a registered list has the serial.
