@@ -165,6 +165,20 @@ int ShotDarkPixels(HWND window, const std::string& path, RECT area)
     return dark;
 }
 
+// The same once the window's process has drawn the area: the window can be
+// found, and its texts read, before its first paint reaches the screen.
+int ShotDrawnPixels(HWND window, const std::string& path, RECT area)
+{
+    int dark = 0;
+    for (int tries = 0; tries < 50; tries++) {
+        dark = ShotDarkPixels(window, path, area);
+        if (dark > 0)
+            break;
+        Sleep(100);
+    }
+    return dark;
+}
+
 }  // namespace
 
 TEST_F(StubRunTest, InstallsFilesAndBothShortcuts)
@@ -368,7 +382,7 @@ TEST_F(StubRunTest, ADamagedSetupSaysSoAndWhyAndWritesNothing)
         if (c.line == cut || c.file.find("checked_program_flipped") != std::string::npos) {
             // As the user sees it: the reason drawn on its own line below.
             std::string shot = testpaths::TempDir() + (c.line == cut ? "setup-cut.png" : "setup-flipped.png");
-            EXPECT_GT(ShotDarkPixels(window, shot, {10, 60, 480, 18}), 20) << c.file;
+            EXPECT_GT(ShotDrawnPixels(window, shot, {10, 60, 480, 18}), 20) << c.file;
             EXPECT_GT(ShotDarkPixels(window, shot, {10, 80, 480, 18}), 20) << c.file;
             EXPECT_EQ(ShotDarkPixels(window, shot, {10, 102, 480, 100}), 0) << c.file;
         }
