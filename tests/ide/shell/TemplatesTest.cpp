@@ -388,17 +388,19 @@ TEST_F(TemplatesTest, Direct3DGameMovesItsSpriteAndEndsByItsCloseButton)
     EXPECT_EQ(client.right - client.left, 640);
     EXPECT_EQ(client.bottom - client.top, 480);
 
-    // A loaded machine may show the window well before its first frame.
+    // A loaded machine may show the window, still its empty grey, well
+    // before its first frame: the shot waits for the sprite.
     SImage before, after;
-    for (int tries = 0; tries < 50; tries++) {
+    int seenBefore = 0, seenAfter = 0;
+    double x0 = 0;
+    for (int tries = 0; tries < 100; tries++) {
         ASSERT_TRUE(Capture(client, "template-direct3d-before.png", &before));
-        if (NonBlackPixels(before) > 640 * 480 / 100)
+        x0 = YellowCentre(before, &seenBefore);
+        if (seenBefore > 50)
             break;
         realinput::Pump(200);
     }
     EXPECT_GT(NonBlackPixels(before), 640 * 480 / 100) << "the scene is drawn";
-    int seenBefore = 0, seenAfter = 0;
-    double x0 = YellowCentre(before, &seenBefore);
     ASSERT_GT(seenBefore, 50) << "the sprite is seen";
 
     SetForegroundWindow(window);
