@@ -225,7 +225,9 @@ bool PApp::ReportStop(void* frame, const void* firstItem)
 
 void PApp::DebugWaitCommand(const char* lineText, void* frame, const void* firstItem)
 {
-    if (!IsDebugMode() || !lineText)
+    // A program stopped while it waited at the last stop ends at its next
+    // running check: the line it goes on to is no stop of the debugger's.
+    if (!IsDebugMode() || !lineText || !IsRunning())
         return;
     // Cleared before the report goes out: the IDE may answer while the
     // report is still being handled, and that answer must not be lost.

@@ -447,8 +447,7 @@ TEST_F(DebugCalleeBreakpointTest, EveryCallStopsWithItsOwnValues)
 // order (its step and test line twice, the body, the end), with the values
 // the locals have there.
 // The program waits at the first stop the debugger has no command for
-// until it is stopped (the stops after that one are left out: where the
-// program ends after it depends on the line it fell on).
+// until it is stopped, and reports no stop after that one.
 class DebugLaterTest : public DebugLinkTest {
 protected:
     void SetUp() override
@@ -480,7 +479,8 @@ protected:
         CloseHandle(turner);
         std::string stops;
         const std::vector<Report> reports = Only(ide.reports, PApp::DEBUG_BREAK_SOURCE);
-        for (size_t i = 0; i < reports.size() && i <= ide.commands.size(); i++) {
+        EXPECT_EQ(ide.commands.size() + 1, reports.size());
+        for (size_t i = 0; i < reports.size(); i++) {
             const std::vector<std::string> parts = Split(reports[i].text);
             EXPECT_EQ(4u, parts.size());
             if (parts.size() == 4)
