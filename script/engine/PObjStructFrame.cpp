@@ -1241,7 +1241,8 @@ dispatch:
         // Found alive now, the items that read it need not look again;
         // a dead one is refused by them as before. One whose memory another
         // object took would pass their look at the address: refused here.
-        else if (object && !self->IsHeldAlive(vars[item.var]) && self->IsAlive(object))
+        else if (object && MIVOKA_UNLIKELY(!self->IsHeldAlive(vars[item.var])) &&
+                 self->IsAlive(object))
             FRAME_RETURN(self->Fail(3010, item));
 #endif
         PushObject(stack[top++], object);
