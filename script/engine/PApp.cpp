@@ -387,7 +387,8 @@ void PApp::AddObject(PObject* object)
     int index = IndexOfThreadList((int32_t)object->GetThreadId());
     ThreadObjectList* list = index >= 0 ? m_threadLists[index] : nullptr;
     object->SetLiveList(list ? list->serial : 0);
-    if ((PObjectHeap::Mark(object, true) || m_liveObjects.Add(object)) && list)
+    const uint32_t birth = (uint32_t)m_removals;
+    if ((PObjectHeap::Mark(object, true, birth) || m_liveObjects.Add(object, birth)) && list)
         list->count++;
     LeaveCriticalSection(&m_lock);
 }
@@ -440,15 +441,16 @@ void PApp::RemoveReportedObject(PObject* object)
 }
 
 // Only after the entry is gone: a reader that took the count before its
-// probe and still found the object then sees a newer count. The count never
-// rests on ~0, the mark of a reference never checked.
+// probe and still found the object then sees a newer count. It grows by
+// two: even, it never rests on ~0, the mark of a reference never checked,
+// and a reference's odd stamp is a count it knew its object at without
+// having found it there (PObjectRef::HoldSince).
 void PApp::CountRemoval()
 {
-    if (InterlockedIncrement(&m_removals) == -1)
-        InterlockedIncrement(&m_removals);
+    InterlockedExchangeAdd(&m_removals, 2);
 }
 
-bool PApp::IsObjectAlive(const void* pointer)
+bool PApp::IsObjectAlive(const void* pointer, unsigned long knownAt)
 {
     if (!pointer)
         return true;
@@ -458,12 +460,13 @@ bool PApp::IsObjectAlive(const void* pointer)
     // and a serial leaves its slot before the removal count grows, so a
     // reader that took the count before this probe sees a newer one.
     bool marked;
-    if (PObjectHeap::IsMarked(pointer, &marked))
+    if (PObjectHeap::IsMarkedSince(pointer, knownAt, &marked))
         return marked && IsLiveSerial(((const PObject*)pointer)->GetLiveList());
     // An object outside them is in the set only until its deletion, and its
     // fields are read only under the lock that deletion takes.
+    uint32_t birth = 0;
     EnterCriticalSection(&m_lock);
-    bool alive = m_liveObjects.Contains(pointer) &&
+    bool alive = m_liveObjects.Find(pointer, &birth) && PObjectHeap::BornBy(birth, knownAt) &&
                  ListOfSerial(((const PObject*)pointer)->GetLiveList());
     LeaveCriticalSection(&m_lock);
     return alive;

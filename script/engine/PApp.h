@@ -13,6 +13,7 @@
 #include "ClassTypeCode.h"
 #include "PLanguage.h"
 #include "PNewObjectList.h"
+#include "PObjectHeap.h"
 #include "PPointerSet.h"
 #include "PSource.h"
 #include "SSpinLock.h"
@@ -258,7 +259,10 @@ public:
     void UnregisterThread(int32_t threadId);
     void AddObject(PObject* object);
     bool RemoveObject(PObject* object);
-    bool IsObjectAlive(const void* pointer);
+    // knownAt: the removal count at which a reference knew its object
+    // existed (PObjectHeap::BornBy): an object made at the address since is
+    // not the reference's.
+    bool IsObjectAlive(const void* pointer, unsigned long knownAt = PObjectHeap::kAnyBirth);
     // Grows with every object that leaves the lists (its deletion, or its
     // thread's end) and is read without the lock: an object found alive at
     // one count still is while the count is the same.

@@ -113,8 +113,11 @@ bool PObjStruct::_PFunction::BelowStackFloor(uintptr_t at)
     int count = PObject::GetArgCount(args);
     if (count > m_paramCount)
         count = m_paramCount;
+    // The arguments were found alive when their variables were read, on
+    // the caller's line: no deletion of theirs comes between.
+    const unsigned long knownAt = LineStamp();
     for (int i = 0; i < count; i++)
-        m_slots.Get(i)->SetHeldObject((PObject*)CellToPointer(args[i + 1]));
+        m_slots.Get(i)->HoldSince((PObject*)CellToPointer(args[i + 1]), knownAt);
     m_intsHeld = !m_frameInts;
     if (m_frameInts)
         TakeParamInts(args, count);
@@ -294,8 +297,9 @@ bool PObjStruct::_PFunction::HoldOwnValues()
         if (!m_ownValues[i])
             return false;
     }
+    const unsigned long knownAt = LineStamp();
     for (int i = 0; i < m_paramCount; i++)
-        m_slots.Get(i)->SetHeldObject(m_ownValues[i]);
+        m_slots.Get(i)->HoldSince(m_ownValues[i], knownAt);
     m_ownHeld = true;
     return true;
 }
@@ -793,6 +797,7 @@ inline bool PObjStruct::_PFunction::TakesIntsOnly() const
 #if MIVOKA_DIAGNOSTIC
         // Only an object of this thread: the callee's read of another
         // thread's still looks, and refuses it.
+        frame->m_slots.Get(i)->HoldSince(parts[i], checkedAt);
         NoteFoundAlive(frame->m_slots.Get(i), parts[i], checkedAt);
 #else
         frame->m_slots.Get(i)->SetAliveAt(checkedAt);
@@ -1362,7 +1367,7 @@ inline bool PObjStruct::_PFunction::TakesIntsAndObjects() const
             if (part && !part->IsReferenced())
                 part->SetReferenced();
 #if MIVOKA_DIAGNOSTIC
-            frame->m_slots.Get(i)->SetHeldObject(part);
+            frame->m_slots.Get(i)->HoldSince(part, checkedAt);
             NoteFoundAlive(frame->m_slots.Get(i), part, checkedAt);
 #else
             frame->m_slots.Get(i)->SetHeldObject(part, checkedAt);

@@ -65,7 +65,7 @@ bool PObjStruct::_PFunction::CheckValueHolderSlow(const _PCode& item, PObjectRef
 {
     const unsigned long stamp = m_app->GetRemovalCount();
     PObject* holder = ref->GetHeldObject();
-    if (!IsAlive(holder) || (holder && !OnThisThread(holder)))
+    if (!IsAlive(holder, ref->GetKnownAt()) || (holder && !OnThisThread(holder)))
         return Fail(3010, item);
     if (holder && holder->GetDefinition() && holder->GetDefinition()->IsBasicValue())
         ref->SetAliveAt(stamp);
@@ -78,7 +78,7 @@ bool PObjStruct::_PFunction::CheckVariable(const _PCode& item)
 {
     const unsigned long stamp = m_app->GetRemovalCount();
     PObject* object = Var(item)->GetHeldObject();
-    if (!IsAlive(object))
+    if (!IsAlive(object, Var(item)->GetKnownAt()))
         return Fail(3010, item);
     if (object && !OnThisThread(object))
         return Fail(3019, item);
@@ -94,10 +94,14 @@ void PObjStruct::_PFunction::NoteFoundAlive(PObjectRef* ref, const PObject* obje
 {
     if (!object)
         return;
-    if (object->GetDefinition() && object->GetDefinition()->IsBasicValue())
+    if (object->GetDefinition() && object->GetDefinition()->IsBasicValue()) {
         ref->SetAliveAt(stamp);
-    else if (object->GetThreadId() == m_threadId)
+    } else if (object->GetThreadId() == m_threadId) {
         ref->SetObjectAliveAt(stamp);
+        // Known at the newer count too, which keeps its look's answer sure
+        // however many deletions come before it.
+        ref->SetAliveAt(stamp | 1);
+    }
 }
 
 #else

@@ -167,7 +167,7 @@ inline bool PObjStruct::_PFunction::CopyChecked(const PObjectRef* from, PObjectR
         return false;
     if (object && !object->IsReferenced())
         object->SetReferenced();
-    target->SetHeldObject(object);
+    target->HoldSince(object, removals);
     NoteFoundAlive(target, object, removals);
     return true;
 }

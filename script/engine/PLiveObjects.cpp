@@ -22,12 +22,13 @@ SSpinLock g_lock;
 
 void PLiveObjects::Add(const PObject* object)
 {
-    if (!object || PObjectHeap::Mark(object, true))
+    const uint32_t birth = (uint32_t)RemovalCount();
+    if (!object || PObjectHeap::Mark(object, true, birth))
         return;
     g_lock.Lock();
     if (!g_set)
         g_set = new PPointerSet;
-    g_set->Add(object);
+    g_set->Add(object, birth);
     g_lock.Unlock();
 }
 
@@ -35,11 +36,10 @@ namespace {
 
 // Only after the entry is gone: a reader that took the count before its
 // probe and still found the object then sees a newer count.
-// The count never rests on ~0, the mark of a reference never checked.
+// Even, the count never rests on ~0, the mark of a reference never checked.
 void CountRemoval()
 {
-    if (InterlockedIncrement(&PLiveObjects::g_removals) == -1)
-        InterlockedIncrement(&PLiveObjects::g_removals);
+    InterlockedExchangeAdd(&PLiveObjects::g_removals, 2);
 }
 
 }  // namespace
@@ -66,12 +66,13 @@ void PLiveObjects::RemoveAndFree(PObject* object)
     PObjectHeap::Free(object);
 }
 
-bool PLiveObjects::ContainsUnpooled(const PObject* object)
+bool PLiveObjects::ContainsUnpooled(const PObject* object, unsigned long knownAt)
 {
+    uint32_t birth = 0;
     g_lock.Lock();
-    bool found = g_set && g_set->Contains(object);
+    bool found = g_set && g_set->Find(object, &birth);
     g_lock.Unlock();
-    return found;
+    return found && PObjectHeap::BornBy(birth, knownAt);
 }
 
 volatile long PLiveObjects::g_removals = 0;

@@ -72,7 +72,7 @@ inline bool RecheckedMemberObject(PObjectRef* variable, const PObjStruct::_PCode
     if (!owner)
         return false;
     if (variable->GetAliveAt() != stamp) {
-        if (!PLiveObjects::Contains(owner))
+        if (!PLiveObjects::Contains(owner, variable->GetKnownAt()))
             return false;
         variable->SetAliveAt(stamp);
     }
@@ -83,7 +83,7 @@ inline bool RecheckedMemberObject(PObjectRef* variable, const PObjStruct::_PCode
         return false;
     PObject* held = ref->GetHeldObject();
     if (held && ref->GetAliveAt() != stamp) {
-        if (!PLiveObjects::Contains(held))
+        if (!PLiveObjects::Contains(held, ref->GetKnownAt()))
             return false;
         ref->SetAliveAt(stamp);
     }
@@ -329,7 +329,7 @@ inline bool PObjStruct::_PFunction::LineHolderGood(const _PCode& item, PObjectRe
     PObject* held = ref->GetHeldObject();
     if (ref->GetAliveAt() == stamp || IsKnownGood(ref, held, stamp))
         return true;
-    if (!CheckObject(item, held, false))
+    if (!CheckObject(item, held, false, ref->GetKnownAt()))
         return false;
     NoteFoundAlive(ref, held, stamp);
     return true;
@@ -349,7 +349,7 @@ inline bool PObjStruct::_PFunction::LineHolderGood(const _PCode& item, PObjectRe
     if (ref->GetAliveAt() == stamp)
         return true;
     const PObject* holder = ref->GetHeldObject();
-    if (!IsAlive(holder))
+    if (!IsAlive(holder, ref->GetKnownAt()))
         return false;
     if (holder && holder->GetDefinition()->IsBasicValue())
         ref->SetAliveAt(stamp);
@@ -374,7 +374,7 @@ inline bool PObjStruct::_PFunction::LineHolderGood(const _PCode& item, PObjectRe
 // found, the reference keeps the count it was found at.
 inline bool PObjStruct::_PFunction::FindHeldAlive(PObjectRef* ref)
 {
-    if (!IsAlive(ref->GetHeldObject()))
+    if (!IsAlive(ref->GetHeldObject(), ref->GetKnownAt()))
         return false;
     ref->SetAliveAt(m_aliveStamp);
     return true;
@@ -407,7 +407,7 @@ inline bool PObjStruct::_PFunction::IsRememberedAlive(const PObject* object, uns
 
 // Whether the object still exists. The release build keeps this check too:
 // a script that uses an object it has deleted stops instead of crashing.
-[[gnu::noinline]] bool PObjStruct::_PFunction::IsAlive(const PObject* object)
+[[gnu::noinline]] bool PObjStruct::_PFunction::IsAlive(const PObject* object, unsigned long knownAt)
 {
     // An object checked again with nothing deleted in between (a loop over
     // a few objects' members) skips the lock and the probe. The count is
@@ -417,16 +417,21 @@ inline bool PObjStruct::_PFunction::IsRememberedAlive(const PObject* object, uns
 #else
     unsigned long stamp = PLiveObjects::RemovalCount();
 #endif
-    if (IsRememberedAlive(object, stamp))
+    // The few were found at their addresses: a reference's object may be
+    // gone and another made at its address since, which only the record's
+    // look tells apart.
+    const bool remembered = IsRememberedAlive(object, stamp);
+    if (remembered && knownAt == PObjectHeap::kAnyBirth)
         return true;
 #if MIVOKA_DIAGNOSTIC
-    if (!m_app->IsObjectAlive(object))
+    if (!m_app->IsObjectAlive(object, knownAt))
         return false;
 #else
-    if (!PLiveObjects::Contains(object))
+    if (!PLiveObjects::Contains(object, knownAt))
         return false;
 #endif
-    m_alive[m_aliveNext++ % ALIVE_CACHE] = object;
+    if (!remembered)
+        m_alive[m_aliveNext++ % ALIVE_CACHE] = object;
     return true;
 }
 

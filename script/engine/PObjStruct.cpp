@@ -37,7 +37,11 @@ bool PObjectRef::CreateObject()
 void PObjectRef::HoldCreated(PObject* object)
 {
 #if MIVOKA_DIAGNOSTIC
-    SetHeldObject(object);
+    PApp* app = object ? object->GetApp() : nullptr;
+    if (app)
+        HoldSince(object, app->GetRemovalCount());
+    else
+        SetHeldObject(object);
 #else
     SetHeldObject(object, PLiveObjects::RemovalCount());
 #endif

@@ -44,10 +44,24 @@ public:
     PObjectInfo* GetSlot() const { return m_slot; }
     // (Not GetObject: windows.h defines that name as a macro.)
     PObject* GetHeldObject() const { return m_object; }
+    // An object whose existence at no count is known: for null, and for
+    // what no reader of the reference will take for an object it made.
     void SetHeldObject(PObject* object)
     {
         m_object = object;
         m_aliveAt = kNeverChecked;
+#if MIVOKA_DIAGNOSTIC
+        m_objectAliveAt = kNeverChecked;
+#endif
+    }
+    // An object known to exist at the removal count knownAt (read from a
+    // variable that was checked then, or just made), not yet found alive by
+    // the reference's own check: its next read looks, and the look refuses
+    // an object made at the address after the count.
+    void HoldSince(PObject* object, unsigned long knownAt)
+    {
+        m_object = object;
+        m_aliveAt = knownAt | 1;
 #if MIVOKA_DIAGNOSTIC
         m_objectAliveAt = kNeverChecked;
 #endif
@@ -63,9 +77,17 @@ public:
     // release build, of the program context in the diagnostic one) at which
     // the held object was known to exist. While the count stays the same
     // nothing was deleted, so the object still exists without a look into
-    // the record.
+    // the record. The counts are even: an odd stamp (HoldSince) never
+    // matches and makes the reader look.
     unsigned long GetAliveAt() const { return m_aliveAt; }
     void SetAliveAt(unsigned long aliveAt) { m_aliveAt = aliveAt; }
+    // The count at which the held object was last known to exist, for the
+    // look that must not take another object at the address for it
+    // (PObjectHeap::BornBy); kAnyBirth when none is known.
+    unsigned long GetKnownAt() const
+    {
+        return m_aliveAt == kNeverChecked ? PObjectHeap::kAnyBirth : m_aliveAt & ~1ul;
+    }
 #if MIVOKA_DIAGNOSTIC
     // The same for an object of any other class, which passes the thread
     // check only on some threads: kept apart from the basic values' count,

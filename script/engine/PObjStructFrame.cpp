@@ -901,7 +901,8 @@ inline bool PObjStruct::_PFunction::KeepsLocal(const PObjectRef* ref) const
 #if MIVOKA_DIAGNOSTIC
     const PObject* held = ref->GetHeldObject();
     return held->GetThreadId() == GetCurrentThreadId() &&
-           (ref->GetAliveAt() == m_app->GetRemovalCount() || m_app->IsObjectAlive(held));
+           (ref->GetAliveAt() == m_app->GetRemovalCount() ||
+            m_app->IsObjectAlive(held, ref->GetKnownAt()));
 #else
     (void)ref;
     return true;
@@ -1238,9 +1239,11 @@ dispatch:
             self->m_trusted = object;
 #if !MIVOKA_DIAGNOSTIC
         // Found alive now, the items that read it need not look again;
-        // a dead one is refused by them as before.
-        else if (object)
-            self->IsHeldAlive(vars[item.var]);
+        // a dead one is refused by them as before. One whose memory another
+        // object took would pass their look at the address: refused here.
+        else if (object && MIVOKA_UNLIKELY(!self->IsHeldAlive(vars[item.var])) &&
+                 self->IsAlive(object))
+            FRAME_RETURN(self->Fail(3010, item));
 #endif
         PushObject(stack[top++], object);
         NEXT_ITEM();
@@ -1859,11 +1862,12 @@ quick_leave:
 
 // Null, alive and thread: the checks every item that names an object makes
 // first. Null only fails where the item says so.
-bool PObjStruct::_PFunction::CheckObject(const _PCode& item, PObject* object, bool nullFails)
+bool PObjStruct::_PFunction::CheckObject(const _PCode& item, PObject* object, bool nullFails,
+                                         unsigned long knownAt)
 {
     if (!object)
         return nullFails ? Fail(3010, item) : true;
-    if (!IsAlive(object))
+    if (!IsAlive(object, knownAt))
         return Fail(3010, item);
     return true;
 }

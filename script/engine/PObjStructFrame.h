@@ -357,7 +357,8 @@ private:
     Step Failed(int code, const _PCode& item);
     const _PCode* CallOfReceiver(const _PCode& item) const;
     void CompleteCallRecord(const _PCode& item, PObject* receiver, int row, PObject* caller);
-    bool CheckObject(const _PCode& item, PObject* object, bool nullFails);
+    bool CheckObject(const _PCode& item, PObject* object, bool nullFails,
+                     unsigned long knownAt = PObjectHeap::kAnyBirth);
     bool CheckHeldObject(const _PCode& item, PObjectRef* ref);
     bool IsHeldValueAlive(PObjectRef* ref);
     inline bool CheckValueHolder(const _PCode& item, PObjectRef* ref);
@@ -394,7 +395,9 @@ private:
         return object->GetThreadId() == m_threadId || object->CheckThread();
     }
 #endif
-    bool IsAlive(const PObject* object);
+    // knownAt: the count a reference knew its object at, when the object is
+    // a reference's (PObjectRef::GetKnownAt).
+    bool IsAlive(const PObject* object, unsigned long knownAt = PObjectHeap::kAnyBirth);
     bool IsRememberedAlive(const PObject* object, unsigned long stamp);
     PObjectRef* Var(const _PCode& item) const { return m_vars.Get(item.var); }
     bool IsDirectCall(const _PCode& item, PObject* receiver);

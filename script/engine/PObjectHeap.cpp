@@ -236,7 +236,7 @@ bool PObjectHeap::FreeMarked(void* block, void (*unmarked)())
     return true;
 }
 
-bool PObjectHeap::Mark(const void* address, bool live)
+bool PObjectHeap::Mark(const void* address, bool live, uint32_t birth)
 {
     long bit;
     volatile uintptr_t* mark = MarkOf(address, &bit);
@@ -246,7 +246,12 @@ bool PObjectHeap::Mark(const void* address, bool live)
         InterlockedOr(InnerWord(mark), bit);
     else if (bit)
         InterlockedAnd(InnerWord(mark), ~bit);
-    else
-        *mark = live ? (uintptr_t)address : 0;
+    else if (live) {
+        // Before the mark: a reader that finds the mark finds the birth.
+        *BirthWord(mark) = birth;
+        *mark = (uintptr_t)address;
+    } else {
+        *mark = 0;
+    }
     return true;
 }

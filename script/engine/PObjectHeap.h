@@ -110,6 +110,28 @@ inline volatile long* InnerWord(volatile uintptr_t* mark)
     return (volatile long*)(mark + 1);
 }
 
+// The removal count the block's object was made at (objects inside the
+// block count as made with it): the address alone cannot tell an object
+// from the one that took its memory after its deletion, the count can. A
+// reference that knew its object at some count names whatever was made at
+// the address later as another object, since every deletion raises it.
+inline volatile uint32_t* BirthWord(volatile uintptr_t* mark)
+{
+    static_assert(sizeof(uintptr_t) + sizeof(long) <= 12, "the birth word follows the inner word");
+    return (volatile uint32_t*)((volatile char*)mark + 12);
+}
+
+// The count at which a reference knew its object existed, for one that
+// knows none.
+const unsigned long kAnyBirth = ~0ul;
+// Whether an object made at birth may be one known to exist at knownAt.
+// Counts are compared by their distance, so the count's wrapping is no
+// edge while a reference is checked within two thousand million deletions.
+inline bool BornBy(uint32_t birth, unsigned long knownAt)
+{
+    return knownAt == kAnyBirth || (int32_t)(birth - (uint32_t)knownAt) <= 0;
+}
+
 // The records of existing objects keep a pooled object's existence in its
 // block's words: no table to search, and the words share the object's cache
 // line. Both answer false, and do nothing, for an address no pooled object
@@ -125,6 +147,20 @@ inline bool IsMarked(const void* address, bool* live)
     *live = bit ? (*InnerWord(mark) & bit) != 0 : *mark == (uintptr_t)address;
     return true;
 }
-bool Mark(const void* address, bool live);
+// IsMarked for the object a reference knew at the count knownAt: an object
+// made at the address after it answers not live.
+inline bool IsMarkedSince(const void* address, unsigned long knownAt, bool* live)
+{
+    long bit;
+    volatile uintptr_t* mark = MarkOf(address, &bit);
+    if (!mark)
+        return false;
+    const bool there = bit ? (*InnerWord(mark) & bit) != 0 : *mark == (uintptr_t)address;
+    *live = there && BornBy(*BirthWord(mark), knownAt);
+    return true;
+}
+// birth: the removal count the object is made at (a block's own object
+// only; one inside the block has the block's).
+bool Mark(const void* address, bool live, uint32_t birth = 0);
 
 }  // namespace PObjectHeap

@@ -21,7 +21,7 @@ size_t PPointerSet::Home(uintptr_t key) const
     return (size_t)(h >> 17) & (m_capacity - 1);
 }
 
-size_t PPointerSet::Find(uintptr_t key) const
+size_t PPointerSet::Probe(uintptr_t key) const
 {
     size_t at = Home(key);
     while (m_slots[at] != kEmpty && m_slots[at] != key)
@@ -32,20 +32,26 @@ size_t PPointerSet::Find(uintptr_t key) const
 void PPointerSet::Rebuild(size_t capacity)
 {
     uintptr_t* old = m_slots;
+    uint32_t* oldValues = m_values;
     size_t oldCapacity = m_capacity;
     m_slots = new uintptr_t[capacity];
+    m_values = new uint32_t[capacity];
     m_capacity = capacity;
     for (size_t i = 0; i < capacity; i++)
         m_slots[i] = kEmpty;
     for (size_t i = 0; i < oldCapacity; i++) {
-        if (old[i] > kRemoved)
-            m_slots[Find(old[i])] = old[i];
+        if (old[i] <= kRemoved)
+            continue;
+        const size_t at = Probe(old[i]);
+        m_slots[at] = old[i];
+        m_values[at] = oldValues[i];
     }
     m_used = m_live;
     delete[] old;
+    delete[] oldValues;
 }
 
-bool PPointerSet::Add(const void* key)
+bool PPointerSet::Add(const void* key, uint32_t value)
 {
     uintptr_t k = (uintptr_t)key;
     if (k <= kRemoved)
@@ -74,6 +80,7 @@ bool PPointerSet::Add(const void* key)
         m_used++;
     }
     m_slots[free] = k;
+    m_values[free] = value;
     m_live++;
     return true;
 }
@@ -83,7 +90,7 @@ bool PPointerSet::Remove(const void* key)
     uintptr_t k = (uintptr_t)key;
     if (k <= kRemoved || !m_capacity)
         return false;
-    size_t at = Find(k);
+    size_t at = Probe(k);
     if (m_slots[at] != k)
         return false;
     m_slots[at] = kRemoved;
@@ -96,12 +103,26 @@ bool PPointerSet::Contains(const void* key) const
     uintptr_t k = (uintptr_t)key;
     if (k <= kRemoved || !m_capacity)
         return false;
-    return m_slots[Find(k)] == k;
+    return m_slots[Probe(k)] == k;
+}
+
+bool PPointerSet::Find(const void* key, uint32_t* value) const
+{
+    uintptr_t k = (uintptr_t)key;
+    if (k <= kRemoved || !m_capacity)
+        return false;
+    const size_t at = Probe(k);
+    if (m_slots[at] != k)
+        return false;
+    *value = m_values[at];
+    return true;
 }
 
 void PPointerSet::RemoveAll()
 {
     delete[] m_slots;
+    delete[] m_values;
     m_slots = nullptr;
+    m_values = nullptr;
     m_capacity = m_used = m_live = 0;
 }

@@ -56,7 +56,7 @@ bool PObjStruct::_PFunction::AssignObject(const _PCode& item)
     if (held && !held->IsReferenced())
         held->SetReferenced();
 #if MIVOKA_DIAGNOSTIC
-    ref->SetHeldObject(held);
+    ref->HoldSince(held, m_aliveStamp);
     NoteFoundAlive(ref, held, m_aliveStamp);
 #else
     // The object was found alive at the frame's stamp just above.

@@ -319,6 +319,18 @@ TEST(FastFormsTest, OtherProgramsPlainAndFast)
         {"DivideByParameter", {}, 0},
         {"Deep", {Int(0)}, 0},
     }, STOPS);
+    // A deleted object's references, whose memory a new object took (kinds
+    // 1 and 2), stop both forms alike; the objects that stay read alike.
+    const std::string reuse = Fixture("programs\\reuse", "fastforms_reuse");
+    std::vector<Case> stops;
+    for (const char* function : {"ThroughVariable", "ThroughMember", "PassedOn", "ThroughParameter",
+                                 "HeldResult", "ReturnedStale", "ReusedManyTimes", "CalledOn",
+                                 "MemberInRounds", "OwnerInRounds"}) {
+        for (int kind = 0; kind <= 2; kind++)
+            stops.push_back({function, {Int(kind)}, 0});
+    }
+    ExpectSameRuns(reuse, stops, STOPS);
+    ExpectSameRuns(reuse, {{"LiveAfterDeletions", {Int(40)}, 0}});
 }
 
 // Calls of the running row on "this" with one Integer argument, taken as

@@ -224,6 +224,43 @@ TEST(LiveObjectsTest, PooledObjectsAreRecordedInTheirBlock)
     PObjectHeap::Free(again);
 }
 
+// An object made at the address of one a reference knew at some removal
+// count is another object: its look at that count refuses it, wherever the
+// address is (a block's start, inside a block, the table of the rest).
+TEST(LiveObjectsTest, AnObjectMadeWhereAKnownOneWasIsAnother)
+{
+    const struct {
+        size_t size;
+        size_t offset;   // of the object in its block
+    } table[] = {{64, 0}, {64, 16}, {64, 40}, {4096, 0}};
+    for (const auto& e : table) {
+        char* block = (char*)PObjectHeap::Allocate(e.size);
+        const PObject* object = (const PObject*)(block + e.offset);
+        const PObject* owner = (const PObject*)block;
+        if (e.offset)
+            PLiveObjects::Add(owner);
+        PLiveObjects::Add(object);
+        const unsigned long knownAt = PLiveObjects::RemovalCount();
+        EXPECT_TRUE(PLiveObjects::Contains(object, knownAt)) << e.size << "+" << e.offset;
+        EXPECT_TRUE(PLiveObjects::Contains(owner, knownAt)) << e.size << "+" << e.offset;
+        // An object inside a block goes with it, and comes with a new one.
+        PLiveObjects::Remove(object);
+        if (e.offset == 16) {
+            PLiveObjects::Remove(owner);
+            PLiveObjects::Add(owner);
+        }
+        PLiveObjects::Add(object);
+        EXPECT_FALSE(PLiveObjects::Contains(object, knownAt)) << e.size << "+" << e.offset;
+        EXPECT_TRUE(PLiveObjects::Contains(object)) << e.size << "+" << e.offset;
+        EXPECT_TRUE(PLiveObjects::Contains(object, PLiveObjects::RemovalCount()))
+            << e.size << "+" << e.offset;
+        PLiveObjects::Remove(object);
+        if (e.offset)
+            PLiveObjects::Remove(owner);
+        PObjectHeap::Free(block);
+    }
+}
+
 // Removing an object and freeing its block in one step leaves what the two
 // steps leave: the object gone, the count moved, the block handed out again
 // empty; for a pooled object, one inside a block, one too large for the
