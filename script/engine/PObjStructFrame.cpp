@@ -1659,6 +1659,8 @@ dispatch:
                 self->m_out->SetFloat(stack[top - 1].GetFloat());
             RETURN_TO_LINE(ip->jump);
         }
+        if (self->ReturnFoundObject(top, self != this))
+            RETURN_TO_LINE(ip->jump);
         self->m_top = top;
         SAVE_LINE();
         if (!self->Return(*ip))
@@ -1666,16 +1668,18 @@ dispatch:
         RETURN_TO_LINE(self->m_line);
 
     ITEM_HANDLER(H_NEW) {
+        const unsigned long before = self->RemovalsNow();
         PObject* object = PObject::CreateObject(ip->cls);
         if (!object)
             FRAME_RETURN(false);
+        self->NoteMade(object, before);
         PushObject(stack[top++], object);
         NEXT_ITEM();
     }
 
     ITEM_HANDLER(H_ASSIGN)
         self->m_top = top;
-        if (!self->AssignObject(*ip))
+        if (!self->AssignFoundObject() && !self->AssignObject(*ip))
             FRAME_RETURN(false);
         top = self->m_top;
         NEXT_ITEM();
