@@ -495,8 +495,9 @@ bool UsesJump2(int opcode)
     X(H_ADD_RETURN) X(H_LITERAL_ADD_RETURN) X(H_DIVIDE_RETURN)                                  \
     /* "x = a op b" of Floats, "dx = b.x - c.x", "b.vx -= dx * m" (release build). */          \
     X(H_LINE_FLOAT_ASSIGN)                                                                      \
-    /* "x != null" and "x != null and y != null" as a test (release build). */                  \
-    X(H_LINE_OBJECT_TEST)                                                                       \
+    /* "x != null" and "x != null and y != null" as a test, and "node.left == null" */          \
+    /* (release build). */                                                                      \
+    X(H_LINE_OBJECT_TEST) X(H_LINE_MEMBER_OBJECT_TEST)                                          \
     /* A Float line of more operands, "dsq = dx * dx + dy * dy" (release build). */            \
     X(H_LINE_FLOAT_EXPRESSION)                                                                  \
     /* "sum += x * a.Get(j)" of a Float variable and a FloatArray (on the array). */            \

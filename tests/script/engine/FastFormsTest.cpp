@@ -735,7 +735,8 @@ TEST(FastFormsTest, RecursionsPassingObjects)
 // deleting its argument and returning it, a deleted node passed through a
 // call, a deleted node assigned from a variable and just after "new" (all
 // 3010), a result into a member made with its object (3004), the recursion
-// limit (3023).
+// limit (3023); and members compared with null (the release build's whole
+// line) where the member's object or its owner is gone (3010).
 TEST(FastFormsTest, ObjectResultsAssigned)
 {
     const std::string opcodes = Fixture("programs\\opcodes", "fastforms_results");
@@ -746,7 +747,7 @@ TEST(FastFormsTest, ObjectResultsAssigned)
         answers.push_back({"Results", {Int(2), Int(depth)}, 0});
     }
     answers.push_back({"Results", {Int(9), Int(2)}, 0});
-    for (long long which : {3LL, 4LL, 5LL, 6LL, 7LL, 8LL})
+    for (long long which : {3LL, 4LL, 5LL, 6LL, 7LL, 8LL, 10LL, 11LL, 12LL})
         stops.push_back({"Results", {Int(which), Int(3)}, 0});
     ExpectSameRuns(opcodes, answers);
     ExpectSameRuns(opcodes, stops, STOPS);
