@@ -1306,6 +1306,55 @@ bool PObjStruct::_PFunction::Return(const _PCode& item)
     return true;
 }
 
+// ---------------------------------------------------------------- results
+
+// The count the frame's few objects found alive are kept at.
+inline unsigned long PObjStruct::_PFunction::RemovalsNow() const
+{
+#if MIVOKA_DIAGNOSTIC
+    return m_app->GetRemovalCount();
+#else
+    return PLiveObjects::RemovalCount();
+#endif
+}
+
+// An object "new" just made joins the frame's few found alive, at the count
+// read before it was made when nothing was deleted since: the assignment
+// that takes it ("node = new TreeNode") then finds it without a look.
+inline void PObjStruct::_PFunction::NoteMade(const PObject* object, unsigned long before)
+{
+    if (!PlainItems() && RemovalsNow() == before)
+        RememberAlive(object, before);
+}
+
+// Return's object case for a result of exactly the declared class into a
+// caller whose lines run in the same loop: the caller's frame joins the
+// object to its few found alive at the count this frame found it at, so
+// the item that takes the result ("node.left = MakeTree(d - 1)") need not
+// look again while nothing is deleted. Anything else, a gone object
+// included, takes Return, with its checks and records.
+inline bool PObjStruct::_PFunction::ReturnFoundObject(int top, bool toThisLoop)
+{
+    if (!toThisLoop || !m_out || top <= 0 || PlainItems())
+        return false;
+    switch (m_returnType) {
+    case TYPE_VOID:
+    case TYPE_INTEGER:
+    case TYPE_FLOAT:
+    case TYPE_STRING:
+    case TYPE_UNISTRING: return false;
+    default: break;
+    }
+    PObject* object = ObjectIn(m_stack[top - 1]);
+    if (!object || !IsAlive(object) || object->GetDefinition() != m_returnClass)
+        return false;
+    if (!object->IsReferenced())
+        object->SetReferenced();
+    PushObject(*m_out, object);
+    m_callerFrame->RememberAlive(object, m_aliveStamp);
+    return true;
+}
+
 // ---------------------------------------------------------------- walks
 
 // A frame whose known calls pass Integers, every one read from the frame

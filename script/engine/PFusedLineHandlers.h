@@ -402,6 +402,23 @@ int_step_test: {
     }
 #undef OBJECT_COMPARED
 
+    // "if node.left == null": the member's object as H_MEMBER_OBJECT_READ
+    // finds it, compared as its cell would be. A member it would look at
+    // again and refuse runs the line item by item, to fail at its item.
+    ITEM_HANDLER(H_LINE_MEMBER_OBJECT_TEST) {
+#if !MIVOKA_DIAGNOSTIC
+        const unsigned long stamp = PLiveObjects::RemovalCount();
+        PObject* held;
+        if (!KnownMemberObject(vars[ip->var], ip[1], stamp, &held) &&
+            !RecheckedMemberObject(vars[ip->var], ip[1], stamp, &held))
+            DISPATCH_ITEM();
+        TEST_TO_ROW(IntHolds(ip[3].opcode, (long long)(intptr_t)held, ip[2].number));
+        FUSED_END_LINE();
+#else
+        DISPATCH_ITEM();
+#endif
+    }
+
     // The second test runs only when the first leaves the answer open, as
     // the "and" item would. An operand without a holder runs the line item
     // by item, to fail at that item.

@@ -458,6 +458,15 @@ bool IsObjectTest(const PObjStruct::_PCode* items, int count)
            items[4].exec == H_OBJECT_COMPARE && IsTestStatement(items[7].opcode);
 }
 
+// "if node.left == null": an object member of an object variable read at
+// once (H_MEMBER_OBJECT_READ) and compared with an Integer literal, the
+// test an "if" (a loop's test keeps the loop's own forms).
+bool IsMemberObjectTest(const PObjStruct::_PCode* items, int count)
+{
+    return count == 5 && items[0].exec == H_MEMBER_OBJECT_READ && items[2].opcode == OP_LITERAL &&
+           items[2].constant->IsInt() && IsIntCompare(items[3].opcode) && items[4].opcode == OP_IF;
+}
+
 // "list.Insert(text)" as a statement, on a variable declared StringArray:
 // the text a String literal or String variable, the index and count
 // Integer literals (the defaults the compiler adds, or the program's own).
@@ -566,6 +575,8 @@ int LineHandler(const PObjStruct::_PCode* items, int count)
 #if !MIVOKA_DIAGNOSTIC
     if (IsObjectTest(items, count))
         return H_LINE_OBJECT_TEST;
+    if (IsMemberObjectTest(items, count))
+        return H_LINE_MEMBER_OBJECT_TEST;
     if (IsFloatBinaryAssign(items, count))
         return H_LINE_FLOAT_ASSIGN;
     if (IsFloatExpressionAssign(items, count))

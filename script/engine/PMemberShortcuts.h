@@ -534,3 +534,32 @@ bool PObjStruct::_PFunction::PushValueOf(const _PCode& item, PObject* holder)
     }
     return true;
 }
+
+// AssignObject's commonest case in line: an object that the frame found
+// alive at the present count (a "new" just made, a call's result, a
+// variable's object read in the line) of exactly the declared class of a
+// reference that may be assigned. Anything else takes AssignObject, with
+// its checks and records; nothing is changed before that is known. (The
+// diagnostic build's assignment keeps its own records of what it found.)
+[[gnu::always_inline]] inline bool PObjStruct::_PFunction::AssignFoundObject()
+{
+#if MIVOKA_DIAGNOSTIC
+    return false;
+#else
+    PObjectRef* ref = (PObjectRef*)ObjectIn(m_stack[m_top - 2]);
+    PObject* object = ObjectIn(m_stack[m_top - 1]);
+    if (!ref || !object || PlainItems())
+        return false;
+    const PObjectInfo* slot = ref->GetSlot();
+    const unsigned long stamp = PLiveObjects::RemovalCount();
+    if (slot->CannotAssign() || !IsRememberedAlive(object, stamp) ||
+        object->GetDefinition() != slot->GetDefinition())
+        return false;
+    if (!object->IsReferenced())
+        object->SetReferenced();
+    ref->SetHeldObject(object, stamp);
+    m_top--;
+    PushObject(m_stack[m_top - 1], object);
+    return true;
+#endif
+}

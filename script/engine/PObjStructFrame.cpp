@@ -495,8 +495,9 @@ bool UsesJump2(int opcode)
     X(H_ADD_RETURN) X(H_LITERAL_ADD_RETURN) X(H_DIVIDE_RETURN)                                  \
     /* "x = a op b" of Floats, "dx = b.x - c.x", "b.vx -= dx * m" (release build). */          \
     X(H_LINE_FLOAT_ASSIGN)                                                                      \
-    /* "x != null" and "x != null and y != null" as a test (release build). */                  \
-    X(H_LINE_OBJECT_TEST)                                                                       \
+    /* "x != null" and "x != null and y != null" as a test, and "node.left == null" */          \
+    /* (release build). */                                                                      \
+    X(H_LINE_OBJECT_TEST) X(H_LINE_MEMBER_OBJECT_TEST)                                          \
     /* A Float line of more operands, "dsq = dx * dx + dy * dy" (release build). */            \
     X(H_LINE_FLOAT_EXPRESSION)                                                                  \
     /* "sum += x * a.Get(j)" of a Float variable and a FloatArray (on the array). */            \
@@ -1662,6 +1663,8 @@ dispatch:
                 self->m_out->SetFloat(stack[top - 1].GetFloat());
             RETURN_TO_LINE(ip->jump);
         }
+        if (self->ReturnFoundObject(top, self != this))
+            RETURN_TO_LINE(ip->jump);
         self->m_top = top;
         SAVE_LINE();
         if (!self->Return(*ip))
@@ -1669,16 +1672,18 @@ dispatch:
         RETURN_TO_LINE(self->m_line);
 
     ITEM_HANDLER(H_NEW) {
+        const unsigned long before = self->RemovalsNow();
         PObject* object = PObject::CreateObject(ip->cls);
         if (!object)
             FRAME_RETURN(false);
+        self->NoteMade(object, before);
         PushObject(stack[top++], object);
         NEXT_ITEM();
     }
 
     ITEM_HANDLER(H_ASSIGN)
         self->m_top = top;
-        if (!self->AssignObject(*ip))
+        if (!self->AssignFoundObject() && !self->AssignObject(*ip))
             FRAME_RETURN(false);
         top = self->m_top;
         NEXT_ITEM();

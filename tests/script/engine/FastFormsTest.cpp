@@ -740,6 +740,39 @@ TEST(FastFormsTest, RecursionsPassingObjects)
 #endif
 }
 
+// Object results and objects just made, assigned at once where the frame
+// found them alive at the present removal count: trees of Leaves and of
+// Twigs returned for Leaves grown, weighed and felled, null results
+// assigned, and the stops on a result's way to its assignment: a callee
+// deleting its argument and returning it, a deleted node passed through a
+// call, a deleted node assigned from a variable and just after "new" (all
+// 3010), a result into a member made with its object (3004), the recursion
+// limit (3023); and members compared with null (the release build's whole
+// line) where the member's object or its owner is gone (3010).
+TEST(FastFormsTest, ObjectResultsAssigned)
+{
+    const std::string opcodes = Fixture("programs\\opcodes", "fastforms_results");
+    std::vector<Case> answers, stops;
+    for (long long depth : {0LL, 1LL, 3LL, 6LL}) {
+        answers.push_back({"Results", {Int(0), Int(depth)}, 0});
+        answers.push_back({"Results", {Int(1), Int(depth)}, 0});
+        answers.push_back({"Results", {Int(2), Int(depth)}, 0});
+    }
+    answers.push_back({"Results", {Int(9), Int(2)}, 0});
+    for (long long which : {3LL, 4LL, 5LL, 6LL, 7LL, 8LL, 10LL, 11LL, 12LL})
+        stops.push_back({"Results", {Int(which), Int(3)}, 0});
+    ExpectSameRuns(opcodes, answers);
+    ExpectSameRuns(opcodes, stops, STOPS);
+#if MIVOKA_DIAGNOSTIC
+    for (const Case& c : stops) {
+        const Outcome run = RunOnce(opcodes, c);
+        const long long which = c.args[0].GetInteger();
+        const char* code = which == 7 ? "3004" : which == 8 ? "3023" : "3010";
+        EXPECT_NE(run.records.find(code), std::string::npos) << Describe(c) << ": " << run.records;
+    }
+#endif
+}
+
 // Lines that end "sum += x * a.Get(j)" (the release build reads the
 // element, multiplies and assigns at once): every left operand and
 // assignment kind, indexes outside the array with the index check off and
