@@ -32,6 +32,20 @@ public:
     SString GetFirst() const;
     int Insert(const char* text, int index, int count = 1);
     int Add(const char* text) { return Insert(text, -1, 1); }
+    // Insert(TextOf(text), index, count) where that appends one short text
+    // (IsShortText) within the buffer: in line, its room copied. False, with
+    // nothing done, for every other call, which Insert takes then. The
+    // interpreter adds words to lists this way by the hundred thousand.
+    bool AppendShort(const SString& text, int index, int count)
+    {
+        if (count != 1 || (index >= 0 && index < m_count) || m_count >= kMaxCount ||
+            !KeepsBuffer(m_count + 1) || !text.IsShortText())
+            return false;
+        SString* element = new SString;
+        element->CopyShortFrom(text);
+        m_buffer[m_count++] = element;
+        return true;
+    }
     // Appends a copy of the string with its user words.
     int Add(const SString& text) { return SArray<SString*>::Insert(const_cast<SString*>(&text), -1, 1); }
     int Split(const char* text, const char* separators, int index = -1);

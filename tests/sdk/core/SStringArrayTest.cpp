@@ -377,6 +377,81 @@ TEST(SStringArray, MembersAgainstAPlainListAcrossTheRoom)
     }
 }
 
+// AppendShort against Insert of the string's C text: a seeded run over both
+// lists of every index and count, texts in and out of the room, empty and
+// bufferless strings and ones with a NUL inside the room, through the
+// buffer's growth and after removals that shrink it. Both lists must hold
+// the same texts, user words and capacities, the slots' capacity included,
+// and AppendShort must have taken the appends it may take.
+TEST(SStringArray, AppendShortIsInsertOfTheText)
+{
+    SStringArray fast, plain;
+    unsigned state = 777;
+    auto next = [&state](unsigned n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % n;
+    };
+    auto differs = [&fast, &plain]() {
+        for (int i = 0; i < plain.GetCount(); ++i) {
+            const SString* a = fast.SArray<SString*>::Get(i);
+            const SString* b = plain.SArray<SString*>::Get(i);
+            if (std::string(a->GetBuffer(), size_t(a->GetLength())) !=
+                    std::string(b->GetBuffer(), size_t(b->GetLength())) ||
+                a->GetCapacity() != b->GetCapacity() || a->GetData() != b->GetData() ||
+                a->GetUserPointer() != b->GetUserPointer())
+                return i;
+        }
+        return -1;
+    };
+    int taken = 0;
+    for (int step = 0; step < 4000; ++step) {
+        SString text;
+        const int kind = int(next(8));
+        if (kind == 0) {
+            text.Set("a\0b", 3);   // the C text is "a"
+        } else if (kind == 1) {
+            text.Set("abcdefg\0", 8);   // out of the room, NUL inside
+        } else if (kind != 2) {        // 2: no buffer at all
+            const std::string chars = TextOfLength(int(next(11)), unsigned(step));
+            text.Set(chars.c_str(), int(chars.size()));
+        }
+        if (next(40) == 0 && plain.GetCount() > 0) {
+            const int removed = int(next(unsigned(plain.GetCount()))) + 1;
+            fast.DeleteAt(0, removed);
+            plain.DeleteAt(0, removed);
+        }
+        const int count = int(next(5)) == 0 ? int(next(3)) * 2 : 1;   // 0, 2, 4 or 1
+        const int index = next(2) ? -1 : int(next(unsigned(plain.GetCount()) + 3)) - 1;
+        const int before = fast.GetCount();
+        const int capacity = fast.GetCapacity();
+        const int at = (index < 0 || index > before) ? before : index;
+        const bool mayTake = count == 1 && at == before && text.IsShortText() && before + 1 <= capacity &&
+                             (before + 1 > capacity / 2 || capacity == 8);
+        if (fast.AppendShort(text, index, count)) {
+            ++taken;
+            EXPECT_TRUE(mayTake) << "step " << step;
+        } else {
+            EXPECT_FALSE(mayTake) << "step " << step;
+            fast.Insert(TextOf(text), index, count);
+        }
+        plain.Insert(TextOf(text), index, count);
+        ASSERT_EQ(fast.GetCount(), plain.GetCount()) << "step " << step;
+        ASSERT_EQ(fast.GetCapacity(), plain.GetCapacity()) << "step " << step;
+        ASSERT_EQ(differs(), -1) << "step " << step << ", text kind " << kind;
+    }
+    EXPECT_GT(taken, 500);
+    // An element the list handed out changed leaves the text it was made
+    // from as it was, and the text changed leaves the element.
+    SString word("word");
+    SStringArray list;
+    list.Add("first");
+    ASSERT_TRUE(list.AppendShort(word, -1, 1));
+    list.SArray<SString*>::Get(1)->SetAt(0, 'c');
+    word.SetAt(1, 'a');
+    EXPECT_EQ(word, "ward");
+    EXPECT_EQ(Dump(list), "first|cord");
+}
+
 // A deleted list gives its strings' blocks back all at once: the strings
 // made next take those blocks, each once, while a string of a derived class
 // and an emptied slot among them go their own ways.
