@@ -452,6 +452,41 @@ TEST(SStringArray, AppendShortIsInsertOfTheText)
     EXPECT_EQ(Dump(list), "first|cord");
 }
 
+// The strings AppendShort makes come from a run of sixteen spare blocks: a
+// list of eight strings (the first added, seven appended) deleted gives
+// back the nine spares it did not use ahead of its strings' blocks, so the
+// next nine strings take the spares and the eight after them the list's
+// blocks, each once. A copy of the list makes strings of its own.
+TEST(SStringArray, AppendedStringsAndSparesGoBackWithTheList)
+{
+    const int kCount = 8;
+    const int kSpares = 9;
+    std::vector<const void*> elements;
+    {
+        SStringArray list;
+        list.Add("a");   // the buffer, which AppendShort does not make
+        const SString word("w");
+        for (int i = 1; i < kCount; ++i) ASSERT_TRUE(list.AppendShort(word, -1, 1)) << i;
+        SStringArray copy(list);
+        EXPECT_EQ(Dump(copy), "a|w|w|w|w|w|w|w");
+        for (int i = 0; i < kCount; ++i) {
+            elements.push_back(list.SArray<SString*>::Get(i));
+            EXPECT_NE(static_cast<const void*>(copy.SArray<SString*>::Get(i)), elements.back());
+        }
+    }
+    std::sort(elements.begin(), elements.end());
+    std::vector<SString*> made;
+    for (int i = 0; i < kSpares + kCount; ++i) made.push_back(new SString("z"));
+    std::vector<const void*> taken(made.begin(), made.end());
+    std::sort(taken.begin(), taken.end());
+    EXPECT_TRUE(std::adjacent_find(taken.begin(), taken.end()) == taken.end()) << "a block handed out twice";
+    for (int i = 0; i < kSpares + kCount; ++i) {
+        const bool element = std::binary_search(elements.begin(), elements.end(), made[size_t(i)]);
+        EXPECT_EQ(element, i >= kSpares) << "string " << i;
+    }
+    for (SString* s : made) delete s;
+}
+
 // A deleted list gives its strings' blocks back all at once: the strings
 // made next take those blocks, each once, while a string of a derived class
 // and an emptied slot among them go their own ways.
