@@ -496,14 +496,17 @@ int_step_test: {
     // into a cell; its answer is unused. A variable without an object, one
     // not found alive, another class, an OnNew handler or a text variable
     // without a holder runs the line item by item, to call or fail there.
+    // With no handler to run, the line cannot have stopped the program.
     ITEM_HANDLER(H_LINE_TEXT_INSERT) {
 #if !MIVOKA_DIAGNOSTIC
         PObjStringArray* list = KnownTextList(ip[0], vars, ip[4], PLiveObjects::RemovalCount(), self->m_argSize);
-        const char* text = list ? LineText(ip[1], vars) : nullptr;
+        const SString* text = list ? LineString(ip[1], vars) : nullptr;
         if (!text)
             DISPATCH_ITEM();
-        list->Array().Insert(text, ArgumentInt32(*ip[2].constant), ArgumentInt32(*ip[3].constant));
-        goto line_done;
+        const int index = ArgumentInt32(*ip[2].constant), count = ArgumentInt32(*ip[3].constant);
+        if (!list->Array().AppendShort(*text, index, count))
+            list->Array().Insert(TextOf(*text), index, count);
+        FUSED_LINE_ON();
 #else
         DISPATCH_ITEM();
 #endif

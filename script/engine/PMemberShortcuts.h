@@ -222,15 +222,15 @@ inline PObjStringArray* KnownTextList(const PObjStruct::_PCode& variable, PObjec
     return static_cast<PObjStringArray*>(object);
 }
 
-// The text of the operand item of that line: a String literal's, or a
-// String variable's as its push takes it (up to a NUL); null for a
-// variable without a holder, whose item fails.
-inline const char* LineText(const PObjStruct::_PCode& item, PObjectRef* const* vars)
+// The string of the operand item of that line: a String literal's, or a
+// String variable's; null for a variable without a holder, whose item
+// fails. Its push would take the text up to a NUL (TextOf).
+inline const SString* LineString(const PObjStruct::_PCode& item, PObjectRef* const* vars)
 {
     if (item.opcode == OP_LITERAL)
-        return item.constant->GetOwnText();
+        return item.constant->GetOwnString();
     PObject* holder = vars[item.var]->GetHeldObject();
-    return holder ? TextOf(static_cast<PObjString*>(holder)->GetValue()) : nullptr;
+    return holder ? &static_cast<PObjString*>(holder)->GetValue() : nullptr;
 }
 
 // An Integer argument as the member's parameter reads it: the low 32

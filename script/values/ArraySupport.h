@@ -30,10 +30,12 @@ inline bool IsValidIndex(int index, int count, bool allowMinusOne = false, bool 
     return index >= low && index <= high;
 }
 
-// An event row of the object is bound to a handler.
+// An event row of the object is bound to a handler. The members that add
+// an element ask at every call, and an object that binds no event has no
+// extras at all: that answer is had without the call.
 inline bool IsEventBound(const PObject* object, int row)
 {
-    return object->GetOwner() && object->GetBinding(row) >= 0;
+    return object->GetOwner() && object->HasExtras() && object->GetBinding(row) >= 0;
 }
 
 // A member's index test: true when the member goes on. Otherwise the

@@ -109,12 +109,18 @@ public:
     // that case is decided where the call is.
     void Resize(int count, bool keep)
     {
-        if (count >= 0 && m_buffer && !m_fixed && count <= m_capacity && m_capacity >= 8 &&
-            (count > m_capacity / 2 || m_capacity == 8) && (m_capacity & (m_capacity - 1)) == 0) {
+        if (KeepsBuffer(count)) {
             m_count = count;
             return;
         }
         ResizeBuffer(count, keep);
+    }
+    // Whether the count fits the buffer's own power of two, which Resize
+    // then keeps as it is.
+    bool KeepsBuffer(int count) const
+    {
+        return count >= 0 && m_buffer && !m_fixed && count <= m_capacity && m_capacity >= 8 &&
+               (count > m_capacity / 2 || m_capacity == 8) && (m_capacity & (m_capacity - 1)) == 0;
     }
     void SetCount(int count) { Resize(count, true); }
     int Insert(const T& value, int index = -1, int count = 1);

@@ -69,6 +69,28 @@ void* smallblocks::Take(size_t size)
     return block;
 }
 
+void* smallblocks::TakeChain(size_t size, int count)
+{
+    if (size > kLargest || count < 1) abort();
+    const size_t index = ClassOf(size);
+    Pool& pool = g_pools[index];
+    void* first = nullptr;
+    void** link = &first;
+    pool.lock.Lock();
+    for (int i = 0; i < count; ++i) {
+        void* block = pool.free;
+        if (block)
+            pool.free = *static_cast<void**>(block);
+        else
+            block = Carve(pool, (index + 1) * kStep);
+        *link = block;
+        link = static_cast<void**>(block);
+    }
+    pool.lock.Unlock();
+    *link = nullptr;
+    return first;
+}
+
 void smallblocks::Give(void* block, size_t size)
 {
     if (!block) return;

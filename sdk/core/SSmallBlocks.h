@@ -26,6 +26,10 @@ inline bool IsClassSize(size_t size)
 // from operator new. A failed allocation ends the program, as
 // operator new does.
 void* Take(size_t size);
+// count blocks of Take(size) (size at most kLargest) under one lock,
+// linked through their first words, the last one's link null: a list that
+// makes its strings by the thousand pays the lock once for each run of them.
+void* TakeChain(size_t size, int count);
 // A block of Take of the same size, or null.
 void Give(void* block, size_t size);
 // Blocks dropped by the hundred thousand at once (a list deleted) pay the

@@ -50,10 +50,6 @@ int SString::CapacityFor(int length)
     return textrules::CapacityFor(length);
 }
 
-SString::SString() : m_text(nullptr), m_length(0), m_data(0), m_capacity(0), m_userPointer(nullptr)
-{
-}
-
 SString::SString(const SString& other) : SString()
 {
     Set(other.m_text, other.m_length);

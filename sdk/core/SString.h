@@ -33,7 +33,8 @@ enum SValueType {
 
 class SString {
 public:
-    SString();
+    // In line: a list's short texts are made empty first, then copied in.
+    SString() : m_text(nullptr), m_length(0), m_data(0), m_capacity(0), m_userPointer(nullptr) {}
     SString(const SString& other);
     SString(SString&& other) noexcept;
     SString(const char* text);
@@ -79,6 +80,15 @@ public:
     }
     // Whether the text is the empty one, held in the room.
     bool IsEmptyRoom() const { return InRoom() && m_length == 0; }
+    // Whether the text is held in the room with no NUL before its end: a
+    // copy of the room (CopyShortFrom) is then the string its C text makes.
+    bool IsShortText() const
+    {
+        if (!InRoom()) return false;
+        for (int i = 0; i < m_length; ++i)
+            if (m_room[i] == 0) return false;
+        return true;
+    }
     void Attach(char* buffer, int length = -1);
     void Resize(int length, bool keep);
     SString& SetLength(char ch, int length);

@@ -69,7 +69,23 @@ void SStringArray::DeleteStrings()
         first = block;
         if (!last) last = block;
     }
+    void* spare = m_spare;
+    m_spare = nullptr;
+    while (spare) {
+        void* next = *static_cast<void**>(spare);
+        *static_cast<void**>(spare) = first;
+        first = spare;
+        if (!last) last = spare;
+        spare = next;
+    }
     smallblocks::GiveChain(first, last, sizeof(SString));
+}
+
+void* SStringArray::TakeSpares()
+{
+    const int kRun = 16;
+    m_spare = smallblocks::TakeChain(sizeof(SString), kRun);
+    return m_spare;
 }
 
 void SStringArray::Assign(const SArray<SString*>& other)

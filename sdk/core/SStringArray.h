@@ -4,6 +4,8 @@
 // template's Remove leaves them alive for a caller that takes them over.
 #pragma once
 
+#include <new>
+
 #include "SArray.h"
 #include "SString.h"
 
@@ -32,6 +34,22 @@ public:
     SString GetFirst() const;
     int Insert(const char* text, int index, int count = 1);
     int Add(const char* text) { return Insert(text, -1, 1); }
+    // Insert(TextOf(text), index, count) where that appends one short text
+    // (IsShortText) within the buffer: in line, its room copied. False, with
+    // nothing done, for every other call, which Insert takes then. The
+    // interpreter adds words to lists this way by the hundred thousand.
+    bool AppendShort(const SString& text, int index, int count)
+    {
+        if (count != 1 || (index >= 0 && index < m_count) || m_count >= kMaxCount ||
+            !KeepsBuffer(m_count + 1) || !text.IsShortText())
+            return false;
+        void* block = m_spare ? m_spare : TakeSpares();
+        m_spare = *static_cast<void**>(block);
+        SString* element = ::new (block) SString;
+        element->CopyShortFrom(text);
+        m_buffer[m_count++] = element;
+        return true;
+    }
     // Appends a copy of the string with its user words.
     int Add(const SString& text) { return SArray<SString*>::Insert(const_cast<SString*>(&text), -1, 1); }
     int Split(const char* text, const char* separators, int index = -1);
@@ -51,4 +69,13 @@ private:
     // The destructor's deletion of the strings, their blocks given back
     // under one lock.
     void DeleteStrings();
+    // A new run of spare blocks, its first one returned.
+    void* TakeSpares();
+
+    // Blocks for AppendShort's strings, taken from the small-block lists a
+    // run at a time (the lock is paid once a run, and a locked instruction
+    // at every element kept the processor from overlapping one append
+    // with the next), linked through their first words. Given back with
+    // the strings; a copy of the list starts without any.
+    void* m_spare = nullptr;
 };

@@ -223,6 +223,8 @@ TEST(FastFormsTest, ArrayProgramsPlainAndFast)
     ExpectSameRuns(arrays, cases, EITHER);
     const std::string values = Fixture("..\\values\\programs\\values", "fastforms_values");
     ExpectSameRuns(values, {{"TextInsertLines", {Int(0)}, 0}, {"TextElements", {}, 0}});
+    ExpectSameRuns(values, {{"TextAppendLines", {Int(0)}, 0}, {"TextAppendLines", {Int(1)}, 0},
+                            {"TextAppendLines", {Int(3)}, 0}, {"TextAppendLines", {Int(40)}, 0}});
     ExpectSameRuns(values, {{"TextInsertLines", {Int(3)}, 0}, {"TextInsertLines", {Int(4)}, 0}}, STOPS);
 }
 

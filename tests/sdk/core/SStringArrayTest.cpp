@@ -377,6 +377,116 @@ TEST(SStringArray, MembersAgainstAPlainListAcrossTheRoom)
     }
 }
 
+// AppendShort against Insert of the string's C text: a seeded run over both
+// lists of every index and count, texts in and out of the room, empty and
+// bufferless strings and ones with a NUL inside the room, through the
+// buffer's growth and after removals that shrink it. Both lists must hold
+// the same texts, user words and capacities, the slots' capacity included,
+// and AppendShort must have taken the appends it may take.
+TEST(SStringArray, AppendShortIsInsertOfTheText)
+{
+    SStringArray fast, plain;
+    unsigned state = 777;
+    auto next = [&state](unsigned n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % n;
+    };
+    auto differs = [&fast, &plain]() {
+        for (int i = 0; i < plain.GetCount(); ++i) {
+            const SString* a = fast.SArray<SString*>::Get(i);
+            const SString* b = plain.SArray<SString*>::Get(i);
+            if (std::string(a->GetBuffer(), size_t(a->GetLength())) !=
+                    std::string(b->GetBuffer(), size_t(b->GetLength())) ||
+                a->GetCapacity() != b->GetCapacity() || a->GetData() != b->GetData() ||
+                a->GetUserPointer() != b->GetUserPointer())
+                return i;
+        }
+        return -1;
+    };
+    int taken = 0;
+    for (int step = 0; step < 4000; ++step) {
+        SString text;
+        const int kind = int(next(8));
+        if (kind == 0) {
+            text.Set("a\0b", 3);   // the C text is "a"
+        } else if (kind == 1) {
+            text.Set("abcdefg\0", 8);   // out of the room, NUL inside
+        } else if (kind != 2) {        // 2: no buffer at all
+            const std::string chars = TextOfLength(int(next(11)), unsigned(step));
+            text.Set(chars.c_str(), int(chars.size()));
+        }
+        if (next(40) == 0 && plain.GetCount() > 0) {
+            const int removed = int(next(unsigned(plain.GetCount()))) + 1;
+            fast.DeleteAt(0, removed);
+            plain.DeleteAt(0, removed);
+        }
+        const int count = int(next(5)) == 0 ? int(next(3)) * 2 : 1;   // 0, 2, 4 or 1
+        const int index = next(2) ? -1 : int(next(unsigned(plain.GetCount()) + 3)) - 1;
+        const int before = fast.GetCount();
+        const int capacity = fast.GetCapacity();
+        const int at = (index < 0 || index > before) ? before : index;
+        const bool mayTake = count == 1 && at == before && text.IsShortText() && before + 1 <= capacity &&
+                             (before + 1 > capacity / 2 || capacity == 8);
+        if (fast.AppendShort(text, index, count)) {
+            ++taken;
+            EXPECT_TRUE(mayTake) << "step " << step;
+        } else {
+            EXPECT_FALSE(mayTake) << "step " << step;
+            fast.Insert(TextOf(text), index, count);
+        }
+        plain.Insert(TextOf(text), index, count);
+        ASSERT_EQ(fast.GetCount(), plain.GetCount()) << "step " << step;
+        ASSERT_EQ(fast.GetCapacity(), plain.GetCapacity()) << "step " << step;
+        ASSERT_EQ(differs(), -1) << "step " << step << ", text kind " << kind;
+    }
+    EXPECT_GT(taken, 500);
+    // An element the list handed out changed leaves the text it was made
+    // from as it was, and the text changed leaves the element.
+    SString word("word");
+    SStringArray list;
+    list.Add("first");
+    ASSERT_TRUE(list.AppendShort(word, -1, 1));
+    list.SArray<SString*>::Get(1)->SetAt(0, 'c');
+    word.SetAt(1, 'a');
+    EXPECT_EQ(word, "ward");
+    EXPECT_EQ(Dump(list), "first|cord");
+}
+
+// The strings AppendShort makes come from a run of sixteen spare blocks: a
+// list of eight strings (the first added, seven appended) deleted gives
+// back the nine spares it did not use ahead of its strings' blocks, so the
+// next nine strings take the spares and the eight after them the list's
+// blocks, each once. A copy of the list makes strings of its own.
+TEST(SStringArray, AppendedStringsAndSparesGoBackWithTheList)
+{
+    const int kCount = 8;
+    const int kSpares = 9;
+    std::vector<const void*> elements;
+    {
+        SStringArray list;
+        list.Add("a");   // the buffer, which AppendShort does not make
+        const SString word("w");
+        for (int i = 1; i < kCount; ++i) ASSERT_TRUE(list.AppendShort(word, -1, 1)) << i;
+        SStringArray copy(list);
+        EXPECT_EQ(Dump(copy), "a|w|w|w|w|w|w|w");
+        for (int i = 0; i < kCount; ++i) {
+            elements.push_back(list.SArray<SString*>::Get(i));
+            EXPECT_NE(static_cast<const void*>(copy.SArray<SString*>::Get(i)), elements.back());
+        }
+    }
+    std::sort(elements.begin(), elements.end());
+    std::vector<SString*> made;
+    for (int i = 0; i < kSpares + kCount; ++i) made.push_back(new SString("z"));
+    std::vector<const void*> taken(made.begin(), made.end());
+    std::sort(taken.begin(), taken.end());
+    EXPECT_TRUE(std::adjacent_find(taken.begin(), taken.end()) == taken.end()) << "a block handed out twice";
+    for (int i = 0; i < kSpares + kCount; ++i) {
+        const bool element = std::binary_search(elements.begin(), elements.end(), made[size_t(i)]);
+        EXPECT_EQ(element, i >= kSpares) << "string " << i;
+    }
+    for (SString* s : made) delete s;
+}
+
 // A deleted list gives its strings' blocks back all at once: the strings
 // made next take those blocks, each once, while a string of a derived class
 // and an emptied slot among them go their own ways.
