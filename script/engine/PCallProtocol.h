@@ -1308,22 +1308,12 @@ bool PObjStruct::_PFunction::Return(const _PCode& item)
 
 // ---------------------------------------------------------------- results
 
-// The count the frame's few objects found alive are kept at.
-inline unsigned long PObjStruct::_PFunction::RemovalsNow() const
-{
-#if MIVOKA_DIAGNOSTIC
-    return m_app->GetRemovalCount();
-#else
-    return PLiveObjects::RemovalCount();
-#endif
-}
-
 // An object "new" just made joins the frame's few found alive, at the count
 // read before it was made when nothing was deleted since: the assignment
 // that takes it ("node = new TreeNode") then finds it without a look.
 inline void PObjStruct::_PFunction::NoteMade(const PObject* object, unsigned long before)
 {
-    if (!PlainItems() && RemovalsNow() == before)
+    if (!PlainItems() && LineStamp() == before)
         RememberAlive(object, before);
 }
 

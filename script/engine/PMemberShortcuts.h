@@ -259,7 +259,8 @@ inline bool PushElement(const Array* array, long long index, SValue& cell)
 
 }  // namespace
 
-// The removal count the array lines' and element reads' checks compare with.
+// The removal count the frame's checks compare with: the array lines', the
+// element reads', and the one the frame's few found alive are kept at.
 inline unsigned long PObjStruct::_PFunction::LineStamp() const
 {
 #if MIVOKA_DIAGNOSTIC

@@ -1672,7 +1672,7 @@ dispatch:
         RETURN_TO_LINE(self->m_line);
 
     ITEM_HANDLER(H_NEW) {
-        const unsigned long before = self->RemovalsNow();
+        const unsigned long before = self->LineStamp();
         PObject* object = PObject::CreateObject(ip->cls);
         if (!object)
             FRAME_RETURN(false);

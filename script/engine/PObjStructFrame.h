@@ -334,7 +334,6 @@ private:
     bool AssignObject(const _PCode& item);
     inline bool AssignFoundObject();
     inline bool ReturnFoundObject(int top, bool toThisLoop);
-    inline unsigned long RemovalsNow() const;
     inline void NoteMade(const PObject* object, unsigned long before);
     bool AssignValue(const _PCode& item);
     PObject* StatementObject(const _PCode& item, const SValue& cell);
