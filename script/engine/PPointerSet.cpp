@@ -100,10 +100,8 @@ bool PPointerSet::Remove(const void* key)
 
 bool PPointerSet::Contains(const void* key) const
 {
-    uintptr_t k = (uintptr_t)key;
-    if (k <= kRemoved || !m_capacity)
-        return false;
-    return m_slots[Probe(k)] == k;
+    uint32_t value;
+    return Find(key, &value);
 }
 
 bool PPointerSet::Find(const void* key, uint32_t* value) const

@@ -52,6 +52,17 @@ __attribute__((noinline)) void* Carve(Pool& pool, size_t blockSize)
     return block;
 }
 
+// A block of the pool of class index: its free list's first, else a new
+// one carved. The pool locked.
+inline void* TakeLocked(Pool& pool, size_t index)
+{
+    void* block = pool.free;
+    if (!block)
+        return Carve(pool, (index + 1) * kStep);
+    pool.free = *static_cast<void**>(block);
+    return block;
+}
+
 }  // namespace
 
 void* smallblocks::Take(size_t size)
@@ -60,11 +71,7 @@ void* smallblocks::Take(size_t size)
     const size_t index = ClassOf(size);
     Pool& pool = g_pools[index];
     pool.lock.Lock();
-    void* block = pool.free;
-    if (block)
-        pool.free = *static_cast<void**>(block);
-    else
-        block = Carve(pool, (index + 1) * kStep);
+    void* block = TakeLocked(pool, index);
     pool.lock.Unlock();
     return block;
 }
@@ -78,11 +85,7 @@ void* smallblocks::TakeChain(size_t size, int count)
     void** link = &first;
     pool.lock.Lock();
     for (int i = 0; i < count; ++i) {
-        void* block = pool.free;
-        if (block)
-            pool.free = *static_cast<void**>(block);
-        else
-            block = Carve(pool, (index + 1) * kStep);
+        void* block = TakeLocked(pool, index);
         *link = block;
         link = static_cast<void**>(block);
     }
