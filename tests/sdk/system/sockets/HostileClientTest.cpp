@@ -114,18 +114,21 @@ Outcome RunPattern(const char* protocol, int port, const Pattern& pattern, Count
 // Every pattern: the probes came at their pace and each was answered within
 // the second. Beside bursts, a probe may come while the kernel's queue of
 // four waiting connections is full, and the kernel makes it try again a
-// second later: up to one in five of those may be late, none may go
-// unanswered, and every normal client beside the burst is answered. On a
-// loaded machine (the tests run side by side) a probe or the server's
-// thread may wait for a core past the second: one in ten may be late in
-// any pattern. A server held up by the pattern has most probes late.
+// second later: none may go unanswered and every normal client beside the
+// burst is answered, but up to one in three may be late (rounded up: a
+// burst of a second meets two probes, and on two busy cores both have come
+// at a full queue). On a loaded machine (the tests run side by side) a
+// probe or the server's thread may wait for a core past the second: one in
+// ten may be late in any pattern. A server held up by the pattern has most
+// probes late.
 void ExpectProbesAnswered(const Outcome& outcome, const Pattern& pattern)
 {
     ASSERT_TRUE(outcome.finished) << pattern.name;
     EXPECT_GE(outcome.Get("probes"), 4) << pattern.name << ": " << outcome.Text();
     EXPECT_EQ(outcome.Get("lost"), 0) << pattern.name << ": " << outcome.Text();
     bool burst = std::string(pattern.name) == "burst";
-    long lateAllowed = outcome.Get("probes") / (burst ? 5 : 10);
+    long probes = outcome.Get("probes");
+    long lateAllowed = burst ? (probes + 2) / 3 : probes / 10;
     EXPECT_LE(outcome.Get("late"), lateAllowed) << pattern.name << ": " << outcome.Text();
     if (burst) {
         EXPECT_EQ(outcome.Get("normal_lost"), 0) << outcome.Text();
