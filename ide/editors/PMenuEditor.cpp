@@ -158,9 +158,14 @@ bool PMenuEditor::LoadFile(SFile* stream)
             return false;
     }
     m_items.reserve(total);
+    // The tree lays its items out again once drawing is back on; it is
+    // painted at the next message turn like any window made invalid, not
+    // inside the load (a paint measures every item's text again).
     bool redraw = m_tree.SetRedraw(false, false);
     bool built = BuildTree(ini, menuCount, counts.data());
-    m_tree.SetRedraw(redraw, redraw);
+    m_tree.SetRedraw(redraw, false);
+    if (redraw)
+        m_tree.Redraw(RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     if (!built || ini.HeldUnwritableText()) {
         Clear();
         return false;

@@ -13,6 +13,7 @@
 #include "PMenuEditor.h"
 #include "RealInput.h"
 #include "ResourceEditorFixture.h"
+#include "ScreenCopy.h"
 #include "SIni.h"
 #include "SMenu.h"
 #include "StreamFixtures.h"
@@ -279,6 +280,69 @@ TEST_F(PMenuEditorTest, RepeatedAndCyclicSubmenusAreAttachedOnce)
     EXPECT_NE(std::string::npos, host.Calls().find("SetStatusText(The menu file held 5")) << host.Calls();
     EXPECT_EQ(6, editor->GetRecordCount());
     EXPECT_EQ("A#0:0(A1#0:0,A2#0:0(X#0:0)),B#0:0,D#0:0", ProgramShape(Saved(*editor), parent.GetHandle()));
+}
+
+// A bar of items without pop-ups, labelled prefix0, prefix1, ...
+std::string BarFile(int count, const char* prefix)
+{
+    std::string text = kHead + "[]\r\ncount=1\r\n\r\n[0]\r\ncount=" + std::to_string(count) + "\r\n";
+    for (int i = 0; i < count; i++)
+        text += "\r\n[0:" + std::to_string(i) + "]\r\ntext=" + prefix + std::to_string(i) + "\r\n";
+    return text;
+}
+
+// Pixels of a copy inside a rectangle of the tree's client area that stand
+// apart from the background (text).
+int InkIn(const screencopy::ScreenCopy& copy, const RECT& rect, Gdiplus::ARGB background)
+{
+    int ink = 0;
+    for (int y = rect.top; y < rect.bottom; y++) {
+        for (int x = rect.left; x < rect.right; x++) {
+            Gdiplus::ARGB pixel = copy.At(x, y);
+            int distance = abs(int(pixel & 0xFF) - int(background & 0xFF)) +
+                           abs(int((pixel >> 8) & 0xFF) - int((background >> 8) & 0xFF)) +
+                           abs(int((pixel >> 16) & 0xFF) - int((background >> 16) & 0xFF));
+            ink += distance > 150 ? 1 : 0;
+        }
+    }
+    return ink;
+}
+
+// The load leaves the paint to the next message turn: once messages are
+// handled, each loaded label is on the screen, and a second, shorter file
+// leaves no label of the first behind.
+TEST_F(PMenuEditorTest, ALoadedFileIsDrawnAtTheNextMessageTurn)
+{
+    STreeCtrl* tree = editor->GetTree();
+    HWND window = tree->GetHandle();
+    struct Step {
+        int count;
+        const char* prefix;
+    } steps[] = {{12, "Longer label "}, {3, "W"}};
+    RECT firstRows[12] = {};
+    for (const Step& step : steps) {
+        ASSERT_TRUE(Load(*editor, BarFile(step.count, step.prefix))) << step.prefix;
+        realinput::Pump(200);
+        screencopy::ScreenCopy copy;
+        std::string name = std::string("menu-editor-loaded-") + std::to_string(step.count) + ".png";
+        ASSERT_TRUE(screencopy::CopyClient(window, name, &copy));
+        RECT client;
+        GetClientRect(window, &client);
+        Gdiplus::ARGB background = copy.At(client.right - 2, client.bottom - 2);
+        int shown = 0;
+        for (HTREEITEM item = tree->GetChildItem(nullptr); item; item = tree->GetNextSibling(item), shown++) {
+            RECT text;
+            ASSERT_TRUE(tree->GetItemRect(item, &text, true));
+            if (step.count == 12)
+                firstRows[shown] = text;
+            EXPECT_GT(InkIn(copy, text, background), 10) << step.prefix << shown << " is not drawn (" << name << ")";
+        }
+        EXPECT_EQ(step.count, shown);
+        for (int row = step.count; row < 12; row++) {
+            EXPECT_EQ(0, InkIn(copy, firstRows[row], background))
+                << "the first file's row " << row << " is still on the screen (" << name << ")";
+        }
+    }
 }
 
 TEST_F(PMenuEditorTest, CountsBeyondTheTextOrTheBoundFailTheLoad)
