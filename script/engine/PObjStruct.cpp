@@ -391,5 +391,8 @@ PObjStruct::_PFunction* PObjStruct::SearchFrame(int memberIndex) const
 #if !MIVOKA_DIAGNOSTIC && defined(_WIN64)
 // A node of a program's lists and trees is this part and its references:
 // each field more is a part of a cache line more touched per object made.
-static_assert(sizeof(PObjStruct) <= 72, "a source-class part grew");
+static_assert(sizeof(PObjStruct) <= 56, "a source-class part grew");
+// A node of two members, one an Integer, fills a 176-byte slot with its
+// holder in the block; 16 bytes more and it takes the next size class.
+static_assert(sizeof(PObjInt) <= 48 && sizeof(PObjFloat) <= 48, "a member's holder grew");
 #endif
