@@ -20,7 +20,8 @@ PObjectRef* PObjectRef::Create(PObjectInfo* slot)
 
 bool PObjectRef::CreateObject()
 {
-    PObjectDefinition* cls = m_slot ? m_slot->GetDefinition() : nullptr;
+    PObjectInfo* slot = GetSlot();
+    PObjectDefinition* cls = slot ? slot->GetDefinition() : nullptr;
     if (!cls)
         return false;
     PObject* object = cls->Instantiate();
@@ -391,5 +392,9 @@ PObjStruct::_PFunction* PObjStruct::SearchFrame(int memberIndex) const
 #if !MIVOKA_DIAGNOSTIC && defined(_WIN64)
 // A node of a program's lists and trees is this part and its references:
 // each field more is a part of a cache line more touched per object made.
-static_assert(sizeof(PObjStruct) <= 72, "a source-class part grew");
+static_assert(sizeof(PObjStruct) <= 56, "a source-class part grew");
+static_assert(sizeof(PObjectRef) <= 16, "a variable grew");
+// A node of two members, one an Integer, fills a 160-byte slot with its
+// holder in the block; 16 bytes more and it takes the next size class.
+static_assert(sizeof(PObjInt) <= 48 && sizeof(PObjFloat) <= 48, "a member's holder grew");
 #endif

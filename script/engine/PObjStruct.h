@@ -7,6 +7,7 @@
 
 #include "ClassTypeCode.h"
 #include "PObject.h"
+#include "PObjectInfo.h"
 #include "SArray.h"
 
 class PObjectDefinition;
@@ -26,7 +27,7 @@ public:
     // In line: every object made and deleted makes and ends one per member.
     PObjectRef() : PObjectRef(nullptr) {}
     explicit PObjectRef(PObjectInfo* slot)
-        : m_slot(slot), m_object(nullptr), m_aliveAt(kNeverChecked)
+        : m_object(nullptr), m_slot(slot ? slot->GetNumber() : 0), m_aliveAt(kNeverChecked)
 #if MIVOKA_DIAGNOSTIC
           ,
           m_objectAliveAt(kNeverChecked)
@@ -41,7 +42,7 @@ public:
 
     static PObjectRef* Create(PObjectInfo* slot);
 
-    PObjectInfo* GetSlot() const { return m_slot; }
+    PObjectInfo* GetSlot() const { return PObjectInfo::FromNumber(m_slot); }
     // (Not GetObject: windows.h defines that name as a macro.)
     PObject* GetHeldObject() const { return m_object; }
     // An object whose existence at no count is known: for null, and for
@@ -108,9 +109,10 @@ private:
     static const unsigned long kNeverChecked = ~0ul;
 
     // Every object carries a reference per member, so no more than these:
-    // whose variable it is, is known to whoever holds the reference.
-    PObjectInfo* m_slot;
+    // whose variable it is, is known to whoever holds the reference. The
+    // slot goes by its number, so that the count beside it fills the word.
     PObject* m_object;
+    uint32_t m_slot;
     unsigned long m_aliveAt;
 #if MIVOKA_DIAGNOSTIC
     unsigned long m_objectAliveAt;

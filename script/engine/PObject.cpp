@@ -62,9 +62,7 @@ PObject::PObject(PObjectDefinition* definition)
       m_liveList(0),
 #endif
       m_owner(nullptr),
-      m_extras(nullptr),
-      m_basePart(nullptr),
-      m_derivedPart(nullptr)
+      m_extras(nullptr)
 {
 #if MIVOKA_DIAGNOSTIC
     if (definition && definition->GetApp())
@@ -175,29 +173,42 @@ bool PObject::CheckThread() const
 
 // ---------------------------------------------------------------- parts
 
+// An object of one part makes no extras for links it does not have.
+void PObject::SetBasePart(PObject* part)
+{
+    if (part || m_extras)
+        GetExtras().basePart = part;
+}
+
+void PObject::SetDerivedPart(PObject* part)
+{
+    if (part || m_extras)
+        GetExtras().derivedPart = part;
+}
+
 PObject* PObject::GetMostBasePart() const
 {
-    if (!m_basePart)
+    PObject* part = GetBasePart();
+    if (!part)
         return nullptr;
-    PObject* part = m_basePart;
-    while (part->m_basePart)
-        part = part->m_basePart;
+    while (PObject* next = part->GetBasePart())
+        part = next;
     return part;
 }
 
 PObject* PObject::GetMostDerivedPart() const
 {
-    if (!m_derivedPart)
+    PObject* part = GetDerivedPart();
+    if (!part)
         return nullptr;
-    PObject* part = m_derivedPart;
-    while (part->m_derivedPart)
-        part = part->m_derivedPart;
+    while (PObject* next = part->GetDerivedPart())
+        part = next;
     return part;
 }
 
 PObject* PObject::FindBasePart(const PObjectDefinition* cls) const
 {
-    for (PObject* part = m_basePart; part; part = part->m_basePart) {
+    for (PObject* part = GetBasePart(); part; part = part->GetBasePart()) {
         if (part->m_definition == cls)
             return part;
     }
@@ -206,7 +217,7 @@ PObject* PObject::FindBasePart(const PObjectDefinition* cls) const
 
 PObject* PObject::FindDerivedPart(const PObjectDefinition* cls) const
 {
-    for (PObject* part = m_derivedPart; part; part = part->m_derivedPart) {
+    for (PObject* part = GetDerivedPart(); part; part = part->GetDerivedPart()) {
         if (part->m_definition == cls)
             return part;
     }
@@ -415,7 +426,7 @@ void PObject::SetOwner(PObject* owner, bool allParts)
         m_owner = owner;
         return;
     }
-    for (PObject* part = GetRootPart(); part; part = part->m_derivedPart)
+    for (PObject* part = GetRootPart(); part; part = part->GetDerivedPart())
         part->m_owner = owner;
 }
 

@@ -110,20 +110,24 @@ public:
 #endif
 
     // Whether the object has made its extras (a value text, bindings,
-    // holds): an object without them has none of those to let go.
+    // holds, the links to other parts): an object without them has none of
+    // those to let go.
     bool HasExtras() const { return m_extras != nullptr; }
 
-    // Parts of one object, one per class of its chain.
-    PObject* GetBasePart() const { return m_basePart; }
-    PObject* GetDerivedPart() const { return m_derivedPart; }
-    void SetBasePart(PObject* part) { m_basePart = part; }
-    void SetDerivedPart(PObject* part) { m_derivedPart = part; }
+    // Parts of one object, one per class of its chain. The links live in
+    // the extras: most objects are of one part, and the two words they
+    // would take in every object are memory a program that makes objects by
+    // the hundred thousand touches for nothing.
+    PObject* GetBasePart() const { return m_extras ? m_extras->basePart : nullptr; }
+    PObject* GetDerivedPart() const { return m_extras ? m_extras->derivedPart : nullptr; }
+    void SetBasePart(PObject* part);
+    void SetDerivedPart(PObject* part);
     PObject* GetMostBasePart() const;
     // Most objects are of one part: the root and the top part are the part
     // itself without a walk (every call asks for them).
-    PObject* GetRootPart() { return m_basePart ? GetMostBasePart() : this; }
+    PObject* GetRootPart() { return GetBasePart() ? GetMostBasePart() : this; }
     PObject* GetMostDerivedPart() const;
-    PObject* GetTopPart() { return m_derivedPart ? GetMostDerivedPart() : this; }
+    PObject* GetTopPart() { return GetDerivedPart() ? GetMostDerivedPart() : this; }
     PObject* FindBasePart(const PObjectDefinition* cls) const;
     PObject* FindDerivedPart(const PObjectDefinition* cls) const;
     PObject* FindPart(const PObjectDefinition* cls);
@@ -212,6 +216,8 @@ private:
         // for event arguments: made on the first event, so that objects that
         // fire none carry no pools.
         TempPools* pools = nullptr;
+        PObject* basePart = nullptr;
+        PObject* derivedPart = nullptr;
 
         ~Extras();
     };
@@ -234,8 +240,6 @@ private:
 #endif
     PObject* m_owner;
     Extras* m_extras;
-    PObject* m_basePart;
-    PObject* m_derivedPart;
 };
 
 // Binds the events of every part of the object to the owner's message

@@ -1,15 +1,95 @@
 #include "PObjectInfo.h"
 
+#include <windows.h>
+
 #include <cstring>
+#include <stdlib.h>
 
 #include "PApp.h"
 #include "PObjectDefinition.h"
 #include "SStringArray.h"
 #include "SStringParser.h"
 
+// ---------------------------------------------------------------- numbers
+
+namespace {
+
+// The table's address room is taken once, as the process starts, so that a
+// reader never meets it moved or missing, and its pages are committed as
+// the numbers reach them. Freed numbers are given again first: the table
+// holds as many entries as slots ever existed at once. Plain words only, so
+// that slots made or deleted while the process starts or ends find the
+// table whole.
+const uint32_t kMostNumbers = sizeof(void*) == 8 ? (uint32_t)1 << 27 : (uint32_t)1 << 22;
+const size_t kCommitStep = 64 * 1024;
+const size_t kTableBytes = (size_t)kMostNumbers * sizeof(PObjectInfo*);
+
+struct Room {
+    char* base;
+    size_t committed;
+};
+
+// Room for bytes at the start of a reserved run of total bytes, as a failed
+// allocation ends the program when there is none.
+void* Reach(Room* room, size_t bytes, size_t total)
+{
+    if (!room->base) {
+        room->base = (char*)VirtualAlloc(nullptr, total, MEM_RESERVE, PAGE_READWRITE);
+        if (!room->base)
+            abort();
+    }
+    while (room->committed < bytes) {
+        if (!VirtualAlloc(room->base + room->committed, kCommitStep, MEM_COMMIT, PAGE_READWRITE))
+            abort();
+        room->committed += kCommitStep;
+    }
+    return room->base;
+}
+
+SRWLOCK g_numberLock = SRWLOCK_INIT;
+Room g_tableRoom = {nullptr, 0};
+Room g_freeRoom = {nullptr, 0};
+uint32_t g_next = 1;
+uint32_t g_freeCount = 0;
+
+PObjectInfo** Table()
+{
+    return (PObjectInfo**)g_tableRoom.base;
+}
+
+uint32_t* FreeNumbers()
+{
+    return (uint32_t*)g_freeRoom.base;
+}
+
+}  // namespace
+
+PObjectInfo* const* const PObjectInfo::s_numbered =
+    (PObjectInfo* const*)Reach(&g_tableRoom, sizeof(PObjectInfo*), kTableBytes);
+
 PObjectInfo::PObjectInfo()
 {
+    AcquireSRWLockExclusive(&g_numberLock);
+    if (g_freeCount > 0) {
+        m_number = FreeNumbers()[--g_freeCount];
+    } else {
+        if (g_next >= kMostNumbers)
+            abort();
+        m_number = g_next++;
+    }
+    Reach(&g_tableRoom, ((size_t)m_number + 1) * sizeof(PObjectInfo*), kTableBytes);
+    Table()[m_number] = this;
+    ReleaseSRWLockExclusive(&g_numberLock);
     Reset();
+}
+
+PObjectInfo::~PObjectInfo()
+{
+    AcquireSRWLockExclusive(&g_numberLock);
+    Table()[m_number] = nullptr;
+    Reach(&g_freeRoom, ((size_t)g_freeCount + 1) * sizeof(uint32_t), (size_t)kMostNumbers * sizeof(uint32_t));
+    FreeNumbers()[g_freeCount++] = m_number;
+    ReleaseSRWLockExclusive(&g_numberLock);
 }
 
 void PObjectInfo::Reset()

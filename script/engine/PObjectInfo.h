@@ -2,6 +2,8 @@
 // or a member variable.
 #pragma once
 
+#include <stdint.h>
+
 #include "ClassTypeCode.h"
 #include "SArray.h"
 #include "SString.h"
@@ -36,6 +38,17 @@ enum PSlotKind {
 class PObjectInfo {
 public:
     PObjectInfo();
+    ~PObjectInfo();
+    // A slot's number is its own: a copy would need one of its own.
+    PObjectInfo(const PObjectInfo&) = delete;
+    PObjectInfo& operator=(const PObjectInfo&) = delete;
+
+    // The slot's number, by which a variable names its slot in four bytes
+    // where a pointer takes eight (an object carries a variable per member,
+    // and its size decides the pool it comes from). 0 names no slot; a
+    // slot's number goes to a later slot once the slot is deleted.
+    uint32_t GetNumber() const { return m_number; }
+    static PObjectInfo* FromNumber(uint32_t number) { return s_numbered[number]; }
 
     void Reset();
 
@@ -79,7 +92,11 @@ public:
 #endif
 
 private:
+    // The slots by number, [0] null: it never moves (see PObjectInfo.cpp).
+    static PObjectInfo* const* const s_numbered;
+
     PObjectDefinition* m_type;
+    uint32_t m_number;
     SString m_name;
     int m_kind;
     bool m_hidden;

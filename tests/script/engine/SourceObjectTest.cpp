@@ -210,6 +210,86 @@ TEST_F(SourceObjectTest, ValueMembersLiveAndDieWithTheirObject)
     }
 }
 
+// The links between an object's parts are kept with its extras, which an
+// object of one part never makes for them: a node of a list stays without
+// extras (so its deletion takes the short way), while every part of a chain
+// finds its root, its top and each class's part, whether its extras came
+// before the links, with them, or stay after other extras are let go, and
+// a deletion that waits for a hold frees every part.
+TEST_F(SourceObjectTest, PartLinksLiveWithTheExtrasOfChainsOnly)
+{
+    PObjectDefinition* a = AddSourceClass("A");
+    PObjectDefinition* b = AddSourceClass("B", "A");
+    PObjectDefinition* c = AddSourceClass("C", "B");
+    PObjectDefinition* integer = app->FindDefinitionByTypeCode(TYPE_INTEGER);
+    ASSERT_NE(nullptr, integer);
+    AddAutoMember(a, integer, "v");
+
+    PObject* single = PObject::CreateObject(a);
+    ASSERT_NE(nullptr, single);
+    EXPECT_FALSE(single->HasExtras()) << "one part makes no links";
+    EXPECT_EQ(nullptr, single->GetBasePart());
+    EXPECT_EQ(nullptr, single->GetDerivedPart());
+    EXPECT_EQ(single, single->GetRootPart());
+    EXPECT_EQ(single, single->GetTopPart());
+    single->SetBasePart(nullptr);
+    single->SetDerivedPart(nullptr);
+    EXPECT_FALSE(single->HasExtras()) << "clearing a link it lacks makes no extras";
+    PObject* holder = static_cast<PObjStruct*>(single)->GetMember(0)->GetHeldObject();
+    ASSERT_NE(nullptr, holder);
+    EXPECT_FALSE(holder->HasExtras()) << "a member's holder makes no links";
+    EXPECT_TRUE(PObject::DeleteObject(single, false));
+    EXPECT_FALSE(IsHolderAlive(single));
+
+    PObject* top = PObject::CreateObject(c);
+    ASSERT_NE(nullptr, top);
+    PObject* middle = top->GetBasePart();
+    ASSERT_NE(nullptr, middle);
+    PObject* root = middle->GetBasePart();
+    ASSERT_NE(nullptr, root);
+    PObject* parts[] = {root, middle, top};
+    const PObjectDefinition* classes[] = {a, b, c};
+    // A value text made on a part before (root) and after (top) its links
+    // are read, and let go again on the middle: the links stay.
+    root->SetObjectValue("root");
+    middle->SetObjectValue("middle");
+    middle->ClearBindings();
+    for (int round = 0; round < 2; round++) {
+        for (int i = 0; i < 3; i++) {
+            PObject* part = parts[i];
+            EXPECT_TRUE(part->HasExtras()) << i;
+            EXPECT_EQ(classes[i], part->GetDefinition()) << i;
+            EXPECT_EQ(i > 0 ? parts[i - 1] : nullptr, part->GetBasePart()) << i;
+            EXPECT_EQ(i < 2 ? parts[i + 1] : nullptr, part->GetDerivedPart()) << i;
+            EXPECT_EQ(root, part->GetRootPart()) << i;
+            EXPECT_EQ(top, part->GetTopPart()) << i;
+            EXPECT_EQ(i > 0 ? root : nullptr, part->GetMostBasePart()) << i;
+            EXPECT_EQ(i < 2 ? top : nullptr, part->GetMostDerivedPart()) << i;
+            for (int j = 0; j < 3; j++) {
+                EXPECT_EQ(parts[j], part->FindPart(classes[j])) << i << " finds " << j;
+                EXPECT_TRUE(part->IsKindOf(classes[j])) << i << " of " << j;
+            }
+        }
+        top->SetObjectValue("top");
+    }
+    EXPECT_EQ("root", std::string(root->GetObjectValue().GetBuffer()));
+    EXPECT_EQ("top", std::string(top->GetObjectValue().GetBuffer()));
+    PObject* rootHolder = static_cast<PObjStruct*>(root)->GetMember(0)->GetHeldObject();
+    ASSERT_NE(nullptr, rootHolder);
+    EXPECT_FALSE(rootHolder->HasExtras());
+
+    // A hold taken through the root waits on the top part for the deletion.
+    PObject::Hold(root);
+    EXPECT_TRUE(PObject::DeleteObject(middle, false));
+    EXPECT_TRUE(PObject::IsDeletePending(root));
+    for (PObject* part : parts)
+        EXPECT_TRUE(IsHolderAlive(part));
+    EXPECT_TRUE(PObject::Unhold(root));
+    for (PObject* part : parts)
+        EXPECT_FALSE(IsHolderAlive(part));
+    EXPECT_FALSE(IsHolderAlive(rootHolder));
+}
+
 TEST_F(SourceObjectTest, DeletingABusyObjectIsDeferred)
 {
     PObjectDefinition* busy = AddSourceClass("Busy");
