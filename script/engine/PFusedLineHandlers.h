@@ -665,7 +665,8 @@ int_step_test: {
             self->m_trusted = self->m_object;
             if (const PPureForm* pure = self->PureCallOn(*call, self->m_object)) {
                 long long ints[PPureForm::INT_REGISTERS];
-                if (ThisCallArguments(ip, *call, vars, self->ParamInts(), self->m_ints, ints) &&
+                if (ThisCallArguments<true>(ip, *call, vars, self->ParamInts(), self->m_ints,
+                                            ints) &&
                     pure->Evaluate(ints, stack + top)) {
                     ip = call;
                     top++;
