@@ -966,6 +966,32 @@ void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction&
     return frame;
 }
 
+// The form of the callee EnterIntsCallOn would enter, when it has one
+// (see PPureForm) and EnterIntsCallOn's every look answers as it would
+// for the call: the frame idle with its own values and its locals'
+// holders, the program running, no deletion waiting, the recursion limit
+// and the stack floor not reached. Null for anything else, whose call
+// (or record) the frame makes. The value takes no frame: nothing counts
+// it as a call, as nothing can see the call while it runs.
+[[gnu::always_inline]] inline const PPureForm* PObjStruct::_PFunction::PureCallOn(
+    const _PCode& item, PObject* called)
+{
+    int row, member;
+    PObject* const receiver = KnownCallPart(item, called, &row, &member);
+    if (!receiver)
+        return nullptr;
+    PObjStruct* const target = static_cast<PObjStruct*>(receiver);
+    _PFunction* const frame = target->FindFrame(member);
+    if (!frame || !frame->m_pure || frame->m_returnType != item.returnType ||
+        frame->m_paramCount != item.argCount || frame->m_busy || !frame->m_ownHeld ||
+        (frame->m_autoSlots && !frame->m_localsHeld))
+        return nullptr;
+    if (!MayEnterQuickly(frame, target->Root(), m_runAt - kCallStack) ||
+        (frame->m_autoSlots && !frame->LocalHoldersKept()))
+        return nullptr;
+    return frame->m_pure;
+}
+
 // The start EnterIntsCallOn made taken back, before the frame ran: a
 // caller that could not give it its arguments makes the call item by item.
 inline void PObjStruct::_PFunction::AbandonIntsCall()

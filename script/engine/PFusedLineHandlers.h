@@ -663,6 +663,16 @@ int_step_test: {
             }
         } else if (call->intsCall) {
             self->m_trusted = self->m_object;
+            if (const PPureForm* pure = self->PureCallOn(*call, self->m_object)) {
+                long long ints[PPureForm::INT_REGISTERS];
+                if (ThisCallArguments<true>(ip, *call, vars, self->ParamInts(), self->m_ints,
+                                            ints) &&
+                    pure->Evaluate(ints, stack + top)) {
+                    ip = call;
+                    top++;
+                    NEXT_ITEM();
+                }
+            }
             if (_PFunction* callee = self->EnterIntsCallOn(*call, self->m_object, stack + top)) {
                 if (ThisCallArguments(ip, *call, vars, self->ParamInts(), self->m_ints,
                                       callee->m_ints)) {

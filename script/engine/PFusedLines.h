@@ -671,10 +671,27 @@ inline bool IntOperand(const PObjStruct::_PCode& item, PObjectRef* const* vars,
     return true;
 }
 
+// IntOperand with its commonest case, a local kept in the frame, in line
+// where the compiler would call it.
+[[gnu::always_inline]] inline bool LocalFirstOperand(const PObjStruct::_PCode& item,
+                                                     PObjectRef* const* vars,
+                                                     const long long* params,
+                                                     const long long* locals, long long* value)
+{
+    if (__builtin_expect(item.local >= 0, 1)) {
+        *value = locals[item.local];
+        return true;
+    }
+    return IntOperand(item, vars, params, locals, value);
+}
+
 // H_THIS_CALL's and H_VARIABLE_CALL's arguments (OperandCallDistance) of
 // the call, from the items after the receiver's at item, as IntOperand reads them: one of two operands and
 // an operation, or each operand one. False for an operand without its
-// holder.
+// holder. LocalsInLine: the locals' reads in line (LocalFirstOperand), for
+// the callee evaluated in the caller, whose whole call is a few ops; the
+// calls that enter a frame ran slower so (calls3 by a tenth).
+template <bool LocalsInLine = false>
 [[gnu::always_inline]] inline bool ThisCallArguments(const PObjStruct::_PCode* item,
                                                      const PObjStruct::_PCode& call,
                                                      PObjectRef* const* vars,
@@ -690,7 +707,10 @@ inline bool IntOperand(const PObjStruct::_PCode& item, PObjectRef* const* vars,
         return true;
     }
     for (int i = 0; i < call.argCount; i++) {
-        if (!IntOperand(item[i + 1], vars, params, locals, &values[i]))
+        const bool read = LocalsInLine
+                              ? LocalFirstOperand(item[i + 1], vars, params, locals, &values[i])
+                              : IntOperand(item[i + 1], vars, params, locals, &values[i]);
+        if (!read)
             return false;
     }
     return true;

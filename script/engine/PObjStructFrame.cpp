@@ -16,6 +16,7 @@
 #include "PObjStringArray.h"
 #include "PObjectDefinition.h"
 #include "PObjectInfo.h"
+#include "PPureForm.h"
 
 namespace {
 
@@ -161,7 +162,9 @@ bool PObjStruct::_PFunction::Free()
         delete[] m_lineStart;
         delete[] m_fallTo;
         delete[] m_lines;
+        delete m_pure;
     }
+    m_pure = nullptr;
     m_items = nullptr;
     m_itemCount = 0;
     m_lineStart = nullptr;
@@ -249,6 +252,11 @@ bool PObjStruct::_PFunction::BuildLines(PCodeInfo* code)
     ChooseHandlers();
     FindLines();
     FindLocalInts();
+#if !MIVOKA_DIAGNOSTIC
+    if (m_intsOnly && m_quickLeave)
+        m_pure = PPureForm::Make(m_items, m_lineStart, m_lineCount, m_paramCount,
+                                 LOCALS_AT + m_localIntCount, m_returnType);
+#endif
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "SValue.h"
 
 class PApp;
+class PPureForm;
 class PCodeInfo;
 class PObjectDefinition;
 class PObjectInfo;
@@ -312,6 +313,7 @@ private:
     inline _PFunction* EnterIntsCall(const _PCode& item, SValue* cells);
     inline _PFunction* EnterIntsCallOn(const _PCode& item, PObject* called, SValue* out);
     inline void AbandonIntsCall();
+    inline const PPureForm* PureCallOn(const _PCode& item, PObject* called);
     inline bool MayEnterQuickly(_PFunction* frame, PObjStruct* root, uintptr_t at);
     inline void StartIntsCall(const _PCode& item, SValue* out, PObjStruct* root, uintptr_t at,
                               bool recursion);
@@ -453,6 +455,9 @@ private:
     // TakesIntsOnly's answer, kept from the build: a call
     // that found its frame by a virtual call's override looks here.
     bool m_intsOnly = false;
+    // The lines as a form the caller evaluates without entering the frame
+    // (release build, see PPureForm), owned; null for lines of another shape.
+    PPureForm* m_pure = nullptr;
     // Every automatic local is an Integer kept in m_ints (see
     // FindLocalInts): nothing reads their holders but the diagnostic
     // build's debugger, and the first call makes them (m_localsHeld from

@@ -626,6 +626,34 @@ TEST(FastFormsTest, CallsOnThisWithOperandArguments)
     }, STOPS);
 }
 
+// Calls on "this" of small rows of Integer parameters whose lines only
+// assign Integer expressions to Integer locals and return one (the release
+// build evaluates them in the caller, without entering their frames),
+// beside rows of other shapes: loops of such calls of both signs and a
+// negative divisor, divisions by zero inside the callee (3012) from a
+// parameter and from a local, and a recursion calling one at every depth
+// into the recursion limit (3023), where the objects made after each call
+// show the depth that stopped.
+TEST(FastFormsTest, SmallCallsEvaluatedInTheCaller)
+{
+    const std::string opcodes = Fixture("programs\\opcodes", "fastforms_purecalls");
+    ExpectSameRuns(opcodes, {
+        {"PureCalls", {Int(1), Int(6), Int(3)}, 0},
+        {"PureCalls", {Int(1), Int(9), Int(-2)}, 0},
+        {"PureCalls", {Int(2), Int(40), Int(25)}, 0},
+        {"PureShapeAlone", {Int(3), Int(4)}, 0, "PureShapeFirst"},
+        {"PureShapeAlone", {Int(-5), Int(2)}, 0, "PureShapeFirst"},
+    });
+    ExpectSameRuns(opcodes, {
+        {"PureCalls", {Int(-3), Int(5), Int(3)}, 0},
+        {"PureCalls", {Int(-3), Int(5), Int(0)}, 0},
+        {"PureCalls", {Int(5), Int(12), Int(4)}, 0},
+        {"PureShapeAlone", {Int(-1), Int(0)}, 0, "PureShapeFirst"},
+        {"PureShapeAlone", {Int(0), Int(-1)}, 0, "PureShapeFirst"},
+        {"PureDeep", {Int(0)}, 0},
+    }, STOPS);
+}
+
 // Calls on object variables the frame makes whose arguments are Integer
 // operands of the caller (the release build passes them straight into the
 // callee's frame): String results short and long, Integer, Float and no
