@@ -623,9 +623,9 @@ inline PObjStruct::_PFunction::Step PObjStruct::_PFunction::FinishCall(
 
 // A call that CallMember ran in the receiver's own frame, in the commonest
 // shape: no event, no base part named, number and object arguments only
-// (see IsKnownArgType), the row the item names or an
-// override the call site's dispatch cache holds. The next call of a
-// receiver (called) of that class takes CallKnownFrame.
+// (see IsKnownArgType), the row the item names or an override the call
+// site's dispatch cache holds. The next call of a receiver (called) of
+// that class takes CallKnownFrame.
 void PObjStruct::_PFunction::NoteKnownFrame(const _PCode& item, PObject* called,
                                             PObject* receiver, int row, int member,
                                             PObject* caller) const
