@@ -623,9 +623,9 @@ inline PObjStruct::_PFunction::Step PObjStruct::_PFunction::FinishCall(
 
 // A call that CallMember ran in the receiver's own frame, in the commonest
 // shape: no event, no base part named, number and object arguments only
-// (see IsKnownArgType), the row the item names or (release build) an
-// override the call site's dispatch cache holds. The next call of a
-// receiver (called) of that class takes CallKnownFrame.
+// (see IsKnownArgType), the row the item names or an override the call
+// site's dispatch cache holds. The next call of a receiver (called) of
+// that class takes CallKnownFrame.
 void PObjStruct::_PFunction::NoteKnownFrame(const _PCode& item, PObject* called,
                                             PObject* receiver, int row, int member,
                                             PObject* caller) const
@@ -633,13 +633,8 @@ void PObjStruct::_PFunction::NoteKnownFrame(const _PCode& item, PObject* called,
     item.frameClass = nullptr;
     if (caller || item.memberKind == ROW_EVENT || item.basePart)
         return;
-#if MIVOKA_DIAGNOSTIC
-    if (row != item.functionIndex || member != item.memberIndex)
-        return;
-#else
     if ((row != item.functionIndex || member != item.memberIndex) && !item.dispatch)
         return;
-#endif
     if (item.argCount > _PCode::CACHED_ARGS || item.argClass != receiver->GetDefinition() ||
         item.argRow != row)
         return;
@@ -702,10 +697,10 @@ inline bool PObjStruct::_PFunction::TakesIntsOnly() const
 }
 
 // The part that runs a noted call's row on receiver: the receiver itself,
-// alive and of the noted class, or (release build) the overriding part the
-// call site's dispatch cache holds, with its row and member; null when the
-// call must take the general way (the diagnostic build searches for an
-// override at every call).
+// alive and of the noted class, or the overriding part the call site's
+// dispatch cache holds, with its row and member (the diagnostic build
+// checks that part as CallMember does); null when the call must take the
+// general way.
 [[gnu::always_inline]] inline PObject* PObjStruct::_PFunction::KnownCallPart(const _PCode& item,
                                                                             PObject* receiver,
                                                                             int* row, int* member)
@@ -717,12 +712,12 @@ inline bool PObjStruct::_PFunction::TakesIntsOnly() const
     *member = item.memberIndex;
     if (!item.isVirtual || !receiver->GetDerivedPart())
         return receiver;
-#if MIVOKA_DIAGNOSTIC
-    return nullptr;
-#else
     receiver = CachedDispatch(item, receiver, row, member);
-    return receiver && IsSourceObject(receiver) ? receiver : nullptr;
+#if MIVOKA_DIAGNOSTIC
+    if (receiver && !IsAlive(receiver))
+        return nullptr;
 #endif
+    return receiver && IsSourceObject(receiver) ? receiver : nullptr;
 }
 
 // CallMember's path for a call noted by NoteKnownFrame, on a live receiver
@@ -1050,11 +1045,9 @@ PObject* PObjStruct::_PFunction::DispatchPart(const _PCode& item, PObject* recei
     }
     if (!item.isVirtual)
         return receiver;
-#if !MIVOKA_DIAGNOSTIC
     if (PObject* part = CachedDispatch(item, receiver, row, member))
         return part;
     PObject* const called = receiver;
-#endif
     for (PObject* derived = receiver->GetDerivedPart(); derived;
          derived = derived->GetDerivedPart()) {
         int overriding = derived->GetDefinition()->GetOverride(*row);
@@ -1064,19 +1057,23 @@ PObject* PObjStruct::_PFunction::DispatchPart(const _PCode& item, PObject* recei
         *row = overriding;
         *member = derived->GetDefinition()->GetMemberIndex(overriding);
     }
-#if !MIVOKA_DIAGNOSTIC
     NoteDispatch(item, called, receiver, *row, *member);
-#endif
     return receiver;
 }
 
 // The part, row and member a virtual call of the receiver's row ran before
 // on an object of the same class; null when the call site has not met that
 // class from that part. The chain of an object's parts follows its class,
-// so the two classes stand for the search of GetOverride along it.
+// so the two classes stand for the search of GetOverride along it. A plain
+// run of the diagnostic build searches at every call, the way its fast run
+// is compared with.
 PObject* PObjStruct::_PFunction::CachedDispatch(const _PCode& item, PObject* receiver, int* row,
                                                 int* member)
 {
+#if MIVOKA_DIAGNOSTIC
+    if (PlainItems())
+        return nullptr;
+#endif
     const PDispatchCache* cache = item.dispatch;
     if (!cache || cache->from != receiver->GetDefinition())
         return nullptr;

@@ -82,18 +82,63 @@ bool AddCheckedHolders(const PObjStruct::_PCode* first, const PObjStruct::_PCode
     return true;
 }
 
+// The Integer an operand item pushes, as IntOperand reads it, where the
+// item's check would pass without a look: a frame slot, a literal, or a
+// holder found alive at the removal count (a basic value's passes the
+// thread check on any thread). False sends the call to its items, each
+// with its check and record.
+inline bool CheckedIntOperand(const PObjStruct::_PCode& item, PObjectRef* const* vars,
+                              const long long* params, const long long* locals,
+                              unsigned long removals, long long* value)
+{
+    if (item.local < 0 && item.opcode != OP_LITERAL && vars[item.var]->GetAliveAt() != removals)
+        return false;
+    return IntOperand(item, vars, params, locals, value);
+}
+
+// ThisCallArguments with those reads.
+inline bool CheckedCallArguments(const PObjStruct::_PCode* item, const PObjStruct::_PCode& call,
+                                 PObjectRef* const* vars, const long long* params,
+                                 const long long* locals, unsigned long removals,
+                                 long long* values)
+{
+    if (call.argCount == 1 && item->number == 4) {
+        long long a, b;
+        if (!CheckedIntOperand(item[1], vars, params, locals, removals, &a) ||
+            !CheckedIntOperand(item[2], vars, params, locals, removals, &b))
+            return false;
+        values[0] = IntArithmetic(item[3].opcode, a, b);
+        return true;
+    }
+    for (int i = 0; i < call.argCount; i++) {
+        if (!CheckedIntOperand(item[i + 1], vars, params, locals, removals, &values[i]))
+            return false;
+    }
+    return true;
+}
+
 // The item forms of the release build's ChooseArithmetic that the
-// diagnostic build takes too: an array's element read, "a.Get(i)" (and
+// diagnostic build takes too: a call on "this" of Integer operands
+// (H_THIS_CALL, on "this"; the items after it keep their handlers for a
+// call that runs item by item), an array's element read, "a.Get(i)" (and
 // "sum += x * a.Get(j)" at the line's end), "b.x"
 // of an object variable's Integer or Float member and "node.left" of its
 // object member (on the variable; the items after it keep their handlers
-// for a jump that lands on them), and "+ 1" (on the literal), which reads
-// no object.
+// for a jump that lands on them), "+ 1" (on the literal), which reads
+// no object, and a return's last sum or quotient into the caller's cell
+// (H_ADD_RETURN, H_DIVIDE_RETURN, H_LITERAL_ADD_RETURN: H_RETURN's first
+// way, no check between the two items).
 void ChooseCheckedForms(PObjStruct::_PCode* first, const PObjStruct::_PCode* end)
 {
     if (PlainItems())
         return;
     for (PObjStruct::_PCode* item = first; item + 1 < end; item++) {
+        const int call = ThisCallDistance(item, end);
+        if (call > 0) {
+            item->exec = H_THIS_CALL;
+            item->number = call;
+            continue;
+        }
         const int next = item[1].opcode;
         const int element = ArrayElementHandler(item, end);
         if (element != H_BAD) {
@@ -108,8 +153,12 @@ void ChooseCheckedForms(PObjStruct::_PCode* first, const PObjStruct::_PCode* end
             item->exec = H_MEMBER_OBJECT_READ;
             item++;
         } else if (item->exec == H_INT_LITERAL && IsAddOrSubtract(next)) {
-            item->exec = H_LITERAL_ADD;
+            item->exec = IsLastBeforeReturn(item + 1, end) ? H_LITERAL_ADD_RETURN : H_LITERAL_ADD;
             item++;
+        } else if (item->exec == H_ADD && IsLastBeforeReturn(item, end)) {
+            item->exec = H_ADD_RETURN;
+        } else if (item->exec == H_DIVIDE && IsLastBeforeReturn(item, end)) {
+            item->exec = H_DIVIDE_RETURN;
         }
     }
 }

@@ -683,6 +683,38 @@ int_step_test: {
                 callee->AbandonIntsCall();
             }
         }
+#else
+        // The same ways where the items' checks would all pass without a
+        // look: "this" alive (H_THIS's check), each operand a frame slot,
+        // a literal or a holder found alive at the removal count. The
+        // arguments go into the callee's holders too (TakeIntArg).
+        const _PCode* const call = ip + ip->number;
+        const unsigned long removals = app->GetRemovalCount();
+        if (call->recursion && call->argCount == 1) {
+            long long argument;
+            if (self->IsAlive(self->m_object) &&
+                CheckedCallArguments(ip, *call, vars, self->ParamInts(), self->m_ints, removals,
+                                     &argument)) {
+                if (_PFunction* callee = self->EnterDepth(*call, stack + top)) {
+                    callee->TakeIntArg(0, argument);
+                    self->m_trusted = self->m_object;
+                    RUN_RECURSION(callee, call, top + 1);
+                }
+            }
+        } else if (call->intsCall && self->IsAlive(self->m_object)) {
+            self->m_trusted = self->m_object;
+            if (_PFunction* callee = self->EnterIntsCallOn(*call, self->m_object, stack + top)) {
+                if (CheckedCallArguments(ip, *call, vars, self->ParamInts(), self->m_ints,
+                                         removals, callee->m_ints)) {
+                    for (int i = 0; i < call->argCount; i++)
+                        callee->TakeIntArg(i, callee->m_ints[i]);
+                    ENTER_CALLEE(callee, call, top + 1);
+                    LOAD_FRAME();
+                    goto next_line;
+                }
+                callee->AbandonIntsCall();
+            }
+        }
 #endif
         goto this_item;
     }
@@ -821,27 +853,23 @@ int_step_test: {
     // there at once, H_RETURN's first way without the cell. Any other cell
     // or return takes the two items.
     ITEM_HANDLER(H_LITERAL_ADD_RETURN) {
-#if !MIVOKA_DIAGNOSTIC
         const SValue& cell = stack[top - 1];
         if (cell.IsInt() && self->m_returnType == TYPE_INTEGER && self->m_out) {
             self->m_out->SetInt(ip[1].opcode == OP_ADD ? WrapAdd(cell.GetInteger(), ip->number)
                                                        : WrapSubtract(cell.GetInteger(), ip->number));
             RETURN_TO_LINE(ip[2].jump);
         }
-#endif
         goto literal_add_item;
     }
 
     // "return F(n - 1) + F(n - 2)": the sum of two Integer cells the same way.
     ITEM_HANDLER(H_ADD_RETURN) {
-#if !MIVOKA_DIAGNOSTIC
         const SValue& l = stack[top - 2];
         const SValue& r = stack[top - 1];
         if (l.IsInt() && r.IsInt() && self->m_returnType == TYPE_INTEGER && self->m_out) {
             self->m_out->SetInt(WrapAdd(l.GetInteger(), r.GetInteger()));
             RETURN_TO_LINE(ip[1].jump);
         }
-#endif
         goto add_item;
     }
 
@@ -850,7 +878,6 @@ int_step_test: {
     // goes there at once. A divisor of zero (whose item makes the record),
     // any other cell or result takes the two items.
     ITEM_HANDLER(H_DIVIDE_RETURN) {
-#if !MIVOKA_DIAGNOSTIC
         const SValue& l = stack[top - 2];
         const SValue& r = stack[top - 1];
         if (l.IsNumeric() && r.IsNumeric() && self->m_returnType == TYPE_FLOAT && self->m_out) {
@@ -860,7 +887,6 @@ int_step_test: {
                 RETURN_TO_LINE(ip[1].jump);
             }
         }
-#endif
         goto divide_item;
     }
 

@@ -183,8 +183,6 @@ bool IsTestStatement(int opcode)
     return opcode == OP_IF || opcode == OP_WHILE || opcode == OP_FOR_CONDITION;
 }
 
-#if !MIVOKA_DIAGNOSTIC
-
 // An operation IntArithmetic makes of two Integers.
 bool IsIntOperation(int opcode)
 {
@@ -216,17 +214,19 @@ int ThisCallDistance(const PObjStruct::_PCode* item, const PObjStruct::_PCode* e
     return item->opcode == OP_THIS ? OperandCallDistance(item, end) : 0;
 }
 
+// The line's last operation at item, its return the line's last item.
+bool IsLastBeforeReturn(const PObjStruct::_PCode* item, const PObjStruct::_PCode* end)
+{
+    return item + 2 == end && item[1].opcode == OP_RETURN;
+}
+
+#if !MIVOKA_DIAGNOSTIC
+
 // The same of an object variable that cannot have been deleted at item,
 // "p.Pick(i, 3, 7)" of a local made with its frame.
 int VariableCallDistance(const PObjStruct::_PCode* item, const PObjStruct::_PCode* end)
 {
     return item->exec == H_TRUSTED_VARIABLE ? OperandCallDistance(item, end) : 0;
-}
-
-// The line's last operation at item, its return the line's last item.
-bool IsLastBeforeReturn(const PObjStruct::_PCode* item, const PObjStruct::_PCode* end)
-{
-    return item + 2 == end && item[1].opcode == OP_RETURN;
 }
 
 // "a - b" of two Integer operands runs on the first of its items, and "+ 1"

@@ -95,9 +95,9 @@ struct PObjStruct::_PCode {
     // in, with number and object arguments only and no event, base part or
     // caller to see to (see CallKnownFrame); null until such a call.
     mutable const PObjectDefinition* frameClass;
-    // Virtual calls (release build): the overrides the call resolved,
-    // owned by the item; null until the first call of an object of more
-    // than one part (see CachedDispatch).
+    // Virtual calls: the overrides the call resolved, owned by the item;
+    // null until the first call of an object of more than one part (see
+    // CachedDispatch).
     mutable PDispatchCache* dispatch;
     // Calls: the running row called on the running part,
     // a recursion, whose frame CallKnownFrame found to take Integers only,

@@ -440,6 +440,45 @@ TEST_F(DebugCalleeBreakpointTest, EveryCallStopsWithItsOwnValues)
     EXPECT_EQ("8:x=3,y=0, 8:x=7,y=0, ", stops);
 }
 
+// Breakpoints in Down and in Plus, which Walks calls round after round in
+// one run (from the third round on, both calls and Down's own at the depths
+// walked before are entered the quick way): every stop shows the argument
+// of its own call.
+class DebugQuickCallsTest : public DebugLinkTest {
+protected:
+    void SetUp() override
+    {
+        const std::string source = testpaths::DataDir() + "programs\\debug\\res\\source\\main.src";
+        host.AddBreakpoint("0*65*" + source);
+        host.AddBreakpoint("0*100*" + source);
+        DebugLinkTest::SetUp();
+    }
+};
+
+TEST_F(DebugQuickCallsTest, EveryStopShowsItsOwnArgument)
+{
+    IdeThread thread(&ide);
+    host.App().SetDebugWindow(ide.GetHandle());
+    host.App().SetBreakpointsArmed(true);
+    ide.commands.assign(40, PApp::DEBUG_CONTINUE);
+    SValue value;
+    ASSERT_TRUE(host.Call("Walks", {scripthost::Int(4)}, &value)) << host.Errors();
+    EXPECT_EQ((0 + 1 + 2 + 3) * 2 + 4, value.GetInteger());
+    std::string stops;
+    for (const Report& stop : Only(ide.reports, PApp::DEBUG_BREAK_SOURCE)) {
+        const std::vector<std::string> parts = Split(stop.text);
+        ASSERT_EQ(4u, parts.size());
+        stops += parts[1] + ":" + LocalsText(parts[3]) + " ";
+    }
+    std::string expected;
+    for (int round = 0; round < 4; round++) {
+        for (int n = round; n >= 0; n--)
+            expected += "64:n=" + std::to_string(n) + ", ";
+        expected += "99:x=" + std::to_string(round) + ", ";
+    }
+    EXPECT_EQ(expected, stops);
+}
+
 // The debugger's stepping or its breakpoints turned on while a loop of
 // frame locals runs round after round (CountUntilStopped's "for i = 0;
 // i < 1; i += 0 / s += 1", which ends only with the program): the stops

@@ -598,8 +598,9 @@ TEST(FastFormsTest, QuickCallsThroughOverrides)
     }, STOPS);
 }
 
-// Calls on "this" whose arguments are Integer operands of the caller (the
-// release build passes them straight into the callee's frame): two to four
+// Calls on "this" whose arguments are Integer operands of the caller (they
+// go straight into the callee's frame, and in the diagnostic build into its
+// holders too, once the call is noted as quick): two to four
 // arguments of locals, parameters, literals and a member, a row an override
 // runs on an object of the derived class, two rows calling each other into
 // nested frames and into the recursion limit (3023), a division by zero in

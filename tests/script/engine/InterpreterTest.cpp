@@ -773,6 +773,52 @@ TEST(InterpreterTest, ParamReadsCheckTheirHolders)
     }
 }
 
+// The same of parameters whose first read is an argument of a call on
+// "this" that earlier calls made a quick call of Integers (the arguments
+// go straight into the callee's frame there): the holder of either
+// argument alive no longer stops the program at that read, with the
+// record the plain lines make.
+TEST(InterpreterTest, QuickCallArgumentsCheckTheirHolders)
+{
+    for (int goneAt = 1; goneAt <= 2; goneAt++) {
+        bool answered[2];
+        std::string records[2];
+        for (int plain = 0; plain < 2; plain++) {
+            PObjStruct::_PFunction::UsePlainItems(plain == 1);
+            ScriptHost host;
+            ASSERT_TRUE(host.Load(Program("opcodes"))) << host.Errors();
+            ASSERT_TRUE(host.Start()) << host.Errors();
+            for (int round = 0; round < 3; round++) {
+                SValue got;
+                ASSERT_TRUE(host.Call("CallOfParams", {Int(3), Int(4)}, &got)) << host.Errors();
+                EXPECT_EQ(34 + 41, got.GetInteger()) << round;
+            }
+            PObject* app = host.Application();
+            const int row = app->GetDefinition()->FindFunction("CallOfParams");
+            ASSERT_GE(row, 0);
+            PObject* live = host.App().NewInteger();
+            static_cast<PObjInt*>(live)->SetValue(1);
+            PObject* gone = HolderOfAnEndedThread(host.App(), 4);
+            ArgCell cells[] = {2, PointerToCell(goneAt == 1 ? gone : live),
+                               PointerToCell(goneAt == 2 ? gone : live)};
+            ResultCell cell;
+            cell.asInt = 0;
+            void* result = &cell;
+            answered[plain] = app->Call((uint16_t)app->GetDefinition()->GetMemberIndex(row), cells,
+                                        &result, nullptr);
+            records[plain] = host.Errors();
+            host.Stop();
+            delete live;
+            delete gone;
+            PObjStruct::_PFunction::UsePlainItems(false);
+        }
+        EXPECT_FALSE(answered[1]) << goneAt;
+        EXPECT_EQ(answered[1], answered[0]) << goneAt;
+        EXPECT_EQ(records[1], records[0]) << goneAt;
+        EXPECT_NE(std::string::npos, records[1].find("3010")) << goneAt << ": " << records[1];
+    }
+}
+
 }  // namespace
 #endif
 
