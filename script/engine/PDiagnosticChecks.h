@@ -5,6 +5,45 @@
 
 #if MIVOKA_DIAGNOSTIC
 
+// H_THIS_CALL's quick ways: "this" alive (H_THIS's check), each operand a
+// frame slot, a literal or a holder found alive at the removal count; the
+// arguments go into the callee's holders too (TakeIntArg), which the
+// debugger shows. Out of the loop: written there, the two ways changed the
+// loop's code around every other call (calls on a variable 20% slower).
+[[gnu::noinline]] PObjStruct::_PFunction* PObjStruct::_PFunction::EnterCheckedThisCall(const _PCode* item, SValue* out,
+                                                                                     bool* recursion)
+{
+    const _PCode& call = item[item->number];
+    PObjectRef* const* vars = m_vars.GetBuffer();
+    const unsigned long removals = m_app->GetRemovalCount();
+    *recursion = call.recursion && call.argCount == 1;
+    if (*recursion) {
+        long long argument;
+        if (!IsAlive(m_object) ||
+            !CheckedCallArguments(item, call, vars, ParamInts(), m_ints, removals, &argument))
+            return nullptr;
+        _PFunction* callee = EnterDepth(call, out);
+        if (!callee)
+            return nullptr;
+        callee->TakeIntArg(0, argument);
+        m_trusted = m_object;
+        return callee;
+    }
+    if (!call.intsCall || !IsAlive(m_object))
+        return nullptr;
+    m_trusted = m_object;
+    _PFunction* callee = EnterIntsCallOn(call, m_object, out);
+    if (!callee)
+        return nullptr;
+    if (!CheckedCallArguments(item, call, vars, ParamInts(), m_ints, removals, callee->m_ints)) {
+        callee->AbandonIntsCall();
+        return nullptr;
+    }
+    for (int i = 0; i < call.argCount; i++)
+        callee->TakeIntArg(i, callee->m_ints[i]);
+    return callee;
+}
+
 // The debugger's work before a line, while it steps or breakpoints are
 // armed: a breakpoint on the line starts stepping, and stepping stops.
 void PObjStruct::_PFunction::DebugLineStart()

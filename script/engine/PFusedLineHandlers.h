@@ -685,34 +685,16 @@ int_step_test: {
         }
 #else
         // The same ways where the items' checks would all pass without a
-        // look: "this" alive (H_THIS's check), each operand a frame slot,
-        // a literal or a holder found alive at the removal count. The
-        // arguments go into the callee's holders too (TakeIntArg).
-        const _PCode* const call = ip + ip->number;
-        const unsigned long removals = app->GetRemovalCount();
-        if (call->recursion && call->argCount == 1) {
-            long long argument;
-            if (self->IsAlive(self->m_object) &&
-                CheckedCallArguments(ip, *call, vars, self->ParamInts(), self->m_ints, removals,
-                                     &argument)) {
-                if (_PFunction* callee = self->EnterDepth(*call, stack + top)) {
-                    callee->TakeIntArg(0, argument);
-                    self->m_trusted = self->m_object;
+        // look (EnterCheckedThisCall, out of the loop).
+        {
+            const _PCode* const call = ip + ip->number;
+            bool recursion;
+            if (_PFunction* callee = self->EnterCheckedThisCall(ip, stack + top, &recursion)) {
+                if (recursion)
                     RUN_RECURSION(callee, call, top + 1);
-                }
-            }
-        } else if (call->intsCall && self->IsAlive(self->m_object)) {
-            self->m_trusted = self->m_object;
-            if (_PFunction* callee = self->EnterIntsCallOn(*call, self->m_object, stack + top)) {
-                if (CheckedCallArguments(ip, *call, vars, self->ParamInts(), self->m_ints,
-                                         removals, callee->m_ints)) {
-                    for (int i = 0; i < call->argCount; i++)
-                        callee->TakeIntArg(i, callee->m_ints[i]);
-                    ENTER_CALLEE(callee, call, top + 1);
-                    LOAD_FRAME();
-                    goto next_line;
-                }
-                callee->AbandonIntsCall();
+                ENTER_CALLEE(callee, call, top + 1);
+                LOAD_FRAME();
+                goto next_line;
             }
         }
 #endif

@@ -313,6 +313,10 @@ private:
     inline _PFunction* EnterIntsCall(const _PCode& item, SValue* cells);
     inline _PFunction* EnterIntsCallOn(const _PCode& item, PObject* called, SValue* out);
     inline void AbandonIntsCall();
+    // The diagnostic build's call on "this" of Integer operands entered
+    // without its items, where their checks would all pass without a look;
+    // null sends it to the items. *recursion tells which way it took.
+    _PFunction* EnterCheckedThisCall(const _PCode* item, SValue* out, bool* recursion);
     inline const PPureForm* PureCallOn(const _PCode& item, PObject* called);
     inline bool MayEnterQuickly(_PFunction* frame, PObjStruct* root, uintptr_t at);
     inline void StartIntsCall(const _PCode& item, SValue* out, PObjStruct* root, uintptr_t at,
