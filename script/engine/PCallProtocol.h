@@ -934,11 +934,12 @@ void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction&
     return frame;
 }
 
-// EnterIntsCall on the receiver the call's receiver cell would hold, with
-// the arguments left for the caller to write into the frame's m_ints;
-// out: the receiver's cell, which takes the result.
-[[gnu::always_inline]] inline PObjStruct::_PFunction* PObjStruct::_PFunction::EnterIntsCallOn(
-    const _PCode& item, PObject* called, SValue* out)
+// The frame a quick call of item on called finds, by the looks both quick
+// ways make (EnterIntsCallOn, PureCallOn): the call's known part, its frame
+// of the call's shape, idle, with its own values and its locals' holders.
+// *root: the part's root. Null for anything else.
+[[gnu::always_inline]] inline PObjStruct::_PFunction* PObjStruct::_PFunction::IdleFrameOn(
+    const _PCode& item, PObject* called, PObjStruct** root)
 {
     int row, member;
     PObject* const receiver = KnownCallPart(item, called, &row, &member);
@@ -946,11 +947,23 @@ void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction&
         return nullptr;
     PObjStruct* const target = static_cast<PObjStruct*>(receiver);
     _PFunction* const frame = target->FindFrame(member);
-    if (!frame || !frame->m_intsOnly || frame->m_returnType != item.returnType ||
-        frame->m_paramCount != item.argCount || frame->m_busy || !frame->m_ownHeld ||
-        !frame->OwnValuesServe(*this) || (frame->m_autoSlots && !frame->m_localsHeld))
+    if (!frame || frame->m_returnType != item.returnType || frame->m_paramCount != item.argCount ||
+        frame->m_busy || !frame->m_ownHeld || (frame->m_autoSlots && !frame->m_localsHeld))
         return nullptr;
-    PObjStruct* const root = target->Root();
+    *root = target->Root();
+    return frame;
+}
+
+// EnterIntsCall on the receiver the call's receiver cell would hold, with
+// the arguments left for the caller to write into the frame's m_ints;
+// out: the receiver's cell, which takes the result.
+[[gnu::always_inline]] inline PObjStruct::_PFunction* PObjStruct::_PFunction::EnterIntsCallOn(
+    const _PCode& item, PObject* called, SValue* out)
+{
+    PObjStruct* root;
+    _PFunction* const frame = IdleFrameOn(item, called, &root);
+    if (!frame || !frame->m_intsOnly || !frame->OwnValuesServe(*this))
+        return nullptr;
     const uintptr_t at = m_runAt - kCallStack;
     if (!MayEnterQuickly(frame, root, at) || (frame->m_autoSlots && !frame->LocalHoldersKept()))
         return nullptr;
@@ -971,17 +984,11 @@ void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction&
 [[gnu::always_inline]] inline const PPureForm* PObjStruct::_PFunction::PureCallOn(
     const _PCode& item, PObject* called)
 {
-    int row, member;
-    PObject* const receiver = KnownCallPart(item, called, &row, &member);
-    if (!receiver)
+    PObjStruct* root;
+    _PFunction* const frame = IdleFrameOn(item, called, &root);
+    if (!frame || !frame->m_pure)
         return nullptr;
-    PObjStruct* const target = static_cast<PObjStruct*>(receiver);
-    _PFunction* const frame = target->FindFrame(member);
-    if (!frame || !frame->m_pure || frame->m_returnType != item.returnType ||
-        frame->m_paramCount != item.argCount || frame->m_busy || !frame->m_ownHeld ||
-        (frame->m_autoSlots && !frame->m_localsHeld))
-        return nullptr;
-    if (!MayEnterQuickly(frame, target->Root(), m_runAt - kCallStack) ||
+    if (!MayEnterQuickly(frame, root, m_runAt - kCallStack) ||
         (frame->m_autoSlots && !frame->LocalHoldersKept()))
         return nullptr;
     return frame->m_pure;

@@ -311,6 +311,7 @@ private:
                                      PObject** parts);
     inline _PFunction* EnterObjectRecursion(const _PCode& item, SValue* cells);
     inline _PFunction* EnterIntsCall(const _PCode& item, SValue* cells);
+    inline _PFunction* IdleFrameOn(const _PCode& item, PObject* called, PObjStruct** root);
     inline _PFunction* EnterIntsCallOn(const _PCode& item, PObject* called, SValue* out);
     inline void AbandonIntsCall();
     // The diagnostic build's call on "this" of Integer operands entered
