@@ -733,6 +733,32 @@ PObject* HolderOfAnEndedThread(PApp& app, long long value)
     return made;
 }
 
+// Calls function of the started host with two Integer holders, the one at
+// goneAt (1 or 2) of a thread that ended, and stops the host; answers
+// whether the call answered, with the host's records in *records.
+bool CallWithAHolderGone(ScriptHost& host, const char* function, int goneAt, std::string* records)
+{
+    PObject* app = host.Application();
+    const int row = app->GetDefinition()->FindFunction(function);
+    EXPECT_GE(row, 0) << function;
+    if (row < 0)
+        return false;
+    PObject* live = host.App().NewInteger();
+    static_cast<PObjInt*>(live)->SetValue(1);
+    PObject* gone = HolderOfAnEndedThread(host.App(), 4);
+    ArgCell cells[] = {2, PointerToCell(goneAt == 1 ? gone : live), PointerToCell(goneAt == 2 ? gone : live)};
+    ResultCell cell;
+    cell.asInt = 0;
+    void* result = &cell;
+    const bool answered =
+        app->Call((uint16_t)app->GetDefinition()->GetMemberIndex(row), cells, &result, nullptr);
+    *records = host.Errors();
+    host.Stop();
+    delete live;
+    delete gone;
+    return answered;
+}
+
 // Integer parameters read from the frame are checked at their holders: a
 // call passed a holder that is alive no longer stops at the parameter's
 // first read, with the record the same lines built plain (which read the
@@ -748,22 +774,7 @@ TEST(InterpreterTest, ParamReadsCheckTheirHolders)
             ScriptHost host;
             ASSERT_TRUE(host.Load(Program("opcodes"))) << host.Errors();
             ASSERT_TRUE(host.Start()) << host.Errors();
-            PObject* app = host.Application();
-            const int row = app->GetDefinition()->FindFunction(function);
-            ASSERT_GE(row, 0) << function;
-            PObject* live = host.App().NewInteger();
-            static_cast<PObjInt*>(live)->SetValue(1);
-            PObject* gone = HolderOfAnEndedThread(host.App(), 4);
-            ArgCell cells[] = {2, PointerToCell(live), PointerToCell(gone)};
-            ResultCell cell;
-            cell.asInt = 0;
-            void* result = &cell;
-            answered[plain] = app->Call((uint16_t)app->GetDefinition()->GetMemberIndex(row), cells,
-                                        &result, nullptr);
-            records[plain] = host.Errors();
-            host.Stop();
-            delete live;
-            delete gone;
+            answered[plain] = CallWithAHolderGone(host, function, 2, &records[plain]);
             PObjStruct::_PFunction::UsePlainItems(false);
         }
         EXPECT_FALSE(answered[1]) << function;
@@ -793,23 +804,7 @@ TEST(InterpreterTest, QuickCallArgumentsCheckTheirHolders)
                 ASSERT_TRUE(host.Call("CallOfParams", {Int(3), Int(4)}, &got)) << host.Errors();
                 EXPECT_EQ(34 + 41, got.GetInteger()) << round;
             }
-            PObject* app = host.Application();
-            const int row = app->GetDefinition()->FindFunction("CallOfParams");
-            ASSERT_GE(row, 0);
-            PObject* live = host.App().NewInteger();
-            static_cast<PObjInt*>(live)->SetValue(1);
-            PObject* gone = HolderOfAnEndedThread(host.App(), 4);
-            ArgCell cells[] = {2, PointerToCell(goneAt == 1 ? gone : live),
-                               PointerToCell(goneAt == 2 ? gone : live)};
-            ResultCell cell;
-            cell.asInt = 0;
-            void* result = &cell;
-            answered[plain] = app->Call((uint16_t)app->GetDefinition()->GetMemberIndex(row), cells,
-                                        &result, nullptr);
-            records[plain] = host.Errors();
-            host.Stop();
-            delete live;
-            delete gone;
+            answered[plain] = CallWithAHolderGone(host, "CallOfParams", goneAt, &records[plain]);
             PObjStruct::_PFunction::UsePlainItems(false);
         }
         EXPECT_FALSE(answered[1]) << goneAt;
