@@ -227,12 +227,14 @@ int_step_test: {
         const PObjectRef* member = KnownMemberRef(vars[ip[1].var], ip[2], stamp);
         if (!member || !CopyKnown(member, vars[ip->var], stamp))
             DISPATCH_ITEM();
+        PrefetchNode(member->GetHeldObject());
         FUSED_LINE_DONE();
 #else
         const unsigned long removals = app->GetRemovalCount();
         const PObjectRef* member = self->CheckedMemberRef(vars[ip[1].var], ip[2], removals);
         if (!member || !self->CopyChecked(member, vars[ip->var], removals))
             DISPATCH_ITEM();
+        PrefetchNode(member->GetHeldObject());
         goto line_done;
 #endif
     }

@@ -20,6 +20,20 @@ inline bool IsShortcutCallOf(const PObjStruct::_PCode& item, const PObject* rece
            !item.basePart && !(item.isVirtual && receiver->GetDerivedPart());
 }
 
+// An object read out of another's member is most often the next node of a
+// walk, whose block the following lines read on: its first line is on its
+// way for the class check, and the reference and holder of a member further
+// in are asked for with it, where the reads would fetch them one after the
+// other (a member's holder is found through its reference).
+inline void PrefetchNode(const PObject* object)
+{
+    if (!object)
+        return;
+    const char* at = reinterpret_cast<const char*>(object);
+    __builtin_prefetch(at + 64);
+    __builtin_prefetch(at + 127);
+}
+
 #if !MIVOKA_DIAGNOSTIC
 // The reference of a member item's member in a variable's object: when the
 // variable's object was found alive at the stamp and is of the class the

@@ -66,15 +66,18 @@ PObjStruct::PObjStruct(PObjectDefinition* definition, int memberRoom)
     : PObject(definition),
       m_roomAndPending((uint16_t)memberRoom),
       m_memberCount(0),
-      m_activeCalls(0),
-      m_side(nullptr)
+      m_activeCalls(0)
 {
 }
 
 PObjStruct::~PObjStruct()
 {
     Teardown();
-    free(m_side);
+    Side* side = GetSide();
+    if (side) {
+        SetSideBlock(nullptr);
+        free(side);
+    }
 }
 
 void PObjStruct::DefineClass(PObjectDefinition* definition)
@@ -143,6 +146,10 @@ PObject* PObjStruct::NewPlain(PObjectDefinition* cls)
             return nullptr;
         innerNeed += size;
     }
+#if !MIVOKA_DIAGNOSTIC && defined(_WIN64)
+    static_assert(PObjectHeap::Regions::kMark + InnerAt(2) + sizeof(PObjInt) <= 144,
+                  "a node of two members, one an Integer, left its size class");
+#endif
     const size_t innerAt = InnerAt(count);
     if (innerNeed && InnerRoom(cls, innerAt) != innerNeed)
         return nullptr;
@@ -184,7 +191,7 @@ bool PObjStruct::DeletePlain(PObject* top, bool* deleted)
         return false;
     PObjStruct* part = static_cast<PObjStruct*>(top);
     PApp* app = cls->GetApp();
-    if (part->m_side || part->m_activeCalls || part->IsOwnDeletionPending() || !app)
+    if (part->GetSide() || part->m_activeCalls || part->IsOwnDeletionPending() || !app)
         return false;
 #if MIVOKA_DIAGNOSTIC
     // As Destruct refuses an object that is not alive (another thread's).
@@ -266,27 +273,28 @@ void PObjStruct::SetDeletionPending()
 
 void PObjStruct::SetHostLink(void* hostObject, HostEventCallback callback)
 {
-    if (!m_side && !GrowFrames(0))
+    if (!GetSide() && !GrowFrames(0))
         abort();   // as a failed allocation of the link would end the program
-    m_side->hostObject = hostObject;
-    m_side->hostCallback = callback;
+    GetSide()->hostObject = hostObject;
+    GetSide()->hostCallback = callback;
 }
 
 // Room for at least room frames in the side block, made on first use.
 bool PObjStruct::GrowFrames(int room)
 {
-    if (m_side && m_side->frameRoom >= room)
+    Side* const old = GetSide();
+    if (old && old->frameRoom >= room)
         return true;
-    Side* side = (Side*)realloc(m_side, sizeof(Side) + sizeof(_PFunction*) * (size_t)room);
+    Side* side = (Side*)realloc(old, sizeof(Side) + sizeof(_PFunction*) * (size_t)room);
     if (!side)
         return false;
-    if (!m_side) {
+    if (!old) {
         side->hostObject = nullptr;
         side->hostCallback = nullptr;
         side->frameCount = 0;
     }
     side->frameRoom = room;
-    m_side = side;
+    SetSideBlock(side);
     return true;
 }
 
@@ -303,7 +311,7 @@ PObjStruct::_PFunction* PObjStruct::GetFrame(int index) const
 {
     if (index < 0 || index >= GetFrameCount())
         return nullptr;
-    return m_side->Frames()[index];
+    return GetSide()->Frames()[index];
 }
 
 bool PObjStruct::Build()
@@ -324,7 +332,8 @@ bool PObjStruct::Build()
             delete frame;
             return false;
         }
-        m_side->Frames()[m_side->frameCount++] = frame;
+        Side* side = GetSide();
+        side->Frames()[side->frameCount++] = frame;
     }
     // The class is the one NewInstance sized the block for (a member more
     // fails above), so its holders take the room they took there.
@@ -344,13 +353,13 @@ bool PObjStruct::Teardown()
 {
     bool ok = true;
     for (int i = 0; i < GetFrameCount(); i++) {
-        _PFunction* frame = m_side->Frames()[i];
+        _PFunction* frame = GetSide()->Frames()[i];
         if (!frame->Free())
             ok = false;
         delete frame;
     }
-    if (m_side)
-        m_side->frameCount = 0;
+    if (GetSide())
+        GetSide()->frameCount = 0;
     for (int i = 0; i < m_memberCount; i++) {
         PObjectRef* ref = Members() + i;
         if (ref->GetSlot()->IsAutoCreate() && !ref->DeleteObject())
@@ -382,9 +391,10 @@ PObjectRef* PObjStruct::FindMemberRef(PObjStruct* object, PObjectInfo* slot, _PF
 
 PObjStruct::_PFunction* PObjStruct::SearchFrame(int memberIndex) const
 {
+    Side* const side = GetSide();
     for (int i = 0; i < GetFrameCount(); i++) {
-        if (m_side->Frames()[i]->GetMemberIndex() == memberIndex)
-            return m_side->Frames()[i];
+        if (side->Frames()[i]->GetMemberIndex() == memberIndex)
+            return side->Frames()[i];
     }
     return nullptr;
 }
@@ -392,9 +402,9 @@ PObjStruct::_PFunction* PObjStruct::SearchFrame(int memberIndex) const
 #if !MIVOKA_DIAGNOSTIC && defined(_WIN64)
 // A node of a program's lists and trees is this part and its references:
 // each field more is a part of a cache line more touched per object made.
-static_assert(sizeof(PObjStruct) <= 56, "a source-class part grew");
+static_assert(sizeof(PObjStruct) <= 48, "a source-class part grew");
 static_assert(sizeof(PObjectRef) <= 16, "a variable grew");
-// A node of two members, one an Integer, fills a 160-byte slot with its
+// A node of two members, one an Integer, fills a 144-byte slot with its
 // holder in the block; 16 bytes more and it takes the next size class.
 static_assert(sizeof(PObjInt) <= 48 && sizeof(PObjFloat) <= 48, "a member's holder grew");
 #endif

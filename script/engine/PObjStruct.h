@@ -173,7 +173,11 @@ public:
     }
     // The index of the part's own member of the slot, -1 when none.
     int FindOwnMember(const PObjectInfo* slot) const;
-    int GetFrameCount() const { return m_side ? m_side->frameCount : 0; }
+    int GetFrameCount() const
+    {
+        const Side* side = GetSide();
+        return side ? side->frameCount : 0;
+    }
     _PFunction* GetFrame(int index) const;
 
     // Deferred deletion and the call count live on the root part.
@@ -182,8 +186,16 @@ public:
     int GetActiveCalls() { return Root()->m_activeCalls; }
 
     void SetHostLink(void* hostObject, HostEventCallback callback);
-    void* GetHostObject() const { return m_side ? m_side->hostObject : nullptr; }
-    HostEventCallback GetHostCallback() const { return m_side ? m_side->hostCallback : nullptr; }
+    void* GetHostObject() const
+    {
+        const Side* side = GetSide();
+        return side ? side->hostObject : nullptr;
+    }
+    HostEventCallback GetHostCallback() const
+    {
+        const Side* side = GetSide();
+        return side ? side->hostCallback : nullptr;
+    }
 
 private:
     // A class NewPlain may build (its members' holders in the block); a bare
@@ -196,7 +208,7 @@ private:
     _PFunction* SearchFrame(int memberIndex) const;
     // The member references follow the part in its block, so a member read
     // goes from the object to its reference without another block.
-    static size_t MembersAt()
+    static constexpr size_t MembersAt()
     {
         return (sizeof(PObjStruct) + alignof(PObjectRef) - 1) / alignof(PObjectRef) * alignof(PObjectRef);
     }
@@ -210,7 +222,7 @@ private:
     // the member's value stays near the object. It goes with the object
     // (the script cannot delete an object the engine made for a member).
     // (On a 16-byte step of the block, where the heap records such objects.)
-    static size_t InnerAt(int memberRoom)
+    static constexpr size_t InnerAt(int memberRoom)
     {
         return (MembersAt() + (size_t)memberRoom * sizeof(PObjectRef) + 15) / 16 * 16;
     }
@@ -231,8 +243,12 @@ private:
     // only what its member reads, calls and deletion look at, and what the
     // classes with functions and the host's objects need lives apart: the
     // frames, one per function row (made by Build), follow the host link in
-    // one block, so a call finds its frame two loads from the object, as a
-    // frame table of the object's own would.
+    // one block, made by the first Build with functions or SetHostLink. The
+    // object keeps it in its extras' word (PObject::SetSideBlock), so a call
+    // finds its frame two loads from the object, as a frame table of the
+    // object's own would, and a node of a class without functions is a
+    // pointer smaller: for a node of two members with an Integer holder in
+    // its block, the next smaller size class.
     struct Side {
         void* hostObject;
         HostEventCallback hostCallback;
@@ -241,6 +257,7 @@ private:
         _PFunction** Frames() { return reinterpret_cast<_PFunction**>(this + 1); }
     };
     bool GrowFrames(int room);
+    Side* GetSide() const { return static_cast<Side*>(GetSideBlock()); }
 
     // The room of references and, in its top bit, the deferred deletion:
     // the room is read only by Build, the bit only changes once the part
@@ -252,7 +269,6 @@ private:
     uint16_t m_roomAndPending;
     uint16_t m_memberCount;
     int m_activeCalls;
-    Side* m_side;   // made by the first Build with functions or SetHostLink
 };
 
 // The execution frames and their items: the interpreter.
@@ -262,7 +278,7 @@ inline PObjStruct::_PFunction* PObjStruct::FindFrame(int memberIndex) const
 {
     // Source rows are numbered by their position, so the frame at the
     // member index is normally the one; anything else is searched.
-    Side* side = m_side;
+    Side* side = GetSide();
     if (side && memberIndex >= 0 && memberIndex < side->frameCount &&
         side->Frames()[memberIndex]->GetMemberIndex() == memberIndex)
         return side->Frames()[memberIndex];

@@ -62,7 +62,7 @@ PObject::PObject(PObjectDefinition* definition)
       m_liveList(0),
 #endif
       m_owner(nullptr),
-      m_extras(nullptr)
+      m_extrasOrSide(0)
 {
 #if MIVOKA_DIAGNOSTIC
     if (definition && definition->GetApp())
@@ -75,8 +75,8 @@ PObject::PObject(PObjectDefinition* definition)
 
 PObject::~PObject()
 {
-    delete m_extras;
-    m_extras = nullptr;
+    delete RealExtras();
+    m_extrasOrSide = 0;
 #if MIVOKA_DIAGNOSTIC
     PApp* app = GetApp();
     if (app)
@@ -127,15 +127,30 @@ void PObject::DefineFunctions(PObjectDefinition* definition)
 
 PObject::Extras& PObject::GetExtras()
 {
-    if (!m_extras)
-        m_extras = new Extras;
-    return *m_extras;
+    Extras* extras = RealExtras();
+    if (extras)
+        return *extras;
+    extras = new Extras;
+    extras->side = GetSideBlock();
+    m_extrasOrSide = reinterpret_cast<uintptr_t>(extras);
+    return *extras;
+}
+
+void PObject::SetSideBlock(void* side)
+{
+    Extras* extras = RealExtras();
+    if (extras) {
+        extras->side = side;
+        return;
+    }
+    m_extrasOrSide = side ? reinterpret_cast<uintptr_t>(side) | kSideTag : 0;
 }
 
 const SString& PObject::GetObjectValue() const
 {
     static const SString none;
-    return m_extras ? m_extras->objectValue : none;
+    const Extras* extras = RealExtras();
+    return extras ? extras->objectValue : none;
 }
 
 void PObject::SetObjectValue(const char* text)
@@ -145,7 +160,8 @@ void PObject::SetObjectValue(const char* text)
 
 int PObject::GetEventDepth() const
 {
-    return m_extras ? m_extras->eventDepth : 0;
+    const Extras* extras = RealExtras();
+    return extras ? extras->eventDepth : 0;
 }
 
 PApp* PObject::GetApp() const
@@ -176,13 +192,13 @@ bool PObject::CheckThread() const
 // An object of one part makes no extras for links it does not have.
 void PObject::SetBasePart(PObject* part)
 {
-    if (part || m_extras)
+    if (part || RealExtras())
         GetExtras().basePart = part;
 }
 
 void PObject::SetDerivedPart(PObject* part)
 {
-    if (part || m_extras)
+    if (part || RealExtras())
         GetExtras().derivedPart = part;
 }
 
@@ -432,9 +448,10 @@ void PObject::SetOwner(PObject* owner, bool allParts)
 
 int PObject::GetBinding(int row) const
 {
-    if (!m_extras || row < 0 || row >= m_extras->bindings.GetCount())
+    const Extras* extras = RealExtras();
+    if (!extras || row < 0 || row >= extras->bindings.GetCount())
         return -1;
-    return m_extras->bindings.Get(row);
+    return extras->bindings.Get(row);
 }
 
 void PObject::AddBinding(int row)
@@ -444,8 +461,9 @@ void PObject::AddBinding(int row)
 
 void PObject::ClearBindings()
 {
-    if (m_extras)
-        m_extras->bindings.RemoveAll();
+    Extras* extras = RealExtras();
+    if (extras)
+        extras->bindings.RemoveAll();
 }
 
 namespace {

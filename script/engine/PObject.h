@@ -112,14 +112,22 @@ public:
     // Whether the object has made its extras (a value text, bindings,
     // holds, the links to other parts): an object without them has none of
     // those to let go.
-    bool HasExtras() const { return m_extras != nullptr; }
+    bool HasExtras() const { return RealExtras() != nullptr; }
 
     // Parts of one object, one per class of its chain. The links live in
     // the extras: most objects are of one part, and the two words they
     // would take in every object are memory a program that makes objects by
     // the hundred thousand touches for nothing.
-    PObject* GetBasePart() const { return m_extras ? m_extras->basePart : nullptr; }
-    PObject* GetDerivedPart() const { return m_extras ? m_extras->derivedPart : nullptr; }
+    PObject* GetBasePart() const
+    {
+        const Extras* extras = RealExtras();
+        return extras ? extras->basePart : nullptr;
+    }
+    PObject* GetDerivedPart() const
+    {
+        const Extras* extras = RealExtras();
+        return extras ? extras->derivedPart : nullptr;
+    }
     void SetBasePart(PObject* part);
     void SetDerivedPart(PObject* part);
     PObject* GetMostBasePart() const;
@@ -201,6 +209,22 @@ public:
     // The application's idle step: true when the class has no Loop member.
     bool CallLoop();
 
+protected:
+    // The block a subclass keeps beside the few of its objects that need it
+    // (a source-class part's frames and host link). It shares the extras'
+    // word: the many objects that have neither carry no second pointer, and
+    // one that has the block alone reaches it with one load, as it would
+    // through a word of its own. Once the object makes its extras the block
+    // moves into them. The subclass lets it go (sets null) before the
+    // object ends.
+    void* GetSideBlock() const
+    {
+        if (m_extrasOrSide & kSideTag)
+            return reinterpret_cast<void*>(m_extrasOrSide & ~kSideTag);
+        return m_extrasOrSide ? reinterpret_cast<Extras*>(m_extrasOrSide)->side : nullptr;
+    }
+    void SetSideBlock(void* side);
+
 private:
     struct TempPools;
     // What few objects use (a value text, event bindings and arguments,
@@ -218,10 +242,18 @@ private:
         TempPools* pools = nullptr;
         PObject* basePart = nullptr;
         PObject* derivedPart = nullptr;
+        // The subclass's block (SetSideBlock), once the extras are made.
+        void* side = nullptr;
 
         ~Extras();
     };
     Extras& GetExtras();
+    // The extras when the object has made them; null while its word holds
+    // nothing or the side block alone.
+    Extras* RealExtras() const
+    {
+        return (m_extrasOrSide & kSideTag) ? nullptr : reinterpret_cast<Extras*>(m_extrasOrSide);
+    }
     PObject* TakeTemporary(int type, int slot, bool fresh, SArray<PObject*>* freshList);
 
     PObjectDefinition* m_definition;
@@ -239,7 +271,10 @@ private:
     uint32_t m_liveList;
 #endif
     PObject* m_owner;
-    Extras* m_extras;
+    // Null, the extras, or the side block with kSideTag set (blocks of the
+    // heap are aligned past the bit).
+    static const uintptr_t kSideTag = 1;
+    uintptr_t m_extrasOrSide;
 };
 
 // Binds the events of every part of the object to the owner's message

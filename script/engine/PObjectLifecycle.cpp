@@ -133,8 +133,9 @@ bool PObject::DeleteObject(PObject* object, bool forced)
     if (!object)
         return false;
     PObject* top = object->GetTopPart();
-    if (top->m_extras && top->m_extras->holds > 0) {
-        top->m_extras->deletePending = true;
+    Extras* extras = top->RealExtras();
+    if (extras && extras->holds > 0) {
+        extras->deletePending = true;
         return true;
     }
     bool deleted;
@@ -176,7 +177,8 @@ bool PObject::IsDeletePending(const PObject* object)
     if (!object)
         return false;
     const PObject* top = const_cast<PObject*>(object)->GetTopPart();
-    return top->m_extras && top->m_extras->deletePending;
+    const Extras* extras = top->RealExtras();
+    return extras && extras->deletePending;
 }
 
 void PObject::UnholdAfterCall(PObject* object)
@@ -191,7 +193,7 @@ bool PObject::AfterCall(PObject* object)
         return true;
     PObject* top = object->GetTopPart();
     // Only UnholdAfterCall leaves a deletion pending without a hold.
-    Extras* extras = top->m_extras;
+    Extras* extras = top->RealExtras();
     if (extras && extras->deletePending && extras->holds == 0) {
         extras->deletePending = false;
         return DeleteObject(top, true);

@@ -437,3 +437,61 @@ TEST_F(SourceObjectTest, HostLinkKeepsThePartsFrames)
     EXPECT_EQ("+Worker -Worker", LogText());
     EXPECT_TRUE(PObject::DeleteObject(object, false));
 }
+
+// A part's frames and host link share the word of its extras while it has
+// none, and move into the extras when something makes them: whatever makes
+// them, and whenever, the part keeps its frames, its link and what the
+// extras hold, and goes without a trace when deleted.
+TEST_F(SourceObjectTest, FramesAndLinkOutliveTheMakingOfTheExtras)
+{
+    PObjectDefinition* cls = AddSourceClass("A");
+    const int row = AddWatchedFunction(cls, "Work", "Worker");
+    const uint16_t member = (uint16_t)cls->GetMemberIndex(row);
+    int host = 0;
+    struct Maker {
+        const char* name;
+        void (*make)(PObject* object);
+        // What the extras hold afterwards, checked after the calls.
+        bool (*kept)(PObject* object);
+    };
+    const Maker makers[] = {
+        {"value text", [](PObject* o) { o->SetObjectValue("kept"); },
+         [](PObject* o) { return std::string(o->GetObjectValue().GetBuffer()) == "kept"; }},
+        {"binding", [](PObject* o) { o->AddBinding(7); },
+         [](PObject* o) { return o->GetBinding(0) == 7; }},
+        {"hold", [](PObject* o) { PObject::Hold(o); },
+         [](PObject* o) { return PObject::Unhold(o) && !PObject::IsDeletePending(o); }},
+    };
+    for (const Maker& maker : makers) {
+        for (int linkFirst = 0; linkFirst < 2; linkFirst++) {
+            SCOPED_TRACE(std::string(maker.name) + (linkFirst ? ", link first" : ", extras first"));
+            PObject* object = PObject::CreateObject(cls);
+            ASSERT_NE(nullptr, object);
+            PObjStruct* part = static_cast<PObjStruct*>(object);
+            EXPECT_FALSE(object->HasExtras()) << "the frames alone make no extras";
+            ASSERT_EQ(cls->GetFunctionCount(), part->GetFrameCount());
+            PObjStruct::_PFunction* frame = part->FindFrame(member);
+            ASSERT_NE(nullptr, frame);
+            if (linkFirst) {
+                part->SetHostLink(&host, NoHostEvent);
+                EXPECT_FALSE(object->HasExtras()) << "nor does the link";
+            }
+            maker.make(object);
+            EXPECT_TRUE(object->HasExtras());
+            if (!linkFirst)
+                part->SetHostLink(&host, NoHostEvent);
+            EXPECT_EQ(&host, part->GetHostObject());
+            EXPECT_EQ(&NoHostEvent, part->GetHostCallback());
+            EXPECT_EQ(cls->GetFunctionCount(), part->GetFrameCount());
+            EXPECT_EQ(frame, part->FindFrame(member));
+            EXPECT_EQ(frame, part->GetFrame(0));
+            Log().clear();
+            EXPECT_TRUE(object->Call(member, nullptr, nullptr, nullptr));
+            EXPECT_EQ("+Worker -Worker", LogText());
+            EXPECT_TRUE(maker.kept(object));
+            EXPECT_TRUE(PObject::DeleteObject(object, false));
+            EXPECT_FALSE(IsHolderAlive(object));
+        }
+    }
+}
+
