@@ -202,6 +202,67 @@ inline bool PObjStruct::_PFunction::IsCheckedObject(const PObjectRef* ref,
     return !object || ref->GetAliveAt() == removals || IsKnownGood(ref, object, removals);
 }
 
+// The Float holder a whole Float line's target items name (FloatTargetItems),
+// where the items' checks would pass without a look: a variable's holder
+// found alive at the count (or its object found good, as the variable item
+// takes it), or a member's holder as CheckedValueHolder finds it; else null,
+// and the line runs item by item. *operand: the line's first operand item.
+inline PObjFloat* PObjStruct::_PFunction::CheckedFloatTarget(const _PCode* item,
+                                                             PObjectRef* const* vars,
+                                                             unsigned long removals,
+                                                             const _PCode** operand) const
+{
+    if (item[1].opcode == OP_MEMBER) {
+        *operand = item + 2;
+        const PObjectRef* ref = CheckedMemberRef(vars[item->var], item[1], removals);
+        if (!ref || ref->GetAliveAt() != removals)
+            return nullptr;
+        return FloatHolder(ref->GetHeldObject());
+    }
+    *operand = item + 1;
+    const PObjectRef* ref = vars[item->var];
+    PObject* object = ref->GetHeldObject();
+    if (ref->GetAliveAt() != removals && !IsKnownGood(ref, object, removals))
+        return nullptr;
+    return FloatHolder(object);
+}
+
+// A whole Float line's operand at item (FloatOperandEnd), as its items push
+// it where their checks would pass without a look: a Float variable's
+// holder found alive at the count, a literal, or a member's holder as
+// CheckedValueHolder finds it; item goes past it. False sends the line to
+// its items, each with its check and record.
+inline bool PObjStruct::_PFunction::CheckedFloatOperand(const _PCode*& item,
+                                                        PObjectRef* const* vars,
+                                                        unsigned long removals,
+                                                        double* value) const
+{
+    const _PCode& first = *item;
+    const PObject* holder;
+    if (first.opcode == OP_LITERAL) {
+        *value = first.constant->GetFloat();
+        item += 1;
+        return true;
+    }
+    if (first.opcode == OP_FLOAT_VARIABLE) {
+        const PObjectRef* ref = vars[first.var];
+        if (ref->GetAliveAt() != removals)
+            return false;
+        holder = ref->GetHeldObject();
+        item += 1;
+    } else {
+        const PObjectRef* ref = CheckedMemberRef(vars[first.var], item[1], removals);
+        if (!ref || ref->GetAliveAt() != removals)
+            return false;
+        holder = ref->GetHeldObject();
+        item += 2;
+    }
+    if (!holder)
+        return false;
+    *value = static_cast<const PObjFloat*>(holder)->GetValue();
+    return true;
+}
+
 // The object assignment of from into target as AssignObject makes it, where
 // its checks and those of the items that read from would pass without a
 // look (IsCheckedObject) and the object is of exactly the target's declared

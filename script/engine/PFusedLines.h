@@ -367,7 +367,6 @@ bool IsMemberValueAssign(const PObjStruct::_PCode* items, int count)
     return true;
 }
 
-#if !MIVOKA_DIAGNOSTIC
 // The end of a Float operand of a whole Float line whose item is at: a
 // Float variable, a Float literal or an object variable's Float member
 // "b.x"; -1 for anything else.
@@ -447,6 +446,7 @@ bool IsFloatExpressionAssign(const PObjStruct::_PCode* items, int count)
     return at == count - 1 && cells == 1 && IsFloatLineAssign(items[at].opcode);
 }
 
+#if !MIVOKA_DIAGNOSTIC
 // "x != null" with a test, or "x != null and y != null" (or "or") of
 // object variables whose items compare on the variable's (ChooseTextCompares).
 bool IsObjectTest(const PObjStruct::_PCode* items, int count)
@@ -577,11 +577,11 @@ int LineHandler(const PObjStruct::_PCode* items, int count)
         return H_LINE_OBJECT_TEST;
     if (IsMemberObjectTest(items, count))
         return H_LINE_MEMBER_OBJECT_TEST;
+#endif
     if (IsFloatBinaryAssign(items, count))
         return H_LINE_FLOAT_ASSIGN;
     if (IsFloatExpressionAssign(items, count))
         return H_LINE_FLOAT_EXPRESSION;
-#endif
     if (IsMemberValueAssign(items, count))
         return H_LINE_MEMBER_ASSIGN;
     return ArrayLineHandler(items, count);
