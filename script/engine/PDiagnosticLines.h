@@ -124,8 +124,8 @@ inline bool CheckedCallArguments(const PObjStruct::_PCode* item, const PObjStruc
 // "sum += x * a.Get(j)" at the line's end), "b.x"
 // of an object variable's Integer or Float member and "node.left" of its
 // object member (on the variable; the items after it keep their handlers
-// for a jump that lands on them), "+ 1" (on the literal), which reads
-// no object, and a return's last sum or quotient into the caller's cell
+// for a jump that lands on them), "+ 1", "/ 2" and "== 0" with the line's
+// test (on the literal), which read no object, and a return's last sum or quotient into the caller's cell
 // (H_ADD_RETURN, H_DIVIDE_RETURN, H_LITERAL_ADD_RETURN: H_RETURN's first
 // way, no check between the two items).
 void ChooseCheckedForms(PObjStruct::_PCode* first, const PObjStruct::_PCode* end)
@@ -155,6 +155,12 @@ void ChooseCheckedForms(PObjStruct::_PCode* first, const PObjStruct::_PCode* end
         } else if (item->exec == H_INT_LITERAL && IsAddOrSubtract(next)) {
             item->exec = IsLastBeforeReturn(item + 1, end) ? H_LITERAL_ADD_RETURN : H_LITERAL_ADD;
             item++;
+        } else if (IsPowerOfTwoDivisor(item, end)) {
+            item->exec = H_LITERAL_DIVIDE;
+            item++;
+        } else if (IsLiteralTest(item, end)) {
+            item->exec = H_LITERAL_TEST;
+            item += 2;
         } else if (item->exec == H_ADD && IsLastBeforeReturn(item, end)) {
             item->exec = H_ADD_RETURN;
         } else if (item->exec == H_DIVIDE && IsLastBeforeReturn(item, end)) {
