@@ -124,8 +124,8 @@ inline bool CheckedCallArguments(const PObjStruct::_PCode* item, const PObjStruc
 // "sum += x * a.Get(j)" at the line's end), "b.x"
 // of an object variable's Integer or Float member and "node.left" of its
 // object member (on the variable; the items after it keep their handlers
-// for a jump that lands on them), "+ 1" (on the literal), which reads
-// no object, and a return's last sum or quotient into the caller's cell
+// for a jump that lands on them), "+ 1", "/ 2" and "== 0" with the line's
+// test (on the literal), which read no object, and a return's last sum or quotient into the caller's cell
 // (H_ADD_RETURN, H_DIVIDE_RETURN, H_LITERAL_ADD_RETURN: H_RETURN's first
 // way, no check between the two items).
 void ChooseCheckedForms(PObjStruct::_PCode* first, const PObjStruct::_PCode* end)
@@ -155,6 +155,12 @@ void ChooseCheckedForms(PObjStruct::_PCode* first, const PObjStruct::_PCode* end
         } else if (item->exec == H_INT_LITERAL && IsAddOrSubtract(next)) {
             item->exec = IsLastBeforeReturn(item + 1, end) ? H_LITERAL_ADD_RETURN : H_LITERAL_ADD;
             item++;
+        } else if (IsPowerOfTwoDivisor(item, end)) {
+            item->exec = H_LITERAL_DIVIDE;
+            item++;
+        } else if (IsLiteralTest(item, end)) {
+            item->exec = H_LITERAL_TEST;
+            item += 2;
         } else if (item->exec == H_ADD && IsLastBeforeReturn(item, end)) {
             item->exec = H_ADD_RETURN;
         } else if (item->exec == H_DIVIDE && IsLastBeforeReturn(item, end)) {
@@ -200,6 +206,67 @@ inline bool PObjStruct::_PFunction::IsCheckedObject(const PObjectRef* ref,
 {
     const PObject* object = ref->GetHeldObject();
     return !object || ref->GetAliveAt() == removals || IsKnownGood(ref, object, removals);
+}
+
+// The Float holder a whole Float line's target items name (FloatTargetItems),
+// where the items' checks would pass without a look: a variable's holder
+// found alive at the count (or its object found good, as the variable item
+// takes it), or a member's holder as CheckedValueHolder finds it; else null,
+// and the line runs item by item. *operand: the line's first operand item.
+inline PObjFloat* PObjStruct::_PFunction::CheckedFloatTarget(const _PCode* item,
+                                                             PObjectRef* const* vars,
+                                                             unsigned long removals,
+                                                             const _PCode** operand) const
+{
+    if (item[1].opcode == OP_MEMBER) {
+        *operand = item + 2;
+        const PObjectRef* ref = CheckedMemberRef(vars[item->var], item[1], removals);
+        if (!ref || ref->GetAliveAt() != removals)
+            return nullptr;
+        return FloatHolder(ref->GetHeldObject());
+    }
+    *operand = item + 1;
+    const PObjectRef* ref = vars[item->var];
+    PObject* object = ref->GetHeldObject();
+    if (ref->GetAliveAt() != removals && !IsKnownGood(ref, object, removals))
+        return nullptr;
+    return FloatHolder(object);
+}
+
+// A whole Float line's operand at item (FloatOperandEnd), as its items push
+// it where their checks would pass without a look: a Float variable's
+// holder found alive at the count, a literal, or a member's holder as
+// CheckedValueHolder finds it; item goes past it. False sends the line to
+// its items, each with its check and record.
+inline bool PObjStruct::_PFunction::CheckedFloatOperand(const _PCode*& item,
+                                                        PObjectRef* const* vars,
+                                                        unsigned long removals,
+                                                        double* value) const
+{
+    const _PCode& first = *item;
+    const PObject* holder;
+    if (first.opcode == OP_LITERAL) {
+        *value = first.constant->GetFloat();
+        item += 1;
+        return true;
+    }
+    if (first.opcode == OP_FLOAT_VARIABLE) {
+        const PObjectRef* ref = vars[first.var];
+        if (ref->GetAliveAt() != removals)
+            return false;
+        holder = ref->GetHeldObject();
+        item += 1;
+    } else {
+        const PObjectRef* ref = CheckedMemberRef(vars[first.var], item[1], removals);
+        if (!ref || ref->GetAliveAt() != removals)
+            return false;
+        holder = ref->GetHeldObject();
+        item += 2;
+    }
+    if (!holder)
+        return false;
+    *value = static_cast<const PObjFloat*>(holder)->GetValue();
+    return true;
 }
 
 // The object assignment of from into target as AssignObject makes it, where

@@ -308,7 +308,16 @@ int_step_test: {
                                        FloatBinary(operand[0].opcode, a, b)));
         FUSED_LINE_ON();
 #else
-        DISPATCH_ITEM();
+        const unsigned long removals = app->GetRemovalCount();
+        const _PCode* operand;
+        PObjFloat* target = self->CheckedFloatTarget(ip, vars, removals, &operand);
+        double a, b;
+        if (!target || !self->CheckedFloatOperand(operand, vars, removals, &a) ||
+            !self->CheckedFloatOperand(operand, vars, removals, &b))
+            DISPATCH_ITEM();
+        target->SetValue(FloatAssigned(operand[1].opcode, target->GetValue(),
+                                       FloatBinary(operand[0].opcode, a, b)));
+        FUSED_LINE_ON();
 #endif
     }
 
@@ -335,7 +344,25 @@ int_step_test: {
         target->SetValue(FloatAssigned(end[-1].opcode, target->GetValue(), cells[0]));
         FUSED_LINE_ON();
 #else
-        DISPATCH_ITEM();
+        const unsigned long removals = app->GetRemovalCount();
+        const _PCode* item;
+        PObjFloat* target = self->CheckedFloatTarget(ip, vars, removals, &item);
+        if (!target)
+            DISPATCH_ITEM();
+        double cells[FLOAT_LINE_CELLS];
+        int count = 0;
+        for (const _PCode* last = end - 1; item < last;) {
+            const int opcode = item->opcode;
+            if (opcode == OP_ADD || opcode == OP_SUBTRACT || opcode == OP_MULTIPLY) {
+                count--;
+                cells[count - 1] = FloatBinary(opcode, cells[count - 1], cells[count]);
+                item++;
+            } else if (!self->CheckedFloatOperand(item, vars, removals, &cells[count++])) {
+                DISPATCH_ITEM();
+            }
+        }
+        target->SetValue(FloatAssigned(end[-1].opcode, target->GetValue(), cells[0]));
+        FUSED_LINE_ON();
 #endif
     }
 

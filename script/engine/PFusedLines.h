@@ -220,6 +220,20 @@ bool IsLastBeforeReturn(const PObjStruct::_PCode* item, const PObjStruct::_PCode
     return item + 2 == end && item[1].opcode == OP_RETURN;
 }
 
+// "... / 2": an Integer literal that is a power of two as a divisor.
+bool IsPowerOfTwoDivisor(const PObjStruct::_PCode* item, const PObjStruct::_PCode* end)
+{
+    return item + 1 < end && item->exec == H_INT_LITERAL && item[1].opcode == OP_DIVIDE &&
+           item->number > 0 && (item->number & (item->number - 1)) == 0;
+}
+
+// "... == 0" and the test that ends the line, on the literal's item.
+bool IsLiteralTest(const PObjStruct::_PCode* item, const PObjStruct::_PCode* end)
+{
+    return item + 3 == end && item->exec == H_INT_LITERAL && IsIntCompare(item[1].opcode) &&
+           IsTestStatement(item[2].opcode);
+}
+
 #if !MIVOKA_DIAGNOSTIC
 
 // The same of an object variable that cannot have been deleted at item,
@@ -289,8 +303,7 @@ void ChooseArithmetic(PObjStruct::_PCode* first, const PObjStruct::_PCode* end)
                    IsAddOrSubtract(item[1].opcode)) {
             item->exec = IsLastBeforeReturn(item + 1, end) ? H_LITERAL_ADD_RETURN : H_LITERAL_ADD;
             item += 1;
-        } else if (item + 1 < end && item->exec == H_INT_LITERAL && item[1].opcode == OP_DIVIDE &&
-                   item->number > 0 && (item->number & (item->number - 1)) == 0) {
+        } else if (IsPowerOfTwoDivisor(item, end)) {
             item->exec = H_LITERAL_DIVIDE;
             item += 1;
         } else if (item + 1 < end && IsIntOperand(item[0]) &&
@@ -298,8 +311,7 @@ void ChooseArithmetic(PObjStruct::_PCode* first, const PObjStruct::_PCode* end)
                     item[1].opcode == OP_MODULO)) {
             item->exec = H_OPERAND_ARITHMETIC;
             item += 1;
-        } else if (item + 3 == end && item->exec == H_INT_LITERAL &&
-                   IsIntCompare(item[1].opcode) && IsTestStatement(item[2].opcode)) {
+        } else if (IsLiteralTest(item, end)) {
             item->exec = H_LITERAL_TEST;
             item += 2;
         } else if (item->exec == H_ADD && IsLastBeforeReturn(item, end)) {
@@ -367,7 +379,6 @@ bool IsMemberValueAssign(const PObjStruct::_PCode* items, int count)
     return true;
 }
 
-#if !MIVOKA_DIAGNOSTIC
 // The end of a Float operand of a whole Float line whose item is at: a
 // Float variable, a Float literal or an object variable's Float member
 // "b.x"; -1 for anything else.
@@ -447,6 +458,7 @@ bool IsFloatExpressionAssign(const PObjStruct::_PCode* items, int count)
     return at == count - 1 && cells == 1 && IsFloatLineAssign(items[at].opcode);
 }
 
+#if !MIVOKA_DIAGNOSTIC
 // "x != null" with a test, or "x != null and y != null" (or "or") of
 // object variables whose items compare on the variable's (ChooseTextCompares).
 bool IsObjectTest(const PObjStruct::_PCode* items, int count)
@@ -577,11 +589,11 @@ int LineHandler(const PObjStruct::_PCode* items, int count)
         return H_LINE_OBJECT_TEST;
     if (IsMemberObjectTest(items, count))
         return H_LINE_MEMBER_OBJECT_TEST;
+#endif
     if (IsFloatBinaryAssign(items, count))
         return H_LINE_FLOAT_ASSIGN;
     if (IsFloatExpressionAssign(items, count))
         return H_LINE_FLOAT_EXPRESSION;
-#endif
     if (IsMemberValueAssign(items, count))
         return H_LINE_MEMBER_ASSIGN;
     return ArrayLineHandler(items, count);

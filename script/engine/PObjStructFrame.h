@@ -388,6 +388,10 @@ private:
     inline PObjectRef* CheckedMemberRef(const PObjectRef* variable, const _PCode& member,
                                         unsigned long removals) const;
     inline bool IsCheckedObject(const PObjectRef* ref, unsigned long removals) const;
+    inline PObjFloat* CheckedFloatTarget(const _PCode* item, PObjectRef* const* vars,
+                                         unsigned long removals, const _PCode** operand) const;
+    inline bool CheckedFloatOperand(const _PCode*& item, PObjectRef* const* vars,
+                                    unsigned long removals, double* value) const;
     inline bool CopyChecked(const PObjectRef* from, PObjectRef* target, unsigned long removals);
     bool CheckVariable(const _PCode& item);
     void NoteFoundAlive(PObjectRef* ref, const PObject* object, unsigned long stamp);

@@ -479,6 +479,43 @@ TEST_F(DebugQuickCallsTest, EveryStopShowsItsOwnArgument)
     EXPECT_EQ(expected, stops);
 }
 
+// Breakpoints on two whole Float lines ("v += w * 0.5", "w = v * 2.0",
+// each run as one line handler once its holders were found alive): a call
+// after rounds that made the lines' forms stops at both in every round,
+// each stop with the values the line has not yet changed.
+class DebugFloatLineTest : public DebugLinkTest {
+protected:
+    void SetUp() override
+    {
+        const std::string source = testpaths::DataDir() + "programs\\debug\\res\\source\\main.src";
+        host.AddBreakpoint("0*112*" + source);
+        host.AddBreakpoint("0*113*" + source);
+        DebugLinkTest::SetUp();
+    }
+};
+
+TEST_F(DebugFloatLineTest, EveryRoundStopsBeforeTheLine)
+{
+    IdeThread thread(&ide);
+    host.App().SetDebugWindow(ide.GetHandle());
+    SValue value;
+    ASSERT_TRUE(host.Call("FloatRounds", {scripthost::Int(3)}, &value)) << host.Errors();
+    host.App().SetBreakpointsArmed(true);
+    ide.commands.assign(10, PApp::DEBUG_CONTINUE);
+    ASSERT_TRUE(host.Call("FloatRounds", {scripthost::Int(3)}, &value)) << host.Errors();
+    EXPECT_EQ(6.0, value.GetFloat());
+    std::string stops;
+    for (const Report& stop : Only(ide.reports, PApp::DEBUG_BREAK_SOURCE)) {
+        const std::vector<std::string> parts = Split(stop.text);
+        ASSERT_EQ(4u, parts.size());
+        stops += parts[1] + ":" + LocalsText(parts[3]) + " ";
+    }
+    EXPECT_EQ("111:n=3,i=0,v=0,w=1, 112:n=3,i=0,v=0.5,w=1, "
+              "111:n=3,i=1,v=0.5,w=1, 112:n=3,i=1,v=1,w=1, "
+              "111:n=3,i=2,v=1,w=2, 112:n=3,i=2,v=2,w=2, ",
+              stops);
+}
+
 // The debugger's stepping or its breakpoints turned on while a loop of
 // frame locals runs round after round (CountUntilStopped's "for i = 0;
 // i < 1; i += 0 / s += 1", which ends only with the program): the stops

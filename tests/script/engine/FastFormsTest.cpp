@@ -327,7 +327,7 @@ TEST(FastFormsTest, OtherProgramsPlainAndFast)
     std::vector<Case> stops;
     for (const char* function : {"ThroughVariable", "ThroughMember", "PassedOn", "ThroughParameter",
                                  "HeldResult", "ReturnedStale", "ReusedManyTimes", "CalledOn",
-                                 "MemberInRounds", "OwnerInRounds"}) {
+                                 "MemberInRounds", "OwnerInRounds", "FloatLinesInRounds"}) {
         for (int kind = 0; kind <= 2; kind++)
             stops.push_back({function, {Int(kind)}, 0});
     }

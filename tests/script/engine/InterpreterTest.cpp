@@ -718,15 +718,28 @@ TEST(InterpreterTest, ParamHoldersAfterAWorkersEnd)
     }
 }
 
-// An Integer holder whose thread ended: it is alive no longer.
-PObject* HolderOfAnEndedThread(PApp& app, long long value)
+// A holder of the value, Integer or Float, made and set as a program makes
+// it on the running thread.
+PObject* HolderOf(PApp& app, long long value, bool floats)
 {
-    PObjInt* made = nullptr;
+    if (floats) {
+        PObjFloat* made = static_cast<PObjFloat*>(app.NewFloat());
+        made->SetValue((double)value + 0.25);
+        return made;
+    }
+    PObjInt* made = static_cast<PObjInt*>(app.NewInteger());
+    made->SetValue(value);
+    return made;
+}
+
+// The same of a thread that ended: it is alive no longer.
+PObject* HolderOfAnEndedThread(PApp& app, long long value, bool floats = false)
+{
+    PObject* made = nullptr;
     std::thread worker([&] {
         const int32_t id = (int32_t)GetCurrentThreadId();
         app.RegisterThread(id);
-        made = static_cast<PObjInt*>(app.NewInteger());
-        made->SetValue(value);
+        made = HolderOf(app, value, floats);
         app.UnregisterThread(id);
     });
     worker.join();
@@ -736,16 +749,16 @@ PObject* HolderOfAnEndedThread(PApp& app, long long value)
 // Calls function of the started host with two Integer holders, the one at
 // goneAt (1 or 2) of a thread that ended, and stops the host; answers
 // whether the call answered, with the host's records in *records.
-bool CallWithAHolderGone(ScriptHost& host, const char* function, int goneAt, std::string* records)
+bool CallWithAHolderGone(ScriptHost& host, const char* function, int goneAt, std::string* records,
+                         bool floats = false)
 {
     PObject* app = host.Application();
     const int row = app->GetDefinition()->FindFunction(function);
     EXPECT_GE(row, 0) << function;
     if (row < 0)
         return false;
-    PObject* live = host.App().NewInteger();
-    static_cast<PObjInt*>(live)->SetValue(1);
-    PObject* gone = HolderOfAnEndedThread(host.App(), 4);
+    PObject* live = HolderOf(host.App(), 1, floats);
+    PObject* gone = HolderOfAnEndedThread(host.App(), 4, floats);
     ArgCell cells[] = {2, PointerToCell(goneAt == 1 ? gone : live), PointerToCell(goneAt == 2 ? gone : live)};
     ResultCell cell;
     cell.asInt = 0;
@@ -781,6 +794,37 @@ TEST(InterpreterTest, ParamReadsCheckTheirHolders)
         EXPECT_EQ(answered[1], answered[0]) << function;
         EXPECT_EQ(records[1], records[0]) << function;
         EXPECT_NE(std::string::npos, records[1].find("3010")) << function << ": " << records[1];
+    }
+}
+
+// The same of Float parameters read first by whole Float lines, as an
+// operand of two, of a longer sum and as a target: the holder of either
+// alive no longer stops the program at that read, with the record the
+// plain lines make.
+TEST(InterpreterTest, FloatLineParamsCheckTheirHolders)
+{
+    for (int goneAt = 1; goneAt <= 2; goneAt++) {
+        bool answered[2];
+        std::string records[2];
+        for (int plain = 0; plain < 2; plain++) {
+            PObjStruct::_PFunction::UsePlainItems(plain == 1);
+            ScriptHost host;
+            ASSERT_TRUE(host.Load(Program("opcodes"))) << host.Errors();
+            ASSERT_TRUE(host.Start()) << host.Errors();
+            for (int round = 0; round < 3; round++) {
+                SValue got;
+                ASSERT_TRUE(host.Call("FloatLinesOfParams", {Float(3.5), Float(0.5)}, &got))
+                    << host.Errors();
+                EXPECT_EQ(1, got.GetInteger()) << round;
+            }
+            answered[plain] =
+                CallWithAHolderGone(host, "FloatLinesOfParams", goneAt, &records[plain], true);
+            PObjStruct::_PFunction::UsePlainItems(false);
+        }
+        EXPECT_FALSE(answered[1]) << goneAt;
+        EXPECT_EQ(answered[1], answered[0]) << goneAt;
+        EXPECT_EQ(records[1], records[0]) << goneAt;
+        EXPECT_NE(std::string::npos, records[1].find("3010")) << goneAt << ": " << records[1];
     }
 }
 
