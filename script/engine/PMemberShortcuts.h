@@ -404,6 +404,34 @@ inline void PObjStruct::_PFunction::RememberAlive(const PObject* object, unsigne
         m_alive[m_aliveNext++ % ALIVE_CACHE] = object;
 }
 
+// A count the caller's finding was made at no longer matches the removal
+// count, so a stale one is taken as it is.
+inline void PObjStruct::_PFunction::TakeCallerAlive(const _PFunction& caller)
+{
+#if MIVOKA_DIAGNOSTIC
+    if (m_object == caller.m_object && !PlainItems())
+        m_thisAliveAt = caller.m_thisAliveAt;
+#else
+    (void)caller;
+#endif
+}
+
+#if MIVOKA_DIAGNOSTIC
+// The count is read before the look, so that a removal racing it shows as
+// a newer count. Frames built plain look every time.
+inline bool PObjStruct::_PFunction::CheckThis(const _PCode& item)
+{
+    const unsigned long stamp = m_app->GetRemovalCount();
+    if (m_thisAliveAt == stamp)
+        return true;
+    if (!CheckObject(item, m_object, true))
+        return false;
+    if (!PlainItems())
+        m_thisAliveAt = stamp;
+    return true;
+}
+#endif
+
 // Whether the object is among the frame's few found alive at the stamp; a
 // newer stamp empties them first.
 inline bool PObjStruct::_PFunction::IsRememberedAlive(const PObject* object, unsigned long stamp)

@@ -184,7 +184,7 @@ void PObjStruct::MakePlainHolders(size_t room)
 // destructor, no frames, no holders and no host link to let go, its
 // references trivial to end; it leaves the new-object list and the record of
 // live objects, and its block goes back to the pool.
-bool PObjStruct::DeletePlain(PObject* top, bool* deleted)
+bool PObjStruct::DeletePlain(PObject* top, bool* deleted, unsigned long aliveAt)
 {
     PObjectDefinition* cls = top->GetDefinition();
     if (!cls || top->HasExtras() || top->GetBasePart() || top->GetDerivedPart() || !IsBareClass(cls))
@@ -195,7 +195,8 @@ bool PObjStruct::DeletePlain(PObject* top, bool* deleted)
         return false;
 #if MIVOKA_DIAGNOSTIC
     // As Destruct refuses an object that is not alive (another thread's).
-    if (!app->IsObjectAlive(top)) {
+    // A count is even, so kAnyBirth never matches it.
+    if (aliveAt != app->GetRemovalCount() && !app->IsObjectAlive(top)) {
         *deleted = false;
         return true;
     }

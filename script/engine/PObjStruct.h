@@ -140,8 +140,10 @@ public:
     // The deletion of an object of such a class that makes none of its
     // members (of one part, nothing pending, no extras), in one pass where the general way tears down
     // twice and walks the parts: false, having done nothing, for any other
-    // object; else *deleted is the deletion's answer.
-    static bool DeletePlain(PObject* top, bool* deleted);
+    // object; else *deleted is the deletion's answer. aliveAt: the removal
+    // count at which the caller found top alive, when it did (a delete
+    // statement's check): while the count holds, the look is not made again.
+    static bool DeletePlain(PObject* top, bool* deleted, unsigned long aliveAt = PObjectHeap::kAnyBirth);
     // While on, NewPlain and DeletePlain take nothing: the tests' plain runs
     // make and delete every object the general way (UsePlainItems sets it).
     static void UsePlainBuild(bool plain);

@@ -111,6 +111,7 @@ PObjStruct::_PFunction::_PFunction(PObjStruct* object)
       m_aliveStamp(0),
       m_aliveNext(0),
 #if MIVOKA_DIAGNOSTIC
+      m_thisAliveAt(~0ul),
       m_threadId(0),
       m_ownThread(0),
 #endif
@@ -1147,6 +1148,7 @@ bool PObjStruct::_PFunction::ExecuteLines()
         SAVE_LINE();                            \
         (callee)->m_resume = (resume);          \
         (callee)->m_callerFrame = self;         \
+        (callee)->TakeCallerAlive(*self);       \
         self = (callee);                        \
         self->m_line = 0;                       \
     } while (0)
@@ -1324,7 +1326,7 @@ dispatch:
     ITEM_HANDLER(H_THIS)
     this_item:
 #if MIVOKA_DIAGNOSTIC
-        if (!self->CheckObject(*ip, self->m_object, true))
+        if (!self->CheckThis(*ip))
             FRAME_RETURN(false);
 #endif
         // The running object exists: its deletion waits for its calls.
@@ -1490,6 +1492,7 @@ dispatch:
             callee->m_callerFrame = self;
 #if MIVOKA_DIAGNOSTIC
             callee->m_threadId = self->m_threadId;
+            callee->TakeCallerAlive(*self);
 #endif
             self = callee;
             self->m_line = 0;

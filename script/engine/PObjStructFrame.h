@@ -429,6 +429,14 @@ private:
     bool FindHeldAlive(PObjectRef* ref);
 #endif
     void RememberAlive(const PObject* object, unsigned long stamp);
+    // A callee entered on the caller's object: the caller's finding that
+    // the object is alive serves the callee's checks of "this" while the
+    // count holds (the diagnostic build's; the release build checks none).
+    inline void TakeCallerAlive(const _PFunction& caller);
+#if MIVOKA_DIAGNOSTIC
+    // H_THIS's check: "this" alive, else the record (3010).
+    inline bool CheckThis(const _PCode& item);
+#endif
 
     // What a call and the run of its lines touch comes first, together, in
     // as few cache lines as the fields fit: a deep recursion touches every
@@ -553,6 +561,9 @@ private:
     unsigned long m_aliveStamp;
     unsigned m_aliveNext;
 #if MIVOKA_DIAGNOSTIC
+    // The removal count at which the frame, or its caller on the same
+    // object, found "this" alive (~0, which no count is at: none).
+    unsigned long m_thisAliveAt;
     uint32_t m_threadId;   // the thread that runs the lines (ExecuteLines)
     uint32_t m_ownThread;  // the thread that made m_ownValues (HoldOwnValues)
 #endif

@@ -196,6 +196,17 @@ bool PObjStruct::_PFunction::Delete(const _PCode& item)
     PObject* top = object->GetTopPart();
     if (top->IsSystemObject())
         return Fail(3003, item, top->GetDefinition());
+#if MIVOKA_DIAGNOSTIC
+    // The deletion's own look whether the object is alive has its answer
+    // where the frame found it alive at the present count (the variable's
+    // check, or the one above). DeletePlain takes no object of more than
+    // one part, nor one with extras, which DeleteObject sees to first.
+    const unsigned long stamp = m_app->GetRemovalCount();
+    bool deleted;
+    if (top == object && !PlainItems() && IsRememberedAlive(object, stamp) &&
+        PObjStruct::DeletePlain(top, &deleted, stamp))
+        return deleted;
+#endif
     return PObject::DeleteObject(top, false);
 }
 

@@ -804,6 +804,67 @@ TEST(FastFormsTest, ObjectResultsAssigned)
 #endif
 }
 
+// Calls on "this" between deletions, where the callee takes its caller's
+// finding that the object is alive, and deletions of nodes the frame found
+// alive at the present count, which make no second look: trees planted,
+// tallied and cleared in rounds, and the stops on the way: a node deleted
+// twice, a node read or deleted after a callee deleted it (3010), the
+// recursion limit with a deletion in every frame (3023). Each run's
+// counts of objects made and reported are compared too.
+TEST(FastFormsTest, ThisCallsAndDeletionsBetweenThem)
+{
+    const std::string opcodes = Fixture("programs\\opcodes", "fastforms_felling");
+    std::vector<Case> answers, stops;
+    for (long long depth : {0LL, 1LL, 2LL, 6LL})
+        answers.push_back({"Felling", {Int(0), Int(depth)}, 0});
+    for (long long which : {1LL, 2LL, 3LL, 4LL})
+        stops.push_back({"Felling", {Int(which), Int(3)}, 0});
+    ExpectSameRuns(opcodes, answers);
+    ExpectSameRuns(opcodes, stops, STOPS);
+    // Depth 6: three trees of 127 nodes tallied, the kept one's 127, and
+    // all 508 cleared.
+    EXPECT_EQ(38227508, RunOnce(opcodes, answers.back()).result.GetInteger());
+#if MIVOKA_DIAGNOSTIC
+    for (const Case& c : stops) {
+        const Outcome run = RunOnce(opcodes, c);
+        const char* code = c.args[0].GetInteger() == 4 ? "3023" : "3010";
+        EXPECT_NE(run.records.find(code), std::string::npos) << Describe(c) << ": " << run.records;
+    }
+#endif
+}
+
+#if MIVOKA_DIAGNOSTIC
+// A frame keeps the count at which it found "this" alive: once the
+// thread's list ended (and a new one began; the release build keeps no
+// lists) the objects made before are gone, and the next call's "this" is
+// looked at again and refused (3010) in both forms, with the same record.
+TEST(FastFormsTest, ThisOfAnEndedThreadList)
+{
+    const std::string opcodes = Fixture("programs\\opcodes", "fastforms_thisends");
+    auto run = [&opcodes]() {
+        ScriptHost host;
+        EXPECT_TRUE(host.Load(opcodes)) << host.Errors();
+        EXPECT_TRUE(host.Start()) << host.Errors();
+        SValue got;
+        EXPECT_TRUE(host.Call("MarksOfNone", {}, &got)) << host.Errors();
+        EXPECT_EQ(5, got.GetInteger());
+        const int32_t thread = (int32_t)GetCurrentThreadId();
+        host.App().UnregisterThread(thread);
+        host.App().RegisterThread(thread);
+        EXPECT_FALSE(host.Call("MarksOfNone", {}, &got)) << "answered " << got.GetInteger();
+        return host.Errors();
+    };
+    std::string plain;
+    {
+        PlainItems on;
+        plain = run();
+    }
+    const std::string fast = run();
+    EXPECT_NE(plain.find("3010"), std::string::npos) << plain;
+    EXPECT_EQ(plain, fast);
+}
+#endif
+
 // Lines that end "sum += x * a.Get(j)" (the release build reads the
 // element, multiplies and assigns at once): every left operand and
 // assignment kind, indexes outside the array with the index check off and
