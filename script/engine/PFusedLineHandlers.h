@@ -329,19 +329,14 @@ int_step_test: {
         PObjFloat* target = FloatLineTarget(ip, vars, stamp, &item);
         if (!target)
             DISPATCH_ITEM();
-        double cells[FLOAT_LINE_CELLS];
-        int count = 0;
-        for (const _PCode* last = end - 1; item < last;) {
-            const int opcode = item->opcode;
-            if (opcode == OP_ADD || opcode == OP_SUBTRACT || opcode == OP_MULTIPLY) {
-                count--;
-                cells[count - 1] = FloatBinary(opcode, cells[count - 1], cells[count]);
-                item++;
-            } else if (!FloatLineOperand(item, vars, stamp, &cells[count++])) {
-                DISPATCH_ITEM();
-            }
-        }
-        target->SetValue(FloatAssigned(end[-1].opcode, target->GetValue(), cells[0]));
+        double value;
+        if (!FloatLineValue(item, end - 1,
+                            [&](const _PCode*& at, double* cell) __attribute__((always_inline)) {
+                                return FloatLineOperand(at, vars, stamp, cell);
+                            },
+                            &value))
+            DISPATCH_ITEM();
+        target->SetValue(FloatAssigned(end[-1].opcode, target->GetValue(), value));
         FUSED_LINE_ON();
 #else
         const unsigned long removals = app->GetRemovalCount();
@@ -349,19 +344,14 @@ int_step_test: {
         PObjFloat* target = self->CheckedFloatTarget(ip, vars, removals, &item);
         if (!target)
             DISPATCH_ITEM();
-        double cells[FLOAT_LINE_CELLS];
-        int count = 0;
-        for (const _PCode* last = end - 1; item < last;) {
-            const int opcode = item->opcode;
-            if (opcode == OP_ADD || opcode == OP_SUBTRACT || opcode == OP_MULTIPLY) {
-                count--;
-                cells[count - 1] = FloatBinary(opcode, cells[count - 1], cells[count]);
-                item++;
-            } else if (!self->CheckedFloatOperand(item, vars, removals, &cells[count++])) {
-                DISPATCH_ITEM();
-            }
-        }
-        target->SetValue(FloatAssigned(end[-1].opcode, target->GetValue(), cells[0]));
+        double value;
+        if (!FloatLineValue(item, end - 1,
+                            [&](const _PCode*& at, double* cell) __attribute__((always_inline)) {
+                                return self->CheckedFloatOperand(at, vars, removals, cell);
+                            },
+                            &value))
+            DISPATCH_ITEM();
+        target->SetValue(FloatAssigned(end[-1].opcode, target->GetValue(), value));
         FUSED_LINE_ON();
 #endif
     }

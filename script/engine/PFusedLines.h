@@ -434,6 +434,31 @@ bool IsFloatBinaryAssign(const PObjStruct::_PCode* items, int count)
 // The most cells a whole Float expression line reckons with at once.
 const int FLOAT_LINE_CELLS = 8;
 
+// The value of a whole Float line's expression, its items from item up to
+// last in their order: readOperand(item, &cell) takes an operand's value
+// and moves item past it, or answers false, which leaves the line to its
+// items (nothing was changed). Both builds reckon the same way and differ
+// only in how an operand's holder is found good.
+template <typename ReadOperand>
+[[gnu::always_inline]] inline bool FloatLineValue(const PObjStruct::_PCode*& item, const PObjStruct::_PCode* last,
+                           ReadOperand readOperand, double* value)
+{
+    double cells[FLOAT_LINE_CELLS];
+    int count = 0;
+    while (item < last) {
+        const int opcode = item->opcode;
+        if (opcode == OP_ADD || opcode == OP_SUBTRACT || opcode == OP_MULTIPLY) {
+            count--;
+            cells[count - 1] = FloatBinary(opcode, cells[count - 1], cells[count]);
+            item++;
+        } else if (!readOperand(item, &cells[count++])) {
+            return false;
+        }
+    }
+    *value = cells[0];
+    return true;
+}
+
 // The same of any expression of such operands and operations,
 // "dsq = dx * dx + dy * dy + dz * dz", in at most FLOAT_LINE_CELLS cells.
 bool IsFloatExpressionAssign(const PObjStruct::_PCode* items, int count)

@@ -772,6 +772,37 @@ bool CallWithAHolderGone(ScriptHost& host, const char* function, int goneAt, std
     return answered;
 }
 
+// Runs function in both forms, plain and fast: a started host calls it
+// `rounds` times with warmArgs (each call answering warmAnswer, so that
+// the fast form has made its quick ways), then once with two holders, the
+// one at goneAt of a thread that ended. Both forms must stop with 3010 at
+// that read and make the same record.
+void ExpectBothFormsRefuseTheGoneHolder(const char* function, int goneAt, bool floats,
+                                        std::initializer_list<SValue> warmArgs, int rounds,
+                                        long long warmAnswer)
+{
+    bool answered[2];
+    std::string records[2];
+    for (int plain = 0; plain < 2; plain++) {
+        PObjStruct::_PFunction::UsePlainItems(plain == 1);
+        ScriptHost host;
+        ASSERT_TRUE(host.Load(Program("opcodes"))) << host.Errors();
+        ASSERT_TRUE(host.Start()) << host.Errors();
+        for (int round = 0; round < rounds; round++) {
+            SValue got;
+            ASSERT_TRUE(host.Call(function, warmArgs, &got)) << host.Errors();
+            EXPECT_EQ(warmAnswer, got.GetInteger()) << function << " round " << round;
+        }
+        answered[plain] = CallWithAHolderGone(host, function, goneAt, &records[plain], floats);
+        PObjStruct::_PFunction::UsePlainItems(false);
+    }
+    EXPECT_FALSE(answered[1]) << function << " " << goneAt;
+    EXPECT_EQ(answered[1], answered[0]) << function << " " << goneAt;
+    EXPECT_EQ(records[1], records[0]) << function << " " << goneAt;
+    EXPECT_NE(std::string::npos, records[1].find("3010"))
+        << function << " " << goneAt << ": " << records[1];
+}
+
 // Integer parameters read from the frame are checked at their holders: a
 // call passed a holder that is alive no longer stops at the parameter's
 // first read, with the record the same lines built plain (which read the
@@ -779,22 +810,8 @@ bool CallWithAHolderGone(ScriptHost& host, const char* function, int goneAt, std
 TEST(InterpreterTest, ParamReadsCheckTheirHolders)
 {
     const char* functions[] = {"SumOfParams", "TestOfParams", "ItemsOfParams", "BoundOfParams"};
-    for (const char* function : functions) {
-        bool answered[2];
-        std::string records[2];
-        for (int plain = 0; plain < 2; plain++) {
-            PObjStruct::_PFunction::UsePlainItems(plain == 1);
-            ScriptHost host;
-            ASSERT_TRUE(host.Load(Program("opcodes"))) << host.Errors();
-            ASSERT_TRUE(host.Start()) << host.Errors();
-            answered[plain] = CallWithAHolderGone(host, function, 2, &records[plain]);
-            PObjStruct::_PFunction::UsePlainItems(false);
-        }
-        EXPECT_FALSE(answered[1]) << function;
-        EXPECT_EQ(answered[1], answered[0]) << function;
-        EXPECT_EQ(records[1], records[0]) << function;
-        EXPECT_NE(std::string::npos, records[1].find("3010")) << function << ": " << records[1];
-    }
+    for (const char* function : functions)
+        ExpectBothFormsRefuseTheGoneHolder(function, 2, false, {}, 0, 0);
 }
 
 // The same of Float parameters read first by whole Float lines, as an
@@ -803,29 +820,9 @@ TEST(InterpreterTest, ParamReadsCheckTheirHolders)
 // plain lines make.
 TEST(InterpreterTest, FloatLineParamsCheckTheirHolders)
 {
-    for (int goneAt = 1; goneAt <= 2; goneAt++) {
-        bool answered[2];
-        std::string records[2];
-        for (int plain = 0; plain < 2; plain++) {
-            PObjStruct::_PFunction::UsePlainItems(plain == 1);
-            ScriptHost host;
-            ASSERT_TRUE(host.Load(Program("opcodes"))) << host.Errors();
-            ASSERT_TRUE(host.Start()) << host.Errors();
-            for (int round = 0; round < 3; round++) {
-                SValue got;
-                ASSERT_TRUE(host.Call("FloatLinesOfParams", {Float(3.5), Float(0.5)}, &got))
-                    << host.Errors();
-                EXPECT_EQ(1, got.GetInteger()) << round;
-            }
-            answered[plain] =
-                CallWithAHolderGone(host, "FloatLinesOfParams", goneAt, &records[plain], true);
-            PObjStruct::_PFunction::UsePlainItems(false);
-        }
-        EXPECT_FALSE(answered[1]) << goneAt;
-        EXPECT_EQ(answered[1], answered[0]) << goneAt;
-        EXPECT_EQ(records[1], records[0]) << goneAt;
-        EXPECT_NE(std::string::npos, records[1].find("3010")) << goneAt << ": " << records[1];
-    }
+    for (int goneAt = 1; goneAt <= 2; goneAt++)
+        ExpectBothFormsRefuseTheGoneHolder("FloatLinesOfParams", goneAt, true,
+                                           {Float(3.5), Float(0.5)}, 3, 1);
 }
 
 // The same of parameters whose first read is an argument of a call on
@@ -835,27 +832,9 @@ TEST(InterpreterTest, FloatLineParamsCheckTheirHolders)
 // record the plain lines make.
 TEST(InterpreterTest, QuickCallArgumentsCheckTheirHolders)
 {
-    for (int goneAt = 1; goneAt <= 2; goneAt++) {
-        bool answered[2];
-        std::string records[2];
-        for (int plain = 0; plain < 2; plain++) {
-            PObjStruct::_PFunction::UsePlainItems(plain == 1);
-            ScriptHost host;
-            ASSERT_TRUE(host.Load(Program("opcodes"))) << host.Errors();
-            ASSERT_TRUE(host.Start()) << host.Errors();
-            for (int round = 0; round < 3; round++) {
-                SValue got;
-                ASSERT_TRUE(host.Call("CallOfParams", {Int(3), Int(4)}, &got)) << host.Errors();
-                EXPECT_EQ(34 + 41, got.GetInteger()) << round;
-            }
-            answered[plain] = CallWithAHolderGone(host, "CallOfParams", goneAt, &records[plain]);
-            PObjStruct::_PFunction::UsePlainItems(false);
-        }
-        EXPECT_FALSE(answered[1]) << goneAt;
-        EXPECT_EQ(answered[1], answered[0]) << goneAt;
-        EXPECT_EQ(records[1], records[0]) << goneAt;
-        EXPECT_NE(std::string::npos, records[1].find("3010")) << goneAt << ": " << records[1];
-    }
+    for (int goneAt = 1; goneAt <= 2; goneAt++)
+        ExpectBothFormsRefuseTheGoneHolder("CallOfParams", goneAt, false, {Int(3), Int(4)}, 3,
+                                           34 + 41);
 }
 
 }  // namespace
