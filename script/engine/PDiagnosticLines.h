@@ -152,19 +152,8 @@ void ChooseCheckedForms(PObjStruct::_PCode* first, const PObjStruct::_PCode* end
         } else if (item->exec == H_VARIABLE && next == OP_MEMBER) {
             item->exec = H_MEMBER_OBJECT_READ;
             item++;
-        } else if (item->exec == H_INT_LITERAL && IsAddOrSubtract(next)) {
-            item->exec = IsLastBeforeReturn(item + 1, end) ? H_LITERAL_ADD_RETURN : H_LITERAL_ADD;
-            item++;
-        } else if (IsPowerOfTwoDivisor(item, end)) {
-            item->exec = H_LITERAL_DIVIDE;
-            item++;
-        } else if (IsLiteralTest(item, end)) {
-            item->exec = H_LITERAL_TEST;
-            item += 2;
-        } else if (item->exec == H_ADD && IsLastBeforeReturn(item, end)) {
-            item->exec = H_ADD_RETURN;
-        } else if (item->exec == H_DIVIDE && IsLastBeforeReturn(item, end)) {
-            item->exec = H_DIVIDE_RETURN;
+        } else {
+            ChooseLiteralForm(item, end);
         }
     }
 }

@@ -234,6 +234,31 @@ bool IsLiteralTest(const PObjStruct::_PCode* item, const PObjStruct::_PCode* end
            IsTestStatement(item[2].opcode);
 }
 
+// The forms both builds give a literal operand or a line's last operation,
+// which read no object: "+ 1" (returned or not), "/ 2", "== 0" with the
+// line's test, and a last sum or quotient returned into the caller's cell.
+// True when item took one, item then on the last item the form stands for.
+bool ChooseLiteralForm(PObjStruct::_PCode*& item, const PObjStruct::_PCode* end)
+{
+    if (item + 1 < end && item->exec == H_INT_LITERAL && IsAddOrSubtract(item[1].opcode)) {
+        item->exec = IsLastBeforeReturn(item + 1, end) ? H_LITERAL_ADD_RETURN : H_LITERAL_ADD;
+        item += 1;
+    } else if (IsPowerOfTwoDivisor(item, end)) {
+        item->exec = H_LITERAL_DIVIDE;
+        item += 1;
+    } else if (IsLiteralTest(item, end)) {
+        item->exec = H_LITERAL_TEST;
+        item += 2;
+    } else if (item->exec == H_ADD && IsLastBeforeReturn(item, end)) {
+        item->exec = H_ADD_RETURN;
+    } else if (item->exec == H_DIVIDE && IsLastBeforeReturn(item, end)) {
+        item->exec = H_DIVIDE_RETURN;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 #if !MIVOKA_DIAGNOSTIC
 
 // The same of an object variable that cannot have been deleted at item,
@@ -299,25 +324,13 @@ void ChooseArithmetic(PObjStruct::_PCode* first, const PObjStruct::_PCode* end)
                    IsIntOperation(item[2].opcode)) {
             item->exec = H_INT_ARITHMETIC;
             item += 2;
-        } else if (item + 1 < end && item->exec == H_INT_LITERAL &&
-                   IsAddOrSubtract(item[1].opcode)) {
-            item->exec = IsLastBeforeReturn(item + 1, end) ? H_LITERAL_ADD_RETURN : H_LITERAL_ADD;
-            item += 1;
-        } else if (IsPowerOfTwoDivisor(item, end)) {
-            item->exec = H_LITERAL_DIVIDE;
-            item += 1;
+        } else if (ChooseLiteralForm(item, end)) {
+            continue;
         } else if (item + 1 < end && IsIntOperand(item[0]) &&
                    (IsAddOrSubtract(item[1].opcode) || item[1].opcode == OP_MULTIPLY ||
                     item[1].opcode == OP_MODULO)) {
             item->exec = H_OPERAND_ARITHMETIC;
             item += 1;
-        } else if (IsLiteralTest(item, end)) {
-            item->exec = H_LITERAL_TEST;
-            item += 2;
-        } else if (item->exec == H_ADD && IsLastBeforeReturn(item, end)) {
-            item->exec = H_ADD_RETURN;
-        } else if (item->exec == H_DIVIDE && IsLastBeforeReturn(item, end)) {
-            item->exec = H_DIVIDE_RETURN;
         }
     }
 }
