@@ -605,6 +605,12 @@ PObjStruct::_PFunction::Step PObjStruct::_PFunction::CallMember(const _PCode& it
 
 inline bool PObjStruct::_PFunction::IsQuickLeave() const
 {
+#if MIVOKA_DIAGNOSTIC
+    // Leave's work besides: locals to delete, and the debugger's step out
+    // of the frame (its end while stepping goes the general way).
+    if ((m_autoSlots && !m_localsHeld) || m_app->IsDebugMode())
+        return false;
+#endif
     return m_quickLeave && !m_passed && m_app->IsRunning() && !m_site.root->IsOwnDeletionPending();
 }
 

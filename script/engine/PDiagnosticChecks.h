@@ -5,6 +5,21 @@
 
 #if MIVOKA_DIAGNOSTIC
 
+// H_THIS's check without its record: "this" found alive at the count
+// (read before the look), by this frame or its caller on the same object,
+// or alive now and kept as found at it. A deep recursion of quick calls
+// then makes one look, not one a call.
+inline bool PObjStruct::_PFunction::IsThisAlive(unsigned long removals)
+{
+    if (m_thisAliveAt == removals)
+        return true;
+    if (!IsAlive(m_object))
+        return false;
+    if (!PlainItems())
+        m_thisAliveAt = removals;
+    return true;
+}
+
 // H_THIS_CALL's quick ways: "this" alive (H_THIS's check), each operand a
 // frame slot, a literal or a holder found alive at the removal count; the
 // arguments go into the callee's holders too (TakeIntArg), which the
@@ -19,7 +34,7 @@
     *recursion = call.recursion && call.argCount == 1;
     if (*recursion) {
         long long argument;
-        if (!IsAlive(m_object) ||
+        if (!IsThisAlive(removals) ||
             !CheckedCallArguments(item, call, vars, ParamInts(), m_ints, removals, &argument))
             return nullptr;
         _PFunction* callee = EnterDepth(call, out);
@@ -29,7 +44,7 @@
         m_trusted = m_object;
         return callee;
     }
-    if (!call.intsCall || !IsAlive(m_object))
+    if (!call.intsCall || !IsThisAlive(removals))
         return nullptr;
     m_trusted = m_object;
     _PFunction* callee = EnterIntsCallOn(call, m_object, out);

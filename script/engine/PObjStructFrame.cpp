@@ -1119,15 +1119,11 @@ bool PObjStruct::_PFunction::ExecuteLines()
 // A return's way on: its target line, or the function's end, which ends
 // the lines whether the program still runs or not (a called frame with
 // nothing to free takes the short end).
-#if MIVOKA_DIAGNOSTIC
-#define LEAVE_QUICKLY_IF_FREE() ((void)0)
-#else
 #define LEAVE_QUICKLY_IF_FREE()                       \
     do {                                              \
         if (self != this && self->IsQuickLeave())     \
             goto quick_leave;                         \
     } while (0)
-#endif
 #define RETURN_TO_LINE(to)                            \
     do {                                              \
         GO_TO_LINE(to);                               \
@@ -1837,7 +1833,6 @@ after_call:
     top = self->m_top;
     NEXT_ITEM();
 
-#if !MIVOKA_DIAGNOSTIC
     // A called frame's end with nothing to free (IsQuickLeave): FinishCall's
     // steps for it, and its caller goes on after the call item.
 quick_leave:
@@ -1851,7 +1846,6 @@ quick_leave:
     end = line->end;
     top = self->m_top;
     NEXT_ITEM();
-#endif
 }
 
 #undef FRAME_RETURN

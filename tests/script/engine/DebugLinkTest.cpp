@@ -479,6 +479,38 @@ TEST_F(DebugQuickCallsTest, EveryStopShowsItsOwnArgument)
     EXPECT_EQ(expected, stops);
 }
 
+// A breakpoint in Plus, which Walks calls round after round, and a step out
+// of the third round's call, which was entered the quick way: the stop after
+// it falls in the caller, on the line after the call's, as after a call
+// entered the general way; the next round's call stops at the breakpoint.
+class DebugQuickStepOutTest : public DebugLinkTest {
+protected:
+    void SetUp() override
+    {
+        host.AddBreakpoint("0*100*" + testpaths::DataDir() + "programs\\debug\\res\\source\\main.src");
+        DebugLinkTest::SetUp();
+    }
+};
+
+TEST_F(DebugQuickStepOutTest, TheStopAfterTheCallIsInTheCaller)
+{
+    IdeThread thread(&ide);
+    host.App().SetDebugWindow(ide.GetHandle());
+    host.App().SetBreakpointsArmed(true);
+    ide.commands = {PApp::DEBUG_CONTINUE, PApp::DEBUG_CONTINUE, PApp::DEBUG_STEP_OUT};
+    ide.commands.resize(10, PApp::DEBUG_CONTINUE);
+    SValue value;
+    ASSERT_TRUE(host.Call("Walks", {scripthost::Int(4)}, &value)) << host.Errors();
+    EXPECT_EQ((0 + 1 + 2 + 3) * 2 + 4, value.GetInteger());
+    std::string stops;
+    for (const Report& stop : Only(ide.reports, PApp::DEBUG_BREAK_SOURCE)) {
+        const std::vector<std::string> parts = Split(stop.text);
+        ASSERT_EQ(4u, parts.size());
+        stops += parts[1] + ":" + LocalsText(parts[3]) + " ";
+    }
+    EXPECT_EQ("99:x=0, 99:x=1, 99:x=2, 93:k=4,i=2,s=9, 99:x=3, ", stops);
+}
+
 // Breakpoints on two whole Float lines ("v += w * 0.5", "w = v * 2.0",
 // each run as one line handler once its holders were found alive): a call
 // after rounds that made the lines' forms stops at both in every round,

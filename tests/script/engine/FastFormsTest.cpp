@@ -837,31 +837,52 @@ TEST(FastFormsTest, ThisCallsAndDeletionsBetweenThem)
 // A frame keeps the count at which it found "this" alive: once the
 // thread's list ended (and a new one began; the release build keeps no
 // lists) the objects made before are gone, and the next call's "this" is
-// looked at again and refused (3010) in both forms, with the same record.
+// looked at again and refused (3010) in both forms, with the same record:
+// a call whose argument needs no look, a quick recursion entered from the
+// host, a quick call of another row in a loop.
 TEST(FastFormsTest, ThisOfAnEndedThreadList)
 {
     const std::string opcodes = Fixture("programs\\opcodes", "fastforms_thisends");
-    auto run = [&opcodes]() {
+    // An Integer argument below 0 is none.
+    auto run = [&opcodes](const char* function, long long argument, long long first) {
         ScriptHost host;
         EXPECT_TRUE(host.Load(opcodes)) << host.Errors();
         EXPECT_TRUE(host.Start()) << host.Errors();
+        auto call = [&host, function, argument](SValue* got) {
+            return argument < 0 ? host.Call(function, {}, got)
+                                : host.Call(function, {Int(argument)}, got);
+        };
+        // Two runs: the second makes its calls the quick way.
         SValue got;
-        EXPECT_TRUE(host.Call("MarksOfNone", {}, &got)) << host.Errors();
-        EXPECT_EQ(5, got.GetInteger());
+        for (int round = 0; round < 2; round++) {
+            EXPECT_TRUE(call(&got)) << function << ": " << host.Errors();
+            EXPECT_EQ(first, got.GetInteger()) << function;
+        }
         const int32_t thread = (int32_t)GetCurrentThreadId();
         host.App().UnregisterThread(thread);
         host.App().RegisterThread(thread);
-        EXPECT_FALSE(host.Call("MarksOfNone", {}, &got)) << "answered " << got.GetInteger();
+        EXPECT_FALSE(call(&got)) << function << " answered " << got.GetInteger();
         return host.Errors();
     };
-    std::string plain;
-    {
-        PlainItems on;
-        plain = run();
+    const struct {
+        const char* function;
+        long long argument;
+        long long first;
+    } cases[] = {
+        {"MarksOfNone", -1, 5},
+        {"Descent", 4, 4},
+        {"Descents", 3, 12},
+    };
+    for (const auto& c : cases) {
+        std::string plain;
+        {
+            PlainItems on;
+            plain = run(c.function, c.argument, c.first);
+        }
+        const std::string fast = run(c.function, c.argument, c.first);
+        EXPECT_NE(plain.find("3010"), std::string::npos) << c.function << ": " << plain;
+        EXPECT_EQ(plain, fast) << c.function;
     }
-    const std::string fast = run();
-    EXPECT_NE(plain.find("3010"), std::string::npos) << plain;
-    EXPECT_EQ(plain, fast);
 }
 #endif
 
