@@ -255,6 +255,38 @@ int_step_test: {
 #endif
     }
 
+    // The three lines of a list's step, each as its own form takes it and
+    // on the object the line before left (a target may be a source of the
+    // next line), without the way from one line's handler to the next. A
+    // line its form would run item by item runs so from its start, the
+    // lines before it done, as after their own forms.
+    ITEM_HANDLER(H_LINE_OBJECT_STEP) {
+#if !MIVOKA_DIAGNOSTIC
+        const unsigned long stamp = PLiveObjects::RemovalCount();
+        PObjectRef* member = KnownMemberRef(vars[ip->var], ip[1], stamp);
+        if (!member || !CopyKnown(vars[ip[2].var], member, stamp))
+            DISPATCH_ITEM();
+        falseTest = nullptr;
+        line = line->next;
+        ip = line->first;
+        if (!CopyKnown(vars[ip[1].var], vars[ip->var], stamp)) {
+            end = line->end;
+            DISPATCH_ITEM();
+        }
+        line = line->next;
+        ip = line->first;
+        const PObjectRef* next = KnownMemberRef(vars[ip[1].var], ip[2], stamp);
+        if (!next || !CopyKnown(next, vars[ip->var], stamp)) {
+            end = line->end;
+            DISPATCH_ITEM();
+        }
+        PrefetchNode(next->GetHeldObject());
+        FUSED_LINE_DONE();
+#else
+        DISPATCH_ITEM();
+#endif
+    }
+
     ITEM_HANDLER(H_LINE_MEMBER_INT_TEST) {
 #if !MIVOKA_DIAGNOSTIC
         const unsigned long stamp = PLiveObjects::RemovalCount();

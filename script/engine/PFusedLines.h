@@ -508,6 +508,15 @@ bool IsObjectTest(const PObjStruct::_PCode* items, int count)
            items[4].exec == H_OBJECT_COMPARE && IsTestStatement(items[7].opcode);
 }
 
+// The lines of a list's step, "tail.next = b", "tail = b", "b = b.next",
+// by the forms their rows took, one after the other: they run as one
+// (H_LINE_OBJECT_STEP on the first row), the others keeping their own.
+bool IsObjectStep(int store, int copy, int read)
+{
+    return store == H_LINE_OBJECT_STORE && copy == H_LINE_OBJECT_COPY &&
+           read == H_LINE_OBJECT_READ;
+}
+
 // "if node.left == null": an object member of an object variable read at
 // once (H_MEMBER_OBJECT_READ) and compared with an Integer literal, the
 // test an "if" (a loop's test keeps the loop's own forms).

@@ -167,7 +167,8 @@ inline bool KnownAssignable(const PObjectRef* from, const PObjectRef* target, un
 // The object assignment of from into target when KnownAssignable allows it:
 // the object marked referenced, the target holding it as found alive at the
 // stamp. False, with nothing changed, when it does not.
-inline bool CopyKnown(const PObjectRef* from, PObjectRef* target, unsigned long stamp)
+[[gnu::always_inline]] inline bool CopyKnown(const PObjectRef* from, PObjectRef* target,
+                                             unsigned long stamp)
 {
     PObject* object;
     if (!KnownAssignable(from, target, stamp, &object))

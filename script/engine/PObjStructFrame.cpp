@@ -327,27 +327,38 @@ int PObjStruct::_PFunction::VarIndex(const PObjectRef* ref) const
     return -1;
 }
 
+namespace {
+inline bool PlainItems();
+}
+
 void PObjStruct::_PFunction::FindFallTargets()
 {
-    m_fallTo = new int[m_lineCount > 0 ? m_lineCount : 1];
-    for (int line = 0; line < m_lineCount; line++) {
-        m_fallTo[line] = -1;
-        const int next = line + 1;
-        if (next >= m_lineCount || m_lineStart[next + 1] - m_lineStart[next] != 1)
-            continue;
-        const _PCode& jump = m_items[m_lineStart[next]];
-        switch (jump.opcode) {
+    // The "else" of a branch that ends a loop's body leads to the loop's
+    // "end", which leads to its test: a jump-only line whose target is
+    // another one goes on at that one's target, as running both would
+    // (frames built plain run the second).
+    const auto jumpsOnly = [this](int line) {
+        if (line < 0 || line >= m_lineCount || m_lineStart[line + 1] - m_lineStart[line] != 1)
+            return false;
+        switch (m_items[m_lineStart[line]].opcode) {
         case OP_ELSE:
         case OP_BREAK:
         case OP_CONTINUE:
         case OP_CASE:
         case OP_DEFAULT:
-        case OP_END:
-            m_fallTo[line] = jump.jump2;
-            break;
-        default:
-            break;
+        case OP_END: return true;
+        default: return false;
         }
+    };
+    m_fallTo = new int[m_lineCount > 0 ? m_lineCount : 1];
+    for (int line = 0; line < m_lineCount; line++) {
+        m_fallTo[line] = -1;
+        if (!jumpsOnly(line + 1))
+            continue;
+        int to = m_items[m_lineStart[line + 1]].jump2;
+        for (int steps = 0; steps < m_lineCount && !PlainItems() && jumpsOnly(to); steps++)
+            to = m_items[m_lineStart[to]].jump2;
+        m_fallTo[line] = to;
     }
 }
 
@@ -436,6 +447,8 @@ bool UsesJump2(int opcode)
     /* "x = y.m", "x.m = y" and a test of two Integer members "a.v < b.v". */                   \
     X(H_LINE_OBJECT_COPY) X(H_LINE_OBJECT_READ) X(H_LINE_OBJECT_STORE)                          \
     X(H_LINE_MEMBER_INT_TEST)                                                                   \
+    /* A list's step "tail.next = b", "tail = b", "b = b.next" (release build). */              \
+    X(H_LINE_OBJECT_STEP)                                                                       \
     /* "while a < b and c < d" (or "or") of Integer variables and literals */                   \
     /* (release build). */                                                                      \
     X(H_LINE_INT_AND_TEST)                                                                      \
@@ -671,6 +684,14 @@ void PObjStruct::_PFunction::FindLines()
         if (to.first != to.end && to.end[-1].opcode == OP_FOR_INIT)
             to.next = &m_lines[line + 2 < m_lineCount ? line + 2 : m_lineCount];
     }
+#if !MIVOKA_DIAGNOSTIC
+    for (int line = 0; line + 2 < m_lineCount; line++) {
+        _PLine* rows = &m_lines[line];
+        if (rows[0].next == &rows[1] && rows[1].next == &rows[2] &&
+            IsObjectStep(rows[0].exec, rows[1].exec, rows[2].exec))
+            rows[0].exec = H_LINE_OBJECT_STEP;
+    }
+#endif
     _PLine& stop = m_lines[m_lineCount];
     stop.first = stop.end = m_items + m_lineStart[m_lineCount];
     stop.exec = H_LINE_FUNCTION_END;

@@ -327,12 +327,47 @@ TEST(FastFormsTest, OtherProgramsPlainAndFast)
     std::vector<Case> stops;
     for (const char* function : {"ThroughVariable", "ThroughMember", "PassedOn", "ThroughParameter",
                                  "HeldResult", "ReturnedStale", "ReusedManyTimes", "CalledOn",
-                                 "MemberInRounds", "OwnerInRounds", "FloatLinesInRounds"}) {
+                                 "MemberInRounds", "OwnerInRounds", "FloatLinesInRounds",
+                                 "StepInRounds", "StepTargetInRounds"}) {
         for (int kind = 0; kind <= 2; kind++)
             stops.push_back({function, {Int(kind)}, 0});
     }
     ExpectSameRuns(reuse, stops, STOPS);
     ExpectSameRuns(reuse, {{"LiveAfterDeletions", {Int(40)}, 0}});
+}
+
+// A list's step of three object lines run as one: merges over nodes of
+// one class and of a derived class mixed in, steps of a variable on
+// itself, and steps that meet null, a deleted node in each line or a
+// target that cannot be assigned, which run from that line item by item;
+// and the branches that end a loop's body, taken past their "else" and
+// "end" at once.
+TEST(FastFormsTest, ListStepsOfThreeLines)
+{
+    const std::string opcodes = Fixture("programs\\opcodes", "fastforms_opcodes");
+    ExpectSameRuns(opcodes, {
+        {"LinkSteps", {Int(1), Int(0)}, 0},
+        {"LinkSteps", {Int(40), Int(0)}, 0},
+        {"LinkSteps", {Int(40), Int(1)}, 0},
+        {"LinkSelfSteps", {Int(6)}, 0},
+        {"LinkStepNull", {Int(2)}, 0},
+        {"LinkStepGone", {Int(3)}, 0},
+        {"StepToBase", {Int(5)}, 0},
+    });
+    ExpectSameRuns(opcodes, {
+        {"LinkStepNull", {Int(0)}, 0},
+        {"LinkStepNull", {Int(1)}, 0},
+        {"LinkStepGone", {Int(0)}, 0},
+        {"LinkStepGone", {Int(1)}, 0},
+        {"LinkStepGone", {Int(2)}, 0},
+    }, STOPS);
+    ExpectSameRuns(opcodes, {{"LinkStepFixed", {}, 0}}, STOPS);
+    // The jump-only lines after a body's last line, taken at once.
+    ExpectSameRuns(opcodes, {
+        {"EndsTogether", {Int(0)}, 0},
+        {"EndsTogether", {Int(9)}, 0},
+        {"EndsTogether", {Int(40)}, 0},
+    });
 }
 
 // Calls of the running row on "this" with one Integer argument, taken as
