@@ -206,6 +206,12 @@ bool PObjStruct::_PFunction::Delete(const _PCode& item)
     if (top == object && !PlainItems() && IsRememberedAlive(object, stamp) &&
         PObjStruct::DeletePlain(top, &deleted, stamp))
         return deleted;
+#else
+    // DeleteObject's own first step: DeletePlain takes no object with
+    // extras, the only ones it sees to before.
+    bool deleted;
+    if (PObjStruct::DeletePlain(top, &deleted))
+        return deleted;
 #endif
     return PObject::DeleteObject(top, false);
 }
