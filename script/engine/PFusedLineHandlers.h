@@ -255,6 +255,55 @@ int_step_test: {
 #endif
     }
 
+    // "x = new C": the object made as H_NEW makes it and held at once where
+    // the assignment would take it as found alive (nothing deleted while it
+    // was made, of exactly the variable's class). Otherwise the line goes on
+    // at the assignment's item with the stack as the items leave it; a
+    // variable that cannot be assigned runs the line item by item.
+    ITEM_HANDLER(H_LINE_OBJECT_NEW) {
+#if !MIVOKA_DIAGNOSTIC
+        PObjectRef* const target = vars[ip->var];
+        if (target->GetSlot()->CannotAssign())
+            DISPATCH_ITEM();
+        const unsigned long before = PLiveObjects::RemovalCount();
+        PObject* const object = PObject::CreateObject(ip[1].cls);
+        if (!object)
+            FRAME_RETURN(false);
+        if (MIVOKA_UNLIKELY(PLiveObjects::RemovalCount() != before ||
+                            object->GetDefinition() != target->GetSlot()->GetDefinition())) {
+            self->NoteMade(object, before);
+            PushObject(stack[top++], target);
+            PushObject(stack[top++], object);
+            ip += 2;
+            DISPATCH_ITEM();
+        }
+        if (!object->IsReferenced())
+            object->SetReferenced();
+        target->SetHeldObject(object, before);
+        FUSED_LINE_DONE();
+#else
+        DISPATCH_ITEM();
+#endif
+    }
+
+    // "delete x": the variable item's look and the statement's deletion of
+    // what it found. A null, a trusted variable or an object the look does
+    // not find runs the line item by item, to fail at its item.
+    ITEM_HANDLER(H_LINE_OBJECT_DELETE) {
+#if !MIVOKA_DIAGNOSTIC
+        PObjectRef* const ref = vars[ip->var];
+        PObject* const object = ref->GetHeldObject();
+        if (!object || ip->trusted || !self->IsHeldAlive(ref))
+            DISPATCH_ITEM();
+        self->m_top = top;
+        if (!self->DeleteFound(ip[1], object))
+            FRAME_RETURN(false);
+        FUSED_LINE_DONE();
+#else
+        DISPATCH_ITEM();
+#endif
+    }
+
     ITEM_HANDLER(H_LINE_MEMBER_INT_TEST) {
 #if !MIVOKA_DIAGNOSTIC
         const unsigned long stamp = PLiveObjects::RemovalCount();

@@ -623,6 +623,11 @@ int LineHandler(const PObjStruct::_PCode* items, int count)
         return H_LINE_TEXT_RETURN;
 #endif
 #if !MIVOKA_DIAGNOSTIC
+    if (count == 3 && items[0].opcode == OP_VARIABLE_REF && items[1].opcode == OP_NEW &&
+        last == OP_ASSIGN)
+        return H_LINE_OBJECT_NEW;
+    if (count == 2 && items[0].opcode == OP_VARIABLE && last == OP_DELETE)
+        return H_LINE_OBJECT_DELETE;
     if (IsObjectTest(items, count))
         return H_LINE_OBJECT_TEST;
     if (IsMemberObjectTest(items, count))

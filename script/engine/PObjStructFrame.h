@@ -348,6 +348,7 @@ private:
     bool MemberRef(const _PCode& item, PObjectRef** ref);
     bool PushValueOf(const _PCode& item, PObject* holder);
     bool Delete(const _PCode& item);
+    bool DeleteFound(const _PCode& item, PObject* object);
     bool Intercept(const _PCode& item);
     void GoToLine(int line);
 

@@ -833,6 +833,34 @@ TEST(FastFormsTest, ThisCallsAndDeletionsBetweenThem)
 #endif
 }
 
+// "x = new C" and "delete x" lines, which the release build runs whole:
+// every kind of object made and deleted (a derived class into its base's
+// variable, a constructor that deletes while its object is made, a
+// destructor, an object deleted while its function runs, a chain freed
+// node by node), and the stops: a null deleted (3002), an object deleted
+// through a second variable (3010), the object a variable makes deleted
+// (3003), a new object into such a variable (3004), a deletion twice
+// through one variable (3010). The recursion limit with a new object and
+// its deletion in every frame is felling's (ThisCallsAndDeletionsBetweenThem).
+TEST(FastFormsTest, ObjectsMadeAndDeletedByWholeLines)
+{
+    const std::string opcodes = Fixture("programs\\opcodes", "fastforms_making");
+    ExpectSameRuns(opcodes, {{"Making", {Int(0)}, 0}, {"Chain", {Int(40)}, 0}});
+    std::vector<Case> stops;
+    for (long long which : {1LL, 2LL, 3LL, 4LL, 5LL})
+        stops.push_back({"Making", {Int(which)}, 0});
+    ExpectSameRuns(opcodes, stops, STOPS);
+    const char* codes[] = {"3002", "3010", "3003", "3004", "3010"};
+    for (size_t i = 0; i < stops.size(); i++) {
+        const Outcome run = RunOnce(opcodes, stops[i]);
+        EXPECT_NE(run.records.find(codes[i]), std::string::npos) << Describe(stops[i]) << ": " << run.records;
+    }
+    // Four rounds of the crates' 0, 10, 20, 30 and the sappers' 7 in turn,
+    // each weighed by 7, and the ghosts' 0, 1, 2, 3; then the husks' marks,
+    // 1 + 2 + 3 + 4.
+    EXPECT_EQ(101834210, RunOnce(opcodes, {"Making", {Int(0)}, 0}).result.GetInteger());
+}
+
 #if MIVOKA_DIAGNOSTIC
 // A frame keeps the count at which it found "this" alive: once the
 // thread's list ended (and a new one began; the release build keeps no
