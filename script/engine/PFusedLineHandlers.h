@@ -304,6 +304,25 @@ int_step_test: {
 #endif
     }
 
+    // "return x" of an object variable found alive at the present count, of
+    // exactly the declared class, into a caller whose lines run in this
+    // loop: ReturnFoundObject's way without the variable's push and the
+    // second look. Anything else runs item by item.
+    ITEM_HANDLER(H_LINE_OBJECT_RETURN) {
+#if !MIVOKA_DIAGNOSTIC
+        const PObjectRef* const ref = vars[ip->var];
+        PObject* const object = ref->GetHeldObject();
+        const unsigned long stamp = PLiveObjects::RemovalCount();
+        if (self == this || !self->m_out || !object || ref->GetAliveAt() != stamp ||
+            !self->ReturnsObject() || object->GetDefinition() != self->m_returnClass)
+            DISPATCH_ITEM();
+        self->ReturnAlive(object, stamp);
+        RETURN_TO_LINE(ip[1].jump);
+#else
+        DISPATCH_ITEM();
+#endif
+    }
+
     ITEM_HANDLER(H_LINE_MEMBER_INT_TEST) {
 #if !MIVOKA_DIAGNOSTIC
         const unsigned long stamp = PLiveObjects::RemovalCount();

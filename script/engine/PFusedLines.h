@@ -628,6 +628,8 @@ int LineHandler(const PObjStruct::_PCode* items, int count)
         return H_LINE_OBJECT_NEW;
     if (count == 2 && items[0].opcode == OP_VARIABLE && last == OP_DELETE)
         return H_LINE_OBJECT_DELETE;
+    if (count == 2 && items[0].opcode == OP_VARIABLE && last == OP_RETURN)
+        return H_LINE_OBJECT_RETURN;
     if (IsObjectTest(items, count))
         return H_LINE_OBJECT_TEST;
     if (IsMemberObjectTest(items, count))

@@ -507,8 +507,8 @@ bool UsesJump2(int opcode)
     /* "x != null" and "x != null and y != null" as a test, and "node.left == null" */          \
     /* (release build). */                                                                      \
     X(H_LINE_OBJECT_TEST) X(H_LINE_MEMBER_OBJECT_TEST)                                          \
-    /* "x = new C" and "delete x" of an object variable (release build). */                     \
-    X(H_LINE_OBJECT_NEW) X(H_LINE_OBJECT_DELETE)                                                \
+    /* "x = new C", "delete x" and "return x" of an object variable (release build). */         \
+    X(H_LINE_OBJECT_NEW) X(H_LINE_OBJECT_DELETE) X(H_LINE_OBJECT_RETURN)                        \
     /* A Float line of more operands, "dsq = dx * dx + dy * dy" (release build). */            \
     X(H_LINE_FLOAT_EXPRESSION)                                                                  \
     /* "sum += x * a.Get(j)" of a Float variable and a FloatArray (on the array). */            \

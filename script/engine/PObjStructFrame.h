@@ -341,6 +341,8 @@ private:
     bool AssignObject(const _PCode& item);
     inline bool AssignFoundObject();
     inline bool ReturnFoundObject(int top, bool toThisLoop);
+    inline bool ReturnsObject() const;
+    inline void ReturnAlive(PObject* object, unsigned long stamp);
     inline void NoteMade(const PObject* object, unsigned long before);
     bool AssignValue(const _PCode& item);
     PObject* StatementObject(const _PCode& item, const SValue& cell);

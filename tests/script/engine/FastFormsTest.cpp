@@ -861,6 +861,29 @@ TEST(FastFormsTest, ObjectsMadeAndDeletedByWholeLines)
     EXPECT_EQ(101834210, RunOnce(opcodes, {"Making", {Int(0)}, 0}).result.GetInteger());
 }
 
+// "return x" of an object variable, which the release build runs whole into
+// a caller whose lines run in the same loop: a null, a crate, a derived
+// class's object held as its base, one handed up through thirty frames, and
+// the stops: a crate deleted before it is returned (3010), the recursion
+// limit in a recursion that hands a crate up (3023).
+TEST(FastFormsTest, ObjectsReturnedByWholeLines)
+{
+    const std::string opcodes = Fixture("programs\\opcodes", "fastforms_handing");
+    const std::vector<Case> answers = {{"Handing", {Int(0)}, 0}, {"Handing", {Int(1)}, 0},
+                                       {"Handing", {Int(3)}, 0}, {"Nesting", {Int(30)}, 0}};
+    ExpectSameRuns(opcodes, answers);
+    const std::vector<Case> stops = {{"Handing", {Int(2)}, 0}, {"Nesting", {Int(1000000)}, 0}};
+    ExpectSameRuns(opcodes, stops, STOPS);
+    const char* codes[] = {"3010", "3023"};
+    for (size_t i = 0; i < stops.size(); i++) {
+        const Outcome run = RunOnce(opcodes, stops[i]);
+        EXPECT_NE(run.records.find(codes[i]), std::string::npos) << Describe(stops[i]) << ": " << run.records;
+    }
+    const long long expected[] = {5, -1, 6, 31};
+    for (size_t i = 0; i < answers.size(); i++)
+        EXPECT_EQ(expected[i], RunOnce(opcodes, answers[i]).result.GetInteger()) << Describe(answers[i]);
+}
+
 #if MIVOKA_DIAGNOSTIC
 // A frame keeps the count at which it found "this" alive: once the
 // thread's list ended (and a new one began; the release build keeps no
