@@ -1412,7 +1412,7 @@ inline bool PObjStruct::_PFunction::TakesIntsAndObjects() const
         if (!(callee.m_objectParams >> i & 1))
             continue;
         PObject* object = ObjectIn(values[i]);
-        if (object && (!IsAlive(object) || object->GetDefinition() != callee.m_paramClasses[i]))
+        if (object && (!IsFoundAlive(object) || object->GetDefinition() != callee.m_paramClasses[i]))
             return false;
         parts[i] = object;
     }

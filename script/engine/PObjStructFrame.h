@@ -415,6 +415,7 @@ private:
     // knownAt: the count a reference knew its object at, when the object is
     // a reference's (PObjectRef::GetKnownAt).
     bool IsAlive(const PObject* object, unsigned long knownAt = PObjectHeap::kAnyBirth);
+    inline bool IsFoundAlive(const PObject* object);
     bool IsRememberedAlive(const PObject* object, unsigned long stamp);
     PObjectRef* Var(const _PCode& item) const { return m_vars.Get(item.var); }
     bool IsDirectCall(const _PCode& item, PObject* receiver);
