@@ -470,6 +470,23 @@ int_step_test: {
         NEXT_ITEM();
     }
 
+    // "node.left" as an assignment's target, "node.left = F(d - 1)": the
+    // member's reference pushed at once where the variable's object was
+    // found alive at the present count and is of the class the member's item
+    // met last; anything else goes the variable item's way.
+    ITEM_HANDLER(H_MEMBER_REF_READ) {
+#if !MIVOKA_DIAGNOSTIC
+        PObjectRef* const ref = KnownMemberRef(vars[ip->var], ip[1], PLiveObjects::RemovalCount());
+        if (!ref)
+            goto variable_item;
+        PushObject(stack[top++], ref);
+        ip += 1;
+        NEXT_ITEM();
+#else
+        goto variable_item;
+#endif
+    }
+
     // "while a != null and b != null": the comparisons as their items make
     // them (H_OBJECT_COMPARE), the second only when the first leaves the
     // answer open, as the "and" item would. A line of one comparison has

@@ -315,6 +315,12 @@ void ChooseArithmetic(PObjStruct::_PCode* first, const PObjStruct::_PCode* end)
             item += 1;
             continue;
         }
+        // "node.left" as an assignment's target, "node.left = F(d)".
+        if (item + 1 < end && item->exec == H_VARIABLE && item[1].opcode == OP_MEMBER_REF) {
+            item->exec = H_MEMBER_REF_READ;
+            item += 1;
+            continue;
+        }
         if (item + 4 < end && IsIntOperand(item[0]) && IsIntOperand(item[1]) &&
             IsIntOperand(item[2]) && IsIntOperation(item[3].opcode) &&
             IsIntOperation(item[4].opcode)) {

@@ -457,6 +457,8 @@ bool UsesJump2(int opcode)
     /* An object variable's object member read, "node.left" (on the */                          \
     /* variable, release build). */                                                             \
     X(H_MEMBER_OBJECT_READ)                                                                     \
+    /* The same of the member's reference, "node.left = ..." (release build). */                \
+    X(H_MEMBER_REF_READ)                                                                        \
     /* "a.Swap(i, j)", and "a.Get(i)" or "a.Get(i + k)" inside an expression */                 \
     /* (on the variable), of IntegerArray and FloatArray (release build). */                    \
     X(H_LINE_ARRAY_SWAP) X(H_ARRAY_ELEMENT) X(H_ARRAY_ELEMENT_AT_SUM)                           \

@@ -884,6 +884,31 @@ TEST(FastFormsTest, ObjectsReturnedByWholeLines)
         EXPECT_EQ(expected[i], RunOnce(opcodes, answers[i]).result.GetInteger()) << Describe(answers[i]);
 }
 
+// "a.next = F(x)", whose target's reference the release build pushes at
+// once from the variable's object found alive: a crate, a derived class's
+// crate held as its base, a pile of crates each holding the next, and the
+// stops: a null crate (3002), a deleted one (3010), a pile too high for the
+// recursion limit (3023).
+TEST(FastFormsTest, MemberTargetsOfObjectVariables)
+{
+    const std::string opcodes = Fixture("programs\\opcodes", "fastforms_targets");
+    const std::vector<Case> answers = {{"Linking", {Int(0)}, 0}, {"Linking", {Int(3)}, 0},
+                                       {"Piling", {Int(40)}, 0}};
+    ExpectSameRuns(opcodes, answers);
+    const std::vector<Case> stops = {
+        {"Linking", {Int(1)}, 0}, {"Linking", {Int(2)}, 0}, {"Piling", {Int(1000000)}, 0}};
+    ExpectSameRuns(opcodes, stops, STOPS);
+    const char* codes[] = {"3002", "3010", "3023"};
+    for (size_t i = 0; i < stops.size(); i++) {
+        const Outcome run = RunOnce(opcodes, stops[i]);
+        EXPECT_NE(run.records.find(codes[i]), std::string::npos) << Describe(stops[i]) << ": " << run.records;
+    }
+    // Each round's crate 5 and its own 0, 1, 2; the pile's 40 + 39 + ... + 0.
+    const long long expected[] = {567, 567, 820};
+    for (size_t i = 0; i < answers.size(); i++)
+        EXPECT_EQ(expected[i], RunOnce(opcodes, answers[i]).result.GetInteger()) << Describe(answers[i]);
+}
+
 #if MIVOKA_DIAGNOSTIC
 // A frame keeps the count at which it found "this" alive: once the
 // thread's list ended (and a new one began; the release build keeps no
