@@ -1361,24 +1361,36 @@ inline void PObjStruct::_PFunction::NoteMade(const PObject* object, unsigned lon
 // included, takes Return, with its checks and records.
 inline bool PObjStruct::_PFunction::ReturnFoundObject(int top, bool toThisLoop)
 {
-    if (!toThisLoop || !m_out || top <= 0 || PlainItems())
+    if (!toThisLoop || !m_out || top <= 0 || PlainItems() || !ReturnsObject())
         return false;
+    PObject* object = ObjectIn(m_stack[top - 1]);
+    if (!object || !IsAlive(object) || object->GetDefinition() != m_returnClass)
+        return false;
+    ReturnAlive(object, m_aliveStamp);
+    return true;
+}
+
+// Whether the function's result is an object (a number or a text is not).
+inline bool PObjStruct::_PFunction::ReturnsObject() const
+{
     switch (m_returnType) {
     case TYPE_VOID:
     case TYPE_INTEGER:
     case TYPE_FLOAT:
     case TYPE_STRING:
     case TYPE_UNISTRING: return false;
-    default: break;
+    default: return true;
     }
-    PObject* object = ObjectIn(m_stack[top - 1]);
-    if (!object || !IsAlive(object) || object->GetDefinition() != m_returnClass)
-        return false;
+}
+
+// The result of ReturnFoundObject's case, found alive at the stamp, into the
+// caller's cell and among the caller's few found alive.
+inline void PObjStruct::_PFunction::ReturnAlive(PObject* object, unsigned long stamp)
+{
     if (!object->IsReferenced())
         object->SetReferenced();
     PushObject(*m_out, object);
-    m_callerFrame->RememberAlive(object, m_aliveStamp);
-    return true;
+    m_callerFrame->RememberAlive(object, stamp);
 }
 
 // ---------------------------------------------------------------- walks
@@ -1406,7 +1418,7 @@ inline bool PObjStruct::_PFunction::TakesIntsAndObjects() const
         if (!(callee.m_objectParams >> i & 1))
             continue;
         PObject* object = ObjectIn(values[i]);
-        if (object && (!IsAlive(object) || object->GetDefinition() != callee.m_paramClasses[i]))
+        if (object && (!IsFoundAlive(object) || object->GetDefinition() != callee.m_paramClasses[i]))
             return false;
         parts[i] = object;
     }

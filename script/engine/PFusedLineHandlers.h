@@ -287,6 +287,74 @@ int_step_test: {
 #endif
     }
 
+    // "x = new C": the object made as H_NEW makes it and held at once where
+    // the assignment would take it as found alive (nothing deleted while it
+    // was made, of exactly the variable's class). Otherwise the line goes on
+    // at the assignment's item with the stack as the items leave it; a
+    // variable that cannot be assigned runs the line item by item.
+    ITEM_HANDLER(H_LINE_OBJECT_NEW) {
+#if !MIVOKA_DIAGNOSTIC
+        PObjectRef* const target = vars[ip->var];
+        if (target->GetSlot()->CannotAssign())
+            DISPATCH_ITEM();
+        const unsigned long before = PLiveObjects::RemovalCount();
+        PObject* const object = PObject::CreateObject(ip[1].cls);
+        if (!object)
+            FRAME_RETURN(false);
+        if (MIVOKA_UNLIKELY(PLiveObjects::RemovalCount() != before ||
+                            object->GetDefinition() != target->GetSlot()->GetDefinition())) {
+            self->NoteMade(object, before);
+            PushObject(stack[top++], target);
+            PushObject(stack[top++], object);
+            ip += 2;
+            DISPATCH_ITEM();
+        }
+        if (!object->IsReferenced())
+            object->SetReferenced();
+        target->SetHeldObject(object, before);
+        FUSED_LINE_DONE();
+#else
+        DISPATCH_ITEM();
+#endif
+    }
+
+    // "delete x": the variable item's look and the statement's deletion of
+    // what it found. A null, a trusted variable or an object the look does
+    // not find runs the line item by item, to fail at its item.
+    ITEM_HANDLER(H_LINE_OBJECT_DELETE) {
+#if !MIVOKA_DIAGNOSTIC
+        PObjectRef* const ref = vars[ip->var];
+        PObject* const object = ref->GetHeldObject();
+        if (!object || ip->trusted || !self->IsHeldAlive(ref))
+            DISPATCH_ITEM();
+        self->m_top = top;
+        if (!self->DeleteFound(ip[1], object))
+            FRAME_RETURN(false);
+        FUSED_LINE_DONE();
+#else
+        DISPATCH_ITEM();
+#endif
+    }
+
+    // "return x" of an object variable found alive at the present count, of
+    // exactly the declared class, into a caller whose lines run in this
+    // loop: ReturnFoundObject's way without the variable's push and the
+    // second look. Anything else runs item by item.
+    ITEM_HANDLER(H_LINE_OBJECT_RETURN) {
+#if !MIVOKA_DIAGNOSTIC
+        const PObjectRef* const ref = vars[ip->var];
+        PObject* const object = ref->GetHeldObject();
+        const unsigned long stamp = PLiveObjects::RemovalCount();
+        if (self == this || !self->m_out || !object || ref->GetAliveAt() != stamp ||
+            !self->ReturnsObject() || object->GetDefinition() != self->m_returnClass)
+            DISPATCH_ITEM();
+        self->ReturnAlive(object, stamp);
+        RETURN_TO_LINE(ip[1].jump);
+#else
+        DISPATCH_ITEM();
+#endif
+    }
+
     ITEM_HANDLER(H_LINE_MEMBER_INT_TEST) {
 #if !MIVOKA_DIAGNOSTIC
         const unsigned long stamp = PLiveObjects::RemovalCount();
@@ -432,6 +500,23 @@ int_step_test: {
         PushObject(stack[top++], held);
         ip += 1;
         NEXT_ITEM();
+    }
+
+    // "node.left" as an assignment's target, "node.left = F(d - 1)": the
+    // member's reference pushed at once where the variable's object was
+    // found alive at the present count and is of the class the member's item
+    // met last; anything else goes the variable item's way.
+    ITEM_HANDLER(H_MEMBER_REF_READ) {
+#if !MIVOKA_DIAGNOSTIC
+        PObjectRef* const ref = KnownMemberRef(vars[ip->var], ip[1], PLiveObjects::RemovalCount());
+        if (!ref)
+            goto variable_item;
+        PushObject(stack[top++], ref);
+        ip += 1;
+        NEXT_ITEM();
+#else
+        goto variable_item;
+#endif
     }
 
     // "while a != null and b != null": the comparisons as their items make

@@ -315,6 +315,12 @@ void ChooseArithmetic(PObjStruct::_PCode* first, const PObjStruct::_PCode* end)
             item += 1;
             continue;
         }
+        // "node.left" as an assignment's target, "node.left = F(d)".
+        if (item + 1 < end && item->exec == H_VARIABLE && item[1].opcode == OP_MEMBER_REF) {
+            item->exec = H_MEMBER_REF_READ;
+            item += 1;
+            continue;
+        }
         if (item + 4 < end && IsIntOperand(item[0]) && IsIntOperand(item[1]) &&
             IsIntOperand(item[2]) && IsIntOperation(item[3].opcode) &&
             IsIntOperation(item[4].opcode)) {
@@ -632,6 +638,13 @@ int LineHandler(const PObjStruct::_PCode* items, int count)
         return H_LINE_TEXT_RETURN;
 #endif
 #if !MIVOKA_DIAGNOSTIC
+    if (count == 3 && items[0].opcode == OP_VARIABLE_REF && items[1].opcode == OP_NEW &&
+        last == OP_ASSIGN)
+        return H_LINE_OBJECT_NEW;
+    if (count == 2 && items[0].opcode == OP_VARIABLE && last == OP_DELETE)
+        return H_LINE_OBJECT_DELETE;
+    if (count == 2 && items[0].opcode == OP_VARIABLE && last == OP_RETURN)
+        return H_LINE_OBJECT_RETURN;
     if (IsObjectTest(items, count))
         return H_LINE_OBJECT_TEST;
     if (IsMemberObjectTest(items, count))

@@ -449,6 +449,18 @@ inline bool PObjStruct::_PFunction::IsRememberedAlive(const PObject* object, uns
     return false;
 }
 
+// IsAlive where the object is most often among the frame's few found alive
+// at the present count (an argument its line has just read): that answer
+// without the call.
+inline bool PObjStruct::_PFunction::IsFoundAlive(const PObject* object)
+{
+#if !MIVOKA_DIAGNOSTIC
+    if (IsRememberedAlive(object, PLiveObjects::RemovalCount()))
+        return true;
+#endif
+    return IsAlive(object);
+}
+
 // Whether the object still exists. The release build keeps this check too:
 // a script that uses an object it has deleted stops instead of crashing.
 [[gnu::noinline]] bool PObjStruct::_PFunction::IsAlive(const PObject* object, unsigned long knownAt)

@@ -14,29 +14,12 @@ PNewObjectList::~PNewObjectList()
 // freed, a node per round) leave the nulls at the end, where the unlisting
 // drops them: the slots in use stay few and in the cache, and the packing
 // below, which touches every listed object, is for the other orders.
-void PNewObjectList::Add(PObject* object)
+void PNewObjectList::MakeRoom()
 {
     if (!m_frozen && m_count >= 64 && m_listed * 2 < m_count)
         Pack();
     if (m_count == m_capacity && !Grow())
         abort();   // as a failed allocation of the list would end the program
-    m_slots[m_count++] = object;
-    object->SetNewSlot((uint32_t)m_count);
-    m_listed++;
-}
-
-void PNewObjectList::Remove(PObject* object)
-{
-    const uint32_t slot = object->GetNewSlot();
-    if (!slot || slot > (uint32_t)m_count || m_slots[slot - 1] != object)
-        return;
-    m_slots[slot - 1] = nullptr;
-    m_listed--;
-    object->SetNewSlot(0);
-    if (m_frozen)
-        return;
-    while (m_count > 0 && !m_slots[m_count - 1])
-        m_count--;
 }
 
 void PNewObjectList::Clear()

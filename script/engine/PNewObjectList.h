@@ -6,7 +6,7 @@
 
 #include <stdint.h>
 
-class PObject;
+#include "PObject.h"
 
 class PNewObjectList {
 public:
@@ -15,9 +15,11 @@ public:
     PNewObjectList(const PNewObjectList&) = delete;
     PNewObjectList& operator=(const PNewObjectList&) = delete;
 
-    void Add(PObject* object);
+    // In line: every "new" and every deletion of an object it made lists or
+    // unlists it, and both are a few stores.
+    inline void Add(PObject* object);
     // An object not listed here (slot 0 or another's) is left as it is.
-    void Remove(PObject* object);
+    inline void Remove(PObject* object);
     int GetListed() const { return m_listed; }
 
     // The slots in the order of making, null where an object was unlisted.
@@ -30,6 +32,7 @@ public:
     void Clear();
 
 private:
+    void MakeRoom();
     void Pack();
     bool Grow();
 
@@ -39,3 +42,27 @@ private:
     int m_listed = 0;
     bool m_frozen = false;
 };
+
+inline void PNewObjectList::Add(PObject* object)
+{
+    // Packing comes first when it is due, then growing.
+    if (m_count == m_capacity || (!m_frozen && m_count >= 64 && m_listed * 2 < m_count))
+        MakeRoom();
+    m_slots[m_count++] = object;
+    object->SetNewSlot((uint32_t)m_count);
+    m_listed++;
+}
+
+inline void PNewObjectList::Remove(PObject* object)
+{
+    const uint32_t slot = object->GetNewSlot();
+    if (!slot || slot > (uint32_t)m_count || m_slots[slot - 1] != object)
+        return;
+    m_slots[slot - 1] = nullptr;
+    m_listed--;
+    object->SetNewSlot(0);
+    if (m_frozen)
+        return;
+    while (m_count > 0 && !m_slots[m_count - 1])
+        m_count--;
+}

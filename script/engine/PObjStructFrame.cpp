@@ -470,6 +470,8 @@ bool UsesJump2(int opcode)
     /* An object variable's object member read, "node.left" (on the */                          \
     /* variable, release build). */                                                             \
     X(H_MEMBER_OBJECT_READ)                                                                     \
+    /* The same of the member's reference, "node.left = ..." (release build). */                \
+    X(H_MEMBER_REF_READ)                                                                        \
     /* "a.Swap(i, j)", and "a.Get(i)" or "a.Get(i + k)" inside an expression */                 \
     /* (on the variable), of IntegerArray and FloatArray (release build). */                    \
     X(H_LINE_ARRAY_SWAP) X(H_ARRAY_ELEMENT) X(H_ARRAY_ELEMENT_AT_SUM)                           \
@@ -520,6 +522,8 @@ bool UsesJump2(int opcode)
     /* "x != null" and "x != null and y != null" as a test, and "node.left == null" */          \
     /* (release build). */                                                                      \
     X(H_LINE_OBJECT_TEST) X(H_LINE_MEMBER_OBJECT_TEST)                                          \
+    /* "x = new C", "delete x" and "return x" of an object variable (release build). */         \
+    X(H_LINE_OBJECT_NEW) X(H_LINE_OBJECT_DELETE) X(H_LINE_OBJECT_RETURN)                        \
     /* A Float line of more operands, "dsq = dx * dx + dy * dy" (release build). */            \
     X(H_LINE_FLOAT_EXPRESSION)                                                                  \
     /* "sum += x * a.Get(j)" of a Float variable and a FloatArray (on the array). */            \

@@ -341,6 +341,8 @@ private:
     bool AssignObject(const _PCode& item);
     inline bool AssignFoundObject();
     inline bool ReturnFoundObject(int top, bool toThisLoop);
+    inline bool ReturnsObject() const;
+    inline void ReturnAlive(PObject* object, unsigned long stamp);
     inline void NoteMade(const PObject* object, unsigned long before);
     bool AssignValue(const _PCode& item);
     PObject* StatementObject(const _PCode& item, const SValue& cell);
@@ -348,6 +350,7 @@ private:
     bool MemberRef(const _PCode& item, PObjectRef** ref);
     bool PushValueOf(const _PCode& item, PObject* holder);
     bool Delete(const _PCode& item);
+    bool DeleteFound(const _PCode& item, PObject* object);
     bool Intercept(const _PCode& item);
     void GoToLine(int line);
 
@@ -412,6 +415,7 @@ private:
     // knownAt: the count a reference knew its object at, when the object is
     // a reference's (PObjectRef::GetKnownAt).
     bool IsAlive(const PObject* object, unsigned long knownAt = PObjectHeap::kAnyBirth);
+    inline bool IsFoundAlive(const PObject* object);
     bool IsRememberedAlive(const PObject* object, unsigned long stamp);
     PObjectRef* Var(const _PCode& item) const { return m_vars.Get(item.var); }
     bool IsDirectCall(const _PCode& item, PObject* receiver);

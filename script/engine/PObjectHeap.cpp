@@ -149,6 +149,19 @@ void NewRegion(Pool& pool, size_t slotSize)
     pool.end = base + kRegionSize;
 }
 
+// A slot of the pool's untouched room (the pool's lock held). Apart from
+// Allocate, whose every call would otherwise save and restore the registers
+// that a region's set-up uses: a program that frees as it makes takes its
+// slots off the free list.
+[[gnu::noinline]] uintptr_t CarveSlot(Pool& pool, size_t slotSize)
+{
+    if (pool.end - pool.next < slotSize)
+        NewRegion(pool, slotSize);
+    const uintptr_t slot = pool.next;
+    pool.next += slotSize;
+    return slot;
+}
+
 }  // namespace
 
 volatile uintptr_t PObjectHeap::Regions::g_map[kTopEntries];
@@ -158,18 +171,13 @@ void* PObjectHeap::Allocate(size_t size)
     if (size > kLargest)
         return ::operator new(size);
     const size_t index = size <= kStep ? 1 : (size + kStep - 1) / kStep;
-    const size_t slotSize = index * kStep + kMark;
     Pool& pool = g_pools[index];
     pool.lock.Lock();
     uintptr_t slot = pool.free;
-    if (slot) {
+    if (slot)
         pool.free = *(uintptr_t*)(slot + kMark);
-    } else {
-        if (pool.end - pool.next < slotSize)
-            NewRegion(pool, slotSize);
-        slot = pool.next;
-        pool.next += slotSize;
-    }
+    else
+        slot = CarveSlot(pool, index * kStep + kMark);
     pool.lock.Unlock();
     return (void*)(slot + kMark);
 }

@@ -193,6 +193,12 @@ bool PObjStruct::_PFunction::Delete(const _PCode& item)
     PObject* object = StatementObject(item, m_stack[--m_top]);
     if (!object)
         return false;
+    return DeleteFound(item, object);
+}
+
+// The deletion of the statement's object, found alive.
+bool PObjStruct::_PFunction::DeleteFound(const _PCode& item, PObject* object)
+{
     PObject* top = object->GetTopPart();
     if (top->IsSystemObject())
         return Fail(3003, item, top->GetDefinition());
@@ -205,6 +211,12 @@ bool PObjStruct::_PFunction::Delete(const _PCode& item)
     bool deleted;
     if (top == object && !PlainItems() && IsRememberedAlive(object, stamp) &&
         PObjStruct::DeletePlain(top, &deleted, stamp))
+        return deleted;
+#else
+    // DeleteObject's own first step: DeletePlain takes no object with
+    // extras, the only ones it sees to before.
+    bool deleted;
+    if (PObjStruct::DeletePlain(top, &deleted))
         return deleted;
 #endif
     return PObject::DeleteObject(top, false);

@@ -868,6 +868,82 @@ TEST(FastFormsTest, ThisCallsAndDeletionsBetweenThem)
 #endif
 }
 
+// "x = new C" and "delete x" lines, which the release build runs whole:
+// every kind of object made and deleted (a derived class into its base's
+// variable, a constructor that deletes while its object is made, a
+// destructor, an object deleted while its function runs, a chain freed
+// node by node), and the stops: a null deleted (3002), an object deleted
+// through a second variable (3010), the object a variable makes deleted
+// (3003), a new object into such a variable (3004), a deletion twice
+// through one variable (3010). The recursion limit with a new object and
+// its deletion in every frame is felling's (ThisCallsAndDeletionsBetweenThem).
+TEST(FastFormsTest, ObjectsMadeAndDeletedByWholeLines)
+{
+    const std::string opcodes = Fixture("programs\\opcodes", "fastforms_making");
+    ExpectSameRuns(opcodes, {{"Making", {Int(0)}, 0}, {"Chain", {Int(40)}, 0}});
+    std::vector<Case> stops;
+    for (long long which : {1LL, 2LL, 3LL, 4LL, 5LL})
+        stops.push_back({"Making", {Int(which)}, 0});
+    ExpectSameRuns(opcodes, stops, STOPS);
+    const char* codes[] = {"3002", "3010", "3003", "3004", "3010"};
+    for (size_t i = 0; i < stops.size(); i++) {
+        const Outcome run = RunOnce(opcodes, stops[i]);
+        EXPECT_NE(run.records.find(codes[i]), std::string::npos) << Describe(stops[i]) << ": " << run.records;
+    }
+    // Four rounds of the crates' 0, 10, 20, 30 and the sappers' 7 in turn,
+    // each weighed by 7, and the ghosts' 0, 1, 2, 3; then the husks' marks,
+    // 1 + 2 + 3 + 4.
+    EXPECT_EQ(101834210, RunOnce(opcodes, {"Making", {Int(0)}, 0}).result.GetInteger());
+}
+
+// "return x" of an object variable, which the release build runs whole into
+// a caller whose lines run in the same loop: a null, a crate, a derived
+// class's object held as its base, one handed up through thirty frames, and
+// the stops: a crate deleted before it is returned (3010), the recursion
+// limit in a recursion that hands a crate up (3023).
+TEST(FastFormsTest, ObjectsReturnedByWholeLines)
+{
+    const std::string opcodes = Fixture("programs\\opcodes", "fastforms_handing");
+    const std::vector<Case> answers = {{"Handing", {Int(0)}, 0}, {"Handing", {Int(1)}, 0},
+                                       {"Handing", {Int(3)}, 0}, {"Nesting", {Int(30)}, 0}};
+    ExpectSameRuns(opcodes, answers);
+    const std::vector<Case> stops = {{"Handing", {Int(2)}, 0}, {"Nesting", {Int(1000000)}, 0}};
+    ExpectSameRuns(opcodes, stops, STOPS);
+    const char* codes[] = {"3010", "3023"};
+    for (size_t i = 0; i < stops.size(); i++) {
+        const Outcome run = RunOnce(opcodes, stops[i]);
+        EXPECT_NE(run.records.find(codes[i]), std::string::npos) << Describe(stops[i]) << ": " << run.records;
+    }
+    const long long expected[] = {5, -1, 6, 31};
+    for (size_t i = 0; i < answers.size(); i++)
+        EXPECT_EQ(expected[i], RunOnce(opcodes, answers[i]).result.GetInteger()) << Describe(answers[i]);
+}
+
+// "a.next = F(x)", whose target's reference the release build pushes at
+// once from the variable's object found alive: a crate, a derived class's
+// crate held as its base, a pile of crates each holding the next, and the
+// stops: a null crate (3002), a deleted one (3010), a pile too high for the
+// recursion limit (3023).
+TEST(FastFormsTest, MemberTargetsOfObjectVariables)
+{
+    const std::string opcodes = Fixture("programs\\opcodes", "fastforms_targets");
+    const std::vector<Case> answers = {{"Linking", {Int(0)}, 0}, {"Linking", {Int(3)}, 0},
+                                       {"Piling", {Int(40)}, 0}};
+    ExpectSameRuns(opcodes, answers);
+    const std::vector<Case> stops = {
+        {"Linking", {Int(1)}, 0}, {"Linking", {Int(2)}, 0}, {"Piling", {Int(1000000)}, 0}};
+    ExpectSameRuns(opcodes, stops, STOPS);
+    const char* codes[] = {"3002", "3010", "3023"};
+    for (size_t i = 0; i < stops.size(); i++) {
+        const Outcome run = RunOnce(opcodes, stops[i]);
+        EXPECT_NE(run.records.find(codes[i]), std::string::npos) << Describe(stops[i]) << ": " << run.records;
+    }
+    // Each round's crate 5 and its own 0, 1, 2; the pile's 40 + 39 + ... + 0.
+    const long long expected[] = {567, 567, 820};
+    for (size_t i = 0; i < answers.size(); i++)
+        EXPECT_EQ(expected[i], RunOnce(opcodes, answers[i]).result.GetInteger()) << Describe(answers[i]);
+}
+
 #if MIVOKA_DIAGNOSTIC
 // A frame keeps the count at which it found "this" alive: once the
 // thread's list ended (and a new one began; the release build keeps no
