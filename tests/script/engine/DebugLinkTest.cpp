@@ -315,6 +315,19 @@ std::string LocalsText(const std::string& base64)
     return text;
 }
 
+// Each source stop as "line:locals " in order; a report of another shape
+// fails the test and stands as "? ".
+std::string StopsText(const std::vector<Report>& reports)
+{
+    std::string stops;
+    for (const Report& stop : reports) {
+        const std::vector<std::string> parts = Split(stop.text);
+        EXPECT_EQ(4u, parts.size()) << stop.text;
+        stops += parts.size() == 4 ? parts[1] + ":" + LocalsText(parts[3]) + " " : "? ";
+    }
+    return stops;
+}
+
 class DebugSteppedLoopTest : public DebugLinkTest,
                              public ::testing::WithParamInterface<SteppedLoop> {};
 
@@ -431,12 +444,7 @@ TEST_F(DebugCalleeBreakpointTest, EveryCallStopsWithItsOwnValues)
     ide.commands.assign(3, PApp::DEBUG_CONTINUE);
     ASSERT_TRUE(host.Call("Outer", {}, &value));
     EXPECT_EQ(14, value.GetInteger());
-    std::string stops;
-    for (const Report& stop : Only(ide.reports, PApp::DEBUG_BREAK_SOURCE)) {
-        const std::vector<std::string> parts = Split(stop.text);
-        ASSERT_EQ(4u, parts.size());
-        stops += parts[1] + ":" + LocalsText(parts[3]) + " ";
-    }
+    const std::string stops = StopsText(Only(ide.reports, PApp::DEBUG_BREAK_SOURCE));
     EXPECT_EQ("8:x=3,y=0, 8:x=7,y=0, ", stops);
 }
 
@@ -464,12 +472,7 @@ TEST_F(DebugQuickCallsTest, EveryStopShowsItsOwnArgument)
     SValue value;
     ASSERT_TRUE(host.Call("Walks", {scripthost::Int(4)}, &value)) << host.Errors();
     EXPECT_EQ((0 + 1 + 2 + 3) * 2 + 4, value.GetInteger());
-    std::string stops;
-    for (const Report& stop : Only(ide.reports, PApp::DEBUG_BREAK_SOURCE)) {
-        const std::vector<std::string> parts = Split(stop.text);
-        ASSERT_EQ(4u, parts.size());
-        stops += parts[1] + ":" + LocalsText(parts[3]) + " ";
-    }
+    const std::string stops = StopsText(Only(ide.reports, PApp::DEBUG_BREAK_SOURCE));
     std::string expected;
     for (int round = 0; round < 4; round++) {
         for (int n = round; n >= 0; n--)
@@ -502,12 +505,7 @@ TEST_F(DebugQuickStepOutTest, TheStopAfterTheCallIsInTheCaller)
     SValue value;
     ASSERT_TRUE(host.Call("Walks", {scripthost::Int(4)}, &value)) << host.Errors();
     EXPECT_EQ((0 + 1 + 2 + 3) * 2 + 4, value.GetInteger());
-    std::string stops;
-    for (const Report& stop : Only(ide.reports, PApp::DEBUG_BREAK_SOURCE)) {
-        const std::vector<std::string> parts = Split(stop.text);
-        ASSERT_EQ(4u, parts.size());
-        stops += parts[1] + ":" + LocalsText(parts[3]) + " ";
-    }
+    const std::string stops = StopsText(Only(ide.reports, PApp::DEBUG_BREAK_SOURCE));
     EXPECT_EQ("99:x=0, 99:x=1, 99:x=2, 93:k=4,i=2,s=9, 99:x=3, ", stops);
 }
 
@@ -536,12 +534,7 @@ TEST_F(DebugFloatLineTest, EveryRoundStopsBeforeTheLine)
     ide.commands.assign(10, PApp::DEBUG_CONTINUE);
     ASSERT_TRUE(host.Call("FloatRounds", {scripthost::Int(3)}, &value)) << host.Errors();
     EXPECT_EQ(6.0, value.GetFloat());
-    std::string stops;
-    for (const Report& stop : Only(ide.reports, PApp::DEBUG_BREAK_SOURCE)) {
-        const std::vector<std::string> parts = Split(stop.text);
-        ASSERT_EQ(4u, parts.size());
-        stops += parts[1] + ":" + LocalsText(parts[3]) + " ";
-    }
+    const std::string stops = StopsText(Only(ide.reports, PApp::DEBUG_BREAK_SOURCE));
     EXPECT_EQ("111:n=3,i=0,v=0,w=1, 112:n=3,i=0,v=0.5,w=1, "
               "111:n=3,i=1,v=0.5,w=1, 112:n=3,i=1,v=1,w=1, "
               "111:n=3,i=2,v=1,w=2, 112:n=3,i=2,v=2,w=2, ",
@@ -585,16 +578,9 @@ protected:
         host.Call("CountUntilStopped", {}, &value);
         EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(turner, 20000));
         CloseHandle(turner);
-        std::string stops;
         const std::vector<Report> reports = Only(ide.reports, PApp::DEBUG_BREAK_SOURCE);
         EXPECT_EQ(ide.commands.size() + 1, reports.size());
-        for (size_t i = 0; i < reports.size(); i++) {
-            const std::vector<std::string> parts = Split(reports[i].text);
-            EXPECT_EQ(4u, parts.size());
-            if (parts.size() == 4)
-                stops += parts[1] + ":" + LocalsText(parts[3]) + " ";
-        }
-        return stops;
+        return StopsText(reports);
     }
 
 private:
