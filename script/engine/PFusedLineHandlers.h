@@ -847,9 +847,7 @@ int_step_test: {
         const _PCode* const call = ip + 4;
         if (call->recursion && (self->m_intsHeld || ip[1].local >= 0)) {
             if (_PFunction* callee = self->EnterDepth(*call, stack + top)) {
-                const long long a = self->m_ints[FrameSlot(ip[1])];
-                const long long k = ip[2].number;
-                callee->m_ints[0] = ip[3].opcode == OP_ADD ? WrapAdd(a, k) : WrapSubtract(a, k);
+                callee->m_ints[0] = WrapAdd(self->m_ints[ip->local], ip[3].number);
                 self->m_trusted = self->m_object;
                 RUN_RECURSION(callee, call, top + 1);
             }
@@ -1095,6 +1093,29 @@ local_test_items:
         FUSED_END_LINE();
     }
 
+    // The same test whose true way is "return n" (H_LINE_INT_RETURN), a
+    // recursion's last depth "if n < 2 / return n": the return runs at once,
+    // without the jump through its line's handler; the false way and the
+    // program's stop between the lines go as H_LINE_LOCAL_TEST's.
+    ITEM_HANDLER(H_LINE_LOCAL_TEST_RETURN) {
+        if (MIVOKA_UNLIKELY(!self->m_intsHeld))
+            goto local_test_items;
+        const long long* ints = self->m_ints;
+        const long long b = line->operand >= 0 ? ints[line->operand] : line->step;
+        if (!IntHolds(ip[2].opcode, ints[line->target], b)) {
+            falseTest = line;
+            line = line->no;
+            FUSED_END_LINE();
+        }
+        falseTest = nullptr;
+        line = line->yes;
+        if (MIVOKA_UNLIKELY(!app->IsRunning()))
+            goto end_line;
+        ip = line->first;
+        end = line->end;
+        goto line_int_return;
+    }
+
     // "if s == "yes"" of a String variable and a literal: the variable's
     // H_TEXT_COMPARE and the test at once. A variable without its holder
     // runs the line item by item, to fail there.
@@ -1134,6 +1155,7 @@ local_test_items:
     // Any other return runs item by item, as does an operand without its
     // holder (to fail there).
     ITEM_HANDLER(H_LINE_INT_RETURN) {
+    line_int_return:
 #if !MIVOKA_DIAGNOSTIC
         long long value;
         if (self->m_returnType != TYPE_INTEGER || !self->m_out ||

@@ -42,14 +42,21 @@ bool IsSlotOrLiteral(const PObjStruct::_PCode& item)
 // "F(n - 1)" of H_THIS_CALL whose first operand reads a frame slot and
 // whose second is an Integer literal added or subtracted: its recursion
 // takes the argument from the slot without IntOperand's looks
-// (H_THIS_CALL_STEP).
+// (H_THIS_CALL_STEP). The slot goes into the call's first item (whose own
+// push reads no slot) and the literal, negated for a subtraction, into the
+// operator's item (which reads no number): the handler adds the two
+// without asking which kind of operand or operation it has.
 void ChooseThisCallSteps(PObjStruct::_PCode* items, int count)
 {
     for (int k = 0; k + 4 < count; k++) {
         PObjStruct::_PCode* item = items + k;
-        if (item->exec == H_THIS_CALL && item->number == 4 && FrameSlot(item[1]) >= 0 &&
-            item[2].exec == H_INT_LITERAL && IsAddOrSubtract(item[3].opcode))
-            item->exec = H_THIS_CALL_STEP;
+        if (item->exec != H_THIS_CALL || item->number != 4 || FrameSlot(item[1]) < 0 ||
+            item[2].exec != H_INT_LITERAL || !IsAddOrSubtract(item[3].opcode))
+            continue;
+        item->exec = H_THIS_CALL_STEP;
+        item->local = (int16_t)FrameSlot(item[1]);
+        item[3].number =
+            item[3].opcode == OP_ADD ? item[2].number : WrapSubtract(0, item[2].number);
     }
 }
 #endif
@@ -176,6 +183,13 @@ void PObjStruct::_PFunction::FindLocalInts()
     for (int line = 0; line < m_lineCount; line++) {
         if (m_lines[line].exec == H_THIS_CALL && m_lines[line].first->exec == H_THIS_CALL_STEP)
             m_lines[line].exec = H_THIS_CALL_STEP;
+    }
+    // A test whose true way is "return n" returns from the test; after the
+    // steps above took the tests that follow a loop's step into their rows.
+    for (int line = 0; line < m_lineCount; line++) {
+        _PLine& to = m_lines[line];
+        if (to.exec == H_LINE_LOCAL_TEST && to.yes->exec == H_LINE_INT_RETURN)
+            to.exec = H_LINE_LOCAL_TEST_RETURN;
     }
 #endif
     for (int line = 0; line < m_lineCount; line++)

@@ -481,9 +481,9 @@ bool UsesJump2(int opcode)
     X(H_LINE_INT_FOR_STEP)                                                                      \
     /* "list.Insert(text)" of a StringArray variable (release build). */                        \
     X(H_LINE_TEXT_INSERT)                                                                       \
-    /* "return n" of an Integer variable, parameter or literal, and "return */                  \
-    /* "yes"" of a String literal (release build). */                                           \
-    X(H_LINE_INT_RETURN) X(H_LINE_TEXT_RETURN)                                                  \
+    /* "return n" of an Integer variable, parameter or literal, "return "yes"" */               \
+    /* of a String literal, and "if n < 2" with its "return n" (release build). */              \
+    X(H_LINE_INT_RETURN) X(H_LINE_TEXT_RETURN) X(H_LINE_LOCAL_TEST_RETURN)                      \
     /* An Integer local read from the frame's slot, and the assignment and */                 \
     /* the loop's step of H_LINE_INT_ASSIGN and H_LINE_INT_FOR_STEP on locals */               \
     /* kept there, their slots in the row. */                                                  \
@@ -1141,9 +1141,8 @@ bool PObjStruct::_PFunction::ExecuteLines()
 #define SAVE_LINE() (self->m_line = LINE_INDEX())
 #define LOAD_LINE() (line = &lines[self->m_line], falseTest = nullptr)
 #define GO_TO_LINE(to) (falseTest = nullptr, line = &lines[to])
-// A return's way on: its target line, or the function's end, which ends
-// the lines whether the program still runs or not (a called frame with
-// nothing to free takes the short end).
+// A return's way on: its target line, or the function's end, which ends the lines
+// whether the program still runs or not (a called frame with nothing to free: the short end).
 #define LEAVE_QUICKLY_IF_FREE()                       \
     do {                                              \
         if (self != this && self->IsQuickLeave())     \
@@ -1151,12 +1150,13 @@ bool PObjStruct::_PFunction::ExecuteLines()
     } while (0)
 #define RETURN_TO_LINE(to)                            \
     do {                                              \
-        GO_TO_LINE(to);                               \
-        if (line >= lines + self->m_lineCount) {      \
+        const int returnTo = (to);                    \
+        if (returnTo >= self->m_lineCount) {          \
             LEAVE_QUICKLY_IF_FREE();                  \
-            SAVE_LINE();                              \
+            self->m_line = returnTo;                  \
             FRAME_RETURN(true);                       \
         }                                             \
+        GO_TO_LINE(returnTo);                         \
         goto end_line;                                \
     } while (0)
 // A call entered without CallKnownFrame (EnterRecursion, EnterIntsCall):

@@ -733,6 +733,33 @@ TEST(FastFormsTest, RecursionsStepping)
     ExpectSameRuns(opcodes, {{"StepCalls", {Int(3), Int(1)}, 0}, {"StepDown", {}, 0}}, STOPS);
 }
 
+// Tests whose true way returns an Integer operand, "if n < 2 / return n"
+// (the release build returns from the test at once): of a parameter, a
+// local and a literal, either way of the test, into an Integer and into a
+// Float result, from the host with a Float, a text or no argument (the
+// frame then reads its holders), recursions into the recursion limit
+// (3023) and a known call that fails after its test (3012).
+TEST(FastFormsTest, TestsReturningAtOnce)
+{
+    const std::string opcodes = Fixture("programs\\opcodes", "fastforms_testreturns");
+    std::vector<Case> answers, stops;
+    for (const SValue& n : {Int(0), Int(1), Int(2), Int(11), Int(-4), Float(6.0), Text("7")})
+        answers.push_back({"Pairs", {n}, 0});
+    for (long long n : {-5LL, 0LL, 1LL, 3LL, 9LL}) {
+        answers.push_back({"Limited", {Int(n), Int(7)}, 0});
+        answers.push_back({"HalfOver", {Int(n)}, 0});
+        answers.push_back({"Levels", {Int(n < 0 ? 0 : n * 10)}, 0});
+    }
+    answers.push_back({"CallDivides", {Int(2)}, 0});
+    stops.push_back({"CallDivides", {Int(3)}, 0});
+    stops.push_back({"CallDivides", {Int(9)}, 0});
+    stops.push_back({"Levels", {Int(150)}, 0});
+    stops.push_back({"Levels", {Int(-1)}, 0});
+    stops.push_back({"Pairs", {}, 0});
+    ExpectSameRuns(opcodes, answers);
+    ExpectSameRuns(opcodes, stops, STOPS);
+}
+
 // Returns whose last step is a sum of two cells or a literal added to or
 // subtracted from one (the release build returns the sum at once): Integers
 // of both signs and past the Integer's range, a Float among them, into an
