@@ -8,7 +8,10 @@
 // the object whose function is running.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "EngineTestSupport.h"
 #include "PLiveObjects.h"
@@ -70,6 +73,24 @@ protected:
         return app->IsObjectAlive(object);
 #else
         return PLiveObjects::Contains(object);
+#endif
+    }
+
+    unsigned long RemovalCount()
+    {
+#if MIVOKA_DIAGNOSTIC
+        return app->GetRemovalCount();
+#else
+        return PLiveObjects::RemovalCount();
+#endif
+    }
+
+    bool IsAliveSince(const PObject* object, unsigned long knownAt)
+    {
+#if MIVOKA_DIAGNOSTIC
+        return app->IsObjectAlive(object, knownAt);
+#else
+        return PLiveObjects::Contains(object, knownAt);
 #endif
     }
 
@@ -495,3 +516,60 @@ TEST_F(SourceObjectTest, FramesAndLinkOutliveTheMakingOfTheExtras)
     }
 }
 
+
+#if !MIVOKA_DIAGNOSTIC
+// (The diagnostic build gives each object to the script thread that made
+// it, and these threads are none.)
+// Threads of one program make and delete objects at once, in two sizes: a
+// bare class, whose blocks its deletions keep for the next objects, and one
+// with an Integer member in its block, deleted the general way. No object
+// is handed out twice, none is lost from the new-object list, and every
+// thread finds its own objects alive until it deletes them and gone after.
+TEST_F(SourceObjectTest, ThreadsMakeAndDeleteObjectsAtOnce)
+{
+    PObjectDefinition* integer = app->FindDefinitionByTypeCode(TYPE_INTEGER);
+    ASSERT_NE(nullptr, integer);
+    PObjectDefinition* bare = AddSourceClass("Bare");
+    PObjectDefinition* counted = AddSourceClass("Counted");
+    AddAutoMember(counted, integer, "n");
+    const int before = app->GetNewObjectCount();
+    const int kThreads = 4;
+    const int kRounds = 20000;
+    std::atomic<int> wrong{0};
+    std::vector<PObject*> kept(kThreads, nullptr);
+    std::vector<std::thread> workers;
+    for (int t = 0; t < kThreads; t++) {
+        workers.emplace_back([&, t] {
+            kept[t] = PObject::CreateObject(bare);
+            for (int round = 0; round < kRounds; round++) {
+                PObject* made[3] = {PObject::CreateObject(bare), PObject::CreateObject(counted),
+                                    PObject::CreateObject(bare)};
+                for (PObject* object : made) {
+                    if (!object || !IsHolderAlive(object))
+                        wrong++;
+                }
+                if (made[0] == made[2] || !IsHolderAlive(kept[t]))
+                    wrong++;
+                // Deleted out of the order of making. Another thread may
+                // make its object in the freed block at once: the count the
+                // object was known at tells the two apart.
+                for (int i : {2, 0, 1}) {
+                    const unsigned long knownAt = RemovalCount();
+                    if (!PObject::DeleteObject(made[i], false) || IsAliveSince(made[i], knownAt))
+                        wrong++;
+                }
+            }
+        });
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+    EXPECT_EQ(0, wrong.load());
+    EXPECT_EQ(before + kThreads, app->GetNewObjectCount());
+    for (PObject* object : kept) {
+        EXPECT_TRUE(IsHolderAlive(object));
+        EXPECT_TRUE(PObject::DeleteObject(object, true));
+        EXPECT_FALSE(IsHolderAlive(object));
+    }
+    EXPECT_EQ(before, app->GetNewObjectCount());
+}
+#endif
