@@ -151,7 +151,7 @@ void PObjStruct::_PFunction::NoteFoundAlive(PObjectRef* ref, const PObject* obje
     if (object->GetDefinition() && object->GetDefinition()->IsBasicValue()) {
         ref->SetAliveAt(stamp);
     } else if (object->GetThreadId() == m_threadId) {
-        ref->SetObjectAliveAt(stamp);
+        ref->SetObjectAliveAt(stamp, m_threadId);
         // Known at the newer count too, which keeps its look's answer sure
         // however many deletions come before it.
         ref->SetAliveAt(stamp | 1);

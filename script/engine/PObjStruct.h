@@ -30,7 +30,7 @@ public:
         : m_object(nullptr), m_slot(slot ? slot->GetNumber() : 0), m_aliveAt(kNeverChecked)
 #if MIVOKA_DIAGNOSTIC
           ,
-          m_objectAliveAt(kNeverChecked)
+          m_objectAliveAt(kNeverChecked), m_objectThread(0)
 #endif
     {
     }
@@ -93,9 +93,15 @@ public:
     // The same for an object of any other class, which passes the thread
     // check only on some threads: kept apart from the basic values' count,
     // whose readers skip that check, and honoured only on the object's own
-    // thread.
+    // thread. That thread is kept beside it (an object's thread never
+    // changes), so the check reads the reference, not the object.
     unsigned long GetObjectAliveAt() const { return m_objectAliveAt; }
-    void SetObjectAliveAt(unsigned long aliveAt) { m_objectAliveAt = aliveAt; }
+    uint32_t GetObjectThread() const { return m_objectThread; }
+    void SetObjectAliveAt(unsigned long aliveAt, uint32_t thread)
+    {
+        m_objectAliveAt = aliveAt;
+        m_objectThread = thread;
+    }
 #endif
 
     bool CreateObject();
@@ -116,6 +122,7 @@ private:
     unsigned long m_aliveAt;
 #if MIVOKA_DIAGNOSTIC
     unsigned long m_objectAliveAt;
+    uint32_t m_objectThread;   // in the 64-bit reference's padding
 #endif
 };
 

@@ -402,8 +402,8 @@ private:
     // deleted since, read again on the thread that made it.
     bool IsKnownGood(const PObjectRef* ref, const PObject* object, unsigned long removals) const
     {
-        return ref->GetObjectAliveAt() == removals && object &&
-               object->GetThreadId() == m_threadId;
+        return ref->GetObjectAliveAt() == removals && ref->GetObjectThread() == m_threadId &&
+               object;
     }
     // The thread check of an object, with the running thread read once per
     // run of the lines.
