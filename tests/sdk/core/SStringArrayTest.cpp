@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "SStringArray.h"
+#include "SLargeBlocks.h"
 #include "SStringParser.h"
+#include "TextRules.h"
 
 namespace {
 
@@ -233,6 +235,73 @@ TEST(SStringArray, JoinSizesOneBufferForEveryPiece)
     EXPECT_EQ(text.GetCapacity(), 8192);
     EXPECT_EQ(text.Find("word word"), 0);
     EXPECT_EQ(text.ReverseFind(' '), 1000 * 5 - 6);
+}
+
+// Join writes the piece-by-piece text at the storage rule's capacity
+// whatever the pieces' lengths and their order: short and long lists, a
+// first piece longer or shorter than the rest, multi-byte texts and a null
+// first slot.
+TEST(SStringArray, JoinGivesEveryPieceWhateverTheirLengths)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> texts;
+        const char* separator;
+        bool firstNull;
+    };
+    const std::string longPiece(33, 'L');
+    std::vector<std::string> ones(100000, "x"), mixed, words, growing;
+    for (int i = 0; i < 100000; ++i) mixed.push_back(i % 3 ? "ab" : "cdefg");
+    for (int i = 0; i < 100000; ++i) words.push_back(i % 4 == 3 ? "kalomi" : "pota");
+    for (int i = 0; i < 3000; ++i) growing.push_back(std::string(1 + i % 97, char('a' + i % 26)));
+    const Case cases[] = {
+        {"empty list", {}, ",", false},
+        {"first longest", {"abc", "d", "ef"}, ", ", false},
+        {"first shortest", {"a", "bcd", "efghij"}, "-", false},
+        {"the last piece longest", {"ab", "cd", "ef", "ghijk"}, "+", false},
+        {"first empty", {"", "xyz", "w"}, "", false},
+        {"first and last long", {longPiece, "a", longPiece + "b"}, "|", false},
+        {"null first slot", {"gone", "abc", "de"}, ";", true},
+        {"multi-byte texts", {"\xc3\xa9t\xc3\xa9", "\xe6\x97\xa5\xe6\x9c\xac", "\xf0\x9f\x99\x82"}, "\xc2\xb7", false},
+        {"100,000 of one", ones, "", false},
+        {"100,000 of two lengths", mixed, " ", false},
+        {"100,000 words, the first of the shorter length", words, " ", false},
+        {"long pieces after short", growing, "::", false},
+    };
+    for (const Case& c : cases) {
+        SStringArray list;
+        for (const std::string& t : c.texts) list.Add(t.c_str());
+        if (c.firstNull) list.DeleteRange(0, 1);
+        std::string want;
+        for (size_t i = 0; i < c.texts.size(); ++i) {
+            if (i) want += c.separator;
+            if (i || !c.firstNull) want += c.texts[i];
+        }
+        SString joined = list.Join(c.separator);
+        ASSERT_EQ(joined.GetLength(), int(want.size())) << c.name;
+        const std::string got(joined.GetBuffer(), joined.GetLength());
+        const size_t differs = std::mismatch(got.begin(), got.end(), want.begin()).first - got.begin();
+        EXPECT_EQ(differs, got.size()) << c.name << ": first difference at byte " << differs;
+        EXPECT_EQ(joined.GetBuffer()[joined.GetLength()], 0) << c.name;
+        EXPECT_EQ(joined.GetCapacity(), textrules::CapacityFor(joined.GetLength())) << c.name;
+    }
+}
+
+// A list let go gives back the buffers of its long texts, while its short
+// ones, held in their strings, have none to give.
+TEST(SStringArray, DestroyedListFreesItsLongTexts)
+{
+    const std::string longText(40000, 'q');
+    size_t before;
+    {
+        SStringArray list = Make({"a", "bc"});
+        list.Add(longText.c_str());
+        list.Add("d");
+        ASSERT_EQ(list.Get(2).GetLength(), 40000);
+        before = largeblocks::KeptBytes();
+    }
+    EXPECT_EQ(largeblocks::KeptBytes(), before + size_t(textrules::CapacityFor(40000)))
+        << "the long text's buffer waits among the large blocks";
 }
 
 // Insert makes each element from the text itself, also when that text is
