@@ -241,6 +241,7 @@ void PObjStruct::_PFunction::FindQuickLeave()
 {
     m_quickLeave = (!m_autoSlots || m_localsInFrame) && !m_objectParams && !PlainItems();
     m_intsOnly = TakesIntsOnly();
+    m_intsAndObjects = TakesIntsAndObjects();
 }
 
 // The Integer parameters of a known call whose lines only read them (every
@@ -807,8 +808,9 @@ inline bool PObjStruct::_PFunction::TakesIntsOnly() const
     if (target == m_object && member == m_memberIndex) {
         if (!item.recursion)
             NoteRecursion(item, *frame, called);
-    } else if (!item.intsCall) {
+    } else if (!item.intsCall && !item.objectsCall) {
         item.intsCall = frame->m_intsOnly;
+        item.objectsCall = frame->m_intsAndObjects;
     }
     *entered = frame;
     *step = STEP_NEXT;
@@ -822,8 +824,10 @@ void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction&
                                            PObject* receiver) const
 {
     const bool quick = receiver == m_object && !(item.isVirtual && receiver->GetDerivedPart()) &&
-                       !frame.m_autoSlots && IsClearedAsInteger(frame.m_returnType);
-    item.recursion = quick && frame.TakesIntsOnly();
+                       IsClearedAsInteger(frame.m_returnType);
+    item.recursion = quick && !frame.m_autoSlots && frame.TakesIntsOnly();
+    // A walk's locals are most often Integers kept in the frame ("half",
+    // "i" of a merge sort), which EnterObjectRecursion starts at 0.
     item.objectRecursion = quick && frame.TakesIntsAndObjects();
 }
 
@@ -859,18 +863,24 @@ void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction&
     root->m_activeCalls++;
     m_busy = true;
     m_runAt = at;
-    if (!recursion && m_autoSlots) {
-        // A store at a time: the compiler made a call of memset of the loop,
-        // which cost more than the one or two locals of a small function.
-        volatile long long* const slots = m_ints + LOCALS_AT;
-        for (int i = 0; i < m_localIntCount; i++)
-            slots[i] = 0;
-    }
+    if (!recursion && m_autoSlots)
+        ClearLocalInts();
     m_out = out;
     if (recursion)
         out->SetInt(0);
     else
         ClearResult(item.returnType, out);
+}
+
+// The Integer locals kept in the frame at a call's start, as their holders
+// would start.
+[[gnu::always_inline]] inline void PObjStruct::_PFunction::ClearLocalInts()
+{
+    // A store at a time: the compiler made a call of memset of the loop,
+    // which cost more than the one or two locals of a small function.
+    volatile long long* const slots = m_ints + LOCALS_AT;
+    for (int i = 0; i < m_localIntCount; i++)
+        slots[i] = 0;
 }
 
 // A quick call's Integer argument into the frame's slot, and in the
@@ -1391,77 +1401,4 @@ inline void PObjStruct::_PFunction::ReturnAlive(PObject* object, unsigned long s
         object->SetReferenced();
     PushObject(*m_out, object);
     m_callerFrame->RememberAlive(object, stamp);
-}
-
-// ---------------------------------------------------------------- walks
-
-// A frame whose known calls pass Integers, every one read from the frame
-// (m_ints), and at least one object, with no locals but the frame's own
-// Integers: TakesIntsOnly's frame that takes objects too.
-inline bool PObjStruct::_PFunction::TakesIntsAndObjects() const
-{
-    const uint8_t all = (uint8_t)((1u << m_paramCount) - 1);
-    return m_lines && m_knownParams && m_objectParams && !m_floatParams &&
-           (MIVOKA_DIAGNOSTIC || (m_frameInts | m_objectParams) == all) &&
-           (!m_autoSlots || m_localsInFrame) && !PlainItems();
-}
-
-// TakeKnownObjects for a recursion's call: each object null, or alive and
-// of exactly its parameter's class (its own part), so nothing is searched;
-// false, with nothing done, for anything else (the known call then takes
-// the objects, or fails the call as it does). The objects are marked once
-// the call starts.
-[[gnu::always_inline]] inline bool PObjStruct::_PFunction::TakeRecursionObjects(
-    const _PFunction& callee, const SValue* values, PObject** parts)
-{
-    for (int i = 0; i < callee.m_paramCount; i++) {
-        if (!(callee.m_objectParams >> i & 1))
-            continue;
-        PObject* object = ObjectIn(values[i]);
-        if (object && (!IsFoundAlive(object) || object->GetDefinition() != callee.m_paramClasses[i]))
-            return false;
-        parts[i] = object;
-    }
-    return true;
-}
-
-// EnterRecursion for an item NoteRecursion marked (_PCode::objectRecursion):
-// its checks, and the objects passed as TakeRecursionObjects takes them;
-// null, with nothing done, when one of them fails. The parameters hold the
-// objects as CallKnownFrame leaves them (found alive at the count read
-// before their checks), and the call ends as every known call of the frame
-// ends, through FinishCall, which lets them go.
-[[gnu::always_inline]] inline PObjStruct::_PFunction* PObjStruct::_PFunction::EnterObjectRecursion(
-    const _PCode& item, SValue* cells)
-{
-    _PFunction* const next = m_deeper;
-    if (ObjectIn(cells[0]) != m_object || !next)
-        return nullptr;
-#if MIVOKA_DIAGNOSTIC
-    const unsigned long checkedAt = m_app->GetRemovalCount();
-#else
-    const unsigned long checkedAt = PLiveObjects::RemovalCount();
-#endif
-    PObject* parts[_PCode::CACHED_ARGS];
-    if (!TakeRecursionObjects(*next, cells + 1, parts))
-        return nullptr;
-    _PFunction* const frame = EnterDepth(item, cells);
-    if (!frame)
-        return nullptr;
-    for (int i = 0; i < item.argCount; i++) {
-        if (frame->m_objectParams >> i & 1) {
-            PObject* const part = parts[i];
-            if (part && !part->IsReferenced())
-                part->SetReferenced();
-#if MIVOKA_DIAGNOSTIC
-            frame->m_slots.Get(i)->HoldSince(part, checkedAt);
-            NoteFoundAlive(frame->m_slots.Get(i), part, checkedAt);
-#else
-            frame->m_slots.Get(i)->SetHeldObject(part, checkedAt);
-#endif
-            continue;
-        }
-        frame->TakeIntArg(i, cells[i + 1].GetInteger());
-    }
-    return frame;
 }

@@ -191,6 +191,29 @@ int_step_test: {
         FUSED_LINE_ON();
     }
 
+    // "k = i / 2", "k += n / 4": the Float quotient H_LITERAL_DIVIDE makes,
+    // taken as the assignment takes a Float into an Integer, without the
+    // cells. An operand without a holder fails as H_LINE_INT_ASSIGN_SUM's.
+    ITEM_HANDLER(H_LINE_INT_ASSIGN_QUOTIENT) {
+#if !MIVOKA_DIAGNOSTIC
+        long long* target = INT_TARGET(*ip);
+        long long a;
+        if (!target)
+            DISPATCH_ITEM();
+        if (!INT_OPERAND(ip[1], &a)) {
+            if (ip->local >= 0)
+                FRAME_RETURN(self->Fail(3002, ip[1]));
+            DISPATCH_ITEM();
+        }
+        SValue quotient;
+        quotient.SetFloat(static_cast<double>(a) * InverseOfPowerOfTwo(ip[2].number));
+        *target = IntAssigned(ip[4].opcode, *target, quotient.GetInteger());
+        FUSED_LINE_ON();
+#else
+        DISPATCH_ITEM();
+#endif
+    }
+
     // "s += "text"": the literal's text goes onto the variable's without
     // its copy into a cell. A variable without a String holder runs item
     // by item, to fail there.

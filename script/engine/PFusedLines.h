@@ -227,6 +227,15 @@ bool IsPowerOfTwoDivisor(const PObjStruct::_PCode* item, const PObjStruct::_PCod
            item->number > 0 && (item->number & (item->number - 1)) == 0;
 }
 
+#if !MIVOKA_DIAGNOSTIC
+// An Integer literal that is a power of two, whatever form it took.
+bool IsPowerOfTwoLiteral(const PObjStruct::_PCode& item)
+{
+    return PlainHandler(item) == H_INT_LITERAL && item.number > 0 &&
+           (item.number & (item.number - 1)) == 0;
+}
+#endif
+
 // "... == 0" and the test that ends the line, on the literal's item.
 bool IsLiteralTest(const PObjStruct::_PCode* item, const PObjStruct::_PCode* end)
 {
@@ -607,6 +616,13 @@ int LineHandler(const PObjStruct::_PCode* items, int count)
     if (count == 5 && intTarget && IsIntOperand(items[1]) && IsIntOperand(items[2]) &&
         (IsAddOrSubtract(items[3].opcode) || items[3].opcode == OP_MULTIPLY) && intAssign)
         return H_LINE_INT_ASSIGN_SUM;
+#if !MIVOKA_DIAGNOSTIC
+    // "half = n / 2" the same, of an operand by a literal power of two:
+    // else its line alone keeps the local in its holder (FindLocalInts).
+    if (count == 5 && intTarget && IsIntOperand(items[1]) && IsPowerOfTwoLiteral(items[2]) &&
+        items[3].opcode == OP_DIVIDE && intAssign)
+        return H_LINE_INT_ASSIGN_QUOTIENT;
+#endif
     // The same of a String variable: it holds a String of its own.
     if (count == 3 && last == OP_ADD_ASSIGN && IsTrustedVariable(items[0]) &&
         items[0].member->GetTypeCode() == TYPE_STRING && items[1].opcode == OP_LITERAL &&

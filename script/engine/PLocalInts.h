@@ -18,6 +18,7 @@ bool IsLocalIntLine(int handler)
     case H_LINE_INT_ASSIGN:
     case H_LINE_INT_ASSIGN_TEST:
     case H_LINE_INT_ASSIGN_SUM:
+    case H_LINE_INT_ASSIGN_QUOTIENT:
     case H_LINE_INT_FOR_STEP:
     case H_LINE_ARRAY_GET:
         return true;

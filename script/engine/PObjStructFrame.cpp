@@ -497,6 +497,8 @@ bool UsesJump2(int opcode)
     X(H_LINE_LOCAL_STEP) X(H_LINE_LOCAL_TEST) X(H_LINE_LOCAL_STEP_TEST)                         \
     /* H_LINE_INT_ASSIGN_SUM of frame slots and literals, from the row. */                     \
     X(H_LINE_LOCAL_ASSIGN_SUM)                                                                  \
+    /* "k = i / 2" of an Integer operand by a literal power of two (release build). */          \
+    X(H_LINE_INT_ASSIGN_QUOTIENT)                                                               \
     /* H_LINE_LOCAL_STEP_TEST that runs its loop's rounds, the body a line */                   \
     /* of frame slots. */                                                                       \
     X(H_LINE_LOCAL_LOOP)                                                                        \
@@ -772,6 +774,7 @@ bool PObjStruct::_PFunction::BuildItem(_PCode* item, const void* source)
     item->recursion = false;
     item->objectRecursion = false;
     item->intsCall = false;
+    item->objectsCall = false;
 #if MIVOKA_DIAGNOSTIC
     item->position = &data;
 #endif
@@ -1035,6 +1038,7 @@ inline bool PObjStruct::_PFunction::DeleteLocal(PObjectRef* ref)
 }
 
 #include "PCallProtocol.h"
+#include "PObjectCalls.h"
 
 void PObjStruct::_PFunction::GoToLine(int line)
 {
@@ -1482,6 +1486,13 @@ dispatch:
         }
         if (MIVOKA_UNLIKELY(ip->intsCall)) {
             if (_PFunction* callee = self->EnterIntsCall(*ip, stack + top - ip->argCount - 1)) {
+                ENTER_CALLEE(callee, ip, top - ip->argCount);
+                LOAD_FRAME();
+                goto next_line;
+            }
+        }
+        if (MIVOKA_UNLIKELY(ip->objectsCall)) {
+            if (_PFunction* callee = self->EnterObjectsCall(*ip, stack + top - ip->argCount - 1)) {
                 ENTER_CALLEE(callee, ip, top - ip->argCount);
                 LOAD_FRAME();
                 goto next_line;

@@ -108,14 +108,20 @@ struct PObjStruct::_PCode {
     // EnterRecursion, which looks only at what can.
     mutable bool recursion;
     // Calls: the same of a frame that also takes objects (a walk down a
-    // tree, "Check(node.left)"; see TakesIntsAndObjects): the next calls
-    // take EnterObjectRecursion, which also checks the objects passed.
+    // tree, "Check(node.left)"; see TakesIntsAndObjects) and may have
+    // Integer locals kept in the frame: the next calls take
+    // EnterObjectRecursion, which also checks the objects passed and
+    // starts the locals.
     mutable bool objectRecursion;
     // Calls: a call of another row or part whose frame CallKnownFrame found
     // to take Integers only, every one read from the frame, with no locals
     // but the frame's own Integers (see TakesIntsOnly). The next calls take EnterIntsCall, which looks only
     // at what can change between them, and at the frame an override gives.
     mutable bool intsCall;
+    // Calls: the same of a frame that also takes objects, each passed of
+    // exactly its parameter's class (see TakesIntsAndObjects): the next
+    // calls take EnterObjectsCall, which also checks the objects.
+    mutable bool objectsCall;
 #if MIVOKA_DIAGNOSTIC
     const void* position;            // the compiled item, for run-time records
 #endif
@@ -310,6 +316,9 @@ private:
     inline bool TakeRecursionObjects(const _PFunction& callee, const SValue* values,
                                      PObject** parts);
     inline _PFunction* EnterObjectRecursion(const _PCode& item, SValue* cells);
+    inline void PassRecursionArgs(_PFunction* frame, const _PCode& item, const SValue* cells,
+                                  PObject* const* parts, unsigned long checkedAt);
+    inline _PFunction* EnterObjectsCall(const _PCode& item, SValue* cells);
     inline _PFunction* EnterIntsCall(const _PCode& item, SValue* cells);
     inline _PFunction* IdleFrameOn(const _PCode& item, PObject* called, PObjStruct** root);
     inline _PFunction* EnterIntsCallOn(const _PCode& item, PObject* called, SValue* out);
@@ -322,6 +331,7 @@ private:
     inline bool MayEnterQuickly(_PFunction* frame, PObjStruct* root, uintptr_t at);
     inline void StartIntsCall(const _PCode& item, SValue* out, PObjStruct* root, uintptr_t at,
                               bool recursion);
+    inline void ClearLocalInts();
     Step FinishCall(const _PCode& item, _PFunction* callee, bool ok);
     PObject* EventPart(const _PCode& item);
     PObject* DispatchPart(const _PCode& item, PObject* receiver, int* row, int* member);
@@ -477,6 +487,8 @@ private:
     // TakesIntsOnly's answer, kept from the build: a call
     // that found its frame by a virtual call's override looks here.
     bool m_intsOnly = false;
+    // TakesIntsAndObjects' answer, kept the same way.
+    bool m_intsAndObjects = false;
     // The lines as a form the caller evaluates without entering the frame
     // (release build, see PPureForm), owned; null for lines of another shape.
     PPureForm* m_pure = nullptr;

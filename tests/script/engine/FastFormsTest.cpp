@@ -289,12 +289,17 @@ TEST(FastFormsTest, OtherProgramsPlainAndFast)
         {"LinesWhileDeleting", {Int(12)}, 0},
         {"Halves", {Int(7)}, 0},
         {"Halves", {Int(-9)}, 0},
+        {"IntHalves", {Int(7)}, 0},
+        {"IntHalves", {Int(-9)}, 0},
+        {"IntHalves", {Int(9007199254740993LL)}, 0},
+        {"IntHalves", {Int(-9223372036854775807LL - 1)}, 0},
     });
     // Parameters a host call leaves out: their reads go to the (missing)
     // holders in both forms, with the same records.
     ExpectSameRuns(Fixture("programs\\opcodes", "fastforms_opcodes"), {
         {"SumTo", {Int(3)}, 0},
         {"Spread", {Int(1)}, 0},
+        {"IntHalves", {}, 0},
         {"Bounded", {}, 0},
         {"ObjectTestsDeleted", {}, 0},
     }, EITHER);
@@ -799,7 +804,9 @@ TEST(FastFormsTest, QuotientsReturnedAtOnce)
 // the recursion limit (3023), a walker deleted on its way down (its calls
 // after the deletion do not run); chains of nodes of object members only
 // and of nodes with Integer and Float members in their blocks (both built
-// in one pass) made, counted, cut by a deletion (3010) and left.
+// in one pass) made, counted, cut by a deletion (3010) and left; a walk
+// whose Integer locals, kept in the frame, start at 0 at every call; and
+// calls of another row that pass objects, one of them deleted (3010).
 TEST(FastFormsTest, RecursionsPassingObjects)
 {
     const std::string opcodes = Fixture("programs\\opcodes", "fastforms_walks");
@@ -818,6 +825,12 @@ TEST(FastFormsTest, RecursionsPassingObjects)
         stops.push_back({"Knots", {Int(7), Int(cut)}, 0});
     for (long long n : {1LL, 2LL, 9LL})
         answers.push_back({"Pebbles", {Int(n), Int(-1)}, 0});
+    for (long long depth : {0LL, 1LL, 3LL, 6LL})
+        answers.push_back({"Reckonings", {Int(depth)}, 0});
+    for (long long n : {1LL, 2LL, 9LL})
+        answers.push_back({"Yokes", {Int(n), Int(-1)}, 0});
+    for (long long cut : {2LL, 6LL})
+        stops.push_back({"Yokes", {Int(9), Int(cut)}, 0});
     for (long long cut : {0LL, 4LL})
         stops.push_back({"Pebbles", {Int(9), Int(cut)}, 0});
     ExpectSameRuns(opcodes, answers);
@@ -826,7 +839,7 @@ TEST(FastFormsTest, RecursionsPassingObjects)
     for (const Case& c : stops) {
         const Outcome run = RunOnce(opcodes, c);
         const bool gone = c.function == std::string("Knots") || c.function == std::string("Pebbles") ||
-                          c.args[0].GetInteger() == 2;
+                          c.function == std::string("Yokes") || c.args[0].GetInteger() == 2;
         const char* code = gone ? "3010" : "3023";
         EXPECT_NE(run.records.find(code), std::string::npos) << Describe(c) << ": " << run.records;
     }
