@@ -73,7 +73,6 @@ PApp::PApp()
       m_recursionLimit(RECURSION_LIMIT),
       m_options(0),
       m_debugWindow(nullptr),
-      m_removals(0),
       m_quietRemoval(nullptr),
       m_reportedCount(0),
       m_debugWork(0),
@@ -350,7 +349,7 @@ void PApp::UnregisterThread(int32_t threadId)
     }
     LeaveCriticalSection(&m_lock);
     if (list)
-        CountRemoval();
+        CountRemoval(nullptr);
     delete list;
 }
 
@@ -387,7 +386,7 @@ void PApp::AddObject(PObject* object)
     int index = IndexOfThreadList((int32_t)object->GetThreadId());
     ThreadObjectList* list = index >= 0 ? m_threadLists[index] : nullptr;
     object->SetLiveList(list ? list->serial : 0);
-    const uint32_t birth = (uint32_t)m_removals;
+    const uint32_t birth = (uint32_t)m_removals.GetCount();
     if ((PObjectHeap::Mark(object, true, birth) || m_liveObjects.Add(object, birth)) && list)
         list->count++;
     LeaveCriticalSection(&m_lock);
@@ -401,7 +400,7 @@ bool PApp::RemoveObject(PObject* object)
     const bool removed = RemoveLocked(object);
     LeaveCriticalSection(&m_lock);
     if (removed && object != m_quietRemoval)
-        CountRemoval();
+        CountRemoval(object);
     return removed;
 }
 
@@ -437,17 +436,14 @@ void PApp::RemoveReportedObject(PObject* object)
     if (listed)
         ReportObject(DEBUG_OBJECT_DELETED, object);
     if (removed && object != m_quietRemoval)
-        CountRemoval();
+        CountRemoval(object);
 }
 
-// Only after the entry is gone: a reader that took the count before its
-// probe and still found the object then sees a newer count. It grows by
-// two: even, it never rests on ~0, the mark of a reference never checked,
-// and a reference's odd stamp is a count it knew its object at without
-// having found it there (PObjectRef::HoldSince).
-void PApp::CountRemoval()
+// Only after the entry is gone (PRemovalLog::Count); null for a thread's
+// end, which takes every object of the thread.
+void PApp::CountRemoval(const void* removed)
 {
-    InterlockedExchangeAdd(&m_removals, 2);
+    m_removals.Count(removed);
 }
 
 bool PApp::IsObjectAlive(const void* pointer, unsigned long knownAt)

@@ -15,6 +15,7 @@
 #include "PNewObjectList.h"
 #include "PObjectHeap.h"
 #include "PPointerSet.h"
+#include "PRemovalLog.h"
 #include "PSource.h"
 #include "SSpinLock.h"
 #include "SArray.h"
@@ -266,7 +267,13 @@ public:
     // Grows with every object that leaves the lists (its deletion, or its
     // thread's end) and is read without the lock: an object found alive at
     // one count still is while the count is the same.
-    unsigned long GetRemovalCount() const { return (unsigned long)m_removals; }
+    unsigned long GetRemovalCount() const { return m_removals.GetCount(); }
+    // Whether the object, found alive at the count at, was removed by none
+    // of the removals since (the count now): then it is alive at now too.
+    bool IsUnremovedSince(const void* object, unsigned long at, unsigned long now) const
+    {
+        return m_removals.IsUnremovedSince(object, at, now);
+    }
     // The object whose removal is about to come and leaves the count as it
     // is: a holder that nothing but its own slot ever held (see
     // _PFunction::DeleteLocals), so no reader's stamp can name it.
@@ -360,7 +367,7 @@ private:
     SString DebugTime();
     bool ReportStop(void* frame, const void* firstItem);
     void SendStop(DebugCode code, const SString* fields, int count, void* frame);
-    void CountRemoval();
+    void CountRemoval(const void* removed);
     // Whether an object exists at the address, alive or not (its thread
     // may have ended or have had no list); under the lock.
     bool ExistsLocked(const void* pointer);
@@ -427,7 +434,7 @@ private:
     volatile uint32_t m_threadSerials[THREAD_SLOTS];
     // The live objects outside the engine's pools.
     PPointerSet m_liveObjects;
-    volatile long m_removals;
+    PRemovalLog m_removals;
     const PObject* volatile m_quietRemoval;
     int m_reportedCount;
     // DEBUG_WORK_STEPPING while the debugger steps; DEBUG_WORK_BREAKPOINTS,

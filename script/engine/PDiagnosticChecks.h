@@ -13,6 +13,8 @@ inline bool PObjStruct::_PFunction::IsThisAlive(unsigned long removals)
 {
     if (m_thisAliveAt == removals)
         return true;
+    if (IsThisUnremoved(removals))
+        return true;
     if (!IsAlive(m_object))
         return false;
     if (!PlainItems())
@@ -126,12 +128,35 @@ bool PObjStruct::_PFunction::CheckValueHolderSlow(const _PCode& item, PObjectRef
     return true;
 }
 
+// "this", found alive at the frame's kept count, was none of the objects
+// removed since (the present count, removals): found alive at it too.
+// Frames built plain keep no count.
+inline bool PObjStruct::_PFunction::IsThisUnremoved(unsigned long removals)
+{
+    if (!m_app->IsUnremovedSince(m_object, m_thisAliveAt, removals))
+        return false;
+    m_thisAliveAt = removals;
+    return true;
+}
+
 // A variable's object read as an object: alive (else 3010) and of this
 // thread (else 3019), with the same shortcut for a basic value's holder.
+// An object of this thread found good at a count, and none of the removals
+// since its own, is good still without a look (a tree's node read again
+// after its small subtree was deleted). Frames built plain look every time.
 bool PObjStruct::_PFunction::CheckVariable(const _PCode& item)
 {
     const unsigned long stamp = m_app->GetRemovalCount();
     PObject* object = Var(item)->GetHeldObject();
+    PObjectRef* ref = Var(item);
+    if (object && !PlainItems() && ref->GetObjectThread() == m_threadId &&
+        m_app->IsUnremovedSince(object, ref->GetObjectAliveAt(), stamp)) {
+        // As NoteFoundAlive keeps an object of this thread, without its
+        // reads of the object.
+        ref->SetObjectAliveAt(stamp, m_threadId);
+        ref->SetAliveAt(stamp | 1);
+        return true;
+    }
     if (!IsAlive(object, Var(item)->GetKnownAt()))
         return Fail(3010, item);
     if (object && !OnThisThread(object))

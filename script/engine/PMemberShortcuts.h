@@ -423,7 +423,7 @@ inline void PObjStruct::_PFunction::TakeCallerAlive(const _PFunction& caller)
 inline bool PObjStruct::_PFunction::CheckThis(const _PCode& item)
 {
     const unsigned long stamp = m_app->GetRemovalCount();
-    if (m_thisAliveAt == stamp)
+    if (m_thisAliveAt == stamp || IsThisUnremoved(stamp))
         return true;
     if (!CheckObject(item, m_object, true))
         return false;

@@ -451,6 +451,7 @@ private:
     // H_THIS's check: "this" alive, else the record (3010).
     inline bool CheckThis(const _PCode& item);
     inline bool IsThisAlive(unsigned long removals);
+    inline bool IsThisUnremoved(unsigned long removals);
 #endif
 
     // What a call and the run of its lines touch comes first, together, in

@@ -342,6 +342,8 @@ TEST(InterpreterTest, RunTimeErrorsStopTheProgram)
         {"InterceptSystem", {}, 3007, true},
         {"DeadObject", {}, 3010, true},
         {"DeadMember", {}, 3010, true},
+        {"DeadAmongDeletions", {}, 3010, true},
+        {"DeadBeyondReach", {}, 3010, true},
         {"NullFloatMember", {}, 3002, true},
         {"DeadFloatMember", {}, 3010, true},
         {"DeadFloatAssign", {}, 3010, true},
@@ -389,6 +391,22 @@ TEST(InterpreterTest, RunTimeErrorsStopTheProgram)
         }
 #endif
     }
+}
+
+// A variable's object that another deletes is refused above; one that
+// stays is read on however many deletions of others came between, fewer
+// or more than a read looks back over.
+TEST(InterpreterTest, AnObjectThatStaysIsReadAfterDeletionsOfOthers)
+{
+    ScriptHost host;
+    ASSERT_TRUE(host.Load(Program("errors"))) << host.Errors();
+    ASSERT_TRUE(host.Start()) << host.Errors();
+    for (int n : {0, 1, 3, 15, 16, 17, 40}) {
+        SValue got;
+        EXPECT_TRUE(host.Call("AliveAmongDeletions", {Int(n)}, &got)) << n << ": " << host.Errors();
+        EXPECT_EQ(5 + n, got.GetInteger()) << "deletions between: " << n;
+    }
+    EXPECT_EQ(0, host.ErrorCount()) << host.Errors();
 }
 
 #if MIVOKA_DIAGNOSTIC
