@@ -757,11 +757,7 @@ inline bool PObjStruct::_PFunction::TakesIntsOnly() const
     // Read before the objects' checks: they were alive at this count at
     // least, and the callee's reads of them need not look again while it
     // holds.
-#if MIVOKA_DIAGNOSTIC
-    const unsigned long checkedAt = m_app->GetRemovalCount();
-#else
-    const unsigned long checkedAt = PLiveObjects::RemovalCount();
-#endif
+    const unsigned long checkedAt = LineStamp();
     if (frame->m_objectParams && !TakeKnownObjects(*frame, cells + 1, parts))
         return false;
 

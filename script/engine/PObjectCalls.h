@@ -46,11 +46,7 @@ inline bool PObjStruct::_PFunction::TakesIntsAndObjects() const
     _PFunction* const next = m_deeper;
     if (ObjectIn(cells[0]) != m_object || !next)
         return nullptr;
-#if MIVOKA_DIAGNOSTIC
-    const unsigned long checkedAt = m_app->GetRemovalCount();
-#else
-    const unsigned long checkedAt = PLiveObjects::RemovalCount();
-#endif
+    const unsigned long checkedAt = LineStamp();
     PObject* parts[_PCode::CACHED_ARGS];
     if (!TakeRecursionObjects(*next, cells + 1, parts))
         return nullptr;
@@ -104,11 +100,7 @@ inline bool PObjStruct::_PFunction::TakesIntsAndObjects() const
     _PFunction* const frame = IdleFrameOn(item, ObjectIn(cells[0]), &root);
     if (!frame || !frame->m_intsAndObjects || !frame->OwnValuesServe(*this))
         return nullptr;
-#if MIVOKA_DIAGNOSTIC
-    const unsigned long checkedAt = m_app->GetRemovalCount();
-#else
-    const unsigned long checkedAt = PLiveObjects::RemovalCount();
-#endif
+    const unsigned long checkedAt = LineStamp();
     PObject* parts[_PCode::CACHED_ARGS];
     if (!TakeRecursionObjects(*frame, cells + 1, parts))
         return nullptr;
