@@ -422,7 +422,8 @@ TEST_F(DebugProgramTest, ABadStartupFileEndsItBeforeAnythingIsSent)
         }
         std::string line = "\"" + DebugProgram() + "\"";
         SString reason;
-        ASSERT_TRUE(process.Start(DebugProgram().c_str(), line.c_str(), folder.c_str(), &reason));
+        ASSERT_TRUE(process.Start(DebugProgram().c_str(), line.c_str(), folder.c_str(), &reason))
+            << c.name << ": " << reason.GetBuffer();
         int code = Finish();
         EXPECT_EQ(code, 3) << c.name;
         EXPECT_TRUE(ide.messages.empty()) << c.name;
@@ -465,7 +466,8 @@ TEST_F(DebugProgramTest, MutatedStartupFilesNeverHangOrCrashIt)
         WriteAll(folder + "debug.xml", Mutate(original, random, special, int(sizeof special)));
         std::string line = "\"" + DebugProgram() + "\"";
         SString reason;
-        ASSERT_TRUE(process.Start(DebugProgram().c_str(), line.c_str(), folder.c_str(), &reason));
+        ASSERT_TRUE(process.Start(DebugProgram().c_str(), line.c_str(), folder.c_str(), &reason))
+            << "round " << round << ": " << reason.GetBuffer();
         int code = Finish();
         // Any outcome but a hang or a crash; a refused file sends nothing.
         EXPECT_TRUE(code >= 0 && code <= 3) << "round " << round << " code " << code;
