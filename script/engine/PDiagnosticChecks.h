@@ -147,21 +147,18 @@ inline bool PObjStruct::_PFunction::IsThisUnremoved(unsigned long removals)
 bool PObjStruct::_PFunction::CheckVariable(const _PCode& item)
 {
     const unsigned long stamp = m_app->GetRemovalCount();
-    PObject* object = Var(item)->GetHeldObject();
     PObjectRef* ref = Var(item);
+    PObject* object = ref->GetHeldObject();
     if (object && !PlainItems() && ref->GetObjectThread() == m_threadId &&
         m_app->IsUnremovedSince(object, ref->GetObjectAliveAt(), stamp)) {
-        // As NoteFoundAlive keeps an object of this thread, without its
-        // reads of the object.
-        ref->SetObjectAliveAt(stamp, m_threadId);
-        ref->SetAliveAt(stamp | 1);
+        ref->SetFoundOnThread(stamp, m_threadId);
         return true;
     }
-    if (!IsAlive(object, Var(item)->GetKnownAt()))
+    if (!IsAlive(object, ref->GetKnownAt()))
         return Fail(3010, item);
     if (object && !OnThisThread(object))
         return Fail(3019, item);
-    NoteFoundAlive(Var(item), object, stamp);
+    NoteFoundAlive(ref, object, stamp);
     return true;
 }
 
@@ -176,10 +173,7 @@ void PObjStruct::_PFunction::NoteFoundAlive(PObjectRef* ref, const PObject* obje
     if (object->GetDefinition() && object->GetDefinition()->IsBasicValue()) {
         ref->SetAliveAt(stamp);
     } else if (object->GetThreadId() == m_threadId) {
-        ref->SetObjectAliveAt(stamp, m_threadId);
-        // Known at the newer count too, which keeps its look's answer sure
-        // however many deletions come before it.
-        ref->SetAliveAt(stamp | 1);
+        ref->SetFoundOnThread(stamp, m_threadId);
     }
 }
 

@@ -220,19 +220,23 @@ bool IsLastBeforeReturn(const PObjStruct::_PCode* item, const PObjStruct::_PCode
     return item + 2 == end && item[1].opcode == OP_RETURN;
 }
 
+bool IsPowerOfTwo(long long n)
+{
+    return n > 0 && (n & (n - 1)) == 0;
+}
+
 // "... / 2": an Integer literal that is a power of two as a divisor.
 bool IsPowerOfTwoDivisor(const PObjStruct::_PCode* item, const PObjStruct::_PCode* end)
 {
     return item + 1 < end && item->exec == H_INT_LITERAL && item[1].opcode == OP_DIVIDE &&
-           item->number > 0 && (item->number & (item->number - 1)) == 0;
+           IsPowerOfTwo(item->number);
 }
 
 #if !MIVOKA_DIAGNOSTIC
 // An Integer literal that is a power of two, whatever form it took.
 bool IsPowerOfTwoLiteral(const PObjStruct::_PCode& item)
 {
-    return PlainHandler(item) == H_INT_LITERAL && item.number > 0 &&
-           (item.number & (item.number - 1)) == 0;
+    return PlainHandler(item) == H_INT_LITERAL && IsPowerOfTwo(item.number);
 }
 #endif
 

@@ -97,10 +97,14 @@ public:
     // changes), so the check reads the reference, not the object.
     unsigned long GetObjectAliveAt() const { return m_objectAliveAt; }
     uint32_t GetObjectThread() const { return m_objectThread; }
-    void SetObjectAliveAt(unsigned long aliveAt, uint32_t thread)
+    // Found alive at the count on its own thread: known at the newer count
+    // too, which keeps its look's answer sure however many deletions come
+    // before it.
+    void SetFoundOnThread(unsigned long aliveAt, uint32_t thread)
     {
         m_objectAliveAt = aliveAt;
         m_objectThread = thread;
+        m_aliveAt = aliveAt | 1;
     }
 #endif
 
