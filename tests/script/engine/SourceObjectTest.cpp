@@ -573,3 +573,53 @@ TEST_F(SourceObjectTest, ThreadsMakeAndDeleteObjectsAtOnce)
     EXPECT_EQ(before, app->GetNewObjectCount());
 }
 #endif
+
+#if MIVOKA_DIAGNOSTIC
+// The diagnostic build gives a plain object only to a thread with a list
+// of its own, whatever was deleted on the thread just before (the making's
+// check of existence reads the removal count then): a thread that never
+// registered or whose list has ended gets none.
+TEST_F(SourceObjectTest, PlainObjectsAreMadeOnlyOnThreadsWithAList)
+{
+    PObjectDefinition* bare = AddSourceClass("Bare");
+    struct Case {
+        const char* name;
+        bool registers;
+        bool unregisters;
+        int deletionsBefore;
+        bool made;
+    };
+    const Case cases[] = {
+        {"a thread that never registered", false, false, 0, false},
+        {"a registered thread", true, false, 0, true},
+        {"a registered thread, after deletions of its own", true, false, 3, true},
+        {"a registered thread, after more deletions than the ring keeps", true, false, 20, true},
+        {"a thread whose list has ended", true, true, 0, false},
+        {"a thread whose list has ended, after deletions", true, true, 3, false},
+    };
+    for (const Case& c : cases) {
+        PObject* made = nullptr;
+        bool alive = false;
+        bool deleted = true;
+        std::thread worker([&] {
+            const int32_t id = (int32_t)GetCurrentThreadId();
+            if (c.registers)
+                app->RegisterThread(id);
+            for (int i = 0; i < c.deletionsBefore; i++)
+                deleted = PObject::DeleteObject(PObject::CreateObject(bare), true) && deleted;
+            if (c.unregisters)
+                app->UnregisterThread(id);
+            made = PObject::CreateObject(bare);
+            alive = made && IsHolderAlive(made);
+            if (made)
+                deleted = PObject::DeleteObject(made, true) && deleted;
+            if (c.registers && !c.unregisters)
+                app->UnregisterThread(id);
+        });
+        worker.join();
+        EXPECT_EQ(c.made, made != nullptr) << c.name;
+        EXPECT_EQ(c.made, alive) << c.name;
+        EXPECT_TRUE(deleted) << c.name;
+    }
+}
+#endif
