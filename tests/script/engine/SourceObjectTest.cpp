@@ -623,3 +623,29 @@ TEST_F(SourceObjectTest, PlainObjectsAreMadeOnlyOnThreadsWithAList)
     }
 }
 #endif
+
+#if MIVOKA_DIAGNOSTIC
+// Every object made is counted among those the debugger has been told of
+// and leaves the count at its deletion, whichever way it is deleted: a bare
+// class's the short way (its removal and its report under one hold of the
+// lock), one with an Integer member the general way.
+TEST_F(SourceObjectTest, DeletionsLeaveTheDebuggersCountOfObjects)
+{
+    PObjectDefinition* integer = app->FindDefinitionByTypeCode(TYPE_INTEGER);
+    ASSERT_NE(nullptr, integer);
+    PObjectDefinition* bare = AddSourceClass("Bare");
+    PObjectDefinition* counted = AddSourceClass("Counted");
+    AddAutoMember(counted, integer, "n");
+    const int before = app->GetReportedObjectCount();
+    for (PObjectDefinition* cls : {bare, counted, bare}) {
+        const char* name = TextOf(cls->GetName());
+        PObject* made = PObject::CreateObject(cls);
+        ASSERT_NE(nullptr, made) << name;
+        EXPECT_TRUE(made->IsReported()) << name;
+        EXPECT_LT(before, app->GetReportedObjectCount()) << name;
+        EXPECT_TRUE(PObject::DeleteObject(made, true)) << name;
+        EXPECT_FALSE(IsHolderAlive(made)) << name;
+        EXPECT_EQ(before, app->GetReportedObjectCount()) << name;
+    }
+}
+#endif
