@@ -407,13 +407,15 @@ bool PApp::RemoveObject(PObject* object)
 // The object's mark or record taken away and its thread's count lowered,
 // under the lock: false when it was not alive (an object whose thread ended
 // was alive no longer).
-bool PApp::RemoveLocked(PObject* object)
+bool PApp::RemoveLocked(PObject* object, bool* existed)
 {
     bool marked;
     if (!PObjectHeap::IsMarked(object, &marked))
         marked = m_liveObjects.Remove(object);
     else if (marked)
         PObjectHeap::Mark(object, false);
+    if (existed)
+        *existed = marked;
     ThreadObjectList* list = marked ? ListOfSerial(object->GetLiveList()) : nullptr;
     if (list)
         list->count--;
@@ -422,16 +424,19 @@ bool PApp::RemoveLocked(PObject* object)
 
 // DebugObjectDeleted and RemoveObject under one hold of the lock, for an
 // object whose deletion has nothing else between them: the report, which
-// reads only the object's address and class, follows its removal.
+// reads only the object's address and class, follows its removal. One look
+// at the address serves both: under the lock, the flag is read once it is
+// known to have held an object, as DebugObjectDeleted reads it.
 void PApp::RemoveReportedObject(PObject* object)
 {
     EnterCriticalSection(&m_lock);
-    const bool listed = ExistsLocked(object) && object->IsReported();
+    bool existed;
+    const bool removed = RemoveLocked(object, &existed);
+    const bool listed = existed && object->IsReported();
     if (listed) {
         object->SetReported(false);
         m_reportedCount--;
     }
-    const bool removed = RemoveLocked(object);
     LeaveCriticalSection(&m_lock);
     if (listed)
         ReportObject(DEBUG_OBJECT_DELETED, object);

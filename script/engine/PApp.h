@@ -281,7 +281,9 @@ public:
     ThreadObjectList* FindThreadList(int32_t threadId);
     int IndexOfThreadList(int32_t threadId);
     // RemoveObject's work under the lock: whether the object was alive.
-    bool RemoveLocked(PObject* object);
+    // existed: whether the address held a recorded object, alive or not
+    // (ExistsLocked's answer, from the same look).
+    bool RemoveLocked(PObject* object, bool* existed = nullptr);
     // The registered list of the serial, null once its thread ended.
     ThreadObjectList* ListOfSerial(uint32_t serial) const;
     // The same without the lock: whether a registered list has the serial.

@@ -367,7 +367,7 @@ inline bool PObjStruct::_PFunction::LineHolderGood(const _PCode& item, PObjectRe
     const PObject* holder = ref->GetHeldObject();
     if (!IsAlive(holder, ref->GetKnownAt()))
         return false;
-    if (holder && holder->GetDefinition()->IsBasicValue())
+    if (holder && holder->GetDefinition()->IsBasicValueInline())
         ref->SetAliveAt(stamp);
     return true;
 #else

@@ -126,8 +126,7 @@ void PObjectDefinition::DeleteRows()
 
 bool PObjectDefinition::IsBasicValue() const
 {
-    return m_typeCode == TYPE_INTEGER || m_typeCode == TYPE_FLOAT ||
-           m_typeCode == TYPE_STRING || m_typeCode == TYPE_UNISTRING;
+    return IsBasicValueInline();
 }
 
 bool PObjectDefinition::IsSameOrBase(const PObjectDefinition* other) const

@@ -84,6 +84,13 @@ public:
     int GetDestructorIndex() const { return m_destructor; }
     int GetLoopIndex() const { return m_loop; }
     bool IsBasicValue() const;
+    // The same in line, for the diagnostic build's checks, which ask it of
+    // nearly every object they find alive: the call cost more than the test.
+    bool IsBasicValueInline() const
+    {
+        return m_typeCode == TYPE_INTEGER || m_typeCode == TYPE_FLOAT ||
+               m_typeCode == TYPE_STRING || m_typeCode == TYPE_UNISTRING;
+    }
     bool IsVoid() const { return m_typeCode == TYPE_VOID; }
     bool IsPointer() const { return m_typeCode == TYPE_POINTER; }
     bool IsGlobal() const { return m_typeCode == TYPE_GLOBAL; }

@@ -24,6 +24,36 @@ bool IsAlive(PObject* object)
 #endif
 }
 
+// The removal count before an object of the class is made, for IsMadeAlive.
+unsigned long CountBeforeMaking(const PObjectDefinition* cls)
+{
+#if MIVOKA_DIAGNOSTIC
+    // Odd names no finding: without a program context the look is made.
+    return cls->GetApp() ? cls->GetApp()->GetRemovalCount() : 1;
+#else
+    (void)cls;
+    return 0;
+#endif
+}
+
+// IsAlive of an object of the class just made, the class's program
+// context's removal count before then: on a thread with a list and
+// removed by none of the removals since, it is alive without the look (a
+// program making a tree of plain objects asks it of every node).
+bool IsMadeAlive(PObject* object, const PObjectDefinition* cls, unsigned long before)
+{
+#if MIVOKA_DIAGNOSTIC
+    PApp* app = object->GetApp();
+    if (app && app == cls->GetApp() && app->IsLiveSerial(object->GetLiveList()) &&
+        app->IsUnremovedSince(object, before, app->GetRemovalCount()))
+        return true;
+#else
+    (void)cls;
+    (void)before;
+#endif
+    return IsAlive(object);
+}
+
 // Tearing down after a run-time error runs no more script code.
 bool MayRunDestructors(PApp* app)
 {
@@ -41,6 +71,7 @@ PObject* PObject::CreateObject(PObjectDefinition* cls)
     if (!cls)
         return nullptr;
     const bool source = cls->GetOrigin() == ORIGIN_SOURCE;
+    const unsigned long before = CountBeforeMaking(cls);
     PObject* plain = source ? PObjStruct::NewPlain(cls) : nullptr;
     PObject* object = plain ? plain : cls->Instantiate();
     if (!object)
@@ -55,7 +86,7 @@ PObject* PObject::CreateObject(PObjectDefinition* cls)
 #endif
     // A plain object is built already; only Construct's check of its
     // existence remains.
-    if (source && (plain ? !IsAlive(object) : !Construct(object))) {
+    if (source && (plain ? !IsMadeAlive(object, cls, before) : !Construct(object))) {
         DeleteObject(object, true);
         return nullptr;
     }

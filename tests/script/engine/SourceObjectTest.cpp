@@ -573,3 +573,79 @@ TEST_F(SourceObjectTest, ThreadsMakeAndDeleteObjectsAtOnce)
     EXPECT_EQ(before, app->GetNewObjectCount());
 }
 #endif
+
+#if MIVOKA_DIAGNOSTIC
+// The diagnostic build gives a plain object only to a thread with a list
+// of its own, whatever was deleted on the thread just before (the making's
+// check of existence reads the removal count then): a thread that never
+// registered or whose list has ended gets none.
+TEST_F(SourceObjectTest, PlainObjectsAreMadeOnlyOnThreadsWithAList)
+{
+    PObjectDefinition* bare = AddSourceClass("Bare");
+    struct Case {
+        const char* name;
+        bool registers;
+        bool unregisters;
+        int deletionsBefore;
+        bool made;
+    };
+    const Case cases[] = {
+        {"a thread that never registered", false, false, 0, false},
+        {"a registered thread", true, false, 0, true},
+        {"a registered thread, after deletions of its own", true, false, 3, true},
+        {"a registered thread, after more deletions than the ring keeps", true, false, 20, true},
+        {"a thread whose list has ended", true, true, 0, false},
+        {"a thread whose list has ended, after deletions", true, true, 3, false},
+    };
+    for (const Case& c : cases) {
+        PObject* made = nullptr;
+        bool alive = false;
+        bool deleted = true;
+        std::thread worker([&] {
+            const int32_t id = (int32_t)GetCurrentThreadId();
+            if (c.registers)
+                app->RegisterThread(id);
+            for (int i = 0; i < c.deletionsBefore; i++)
+                deleted = PObject::DeleteObject(PObject::CreateObject(bare), true) && deleted;
+            if (c.unregisters)
+                app->UnregisterThread(id);
+            made = PObject::CreateObject(bare);
+            alive = made && IsHolderAlive(made);
+            if (made)
+                deleted = PObject::DeleteObject(made, true) && deleted;
+            if (c.registers && !c.unregisters)
+                app->UnregisterThread(id);
+        });
+        worker.join();
+        EXPECT_EQ(c.made, made != nullptr) << c.name;
+        EXPECT_EQ(c.made, alive) << c.name;
+        EXPECT_TRUE(deleted) << c.name;
+    }
+}
+#endif
+
+#if MIVOKA_DIAGNOSTIC
+// Every object made is counted among those the debugger has been told of
+// and leaves the count at its deletion, whichever way it is deleted: a bare
+// class's the short way (its removal and its report under one hold of the
+// lock), one with an Integer member the general way.
+TEST_F(SourceObjectTest, DeletionsLeaveTheDebuggersCountOfObjects)
+{
+    PObjectDefinition* integer = app->FindDefinitionByTypeCode(TYPE_INTEGER);
+    ASSERT_NE(nullptr, integer);
+    PObjectDefinition* bare = AddSourceClass("Bare");
+    PObjectDefinition* counted = AddSourceClass("Counted");
+    AddAutoMember(counted, integer, "n");
+    const int before = app->GetReportedObjectCount();
+    for (PObjectDefinition* cls : {bare, counted, bare}) {
+        const char* name = TextOf(cls->GetName());
+        PObject* made = PObject::CreateObject(cls);
+        ASSERT_NE(nullptr, made) << name;
+        EXPECT_TRUE(made->IsReported()) << name;
+        EXPECT_LT(before, app->GetReportedObjectCount()) << name;
+        EXPECT_TRUE(PObject::DeleteObject(made, true)) << name;
+        EXPECT_FALSE(IsHolderAlive(made)) << name;
+        EXPECT_EQ(before, app->GetReportedObjectCount()) << name;
+    }
+}
+#endif
