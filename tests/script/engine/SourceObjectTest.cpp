@@ -102,6 +102,17 @@ protected:
         return true;
 #endif
     }
+
+    // A bare class, deleted the short way, and one with an Integer member
+    // in its block, deleted the general way.
+    void AddBareAndCounted(PObjectDefinition** bare, PObjectDefinition** counted)
+    {
+        PObjectDefinition* integer = app->FindDefinitionByTypeCode(TYPE_INTEGER);
+        ASSERT_NE(nullptr, integer);
+        *bare = AddSourceClass("Bare");
+        *counted = AddSourceClass("Counted");
+        AddAutoMember(*counted, integer, "n");
+    }
 };
 
 }  // namespace
@@ -527,11 +538,10 @@ TEST_F(SourceObjectTest, FramesAndLinkOutliveTheMakingOfTheExtras)
 // thread finds its own objects alive until it deletes them and gone after.
 TEST_F(SourceObjectTest, ThreadsMakeAndDeleteObjectsAtOnce)
 {
-    PObjectDefinition* integer = app->FindDefinitionByTypeCode(TYPE_INTEGER);
-    ASSERT_NE(nullptr, integer);
-    PObjectDefinition* bare = AddSourceClass("Bare");
-    PObjectDefinition* counted = AddSourceClass("Counted");
-    AddAutoMember(counted, integer, "n");
+    PObjectDefinition* bare = nullptr;
+    PObjectDefinition* counted = nullptr;
+    AddBareAndCounted(&bare, &counted);
+    ASSERT_NE(nullptr, counted);
     const int before = app->GetNewObjectCount();
     const int kThreads = 4;
     const int kRounds = 20000;
@@ -631,11 +641,10 @@ TEST_F(SourceObjectTest, PlainObjectsAreMadeOnlyOnThreadsWithAList)
 // lock), one with an Integer member the general way.
 TEST_F(SourceObjectTest, DeletionsLeaveTheDebuggersCountOfObjects)
 {
-    PObjectDefinition* integer = app->FindDefinitionByTypeCode(TYPE_INTEGER);
-    ASSERT_NE(nullptr, integer);
-    PObjectDefinition* bare = AddSourceClass("Bare");
-    PObjectDefinition* counted = AddSourceClass("Counted");
-    AddAutoMember(counted, integer, "n");
+    PObjectDefinition* bare = nullptr;
+    PObjectDefinition* counted = nullptr;
+    AddBareAndCounted(&bare, &counted);
+    ASSERT_NE(nullptr, counted);
     const int before = app->GetReportedObjectCount();
     for (PObjectDefinition* cls : {bare, counted, bare}) {
         const char* name = TextOf(cls->GetName());
