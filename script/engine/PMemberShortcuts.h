@@ -441,6 +441,8 @@ inline bool PObjStruct::_PFunction::IsRememberedAlive(const PObject* object, uns
         for (int i = 0; i < ALIVE_CACHE; i++)
             m_alive[i] = nullptr;
         m_aliveStamp = stamp;
+        // Emptied, the few hold null alone: no search can find more.
+        return !object;
     }
     for (int i = 0; i < ALIVE_CACHE; i++) {
         if (m_alive[i] == object)
@@ -455,10 +457,20 @@ inline bool PObjStruct::_PFunction::IsRememberedAlive(const PObject* object, uns
 inline bool PObjStruct::_PFunction::IsFoundAlive(const PObject* object)
 {
 #if !MIVOKA_DIAGNOSTIC
-    if (IsRememberedAlive(object, PLiveObjects::RemovalCount()))
+    const unsigned long stamp = PLiveObjects::RemovalCount();
+    if (IsLastRemembered(object, stamp) || IsRememberedAlive(object, stamp))
         return true;
 #endif
     return IsAlive(object);
+}
+
+// Whether the object is the one the frame last found alive, at the stamp:
+// the read just before (a member's object passed on, a callee's result
+// assigned) put it there, so this answers where the search would take
+// half the few to find it.
+inline bool PObjStruct::_PFunction::IsLastRemembered(const PObject* object, unsigned long stamp) const
+{
+    return stamp == m_aliveStamp && m_alive[(m_aliveNext - 1) % ALIVE_CACHE] == object;
 }
 
 // Whether the object still exists. The release build keeps this check too:
@@ -608,7 +620,8 @@ bool PObjStruct::_PFunction::PushValueOf(const _PCode& item, PObject* holder)
         return false;
     const PObjectInfo* slot = ref->GetSlot();
     const unsigned long stamp = PLiveObjects::RemovalCount();
-    if (slot->CannotAssign() || !IsRememberedAlive(object, stamp) ||
+    if (slot->CannotAssign() ||
+        !(IsLastRemembered(object, stamp) || IsRememberedAlive(object, stamp)) ||
         object->GetDefinition() != slot->GetDefinition())
         return false;
     if (!object->IsReferenced())

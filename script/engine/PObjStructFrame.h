@@ -427,6 +427,7 @@ private:
     bool IsAlive(const PObject* object, unsigned long knownAt = PObjectHeap::kAnyBirth);
     inline bool IsFoundAlive(const PObject* object);
     bool IsRememberedAlive(const PObject* object, unsigned long stamp);
+    bool IsLastRemembered(const PObject* object, unsigned long stamp) const;
     PObjectRef* Var(const _PCode& item) const { return m_vars.Get(item.var); }
     bool IsDirectCall(const _PCode& item, PObject* receiver);
     unsigned long LineStamp() const;
