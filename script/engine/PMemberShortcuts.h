@@ -398,11 +398,25 @@ inline bool PObjStruct::_PFunction::FindHeldAlive(PObjectRef* ref)
 #endif
 
 // An object known alive at the stamp joins the frame's few, so the items of
-// the line that read it find it there.
+// the line that read it find it there. It joins without a search for it: a
+// second entry of an object costs a slot, where the search cost eight
+// compares at every read of a member's object.
 inline void PObjStruct::_PFunction::RememberAlive(const PObject* object, unsigned long stamp)
 {
-    if (!IsRememberedAlive(object, stamp))
-        m_alive[m_aliveNext++ % ALIVE_CACHE] = object;
+    TakeAliveStamp(stamp);
+    m_alive[m_aliveNext++ % ALIVE_CACHE] = object;
+}
+
+// The few, found at another stamp, are emptied and take this one; false
+// when they were.
+inline bool PObjStruct::_PFunction::TakeAliveStamp(unsigned long stamp)
+{
+    if (stamp == m_aliveStamp)
+        return true;
+    for (int i = 0; i < ALIVE_CACHE; i++)
+        m_alive[i] = nullptr;
+    m_aliveStamp = stamp;
+    return false;
 }
 
 // A count the caller's finding was made at no longer matches the removal
@@ -437,13 +451,9 @@ inline bool PObjStruct::_PFunction::CheckThis(const _PCode& item)
 // newer stamp empties them first.
 inline bool PObjStruct::_PFunction::IsRememberedAlive(const PObject* object, unsigned long stamp)
 {
-    if (stamp != m_aliveStamp) {
-        for (int i = 0; i < ALIVE_CACHE; i++)
-            m_alive[i] = nullptr;
-        m_aliveStamp = stamp;
-        // Emptied, the few hold null alone: no search can find more.
+    // Emptied, the few hold null alone: no search can find more.
+    if (!TakeAliveStamp(stamp))
         return !object;
-    }
     for (int i = 0; i < ALIVE_CACHE; i++) {
         if (m_alive[i] == object)
             return true;

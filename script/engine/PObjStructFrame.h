@@ -444,6 +444,7 @@ private:
     bool FindHeldAlive(PObjectRef* ref);
 #endif
     void RememberAlive(const PObject* object, unsigned long stamp);
+    bool TakeAliveStamp(unsigned long stamp);
     // A callee entered on the caller's object: the caller's finding that
     // the object is alive serves the callee's checks of "this" while the
     // count holds (the diagnostic build's; the release build checks none).
