@@ -239,7 +239,9 @@ void PObjStruct::_PFunction::FindKnownParams()
 // Frames built plain end every call the general way.
 void PObjStruct::_PFunction::FindQuickLeave()
 {
-    m_quickLeave = (!m_autoSlots || m_localsInFrame) && !m_objectParams && !PlainItems();
+    const bool quick = (!m_autoSlots || m_localsInFrame) && !PlainItems();
+    m_quickLeave = quick && !m_objectParams;
+    m_quickObjectsLeave = quick && m_objectParams;
     m_intsOnly = TakesIntsOnly();
     m_intsAndObjects = TakesIntsAndObjects();
 }
@@ -320,17 +322,10 @@ inline bool PObjStruct::_PFunction::Leave(bool ok)
 {
     for (int i = 0; i < m_passed; i++)
         m_slots.Get(i)->SetHeldObject(nullptr);
-    if (m_objectParams && m_ownHeld) {
-        for (int i = 0; i < m_paramCount; i++) {
-            if (m_objectParams >> i & 1)
-                m_slots.Get(i)->SetHeldObject(nullptr);
-        }
-    }
+    ReleaseParamObjects();
     if (m_autoSlots && !m_localsHeld && !DeleteLocals())
         ok = false;
-    m_busy = false;
-    if (m_home)
-        m_home->m_nestedHint = m_depth;
+    SetIdle();
 #if MIVOKA_DIAGNOSTIC
     if (m_app->IsDebugMode())
         m_app->EndStepIn(this);
@@ -604,7 +599,41 @@ PObjStruct::_PFunction::Step PObjStruct::_PFunction::CallMember(const _PCode& it
     return AfterCallOf(item, receiver, row, caller, ok);
 }
 
+inline void PObjStruct::_PFunction::ReleaseParamObjects()
+{
+    if (!m_objectParams || !m_ownHeld)
+        return;
+    for (int i = 0; i < m_paramCount; i++) {
+        if (m_objectParams >> i & 1)
+            m_slots.Get(i)->SetHeldObject(nullptr);
+    }
+}
+
+inline void PObjStruct::_PFunction::SetIdle()
+{
+    m_busy = false;
+    if (m_home)
+        m_home->m_nestedHint = m_depth;
+}
+
 inline bool PObjStruct::_PFunction::IsQuickLeave() const
+{
+    return m_quickLeave && MayLeaveQuickly();
+}
+
+// IsQuickLeave for a frame whose parameters take objects, which it lets go
+// of as Leave does when the answer is yes. Apart from IsQuickLeave, whose
+// frames (every Integer recursion's) need no look at the parameters.
+inline bool PObjStruct::_PFunction::LeavesObjectsQuickly()
+{
+    if (!m_quickObjectsLeave || !MayLeaveQuickly())
+        return false;
+    ReleaseParamObjects();
+    return true;
+}
+
+// Whether Leave would have nothing to do but what the quick leave does.
+inline bool PObjStruct::_PFunction::MayLeaveQuickly() const
 {
 #if MIVOKA_DIAGNOSTIC
     // Leave's work besides: locals to delete, and the debugger's step out
@@ -612,7 +641,7 @@ inline bool PObjStruct::_PFunction::IsQuickLeave() const
     if ((m_autoSlots && !m_localsHeld) || m_app->IsDebugMode())
         return false;
 #endif
-    return m_quickLeave && !m_passed && m_app->IsRunning() && !m_site.root->IsOwnDeletionPending();
+    return !m_passed && m_app->IsRunning() && !m_site.root->IsOwnDeletionPending();
 }
 
 // The end of a call whose frame the caller's loop ran.

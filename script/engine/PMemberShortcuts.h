@@ -398,11 +398,25 @@ inline bool PObjStruct::_PFunction::FindHeldAlive(PObjectRef* ref)
 #endif
 
 // An object known alive at the stamp joins the frame's few, so the items of
-// the line that read it find it there.
+// the line that read it find it there. It joins without a search for it: a
+// second entry of an object costs a slot, where the search cost eight
+// compares at every read of a member's object.
 inline void PObjStruct::_PFunction::RememberAlive(const PObject* object, unsigned long stamp)
 {
-    if (!IsRememberedAlive(object, stamp))
-        m_alive[m_aliveNext++ % ALIVE_CACHE] = object;
+    TakeAliveStamp(stamp);
+    m_alive[m_aliveNext++ % ALIVE_CACHE] = object;
+}
+
+// The few, found at another stamp, are emptied and take this one; false
+// when they were.
+inline bool PObjStruct::_PFunction::TakeAliveStamp(unsigned long stamp)
+{
+    if (stamp == m_aliveStamp)
+        return true;
+    for (int i = 0; i < ALIVE_CACHE; i++)
+        m_alive[i] = nullptr;
+    m_aliveStamp = stamp;
+    return false;
 }
 
 // A count the caller's finding was made at no longer matches the removal
@@ -437,11 +451,9 @@ inline bool PObjStruct::_PFunction::CheckThis(const _PCode& item)
 // newer stamp empties them first.
 inline bool PObjStruct::_PFunction::IsRememberedAlive(const PObject* object, unsigned long stamp)
 {
-    if (stamp != m_aliveStamp) {
-        for (int i = 0; i < ALIVE_CACHE; i++)
-            m_alive[i] = nullptr;
-        m_aliveStamp = stamp;
-    }
+    // Emptied, the few hold null alone: no search can find more.
+    if (!TakeAliveStamp(stamp))
+        return !object;
     for (int i = 0; i < ALIVE_CACHE; i++) {
         if (m_alive[i] == object)
             return true;
@@ -455,10 +467,20 @@ inline bool PObjStruct::_PFunction::IsRememberedAlive(const PObject* object, uns
 inline bool PObjStruct::_PFunction::IsFoundAlive(const PObject* object)
 {
 #if !MIVOKA_DIAGNOSTIC
-    if (IsRememberedAlive(object, PLiveObjects::RemovalCount()))
+    const unsigned long stamp = PLiveObjects::RemovalCount();
+    if (IsLastRemembered(object, stamp) || IsRememberedAlive(object, stamp))
         return true;
 #endif
     return IsAlive(object);
+}
+
+// Whether the object is the one the frame last found alive, at the stamp:
+// the read just before (a member's object passed on, a callee's result
+// assigned) put it there, so this answers where the search would take
+// half the few to find it.
+inline bool PObjStruct::_PFunction::IsLastRemembered(const PObject* object, unsigned long stamp) const
+{
+    return stamp == m_aliveStamp && m_alive[(m_aliveNext - 1) % ALIVE_CACHE] == object;
 }
 
 // Whether the object still exists. The release build keeps this check too:
@@ -608,7 +630,8 @@ bool PObjStruct::_PFunction::PushValueOf(const _PCode& item, PObject* holder)
         return false;
     const PObjectInfo* slot = ref->GetSlot();
     const unsigned long stamp = PLiveObjects::RemovalCount();
-    if (slot->CannotAssign() || !IsRememberedAlive(object, stamp) ||
+    if (slot->CannotAssign() ||
+        !(IsLastRemembered(object, stamp) || IsRememberedAlive(object, stamp)) ||
         object->GetDefinition() != slot->GetDefinition())
         return false;
     if (!object->IsReferenced())

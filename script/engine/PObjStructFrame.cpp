@@ -1147,10 +1147,12 @@ bool PObjStruct::_PFunction::ExecuteLines()
 #define GO_TO_LINE(to) (falseTest = nullptr, line = &lines[to])
 // A return's way on: its target line, or the function's end, which ends the lines
 // whether the program still runs or not (a called frame with nothing to free: the short end).
-#define LEAVE_QUICKLY_IF_FREE()                       \
-    do {                                              \
-        if (self != this && self->IsQuickLeave())     \
-            goto quick_leave;                         \
+#define LEAVE_QUICKLY_IF_FREE()                           \
+    do {                                                  \
+        if (self != this && self->IsQuickLeave())         \
+            goto quick_leave;                             \
+        if (self != this && self->LeavesObjectsQuickly()) \
+            goto quick_leave;                             \
     } while (0)
 #define RETURN_TO_LINE(to)                            \
     do {                                              \
@@ -1872,9 +1874,7 @@ after_call:
     // A called frame's end with nothing to free (IsQuickLeave): FinishCall's
     // steps for it, and its caller goes on after the call item.
 quick_leave:
-    self->m_busy = false;
-    if (self->m_home)
-        self->m_home->m_nestedHint = self->m_depth;
+    self->SetIdle();
     self->m_site.root->m_activeCalls--;
     ip = self->m_resume;
     self = self->m_callerFrame;

@@ -333,6 +333,10 @@ private:
                               bool recursion);
     inline void ClearLocalInts();
     Step FinishCall(const _PCode& item, _PFunction* callee, bool ok);
+    inline bool LeavesObjectsQuickly();
+    inline bool MayLeaveQuickly() const;
+    inline void ReleaseParamObjects();
+    inline void SetIdle();
     PObject* EventPart(const _PCode& item);
     PObject* DispatchPart(const _PCode& item, PObject* receiver, int* row, int* member);
     static PObject* CachedDispatch(const _PCode& item, PObject* receiver, int* row, int* member);
@@ -427,6 +431,7 @@ private:
     bool IsAlive(const PObject* object, unsigned long knownAt = PObjectHeap::kAnyBirth);
     inline bool IsFoundAlive(const PObject* object);
     bool IsRememberedAlive(const PObject* object, unsigned long stamp);
+    bool IsLastRemembered(const PObject* object, unsigned long stamp) const;
     PObjectRef* Var(const _PCode& item) const { return m_vars.Get(item.var); }
     bool IsDirectCall(const _PCode& item, PObject* receiver);
     unsigned long LineStamp() const;
@@ -443,6 +448,7 @@ private:
     bool FindHeldAlive(PObjectRef* ref);
 #endif
     void RememberAlive(const PObject* object, unsigned long stamp);
+    bool TakeAliveStamp(unsigned long stamp);
     // A callee entered on the caller's object: the caller's finding that
     // the object is alive serves the callee's checks of "this" while the
     // count holds (the diagnostic build's; the release build checks none).
@@ -483,8 +489,10 @@ private:
     // so for a frame without them, whose lines may then read m_ints alike).
     bool m_intsHeld;
     // No locals to delete and no object parameters to empty at the end of
-    // a known call (see IsQuickLeave).
+    // a known call (see IsQuickLeave); the same with object parameters,
+    // emptied on the quick leave's way (LeavesObjectsQuickly).
     bool m_quickLeave;
+    bool m_quickObjectsLeave = false;
     // TakesIntsOnly's answer, kept from the build: a call
     // that found its frame by a virtual call's override looks here.
     bool m_intsOnly = false;
