@@ -867,6 +867,15 @@ void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction&
            root->m_activeCalls < m_app->GetRecursionLimit() && !frame->StackNearlyExhausted(at);
 }
 
+// MayEnterQuickly for a known call's frame of another depth or row, whose
+// locals' holders must also still be the frame's own.
+[[gnu::always_inline]] inline bool PObjStruct::_PFunction::MayEnterKnownQuickly(_PFunction* frame,
+                                                                              PObjStruct* root,
+                                                                              uintptr_t at)
+{
+    return MayEnterQuickly(frame, root, at) && (!frame->m_autoSlots || frame->LocalHoldersKept());
+}
+
 // The start of such a call on this idle frame: EnterKnown's steps for a
 // frame that TakesIntsOnly, its locals' holders made before (m_localsHeld).
 // A recursion's frame (recursion) has no locals and a result whose cell is
@@ -879,12 +888,19 @@ void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction&
 // caller or result pointer and its Integer parameters read from m_ints, and
 // CallKnownFrame gave it its site: the frame's own part, root and row, as
 // every such call of the frame has them.
-[[gnu::always_inline]] inline void PObjStruct::_PFunction::StartIntsCall(const _PCode& item,
+[[gnu::always_inline]] inline void PObjStruct::_PFunction::StartIntsCall(const _PFunction& caller,
+                                                                       const _PCode& item,
                                                                        SValue* out,
                                                                        PObjStruct* root,
                                                                        uintptr_t at,
                                                                        bool recursion)
 {
+#if MIVOKA_DIAGNOSTIC
+    // The callee's thread checks compare with the thread that runs the lines.
+    m_threadId = caller.m_threadId;
+#else
+    (void)caller;
+#endif
     root->m_activeCalls++;
     m_busy = true;
     m_runAt = at;
@@ -950,11 +966,7 @@ void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction&
         !frame->OwnValuesServe(*this) || !MayEnterQuickly(frame, root, at))
         return nullptr;
     home->m_nestedHint = frame->m_depth + 1;
-    frame->StartIntsCall(item, out, root, at, true);
-#if MIVOKA_DIAGNOSTIC
-    // The callee's thread checks compare with the thread that runs the lines.
-    frame->m_threadId = m_threadId;
-#endif
+    frame->StartIntsCall(*this, item, out, root, at, true);
     return frame;
 }
 
@@ -1006,12 +1018,9 @@ void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction&
     if (!frame || !frame->m_intsOnly || !frame->OwnValuesServe(*this))
         return nullptr;
     const uintptr_t at = m_runAt - kCallStack;
-    if (!MayEnterQuickly(frame, root, at) || (frame->m_autoSlots && !frame->LocalHoldersKept()))
+    if (!MayEnterKnownQuickly(frame, root, at))
         return nullptr;
-    frame->StartIntsCall(item, out, root, at, false);
-#if MIVOKA_DIAGNOSTIC
-    frame->m_threadId = m_threadId;
-#endif
+    frame->StartIntsCall(*this, item, out, root, at, false);
     return frame;
 }
 
@@ -1029,8 +1038,7 @@ void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction&
     _PFunction* const frame = IdleFrameOn(item, called, &root);
     if (!frame || !frame->m_pure)
         return nullptr;
-    if (!MayEnterQuickly(frame, root, m_runAt - kCallStack) ||
-        (frame->m_autoSlots && !frame->LocalHoldersKept()))
+    if (!MayEnterKnownQuickly(frame, root, m_runAt - kCallStack))
         return nullptr;
     return frame->m_pure;
 }

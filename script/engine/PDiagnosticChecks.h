@@ -123,7 +123,7 @@ bool PObjStruct::_PFunction::CheckValueHolderSlow(const _PCode& item, PObjectRef
     PObject* holder = ref->GetHeldObject();
     if (!IsAlive(holder, ref->GetKnownAt()) || (holder && !OnThisThread(holder)))
         return Fail(3010, item);
-    if (holder && holder->GetDefinition() && holder->GetDefinition()->IsBasicValueInline())
+    if (holder && holder->GetDefinition() && holder->GetDefinition()->IsBasicValue())
         ref->SetAliveAt(stamp);
     return true;
 }
@@ -170,7 +170,7 @@ void PObjStruct::_PFunction::NoteFoundAlive(PObjectRef* ref, const PObject* obje
 {
     if (!object)
         return;
-    if (object->GetDefinition() && object->GetDefinition()->IsBasicValueInline()) {
+    if (object->GetDefinition() && object->GetDefinition()->IsBasicValue()) {
         ref->SetAliveAt(stamp);
     } else if (object->GetThreadId() == m_threadId) {
         ref->SetFoundOnThread(stamp, m_threadId);

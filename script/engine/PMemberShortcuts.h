@@ -367,7 +367,7 @@ inline bool PObjStruct::_PFunction::LineHolderGood(const _PCode& item, PObjectRe
     const PObject* holder = ref->GetHeldObject();
     if (!IsAlive(holder, ref->GetKnownAt()))
         return false;
-    if (holder && holder->GetDefinition()->IsBasicValueInline())
+    if (holder && holder->GetDefinition()->IsBasicValue())
         ref->SetAliveAt(stamp);
     return true;
 #else

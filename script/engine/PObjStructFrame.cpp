@@ -1147,12 +1147,10 @@ bool PObjStruct::_PFunction::ExecuteLines()
 #define GO_TO_LINE(to) (falseTest = nullptr, line = &lines[to])
 // A return's way on: its target line, or the function's end, which ends the lines
 // whether the program still runs or not (a called frame with nothing to free: the short end).
-#define LEAVE_QUICKLY_IF_FREE()                           \
-    do {                                                  \
-        if (self != this && self->IsQuickLeave())         \
-            goto quick_leave;                             \
-        if (self != this && self->LeavesObjectsQuickly()) \
-            goto quick_leave;                             \
+#define LEAVE_QUICKLY_IF_FREE()                                                    \
+    do {                                                                           \
+        if (self != this && (self->IsQuickLeave() || self->LeavesObjectsQuickly())) \
+            goto quick_leave;                                                      \
     } while (0)
 #define RETURN_TO_LINE(to)                            \
     do {                                              \

@@ -329,8 +329,9 @@ private:
     _PFunction* EnterCheckedThisCall(const _PCode* item, SValue* out, bool* recursion);
     inline const PPureForm* PureCallOn(const _PCode& item, PObject* called);
     inline bool MayEnterQuickly(_PFunction* frame, PObjStruct* root, uintptr_t at);
-    inline void StartIntsCall(const _PCode& item, SValue* out, PObjStruct* root, uintptr_t at,
-                              bool recursion);
+    inline bool MayEnterKnownQuickly(_PFunction* frame, PObjStruct* root, uintptr_t at);
+    inline void StartIntsCall(const _PFunction& caller, const _PCode& item, SValue* out,
+                              PObjStruct* root, uintptr_t at, bool recursion);
     inline void ClearLocalInts();
     Step FinishCall(const _PCode& item, _PFunction* callee, bool ok);
     inline bool LeavesObjectsQuickly();

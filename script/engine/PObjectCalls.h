@@ -105,12 +105,9 @@ inline bool PObjStruct::_PFunction::TakesIntsAndObjects() const
     if (!TakeRecursionObjects(*frame, cells + 1, parts))
         return nullptr;
     const uintptr_t at = m_runAt - kCallStack;
-    if (!MayEnterQuickly(frame, root, at) || (frame->m_autoSlots && !frame->LocalHoldersKept()))
+    if (!MayEnterKnownQuickly(frame, root, at))
         return nullptr;
-    frame->StartIntsCall(item, cells, root, at, false);
-#if MIVOKA_DIAGNOSTIC
-    frame->m_threadId = m_threadId;
-#endif
+    frame->StartIntsCall(*this, item, cells, root, at, false);
     PassRecursionArgs(frame, item, cells, parts, checkedAt);
     return frame;
 }

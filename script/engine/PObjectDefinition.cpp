@@ -124,11 +124,6 @@ void PObjectDefinition::DeleteRows()
     m_defaultCounts.RemoveAll();
 }
 
-bool PObjectDefinition::IsBasicValue() const
-{
-    return IsBasicValueInline();
-}
-
 bool PObjectDefinition::IsSameOrBase(const PObjectDefinition* other) const
 {
     for (const PObjectDefinition* cls = this; cls; cls = cls->m_base) {

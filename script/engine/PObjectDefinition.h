@@ -83,10 +83,9 @@ public:
     int GetConstructorIndex() const { return m_constructor; }
     int GetDestructorIndex() const { return m_destructor; }
     int GetLoopIndex() const { return m_loop; }
-    bool IsBasicValue() const;
-    // The same in line, for the diagnostic build's checks, which ask it of
-    // nearly every object they find alive: the call cost more than the test.
-    bool IsBasicValueInline() const
+    // In line: the diagnostic build's checks ask it of nearly every object
+    // they find alive, and a call cost more than the test.
+    bool IsBasicValue() const
     {
         return m_typeCode == TYPE_INTEGER || m_typeCode == TYPE_FLOAT ||
                m_typeCode == TYPE_STRING || m_typeCode == TYPE_UNISTRING;
