@@ -547,7 +547,7 @@ int_step_test: {
     // answer open, as the "and" item would. A line of one comparison has
     // its test statement where the "and" would be.
 #define OBJECT_COMPARED(at) \
-    IntHolds(ip[(at) + 2].opcode, (long long)(intptr_t)vars[ip[at].var]->GetHeldObject(), ip[(at) + 1].number)
+    AddressHolds(ip[(at) + 2].opcode, (long long)(intptr_t)vars[ip[at].var]->GetHeldObject(), ip[(at) + 1].number)
     ITEM_HANDLER(H_LINE_OBJECT_TEST) {
 #if !MIVOKA_DIAGNOSTIC
         bool holds = OBJECT_COMPARED(0);

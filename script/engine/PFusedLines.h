@@ -41,6 +41,18 @@ inline bool IntHolds(int opcode, long long a, long long b)
     return (kMasks >> ((opcode - OP_EQUAL) * 4 + order)) & 1;
 }
 
+// The same of an object's address and a literal, whose "!= null" and
+// "== null" are nearly every such test: a list's walk runs one or two every
+// step, and the masks' way took a dozen instructions for each.
+inline bool AddressHolds(int opcode, long long address, long long literal)
+{
+    if (opcode == OP_NOT_EQUAL)
+        return address != literal;
+    if (opcode == OP_EQUAL)
+        return address == literal;
+    return IntHolds(opcode, address, literal);
+}
+
 // The comparison items: Integers at once, any other pair by SValue's order.
 template <int Opcode>
 inline void CompareTop(SValue* stack, int& top)
