@@ -180,9 +180,11 @@ public:
     static PObjectRef* FindMemberRef(PObjStruct* object, PObjectInfo* slot, _PFunction* frame);
 
     int GetMemberCount() const { return m_memberCount; }
+    // One unsigned compare for both bounds: every member shortcut of the
+    // item loop asks it, four or five times a step of a list's walk.
     PObjectRef* GetMember(int index) const
     {
-        return index >= 0 && index < m_memberCount ? Members() + index : nullptr;
+        return static_cast<unsigned>(index) < m_memberCount ? Members() + index : nullptr;
     }
     // The index of the part's own member of the slot, -1 when none.
     int FindOwnMember(const PObjectInfo* slot) const;
