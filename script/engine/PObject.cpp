@@ -63,10 +63,6 @@ PObject::PObject(PObjectDefinition* definition)
     PLiveObjects::Add(this);
     m_definition = definition;
 }
-
-PObject::PObject(PObjectDefinition* definition, AlreadyAdded) : m_definition(definition)
-{
-}
 #endif
 
 PObject::~PObject()

@@ -214,7 +214,7 @@ protected:
     // For an object built in a block that PLiveObjects::AllocateAdded gave:
     // the record of existing objects has it already.
     struct AlreadyAdded {};
-    PObject(PObjectDefinition* definition, AlreadyAdded);
+    PObject(PObjectDefinition* definition, AlreadyAdded) : m_definition(definition) {}
 #endif
     // The block a subclass keeps beside the few of its objects that need it
     // (a source-class part's frames and host link). It shares the extras'
