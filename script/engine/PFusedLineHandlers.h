@@ -348,7 +348,7 @@ int_step_test: {
 #if !MIVOKA_DIAGNOSTIC
         PObjectRef* const ref = vars[ip->var];
         PObject* const object = ref->GetHeldObject();
-        if (!object || ip->trusted || !self->IsHeldAlive(ref))
+        if (!object || ip->trusted || !IsHeldDeletable(ref))
             DISPATCH_ITEM();
         self->m_top = top;
         if (!self->DeleteFound(ip[1], object))

@@ -42,6 +42,12 @@ inline unsigned long RemovalCount()
 {
     return (unsigned long)g_removals;
 }
+// A pooled block (PObjectHeap::IsPooled) for an object built there at once,
+// recorded as Add records it: its constructor then skips Add.
+inline void* AllocateAdded(size_t size)
+{
+    return PObjectHeap::AllocateMarked(size, &g_removals);
+}
 
 }  // namespace PLiveObjects
 

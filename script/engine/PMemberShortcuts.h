@@ -386,6 +386,15 @@ inline bool PObjStruct::_PFunction::LineHolderGood(const _PCode& item, PObjectRe
     return FindHeldAlive(ref);
 }
 
+// IsHeldAlive's answer for the object a deletion takes next ("delete x"),
+// with nothing of the look kept: the deletion moves the count past it, and
+// an object the frame remembers alive at the count is one the record has.
+[[gnu::noinline]] bool PObjStruct::_PFunction::IsHeldDeletable(const PObjectRef* ref)
+{
+    return ref->GetAliveAt() == PLiveObjects::RemovalCount() ||
+           PLiveObjects::Contains(ref->GetHeldObject(), ref->GetKnownAt());
+}
+
 // The look for a reference's object not found alive at the present count;
 // found, the reference keeps the count it was found at.
 inline bool PObjStruct::_PFunction::FindHeldAlive(PObjectRef* ref)

@@ -64,11 +64,17 @@ bool PObjectRef::DeleteObject()
 
 PObjStruct::PObjStruct(PObjectDefinition* definition, int memberRoom)
     : PObject(definition),
-      m_roomAndPending((uint16_t)memberRoom),
-      m_memberCount(0),
-      m_activeCalls(0)
+      m_roomAndPending((uint16_t)memberRoom)
 {
 }
+
+#if !MIVOKA_DIAGNOSTIC
+PObjStruct::PObjStruct(PObjectDefinition* definition, int memberRoom, AlreadyAdded)
+    : PObject(definition, AlreadyAdded()),
+      m_roomAndPending((uint16_t)memberRoom)
+{
+}
+#endif
 
 PObjStruct::~PObjStruct()
 {
@@ -153,9 +159,16 @@ PObject* PObjStruct::NewPlain(PObjectDefinition* cls)
     const size_t innerAt = InnerAt(count);
     if (innerNeed && InnerRoom(cls, innerAt) != innerNeed)
         return nullptr;
-    void* block = PObjectHeap::Allocate(innerNeed ? innerAt + innerNeed
-                                                  : MembersAt() + (size_t)count * sizeof(PObjectRef));
-    PObjStruct* part = ::new (block) PObjStruct(cls, count);
+    const size_t size = innerNeed ? innerAt + innerNeed : MembersAt() + (size_t)count * sizeof(PObjectRef);
+#if MIVOKA_DIAGNOSTIC
+    PObjStruct* part = ::new (PObjectHeap::Allocate(size)) PObjStruct(cls, count);
+#else
+    // The block marked as it is taken, where the constructor's record of
+    // the object would find it again.
+    PObjStruct* part = PObjectHeap::IsPooled(size)
+                           ? ::new (PLiveObjects::AllocateAdded(size)) PObjStruct(cls, count, AlreadyAdded())
+                           : ::new (PObjectHeap::Allocate(size)) PObjStruct(cls, count);
+#endif
     for (int i = 0; i < count; i++)
         ::new (part->Members() + i) PObjectRef(cls->GetVariable(i));
     part->m_memberCount = (uint16_t)count;

@@ -213,6 +213,10 @@ public:
     }
 
 private:
+#if !MIVOKA_DIAGNOSTIC
+    // NewPlain's, in a block of PLiveObjects::AllocateAdded.
+    PObjStruct(PObjectDefinition* definition, int memberRoom, AlreadyAdded);
+#endif
     // A class NewPlain may build (its members' holders in the block); a bare
     // one, whose objects make no member, DeletePlain may also delete.
     static bool IsPlainClass(const PObjectDefinition* cls);
@@ -282,8 +286,8 @@ private:
     int GetMemberRoom() const { return m_roomAndPending & ~kPendingBit; }
     bool IsOwnDeletionPending() const { return (m_roomAndPending & kPendingBit) != 0; }
     uint16_t m_roomAndPending;
-    uint16_t m_memberCount;
-    int m_activeCalls;
+    uint16_t m_memberCount = 0;
+    int m_activeCalls = 0;
 };
 
 // The execution frames and their items: the interpreter.

@@ -447,6 +447,7 @@ private:
 #if !MIVOKA_DIAGNOSTIC
     bool IsHeldAlive(PObjectRef* ref);
     bool FindHeldAlive(PObjectRef* ref);
+    static bool IsHeldDeletable(const PObjectRef* ref);
 #endif
     void RememberAlive(const PObject* object, unsigned long stamp);
     bool TakeAliveStamp(unsigned long stamp);

@@ -48,30 +48,22 @@ PObject::Extras::~Extras()
     delete pools;
 }
 
+#if MIVOKA_DIAGNOSTIC
 PObject::PObject(PObjectDefinition* definition)
-    : m_definition(nullptr),
-      m_systemObject(true),
-      m_interceptable(false),
-      m_referenced(false),
-#if MIVOKA_DIAGNOSTIC
-      m_reported(false),
-#endif
-      m_newSlot(0),
-#if MIVOKA_DIAGNOSTIC
-      m_threadId(GetCurrentThreadId()),
-      m_liveList(0),
-#endif
-      m_owner(nullptr),
-      m_extrasOrSide(0)
+    : m_threadId(GetCurrentThreadId()),
+      m_liveList(0)
 {
-#if MIVOKA_DIAGNOSTIC
     if (definition && definition->GetApp())
         definition->GetApp()->AddObject(this);
-#else
-    PLiveObjects::Add(this);
-#endif
     m_definition = definition;
 }
+#else
+PObject::PObject(PObjectDefinition* definition)
+{
+    PLiveObjects::Add(this);
+    m_definition = definition;
+}
+#endif
 
 PObject::~PObject()
 {

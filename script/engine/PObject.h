@@ -210,6 +210,12 @@ public:
     bool CallLoop();
 
 protected:
+#if !MIVOKA_DIAGNOSTIC
+    // For an object built in a block that PLiveObjects::AllocateAdded gave:
+    // the record of existing objects has it already.
+    struct AlreadyAdded {};
+    PObject(PObjectDefinition* definition, AlreadyAdded) : m_definition(definition) {}
+#endif
     // The block a subclass keeps beside the few of its objects that need it
     // (a source-class part's frames and host link). It shares the extras'
     // word: the many objects that have neither carry no second pointer, and
@@ -256,25 +262,25 @@ private:
     }
     PObject* TakeTemporary(int type, int slot, bool fresh, SArray<PObject*>* freshList);
 
-    PObjectDefinition* m_definition;
-    bool m_systemObject;
-    bool m_interceptable;
-    bool m_referenced;
+    PObjectDefinition* m_definition = nullptr;
+    bool m_systemObject = true;
+    bool m_interceptable = false;
+    bool m_referenced = false;
 #if MIVOKA_DIAGNOSTIC
-    bool m_reported;
+    bool m_reported = false;
 #endif
     // In the padding behind the flags: the release build's objects keep
     // their size.
-    uint32_t m_newSlot;
+    uint32_t m_newSlot = 0;
 #if MIVOKA_DIAGNOSTIC
     uint32_t m_threadId;
     uint32_t m_liveList;
 #endif
-    PObject* m_owner;
+    PObject* m_owner = nullptr;
     // Null, the extras, or the side block with kSideTag set (blocks of the
     // heap are aligned past the bit).
     static const uintptr_t kSideTag = 1;
-    uintptr_t m_extrasOrSide;
+    uintptr_t m_extrasOrSide = 0;
 };
 
 // Binds the events of every part of the object to the owner's message

@@ -23,6 +23,19 @@ inline bool PObjStruct::_PFunction::TakesIntsAndObjects() const
 [[gnu::always_inline]] inline bool PObjStruct::_PFunction::TakeRecursionObjects(
     const _PFunction& callee, const SValue* values, PObject** parts)
 {
+#if !MIVOKA_DIAGNOSTIC
+    // A walk's recursion passes one object, most often the member its line
+    // has just read ("F(node.left)"), the last one found alive: taken
+    // without the loop, whose registers the rest of the calls need.
+    if (callee.m_paramCount == 1 && callee.m_objectParams == 1) {
+        PObject* const object = ObjectIn(values[0]);
+        if (!object || (IsLastRemembered(object, PLiveObjects::RemovalCount()) &&
+                        object->GetDefinition() == callee.m_paramClasses[0])) {
+            parts[0] = object;
+            return true;
+        }
+    }
+#endif
     for (int i = 0; i < callee.m_paramCount; i++) {
         if (!(callee.m_objectParams >> i & 1))
             continue;

@@ -166,10 +166,11 @@ void NewRegion(Pool& pool, size_t slotSize)
 
 volatile uintptr_t PObjectHeap::Regions::g_map[kTopEntries];
 
-void* PObjectHeap::Allocate(size_t size)
+namespace {
+
+// A slot of the pool for blocks of the size (at most kLargest).
+inline uintptr_t TakeSlot(size_t size)
 {
-    if (size > kLargest)
-        return ::operator new(size);
     const size_t index = size <= kStep ? 1 : (size + kStep - 1) / kStep;
     Pool& pool = g_pools[index];
     pool.lock.Lock();
@@ -179,7 +180,26 @@ void* PObjectHeap::Allocate(size_t size)
     else
         slot = CarveSlot(pool, index * kStep + kMark);
     pool.lock.Unlock();
-    return (void*)(slot + kMark);
+    return slot;
+}
+
+}  // namespace
+
+void* PObjectHeap::Allocate(size_t size)
+{
+    if (size > kLargest)
+        return ::operator new(size);
+    return (void*)(TakeSlot(size) + kMark);
+}
+
+void* PObjectHeap::AllocateMarked(size_t size, const volatile long* count)
+{
+    const uintptr_t slot = TakeSlot(size);
+    const uintptr_t block = slot + kMark;
+    // Before the mark, as Mark writes them.
+    *BirthWord((volatile uintptr_t*)slot) = (uint32_t)*count;
+    *(volatile uintptr_t*)slot = block;
+    return (void*)block;
 }
 
 bool PObjectHeap::IsPooled(size_t size)

@@ -17,6 +17,13 @@ namespace PObjectHeap {
 // Any size; blocks too large for the pools come from the process heap.
 // A failed allocation ends the program, as operator new does.
 void* Allocate(size_t size);
+// Allocate of a pooled size (IsPooled) for an object built there at once:
+// the block's words say the object exists, as Mark would set them, without
+// finding the block again. Its birth is the removal count read from *count
+// once the block is taken: a deletion that gave the block back had moved
+// the count before, so a reference to the object that was there before
+// cannot take this one for it.
+void* AllocateMarked(size_t size, const volatile long* count);
 // A block of Allocate, of whatever size, or null.
 void Free(void* block);
 // Free for a pooled block whose start holds a live object: its words are
