@@ -471,7 +471,7 @@ inline bool PObjStruct::_PFunction::IsFoundAlive(const PObject* object)
     if (IsLastRemembered(object, stamp) || IsRememberedAlive(object, stamp))
         return true;
 #endif
-    return IsAlive(object);
+    return IsNewestAlive(object);
 }
 
 // Whether the object is the one the frame last found alive, at the stamp:
@@ -481,6 +481,19 @@ inline bool PObjStruct::_PFunction::IsFoundAlive(const PObject* object)
 inline bool PObjStruct::_PFunction::IsLastRemembered(const PObject* object, unsigned long stamp) const
 {
     return stamp == m_aliveStamp && m_alive[(m_aliveNext - 1) % ALIVE_CACHE] == object;
+}
+
+// IsAlive of an object that the item just before most often found alive
+// and made the newest of the frame's few (a variable's or a member's read,
+// a callee's result): the diagnostic build answers for it in line, where
+// the call would find it there too; the release build's look is short.
+inline bool PObjStruct::_PFunction::IsNewestAlive(const PObject* object)
+{
+#if MIVOKA_DIAGNOSTIC
+    if (IsLastRemembered(object, LineStamp()))
+        return true;
+#endif
+    return IsAlive(object);
 }
 
 // Whether the object still exists. The release build keeps this check too:
@@ -556,7 +569,7 @@ bool PObjStruct::_PFunction::MemberRef(const _PCode& item, PObjectRef** ref)
     PObject* object = ObjectIn(m_stack[m_top - 1]);
     if (!object)
         return Fail(3002, item);
-    if (!IsAlive(object))
+    if (!IsNewestAlive(object))
         return Fail(3010, item);
     PObjStruct* part = static_cast<PObjStruct*>(object);
     if (object->GetDefinition() == item.memberClass) {
