@@ -630,28 +630,30 @@ bool PObjStruct::_PFunction::PushValueOf(const _PCode& item, PObject* holder)
 // alive at the present count (a "new" just made, a call's result, a
 // variable's object read in the line) of exactly the declared class of a
 // reference that may be assigned. Anything else takes AssignObject, with
-// its checks and records; nothing is changed before that is known. (The
-// diagnostic build's assignment keeps its own records of what it found.)
+// its checks and records; nothing is changed before that is known. The
+// diagnostic build's reference keeps what AssignObject's keeps: the count
+// it held the object since, and whether it found it on this thread.
 [[gnu::always_inline]] inline bool PObjStruct::_PFunction::AssignFoundObject()
 {
-#if MIVOKA_DIAGNOSTIC
-    return false;
-#else
     PObjectRef* ref = (PObjectRef*)ObjectIn(m_stack[m_top - 2]);
     PObject* object = ObjectIn(m_stack[m_top - 1]);
     if (!ref || !object || PlainItems())
         return false;
     const PObjectInfo* slot = ref->GetSlot();
-    const unsigned long stamp = PLiveObjects::RemovalCount();
+    const unsigned long stamp = LineStamp();
     if (slot->CannotAssign() ||
         !(IsLastRemembered(object, stamp) || IsRememberedAlive(object, stamp)) ||
         object->GetDefinition() != slot->GetDefinition())
         return false;
     if (!object->IsReferenced())
         object->SetReferenced();
+#if MIVOKA_DIAGNOSTIC
+    ref->HoldSince(object, stamp);
+    NoteFoundAlive(ref, object, stamp);
+#else
     ref->SetHeldObject(object, stamp);
+#endif
     m_top--;
     PushObject(m_stack[m_top - 1], object);
     return true;
-#endif
 }
