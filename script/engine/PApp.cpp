@@ -410,10 +410,8 @@ bool PApp::RemoveObject(PObject* object)
 bool PApp::RemoveLocked(PObject* object, bool* existed)
 {
     bool marked;
-    if (!PObjectHeap::IsMarked(object, &marked))
+    if (!PObjectHeap::TakeMark(object, &marked))
         marked = m_liveObjects.Remove(object);
-    else if (marked)
-        PObjectHeap::Mark(object, false);
     if (existed)
         *existed = marked;
     ThreadObjectList* list = marked ? ListOfSerial(object->GetLiveList()) : nullptr;

@@ -364,8 +364,15 @@ private:
                      SArray<PBug*>* errors);
 
 #if MIVOKA_DIAGNOSTIC
-    // Debugger link helpers (PAppDebug.cpp).
-    void ReportObject(DebugCode code, PObject* object);
+    // Debugger link helpers (PAppDebug.cpp). An object's report goes only
+    // to a debugger's window, which most runs have none of: that test is
+    // made in line by every object's making and deletion.
+    void ReportObject(DebugCode code, PObject* object)
+    {
+        if (m_debugWindow)
+            SendObjectReport(code, object);
+    }
+    void SendObjectReport(DebugCode code, PObject* object);
     SString DebugTime();
     bool ReportStop(void* frame, const void* firstItem);
     void SendStop(DebugCode code, const SString* fields, int count, void* frame);

@@ -65,10 +65,8 @@ SString PApp::DebugTime()
     return Format("#+h:#+m:#+s.#+z");
 }
 
-void PApp::ReportObject(DebugCode code, PObject* object)
+void PApp::SendObjectReport(DebugCode code, PObject* object)
 {
-    if (!m_debugWindow)
-        return;
     SendChannelValue(m_debugWindow, DEBUG_OBJECT_COUNT, m_reportedCount);
     SString text = AddressText(object);
     if (code == DEBUG_OBJECT_CREATED) {

@@ -1407,7 +1407,7 @@ inline bool PObjStruct::_PFunction::ReturnFoundObject(int top, bool toThisLoop)
     if (!toThisLoop || !m_out || top <= 0 || PlainItems() || !ReturnsObject())
         return false;
     PObject* object = ObjectIn(m_stack[top - 1]);
-    if (!object || !IsAlive(object) || object->GetDefinition() != m_returnClass)
+    if (!object || !IsNewestAlive(object) || object->GetDefinition() != m_returnClass)
         return false;
     ReturnAlive(object, m_aliveStamp);
     return true;

@@ -164,9 +164,10 @@ bool PObjStruct::_PFunction::CheckVariable(const _PCode& item)
 
 // An object the reference holds, found alive at the stamp: its next read
 // skips the look while nothing is deleted, an object of a class other than
-// the basic values' only on its own thread.
-void PObjStruct::_PFunction::NoteFoundAlive(PObjectRef* ref, const PObject* object,
-                                            unsigned long stamp)
+// the basic values' only on its own thread. In line: its callers pass a
+// tree's nodes and assign them (a call cost more than its few compares).
+[[gnu::always_inline]] inline void PObjStruct::_PFunction::NoteFoundAlive(
+    PObjectRef* ref, const PObject* object, unsigned long stamp)
 {
     if (!object)
         return;

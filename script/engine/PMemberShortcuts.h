@@ -480,7 +480,7 @@ inline bool PObjStruct::_PFunction::IsFoundAlive(const PObject* object)
     if (IsLastRemembered(object, stamp) || IsRememberedAlive(object, stamp))
         return true;
 #endif
-    return IsAlive(object);
+    return IsNewestAlive(object);
 }
 
 // Whether the object is the one the frame last found alive, at the stamp:
@@ -490,6 +490,19 @@ inline bool PObjStruct::_PFunction::IsFoundAlive(const PObject* object)
 inline bool PObjStruct::_PFunction::IsLastRemembered(const PObject* object, unsigned long stamp) const
 {
     return stamp == m_aliveStamp && m_alive[(m_aliveNext - 1) % ALIVE_CACHE] == object;
+}
+
+// IsAlive of an object that the item just before most often found alive
+// and made the newest of the frame's few (a variable's or a member's read,
+// a callee's result): the diagnostic build answers for it in line, where
+// the call would find it there too; the release build's look is short.
+inline bool PObjStruct::_PFunction::IsNewestAlive(const PObject* object)
+{
+#if MIVOKA_DIAGNOSTIC
+    if (IsLastRemembered(object, LineStamp()))
+        return true;
+#endif
+    return IsAlive(object);
 }
 
 // Whether the object still exists. The release build keeps this check too:
@@ -565,7 +578,7 @@ bool PObjStruct::_PFunction::MemberRef(const _PCode& item, PObjectRef** ref)
     PObject* object = ObjectIn(m_stack[m_top - 1]);
     if (!object)
         return Fail(3002, item);
-    if (!IsAlive(object))
+    if (!IsNewestAlive(object))
         return Fail(3010, item);
     PObjStruct* part = static_cast<PObjStruct*>(object);
     if (object->GetDefinition() == item.memberClass) {
@@ -626,28 +639,30 @@ bool PObjStruct::_PFunction::PushValueOf(const _PCode& item, PObject* holder)
 // alive at the present count (a "new" just made, a call's result, a
 // variable's object read in the line) of exactly the declared class of a
 // reference that may be assigned. Anything else takes AssignObject, with
-// its checks and records; nothing is changed before that is known. (The
-// diagnostic build's assignment keeps its own records of what it found.)
+// its checks and records; nothing is changed before that is known. The
+// diagnostic build's reference keeps what AssignObject's keeps: the count
+// it held the object since, and whether it found it on this thread.
 [[gnu::always_inline]] inline bool PObjStruct::_PFunction::AssignFoundObject()
 {
-#if MIVOKA_DIAGNOSTIC
-    return false;
-#else
     PObjectRef* ref = (PObjectRef*)ObjectIn(m_stack[m_top - 2]);
     PObject* object = ObjectIn(m_stack[m_top - 1]);
     if (!ref || !object || PlainItems())
         return false;
     const PObjectInfo* slot = ref->GetSlot();
-    const unsigned long stamp = PLiveObjects::RemovalCount();
+    const unsigned long stamp = LineStamp();
     if (slot->CannotAssign() ||
         !(IsLastRemembered(object, stamp) || IsRememberedAlive(object, stamp)) ||
         object->GetDefinition() != slot->GetDefinition())
         return false;
     if (!object->IsReferenced())
         object->SetReferenced();
+#if MIVOKA_DIAGNOSTIC
+    ref->HoldSince(object, stamp);
+    NoteFoundAlive(ref, object, stamp);
+#else
     ref->SetHeldObject(object, stamp);
+#endif
     m_top--;
     PushObject(m_stack[m_top - 1], object);
     return true;
-#endif
 }

@@ -430,6 +430,7 @@ private:
     // knownAt: the count a reference knew its object at, when the object is
     // a reference's (PObjectRef::GetKnownAt).
     bool IsAlive(const PObject* object, unsigned long knownAt = PObjectHeap::kAnyBirth);
+    inline bool IsNewestAlive(const PObject* object);
     inline bool IsFoundAlive(const PObject* object);
     bool IsRememberedAlive(const PObject* object, unsigned long stamp);
     bool IsLastRemembered(const PObject* object, unsigned long stamp) const;

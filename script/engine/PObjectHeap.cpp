@@ -283,3 +283,19 @@ bool PObjectHeap::Mark(const void* address, bool live, uint32_t birth)
     }
     return true;
 }
+
+#if MIVOKA_DIAGNOSTIC
+bool PObjectHeap::TakeMark(const void* address, bool* live)
+{
+    long bit;
+    volatile uintptr_t* mark = MarkOf(address, &bit);
+    if (!mark)
+        return false;
+    *live = bit ? (*InnerWord(mark) & bit) != 0 : *mark == (uintptr_t)address;
+    if (*live && bit)
+        InterlockedAnd(InnerWord(mark), ~bit);
+    else if (*live)
+        *mark = 0;
+    return true;
+}
+#endif

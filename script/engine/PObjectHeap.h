@@ -169,5 +169,11 @@ inline bool IsMarkedSince(const void* address, unsigned long knownAt, bool* live
 // birth: the removal count the object is made at (a block's own object
 // only; one inside the block has the block's).
 bool Mark(const void* address, bool live, uint32_t birth = 0);
+#if MIVOKA_DIAGNOSTIC
+// IsMarked, and a live object's mark then taken away as Mark(address,
+// false) takes it, with one look for the address's words (the records'
+// removal asks both).
+bool TakeMark(const void* address, bool* live);
+#endif
 
 }  // namespace PObjectHeap

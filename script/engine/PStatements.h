@@ -43,7 +43,7 @@ bool PObjStruct::_PFunction::AssignObject(const _PCode& item)
         return Fail(3004, item);
     if (ref->GetSlot()->CannotAssign())
         return Fail(3004, item, ref->GetSlot()->GetDefinition());
-    if (!IsAlive(object))
+    if (!IsNewestAlive(object))
         return Fail(3010, item);
     PObjectDefinition* declared = ref->GetSlot()->GetDefinition();
     PObject* held = object;
@@ -190,7 +190,16 @@ bool PObjStruct::_PFunction::Increment(const _PCode& item, int step)
 // builds: deleting it would leave its owner's reference dangling.
 bool PObjStruct::_PFunction::Delete(const _PCode& item)
 {
+#if MIVOKA_DIAGNOSTIC
+    // The variable's item just before most often found the object alive
+    // (IsNewestAlive's answer, without StatementObject's look).
+    const SValue& cell = m_stack[--m_top];
+    PObject* object = ObjectIn(cell);
+    if (!object || !IsLastRemembered(object, LineStamp()))
+        object = StatementObject(item, cell);
+#else
     PObject* object = StatementObject(item, m_stack[--m_top]);
+#endif
     if (!object)
         return false;
     return DeleteFound(item, object);

@@ -72,6 +72,43 @@ TEST(ObjectHeapTest, StepsInsideABlockHaveTheirOwnBits)
     PObjectHeap::Free(block);
 }
 
+#if MIVOKA_DIAGNOSTIC
+// TakeMark answers as IsMarked did and leaves the address unmarked, as
+// Mark(address, false) left it, for a block's own object and one inside it,
+// each apart from the other; an address no object may start at is left to
+// the caller. The block stays allocated: the records' removal comes before
+// the block's memory goes.
+TEST(ObjectHeapTest, TakeMarkFindsAndClearsOneMark)
+{
+    char* block = (char*)PObjectHeap::Allocate(64);
+    const struct {
+        size_t offset;
+        bool markable;
+    } table[] = {{0, true}, {16, true}, {40, false}};
+    for (const auto& e : table) {
+        const void* at = block + e.offset;
+        const void* other = block + (e.offset == 0 ? 16 : 0);
+        bool live = false;
+        if (!e.markable) {
+            EXPECT_FALSE(PObjectHeap::TakeMark(at, &live)) << "offset " << e.offset;
+            continue;
+        }
+        PObjectHeap::Mark(block, true, 6);
+        PObjectHeap::Mark(block + 16, true);
+        ASSERT_TRUE(PObjectHeap::TakeMark(at, &live)) << "offset " << e.offset;
+        EXPECT_TRUE(live) << "offset " << e.offset;
+        ASSERT_TRUE(PObjectHeap::IsMarked(at, &live));
+        EXPECT_FALSE(live) << "offset " << e.offset << ": still marked";
+        ASSERT_TRUE(PObjectHeap::IsMarked(other, &live));
+        EXPECT_TRUE(live) << "offset " << e.offset << ": the other's mark went too";
+        ASSERT_TRUE(PObjectHeap::TakeMark(at, &live));
+        EXPECT_FALSE(live) << "offset " << e.offset << ": taken twice";
+        PObjectHeap::Mark(other, false);
+    }
+    PObjectHeap::Free(block);
+}
+#endif
+
 // Threads that make and free blocks of one size at once never get the same
 // block twice (the free list stays whole).
 TEST(ObjectHeapTest, ThreadsShareThePoolsSafely)
