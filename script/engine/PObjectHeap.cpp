@@ -291,7 +291,7 @@ bool PObjectHeap::TakeMark(const void* address, bool* live)
     volatile uintptr_t* mark = MarkOf(address, &bit);
     if (!mark)
         return false;
-    *live = bit ? (*InnerWord(mark) & bit) != 0 : *mark == (uintptr_t)address;
+    *live = HoldsMark(mark, bit, address);
     if (*live && bit)
         InterlockedAnd(InnerWord(mark), ~bit);
     else if (*live)

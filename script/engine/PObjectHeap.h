@@ -139,6 +139,13 @@ inline bool BornBy(uint32_t birth, unsigned long knownAt)
     return knownAt == kAnyBirth || (int32_t)(birth - (uint32_t)knownAt) <= 0;
 }
 
+// Whether the words MarkOf found (mark, and bit for an object inside the
+// block) say an object starts at the address.
+inline bool HoldsMark(volatile uintptr_t* mark, long bit, const void* address)
+{
+    return bit ? (*InnerWord(mark) & bit) != 0 : *mark == (uintptr_t)address;
+}
+
 // The records of existing objects keep a pooled object's existence in its
 // block's words: no table to search, and the words share the object's cache
 // line. Both answer false, and do nothing, for an address no pooled object
@@ -151,7 +158,7 @@ inline bool IsMarked(const void* address, bool* live)
     volatile uintptr_t* mark = MarkOf(address, &bit);
     if (!mark)
         return false;
-    *live = bit ? (*InnerWord(mark) & bit) != 0 : *mark == (uintptr_t)address;
+    *live = HoldsMark(mark, bit, address);
     return true;
 }
 // IsMarked for the object a reference knew at the count knownAt: an object
@@ -162,7 +169,7 @@ inline bool IsMarkedSince(const void* address, unsigned long knownAt, bool* live
     volatile uintptr_t* mark = MarkOf(address, &bit);
     if (!mark)
         return false;
-    const bool there = bit ? (*InnerWord(mark) & bit) != 0 : *mark == (uintptr_t)address;
+    const bool there = HoldsMark(mark, bit, address);
     *live = there && BornBy(*BirthWord(mark), knownAt);
     return true;
 }

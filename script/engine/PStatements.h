@@ -77,7 +77,9 @@ PObject* PObjStruct::_PFunction::StatementObject(const _PCode& item, const SValu
         Fail(3002, item);
         return nullptr;
     }
-    if (object != m_trusted && !IsAlive(object)) {
+    // Most often the item just before found it alive (a "delete x" of the
+    // variable it read).
+    if (object != m_trusted && !IsNewestAlive(object)) {
         Fail(3010, item);
         return nullptr;
     }
@@ -190,16 +192,7 @@ bool PObjStruct::_PFunction::Increment(const _PCode& item, int step)
 // builds: deleting it would leave its owner's reference dangling.
 bool PObjStruct::_PFunction::Delete(const _PCode& item)
 {
-#if MIVOKA_DIAGNOSTIC
-    // The variable's item just before most often found the object alive
-    // (IsNewestAlive's answer, without StatementObject's look).
-    const SValue& cell = m_stack[--m_top];
-    PObject* object = ObjectIn(cell);
-    if (!object || !IsLastRemembered(object, LineStamp()))
-        object = StatementObject(item, cell);
-#else
     PObject* object = StatementObject(item, m_stack[--m_top]);
-#endif
     if (!object)
         return false;
     return DeleteFound(item, object);
