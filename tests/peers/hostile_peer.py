@@ -309,7 +309,7 @@ def headers(port, count, log):
         except OSError:
             pass
     log.append("admitted %d" % len(conns))
-    log_lives(watch_until_closed(conns, started, 14.0), log)
+    log_lives(watch_until_closed(conns, started, 20.0), log)
 
 
 PATTERNS = {

@@ -214,12 +214,15 @@ TEST(HostileClients, FramedServerKeepsAnswering)
         }
         if (name == "headers") {
             // Each header holds its 15 bytes, not the 16 MB it announces,
-            // and its connection goes once the frame has stood for 10 s
-            // (with the silent ones' allowance).
+            // and its connection goes once the frame has stood for 10 s.
+            // The 200 headers come at once, so on a loaded machine the
+            // server reads the last of them late and its stall clock starts
+            // late with it: up to 3.3 s past the limit seen on a slow host,
+            // hence 5 s allowed; without expiry they stayed past the watch.
             EXPECT_EQ(outcome.Get("admitted"), 200) << outcome.Text();
             EXPECT_EQ(outcome.Get("unclosed"), 0) << outcome.Text();
             EXPECT_GE(outcome.Get("life_min"), 9950) << outcome.Text();
-            EXPECT_LE(outcome.Get("life_max"), 12500) << outcome.Text();
+            EXPECT_LE(outcome.Get("life_max"), 15000) << outcome.Text();
             EXPECT_LT(outcome.memoryGrowth, (size_t)64 * 1024 * 1024) << outcome.Text();
         }
         EXPECT_TRUE(peers::PumpUntil([&] { return server.GetClientCount() == 0; }, 6000))
