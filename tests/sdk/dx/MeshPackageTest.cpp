@@ -295,7 +295,9 @@ TEST_F(DxTest, DamagedPackagesLoadFalseOrCleanly)
     mesh->Clear();
     EXPECT_EQ(engine->GetTextureCount(), 0);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    EXPECT_LT(seconds, 20.0);
+    // Alone the 500 loads take 3 to 8 s, on two cores beside the other
+    // tests up to 29 s; a load spinning on a damaged count takes minutes.
+    EXPECT_LT(seconds, 60.0);
     EXPECT_GT(loaded, 0);
     EXPECT_GT(textured, 0);
     printf("mutations: %d loaded, %d textured, %.1f s\n", loaded, textured, seconds);
