@@ -12,6 +12,14 @@
 
 namespace {
 
+// Whether a line that ran to its end may go on into the next line's handler
+// without the next line's start: the program runs, and the debugger has no
+// stop or breakpoint that could fall there.
+inline bool RunsOnToNextLine(const PApp& app)
+{
+    return app.IsRunning() && !app.IsDebugWorkPending();
+}
+
 // The items whose handlers check the holder of their variable.
 inline bool ChecksVariable(int opcode)
 {

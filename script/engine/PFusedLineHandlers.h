@@ -306,7 +306,34 @@ int_step_test: {
         PrefetchNode(next->GetHeldObject());
         FUSED_LINE_DONE();
 #else
-        DISPATCH_ITEM();
+        // Each line reads the removal count at its start, and the next runs
+        // from its own start (its debugger stop, the program's stop) while
+        // the debugger has work or the program stopped.
+        const unsigned long removals = app->GetRemovalCount();
+        PObjectRef* member = self->CheckedMemberRef(vars[ip->var], ip[1], removals);
+        if (!member || !self->CopyChecked(vars[ip[2].var], member, removals))
+            DISPATCH_ITEM();
+        if (!RunsOnToNextLine(*app))
+            goto line_done;
+        falseTest = nullptr;
+        line = line->next;
+        ip = line->first;
+        if (!self->CopyChecked(vars[ip[1].var], vars[ip->var], app->GetRemovalCount())) {
+            end = line->end;
+            DISPATCH_ITEM();
+        }
+        if (!RunsOnToNextLine(*app))
+            goto line_done;
+        line = line->next;
+        ip = line->first;
+        const unsigned long stepRemovals = app->GetRemovalCount();
+        const PObjectRef* next = self->CheckedMemberRef(vars[ip[1].var], ip[2], stepRemovals);
+        if (!next || !self->CopyChecked(next, vars[ip->var], stepRemovals)) {
+            end = line->end;
+            DISPATCH_ITEM();
+        }
+        PrefetchNode(next->GetHeldObject());
+        goto line_done;
 #endif
     }
 

@@ -527,6 +527,15 @@ bool IsFloatExpressionAssign(const PObjStruct::_PCode* items, int count)
     return at == count - 1 && cells == 1 && IsFloatLineAssign(items[at].opcode);
 }
 
+// The lines of a list's step, "tail.next = b", "tail = b", "b = b.next",
+// by the forms their rows took, one after the other: they run as one
+// (H_LINE_OBJECT_STEP on the first row), the others keeping their own.
+bool IsObjectStep(int store, int copy, int read)
+{
+    return store == H_LINE_OBJECT_STORE && copy == H_LINE_OBJECT_COPY &&
+           read == H_LINE_OBJECT_READ;
+}
+
 #if !MIVOKA_DIAGNOSTIC
 // "x != null" with a test, or "x != null and y != null" (or "or") of
 // object variables whose items compare on the variable's (ChooseTextCompares).
@@ -537,15 +546,6 @@ bool IsObjectTest(const PObjStruct::_PCode* items, int count)
     return count == 8 && items[0].exec == H_OBJECT_COMPARE &&
            (items[3].opcode == OP_AND || items[3].opcode == OP_OR) && items[3].jump == 7 &&
            items[4].exec == H_OBJECT_COMPARE && IsTestStatement(items[7].opcode);
-}
-
-// The lines of a list's step, "tail.next = b", "tail = b", "b = b.next",
-// by the forms their rows took, one after the other: they run as one
-// (H_LINE_OBJECT_STEP on the first row), the others keeping their own.
-bool IsObjectStep(int store, int copy, int read)
-{
-    return store == H_LINE_OBJECT_STORE && copy == H_LINE_OBJECT_COPY &&
-           read == H_LINE_OBJECT_READ;
 }
 
 // "if node.left == null": an object member of an object variable read at

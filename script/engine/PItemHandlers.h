@@ -39,7 +39,7 @@ inline bool PlainItems();
     /* "x = y.m", "x.m = y" and a test of two Integer members "a.v < b.v". */                   \
     X(H_LINE_OBJECT_COPY) X(H_LINE_OBJECT_READ) X(H_LINE_OBJECT_STORE)                          \
     X(H_LINE_MEMBER_INT_TEST)                                                                   \
-    /* A list's step "tail.next = b", "tail = b", "b = b.next" (release build). */              \
+    /* A list's step "tail.next = b", "tail = b", "b = b.next". */                              \
     X(H_LINE_OBJECT_STEP)                                                                       \
     /* "while a < b and c < d" (or "or") of Integer variables and literals */                   \
     /* (release build). */                                                                      \

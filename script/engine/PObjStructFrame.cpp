@@ -486,14 +486,12 @@ void PObjStruct::_PFunction::FindLines()
         if (to.first != to.end && to.end[-1].opcode == OP_FOR_INIT)
             to.next = &m_lines[line + 2 < m_lineCount ? line + 2 : m_lineCount];
     }
-#if !MIVOKA_DIAGNOSTIC
     for (int line = 0; line + 2 < m_lineCount; line++) {
         _PLine* rows = &m_lines[line];
         if (rows[0].next == &rows[1] && rows[1].next == &rows[2] &&
             IsObjectStep(rows[0].exec, rows[1].exec, rows[2].exec))
             rows[0].exec = H_LINE_OBJECT_STEP;
     }
-#endif
     _PLine& stop = m_lines[m_lineCount];
     stop.first = stop.end = m_items + m_lineStart[m_lineCount];
     stop.exec = H_LINE_FUNCTION_END;

@@ -289,7 +289,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, DebugLoopBreakpointTest,
                                            LoopBreakpoint{55, 8, "Fill"}));
 
 // Stepping goes through every line of a loop, the end line too: the
-// counting loop and one whose lines are an IntegerArray's (both answer 3);
+// counting loop, one whose lines are an IntegerArray's and one whose lines
+// are a list's step (each answers 3);
 // each stop shows the locals' values as they are at that line, in a call
 // after one without the debugger.
 struct SteppedLoop {
@@ -363,7 +364,14 @@ INSTANTIATE_TEST_SUITE_P(
         SteppedLoop{"Fill", "53 54 54 55 56 57 54 54 55 56 57 54 54 55 56 57 54 54 58 ",
                     "i=0,s=0, i=0,s=0, i=0,s=0, i=0,s=0, i=0,s=0, i=0,s=0, i=0,s=0, i=1,s=0, "
                     "i=1,s=0, i=1,s=0, i=1,s=1, i=1,s=1, i=2,s=1, i=2,s=1, i=2,s=1, i=2,s=3, "
-                    "i=2,s=3, i=3,s=3, i=3,s=3, "}));
+                    "i=2,s=3, i=3,s=3, i=3,s=3, "},
+        SteppedLoop{"Links",
+                    "130 131 131 132 133 134 135 136 137 131 131 132 133 134 135 136 137 131 131 "
+                    "132 133 134 135 136 137 131 131 138 ",
+                    "i=0,s=0, i=0,s=0, i=0,s=0, i=0,s=0, i=0,s=0, i=0,s=0, i=0,s=0, i=0,s=0, "
+                    "i=0,s=1, i=0,s=1, i=1,s=1, i=1,s=1, i=1,s=1, i=1,s=1, i=1,s=1, i=1,s=1, "
+                    "i=1,s=2, i=1,s=2, i=2,s=2, i=2,s=2, i=2,s=2, i=2,s=2, i=2,s=2, i=2,s=2, "
+                    "i=2,s=3, i=2,s=3, i=3,s=3, i=3,s=3, "}));
 
 // A recursion under the debugger, after a call without it (from which on
 // its depths may be entered the quick way): a breakpoint in it stops at
