@@ -998,12 +998,14 @@ void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction&
     PObject* const receiver = KnownCallPart(item, called, &row, &member);
     if (!receiver)
         return nullptr;
+    // An override's part is of the called part's object, whose root the
+    // called part, of the class the call names, most often is itself.
+    *root = static_cast<PObjStruct*>(called)->Root();
     PObjStruct* const target = static_cast<PObjStruct*>(receiver);
     _PFunction* const frame = target->FindFrame(member);
     if (!frame || frame->m_returnType != item.returnType || frame->m_paramCount != item.argCount ||
         frame->m_busy || !frame->m_ownHeld || (frame->m_autoSlots && !frame->m_localsHeld))
         return nullptr;
-    *root = target->Root();
     return frame;
 }
 
@@ -1015,30 +1017,38 @@ void PObjStruct::_PFunction::NoteRecursion(const _PCode& item, const _PFunction&
 {
     PObjStruct* root;
     _PFunction* const frame = IdleFrameOn(item, called, &root);
-    if (!frame || !frame->m_intsOnly || !frame->OwnValuesServe(*this))
-        return nullptr;
-    const uintptr_t at = m_runAt - kCallStack;
-    if (!MayEnterKnownQuickly(frame, root, at))
-        return nullptr;
-    frame->StartIntsCall(*this, item, out, root, at, false);
-    return frame;
+    return frame && EnterIdleIntsFrame(frame, item, root, out) ? frame : nullptr;
 }
 
-// The form of the callee EnterIntsCallOn would enter, when it has one
-// (see PPureForm) and EnterIntsCallOn's every look answers as it would
+// EnterIntsCallOn's steps after IdleFrameOn found the frame (on the part
+// whose root is root): a caller that tried the frame's pure form first
+// enters it without a second look for it.
+[[gnu::always_inline]] inline bool PObjStruct::_PFunction::EnterIdleIntsFrame(_PFunction* frame,
+                                                                            const _PCode& item,
+                                                                            PObjStruct* root,
+                                                                            SValue* out)
+{
+    if (!frame->m_intsOnly || !frame->OwnValuesServe(*this))
+        return false;
+    const uintptr_t at = m_runAt - kCallStack;
+    if (!MayEnterKnownQuickly(frame, root, at))
+        return false;
+    frame->StartIntsCall(*this, item, out, root, at, false);
+    return true;
+}
+
+// The form of the frame IdleFrameOn found (on the part whose root is
+// root), the one EnterIdleIntsFrame would enter, when it has one
+// (see PPureForm) and the entry's every look answers as it would
 // for the call: the frame idle with its own values and its locals'
 // holders, the program running, no deletion waiting, the recursion limit
 // and the stack floor not reached. Null for anything else, whose call
 // (or record) the frame makes. The value takes no frame: nothing counts
 // it as a call, as nothing can see the call while it runs.
-[[gnu::always_inline]] inline const PPureForm* PObjStruct::_PFunction::PureCallOn(
-    const _PCode& item, PObject* called)
+[[gnu::always_inline]] inline const PPureForm* PObjStruct::_PFunction::PureFormOf(
+    _PFunction* frame, PObjStruct* root)
 {
-    PObjStruct* root;
-    _PFunction* const frame = IdleFrameOn(item, called, &root);
-    if (!frame || !frame->m_pure)
-        return nullptr;
-    if (!MayEnterKnownQuickly(frame, root, m_runAt - kCallStack))
+    if (!frame->m_pure || !MayEnterKnownQuickly(frame, root, m_runAt - kCallStack))
         return nullptr;
     return frame->m_pure;
 }
@@ -1133,7 +1143,12 @@ PObject* PObjStruct::_PFunction::CachedDispatch(const _PCode& item, PObject* rec
     const PDispatchCache* cache = item.dispatch;
     if (!cache || cache->from != receiver->GetDefinition())
         return nullptr;
-    const PObjectDefinition* top = receiver->GetTopPart()->GetDefinition();
+    // The walk in place: the part's own walk, a call, cost the call as
+    // much again.
+    PObject* topPart = receiver;
+    while (PObject* next = topPart->GetDerivedPart())
+        topPart = next;
+    const PObjectDefinition* top = topPart->GetDefinition();
     if (!top)
         return nullptr;
     for (const PDispatchCache::Way& way : cache->ways) {

@@ -849,24 +849,29 @@ int_step_test: {
             }
         } else if (call->intsCall) {
             self->m_trusted = self->m_object;
-            if (const PPureForm* pure = self->PureCallOn(*call, self->m_object)) {
-                long long ints[PPureForm::INT_REGISTERS];
-                if (ThisCallArguments<true>(ip, *call, vars, self->ParamInts(), self->m_ints,
-                                            ints) &&
-                    pure->Evaluate(ints, stack + top)) {
-                    ip = call;
-                    top++;
-                    NEXT_ITEM();
+            // One look for the frame serves both ways: the pure form's
+            // operands and evaluation change nothing it answered.
+            PObjStruct* root;
+            if (_PFunction* callee = self->IdleFrameOn(*call, self->m_object, &root)) {
+                if (const PPureForm* pure = self->PureFormOf(callee, root)) {
+                    long long ints[PPureForm::INT_REGISTERS];
+                    if (ThisCallArguments<true>(ip, *call, vars, self->ParamInts(), self->m_ints,
+                                                ints) &&
+                        pure->Evaluate(ints, stack + top)) {
+                        ip = call;
+                        top++;
+                        NEXT_ITEM();
+                    }
                 }
-            }
-            if (_PFunction* callee = self->EnterIntsCallOn(*call, self->m_object, stack + top)) {
-                if (ThisCallArguments(ip, *call, vars, self->ParamInts(), self->m_ints,
-                                      callee->m_ints)) {
-                    ENTER_CALLEE(callee, call, top + 1);
-                    LOAD_FRAME();
-                    goto next_line;
+                if (self->EnterIdleIntsFrame(callee, *call, root, stack + top)) {
+                    if (ThisCallArguments(ip, *call, vars, self->ParamInts(), self->m_ints,
+                                          callee->m_ints)) {
+                        ENTER_CALLEE(callee, call, top + 1);
+                        LOAD_FRAME();
+                        goto next_line;
+                    }
+                    callee->AbandonIntsCall();
                 }
-                callee->AbandonIntsCall();
             }
         }
 #else
@@ -930,6 +935,36 @@ int_step_test: {
         }
 #endif
         goto trusted_variable_item;
+    }
+
+    // The same of a variable whose object may have been deleted,
+    // "s.Measure(i & 7)" after "s = s.next": taken when the object was found
+    // alive at the present count, as H_VARIABLE's first look finds it (no
+    // other object can have taken its address since). It is trusted for the
+    // entry alone: the callee may delete it before the line's items after
+    // the call read it.
+    ITEM_HANDLER(H_FOUND_VARIABLE_CALL) {
+#if !MIVOKA_DIAGNOSTIC
+        const _PCode* const call = ip + ip->number;
+        PObjectRef* const ref = vars[ip->var];
+        if (call->intsCall && ref->GetAliveAt() == PLiveObjects::RemovalCount()) {
+            const PObject* const trusted = self->m_trusted;
+            self->m_trusted = ref->GetHeldObject();
+            _PFunction* const callee =
+                self->EnterIntsCallOn(*call, ref->GetHeldObject(), stack + top);
+            self->m_trusted = trusted;
+            if (callee) {
+                if (ThisCallArguments(ip, *call, vars, self->ParamInts(), self->m_ints,
+                                      callee->m_ints)) {
+                    ENTER_CALLEE(callee, call, top + 1);
+                    LOAD_FRAME();
+                    goto next_line;
+                }
+                callee->AbandonIntsCall();
+            }
+        }
+#endif
+        goto variable_item;
     }
 
     // "... % c" (or +, -, *) of an Integer operand on an Integer cell below

@@ -286,11 +286,36 @@ bool ChooseLiteralForm(PObjStruct::_PCode*& item, const PObjStruct::_PCode* end)
 
 #if !MIVOKA_DIAGNOSTIC
 
-// The same of an object variable that cannot have been deleted at item,
-// "p.Pick(i, 3, 7)" of a local made with its frame.
+// ThisCallDistance, and "Area()" of no arguments on "this", which the
+// release build's H_THIS_CALL enters the same way.
+int ThisCallDistanceOrEmpty(const PObjStruct::_PCode* item, const PObjStruct::_PCode* end)
+{
+    if (item->opcode == OP_THIS && item + 1 < end && item[1].opcode == OP_CALL &&
+        item[1].argCount == 0)
+        return 1;
+    return ThisCallDistance(item, end);
+}
+
+// A bit operation of two Integers that a call's argument may also be,
+// "s.Measure(i & 7)" (ArgumentArithmetic).
+bool IsArgumentBits(int opcode)
+{
+    return opcode == OP_BIT_AND || opcode == OP_BIT_OR || opcode == OP_BIT_XOR;
+}
+
+// The same of an object variable, "p.Pick(i, 3, 7)" or "s.Measure(i & 7)":
+// one whose object cannot have been deleted at item (a local made with its
+// frame), or any other, which H_FOUND_VARIABLE_CALL takes once found alive.
 int VariableCallDistance(const PObjStruct::_PCode* item, const PObjStruct::_PCode* end)
 {
-    return item->exec == H_TRUSTED_VARIABLE ? OperandCallDistance(item, end) : 0;
+    if (item->exec != H_TRUSTED_VARIABLE && item->exec != H_VARIABLE)
+        return 0;
+    if (item + 4 < end && IsIntOperand(item[1]) && IsIntOperand(item[2]) &&
+        IsArgumentBits(item[3].opcode) && item[4].opcode == OP_CALL && item[4].argCount == 1)
+        return 4;
+    if (item + 1 < end && item[1].opcode == OP_CALL && item[1].argCount == 0)
+        return 1;
+    return OperandCallDistance(item, end);
 }
 
 // "a - b" of two Integer operands runs on the first of its items, and "+ 1"
@@ -304,7 +329,7 @@ void ChooseArithmetic(PObjStruct::_PCode* first, const PObjStruct::_PCode* end)
     for (PObjStruct::_PCode* item = first; item < end; item++) {
         // The items after "this" keep their forms, for a call that runs
         // item by item.
-        const int call = ThisCallDistance(item, end);
+        const int call = ThisCallDistanceOrEmpty(item, end);
         if (call > 0) {
             item->exec = H_THIS_CALL;
             item->number = call;
@@ -322,7 +347,8 @@ void ChooseArithmetic(PObjStruct::_PCode* first, const PObjStruct::_PCode* end)
         // is never noted as a quick call, runs item by item).
         const int variableCall = VariableCallDistance(item, end);
         if (variableCall > 0) {
-            item->exec = H_VARIABLE_CALL;
+            item->exec =
+                item->exec == H_TRUSTED_VARIABLE ? H_VARIABLE_CALL : H_FOUND_VARIABLE_CALL;
             item->number = variableCall;
             continue;
         }
@@ -733,6 +759,18 @@ inline long long IntArithmetic(int opcode, long long a, long long b)
     return WrapMultiply(a, b);
 }
 
+// IntArithmetic, and the bit operations an object variable's call takes
+// as its argument (VariableCallDistance), as H_BITS makes them.
+[[gnu::always_inline]] inline long long ArgumentArithmetic(int opcode, long long a, long long b)
+{
+    switch (opcode) {
+    case OP_BIT_AND: return a & b;
+    case OP_BIT_OR: return a | b;
+    case OP_BIT_XOR: return a ^ b;
+    default: return IntArithmetic(opcode, a, b);
+    }
+}
+
 // An Integer's "x = v", "x += v" or "x -= v", wrapping: x kept or dropped
 // by a mask and v added as it is or negated, without a branch (the compiler
 // placed the branches of the commonest kinds out of the line's way).
@@ -807,7 +845,7 @@ template <bool LocalsInLine = false>
         if (!IntOperand(item[1], vars, params, locals, &a) ||
             !IntOperand(item[2], vars, params, locals, &b))
             return false;
-        values[0] = IntArithmetic(item[3].opcode, a, b);
+        values[0] = ArgumentArithmetic(item[3].opcode, a, b);
         return true;
     }
     for (int i = 0; i < call.argCount; i++) {

@@ -105,8 +105,9 @@ inline bool PlainItems();
     X(H_OPERAND_ARITHMETIC) X(H_LITERAL_TEST)                                                   \
     /* A call on "this" and on an object variable with Integer arguments, the */              \
     /* receiver's push, the arguments and the call (on the receiver's item, */                  \
-    /* release build). */                                                                       \
-    X(H_THIS_CALL) X(H_VARIABLE_CALL) X(H_THIS_CALL_STEP)                                       \
+    /* release build); the last on a variable whose object may have been */                     \
+    /* deleted. */                                                                              \
+    X(H_THIS_CALL) X(H_VARIABLE_CALL) X(H_THIS_CALL_STEP) X(H_FOUND_VARIABLE_CALL)              \
     /* The last step of "return F(n - 1) + F(n - 2)" and "return F(d - 1) + 1" */              \
     /* with the return (on the addition and on the literal, release build). */                 \
     /* The same of "return 1.0 / x" (on the division, release build). */                        \

@@ -322,12 +322,14 @@ private:
     inline _PFunction* EnterIntsCall(const _PCode& item, SValue* cells);
     inline _PFunction* IdleFrameOn(const _PCode& item, PObject* called, PObjStruct** root);
     inline _PFunction* EnterIntsCallOn(const _PCode& item, PObject* called, SValue* out);
+    inline bool EnterIdleIntsFrame(_PFunction* frame, const _PCode& item, PObjStruct* root,
+                                   SValue* out);
     inline void AbandonIntsCall();
     // The diagnostic build's call on "this" of Integer operands entered
     // without its items, where their checks would all pass without a look;
     // null sends it to the items. *recursion tells which way it took.
     _PFunction* EnterCheckedThisCall(const _PCode* item, SValue* out, bool* recursion);
-    inline const PPureForm* PureCallOn(const _PCode& item, PObject* called);
+    inline const PPureForm* PureFormOf(_PFunction* frame, PObjStruct* root);
     inline bool MayEnterQuickly(_PFunction* frame, PObjStruct* root, uintptr_t at);
     inline bool MayEnterKnownQuickly(_PFunction* frame, PObjStruct* root, uintptr_t at);
     inline void StartIntsCall(const _PFunction& caller, const _PCode& item, SValue* out,

@@ -720,6 +720,39 @@ TEST(FastFormsTest, CallsOnVariablesWithOperandArguments)
     ExpectSameRuns(opcodes, {{"VarCalls", {Int(2), Int(6)}, 0}}, EITHER);
 }
 
+// Calls on an object variable that a loop walks along a ring of objects of
+// six classes, of a base-class row that calls an overridden row on "this"
+// with no arguments, each argument a bit operation of Integer operands
+// (the release build passes it straight into the callee's frame once the
+// variable's object is found alive): the ring walked zero to forty rounds,
+// beside a variable the frame makes and another outside the ring; an
+// object deleted between calls and another made after it (3010), the
+// walking variable emptied (3002), a division by zero in an override
+// (3012), the walked object deleted inside its own call and called again
+// in the same line (3010) and a call of no arguments recurring into the
+// recursion limit (3023).
+TEST(FastFormsTest, CallsOnWalkedVariables)
+{
+    const std::string opcodes = Fixture("programs\\opcodes", "fastforms_figures");
+    ExpectSameRuns(opcodes, {
+        {"FigureCalls", {Int(0), Int(0)}, 0},
+        {"FigureCalls", {Int(0), Int(1)}, 0},
+        {"FigureCalls", {Int(0), Int(7)}, 0},
+        {"FigureCalls", {Int(0), Int(40)}, 0},
+    });
+    const struct {
+        long long which;
+        const char* code;
+    } stops[] = {{1, "3010"}, {2, "3002"}, {3, "3012"}, {4, "3010"}, {5, "3023"}};
+    for (const auto& stop : stops) {
+        const Case c = {"FigureCalls", {Int(stop.which), Int(20)}, 0};
+        ExpectSameRuns(opcodes, {c}, STOPS);
+        const Outcome run = RunOnce(opcodes, c);
+        EXPECT_NE(run.records.find(stop.code), std::string::npos)
+            << Describe(c) << ": " << run.records;
+    }
+}
+
 // Recursions on "this" whose argument is a parameter with a literal added
 // or subtracted (the release build takes the argument from the frame's
 // slot): at the start of a line and inside one, of both signs and past the
