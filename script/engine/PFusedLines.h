@@ -539,6 +539,15 @@ bool IsObjectTest(const PObjStruct::_PCode* items, int count)
            items[4].exec == H_OBJECT_COMPARE && IsTestStatement(items[7].opcode);
 }
 
+#if !MIVOKA_DIAGNOSTIC
+// "null": the Integer literal 0, which the object assignment takes for no
+// object.
+bool IsNullLiteral(const PObjStruct::_PCode& item)
+{
+    return item.opcode == OP_LITERAL && item.constant->IsInt() && item.number == 0;
+}
+#endif
+
 // The lines of a list's step, "tail.next = b", "tail = b", "b = b.next",
 // by the forms their rows took, one after the other: they run as one
 // (H_LINE_OBJECT_STEP on the first row), the others keeping their own.
@@ -677,6 +686,9 @@ int LineHandler(const PObjStruct::_PCode* items, int count)
         return H_LINE_OBJECT_DELETE;
     if (count == 2 && items[0].opcode == OP_VARIABLE && last == OP_RETURN)
         return H_LINE_OBJECT_RETURN;
+    if (count == 4 && items[0].opcode == OP_VARIABLE && items[1].opcode == OP_MEMBER_REF &&
+        IsNullLiteral(items[2]) && last == OP_ASSIGN)
+        return H_LINE_MEMBER_CLEAR;
     if (IsObjectTest(items, count))
         return H_LINE_OBJECT_TEST;
     if (IsMemberObjectTest(items, count))
