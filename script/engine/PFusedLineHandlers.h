@@ -278,6 +278,22 @@ int_step_test: {
 #endif
     }
 
+    // "x.m = null" (a merge sort's cut of a list, a tree's pruned branch):
+    // the member's reference as H_LINE_OBJECT_STORE finds it, emptied as
+    // the assignment of null empties it. Anything else runs item by item.
+    ITEM_HANDLER(H_LINE_MEMBER_CLEAR) {
+#if !MIVOKA_DIAGNOSTIC
+        const unsigned long stamp = PLiveObjects::RemovalCount();
+        PObjectRef* member = KnownMemberRef(vars[ip->var], ip[1], stamp);
+        if (!member || member->GetSlot()->CannotAssign())
+            DISPATCH_ITEM();
+        member->SetHeldObject(nullptr, stamp);
+        FUSED_LINE_DONE();
+#else
+        DISPATCH_ITEM();
+#endif
+    }
+
     // The three lines of a list's step, each as its own form takes it and
     // on the object the line before left (a target may be a source of the
     // next line), without the way from one line's handler to the next. A

@@ -574,6 +574,13 @@ bool IsObjectTest(const PObjStruct::_PCode* items, int count)
            items[4].exec == H_OBJECT_COMPARE && IsTestStatement(items[7].opcode);
 }
 
+// "null": the Integer literal 0, which the object assignment takes for no
+// object.
+bool IsNullLiteral(const PObjStruct::_PCode& item)
+{
+    return item.opcode == OP_LITERAL && item.constant->IsInt() && item.number == 0;
+}
+
 // "if node.left == null": an object member of an object variable read at
 // once (H_MEMBER_OBJECT_READ) and compared with an Integer literal, the
 // test an "if" (a loop's test keeps the loop's own forms).
@@ -703,6 +710,9 @@ int LineHandler(const PObjStruct::_PCode* items, int count)
         return H_LINE_OBJECT_DELETE;
     if (count == 2 && items[0].opcode == OP_VARIABLE && last == OP_RETURN)
         return H_LINE_OBJECT_RETURN;
+    if (count == 4 && items[0].opcode == OP_VARIABLE && items[1].opcode == OP_MEMBER_REF &&
+        IsNullLiteral(items[2]) && last == OP_ASSIGN)
+        return H_LINE_MEMBER_CLEAR;
     if (IsObjectTest(items, count))
         return H_LINE_OBJECT_TEST;
     if (IsMemberObjectTest(items, count))

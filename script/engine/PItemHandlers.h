@@ -119,6 +119,8 @@ inline bool PlainItems();
     X(H_LINE_OBJECT_TEST) X(H_LINE_MEMBER_OBJECT_TEST)                                          \
     /* "x = new C", "delete x" and "return x" of an object variable (release build). */         \
     X(H_LINE_OBJECT_NEW) X(H_LINE_OBJECT_DELETE) X(H_LINE_OBJECT_RETURN)                        \
+    /* "x.m = null", a list's link cut (release build). */                                      \
+    X(H_LINE_MEMBER_CLEAR)                                                                      \
     /* A Float line of more operands, "dsq = dx * dx + dy * dy" (release build). */            \
     X(H_LINE_FLOAT_EXPRESSION)                                                                  \
     /* "sum += x * a.Get(j)" of a Float variable and a FloatArray (on the array). */            \

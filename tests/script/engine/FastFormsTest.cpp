@@ -333,7 +333,7 @@ TEST(FastFormsTest, OtherProgramsPlainAndFast)
     for (const char* function : {"ThroughVariable", "ThroughMember", "PassedOn", "ThroughParameter",
                                  "HeldResult", "ReturnedStale", "ReusedManyTimes", "CalledOn",
                                  "MemberInRounds", "OwnerInRounds", "FloatLinesInRounds",
-                                 "StepInRounds", "StepTargetInRounds"}) {
+                                 "StepInRounds", "StepTargetInRounds", "CutInRounds"}) {
         for (int kind = 0; kind <= 2; kind++)
             stops.push_back({function, {Int(kind)}, 0});
     }
@@ -367,6 +367,13 @@ TEST(FastFormsTest, ListStepsOfThreeLines)
         {"LinkStepGone", {Int(2)}, 0},
     }, STOPS);
     ExpectSameRuns(opcodes, {{"LinkStepFixed", {}, 0}}, STOPS);
+    // "x.m = null" run as one line.
+    ExpectSameRuns(opcodes, {
+        {"LinkCut", {Int(0)}, 0},
+        {"LinkCut", {Int(1)}, 0},
+        {"LinkCut", {Int(3)}, 0},
+    });
+    ExpectSameRuns(opcodes, {{"LinkCut", {Int(2)}, 0}}, STOPS);
     // The jump-only lines after a body's last line, taken at once.
     ExpectSameRuns(opcodes, {
         {"EndsTogether", {Int(0)}, 0},
