@@ -1143,12 +1143,7 @@ PObject* PObjStruct::_PFunction::CachedDispatch(const _PCode& item, PObject* rec
     const PDispatchCache* cache = item.dispatch;
     if (!cache || cache->from != receiver->GetDefinition())
         return nullptr;
-    // The walk in place: the part's own walk, a call, cost the call as
-    // much again.
-    PObject* topPart = receiver;
-    while (PObject* next = topPart->GetDerivedPart())
-        topPart = next;
-    const PObjectDefinition* top = topPart->GetDefinition();
+    const PObjectDefinition* top = receiver->GetTopPart()->GetDefinition();
     if (!top)
         return nullptr;
     for (const PDispatchCache::Way& way : cache->ways) {

@@ -135,7 +135,14 @@ public:
     // itself without a walk (every call asks for them).
     PObject* GetRootPart() { return GetBasePart() ? GetMostBasePart() : this; }
     PObject* GetMostDerivedPart() const;
-    PObject* GetTopPart() { return GetDerivedPart() ? GetMostDerivedPart() : this; }
+    PObject* GetTopPart()
+    {
+        // The walk in line: a virtual call's look-up asks for it every call.
+        PObject* part = this;
+        while (PObject* next = part->GetDerivedPart())
+            part = next;
+        return part;
+    }
     PObject* FindBasePart(const PObjectDefinition* cls) const;
     PObject* FindDerivedPart(const PObjectDefinition* cls) const;
     PObject* FindPart(const PObjectDefinition* cls);
