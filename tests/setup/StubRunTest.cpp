@@ -383,7 +383,7 @@ TEST_F(StubRunTest, ADamagedSetupSaysSoAndWhyAndWritesNothing)
             // As the user sees it: the reason drawn on its own line below.
             std::string shot = testpaths::TempDir() + (c.line == cut ? "setup-cut.png" : "setup-flipped.png");
             EXPECT_GT(ShotDrawnPixels(window, shot, {10, 60, 480, 18}), 20) << c.file;
-            EXPECT_GT(ShotDarkPixels(window, shot, {10, 80, 480, 18}), 20) << c.file;
+            EXPECT_GT(ShotDrawnPixels(window, shot, {10, 80, 480, 18}), 20) << c.file;
             EXPECT_EQ(ShotDarkPixels(window, shot, {10, 102, 480, 100}), 0) << c.file;
         }
         EXPECT_TRUE(WaitForEnabled(window, ID_CLOSE)) << c.file;

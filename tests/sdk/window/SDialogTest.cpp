@@ -487,11 +487,12 @@ TEST_F(SDialogTest, ToolBarReloadsReplaceTheBarAndItsBand)
     ASSERT_TRUE(controlBar->SendMessage(RB_GETBANDINFOA, 0, reinterpret_cast<LPARAM>(&band)));
     EXPECT_EQ(band.hwndChild, dialog.GetToolBar()->GetHandle());
     EXPECT_EQ(dialog.GetToolBar()->GetButtonCount(), 40);
-    // The fastest of the first five against the fastest of the last five, so
-    // that one slow moment of a busy machine does not decide; a machine
-    // running every test at once still doubled a 6 ms load now and then.
-    double first = *std::min_element(seconds.begin(), seconds.begin() + 5);
-    double last = *std::min_element(seconds.end() - 5, seconds.end());
+    // The fastest of the first twenty against the fastest of the last twenty,
+    // so that a slow moment of a busy machine does not decide; a machine
+    // running every test at once still made five loads in a row 7 times
+    // slower than a 4 ms one.
+    double first = *std::min_element(seconds.begin(), seconds.begin() + 20);
+    double last = *std::min_element(seconds.end() - 20, seconds.end());
     EXPECT_LE(last, first * 2.5 + 0.005) << "first loads " << first << " s, last loads " << last << " s";
 }
 
